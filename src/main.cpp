@@ -1,0 +1,2 @@
+// zelk_decomp: the game's executable.
+int main() { return 0; }

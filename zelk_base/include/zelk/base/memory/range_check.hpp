@@ -1,0 +1,29 @@
+// Range checks of fixed-size buffers: done before any byte is touched, reported through the
+// host hooks on failure, and answered with the error "past the end of a buffer".
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk::plain_buffer {
+
+inline constexpr std::string_view past_the_end = "past the end of a buffer";
+
+// Passes when offset + length does not overflow and is at most size (ending exactly at the
+// size is allowed). On failure reports
+// "session: {what}: {length} bytes at 0x{offset} of a 0x{size}-byte buffer".
+Status check_range(std::size_t size, std::size_t offset, std::size_t length, std::string_view what);
+
+inline Status check_256(std::size_t offset, std::size_t length, std::string_view what) {
+    return check_range(256, offset, length, what);
+}
+inline Status check_160(std::size_t offset, std::size_t length, std::string_view what) {
+    return check_range(160, offset, length, what);
+}
+inline Status check_32768(std::size_t offset, std::size_t length, std::string_view what) {
+    return check_range(32768, offset, length, what);
+}
+
+}  // namespace zelk::plain_buffer

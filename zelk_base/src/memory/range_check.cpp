@@ -7,8 +7,7 @@
 namespace zelk::plain_buffer {
 
 Status check_range(std::size_t size, std::size_t offset, std::size_t length, std::string_view what) {
-    std::size_t end = 0;
-    if (!__builtin_add_overflow(offset, length, &end) && end <= size) return ok();
+    if (fits(size, offset, length)) return ok();
     host_hooks::report(fmt::format("session: {}: {} bytes at {} of a {}-byte buffer", what, length, hex(offset),
                                    hex(size)));
     return Error::bad_input(std::string(past_the_end));

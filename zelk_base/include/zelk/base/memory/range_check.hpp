@@ -11,6 +11,12 @@ namespace zelk::plain_buffer {
 
 inline constexpr std::string_view past_the_end = "past the end of a buffer";
 
+// The test every buffer check makes: offset + length neither overflows nor passes the size.
+inline bool fits(std::size_t size, std::size_t offset, std::size_t length) {
+    std::size_t end = 0;
+    return !__builtin_add_overflow(offset, length, &end) && end <= size;
+}
+
 // Passes when offset + length does not overflow and is at most size (ending exactly at the
 // size is allowed). On failure reports
 // "session: {what}: {length} bytes at 0x{offset} of a 0x{size}-byte buffer".

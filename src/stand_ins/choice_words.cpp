@@ -1,0 +1,41 @@
+// STAND-IN: see choice_words.hpp.
+#include "stand_ins/choice_words.hpp"
+
+#include <cctype>
+#include <initializer_list>
+#include <utility>
+
+#include "zelk/base/text/trim.hpp"
+
+namespace zelk {
+namespace {
+
+std::uint8_t choose(std::string_view text, std::initializer_list<std::pair<std::string_view, std::uint8_t>> words,
+                    std::uint8_t none) {
+    const std::string_view trimmed = text::trim(text);
+    for (const auto& [word, value] : words) {
+        if (word.size() != trimmed.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) {
+            same = std::tolower(static_cast<unsigned char>(trimmed[i])) == word[i];
+        }
+        if (same) return value;
+    }
+    return none;
+}
+
+}  // namespace
+
+std::uint8_t video::parse_quality(std::string_view text) {
+    return choose(text, {{"low", 0}, {"medium", 1}, {"high", 2}, {"best", 3}}, 255);
+}
+
+std::uint8_t video::parse_encoder(std::string_view text) {
+    return choose(text, {{"automatic", 0}, {"software", 1}}, 2);
+}
+
+std::uint8_t render::parse_renderer_name(std::string_view text) {
+    return choose(text, {{"gpu", 0}, {"gl", 1}, {"opengl", 1}, {"software", 2}}, 255);
+}
+
+}  // namespace zelk

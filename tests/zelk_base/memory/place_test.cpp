@@ -16,7 +16,7 @@ using namespace std::string_literals;
 struct TwelveBytes {
     static constexpr std::size_t size = 12;
     PlainBuffer<12> buffer;
-    std::uint8_t read_byte(std::size_t p) const { return buffer.read_byte(p); }
+    std::uint8_t read_byte(std::size_t p) { return buffer.read_byte(p); }
     void write_byte(std::size_t p, std::uint8_t b) { buffer.write_byte(p, b); }
 };
 

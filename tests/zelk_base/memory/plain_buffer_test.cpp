@@ -27,7 +27,7 @@ TEST(PlainBuffer, WholeTextWithItsNulFitsAndOneMoreByteIsRefusedUntouched) {
     EXPECT_EQ(refused.error().text, "past the end of a buffer");
     EXPECT_EQ(reports.last(), "session: the title: 257 bytes at 0x0 of a 0x100-byte buffer");
     EXPECT_EQ(*buffer.read(), before);
-    EXPECT_TRUE(buffer.flag().free());
+    EXPECT_EQ(buffer.flag(), 0);
 }
 
 TEST(PlainBuffer, LargeSharedTextChecksAgainstItsOwnSize) {
@@ -69,7 +69,7 @@ TEST(PlainBuffer, BorrowConflictsStopTheThread) {
             EXPECT_EQ(p.message(), "already mutably borrowed");
         }
     }
-    EXPECT_TRUE(buffer.flag().free());
+    EXPECT_EQ(buffer.flag(), 0);
 }
 
 TEST(PlainBuffer, RefusedWriteLeavesABorrowFlagAsItWas) {
@@ -77,7 +77,7 @@ TEST(PlainBuffer, RefusedWriteLeavesABorrowFlagAsItWas) {
     PlainBuffer<35> buffer;
     auto reading = buffer.read();
     EXPECT_FALSE(buffer.write_at(30, "123456", "a name").ok());  // refused before any borrow
-    EXPECT_EQ(buffer.flag().value(), 1);
+    EXPECT_EQ(buffer.flag(), 1);
 }
 
 TEST(PlainBuffer, ByteAndTextTablesReachEveryKindThroughOnePattern) {
@@ -113,9 +113,11 @@ TEST(WordTables, PairIsFlaggedAndTheLargeTableIsSixtyFourEntriesOfFour) {
     pair_ops.write_word(&pair, 1, 7);
     EXPECT_EQ(pair_ops.read_word(&pair, 1), 7u);
     EXPECT_THROW(pair_ops.read_word(&pair, 2), Panic);
-    pair.flag().take_shared();
-    EXPECT_THROW(pair_ops.write_word(&pair, 0, 1), Panic);
-    pair.flag().release_shared();
+    {
+        auto reading = pair.read();
+        EXPECT_THROW(pair_ops.write_word(&pair, 0, 1), Panic);
+    }
+    EXPECT_EQ(pair.flag(), 0);
 
     WordEntries64 table;
     const WordOps& ops = word_ops_of<WordEntries64>;
@@ -204,7 +206,7 @@ TEST(PolygonEntry, FlatImageJoinsTheHalvesOfWordEightAndKeepsThePartsInOrder) {
 
     auto writing = entry.tail.write();
     EXPECT_THROW(plain_buffer::copy_polygon_entry(copy, entry), Panic);
-    EXPECT_TRUE(copy.high.flag().free());
+    EXPECT_EQ(copy.high.flag(), 0);
 }
 
 }  // namespace

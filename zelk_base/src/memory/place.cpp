@@ -18,7 +18,7 @@ Status write(const Place& place, std::uint32_t position, std::string_view bytes,
     return write_bytes_checked(place.object, *place.ops, q, bytes, where);
 }
 
-Result<std::string> read_c_text(const void* object, const ByteOps& ops, std::size_t start,
+Result<std::string> read_c_text(void* object, const ByteOps& ops, std::size_t start,
                                 std::source_location where) {
     ZELK_TRY(plain_buffer::check_range(object, ops.len, start, 0, where));
     const std::size_t size = ops.len(object);

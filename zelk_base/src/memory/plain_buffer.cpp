@@ -57,7 +57,7 @@ std::optional<std::string> join_c_text(std::string_view first, std::string_view 
     return joined;
 }
 
-Result<std::uint32_t> read_object_word(const ObjectFileBuffer& buffer, std::size_t offset) {
+Result<std::uint32_t> read_object_word(ObjectFileBuffer& buffer, std::size_t offset) {
     ZELK_TRY(check_range(ObjectFileBuffer::size, offset, 4, "a word of an object's file"));
     auto bytes = buffer.read();
     std::uint32_t word = 0;

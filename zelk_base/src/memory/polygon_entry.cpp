@@ -4,7 +4,7 @@
 
 namespace zelk::plain_buffer {
 
-std::array<std::uint8_t, PolygonEntry::image_size> polygon_image(const PolygonEntry& entry) {
+std::array<std::uint8_t, PolygonEntry::image_size> polygon_image(PolygonEntry& entry) {
     std::array<std::uint8_t, PolygonEntry::image_size> image{};
     std::memcpy(image.data(), entry.head.data(), 32);
     const std::uint32_t word8 = std::uint32_t{*entry.high.read()} << 16 | entry.low;
@@ -13,7 +13,7 @@ std::array<std::uint8_t, PolygonEntry::image_size> polygon_image(const PolygonEn
     return image;
 }
 
-void copy_polygon_entry(PolygonEntry& target, const PolygonEntry& source) {
+void copy_polygon_entry(PolygonEntry& target, PolygonEntry& source) {
     auto high = source.high.read();
     auto tail = source.tail.read();
     target.head = source.head;

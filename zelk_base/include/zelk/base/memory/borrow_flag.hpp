@@ -1,94 +1,68 @@
-// The borrow flag of a plain buffer or an inline record: 0 free, n > 0 shared readers, -1 the
-// one writer. A conflicting borrow is a fault of the calling code and stops the thread; it is
-// never waited out. The flag is a plain word touched only by the thread that owns the record.
+// The borrow flag that guards every owner cell and inline section of the Session: 0 free,
+// n > 0 held by n readers, -1 held by one writer. A conflicting borrow is a fault of the
+// calling code and stops the thread (a panic that takes the fatal path); it is never waited
+// out. The flags are plain integers: only the thread that holds the Session touches them.
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include <string_view>
 #include <utility>
 
-namespace zelk {
+namespace zelk::session {
 
-inline constexpr const char* already_borrowed = "already borrowed";
-inline constexpr const char* already_mutably_borrowed = "already mutably borrowed";
+using BorrowFlag = std::intptr_t;
 
-class BorrowFlag {
-  public:
-    std::intptr_t value() const { return value_; }
-    bool free() const { return value_ == 0; }
-    bool writing() const { return value_ < 0; }
+inline constexpr std::string_view already_borrowed = "already borrowed";
+inline constexpr std::string_view already_mutably_borrowed = "already mutably borrowed";
 
-    // A reader: refused while the writer holds the flag (or the reader count is full).
-    void take_shared(std::source_location where = std::source_location::current()) const;
-    void release_shared() const { --value_; }
-    // The writer: refused while anyone holds the flag.
-    void take_exclusive(std::source_location where = std::source_location::current()) const;
-    void release_exclusive() const { value_ = 0; }
+// Adds a reader: a writer holding the flag, or a reader count at its limit, panics with
+// "already mutably borrowed".
+void borrow_for_reading(BorrowFlag& flag);
+// Takes the writer's hold (-1): any holder panics with "already borrowed".
+void borrow_for_writing(BorrowFlag& flag);
 
-    // Stops the thread unless nobody holds the flag / nobody writes under it.
-    void require_free(std::source_location where = std::source_location::current()) const;
-    void require_not_writing(std::source_location where = std::source_location::current()) const;
-
-  private:
-    mutable std::intptr_t value_ = 0;
-};
-
-// A borrow held for the life of the guard.
-template <typename T, bool Exclusive>
-class BorrowGuard {
-  public:
-    BorrowGuard(const BorrowFlag& flag, T& value, std::source_location where) : flag_(&flag), value_(&value) {
-        if constexpr (Exclusive) {
-            flag.take_exclusive(where);
-        } else {
-            flag.take_shared(where);
+// One reader's hold of a flag; letting it go takes the reader off again.
+class ReadHold {
+public:
+    ReadHold() = default;
+    explicit ReadHold(BorrowFlag& flag) : flag_(&flag) {}  // the reader is already counted
+    ReadHold(ReadHold&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
+    ReadHold& operator=(ReadHold&& other) noexcept {
+        if (this != &other) {
+            release();
+            flag_ = std::exchange(other.flag_, nullptr);
         }
-    }
-    BorrowGuard(BorrowGuard&& other) noexcept
-        : flag_(std::exchange(other.flag_, nullptr)), value_(other.value_) {}
-    BorrowGuard(const BorrowGuard&) = delete;
-    BorrowGuard& operator=(const BorrowGuard&) = delete;
-    BorrowGuard& operator=(BorrowGuard&&) = delete;
-    ~BorrowGuard() {
-        if (!flag_) return;
-        if constexpr (Exclusive) {
-            flag_->release_exclusive();
-        } else {
-            flag_->release_shared();
-        }
-    }
-
-    T& operator*() const { return *value_; }
-    T* operator->() const { return value_; }
-
-  private:
-    const BorrowFlag* flag_;
-    T* value_;
-};
-
-// A value behind a borrow flag of its own, with nothing to build.
-template <typename T>
-class BorrowCell {
-  public:
-    BorrowCell() = default;
-    explicit BorrowCell(T value) : value_(std::move(value)) {}
-    BorrowCell(const BorrowCell& other) : value_(*other.read()) {}
-    BorrowCell& operator=(const BorrowCell& other) {
-        if (this != &other) *write() = *other.read();
         return *this;
     }
-
-    BorrowGuard<const T, false> read(std::source_location where = std::source_location::current()) const {
-        return {flag_, value_, where};
+    ~ReadHold() { release(); }
+    void release() {
+        if (flag_) --*std::exchange(flag_, nullptr);
     }
-    BorrowGuard<T, true> write(std::source_location where = std::source_location::current()) {
-        return {flag_, value_, where};
-    }
-    const BorrowFlag& flag() const { return flag_; }
 
-  private:
-    BorrowFlag flag_;
-    T value_{};
+private:
+    BorrowFlag* flag_ = nullptr;
 };
 
-}  // namespace zelk
+// The writer's hold of a flag; letting it go frees the flag.
+class WriteHold {
+public:
+    WriteHold() = default;
+    explicit WriteHold(BorrowFlag& flag) : flag_(&flag) {}  // the flag is already -1
+    WriteHold(WriteHold&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
+    WriteHold& operator=(WriteHold&& other) noexcept {
+        if (this != &other) {
+            release();
+            flag_ = std::exchange(other.flag_, nullptr);
+        }
+        return *this;
+    }
+    ~WriteHold() { release(); }
+    void release() {
+        if (flag_) *std::exchange(flag_, nullptr) = 0;
+    }
+
+private:
+    BorrowFlag* flag_ = nullptr;
+};
+
+}  // namespace zelk::session

@@ -17,21 +17,21 @@ namespace zelk {
 struct ByteOps {
     std::size_t (*len)(const void* object);
     std::size_t (*second)(const void* object);
-    std::uint8_t (*read_byte)(const void* object, std::size_t position);
+    std::uint8_t (*read_byte)(void* object, std::size_t position);
     void (*write_byte)(void* object, std::size_t position, std::uint8_t byte);
 };
 using PlaceOps = ByteOps;
 
 // The text operations of a text buffer kind: read the NUL-ended text, write bytes at an offset.
 struct TextBufferOps {
-    Result<std::string> (*read_text)(const void* object);
+    Result<std::string> (*read_text)(void* object);
     Status (*write_at)(void* object, std::size_t offset, std::string_view bytes, std::string_view what);
 };
 
 // The word operations of a table of 32-bit words. An index outside the table stops the thread.
 struct WordOps {
     std::size_t (*count)(const void* object);
-    std::uint32_t (*read_word)(const void* object, std::size_t index);
+    std::uint32_t (*read_word)(void* object, std::size_t index);
     void (*write_word)(void* object, std::size_t index, std::uint32_t value);
 };
 
@@ -41,13 +41,13 @@ template <typename Buffer>
 inline constexpr ByteOps byte_ops_of{
     [](const void*) -> std::size_t { return Buffer::size; },
     [](const void*) -> std::size_t { return 0; },
-    [](const void* o, std::size_t p) -> std::uint8_t { return static_cast<const Buffer*>(o)->read_byte(p); },
+    [](void* o, std::size_t p) -> std::uint8_t { return static_cast<Buffer*>(o)->read_byte(p); },
     [](void* o, std::size_t p, std::uint8_t b) { static_cast<Buffer*>(o)->write_byte(p, b); },
 };
 
 template <typename Buffer>
 inline constexpr TextBufferOps text_ops_of{
-    [](const void* o) { return static_cast<const Buffer*>(o)->read_text(); },
+    [](void* o) { return static_cast<Buffer*>(o)->read_text(); },
     [](void* o, std::size_t offset, std::string_view bytes, std::string_view what) {
         return static_cast<Buffer*>(o)->write_at(offset, bytes, what);
     },
@@ -56,7 +56,7 @@ inline constexpr TextBufferOps text_ops_of{
 template <typename Table>
 inline constexpr WordOps word_ops_of{
     [](const void*) -> std::size_t { return Table::count; },
-    [](const void* o, std::size_t i) -> std::uint32_t { return static_cast<const Table*>(o)->read_word(i); },
+    [](void* o, std::size_t i) -> std::uint32_t { return static_cast<Table*>(o)->read_word(i); },
     [](void* o, std::size_t i, std::uint32_t v) { static_cast<Table*>(o)->write_word(i, v); },
 };
 

@@ -43,7 +43,7 @@ Status write(const Place& place, std::uint32_t position, std::string_view bytes,
 
 // The zero-ended text from a start position: the start is checked with a count of 0, then bytes
 // are read until a zero byte; "a text without its end in its buffer" when the buffer ends first.
-Result<std::string> read_c_text(const void* object, const ByteOps& ops, std::size_t start,
+Result<std::string> read_c_text(void* object, const ByteOps& ops, std::size_t start,
                                 std::source_location where = std::source_location::current());
 
 // The zero-ended text at the place's base (reported with this reader's own location).

@@ -12,11 +12,10 @@
 #include <source_location>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "zelk/base/error.hpp"
-#include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/byte_ops.hpp"
+#include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/range_check.hpp"
 
 namespace zelk::plain_buffer {
@@ -47,11 +46,11 @@ inline Status check_64(std::size_t offset, std::size_t length, std::string_view 
 namespace zelk {
 
 template <std::size_t N>
-class PlainBuffer : public BorrowCell<std::array<std::uint8_t, N>> {
+class PlainBuffer : public InlineSection<std::array<std::uint8_t, N>> {
   public:
     static constexpr std::size_t size = N;
 
-    std::uint8_t read_byte(std::size_t position) const {
+    std::uint8_t read_byte(std::size_t position) {
         if (position >= N) plain_buffer::position_past_end(position, N);
         return (*this->read())[position];
     }
@@ -61,7 +60,7 @@ class PlainBuffer : public BorrowCell<std::array<std::uint8_t, N>> {
     }
 
     // The bytes before the first NUL; "a text with no end in its buffer" when none is NUL.
-    Result<std::string> read_text() const { return plain_buffer::text_before_nul(this->read()->data(), N); }
+    Result<std::string> read_text() { return plain_buffer::text_before_nul(this->read()->data(), N); }
 
     // Check, then borrow, then copy. No NUL is added: a whole text includes its own.
     Status write_at(std::size_t offset, std::string_view bytes, std::string_view what) {
@@ -86,40 +85,39 @@ struct WordBytes {
     }
 };
 
-// Tables of 32-bit words: Count words, behind a borrow flag or plain.
-template <std::size_t Count, bool Flagged>
-class WordTable {
+// Tables of 32-bit words, plain or behind a borrow flag. An index outside stops the thread.
+template <std::size_t Count>
+class PlainWords {
   public:
     static constexpr std::size_t count = Count;
 
-    std::uint32_t read_word(std::size_t index) const {
-        check(index);
-        if constexpr (Flagged) flag_.take_shared();
-        std::uint32_t value = words_[index];
-        if constexpr (Flagged) flag_.release_shared();
-        return value;
+    std::uint32_t read_word(std::size_t index) const { return words_[checked(index)]; }
+    void write_word(std::size_t index, std::uint32_t value) { words_[checked(index)] = value; }
+
+    static std::size_t checked(std::size_t index) {
+        if (index >= Count) plain_buffer::position_past_end(index * 4, Count * 4);
+        return index;
     }
-    void write_word(std::size_t index, std::uint32_t value) {
-        check(index);
-        if constexpr (Flagged) flag_.take_exclusive();
-        words_[index] = value;
-        if constexpr (Flagged) flag_.release_exclusive();
-    }
-    const BorrowFlag& flag() const requires Flagged { return flag_; }
 
   private:
-    struct NoFlag {};
-    static void check(std::size_t index) {
-        if (index >= Count) plain_buffer::position_past_end(index * 4, Count * 4);
-    }
-    [[no_unique_address]] std::conditional_t<Flagged, BorrowFlag, NoFlag> flag_{};
     std::array<std::uint32_t, Count> words_{};
+};
+
+template <std::size_t Count>
+class FlaggedWords : public InlineSection<std::array<std::uint32_t, Count>> {
+  public:
+    static constexpr std::size_t count = Count;
+
+    std::uint32_t read_word(std::size_t index) { return (*this->read())[PlainWords<Count>::checked(index)]; }
+    void write_word(std::size_t index, std::uint32_t value) {
+        (*this->write())[PlainWords<Count>::checked(index)] = value;
+    }
 };
 
 // The two word tables of the screen-mode lists and screen drawing: two words behind a flag, and
 // 256 plain words read as 64 entries of four (word i is word i mod 4 of entry i div 4).
-using WordPair = WordTable<2, true>;
-using WordEntries64 = WordTable<256, false>;
+using WordPair = FlaggedWords<2>;
+using WordEntries64 = PlainWords<256>;
 
 // The options state's two texts, and the object file buffer of object loading.
 using OptionsText16 = PlainBuffer<16>;
@@ -143,7 +141,7 @@ Status write_16(OptionsText16& buffer, std::string_view bytes);
 
 // A copy of all the bytes of an options text, its NULs included.
 template <std::size_t N>
-std::array<std::uint8_t, N> get_options_text(const PlainBuffer<N>& buffer) {
+std::array<std::uint8_t, N> get_options_text(PlainBuffer<N>& buffer) {
     return *buffer.read();
 }
 
@@ -156,6 +154,6 @@ void set_options_text(OptionsText64& buffer, std::string_view bytes);
 std::optional<std::string> join_c_text(std::string_view first, std::string_view second, std::size_t capacity);
 
 // The little-endian word at an offset of the object file buffer ("a word of an object's file").
-Result<std::uint32_t> read_object_word(const ObjectFileBuffer& buffer, std::size_t offset);
+Result<std::uint32_t> read_object_word(ObjectFileBuffer& buffer, std::size_t offset);
 
 }  // namespace zelk::plain_buffer

@@ -22,7 +22,7 @@ namespace zelk {
 // The runs of N values (N = 1, 2, 3, 4, 5, 6, 8, 9, 16 and 64 in the game's tables). An index at
 // or past N stops the thread.
 template <std::size_t N>
-using PlainRun = WordTable<N, false>;
+using PlainRun = PlainWords<N>;
 using RunOps = WordOps;
 
 // One flag byte: reads give the byte, a write stores 1 for any nonzero value and 0 otherwise.

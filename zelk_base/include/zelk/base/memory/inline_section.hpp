@@ -1,0 +1,57 @@
+// An inline section: a record stored directly in the Session behind a borrow flag of its own.
+// It follows the owner cells' read and write protocol but has nothing to build and is never
+// shared with another holder.
+#pragma once
+
+#include "zelk/base/memory/borrow_flag.hpp"
+
+namespace zelk {
+
+template <typename T>
+class InlineSection {
+public:
+    class Read {
+    public:
+        const T& operator*() const { return *value_; }
+        const T* operator->() const { return value_; }
+
+    private:
+        friend class InlineSection;
+        Read(const T& value, session::BorrowFlag& flag) : value_(&value), hold_(flag) {}
+        const T* value_;
+        session::ReadHold hold_;
+    };
+
+    class Write {
+    public:
+        T& operator*() const { return *value_; }
+        T* operator->() const { return value_; }
+
+    private:
+        friend class InlineSection;
+        Write(T& value, session::BorrowFlag& flag) : value_(&value), hold_(flag) {}
+        T* value_;
+        session::WriteHold hold_;
+    };
+
+    InlineSection() = default;
+    explicit InlineSection(const T& initial) : value_(initial) {}
+    InlineSection(const InlineSection&) = delete;
+    InlineSection& operator=(const InlineSection&) = delete;
+
+    Read read() {
+        session::borrow_for_reading(flag_);
+        return Read(value_, flag_);
+    }
+    Write write() {
+        session::borrow_for_writing(flag_);
+        return Write(value_, flag_);
+    }
+    session::BorrowFlag flag() const { return flag_; }
+
+private:
+    T value_{};
+    session::BorrowFlag flag_ = 0;
+};
+
+}  // namespace zelk

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+
 namespace zelk {
 
 std::string_view kind_name(ErrorKind kind) {
@@ -48,6 +50,16 @@ std::string location_text(const std::source_location& where) {
     return fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column());
 }
 
-void panic(std::string message, std::source_location where) { throw Panic(std::move(message), where); }
+namespace {
+std::atomic<void (*)(const Panic&)> panic_hook{nullptr};
+}
+
+void set_panic_hook(void (*hook)(const Panic&)) { panic_hook.store(hook); }
+
+void panic(std::string message, std::source_location where) {
+    Panic raised(std::move(message), where);
+    if (auto hook = panic_hook.load()) hook(raised);
+    throw raised;
+}
 
 }  // namespace zelk

@@ -122,6 +122,10 @@ private:
 
 [[noreturn]] void panic(std::string message, std::source_location where = std::source_location::current());
 
+// A hook that sees every panic before it is thrown (the program log's panic line); it returns
+// and the panic goes on. Set once by the run entry; a later call replaces it.
+void set_panic_hook(void (*hook)(const Panic& panic));
+
 // "file:line:col" of a source location, as report lines name their caller.
 std::string location_text(const std::source_location& where);
 

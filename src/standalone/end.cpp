@@ -1,0 +1,103 @@
+#include "standalone/end.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "error_dialog/dialog_port.hpp"
+#include "error_dialog/stop_dialog.hpp"
+#include "zelk/platform/ffi/sdl_message_box.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::standalone {
+namespace {
+std::atomic<bool (*)()> video_finisher{nullptr};
+std::atomic<void (*)()> saved_data_deleter{nullptr};
+std::atomic<bool> deleted{false};
+
+constexpr std::string_view box_title = "Oskevar";
+
+// Ends the process at once: other threads may still run, so no static destructors run under
+// them; buffered standard streams are flushed first.
+[[noreturn]] void end_process(int code) {
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+}  // namespace
+
+void set_video_finisher(bool (*finisher)()) { video_finisher.store(finisher); }
+void set_saved_data_deleter(void (*deleter)()) { saved_data_deleter.store(deleter); }
+void set_saved_data_deleted() { deleted.store(true); }
+bool saved_data_deleted() { return deleted.load(); }
+
+void exit_with_code(int code) {
+    bool video_flag = false;
+    if (auto finisher = video_finisher.load()) video_flag = finisher();
+    if (deleted.load()) {
+        if (auto deleter = saved_data_deleter.load()) deleter();
+    }
+    end_process(code == 0 ? 4 * static_cast<int>(video_flag) : code);
+}
+
+void end(std::string_view log_text, std::string_view dialog_text, int code) {
+    logfile::write_program_line(fmt::format("standalone: ending: {}", log_text));
+    if (code != 0) show_end_dialog(dialog_text);
+    exit_with_code(code);
+}
+
+void end_with_text(std::string_view text, int code) { end(text, text, code); }
+
+void end_silently(std::string_view text, int code) {
+    logfile::write_program_line(fmt::format("standalone: ending: {}", text));
+    exit_with_code(code);
+}
+
+void show_end_dialog(std::string_view text) {
+    using namespace error_dialog;
+    if (dialogs_switched_off()) return;
+    DialogPort* port = thread_port();
+    if (!port || port->quit_requested()) return;
+    if (!raise_dialog()) return;
+    static constexpr DialogChoice quit[] = {DialogChoice::Quit};
+    std::uint8_t chosen = show_stop_dialog(*port, text_id::error, text, quit, 0, 0);
+    lower_dialog();
+    if (chosen == dialog_not_shown && !text.empty()) sdl::show_message_box_utf8(true, box_title, text);
+}
+
+void end_early(std::string_view text) {
+    std::string line = std::string(text) + "\n";
+    std::fflush(stdout);
+    if (!write_all(STDOUT_FILENO, line)) sdl::show_message_box(true, box_title, text);
+    end_process(3);
+}
+
+std::optional<std::string> enter_data_folder(const std::string& path) {
+    if (std::filesystem::path(path).lexically_normal() == std::filesystem::path(".")) return std::nullopt;
+    if (::chdir(path.c_str()) != 0) {
+        int error = errno;
+        return fmt::format("{} cannot be entered: {} (os error {})", path, std::strerror(error), error);
+    }
+    std::string line = fmt::format("zelk: the game's data is in {}\n", path);
+    write_all(STDERR_FILENO, line);
+    return std::nullopt;
+}
+
+}  // namespace zelk::standalone

@@ -26,24 +26,28 @@ void write_all(int fd, const char* bytes, std::size_t length) {
 }
 }  // namespace
 
+void set_program_log(std::string path, int descriptor) {
+    if (descriptor < 0) return;
+    std::lock_guard guard(path_lock);
+    int none = -1;
+    if (!log_descriptor.compare_exchange_strong(none, descriptor)) {
+        ::close(descriptor);
+        return;
+    }
+    log_path = std::move(path);
+}
+
 bool open_program_log(const std::string& path) {
     if (log_descriptor.load() >= 0) return true;
     int fresh = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fresh >= 0) ::close(fresh);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    int none = -1;
-    if (!log_descriptor.compare_exchange_strong(none, fd)) {
-        ::close(fd);
-        return true;
-    }
-    std::lock_guard guard(path_lock);
-    log_path = path;
-    return true;
+    set_program_log(path, ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    return log_descriptor.load() >= 0;
 }
 
-std::string program_log_path() {
+std::optional<std::string> program_log_path() {
     std::lock_guard guard(path_lock);
+    if (log_descriptor.load() < 0) return std::nullopt;
     return log_path;
 }
 

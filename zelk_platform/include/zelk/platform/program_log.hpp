@@ -2,6 +2,7 @@
 // opens it once; until then every line is dropped. Any thread may write.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,12 @@ namespace zelk::logfile {
 // is open afterwards.
 bool open_program_log(const std::string& path);
 
-// The path the program log was opened with, or "" before that.
-std::string program_log_path();
+// Keeps a path and a descriptor open for appending that the caller opened; only the first
+// setting wins (a later descriptor is closed).
+void set_program_log(std::string path, int descriptor);
+
+// The path of the program log, once it is open.
+std::optional<std::string> program_log_path();
 
 // Writes the text and "\n", repeating the write until every byte is out (an interrupted write is
 // retried; any other error drops the rest). Before the log is open it does nothing.

@@ -1,0 +1,36 @@
+// Numbers as the game's own text routines wrote them: decimal digits in fixed-width fields,
+// floats as a sign character and nine decimals, percent texts, and "{}" placeholders.
+// Texts are Windows-1252 bytes held in std::string.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelk::strings::format {
+
+// Mode 0: the digits without leading zeros; mode 1: the last `width` characters (at most 15) of
+// five zeros and the ten-digit value; mode 2: as mode 1 with leading zeros as spaces, the last
+// kept character staying "0". Any other mode acts as mode 0.
+std::string number_text(std::uint32_t value, std::uint32_t mode, std::uint32_t width);
+// "-" for a negative value, then number_text of its magnitude.
+std::string signed_number_text(std::int32_t value, std::uint32_t mode, std::uint32_t width);
+// number_text in mode 0 followed by "%".
+std::string percent_text(std::uint32_t value);
+
+struct FloatText {
+    std::string text;    // sign character, whole part, ".", nine decimals (or nan/infinity/>=2^32)
+    std::size_t length;  // how many characters the caller shows for the decimals asked for
+};
+// The float given by its bits: "=" for zero, "-" or "+" otherwise; decimals truncate.
+FloatText float_text(std::uint32_t bits, std::uint32_t decimals);
+
+}  // namespace zelk::strings::format
+
+namespace zelk::strings {
+
+// A copy of the text with every "{}" (left to right, not overlapping) replaced by the value.
+std::string fill_placeholders(std::string_view text, std::string_view value);
+
+}  // namespace zelk::strings

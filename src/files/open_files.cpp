@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "fatal/last_file_name.hpp"
 #include "files/host_path.hpp"
 #include "files/resolve_path.hpp"
 #include "shell/instance_path.hpp"
@@ -38,16 +39,6 @@ FileMap& file_map() {
 }
 
 std::atomic<FileId> next_id{1};
-
-struct NameInHand {
-    std::mutex lock;
-    std::optional<std::string> name;
-};
-
-NameInHand& name_slot() {
-    static NameInHand* slot = new NameInHand;
-    return *slot;
-}
 
 RecordRef look_up(FileId id) {
     std::lock_guard guard(file_map().lock);
@@ -187,15 +178,8 @@ Result<SaveResult> save_from(std::string_view game_path, std::span<const std::ui
     return SaveResult{true, count, written.ok() && *written >= bytes.size() && closed.ok()};
 }
 
-void remember_name(std::optional<std::string> name) {
-    std::optional<std::string> old;
-    std::lock_guard guard(name_slot().lock);
-    old = std::exchange(name_slot().name, std::move(name));
-}
+void remember_name(std::optional<std::string> name) { fatal::last_file::remember(name); }
 
-std::optional<std::string> name_in_hand() {
-    std::lock_guard guard(name_slot().lock);
-    return name_slot().name;
-}
+std::optional<std::string> name_in_hand() { return fatal::last_file::name(); }
 
 }  // namespace zelk::files

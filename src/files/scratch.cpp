@@ -5,17 +5,13 @@
 #include <fmt/format.h>
 
 #include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/base/program_log.hpp"
 
 namespace zelk::files::scratch {
 
-ScratchArea::WriteBorrow::WriteBorrow(ScratchArea& area) : area_(area) {
-    int expected = 0;
-    if (!area_.flag_.compare_exchange_strong(expected, -1)) panic("the scratch area is already borrowed");
-}
-
 Result<ScratchRead> read_scratch(ScratchArea& area, FileId id, std::uint32_t size, std::string_view what) {
     if (size > scratch_limit) {
-        host_hooks::report(fmt::format("scratch: {}: {} bytes", what, hex(size)));
+        program_log::write_line(fmt::format("scratch: {}: {} bytes", what, hex(size)));
         return Error::bad_input("a read past the scratch");
     }
     std::vector<std::uint8_t> work(size, 0);

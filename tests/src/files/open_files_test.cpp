@@ -10,7 +10,7 @@
 #include "files/file_failure.hpp"
 #include "files/resolve_path.hpp"
 #include "files/scratch.hpp"
-#include "zelk/test/reports.hpp"
+#include "zelk/test/program_lines.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::files {
@@ -198,7 +198,7 @@ TEST_F(GameFolder, ACloseWhileAnotherThreadReadsLetsTheReadFinish) {
 }
 
 TEST_F(GameFolder, ScratchReads) {
-    test::ReportCatcher reports;
+    test::ProgramLines reports;
     dir.write("files/four", "abcd");
     scratch::ScratchArea area;
     {
@@ -230,7 +230,7 @@ TEST_F(GameFolder, ScratchReads) {
 }
 
 TEST(FileFailure, LogLine) {
-    test::ReportCatcher reports;
+    test::ProgramLines reports;
     log_file_failure("copying the replay", "savedata\\replay\\\xE9t\xE9",
                      {"No such file or directory (os error 2)", FileStep::OpeningToRead});
     EXPECT_EQ(reports.last(),

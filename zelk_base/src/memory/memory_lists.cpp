@@ -1,0 +1,63 @@
+#include "zelk/base/memory/memory_lists.hpp"
+
+#include <cstring>
+
+namespace zelk::memory {
+
+MemoryCounters& counters() {
+    static MemoryCounters program_counters;
+    return program_counters;
+}
+
+void count_in(std::uint32_t size, std::uint32_t* owner_count) {
+    MemoryCounters& c = counters();
+    if (owner_count) *owner_count += size;
+    c.total += size;
+    c.current += size;
+    if (c.current > c.peak) c.peak = c.current;
+}
+
+void count_out(std::uint32_t size, std::uint32_t* owner_count) {
+    counters().current -= size;
+    if (owner_count) *owner_count -= size;
+}
+
+void take_block(OwnerCount& owner, BlockHolder& holder, std::uint32_t size, Block block) {
+    count_in(size, &*owner.write());
+    *holder.lock() = std::move(block);
+}
+
+Block surface_list_image() {
+    Block list(surface_list_size, 0);
+    for (std::uint32_t n = 0; n < surface_entries; ++n) {
+        const std::uint32_t before = (n + surface_entries - 1) % surface_entries + 1;
+        const std::uint32_t after = (n + 1) % surface_entries + 1;
+        std::memcpy(list.data() + n * surface_entry_size + 16, &before, 4);
+        std::memcpy(list.data() + n * surface_entry_size + 20, &after, 4);
+    }
+    return list;
+}
+
+void make_surface_list(BlockHolder& holder, OwnerCount& owner) {
+    Block list = surface_list_image();
+    take_block(owner, holder, surface_list_size, std::move(list));
+}
+
+Status release_list(MemoryList& list) {
+    {
+        auto state = list.read();  // a writer holding the record stops the thread here
+        if (state->block) return Error::bad_input(std::string(holding_a_block));
+        if (state->size == 0) return ok();
+        count_out(state->size);
+    }
+    auto state = list.write();
+    state->block.reset();
+    state->size = 0;
+    return ok();
+}
+
+Status release_list_2(MemoryList& list) {
+    return release_list(list);
+}
+
+}  // namespace zelk::memory

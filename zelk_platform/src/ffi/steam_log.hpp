@@ -1,0 +1,11 @@
+// The binding's lines in the program log, each "net: steam: {text}".
+#pragma once
+
+#include <string_view>
+
+namespace zelk::steam {
+
+// Goes to the program log through the host's line writer (dropped before the log is open).
+void write_log(std::string_view text);
+
+}  // namespace zelk::steam

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::steam {
 
 void write_log(std::string_view text) {
     std::string line = "net: steam: ";
     line += text;
-    host_hooks::report(line);
+    logfile::write_program_line(line);
 }
 
 }  // namespace zelk::steam

@@ -5,7 +5,7 @@
 
 namespace zelk::steam {
 
-// Goes to the program log through the host's line writer (dropped before the log is open).
+// One program log line (dropped before the log is open).
 void write_log(std::string_view text);
 
 }  // namespace zelk::steam

@@ -33,27 +33,29 @@ inline bool eventually(const std::function<bool()>& condition) {
 // The lines the program log got since the catcher was made. The log is opened once per test
 // program, in the system's temporary folder.
 class ProgramLogLines {
-public:
+  public:
     ProgramLogLines() {
-        if (logfile::program_log_path().empty()) {
-            auto path = std::filesystem::temp_directory_path() /
-                        ("zelk-steam-test-" + std::to_string(::getpid()) + ".log");
+        if (!logfile::program_log_path()) {
+            static const std::filesystem::path path =
+                std::filesystem::temp_directory_path() /
+                ("zelk-steam-test-" + std::to_string(::getpid()) + ".log");
             logfile::open_program_log(path.string());
+            std::atexit([] { std::filesystem::remove(path); });
         }
         clear();
     }
 
-    void clear() { mark_ = std::filesystem::file_size(logfile::program_log_path()); }
+    void clear() { mark_ = std::filesystem::file_size(*logfile::program_log_path()); }
 
     std::vector<std::string> lines() const {
-        std::ifstream file(logfile::program_log_path(), std::ios::binary);
+        std::ifstream file(*logfile::program_log_path(), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(mark_));
         std::vector<std::string> kept;
         for (std::string line; std::getline(file, line);) kept.push_back(line);
         return kept;
     }
 
-private:
+  private:
     std::uintmax_t mark_ = 0;
 };
 

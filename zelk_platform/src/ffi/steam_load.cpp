@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ffi/steam_log.hpp"
+#include "zelk/platform/ffi/sdl_text.hpp"
 #include "zelk/platform/ffi/steam.hpp"
 
 namespace zelk::steam {
@@ -46,51 +47,6 @@ std::optional<std::string_view> look_up(void* library, flat::Functions& function
     ZELK_STEAM_FLAT_FUNCTIONS(ZELK_STEAM_LOOK_UP)
 #undef ZELK_STEAM_LOOK_UP
     return std::nullopt;
-}
-
-// The text of a byte string with every ill-formed UTF-8 sequence replaced by U+FFFD, one for
-// each maximal ill-formed part.
-std::string lossy_utf8(std::string_view bytes) {
-    constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string text;
-    std::size_t at = 0;
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    while (at < bytes.size()) {
-        unsigned char lead = byte(at);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (length == 0) {
-            text += replacement;
-            ++at;
-            continue;
-        }
-        std::size_t good = 1;
-        while (good < length && at + good < bytes.size()) {
-            unsigned char next = byte(at + good);
-            unsigned char from = good == 1 ? low : 0x80, to = good == 1 ? high : 0xBF;
-            if (next < from || next > to) break;
-            ++good;
-        }
-        if (good == length)
-            text.append(bytes.substr(at, length));
-        else
-            text += replacement;
-        at += good;
-    }
-    return text;
 }
 
 // The process's own arguments, as the kernel keeps them.
@@ -149,7 +105,7 @@ SteamApi* load() {
     if (started != 0) {
         std::string_view said(message, strnlen(message, sizeof message));
         return unavailable("the client did not start (result " + std::to_string(started) +
-                           "): " + lossy_utf8(said));
+                           "): " + sdl::lossy_utf8(said));
     }
 
     functions.SteamAPI_ManualDispatch_Init();

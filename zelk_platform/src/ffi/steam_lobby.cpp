@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "zelk/platform/ffi/sdl_text.hpp"
 #include "zelk/platform/ffi/steam.hpp"
 
 namespace zelk::steam {
@@ -22,12 +23,6 @@ std::optional<flat::SteamId> parse_lobby_id(std::string_view text) {
     return value;
 }
 
-std::string without_nul(std::string_view text) {
-    std::string kept(text);
-    std::erase(kept, '\0');
-    return kept;
-}
-
 }  // namespace
 
 std::optional<flat::SteamId> launch_lobby(std::span<const std::string> arguments) {
@@ -37,9 +32,9 @@ std::optional<flat::SteamId> launch_lobby(std::span<const std::string> arguments
 }
 
 void set_rich_presence(const SteamApi& api, std::string_view key, std::optional<std::string_view> value) {
-    std::string key_text = without_nul(key);
+    std::string key_text = sdl::drop_nul_bytes(key);
     std::optional<std::string> value_text;
-    if (value) value_text = without_nul(*value);
+    if (value) value_text = sdl::drop_nul_bytes(*value);
     api.flat.SteamAPI_ISteamFriends_SetRichPresence(api.friends, key_text.c_str(),
                                                     value_text ? value_text->c_str() : nullptr);
 }

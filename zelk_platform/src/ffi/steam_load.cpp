@@ -67,9 +67,11 @@ std::vector<std::string> process_arguments() {
 void start_callback_thread(SteamApi& api) {
     try {
         std::thread([&api] {
-            // Nothing may leave a thread's entry; a fault in a completion ends this thread only.
+            // Nothing may leave a thread's entry. A panic has had its line written by the panic
+            // hook and ends this thread, as it would any thread.
             try {
                 run_callbacks(api);
+            } catch (const Panic&) {
             } catch (const std::exception& fault) {
                 write_log(std::string("the callback thread stopped: ") + fault.what());
             } catch (...) {

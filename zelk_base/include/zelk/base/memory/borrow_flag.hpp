@@ -6,7 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
+
+#include "zelk/base/memory/held.hpp"
 
 namespace zelk::session {
 
@@ -21,48 +22,23 @@ void borrow_for_reading(BorrowFlag& flag);
 // Takes the writer's hold (-1): any holder panics with "already borrowed".
 void borrow_for_writing(BorrowFlag& flag);
 
-// One reader's hold of a flag; letting it go takes the reader off again.
-class ReadHold {
+struct ReleaseReader {
+    void operator()(BorrowFlag* flag) const { --*flag; }
+};
+struct ReleaseWriter {
+    void operator()(BorrowFlag* flag) const { *flag = 0; }
+};
+// One reader's hold of a flag (the reader already counted); letting it go takes it off again.
+class ReadHold : public Held<BorrowFlag, ReleaseReader> {
 public:
     ReadHold() = default;
-    explicit ReadHold(BorrowFlag& flag) : flag_(&flag) {}  // the reader is already counted
-    ReadHold(ReadHold&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
-    ReadHold& operator=(ReadHold&& other) noexcept {
-        if (this != &other) {
-            release();
-            flag_ = std::exchange(other.flag_, nullptr);
-        }
-        return *this;
-    }
-    ~ReadHold() { release(); }
-    void release() {
-        if (flag_) --*std::exchange(flag_, nullptr);
-    }
-
-private:
-    BorrowFlag* flag_ = nullptr;
+    explicit ReadHold(BorrowFlag& flag) : Held(&flag) {}
 };
-
-// The writer's hold of a flag; letting it go frees the flag.
-class WriteHold {
+// The writer's hold of a flag (already -1); letting it go frees the flag.
+class WriteHold : public Held<BorrowFlag, ReleaseWriter> {
 public:
     WriteHold() = default;
-    explicit WriteHold(BorrowFlag& flag) : flag_(&flag) {}  // the flag is already -1
-    WriteHold(WriteHold&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
-    WriteHold& operator=(WriteHold&& other) noexcept {
-        if (this != &other) {
-            release();
-            flag_ = std::exchange(other.flag_, nullptr);
-        }
-        return *this;
-    }
-    ~WriteHold() { release(); }
-    void release() {
-        if (flag_) *std::exchange(flag_, nullptr) = 0;
-    }
-
-private:
-    BorrowFlag* flag_ = nullptr;
+    explicit WriteHold(BorrowFlag& flag) : Held(&flag) {}
 };
 
 }  // namespace zelk::session

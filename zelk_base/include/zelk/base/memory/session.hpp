@@ -1,0 +1,76 @@
+// The Session: all of the game's state that the game logic reads and writes. It holds the
+// twelve owner cells of the blocks, the inline sections, the thirteen shared tables, the plain
+// tables and texts, the lazily built replay staging record and the once-set working replay
+// path. It is built once by session::build_session, on the heap, and lives until the program
+// ends; the game thread owns its borrow flags.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/image.hpp"
+#include "zelk/base/memory/initial_tables.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/lazy_locked.hpp"
+#include "zelk/base/memory/once_text.hpp"
+#include "zelk/base/memory/owner_cell.hpp"
+#include "zelk/base/memory/replay_staging.hpp"
+#include "zelk/base/memory/shared_table.hpp"
+
+namespace zelk {
+
+// The eight car records of the inline section that the view marks reach.
+inline constexpr std::size_t car_record_size = 1224;
+inline constexpr std::size_t car_record_view_flag = 704;  // 1 in the initial image
+using CarRecords = Image<blocks::car_count * car_record_size>;
+
+struct Session {
+    // 1. The owner cells, one per block (blocks.hpp), each with its init function.
+#define ZELK_SESSION_CELL(Tag, member, bytes) Cell<blocks::Tag> member;
+    ZELK_SESSION_BLOCKS(ZELK_SESSION_CELL)
+#undef ZELK_SESSION_CELL
+
+    // 2. Inline sections.
+    InlineSection<CarRecords> car_records;
+
+    // 3. The shared tables, absent with their texts and rooms.
+    CourseTables course;
+    SharedTable object_faces{"no objects' faces", 0x400000};
+    SharedTable object_points{"no objects' points", 0x180000};
+    SharedTable map_tiles{"no map tiles", 0};
+    SharedTable mud{"no mud", 0};
+    SharedTable particle_ring{"no particle ring", 0};
+    SharedTable marks_ring{"no marks ring", 0};
+    SharedTable marks_mask{"no marks mask", 0};
+    SharedTable marks_bordered_mask{"no marks bordered mask", 0};
+    SharedTable mask_work{"no mask work", 0};
+
+    // 4. Plain tables, texts and values.
+    initial_data::InitialTables tables;
+
+    // 5. Built on its first lock.
+    LazyLocked<ReplayStaging> replay_staging{&session::new_replay_staging};
+
+    // 6. Set by the replay code the first time it needs it, fixed from then on.
+    OnceText working_replay_path;
+};
+
+namespace session {
+
+// The Session in its initial state, in a heap allocation of its own. Opens no file and builds
+// no block (every block is built on first use).
+std::unique_ptr<Session> build_session();
+
+// Named members of the block operations used across the game.
+WriteGuard<blocks::CarBlocks> car_blocks_mut(Session& session);
+ReadGuard<blocks::PhysicsRecord> physics_record_ref(Session& session);
+WriteGuard<blocks::PhysicsRecord> physics_record_mut(Session& session);
+// The view block's slot under a write borrow, not yet made unique (the race tidy makes it
+// unique itself with make_unique).
+BlockSlot view_block_slot(Session& session);
+// The five f32 values at words 515..519 of the PhysicsRecord, for the developer window.
+std::array<float, 5> words_2236(Session& session);
+
+}  // namespace session
+}  // namespace zelk

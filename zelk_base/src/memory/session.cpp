@@ -1,0 +1,45 @@
+// Building the Session and the named block operations over its cells.
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::session {
+
+namespace {
+
+CarRecords initial_car_records() {
+    CarRecords records;
+    for (std::size_t car = 0; car < blocks::car_count; ++car)
+        records.set_u8(car * car_record_size + car_record_view_flag, 1);
+    return records;
+}
+
+}  // namespace
+
+std::unique_ptr<Session> build_session() {
+    auto made = std::make_unique<Session>();
+    initial_data::fill_initial_tables(made->tables);
+    *made->car_records.write() = initial_car_records();
+    return made;
+}
+
+WriteGuard<blocks::CarBlocks> car_blocks_mut(Session& session) {
+    return write(session.car_blocks);
+}
+ReadGuard<blocks::PhysicsRecord> physics_record_ref(Session& session) {
+    return read(session.physics_record);
+}
+WriteGuard<blocks::PhysicsRecord> physics_record_mut(Session& session) {
+    return write(session.physics_record);
+}
+BlockSlot view_block_slot(Session& session) {
+    return take_slot(session.view_block);
+}
+
+std::array<float, 5> words_2236(Session& session) {
+    auto record = physics_record_ref(session);
+    std::array<float, 5> values{};
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = record->f32(blocks::physics_dev_words + 4 * k);
+    return values;
+}
+
+}  // namespace zelk::session

@@ -9,15 +9,10 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/byte_source.hpp"
-#include "zelk/base/program_log.hpp"
+#include "zelk/test/program_lines.hpp"
 
 namespace zelk {
 namespace {
-
-std::vector<std::string> log_lines;
-void keep_line(std::string_view line) {
-    log_lines.emplace_back(line);
-}
 
 TEST(LentBlock, ReadsWholeWordsThenTheLastPartialWordByteByByte) {
     // 10 bytes: two whole words, then bytes 8 and 9 in a third word.
@@ -55,17 +50,15 @@ TEST(LentBlock, WritersOfDifferentBytesOfOneWordNeverUndoEachOther) {
 }
 
 TEST(LentField, RefusalGoesStraightToTheProgramLog) {
-    log_lines.clear();
-    program_log::install(keep_line);
+    test::ProgramLines log;
     EXPECT_TRUE(pool::check_lent_field(64, 60, 4, "a surface's pixels").ok());
     auto refused = pool::check_lent_field(64, 61, 4, "a surface's pixels");
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "past the end of a field");
     // A 32-bit offset near its top does not wrap into the field.
     EXPECT_FALSE(pool::check_lent_field(64, 0xFFFFFFFF, 2, "a surface's pixels").ok());
-    program_log::install(nullptr);
-    ASSERT_EQ(log_lines.size(), 2u);
-    EXPECT_EQ(log_lines[0], "pointers: a surface's pixels: 4 bytes at offset 0x3d, past the 0x40 bytes");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "pointers: a surface's pixels: 4 bytes at offset 0x3d, past the 0x40 bytes");
 }
 
 TEST(ByteSource, NeverReadsPastTheEnd) {

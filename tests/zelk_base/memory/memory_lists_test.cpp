@@ -114,24 +114,24 @@ TEST_F(MemoryLists, FirstRaceListResetsItsCompanionAndMarkersEvenAtSizeZero) {
 
 TEST_F(MemoryLists, SecondRaceListTakenAndReleasedClearsThePointTables) {
     auto tables = std::make_unique<PointRecordTables>();
-    (*tables)[2].bytes[100] = 0xAB;
-    (*tables)[2].bytes[point_table_slots_size] = 0xCD;  // past the cleared slots
+    (*tables)[2].set_u8(100, 0xAB);
+    (*tables)[2].set_u8(point_table_slots_size, 0xCD);  // past the cleared slots
     RaceMemorySection race;
     take_list_b(race, *tables);
     EXPECT_EQ(race.read()->memory_count, 0x40000u);
     EXPECT_EQ(race.read()->list_b.size, 0x40000u);
     EXPECT_EQ(race.read()->list_b_in_use, 1u);
     EXPECT_EQ(counters(), (MemoryCounters{0x40000, 0x40000, 0x40000}));
-    EXPECT_EQ((*tables)[2].bytes[100], 0);
-    EXPECT_EQ((*tables)[2].bytes[point_table_slots_size], 0xCD);
-    for (const auto& table : *tables) EXPECT_TRUE(table.ready());
+    EXPECT_EQ((*tables)[2].u8(100), 0);
+    EXPECT_EQ((*tables)[2].u8(point_table_slots_size), 0xCD);
+    for (const auto& table : *tables) EXPECT_TRUE(point_table_ready(table));
 
     ASSERT_TRUE(release_list_b(race, *tables).ok());
     EXPECT_EQ(race.read()->memory_count, 0u);
     EXPECT_EQ(race.read()->list_b.size, 0u);
     EXPECT_EQ(race.read()->list_b_in_use, 0u);
     EXPECT_EQ(counters(), (MemoryCounters{0x40000, 0, 0x40000}));
-    for (const auto& table : *tables) EXPECT_FALSE(table.ready());
+    for (const auto& table : *tables) EXPECT_FALSE(point_table_ready(table));
 }
 
 TEST_F(MemoryLists, ClearAndFinishClearsTheVariableThenRunsTheFinishStep) {

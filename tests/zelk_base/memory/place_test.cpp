@@ -55,7 +55,7 @@ TEST(Place, WriteEndingPastTheBufferWritesNothing) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "past the end of a buffer");
     EXPECT_EQ(reports.last(), "place: 10 bytes at 31 of a buffer of 40, from " + location_text(here));
-    EXPECT_EQ(*buffer.read(), before);
+    EXPECT_TRUE(*buffer.read() == before);
 }
 
 TEST(Place, WriteBytesCheckedReachesAWordThroughItsByteTable) {

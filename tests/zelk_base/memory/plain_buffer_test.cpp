@@ -26,7 +26,7 @@ TEST(PlainBuffer, WholeTextWithItsNulFitsAndOneMoreByteIsRefusedUntouched) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "past the end of a buffer");
     EXPECT_EQ(reports.last(), "session: the title: 257 bytes at 0x0 of a 0x100-byte buffer");
-    EXPECT_EQ(*buffer.read(), before);
+    EXPECT_TRUE(*buffer.read() == before);
     EXPECT_EQ(buffer.flag(), 0);
 }
 
@@ -34,10 +34,10 @@ TEST(PlainBuffer, LargeSharedTextChecksAgainstItsOwnSize) {
     test::ReportCatcher reports;
     auto buffer = std::make_unique<PlainBuffer<1024>>();
     EXPECT_TRUE(plain_buffer::append_text(*buffer, 1000, std::string(24, 'x'), "a shared text buffer").ok());
-    EXPECT_EQ((*buffer->read())[1023], 'x');
+    EXPECT_EQ(buffer->read()->u8(1023), 'x');
     EXPECT_FALSE(plain_buffer::append_text(*buffer, 1000, std::string(25, 'y'), "a shared text buffer").ok());
     EXPECT_EQ(reports.last(), "session: a shared text buffer: 25 bytes at 0x3e8 of a 0x400-byte buffer");
-    EXPECT_EQ((*buffer->read())[1000], 'x');
+    EXPECT_EQ(buffer->read()->u8(1000), 'x');
 }
 
 TEST(PlainBuffer, TextReadsStopAtTheFirstNulAndRefuseAFullBuffer) {

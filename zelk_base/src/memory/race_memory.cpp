@@ -1,7 +1,5 @@
 #include "zelk/base/memory/race_memory.hpp"
 
-#include <algorithm>
-
 namespace zelk::memory {
 
 namespace {
@@ -28,8 +26,8 @@ void take_list_b(RaceMemorySection& race, PointRecordTables& tables) {
     record->list_b.size += size;
     count_in(size);
     for (PointRecordTable& table : tables) {
-        std::fill_n(table.bytes.begin(), point_table_slots_size, 0);
-        table.bytes[point_table_ready_at] = 1;
+        table.fill(0, point_table_slots_size, 0);
+        table.set_u8(point_table_ready_at, 1);
     }
     record->list_b_in_use = 1;
 }
@@ -45,7 +43,7 @@ Status release_list_a(RaceMemorySection& race) {
 Status release_list_b(RaceMemorySection& race, PointRecordTables& tables) {
     ZELK_TRY(release_race_list(race, &RaceMemory::list_b));
     race.write()->list_b_in_use = 0;
-    for (PointRecordTable& table : tables) table.bytes[point_table_ready_at] = 0;
+    for (PointRecordTable& table : tables) table.set_u8(point_table_ready_at, 0);
     return ok();
 }
 

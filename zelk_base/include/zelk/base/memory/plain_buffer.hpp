@@ -1,5 +1,5 @@
-// Plain buffers: the game's fixed-size byte arrays (texts, names, small tables), each behind a
-// borrow flag. Every write is range-checked before a byte is touched; a refused write reports
+// Plain buffers: the game's fixed-size byte arrays (texts, names, small tables), each a byte
+// image behind a borrow flag. Every write is range-checked before a byte is touched; a refused write reports
 // the broken limit, returns "past the end of a buffer" and leaves the buffer and its flag as
 // they were. A text in a buffer ends with a NUL that is one of its bytes.
 #pragma once
@@ -15,6 +15,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/byte_ops.hpp"
+#include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/range_check.hpp"
 
@@ -46,17 +47,17 @@ inline Status check_64(std::size_t offset, std::size_t length, std::string_view 
 namespace zelk {
 
 template <std::size_t N>
-class PlainBuffer : public InlineSection<std::array<std::uint8_t, N>> {
+class PlainBuffer : public InlineSection<Image<N>> {
   public:
     static constexpr std::size_t size = N;
 
     std::uint8_t read_byte(std::size_t position) {
         if (position >= N) plain_buffer::position_past_end(position, N);
-        return (*this->read())[position];
+        return this->read()->data()[position];
     }
     void write_byte(std::size_t position, std::uint8_t byte) {
         if (position >= N) plain_buffer::position_past_end(position, N);
-        (*this->write())[position] = byte;
+        this->write()->data()[position] = byte;
     }
 
     // The bytes before the first NUL; "a text with no end in its buffer" when none is NUL.
@@ -142,7 +143,9 @@ Status write_16(OptionsText16& buffer, std::string_view bytes);
 // A copy of all the bytes of an options text, its NULs included.
 template <std::size_t N>
 std::array<std::uint8_t, N> get_options_text(PlainBuffer<N>& buffer) {
-    return *buffer.read();
+    std::array<std::uint8_t, N> copy;
+    std::memcpy(copy.data(), buffer.read()->data(), N);
+    return copy;
 }
 
 // The options state's setters: a text longer than its buffer cannot be stored, and the

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 
@@ -17,10 +18,10 @@ namespace zelk::memory {
 inline constexpr std::size_t point_table_size = 288968;
 inline constexpr std::size_t point_table_slots_size = 0x40000;
 inline constexpr std::size_t point_table_ready_at = 288956;
-struct PointRecordTable {
-    std::array<std::uint8_t, point_table_size> bytes{};
-    bool ready() const { return bytes[point_table_ready_at] != 0; }
-};
+using PointRecordTable = Image<point_table_size>;
+inline bool point_table_ready(const PointRecordTable& table) {
+    return table.u8(point_table_ready_at) != 0;
+}
 using PointRecordTables = std::array<PointRecordTable, 4>;
 static_assert(sizeof(PointRecordTables) == 4 * point_table_size, "the tables lie 288,968 bytes apart");
 

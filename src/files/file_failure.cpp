@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "zelk/base/program_log.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/core/strings/code_page.hpp"
 
 namespace zelk::files {
@@ -23,7 +23,7 @@ std::string file_failure_line(std::string_view what, std::string_view game_path,
 }
 
 void log_file_failure(std::string_view what, std::string_view game_path, const FileFailure& failure) {
-    program_log::write_line(file_failure_line(what, game_path, failure));
+    logfile::write_program_line(file_failure_line(what, game_path, failure));
 }
 
 }  // namespace zelk::files

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "zelk/base/memory/host_hooks.hpp"
-#include "zelk/base/program_log.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::files::scratch {
 
 Result<ScratchRead> read_scratch(ScratchArea& area, FileId id, std::uint32_t size, std::string_view what) {
     if (size > scratch_limit) {
-        program_log::write_line(fmt::format("scratch: {}: {} bytes", what, hex(size)));
+        logfile::write_program_line(fmt::format("scratch: {}: {} bytes", what, hex(size)));
         return Error::bad_input("a read past the scratch");
     }
     std::vector<std::uint8_t> work(size, 0);

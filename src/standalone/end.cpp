@@ -49,6 +49,12 @@ void set_saved_data_deleted() { deleted.store(true); }
 bool saved_data_deleted() { return deleted.load(); }
 
 void exit_with_code(int code) {
+    // One end wins: a thread that arrives while another is ending (the window-closed watch and the
+    // game thread, say) only waits for the process to go.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+        for (;;) ::pause();
+    }
     bool video_flag = false;
     if (auto finisher = video_finisher.load()) video_flag = finisher();
     if (deleted.load()) {

@@ -10,7 +10,7 @@
 #include "files/file_failure.hpp"
 #include "files/resolve_path.hpp"
 #include "files/scratch.hpp"
-#include "zelk/test/program_lines.hpp"
+#include "log_lines.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::files {
@@ -198,7 +198,7 @@ TEST_F(GameFolder, ACloseWhileAnotherThreadReadsLetsTheReadFinish) {
 }
 
 TEST_F(GameFolder, ScratchReads) {
-    test::ProgramLines reports;
+    test::program_log_lines();  // opens the log
     dir.write("files/four", "abcd");
     scratch::ScratchArea area;
     {
@@ -217,7 +217,7 @@ TEST_F(GameFolder, ScratchReads) {
     EXPECT_TRUE(scratch::read_scratch(area, id, 0x10000, "the map's scratch buffer").ok());
     auto past = scratch::read_scratch(area, id, 0x10001, "the map's scratch buffer");
     EXPECT_EQ(past.error().text, "a read past the scratch");
-    EXPECT_EQ(reports.last(), "scratch: the map's scratch buffer: 0x10001 bytes");
+    EXPECT_EQ(test::last_program_line(), "scratch: the map's scratch buffer: 0x10001 bytes");
     ASSERT_TRUE(close_file(id).ok());
 
     auto closed = scratch::read_scratch(area, id, 4, "a packed replay block");
@@ -230,10 +230,10 @@ TEST_F(GameFolder, ScratchReads) {
 }
 
 TEST(FileFailure, LogLine) {
-    test::ProgramLines reports;
+    test::program_log_lines();  // opens the log
     log_file_failure("copying the replay", "savedata\\replay\\\xE9t\xE9",
                      {"No such file or directory (os error 2)", FileStep::OpeningToRead});
-    EXPECT_EQ(reports.last(),
+    EXPECT_EQ(test::last_program_line(),
               "files: copying the replay \"savedata\\replay\\\xC3\xA9t\xC3\xA9\": opening the file to read: "
               "No such file or directory (os error 2)");
     EXPECT_EQ(step_name(FileStep::SettingTime), "setting the file's time");

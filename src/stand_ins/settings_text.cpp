@@ -1,0 +1,104 @@
+#include "stand_ins/settings_text.hpp"
+
+#include <span>
+
+#include "files/open_files.hpp"
+#include "zelk/base/memory/range_check.hpp"
+#include "zelk/core/strings/code_page.hpp"
+
+namespace zelk::settings {
+
+namespace {
+constexpr std::string_view no_nul = "a settings text without its NUL";
+
+bool blank(char c) { return c >= 0x01 && c <= 0x20; }
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+Result<std::optional<std::string>> read_settings_file(std::string_view game_path) {
+    std::vector<std::uint8_t> room(settings_room, 0);
+    auto loaded = ZELK_TRY(files::load_into(game_path, room));
+    if (!loaded.opened || !loaded.ok) return std::optional<std::string>();
+    ZELK_TRY(plain_buffer::check_range(settings_room - 1, 0, loaded.count, "the settings buffer"));
+    std::string text(room.begin(), room.begin() + loaded.count);
+    text += '\0';
+    return std::optional<std::string>(std::move(text));
+}
+
+Result<std::optional<std::size_t>> find_key(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    auto byte = [&](std::size_t i) -> Result<char> {
+        if (i >= text.size()) return Error::bad_input(std::string(no_nul));
+        return text[i];
+    };
+    for (;;) {
+        while (ZELK_TRY(byte(at)) != '\0' && blank(text[at])) ++at;
+        if (text[at] == '\0') return std::optional<std::size_t>();
+        std::size_t matched = 0;
+        while (matched < key.size()) {
+            const char c = ZELK_TRY(byte(at + matched));
+            if (static_cast<char>(strings::lower_byte(static_cast<std::uint8_t>(c))) != key[matched]) break;
+            ++matched;
+        }
+        if (matched == key.size()) {
+            const char next = ZELK_TRY(byte(at + matched));
+            if (next == '\0') return Error::bad_input("the settings text ends with the key");
+            if (next == '=' || blank(next)) {
+                std::size_t v = at + matched;
+                while (ZELK_TRY(byte(v)) != '\n' && text[v] != '\0' && blank(text[v])) ++v;
+                if (text[v] == '=') {
+                    ++v;
+                    while (ZELK_TRY(byte(v)) != '\n' && text[v] != '\0' && blank(text[v])) ++v;
+                }
+                if (text[v] == '\0') return std::optional<std::size_t>();
+                return std::optional<std::size_t>(v);
+            }
+        }
+        // pass over the rest of the line
+        while (ZELK_TRY(byte(at)) != '\n') {
+            if (text[at] == '\0') return std::optional<std::size_t>();
+            ++at;
+        }
+        ++at;
+    }
+}
+
+Result<std::string> read_value(std::string_view text, std::size_t at) {
+    if (at < text.size() && text[at] == '"') {
+        const std::size_t close = text.find('"', at + 1);
+        if (close == std::string_view::npos) return Error::bad_input(std::string(no_nul));
+        return std::string(text.substr(at + 1, close - at - 1));
+    }
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0' || c == '\r' || c == '\n' || c == '\t') return std::string(text.substr(at, i - at));
+    }
+    return Error::bad_input(std::string(no_nul));
+}
+
+std::int32_t read_number(std::string_view text, std::size_t at) {
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    std::uint32_t base = 10;
+    if (at < text.size() && text[at] == '$') {
+        base = 16, ++at;
+    } else if (text.substr(at, 2) == "0x") {
+        base = 16, at += 2;
+    }
+    std::uint32_t value = 0;
+    for (; at < text.size(); ++at) {
+        const int d = hex_digit(text[at]);
+        if (d < 0 || static_cast<std::uint32_t>(d) >= base) break;
+        value = value * base + static_cast<std::uint32_t>(d);
+    }
+    if (negative) value = 0u - value;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace zelk::settings

@@ -18,7 +18,7 @@ Bytes with_chunks(const std::vector<std::pair<std::string, Bytes>>& chunks) {
 
 TEST(PngChunks, FindsHeaderPaletteAndData) {
     Bytes palette(48, 7);
-    const Bytes file = test::png_file(2, 2, 3, Bytes{0, 1, 2, 3}, palette);
+    const Bytes file = test::png_file(2, 2, 3, Bytes{0, 1, 2, 3}, palette, false);
     // Pad so the 768-byte palette read stays inside the file.
     Bytes padded = file;
     padded.resize(file.size() + 800, 0);

@@ -140,12 +140,14 @@ inline Bytes png_raw_rows(const Bytes& pixels, std::size_t row_bytes) {
     return raw;
 }
 
-// A whole PNG: signature, IHDR, an optional PLTE, one IDAT of the rows (filter 0), IEND.
+// A whole PNG: signature, IHDR, a text chunk that pads the file past the reader's 128-byte
+// look (when pad is set), an optional PLTE, one IDAT of the rows (filter 0), IEND.
 inline Bytes png_file(std::uint32_t width, std::uint32_t height, std::uint8_t colour_type, const Bytes& pixels,
-                      const Bytes& palette = {}) {
+                      const Bytes& palette = {}, bool pad = true) {
     const std::size_t per_pixel = colour_type == 2 ? 3 : colour_type == 6 ? 4 : colour_type == 4 ? 2 : 1;
     Bytes file = png_signature_bytes();
     png_chunk(file, "IHDR", png_ihdr(width, height, 8, colour_type));
+    if (pad) png_chunk(file, "tEXt", Bytes(100, 'x'));
     if (!palette.empty()) png_chunk(file, "PLTE", palette);
     png_chunk(file, "IDAT", zlib_compress(png_raw_rows(pixels, width * per_pixel)));
     png_chunk(file, "IEND", {});

@@ -1,0 +1,113 @@
+// STAND-IN: see neighbours.hpp.
+#include "gfx/neighbours.hpp"
+
+#include <mutex>
+#include <set>
+
+#include "stand_ins/fatal_path.hpp"
+
+namespace zelk::gfx {
+
+Status grow_memory_list(MemoryList& list, MemoryCounters& counters, std::uint32_t n) {
+    std::uint32_t size = 0;
+    if (n >= 0xFFFFFFC0u || __builtin_add_overflow(list.size, n, &size)) {
+        return Error::bad_input(std::string(size_that_wraps));
+    }
+    list.size = size;
+    counters.current += n;
+    counters.total += n;
+    if (counters.peak < counters.current) counters.peak = counters.current;
+    return ok();
+}
+
+Status release_memory_list(MemoryList& list, MemoryCounters& counters) {
+    if (list.block != 0) return Error::bad_input("a memory list holding a block");
+    if (list.size != 0) counters.current -= list.size;
+    list = MemoryList{};
+    return ok();
+}
+
+std::size_t block_capacity(std::size_t size) { return (size + 64 + 4095) / 4096 * 4096 - 64; }
+
+namespace neighbours {
+
+void keep_picture(std::uint32_t, std::span<const std::uint8_t>) {}
+
+void log_line(std::string_view text) { logfile::write_program_line(text); }
+
+bool first_notice_of(std::string_view key) {
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> seen;
+    std::lock_guard guard(lock);
+    return seen.emplace(key).second;
+}
+
+void show_notice(std::string_view text) { log_line("notice: " + std::string(text)); }
+
+std::string added_text_with(std::uint32_t id, std::string_view value) {
+    std::string text = id == 8442 ? "The picture {} could not be read and is shown as missing." : "";
+    if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+namespace {
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+}  // namespace
+
+std::string from_windows_1252(std::string_view bytes) {
+    // 0x80..0x9F; 0 marks the five bytes the code page leaves out, kept as their Latin-1 value.
+    static constexpr char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        const char32_t c = b >= 0x80 && b < 0xA0 && high[b - 0x80] != 0 ? high[b - 0x80] : b;
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        bool good = length != 0 && i + length <= bytes.size();
+        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        for (std::size_t k = 1; good && k < length; ++k) {
+            const auto next = static_cast<std::uint8_t>(bytes[i + k]);
+            good = (next & 0xC0) == 0x80;
+            c = c << 6 | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not valid either.
+        if (good) {
+            static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+            good = c >= least[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        }
+        if (good) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace neighbours
+}  // namespace zelk::gfx

@@ -1,0 +1,49 @@
+#include "picture_fixture.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "stand_ins/fatal_path.hpp"
+
+namespace zelk::gfx::test_support {
+
+namespace {
+std::filesystem::path log_path() {
+    static const std::filesystem::path path = [] {
+        auto p = std::filesystem::temp_directory_path() / ("zelk-gfx-test-" + std::to_string(::getpid()) + ".log");
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        logfile::set_program_log(p.string(), fd);
+        return p;
+    }();
+    return path;
+}
+std::size_t lines_seen = 0;
+}  // namespace
+
+std::vector<std::string> new_log_lines() {
+    std::ifstream in(log_path());
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(lines_seen, all.size())),
+                                   all.end());
+    lines_seen = all.size();
+    return fresh;
+}
+
+void PictureTest::SetUp() {
+    (void)new_log_lines();
+    before_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    ASSERT_TRUE(allocate_picture_buffer(owner, session).ok());
+    want(800, 600);
+}
+
+void PictureTest::TearDown() {
+    std::filesystem::current_path(before_);
+    ::testing::Test::TearDown();
+}
+
+}  // namespace zelk::gfx::test_support

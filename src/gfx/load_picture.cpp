@@ -1,14 +1,16 @@
+#include "zelk/core/strings/code_page.hpp"
 #include "gfx/load_picture.hpp"
 
 #include <fmt/format.h>
 
-#include "gfx/picture_files.hpp"
+#include "files/open_files.hpp"
+#include "gfx/open_file_size.hpp"
 #include "gfx/read_pcx_8bit.hpp"
 #include "gfx/read_png.hpp"
 
 namespace zelk::gfx {
 
-namespace pf = picture_files;
+namespace pf = files;
 
 namespace {
 constexpr std::uint32_t bad_picture_text = 8442;
@@ -22,17 +24,6 @@ Status check_path_length(std::string_view path) {
     return ok();
 }
 
-// The picture cell is held shared while a picture loads.
-class SharedCell {
-public:
-    explicit SharedCell(const BorrowFlag& flag) : flag_(flag) { flag_.take_shared(); }
-    ~SharedCell() { flag_.release_shared(); }
-    SharedCell(const SharedCell&) = delete;
-    SharedCell& operator=(const SharedCell&) = delete;
-
-private:
-    const BorrowFlag& flag_;
-};
 }  // namespace
 
 Result<LoadResult> settle_pcx_result(std::string_view path, Result<PcxOutcome> outcome) {
@@ -56,7 +47,7 @@ LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome) {
 
 void report_bad_picture(std::string_view path, std::string_view text) {
     const std::size_t cut = path.find_last_of("\\/");
-    const std::string name = neighbours::from_windows_1252(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    const std::string name = strings::from_windows_1252(cut == std::string_view::npos ? path : path.substr(cut + 1));
     neighbours::log_line(fmt::format("gfx: the picture {} cannot be used: {}", name, text));
     const std::string notice = neighbours::added_text_with(bad_picture_text, name);
     if (neighbours::first_notice_of(name)) neighbours::show_notice(notice);
@@ -83,7 +74,8 @@ Result<LoadResult> load_picture(PathSource& source, GfxOwner& owner, PictureSess
     path = ZELK_TRY(picture_path_fallback(source));
     ZELK_TRY(check_path_length(path));
 
-    SharedCell cell(owner.picture_cell);
+    session::borrow_for_reading(owner.picture_cell);
+    const session::ReadHold cell(owner.picture_cell);
     if (owner.nopngdecode != 0) {
         if (!ends_with(path, ".png")) return finish_pcx_load(path, load_pcx_colours(path, owner));
         if (owner.nopngdecode == 2) return LoadResult::Loaded;

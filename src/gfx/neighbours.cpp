@@ -4,26 +4,18 @@
 #include <mutex>
 #include <set>
 
-#include "stand_ins/fatal_path.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx {
 
-Status grow_memory_list(MemoryList& list, MemoryCounters& counters, std::uint32_t n) {
+Status grow_memory_list(memory::MemoryList& list, std::uint32_t n) {
+    auto state = list.write();
     std::uint32_t size = 0;
-    if (n >= 0xFFFFFFC0u || __builtin_add_overflow(list.size, n, &size)) {
+    if (n >= 0xFFFFFFC0u || __builtin_add_overflow(state->size, n, &size)) {
         return Error::bad_input(std::string(size_that_wraps));
     }
-    list.size = size;
-    counters.current += n;
-    counters.total += n;
-    if (counters.peak < counters.current) counters.peak = counters.current;
-    return ok();
-}
-
-Status release_memory_list(MemoryList& list, MemoryCounters& counters) {
-    if (list.block != 0) return Error::bad_input("a memory list holding a block");
-    if (list.size != 0) counters.current -= list.size;
-    list = MemoryList{};
+    state->size = size;
+    memory::count_in(n);
     return ok();
 }
 
@@ -48,36 +40,6 @@ std::string added_text_with(std::uint32_t id, std::string_view value) {
     std::string text = id == 8442 ? "The picture {} could not be read and is shown as missing." : "";
     if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
     return text;
-}
-
-namespace {
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-}  // namespace
-
-std::string from_windows_1252(std::string_view bytes) {
-    // 0x80..0x9F; 0 marks the five bytes the code page leaves out, kept as their Latin-1 value.
-    static constexpr char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    for (const char ch : bytes) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        const char32_t c = b >= 0x80 && b < 0xA0 && high[b - 0x80] != 0 ? high[b - 0x80] : b;
-        append_utf8(out, c);
-    }
-    return out;
 }
 
 std::string lossy_utf8(std::string_view bytes) {

@@ -1,6 +1,6 @@
-// STAND-IN until the session, the retained background, the notices and the language texts land
-// on main: the least of each that picture loading uses. Replace each piece by the real one as it
-// lands; the picture code reaches them only through these names.
+// STAND-IN until the session's picture fields, the retained background, the notices and the
+// language texts land on main: the least of each that picture loading uses. Replace each piece
+// by the real one as it lands; the picture code reaches them only through these names.
 #pragma once
 
 #include <array>
@@ -11,38 +11,21 @@
 #include <string_view>
 
 #include "zelk/base/error.hpp"
-#include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 
 namespace zelk::gfx {
-
-// The program's memory counters of the session.
-struct MemoryCounters {
-    std::uint32_t current = 0;
-    std::uint32_t peak = 0;
-    std::uint32_t total = 0;
-};
-
-// A memory list of the session: block address, size, next address, free bytes.
-struct MemoryList {
-    std::uint32_t block = 0;
-    std::uint32_t size = 0;
-    std::uint32_t next = 0;
-    std::uint32_t free = 0;
-};
 
 inline constexpr std::string_view size_that_wraps = "no list, or a size that wraps";
 
 // Grows a list by n bytes: its size and the current and total counters grow, the peak follows.
-Status grow_memory_list(MemoryList& list, MemoryCounters& counters, std::uint32_t n);
-// Takes the list's size off the current counter and clears it; refused while it holds a block.
-Status release_memory_list(MemoryList& list, MemoryCounters& counters);
+Status grow_memory_list(memory::MemoryList& list, std::uint32_t n);
 // The capacity of a block of size bytes: rounded up so that capacity + 64 is a multiple of 4,096.
 std::size_t block_capacity(std::size_t size);
 
 // The part of the session that picture loading touches.
 struct PictureSession {
-    MemoryCounters memory;
-    BorrowCell<std::array<std::uint8_t, 128>> file_head;  // the first bytes of the last PNG read
+    InlineSection<std::array<std::uint8_t, 128>> file_head;  // the first bytes of the last PNG read
     std::uint32_t screen_width = 800;                     // the open screen's size
     std::uint32_t screen_height = 600;
 };
@@ -58,8 +41,6 @@ bool first_notice_of(std::string_view key);
 void show_notice(std::string_view text);
 // The added text of an id in the current language with "{}" replaced by the value.
 std::string added_text_with(std::uint32_t id, std::string_view value);
-// Windows-1252 bytes as UTF-8.
-std::string from_windows_1252(std::string_view bytes);
 // Bytes read as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 }  // namespace neighbours

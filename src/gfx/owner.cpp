@@ -12,23 +12,21 @@ namespace {
 constexpr std::uint32_t charged_picture_bytes = picture_buffer_usable + largest_picture_width * 4;
 }  // namespace
 
-Status allocate_picture_buffer(GfxOwner& owner, PictureSession& session) {
+Status allocate_picture_buffer(GfxOwner& owner) {
     PictureBuffer& slot = owner.buffers[0];
     slot.bytes.emplace(block_capacity(charged_picture_bytes), 0);
-    session.memory.current += charged_picture_bytes;
-    session.memory.total += charged_picture_bytes;
-    session.memory.peak = std::max(session.memory.peak, session.memory.current);
+    memory::count_in(charged_picture_bytes);
     slot.generation.fetch_add(1);
     owner.picture_buffer = 1;
     owner.usable_size = picture_buffer_usable;
     return ok();
 }
 
-void free_picture_buffer(GfxOwner& owner, PictureSession& session) {
+void free_picture_buffer(GfxOwner& owner) {
     PictureBuffer& slot = owner.buffers[0];
     if (!slot.bytes) return;
     slot.bytes.reset();
-    session.memory.current -= std::min(session.memory.current, charged_picture_bytes);
+    memory::count_out(charged_picture_bytes);
     if (owner.picture_buffer == 1) {
         owner.picture_buffer = 0;
         owner.usable_size = 0;
@@ -98,9 +96,9 @@ Result<std::array<std::uint8_t, 256>> tone_picture_buffer(GfxOwner& owner, std::
 
 Status set_row_table(std::uint32_t pitch, std::uint32_t rows, GfxOwner& owner) {
     if (rows < 1 || rows > row_table_rows) return Error::bad_input("a row count the row table has no room for");
-    owner.picture_cell.take_exclusive();
+    session::borrow_for_writing(owner.picture_cell);
+    const session::WriteHold hold(owner.picture_cell);
     for (std::uint32_t i = 0; i < rows; ++i) owner.row_table[i] = i * pitch;
-    owner.picture_cell.release_exclusive();
     return ok();
 }
 

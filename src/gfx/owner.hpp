@@ -15,6 +15,7 @@
 #include "gfx/neighbours.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/gfx/pcx.hpp"
 
 namespace zelk::gfx {
@@ -56,7 +57,7 @@ struct PngReaderRecord {
     std::uint32_t height = 0;
     std::uint32_t colour_type = 0;
     std::uint8_t byte10 = 0;
-    MemoryList list;
+    memory::MemoryList list;
 };
 
 struct GfxOwner {
@@ -80,11 +81,11 @@ struct GfxOwner {
     PictureDescription picture;
     PaletteColours palette{};
 
-    BorrowFlag picture_cell;  // shared while a picture loads, exclusive while the row table fills
+    session::BorrowFlag picture_cell = 0;  // shared while a picture loads, exclusive while the row table fills
     std::uint32_t nopngdecode = 0;
     std::array<std::uint32_t, row_table_rows> row_table{};
     PngReaderRecord png;
-    MemoryList rescale_list;
+    memory::MemoryList rescale_list;
 
     std::array<PictureBuffer, 3> buffers;
 
@@ -93,8 +94,8 @@ struct GfxOwner {
 
 // The start-up step: buffer 1 becomes 1,925,056 zero bytes (1,923,200 charged: a screen and one
 // more row, rounded up), its generation is raised and it becomes the owner's buffer.
-Status allocate_picture_buffer(GfxOwner& owner, PictureSession& session);
-void free_picture_buffer(GfxOwner& owner, PictureSession& session);
+Status allocate_picture_buffer(GfxOwner& owner);
+void free_picture_buffer(GfxOwner& owner);
 
 // A locked picture buffer: the number was checked, the lock is held for the guard's life.
 class HeldBuffer {

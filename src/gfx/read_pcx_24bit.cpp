@@ -4,12 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/picture_files.hpp"
+#include "files/open_files.hpp"
+#include "gfx/open_file_size.hpp"
 #include "gfx/read_pcx_8bit.hpp"
 
 namespace zelk::gfx {
 
-namespace pf = picture_files;
+namespace pf = files;
 
 Result<PcxOutcome> read_pcx_24bit(std::string_view path, GfxOwner& owner) {
     const pf::OpenOutcome opened = pf::open_file(path, pf::open_read);

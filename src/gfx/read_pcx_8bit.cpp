@@ -1,3 +1,4 @@
+#include "zelk/core/strings/code_page.hpp"
 #include "gfx/read_pcx_8bit.hpp"
 
 #include <fmt/format.h>
@@ -7,14 +8,16 @@
 #include <mutex>
 
 #include "gfx/load_picture.hpp"
-#include "gfx/picture_files.hpp"
+#include "files/file_failure.hpp"
+#include "files/open_files.hpp"
+#include "gfx/open_file_size.hpp"
 #include "gfx/read_pcx_24bit.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::gfx {
 
-namespace pf = picture_files;
+namespace pf = files;
 
 namespace {
 
@@ -81,11 +84,11 @@ std::optional<PcxOutcome> close_picture_stream(PictureStream& stream, std::strin
     stream.position = 0;
     stream.fill = 0;
     if (file == 0) {
-        log_file_failure("closing the picture", path, "closing: the stream has no open file");
+        files::log_file_failure("closing the picture", path, {"the stream has no open file", files::FileStep::Closing});
         return PcxOutcome::NotClosed;
     }
     if (const Status closed = pf::close_for_game(file); !closed.ok()) {
-        log_file_failure("closing the picture", path, "closing: " + closed.error().text);
+        files::log_file_failure("closing the picture", path, {closed.error().text, files::FileStep::Closing});
         return PcxOutcome::NotClosed;
     }
     return std::nullopt;
@@ -151,8 +154,7 @@ Result<PcxOutcome> load_pcx(std::string_view path, GfxOwner& owner, Output outpu
     const pf::OpenOutcome opened = pf::open_for_game(path, pf::open_read);
     if (opened.refused) return opened.error;
     if (!opened.opened()) {
-        const std::string cause = opened.error.text.empty() ? "not found" : opened.error.text;
-        log_file_failure("opening the picture", path, "opening the file to read: " + cause);
+        files::log_file_failure("opening the picture", path, {opened.error.text, files::FileStep::OpeningToRead});
         return PcxOutcome::NotOpened;
     }
     stream.file = opened.id;
@@ -174,10 +176,6 @@ void pcx_geometry(GfxOwner& owner) {
     owner.header_height = fields.height;
     owner.picture = gfx::pcx_geometry(fields, owner.request());
     owner.palette = palette_colours(owner.raw_palette);
-}
-
-void log_file_failure(std::string_view step, std::string_view path, std::string_view failure) {
-    neighbours::log_line(fmt::format("files: {} \"{}\": {}", step, neighbours::from_windows_1252(path), failure));
 }
 
 Result<PcxOutcome> load_pcx_colours(std::string_view path, GfxOwner& owner) {

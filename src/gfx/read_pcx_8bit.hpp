@@ -23,7 +23,4 @@ Result<LoadResult> load_pcx_indices(std::string_view path, GfxOwner& owner);
 // and fills the description and the palette colours.
 void pcx_geometry(GfxOwner& owner);
 
-// "files: {step} \"{path}\": {failure}" in the program log.
-void log_file_failure(std::string_view step, std::string_view path, std::string_view failure);
-
 }  // namespace zelk::gfx

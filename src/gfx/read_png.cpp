@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "gfx/decode_png.hpp"
-#include "gfx/picture_files.hpp"
+#include "files/open_files.hpp"
+#include "gfx/open_file_size.hpp"
 #include "zelk/core/gfx/png.hpp"
 
 namespace zelk::gfx {
 
-namespace pf = picture_files;
+namespace pf = files;
 
 namespace {
 
@@ -31,14 +32,13 @@ bool taken_by_head(const std::array<std::uint8_t, file_head_size>& head) {
 // lets it go unless it holds a block.
 class ChargedFile {
 public:
-    ChargedFile(MemoryList& list, MemoryCounters& counters) : list_(list), counters_(counters) {}
-    ~ChargedFile() { (void)release_memory_list(list_, counters_); }
+    explicit ChargedFile(memory::MemoryList& list) : list_(list) {}
+    ~ChargedFile() { (void)memory::release_list(list_); }
     ChargedFile(const ChargedFile&) = delete;
     ChargedFile& operator=(const ChargedFile&) = delete;
 
 private:
-    MemoryList& list_;
-    MemoryCounters& counters_;
+    memory::MemoryList& list_;
 };
 
 // Inflates and unfilters the one data chunk inside a copy of the buffer's first bytes.
@@ -78,8 +78,8 @@ Result<LoadResult> read_png(std::string_view path, GfxOwner& owner, PictureSessi
     (void)pf::close_for_game(opened.id);
     if (!size) return LoadResult::NotLoaded;
 
-    ChargedFile charged(owner.png.list, session.memory);
-    ZELK_TRY(grow_memory_list(owner.png.list, session.memory, *size));
+    ChargedFile charged(owner.png.list);
+    ZELK_TRY(grow_memory_list(owner.png.list, *size));
     std::vector<std::uint8_t> file(*size, 0);
     file.reserve(block_capacity(*size));
     const auto loaded = ZELK_TRY(pf::load_into(path, file));

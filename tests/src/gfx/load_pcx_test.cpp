@@ -13,14 +13,13 @@ using PictureBufferTest = PictureTest;
 
 TEST_F(PictureBufferTest, StartUpAllocatesBufferOneWithItsRealSizes) {
     EXPECT_EQ(owner.buffers[0].bytes->size(), 1'925'056u);
-    EXPECT_EQ(session.memory.current, 1'923'200u);
-    EXPECT_EQ(session.memory.total, 1'923'200u);
-    EXPECT_EQ(session.memory.peak, 1'923'200u);
+    EXPECT_EQ(memory::counters().current - counted_before.current, 1'923'200u);
+    EXPECT_EQ(memory::counters().total - counted_before.total, 1'923'200u);
     EXPECT_EQ(owner.usable_size, 1'920'000u);
     EXPECT_EQ(owner.picture_buffer, 1u);
     EXPECT_EQ(owner.buffers[0].generation.load(), 1u);
-    free_picture_buffer(owner, session);
-    EXPECT_EQ(session.memory.current, 0u);
+    free_picture_buffer(owner);
+    EXPECT_EQ(memory::counters().current, counted_before.current);
     EXPECT_EQ(owner.picture_buffer, 0u);
 }
 
@@ -125,10 +124,9 @@ TEST_F(PcxLoadTest, CountByteC0AndDataEndingEarly) {
 
     // Only the palette follows the header, all of it below 0xC0 (max 191): 768 pixels of
     // palette bytes, then index 0 for the rest.
-    Bytes quiet_palette(768);
-    for (std::size_t i = 0; i < 768; ++i) quiet_palette[i] = static_cast<std::uint8_t>(i % 100);
     Bytes ends = test::pcx_header(100, 10, 1, 100);
-    ends.insert(ends.end(), quiet_palette.begin(), quiet_palette.end());
+    ends.resize(128 + 768);
+    for (std::size_t i = 0; i < 768; ++i) ends[128 + i] = static_cast<std::uint8_t>(i % 100);
     put("end.pcx", ends);
     ASSERT_EQ(*load("end.pcx"), LoadResult::Loaded);
     EXPECT_EQ(pixel(767), owner.palette[67]);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "stand_ins/fatal_path.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx::test_support {
 
@@ -37,7 +37,7 @@ void PictureTest::SetUp() {
     (void)new_log_lines();
     before_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    ASSERT_TRUE(allocate_picture_buffer(owner, session).ok());
+    ASSERT_TRUE(allocate_picture_buffer(owner).ok());
     want(800, 600);
 }
 

@@ -45,6 +45,7 @@ protected:
 
     test::ReportCatcher reports;
     test::TempDir dir;
+    memory::MemoryCounters counted_before = memory::counters();
     GfxOwner owner;
     PictureSession session;
 

@@ -7,6 +7,7 @@
 
 #include "run_entry/run_platform.hpp"
 #include "system/command_line.hpp"
+#include "zelk/platform/ffi/sdl_message_box.hpp"
 
 namespace {
 
@@ -25,10 +26,10 @@ int main(int argc, char** argv) {
     const Verdict verdict = zelk::system::judge_command_line(kept);
     switch (verdict.outcome) {
         case Verdict::Outcome::Help:
-            if (!print(verdict.text)) zelk::run_entry::show_message_box(zelk::run_entry::BoxKind::Information, verdict.text);
+            if (!print(verdict.text)) zelk::sdl::show_message_box_utf8(false, "Oskevar", verdict.text);
             return 0;
         case Verdict::Outcome::Refused:
-            if (!print(verdict.text + "\n")) zelk::run_entry::show_message_box(zelk::run_entry::BoxKind::Warning, verdict.text);
+            if (!print(verdict.text + "\n")) zelk::sdl::show_message_box_utf8(true, "Oskevar", verdict.text);
             return 2;
         case Verdict::Outcome::Run:
             break;

@@ -1,9 +1,118 @@
 #include "run_entry/run_platform.hpp"
 
-#include "stand_ins/fatal_path.hpp"
+#include <cstdio>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "run_entry/run_steps.hpp"
+#include "fatal/platform_hook_bodies.hpp"
+#include "fatal/refuse.hpp"
+#include "stand_ins/game_folder.hpp"
+#include "stand_ins/start_up.hpp"
+#include "standalone/crash.hpp"
+#include "standalone/end.hpp"
+#include "standalone/panic_hook.hpp"
+#include "shell/instance_path.hpp"
+#include "files/host_path.hpp"
+#include "system/command_line.hpp"
+#include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/platform/platform_hooks.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/run_entry/instance_folder.hpp"
+#include "zelk/platform/run_entry/picker.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/platform/run_entry/sdl_calls.hpp"
+#include "zelk/platform/run_entry/single_copy_lock.hpp"
 
 namespace zelk {
+namespace {
 
-void run_platform(std::string, std::uint32_t) { standalone::end_with_text("start came to its end", 0); }
+constexpr const char* data_file = "files/d/gfx/jade.bun";
+constexpr const char* nothing_picked = "no game data in this folder, and none was picked.";
+
+// What the run entry says before the program log is open.
+void say(std::string_view text) { std::fprintf(stderr, "zelk: %.*s\n", static_cast<int>(text.size()), text.data()); }
+
+[[noreturn]] void say_and_exit(std::string_view text) {
+    say(text);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+// The picker and the import, until the game folder is the current folder.
+void find_game_data(const system::RunSwitches& switches) {
+    if (files::find_data_file(".", data_file)) return;
+    std::optional<std::string> path = switches.game_data;
+    std::string message;
+    while (true) {
+        if (!path) {
+            run_entry::PickOutcome pick = run_entry::run_picker(message);
+            if (pick.kind != run_entry::PickOutcome::Kind::Picked) say_and_exit(nothing_picked);
+            say(fmt::format("picked: {}", pick.path));
+            path = std::move(pick.path);
+        }
+        auto imported = run_entry::run_import(*path, files::import_game_data);
+        std::optional<std::string> failure;
+        if (imported.ok()) {
+            say(fmt::format("the game's data ({}) is picked", *imported));
+            failure = standalone::enter_data_folder(*imported);
+            if (!failure) return;
+        } else {
+            failure = imported.error().text;
+        }
+        say(*failure);
+        if (switches.game_data) std::exit(1);
+        message = std::move(*failure);
+        path.reset();
+    }
+}
+
+std::uint32_t take_lock_and_instance(const system::RunSwitches& switches) {
+    const run_entry::CopyLock lock = run_entry::take_copy_lock(switches.instance, switches.allow_another);
+    if (lock.early_end) standalone::end_early(*lock.early_end);
+    if (!switches.instance && lock.copy >= 2) run_entry::set_copy_number(lock.copy);
+    if (switches.instance && *switches.instance >= 2) {
+        const std::uint32_t n = *switches.instance;
+        shell::set_instance_number(n);
+        if (auto error = run_entry::make_instance_folder(n, files::host_path("var"))) {
+            std::fprintf(stderr, "zelk: instance %u's folder cannot be made: %s\n", n, error->c_str());
+        }
+    }
+    return lock.copy;
+}
+
+}  // namespace
+
+void run_platform(std::string log_name, std::uint32_t frame_count) {
+    platform_hooks::install(fatal::platform_hook_bodies());
+    run_entry::set_frame_count(frame_count);
+    if (run_entry::start_controllers()) {
+        if (auto started = platform_hooks::get().controllers_started_hook) started();
+    } else {
+        logfile::write_program_line("platform: SDL's joysticks do not start: no joysticks");
+    }
+    const system::RunSwitches& switches = system::run_switches();
+    if (auto early = run_entry::check_video_switches(switches)) standalone::end_early(*early);
+    run_entry::set_up_headless(switches);
+
+    find_game_data(switches);
+    const std::uint32_t copy = take_lock_and_instance(switches);
+
+    const std::string log_path = run_entry::program_log_name(log_name, copy);
+    const bool log_open = logfile::open_program_log(log_path);
+    host_hooks::install({logfile::write_program_line, fatal::refuse});
+    if (auto line = run_entry::sharing_line(switches.instance, copy)) logfile::write_program_line(*line);
+    if (std::getenv("ZELK_2D_CHECK") != nullptr || std::getenv("ZELK_QUAD_CHECK") != nullptr) {
+        run_entry::set_2d_check(true);
+    }
+    standalone::install_panic_hook();
+    if (auto path = logfile::program_log_path(); log_open && path) standalone::open_crash_sink(path->c_str());
+    standalone::install_fault_handler();
+
+    std::unique_ptr<Owners> owners = build_owners();
+    standalone::run_start_up(*owners);
+    standalone::end_with_text("start came to its end", 0);
+}
 
 }  // namespace zelk

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "zelk/platform/run_entry/sdl_calls.hpp"
 
 namespace zelk {
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "stand_ins/choice_words.hpp"
-#include "stand_ins/fatal_path.hpp"
+#include "fatal/refuse.hpp"
 #include "system/switch_table.hpp"
 #include "zelk/base/text/trim.hpp"
 

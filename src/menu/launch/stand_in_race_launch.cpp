@@ -3,7 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "stand_ins/fatal_path.hpp"
+#include "standalone/end.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/base/text/trim.hpp"
 
 namespace zelk::menu::launch {

@@ -1,0 +1,171 @@
+// The built program in a folder of its own: the help and refusals, the lock and copies, the
+// instance folders, the program log and the game-data check.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.hpp"
+#include "system/switch_table.hpp"
+#include "zelk/platform/run_entry/single_copy_lock.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* ended = "standalone: ending: start came to its end\n";
+
+// A game folder whose data file is spelled in other letter cases, with a few settings files.
+struct GameFolder {
+    TempDir dir;
+    GameFolder() {
+        dir.write("FILES/D/GFX/JADE.BUN", "jade");
+        dir.write("var/tov.cfg", "settings");
+        dir.write("var/LogFile.TXT", "old log");
+        dir.write("var/setup.ini", "lower ini");
+        dir.write("var/SETUP.INI", "upper ini");
+    }
+    const fs::path& path() const { return dir.path(); }
+    std::string log(const char* name = "zelk.log") const { return read_text(path() / name); }
+};
+
+// Holds a lock file of the folder as another copy of the program would.
+struct HeldLock {
+    int fd = -1;
+    HeldLock(const fs::path& folder, const std::string& name) {
+        fd = run_entry::lock_file((folder / name).string()).descriptor;
+        EXPECT_GE(fd, 0);
+    }
+    ~HeldLock() { ::close(fd); }
+};
+
+TEST(WholeRun, HelpAndRefusalsEndBeforeAnythingStarts) {
+    TempDir empty;
+    const ProgramRun help = run_program(empty.path(), {"--bogus", "-?"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out, system::help_text());
+    const ProgramRun bad = run_program(empty.path(), {"--bogus"});
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_EQ(bad.out, "--bogus: is not a switch of this program; `zelk --help` lists them\n");
+    EXPECT_TRUE(fs::is_empty(empty.path()));
+}
+
+TEST(WholeRun, AGameFolderRunsToTheEndOfStart) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {"--game-data", "/nowhere"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(game.log(), ended);
+    EXPECT_TRUE(fs::exists(game.path() / "zelk.lock"));
+    EXPECT_FALSE(fs::exists(game.path() / "instances"));
+}
+
+TEST(WholeRun, TheLogIsNamedByTheFreeArgumentAndEmptiedAtStart) {
+    GameFolder game;
+    game.dir.write("mylog.txt", "an older run\n");
+    EXPECT_EQ(run_program(game.path(), {"--stage", "langton", "mylog.txt"}).exit_code, 0);
+    EXPECT_EQ(game.log("mylog.txt"), ended);
+    EXPECT_FALSE(fs::exists(game.path() / "zelk.log"));
+}
+
+TEST(WholeRun, ASecondCopyEndsEarlyOrRunsBesideWithAllowAnother) {
+    GameFolder game;
+    HeldLock first(game.path(), "zelk.lock");
+    const ProgramRun refused = run_program(game.path(), {});
+    EXPECT_EQ(refused.exit_code, 3);
+    EXPECT_EQ(refused.out,
+              "Another copy of the program is already running in this folder.\nTwo copies write the same options and "
+              "saved games; to start this one beside it anyway, run it with --allow-another.\n");
+
+    EXPECT_EQ(run_program(game.path(), {"--allow-another"}).exit_code, 0);
+    EXPECT_TRUE(fs::exists(game.path() / "zelk.lock.2"));
+    EXPECT_EQ(game.log("zelk-2.log"),
+              std::string("standalone: copy 2 in this folder (--allow-another): the options, saved games and the "
+                          "game's log are shared with the others\n") +
+                  ended);
+    // A log named on the command line keeps its name for copy 2.
+    EXPECT_EQ(run_program(game.path(), {"--allow-another", "other.log"}).exit_code, 0);
+    EXPECT_TRUE(fs::exists(game.path() / "other.log"));
+}
+
+TEST(WholeRun, EightCopiesAreTheMost) {
+    GameFolder game;
+    std::vector<std::unique_ptr<HeldLock>> held;
+    held.push_back(std::make_unique<HeldLock>(game.path(), "zelk.lock"));
+    for (int n = 2; n <= 8; ++n) held.push_back(std::make_unique<HeldLock>(game.path(), "zelk.lock." + std::to_string(n)));
+    const ProgramRun ninth = run_program(game.path(), {"--allow-another"});
+    EXPECT_EQ(ninth.exit_code, 3);
+    EXPECT_EQ(ninth.out, "8 copies of the program already run in this folder.\n");
+}
+
+TEST(WholeRun, AnInstanceGetsItsOwnFoldersLockAndLog) {
+    GameFolder game;
+    ASSERT_EQ(run_program(game.path(), {"--instance", "3"}).exit_code, 0);
+    const fs::path var = game.path() / "instances/3/var";
+    EXPECT_EQ(read_text(var / "tov.cfg"), "settings");
+    EXPECT_EQ(read_text(var / "SETUP.INI"), "upper ini");
+    EXPECT_FALSE(fs::exists(var / "setup.ini"));
+    EXPECT_FALSE(fs::exists(var / "LogFile.TXT"));
+    EXPECT_TRUE(fs::exists(game.path() / "zelk.lock.3"));
+    EXPECT_EQ(game.log("zelk-3.log"),
+              std::string("standalone: instance 3 of this folder: its own var and savedata are in instances/3/\n") +
+                  ended);
+
+    // An existing instance folder is not touched.
+    game.dir.write("var/new.cfg", "new");
+    ASSERT_EQ(run_program(game.path(), {"--instance=3"}).exit_code, 0);
+    EXPECT_FALSE(fs::exists(var / "new.cfg"));
+
+    HeldLock running(game.path(), "zelk.lock.3");
+    const ProgramRun second = run_program(game.path(), {"--instance", "3"});
+    EXPECT_EQ(second.exit_code, 3);
+    EXPECT_EQ(second.out,
+              "Instance 3 of the program already runs in this folder.\nStart another number with --instance, or "
+              "none.\n");
+}
+
+TEST(WholeRun, InstanceOneIsTheFoldersOwn) {
+    GameFolder game;
+    ASSERT_EQ(run_program(game.path(), {"--instance", "1"}).exit_code, 0);
+    EXPECT_EQ(game.log(), ended);
+    EXPECT_FALSE(fs::exists(game.path() / "instances"));
+    EXPECT_FALSE(fs::exists(game.path() / "zelk.lock.1"));
+}
+
+TEST(WholeRun, HudWithoutRenderReplayEndsEarly) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {"--hud", "31,0"});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.out, "--hud goes with --render-replay\n");
+    EXPECT_FALSE(fs::exists(game.path() / "zelk.log"));
+}
+
+TEST(WholeRun, GameDataFromAnotherFolder) {
+    TempDir here;
+    GameFolder game;
+    const ProgramRun run = run_program(here.path(), {"--game-data", game.path().string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("zelk: the game's data (" + game.path().string() + ") is picked\n"), std::string::npos);
+    EXPECT_EQ(game.log(), ended);
+    EXPECT_TRUE(fs::is_empty(here.path()));
+
+    const ProgramRun refused = run_program(here.path(), {"--game-data", here.path().string()});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("zelk: " + here.path().string() + " holds no game data"), std::string::npos);
+}
+
+TEST(WholeRun, NoGameDataAndThePickerQuit) {
+    TempDir empty;
+    RunOptions options;
+    options.terminate_after = std::chrono::milliseconds(1000);
+    const ProgramRun run = run_program(empty.path(), {}, options);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "zelk: no game data in this folder, and none was picked.\n");
+}
+
+}  // namespace
+}  // namespace zelk::test

@@ -1,0 +1,55 @@
+// The process-wide values the run entry sets once before the game starts, for the frame
+// presenter, the replay writer and the replay-to-video code to read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zelk::run_entry {
+
+// ZELK_FRAMES: the frames to show before the program ends (0: no limit).
+void set_frame_count(std::uint32_t count);
+std::uint32_t frame_count();
+
+// The copy number when --allow-another made this process copy 2 or more (set once).
+void set_copy_number(std::uint32_t number);
+std::optional<std::uint32_t> copy_number();
+
+// ZELK_2D_CHECK or ZELK_QUAD_CHECK was present.
+void set_2d_check(bool on);
+bool check_2d();
+
+// A replay rendered to video, headless.
+struct RenderJob {
+    std::string out;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> size;  // width, height
+    std::uint32_t fps = 60;
+    bool sound = true;
+    std::uint8_t encoder = 0;  // 0 automatic, 1 software
+    std::uint8_t quality = 2;  // 0 low, 1 medium, 2 high, 3 best
+};
+
+// Replaces the job (the old one is dropped when its last reader lets go).
+void set_render_job(std::shared_ptr<const RenderJob> job);
+std::shared_ptr<const RenderJob> render_job();
+
+// (min(from, 65535) << 16) | min(to, 65535) in hundredths, a switch not given counting as 0.
+std::uint32_t render_window_word(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to);
+void set_render_window(std::uint32_t word);
+std::uint32_t render_window();
+
+struct HudWords {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    bool given = false;
+};
+void set_hud_words(HudWords words);
+HudWords hud_words();
+
+// True while the process renders a replay to video.
+void set_rendering(bool on);
+bool rendering();
+
+}  // namespace zelk::run_entry

@@ -1,0 +1,273 @@
+#include "zelk/platform/run_entry/picker.hpp"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace zelk::run_entry {
+namespace {
+
+struct Rgb {
+    Uint8 r, g, b;
+};
+constexpr Rgb background{24, 28, 40};
+constexpr Rgb text_colour{240, 240, 240};
+constexpr Rgb button_colour{60, 80, 140};
+constexpr Rgb message_colour{255, 190, 120};
+constexpr Rgb bar_colour{50, 56, 72};
+
+constexpr int layout_height = 270;
+constexpr std::size_t message_width = 400 / 8;  // 8 units a character
+constexpr int escape_scancode = 41;
+
+struct Button {
+    float x, y, w, h;
+    float text_x, text_y;
+    std::string_view text;
+    bool zip;
+    bool holds(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+constexpr Button buttons[] = {{40, 150, 190, 30, 52, 161, "Pick a folder", false},
+                              {250, 150, 190, 30, 262, 161, "Pick a zip file", true}};
+
+// A monotonic relative sleep, resumed after an interruption.
+void sleep_ms(long ms) {
+    timespec left{ms / 1000, (ms % 1000) * 1'000'000};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+    }
+}
+
+// One SDL window with its renderer, drawn in a 480 by 270 layout scaled by s.
+class LayoutWindow {
+public:
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        window_ = SDL_CreateWindow("Oskevar", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960, 540,
+                                   SDL_WINDOW_RESIZABLE);
+        if (window_ == nullptr) return false;
+        SDL_SetWindowMinimumSize(window_, 320, 240);
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        return renderer_ != nullptr;
+    }
+    ~LayoutWindow() { close(); }
+    void close() {
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    // The scale of the layout: the window's pixel height over 270, at least 1; 2 when SDL gives no size.
+    float scale() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (w <= 0 || h <= 0) return 2.0f;
+        return std::max(static_cast<float>(h) / layout_height, 1.0f);
+    }
+
+    void begin() {
+        s_ = scale();
+        colour(background);
+        SDL_RenderClear(renderer_);
+    }
+    void fill(float x, float y, float w, float h, Rgb c) {
+        colour(c);
+        const SDL_FRect rect{x * s_, y * s_, w * s_, h * s_};
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
+    // STAND-IN until the SDL binding offers its debug-text font: the text is not drawn yet.
+    void text(float, float, std::string_view, Rgb) {}
+    void present() { SDL_RenderPresent(renderer_); }
+    float layout_scale() const { return s_; }
+
+private:
+    void colour(Rgb c) { SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255); }
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    float s_ = 1.0f;
+};
+
+// The folder and file dialogs' result, filled by their callbacks on any thread.
+class PendingPick {
+public:
+    enum class State { NothingYet, NothingPicked, Picked };
+    void reset() { put(State::NothingYet, {}); }
+    void put(State state, std::string path) {
+        std::lock_guard lock(lock_);
+        state_ = state;
+        path_ = std::move(path);
+    }
+    std::pair<State, std::string> take() {
+        std::lock_guard lock(lock_);
+        auto result = std::pair(state_, std::move(path_));
+        state_ = State::NothingYet;
+        return result;
+    }
+
+private:
+    std::mutex lock_;
+    State state_ = State::NothingYet;
+    std::string path_;
+};
+
+// SDL2 has no folder or file dialogs: the dialog ends at once with nothing picked, as a dialog
+// that fails does. A folder or zip dropped on the window still picks it.
+void open_dialog(PendingPick& pending, bool /*zip*/) {
+    pending.reset();
+    pending.put(PendingPick::State::NothingPicked, {});
+}
+
+void draw_picker(LayoutWindow& w, const std::string& message) {
+    w.begin();
+    w.text(40, 30, "Oskevar", text_colour);
+    w.text(40, 60, "This folder has no game data.", text_colour);
+    w.text(40, 76, "Pick the game's folder (installed, or the", text_colour);
+    w.text(40, 88, "download / CD files) or a zip of it, or", text_colour);
+    w.text(40, 100, "drop one on this window. Nothing is downloaded.", text_colour);
+    for (const Button& b : buttons) {
+        w.fill(b.x, b.y, b.w, b.h, button_colour);
+        w.text(b.text_x, b.text_y, b.text, text_colour);
+    }
+    const auto lines = wrap_lines(message, message_width);
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 4); ++i) {
+        w.text(40, 196 + 12 * static_cast<float>(i), lines[i], message_colour);
+    }
+    w.text(40, 250, "Esc: quit", text_colour);
+    w.present();
+}
+
+void draw_progress(LayoutWindow& w, const files::ImportProgress::Snapshot& now, long elapsed_ms) {
+    w.begin();
+    w.text(40, 30, "Oskevar", text_colour);
+    const int dots = elapsed_ms >= 0 ? 1 + static_cast<int>((elapsed_ms / 400) % 3) : 1;
+    w.text(40, 110, now.phase + std::string(static_cast<std::size_t>(dots), '.'), text_colour);
+    w.fill(40, 140, 400, 16, bar_colour);
+    if (now.total > 0) {
+        const float part = static_cast<float>(std::min(now.done, now.total)) / static_cast<float>(now.total);
+        w.fill(40, 140, part * 400.0f, 16, button_colour);
+    }
+    w.text(40, 166, progress_text(now.done, now.total), text_colour);
+    w.text(40, 200, "Please wait: this takes a minute or so.", text_colour);
+    w.present();
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_lines(const std::string& message, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < message.size()) {
+        const std::size_t blank = message.find(' ', at);
+        std::string word = message.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+        at = blank == std::string::npos ? message.size() : blank + 1;
+        while (word.size() > width) {
+            if (!line.empty()) lines.push_back(std::move(line)), line.clear();
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::move(line)), line.clear();
+        line += line.empty() ? word : " " + word;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string progress_text(std::uint64_t done, std::uint64_t total) {
+    constexpr std::uint64_t mebibyte = 1u << 20;
+    if (total == 0) return fmt::format("{} MB", done / mebibyte);
+    const std::uint64_t part = std::min(done, total);
+    return fmt::format("{} of {} MB ({}%)", done / mebibyte, total / mebibyte,
+                       static_cast<std::uint64_t>((static_cast<unsigned __int128>(part) * 100) / total));
+}
+
+PickOutcome run_picker(std::string message) {
+    LayoutWindow window;
+    if (!window.open()) return {PickOutcome::Kind::NoWindow, {}, message};
+    PendingPick pending;
+    while (true) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event) == 0) {
+            auto [state, path] = pending.take();
+            if (state == PendingPick::State::Picked) return {PickOutcome::Kind::Picked, std::move(path), message};
+            if (state == PendingPick::State::NothingPicked) message = "Nothing was picked.";
+            draw_picker(window, message);
+            sleep_ms(16);
+            continue;
+        }
+        switch (event.type) {
+            case SDL_QUIT:
+                return {PickOutcome::Kind::Quit, {}, message};
+            case SDL_KEYDOWN:
+                if (event.key.keysym.scancode == escape_scancode) return {PickOutcome::Kind::Quit, {}, message};
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                const float s = window.scale();
+                for (const Button& b : buttons) {
+                    if (b.holds(static_cast<float>(event.button.x) / s, static_cast<float>(event.button.y) / s)) {
+                        open_dialog(pending, b.zip);
+                    }
+                }
+                break;
+            }
+            case SDL_DROPFILE: {
+                std::string path = event.drop.file != nullptr ? event.drop.file : "";
+                SDL_free(event.drop.file);
+                return {PickOutcome::Kind::Picked, std::move(path), message};
+            }
+            default:
+                break;
+        }
+    }
+}
+
+Result<std::string> run_import(const std::string& path, const ImportFunction& import) {
+    auto progress = std::make_shared<files::ImportProgress>();
+    std::promise<Result<std::string>> promise;
+    std::future<Result<std::string>> result = promise.get_future();
+    std::thread worker;
+    try {
+        worker = std::thread([&import, path, progress, promise = std::move(promise)]() mutable {
+            try {
+                promise.set_value(import(path, *progress));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
+    } catch (const std::system_error&) {
+        panic("failed to spawn thread");
+    }
+    const auto finished = [&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; };
+    for (int waited = 0; waited < 200 && !finished(); waited += 10) sleep_ms(10);
+    if (!finished()) {
+        LayoutWindow window;
+        const bool shown = window.open();
+        const auto opened = std::chrono::steady_clock::now();
+        while (!finished()) {
+            SDL_Event event;
+            while (shown && SDL_PollEvent(&event) != 0) {
+                if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
+            }
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - opened);
+            if (shown) draw_progress(window, progress->snapshot(), static_cast<long>(elapsed.count()));
+            sleep_ms(shown ? 33 : 10);
+        }
+    }
+    worker.join();
+    return result.get();
+}
+
+}  // namespace zelk::run_entry

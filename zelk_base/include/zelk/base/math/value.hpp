@@ -14,8 +14,6 @@ public:
     constexpr Value() = default;
     // f32 and i32 inputs widen exactly; so do the f64 ones.
     constexpr Value(double v) : v_(v) {}
-    Value(std::int64_t) = delete;
-    Value(std::uint64_t) = delete;
 
     constexpr double f64() const { return v_; }
     // The stores of a result: f32 and i32 in the active mode.

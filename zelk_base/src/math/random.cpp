@@ -1,0 +1,17 @@
+#include "zelk/base/math/random.hpp"
+
+#include <bit>
+
+#include "zelk/base/math/turns.hpp"
+
+namespace zelk::math {
+
+std::uint32_t next_random(std::uint32_t& word) {
+    sync::wait_for_turn();
+    std::uint32_t w = word;
+    std::uint32_t bit = (w ^ (w >> 1) ^ (w >> 2) ^ (w >> 22)) & 1;
+    word = std::rotr((w & ~1u) | bit, 1);
+    return word;
+}
+
+}  // namespace zelk::math

@@ -1,6 +1,5 @@
 #include "zelk/platform/run_entry/picker.hpp"
 
-#include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -15,21 +14,22 @@
 
 #include <fmt/format.h>
 
+#include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
+
 namespace zelk::run_entry {
 namespace {
 
-struct Rgb {
-    Uint8 r, g, b;
-};
-constexpr Rgb background{24, 28, 40};
-constexpr Rgb text_colour{240, 240, 240};
-constexpr Rgb button_colour{60, 80, 140};
-constexpr Rgb message_colour{255, 190, 120};
-constexpr Rgb bar_colour{50, 56, 72};
+// Colours as the SDL layer takes them: 0x00BBGGRR.
+constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return (b << 16) | (g << 8) | r; }
+constexpr std::uint32_t background = rgb(24, 28, 40);
+constexpr std::uint32_t text_colour = rgb(240, 240, 240);
+constexpr std::uint32_t button_colour = rgb(60, 80, 140);
+constexpr std::uint32_t message_colour = rgb(255, 190, 120);
+constexpr std::uint32_t bar_colour = rgb(50, 56, 72);
 
 constexpr int layout_height = 270;
 constexpr std::size_t message_width = 400 / 8;  // 8 units a character
-constexpr int escape_scancode = 41;
 
 struct Button {
     float x, y, w, h;
@@ -48,54 +48,47 @@ void sleep_ms(long ms) {
     }
 }
 
-// One SDL window with its renderer, drawn in a 480 by 270 layout scaled by s.
+// One SDL window with its registered renderer, drawn in a 480 by 270 layout scaled by s.
 class LayoutWindow {
 public:
     bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        window_ = SDL_CreateWindow("Oskevar", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960, 540,
-                                   SDL_WINDOW_RESIZABLE);
+        if (!sdl::init_video()) return false;
+        window_ = sdl::create_window("Oskevar", 960, 540, true, 320, 240);
         if (window_ == nullptr) return false;
-        SDL_SetWindowMinimumSize(window_, 320, 240);
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        return renderer_ != nullptr;
+        const auto handle = sdl::create_renderer(window_);
+        if (!handle) return false;
+        renderer_ = *handle;
+        return true;
     }
     ~LayoutWindow() { close(); }
     void close() {
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        renderer_ = nullptr;
+        if (window_ != nullptr) sdl::close_window(window_, renderer_.renderer, renderer_.token);
         window_ = nullptr;
+        renderer_ = {};
     }
 
     // The scale of the layout: the window's pixel height over 270, at least 1; 2 when SDL gives no size.
     float scale() const {
-        int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
-        if (w <= 0 || h <= 0) return 2.0f;
-        return std::max(static_cast<float>(h) / layout_height, 1.0f);
+        const auto size = sdl::window_pixel_size(window_);
+        if (!size) return 2.0f;
+        return std::max(static_cast<float>((*size)[1]) / layout_height, 1.0f);
     }
 
     void begin() {
-        s_ = scale();
-        colour(background);
-        SDL_RenderClear(renderer_);
+        sdl::set_render_scale(renderer_.renderer, renderer_.token, scale());
+        sdl::fill_rect(renderer_.renderer, renderer_.token, background, 0, 0, 4096, 4096);
     }
-    void fill(float x, float y, float w, float h, Rgb c) {
-        colour(c);
-        const SDL_FRect rect{x * s_, y * s_, w * s_, h * s_};
-        SDL_RenderFillRectF(renderer_, &rect);
+    void fill(float x, float y, float w, float h, std::uint32_t colour) {
+        sdl::fill_rect(renderer_.renderer, renderer_.token, colour, x, y, w, h);
     }
-    // STAND-IN until the SDL binding offers its debug-text font: the text is not drawn yet.
-    void text(float, float, std::string_view, Rgb) {}
-    void present() { SDL_RenderPresent(renderer_); }
-    float layout_scale() const { return s_; }
+    void text(float x, float y, std::string_view text, std::uint32_t colour) {
+        sdl::draw_debug_text(renderer_.renderer, renderer_.token, colour, text, x, y);
+    }
+    void present() { sdl::present(renderer_.renderer, renderer_.token); }
 
 private:
-    void colour(Rgb c) { SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255); }
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    float s_ = 1.0f;
+    sdl::RendererHandle renderer_;
 };
 
 // The folder and file dialogs' result, filled by their callbacks on any thread.
@@ -198,8 +191,8 @@ PickOutcome run_picker(std::string message) {
     if (!window.open()) return {PickOutcome::Kind::NoWindow, {}, message};
     PendingPick pending;
     while (true) {
-        SDL_Event event;
-        if (SDL_PollEvent(&event) == 0) {
+        const std::optional<sdl::Event> event = sdl::poll_event();
+        if (!event) {
             auto [state, path] = pending.take();
             if (state == PendingPick::State::Picked) return {PickOutcome::Kind::Picked, std::move(path), message};
             if (state == PendingPick::State::NothingPicked) message = "Nothing was picked.";
@@ -207,26 +200,22 @@ PickOutcome run_picker(std::string message) {
             sleep_ms(16);
             continue;
         }
-        switch (event.type) {
-            case SDL_QUIT:
+        switch (event->kind) {
+            case sdl::Event::Kind::Quit:
                 return {PickOutcome::Kind::Quit, {}, message};
-            case SDL_KEYDOWN:
-                if (event.key.keysym.scancode == escape_scancode) return {PickOutcome::Kind::Quit, {}, message};
+            case sdl::Event::Kind::Key:
+                if (event->down && event->scancode == sdl::scancode_escape) return {PickOutcome::Kind::Quit, {}, message};
                 break;
-            case SDL_MOUSEBUTTONDOWN: {
+            case sdl::Event::Kind::MouseButton: {
+                if (!event->down) break;
                 const float s = window.scale();
                 for (const Button& b : buttons) {
-                    if (b.holds(static_cast<float>(event.button.x) / s, static_cast<float>(event.button.y) / s)) {
-                        open_dialog(pending, b.zip);
-                    }
+                    if (b.holds(event->x / s, event->y / s)) open_dialog(pending, b.zip);
                 }
                 break;
             }
-            case SDL_DROPFILE: {
-                std::string path = event.drop.file != nullptr ? event.drop.file : "";
-                SDL_free(event.drop.file);
-                return {PickOutcome::Kind::Picked, std::move(path), message};
-            }
+            case sdl::Event::Kind::Drop:
+                return {PickOutcome::Kind::Picked, event->path, message};
             default:
                 break;
         }
@@ -256,9 +245,7 @@ Result<std::string> run_import(const std::string& path, const ImportFunction& im
         const bool shown = window.open();
         const auto opened = std::chrono::steady_clock::now();
         while (!finished()) {
-            SDL_Event event;
-            while (shown && SDL_PollEvent(&event) != 0) {
-                if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
+            while (shown && sdl::poll_event()) {
             }
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - opened);

@@ -20,6 +20,9 @@ inline constexpr std::uint16_t error = 0x20E9, notice = 0x20EA, quit = 0x20EB, c
                                delete_title = 0x21A2, yes = 0x21A3, no = 0x21A4, delete_question = 0x21A1;
 }
 
+// The scale of the logical screen: max(window height / 600, 1).
+int dialog_scale(int window_height);
+
 // Runs the dialog; gives the chosen choice's code, or 255 when it cannot be shown.
 std::uint8_t show_stop_dialog(DialogPort& port, std::uint16_t title, std::string_view message,
                               std::span<const DialogChoice> choices, std::size_t initial, int countdown_seconds);

@@ -1,6 +1,7 @@
 #include "standalone/end.hpp"
 
 #include <fmt/format.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,12 +50,15 @@ void set_saved_data_deleted() { deleted.store(true); }
 bool saved_data_deleted() { return deleted.load(); }
 
 void exit_with_code(int code) {
-    // One end wins: a thread that arrives while another is ending (the window-closed watch and the
-    // game thread, say) only waits for the process to go.
+    // One end wins: a second caller on another thread waits for the first to end the process; a
+    // second call on the ending thread itself (a fault inside the finisher) ends it at once.
     static std::atomic<bool> ending{false};
+    static std::atomic<pthread_t> ender{};
     if (ending.exchange(true)) {
+        if (pthread_equal(ender.load(), pthread_self())) ::_exit(code);
         for (;;) ::pause();
     }
+    ender.store(pthread_self());
     bool video_flag = false;
     if (auto finisher = video_finisher.load()) video_flag = finisher();
     if (deleted.load()) {

@@ -7,6 +7,7 @@
 
 #include "run_entry/run_platform.hpp"
 #include "system/command_line.hpp"
+#include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
 
 namespace {
@@ -34,5 +35,12 @@ int main(int argc, char** argv) {
         case Verdict::Outcome::Run:
             break;
     }
-    zelk::run_platform(zelk::system::log_file_name(kept), zelk::system::frames_from_environment());
+    try {
+        zelk::run_platform(zelk::system::log_file_name(kept), zelk::system::frames_from_environment());
+    } catch (const zelk::Panic&) {
+        // The panic hook has written its line to the program log; a panic that reaches the main
+        // thread's entry ends the process as an unwinding panic does.
+        std::fflush(nullptr);
+        std::_Exit(101);
+    }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menu/launch/launch_request.hpp"
+#include "system/command_line.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu::launch {
@@ -116,6 +117,32 @@ TEST(LaunchRequest, LaunchFileLinesRefused) {
     const auto empty = read_launch_file("f.txt", "");
     ASSERT_TRUE(empty.ok());
     EXPECT_TRUE(empty->empty());
+}
+
+}  // namespace
+}  // namespace zelk::menu::launch
+
+namespace zelk::menu::launch {
+namespace {
+
+TEST(LaunchRequestDeathTest, ALaunchThatCannotStartEndsWithCode1) {
+    EXPECT_EXIT(
+        {
+            system::keep_process_arguments({"--host=1"});
+            (void)launch_request();
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+TEST(LaunchRequestDeathTest, TheRequestIsTakenOnce) {
+    EXPECT_EXIT(
+        {
+            system::keep_process_arguments({"--replay", "4"});
+            const bool first = std::holds_alternative<ReplayLaunch>(take_launch_request());
+            const bool second = std::holds_alternative<std::monostate>(take_launch_request());
+            std::_Exit(first && second ? 0 : 5);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

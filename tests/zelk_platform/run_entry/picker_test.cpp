@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "zelk/core/gfx/wrap_text.hpp"
 #include "zelk/platform/run_entry/picker.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/platform/run_entry/sdl_calls.hpp"
@@ -107,9 +108,10 @@ TEST(Import, ProgressTextsAndWrappedMessages) {
     EXPECT_EQ(progress_text(5u << 20, 0), "5 MB");
     EXPECT_EQ(progress_text(3u << 20, 10u << 20), "3 of 10 MB (30%)");
     EXPECT_EQ(progress_text(20u << 20, 10u << 20), "20 of 10 MB (100%)");
-    EXPECT_EQ(wrap_lines("aaa bbb ccc", 7), (std::vector<std::string>{"aaa bbb", "ccc"}));
-    EXPECT_EQ(wrap_lines("abcdefghij k", 4), (std::vector<std::string>{"abcd", "efgh", "ij k"}));
-    EXPECT_TRUE(wrap_lines("", 50).empty());
+    const auto by_chars = [](std::string_view line) { return static_cast<int>(8 * line.size()); };
+    EXPECT_EQ(gfx::wrap_text("aaa bbb ccc", 56, by_chars), (std::vector<std::string>{"aaa bbb", "ccc"}));
+    EXPECT_EQ(gfx::wrap_text("abcdefghij k", 32, by_chars), (std::vector<std::string>{"abcdefghij", "k"}));
+    EXPECT_EQ(gfx::wrap_text("one\ntwo three", 400, by_chars), (std::vector<std::string>{"one", "two three"}));
 }
 
 TEST(RunCells, RenderWindowWordSaturatesEachHalf) {

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "zelk/core/gfx/wrap_text.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 
@@ -29,7 +30,7 @@ constexpr std::uint32_t message_colour = rgb(255, 190, 120);
 constexpr std::uint32_t bar_colour = rgb(50, 56, 72);
 
 constexpr int layout_height = 270;
-constexpr std::size_t message_width = 400 / 8;  // 8 units a character
+constexpr int message_width = 400;  // layout units; a character is 8 units wide
 
 struct Button {
     float x, y, w, h;
@@ -132,7 +133,10 @@ void draw_picker(LayoutWindow& w, const std::string& message) {
         w.fill(b.x, b.y, b.w, b.h, button_colour);
         w.text(b.text_x, b.text_y, b.text, text_colour);
     }
-    const auto lines = wrap_lines(message, message_width);
+    const auto lines = message.empty() ? std::vector<std::string>{}
+                                       : gfx::wrap_text(message, message_width, [](std::string_view line) {
+                                             return static_cast<int>(8 * line.size());
+                                         });
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 4); ++i) {
         w.text(40, 196 + 12 * static_cast<float>(i), lines[i], message_colour);
     }
@@ -156,27 +160,6 @@ void draw_progress(LayoutWindow& w, const files::ImportProgress::Snapshot& now, 
 }
 
 }  // namespace
-
-std::vector<std::string> wrap_lines(const std::string& message, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < message.size()) {
-        const std::size_t blank = message.find(' ', at);
-        std::string word = message.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-        at = blank == std::string::npos ? message.size() : blank + 1;
-        while (word.size() > width) {
-            if (!line.empty()) lines.push_back(std::move(line)), line.clear();
-            lines.push_back(word.substr(0, width));
-            word.erase(0, width);
-        }
-        if (word.empty()) continue;
-        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::move(line)), line.clear();
-        line += line.empty() ? word : " " + word;
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
 
 std::string progress_text(std::uint64_t done, std::uint64_t total) {
     constexpr std::uint64_t mebibyte = 1u << 20;

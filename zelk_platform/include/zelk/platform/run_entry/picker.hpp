@@ -35,8 +35,4 @@ Result<std::string> run_import(const std::string& path, const ImportFunction& im
 // while the total is not known.
 std::string progress_text(std::uint64_t done, std::uint64_t total);
 
-// The message cut into lines of at most `width` characters at blanks (a longer word gets a line
-// of its own, cut at the width).
-std::vector<std::string> wrap_lines(const std::string& message, std::size_t width);
-
 }  // namespace zelk::run_entry

@@ -11,7 +11,7 @@
 #include "logfile/game_log.hpp"
 #include "standalone/end.hpp"
 #include "zelk/base/memory/report_buffer.hpp"
-#include "zelk/platform/ffi/sdl_text.hpp"
+#include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::fatal {
@@ -134,7 +134,7 @@ void report(std::uint32_t code, std::string_view message, std::optional<FaultReg
     logfile::write_program_line(fmt::format("fatal::report: thread {}", thread_number()));
 
     bool stop = code & stop_bit;
-    if (stop && !made.load()) standalone::show_end_dialog(sdl::utf8_of_1252(format_fault_report(registers)));
+    if (stop && !made.load()) standalone::show_end_dialog(strings::from_windows_1252(format_fault_report(registers)));
 
     std::string text = format_fault_report(registers);
     if (text.size() > standalone::report_buffer_size - 1) refuse_report("the report does not fit its buffer", code);

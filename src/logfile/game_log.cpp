@@ -1,8 +1,6 @@
 #include "logfile/game_log.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +8,8 @@
 #include <string>
 
 #include "fatal/last_file_name.hpp"
+#include "files/host_path.hpp"
+#include "shell/instance_path.hpp"
 
 namespace zelk::logfile {
 namespace {
@@ -24,34 +24,10 @@ std::mutex line_lock;
 std::mutex file_lock;
 int descriptor = -1;  // guarded by file_lock
 
-// The name of an entry of the folder that equals the part without regard to case, or the part
-// itself when there is none.
-std::string find_part(const std::string& folder, const std::string& part) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return part;
-    std::string found = part;
-    while (dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, part.c_str()) == 0) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
-// The host path of the game log: backslashes become slashes and each part is found in its folder
-// without regard to case.
+// The host path of the game log, in the instance's folder when the program runs as one.
 std::string game_log_host_path() {
-    std::string path;
-    std::string_view rest = game_log_name;
-    while (!rest.empty()) {
-        std::size_t cut = rest.find('\\');
-        std::string part(rest.substr(0, cut));
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        path = path.empty() ? find_part(path, part) : path + "/" + find_part(path, part);
-    }
-    return path;
+    std::optional<std::string> moved = shell::instance_path(game_log_name);
+    return files::host_path(moved ? *moved : std::string(game_log_name));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "logfile/game_log.hpp"
 #include "logfile/number_lines.hpp"
 #include "logfile/read_c_text.hpp"
+#include "shell/instance_path.hpp"
 #include "zelk/test/reports.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -121,6 +122,19 @@ TEST_F(GameLog, NumberLinesAndCTexts) {
     logfile::write_hex(0xFFFFFFFF, true);
     logfile::log_c_text(nullptr, std::string_view("up to\0not this", 14));
     EXPECT_EQ(log(), "-2147483648 0\r\n0000001A FFFFFFFF\r\nup to\r\n");
+}
+
+TEST(GameLogInstance, AnInstanceWritesIntoItsOwnFolder) {
+    test::TempDir dir;
+    int status = test::run_in_child(dir.path(), [] {
+        shell::set_instance_number(3);
+        std::filesystem::create_directories("instances/3/var");
+        logfile::start_log();
+        logfile::write_line("instance three", true, 1);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(test::read_text(dir.path() / "instances/3/var/logfile.txt"), "instance three\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "var/logfile.txt"));
 }
 
 TEST(HexDigits, LowestDigitsUpperCase) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zelk/base/error.hpp"
+#include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
@@ -140,10 +141,9 @@ TEST(WindowMode, ARefusedFullscreenFallsBackToAWindow) {
 }
 
 TEST(Texts, Windows1252AndTheNulRule) {
-    EXPECT_EQ(sdl::utf8_of_1252("caf\xE9 \x80 \x81 \x9F"), "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81 \xC5\xB8");
     for (int b = 1; b < 256; ++b) {
-        std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(sdl::lossy_utf8(sdl::utf8_of_1252(one)), sdl::utf8_of_1252(one)) << b;
+        std::string one = strings::from_windows_1252(std::string(1, static_cast<char>(b)));
+        EXPECT_EQ(sdl::lossy_utf8(one), one) << b;  // valid UTF-8 passes unchanged
     }
     EXPECT_EQ(sdl::message_box_text(std::string_view("\xE9\0", 2)), "(a text with a NUL inside)");
     EXPECT_EQ(sdl::message_box_text("\xE9"), "\xC3\xA9");

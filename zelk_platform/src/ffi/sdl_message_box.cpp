@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
 
 namespace zelk::sdl {
@@ -12,7 +13,7 @@ std::string checked_utf8(std::string utf8) {
 }
 }  // namespace
 
-std::string message_box_text(std::string_view windows_1252) { return checked_utf8(utf8_of_1252(windows_1252)); }
+std::string message_box_text(std::string_view windows_1252) { return checked_utf8(strings::from_windows_1252(windows_1252)); }
 
 bool show_message_box_utf8(bool warning, std::string_view title, std::string_view text) {
     std::string t = checked_utf8(lossy_utf8(title));

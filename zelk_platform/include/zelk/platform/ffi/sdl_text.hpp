@@ -1,5 +1,5 @@
-// Text conversion at the edge to SDL: the game's texts are Windows-1252 bytes that may hold NUL
-// bytes; SDL takes UTF-8 C strings.
+// Text checks at the edge to SDL: SDL takes valid UTF-8 C strings (the game's Windows-1252 texts
+// are converted by strings::from_windows_1252 first).
 #pragma once
 
 #include <cstddef>
@@ -7,10 +7,6 @@
 #include <string_view>
 
 namespace zelk::sdl {
-
-// Each Windows-1252 byte as its UTF-8 sequence (the five unassigned bytes as the C1 controls
-// of the same number).
-std::string utf8_of_1252(std::string_view bytes);
 
 // The length of the valid UTF-8 sequence at the start of the n bytes, or 0 when it is not valid.
 // Allocates nothing (the crash report uses it).

@@ -58,6 +58,28 @@ TEST(EngineTables, RotatePointTakesTheNearestStep) {
     EXPECT_EQ(point[1], 1.0f);
 }
 
+// The same reads through a block place: the live cell under a read borrow, or a plain copy.
+TEST(EngineTables, ReadsThroughBlockPlaces) {
+    Cell<blocks::EngineTables> cell;
+    {
+        auto block = session::write(cell);
+        block.image().set_f32(engine_tables::sine_table_offset + 4 * 1, 1.0f);
+        block.image().set_f32(engine_tables::sine_table_offset + 4 * 1025, 0.0f);
+    }
+    auto live = engine_tables::Place::live(cell);
+    EXPECT_EQ(engine_tables::sine_entry(live, 1), 1.0f);
+    float point[2] = {1, 0};
+    EXPECT_EQ(engine_tables::rotate_point(live, point, 0x00100000), 1u);
+    EXPECT_EQ(point[1], 1.0f);
+    EXPECT_EQ(cell.flag(), 0);  // the borrow ends with the call
+
+    SineTable table;
+    table.set_step(1, 1.0f, 0.0f);
+    auto copy = engine_tables::Place::copy(ImageCRef<engine_tables::payload_size>(table.view().data()));
+    EXPECT_EQ(engine_tables::rotate_to_int_pair(copy, 5, 0, 3, 0x00100000), (std::array{-5, 3, 1}));
+    EXPECT_EQ(engine_tables::rotate_to_ints(copy, 5, 9, 3, 0x00100000), (std::array{3, 9, -5, 1}));
+}
+
 TEST(EngineTables, RotateToIntegers) {
     SineTable table;
     table.set_step(1, 1.0f, 0.0f);

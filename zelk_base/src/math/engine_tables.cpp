@@ -57,6 +57,24 @@ std::array<std::int32_t, 3> rotate_to_int_pair(Payload tables, std::int32_t a, s
     return {to_i32_nearest(point[0]), to_i32_nearest(point[1]), static_cast<std::int32_t>(i)};
 }
 
+float sine_entry(const Place& place, std::uint32_t index) {
+    return with_payload(place, [&](Payload tables) { return sine_entry(tables, index); });
+}
+
+std::uint32_t rotate_point(const Place& place, float point[2], std::uint32_t angle) {
+    return with_payload(place, [&](Payload tables) { return rotate_point(tables, point, angle); });
+}
+
+std::array<std::int32_t, 4> rotate_to_ints(const Place& place, std::int32_t a, std::int32_t b, std::int32_t c,
+                                           std::uint32_t angle) {
+    return with_payload(place, [&](Payload tables) { return rotate_to_ints(tables, a, b, c, angle); });
+}
+
+std::array<std::int32_t, 3> rotate_to_int_pair(const Place& place, std::int32_t a, std::int32_t ignored,
+                                               std::int32_t c, std::uint32_t angle) {
+    return with_payload(place, [&](Payload tables) { return rotate_to_int_pair(tables, a, ignored, c, angle); });
+}
+
 }  // namespace zelk::engine_tables
 
 namespace zelk::session {
@@ -86,6 +104,10 @@ void rotation_of(engine_tables::Payload tables, x87::Matrix4& held, AngleRecord&
     x87::Matrix4 z_turn = rows({cc, sc, 0, 0, -sc, cc, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     race::compose_matrices(held, z_turn, x_turn, held);
     race::compose_matrices(angles.matrix, held, y_turn, angles.matrix);
+}
+
+void rotation_of(const engine_tables::Place& place, x87::Matrix4& held, AngleRecord& angles) {
+    engine_tables::with_payload(place, [&](engine_tables::Payload tables) { rotation_of(tables, held, angles); });
 }
 
 }  // namespace zelk::session

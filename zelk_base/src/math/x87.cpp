@@ -11,8 +11,6 @@ std::atomic<std::uint32_t> directed_threads{0};
 
 namespace {
 
-thread_local std::uint16_t thread_word = initial_control_word;
-
 // The sign of an error term taken by comparison, so a NaN term counts as zero and the nearest
 // result stands (x / inf leaves a NaN remainder whose sign bit means nothing).
 int sign_of(double r) { return (r > 0) - (r < 0); }
@@ -63,11 +61,8 @@ int significant_bits(double x) {
 
 }  // namespace
 
-std::uint16_t control_word() { return thread_word; }
-
-int thread_mode() { return (thread_word >> 10) & 3; }
-
 void load_control_word(std::uint16_t word) {
+    std::uint16_t& thread_word = detail::thread_word;
     bool was_directed = (thread_word & rounding_bits) != 0;
     bool is_directed = (word & rounding_bits) != 0;
     if (is_directed && !was_directed) directed_threads.fetch_add(1);

@@ -17,10 +17,15 @@ inline constexpr std::uint16_t rounding_bits = 0x0C00;
 // The number of threads whose word holds a directed mode; changed only by load_control_word.
 extern std::atomic<std::uint32_t> directed_threads;
 
+namespace detail {
+// The calling thread's word; written only by load_control_word.
+inline thread_local std::uint16_t thread_word = initial_control_word;
+}  // namespace detail
+
 // The calling thread's current word.
-std::uint16_t control_word();
+inline std::uint16_t control_word() { return detail::thread_word; }
 // The rounding mode (0..3) of the calling thread's word.
-int thread_mode();
+inline int thread_mode() { return (detail::thread_word >> 10) & 3; }
 // Stores `word` as the calling thread's word and keeps `directed_threads` counting this
 // thread exactly while its word holds a directed mode.
 void load_control_word(std::uint16_t word);

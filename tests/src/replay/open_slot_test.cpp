@@ -1,0 +1,271 @@
+#include "race/replay/open_slot.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "files/file_times.hpp"
+#include "install/directories.hpp"
+#include "race/replay/replay_steps.hpp"
+#include "zelk/test/program_lines.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::race::replay {
+namespace {
+
+namespace fs = std::filesystem;
+namespace format = replay_format;
+
+template <typename T>
+void put(std::vector<std::uint8_t>& bytes, std::size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// A small replay file: header, notes (chunked only), some body bytes, then the index.
+struct ReplayFile {
+    std::string magic = "ZELR";
+    std::uint32_t version = format::version_blocks;
+    std::uint32_t entries = 3;
+    std::vector<std::uint8_t> notes;
+    std::optional<std::uint32_t> notes_size;  // the header's word; the notes' own size when none
+
+    std::vector<std::uint8_t> bytes() const {
+        std::vector<std::uint8_t> out(format::header_size);
+        std::memcpy(out.data(), magic.data(), 4);
+        put(out, format::header_version_at, version);
+        for (std::size_t i = 0; i < format::settings_size; ++i)
+            out[format::header_settings_at + i] = static_cast<std::uint8_t>(i);
+        // The notes size lies inside the settings bytes.
+        put(out, format::header_notes_size_at, notes_size.value_or(static_cast<std::uint32_t>(notes.size())));
+        out.insert(out.end(), notes.begin(), notes.end());
+        out.insert(out.end(), 100, 0xAB);
+        const bool chunked = version == format::version_chunked;
+        std::vector<std::uint8_t> index(chunked ? format::chunked_index_size : format::block_index_size);
+        std::memcpy(index.data(), format::index_magic.data(), 4);
+        put(index, 8, entries);
+        const std::uint32_t room = (static_cast<std::uint32_t>(index.size()) - 16) / 8;
+        for (std::uint32_t k = 0; k < std::min(entries, room); ++k)
+            put(index, 16 + k * 8, std::uint64_t{k} * 100 + 7);
+        out.insert(out.end(), index.begin(), index.end());
+        return out;
+    }
+};
+
+class ReplaySlot : public ::testing::Test {
+  protected:
+    ReplaySlot() : before_(fs::current_path()) {
+        fs::current_path(dir.path());
+        install::reset_directories();
+        state.working_name = "savedata\\replay\\working";
+    }
+    ~ReplaySlot() override {
+        close_replay(state);
+        fs::current_path(before_);
+    }
+
+    fs::path write(std::string_view relative, const ReplayFile& file, std::int64_t mtime = 951831931) {
+        fs::path path = dir.write(relative, file.bytes());
+        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        return path;
+    }
+    std::int64_t mtime(std::string_view relative) const {
+        struct stat status {};
+        ::stat((dir.path() / relative).c_str(), &status);
+        return status.st_mtim.tv_sec;
+    }
+    SlotOutcome open(std::uint32_t slot) {
+        auto got = open_replay_slot(state, slot);
+        EXPECT_TRUE(got.ok()) << got.error().text;
+        return got.value_or(SlotOutcome::Refused);
+    }
+
+    test::TempDir dir;
+    test::ProgramLines log;
+    ReplayState state;
+
+  private:
+    fs::path before_;
+};
+
+TEST_F(ReplaySlot, SlotsNameTheirFiles) {
+    struct Case {
+        std::uint32_t slot;
+        SlotPath path;
+    };
+    state.named_replay = "films\\chosen.zelr";
+    const Case cases[] = {
+        {5, {"savedata\\replay\\replay05", 5, false}},   {0, {"savedata\\replay\\replay00", 0, false}},
+        {105, {"files\\replay\\replay05", 5, false}},    {199, {"files\\replay\\replay99", 99, false}},
+        {512, {"savedata\\replay\\auto0", 0, false}},    {515, {"savedata\\replay\\auto3", 3, false}},
+        {531, {"savedata\\replay\\auto19", 19, false}},  {221, {"films\\chosen.zelr", 221, false}},
+        {222, {"savedata\\replay\\working", 222, true}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.slot);
+        auto got = replay_slot_path(state, one.slot);
+        ASSERT_TRUE(got.ok()) << got.error().text;
+        EXPECT_EQ(*got, one.path);
+    }
+    EXPECT_EQ(replay_slot_path(state, 250)->kept, 150u);
+    state.named_replay.reset();
+    auto none = open_replay_slot(state, 221);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().text, "no replay file was named");
+}
+
+TEST_F(ReplaySlot, NumberedReplaysPlayFromACopyWithTheSourcesTime) {
+    const ReplayFile replay;
+    for (auto [slot, file] :
+         {std::pair{5u, "savedata/replay/replay05.zelr"}, std::pair{105u, "files/replay/replay05"},
+          std::pair{515u, "savedata/replay/auto3.zelr"}}) {
+        SCOPED_TRACE(slot);
+        fs::remove(dir.path() / "savedata/replay/working");
+        write(file, replay, 951831931);  // an odd second
+        ASSERT_EQ(open(slot), SlotOutcome::Opened);
+        EXPECT_EQ(dir.read("savedata/replay/working"), replay.bytes());
+        EXPECT_EQ(mtime("savedata/replay/working"), 951831930);
+        EXPECT_NE(state.open_replay, 0u);
+        EXPECT_EQ(state.playback_count, 3u);
+        EXPECT_EQ(state.positions[0], 7u);
+        EXPECT_EQ(state.positions[2], 207u);
+        EXPECT_EQ(state.positions[3], 0u);
+        EXPECT_EQ(state.settings[1], 0x07060504u);
+        EXPECT_FALSE(state.chunked);
+        EXPECT_FALSE(state.newer_format);
+        close_replay(state);
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ReplaySlot, AMissingUserSlotIsNothingToOpenAndWritesNothing) {
+    EXPECT_EQ(open(7), SlotOutcome::NothingToOpen);
+    EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/working"));
+    EXPECT_EQ(state.open_replay, 0u);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ReplaySlot, TheWorkingSlotNeedsAWorkingReplay) {
+    write("savedata/replay/working", ReplayFile{});
+    EXPECT_EQ(open(222), SlotOutcome::NothingToOpen);
+    EXPECT_EQ(state.open_replay, 0u);
+    state.index.working_replay = 1;
+    EXPECT_EQ(open(222), SlotOutcome::Opened);
+}
+
+TEST_F(ReplaySlot, GameReplaysFromSlot200AndTheNamedOneAreReadInPlace) {
+    write("files/replay/replay50", ReplayFile{});
+    state.named_replay = "films\\chosen";
+    write("films/chosen", ReplayFile{});
+    EXPECT_EQ(open(250), SlotOutcome::Opened);
+    close_replay(state);
+    EXPECT_EQ(open(221), SlotOutcome::Opened);
+    EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/working"));
+    close_replay(state);
+    EXPECT_EQ(open(260), SlotOutcome::NothingToOpen) << "a missing game replay";
+}
+
+TEST_F(ReplaySlot, ASourceTimeADosDateCannotHoldFailsTheCopy) {
+    std::size_t lines = 0;
+    for (std::int64_t when : {std::int64_t{300000000}, std::int64_t{-100}}) {  // 1979, before 1970
+        SCOPED_TRACE(when);
+        write("savedata/replay/replay05.zelr", ReplayFile{}, when);
+        EXPECT_EQ(open(5), SlotOutcome::Refused);
+        EXPECT_EQ(state.open_replay, 0u);
+        EXPECT_EQ(log.lines().size(), ++lines);
+        EXPECT_EQ(log.last(),
+                  "files: copying the replay \"savedata\\replay\\replay05.zelr\": "
+                  "reading the file's time: a time a DOS date cannot hold");
+    }
+}
+
+TEST_F(ReplaySlot, AWorkingFileThatCannotBeWrittenFailsTheCopy) {
+    write("savedata/replay/replay05.zelr", ReplayFile{});
+    fs::create_directories(dir.path() / "savedata/replay/working");
+    EXPECT_EQ(open(5), SlotOutcome::Refused);
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"files: copying the replay \"savedata\\replay\\replay05.zelr\": "
+                                       "opening the file to write: Is a directory (os error 21)"});
+
+    state.working_name = "files\\" + std::string(300, 'w');  // past what a resolved path holds
+    auto refused = open_replay_slot(state, 5);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "resolved path longer than the buffer: the original writes past it");
+}
+
+TEST_F(ReplaySlot, IndexEntriesAreCutToTheFormatsRoom) {
+    ReplayFile blocks;
+    blocks.entries = 2000;
+    write("savedata/replay/replay01.zelr", blocks);
+    ASSERT_EQ(open(1), SlotOutcome::Opened);
+    EXPECT_EQ(state.index.head[2], 1800u);
+    EXPECT_EQ(state.playback_count, 1800u);
+    EXPECT_EQ(state.positions[1799], 179907u);
+    close_replay(state);
+
+    ReplayFile chunked;
+    chunked.version = format::version_chunked;
+    chunked.magic = "REPL";
+    chunked.entries = 5000;
+    chunked.notes.assign(100, 0x5A);
+    write("savedata/replay/replay02.zelr", chunked);
+    ASSERT_EQ(open(2), SlotOutcome::Opened);
+    EXPECT_TRUE(state.chunked);
+    EXPECT_TRUE(state.newer_format);
+    EXPECT_EQ(state.playback_count, 5000u);
+    ASSERT_TRUE(state.notes.notes.has_value());
+    EXPECT_EQ((*state.notes.notes)[99], 0x5A);
+}
+
+TEST_F(ReplaySlot, FilesThatAreNoReplayAreRefused) {
+    struct Case {
+        const char* why;
+        ReplayFile file;
+    };
+    ReplayFile no_entries, bad_magic, bad_version, too_many_notes;
+    no_entries.entries = 0;
+    bad_magic.magic = "RIFF";
+    bad_version.version = 0x50402;
+    too_many_notes.version = format::version_chunked;
+    too_many_notes.notes.assign(70000, 1);
+    const Case cases[] = {{"no entries", no_entries},
+                          {"magic", bad_magic},
+                          {"version", bad_version},
+                          {"notes past 65,536 bytes", too_many_notes}};
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.why);
+        write("savedata/replay/replay03.zelr", one.file);
+        EXPECT_EQ(open(3), SlotOutcome::Refused);
+        EXPECT_EQ(state.open_replay, 0u);
+    }
+    dir.write("savedata/replay/replay03.zelr", std::string(500, 'Z'));  // shorter than a header
+    EXPECT_EQ(open(3), SlotOutcome::Refused);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(FileDosTime, ReadsAndSetsTheTimeOfAnOpenFile) {
+    test::TempDir dir;
+    install::reset_directories();
+    ASSERT_TRUE(install::set_folder(0, dir.path().string() + "/").ok());
+    dir.write("files/a.bin", "x");
+    files::OpenOutcome opened = files::open_file("files\\a.bin", files::open_read);
+    ASSERT_TRUE(opened.opened());
+    const std::uint32_t when = (20u << 9 | 2u << 5 | 29u) << 16 | (13u << 11 | 45u << 5 | 15u);
+    ASSERT_TRUE(files::io::set_file_dos_time(opened.id, when).ok());
+    auto read = files::io::file_dos_time(opened.id);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, when);
+    Status bad = files::io::set_file_dos_time(opened.id, when | 30);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().text, "a DOS date that is not a time");
+    ASSERT_TRUE(files::close_file(opened.id).ok());
+    EXPECT_EQ(files::io::file_dos_time(opened.id).error().text, files::not_found_text);
+    EXPECT_EQ(files::io::set_file_dos_time(opened.id, when).error().text, files::not_found_text);
+    install::reset_directories();
+}
+
+}  // namespace
+}  // namespace zelk::race::replay

@@ -9,8 +9,8 @@
 #include "files/host_path.hpp"
 #include "files/list_folder.hpp"
 #include "shell/instance_path.hpp"
-#include "zelk/base/program_log.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::saves {
 namespace {
@@ -82,8 +82,8 @@ std::uint64_t delete_saved_data_for(std::optional<std::uint32_t> instance) {
     DeletionCounts counts;
     clear_folder(var, 0, counts, keep_in_var);
     clear_folder(savedata, 0, counts, keep_nothing);
-    program_log::write_line(fmt::format("saves: all saved data deleted ({} files removed, {} could not be)",
-                                        counts.removed, counts.failed));
+    logfile::write_program_line(fmt::format(
+        "saves: all saved data deleted ({} files removed, {} could not be)", counts.removed, counts.failed));
     return counts.failed;
 }
 

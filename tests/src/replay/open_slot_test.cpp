@@ -10,7 +10,7 @@
 #include "files/file_times.hpp"
 #include "install/directories.hpp"
 #include "race/replay/replay_steps.hpp"
-#include "zelk/test/program_lines.hpp"
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::race::replay {
@@ -84,7 +84,7 @@ class ReplaySlot : public ::testing::Test {
     }
 
     test::TempDir dir;
-    test::ProgramLines log;
+    test::ProgramLog log;
     ReplayState state;
 
   private:

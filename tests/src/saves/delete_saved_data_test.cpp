@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "files/list_folder.hpp"
-#include "zelk/test/program_lines.hpp"
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::saves {
@@ -34,7 +34,7 @@ class SavedData : public ::testing::Test {
     }
 
     test::TempDir dir;
-    test::ProgramLines log;
+    test::ProgramLog log;
 
   private:
     fs::path before_;

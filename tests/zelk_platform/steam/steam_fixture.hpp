@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "zelk/platform/ffi/steam.hpp"
-#include "zelk/platform/program_log.hpp"
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/steam_library.hpp"
 
 namespace zelk::test {
@@ -29,35 +24,6 @@ inline bool eventually(const std::function<bool()>& condition) {
     }
     return condition();
 }
-
-// The lines the program log got since the catcher was made. The log is opened once per test
-// program, in the system's temporary folder.
-class ProgramLogLines {
-  public:
-    ProgramLogLines() {
-        if (!logfile::program_log_path()) {
-            static const std::filesystem::path path =
-                std::filesystem::temp_directory_path() /
-                ("zelk-steam-test-" + std::to_string(::getpid()) + ".log");
-            logfile::open_program_log(path.string());
-            std::atexit([] { std::filesystem::remove(path); });
-        }
-        clear();
-    }
-
-    void clear() { mark_ = std::filesystem::file_size(*logfile::program_log_path()); }
-
-    std::vector<std::string> lines() const {
-        std::ifstream file(*logfile::program_log_path(), std::ios::binary);
-        file.seekg(static_cast<std::streamoff>(mark_));
-        std::vector<std::string> kept;
-        for (std::string line; std::getline(file, line);) kept.push_back(line);
-        return kept;
-    }
-
-  private:
-    std::uintmax_t mark_ = 0;
-};
 
 class SteamTest : public ::testing::Test {
   protected:
@@ -86,7 +52,7 @@ class SteamTest : public ::testing::Test {
         return *api;
     }
 
-    ProgramLogLines log;
+    ProgramLog log;
 };
 
 }  // namespace zelk::test

@@ -1,0 +1,49 @@
+// The program log of a test process, opened once in the system's temporary folder (removed at
+// exit) and read back: a ProgramLog gives the lines written since it was made or cleared. For
+// tests of the platform library and above, which hold the log writer.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::test {
+
+class ProgramLog {
+public:
+    ProgramLog() {
+        if (!logfile::program_log_path()) {
+            static const std::filesystem::path path =
+                std::filesystem::temp_directory_path() / ("zelk-test-" + std::to_string(::getpid()) + ".log");
+            logfile::open_program_log(path.string());
+            std::atexit([] { std::filesystem::remove(path); });
+        }
+        clear();
+    }
+
+    void clear() { mark_ = std::filesystem::file_size(*logfile::program_log_path()); }
+
+    std::vector<std::string> lines() const {
+        std::ifstream file(*logfile::program_log_path(), std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(mark_));
+        std::vector<std::string> kept;
+        for (std::string line; std::getline(file, line);) kept.push_back(line);
+        return kept;
+    }
+
+    std::string last() const {
+        auto all = lines();
+        return all.empty() ? std::string() : all.back();
+    }
+
+private:
+    std::uintmax_t mark_ = 0;
+};
+
+}  // namespace zelk::test

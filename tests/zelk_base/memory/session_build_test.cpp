@@ -255,5 +255,23 @@ TEST_F(SessionBuild, DeveloperWordsOfThePhysicsRecord) {
     EXPECT_EQ(session->physics_record.flag(), 0);
 }
 
+TEST_F(SessionBuild, StoreWritesLeaveAWorkersCopyAlone) {
+    Shared<blocks::BlocksStore> worker = session::share(session->blocks_store);
+    auto copy = BlockPlace<blocks::BlocksStore>::copy(worker);
+    {
+        session::BlockSlot slot = session::take_slot(session->blocks_store);
+        race::blocks_store::blocks_store_mut(slot).set_u32(4 * 1131, 3);
+    }
+    { race::blocks_store::borrow_blocks_store_mut(*session)->set_u32(4 * 1158, 9); }
+    auto live = race::blocks_store::blocks_store_ref(*session);
+    EXPECT_EQ(live->u32(4 * 1131), 3u);
+    EXPECT_EQ(live->u32(4 * 1158), 9u);
+    EXPECT_EQ(copy.with([](auto image) { return image.u32(4 * 1131) + image.u32(4 * 1158); }), 0u);
+
+    { race::car_parts_store::parts_mut(*session)->set_u32(456, 2); }
+    EXPECT_EQ(session::read(session->car_parts)->u32(456), 2u);
+    EXPECT_EQ(race::blocks_store::car_blocks_ref(*session)->i32(3396 + 524), -1);
+}
+
 }  // namespace
 }  // namespace zelk

@@ -43,3 +43,30 @@ std::array<float, 5> words_2236(Session& session) {
 }
 
 }  // namespace zelk::session
+
+namespace zelk::race::blocks_store {
+
+ReadGuard<blocks::CarBlocks> car_blocks_ref(Session& session) {
+    return session::read(session.car_blocks);
+}
+ReadGuard<blocks::BlocksStore> blocks_store_ref(Session& session) {
+    return session::read(session.blocks_store);
+}
+WriteGuard<blocks::BlocksStore> borrow_blocks_store_mut(Session& session) {
+    return session::write(session.blocks_store);
+}
+ImageRef<blocks::BlocksStore::size> blocks_store_mut(session::BlockSlot& slot) {
+    if (slot.slot()->size() != blocks::BlocksStore::size)
+        image_fault(blocks::BlocksStore::size, 0, slot.slot()->size());
+    return ImageRef<blocks::BlocksStore::size>(session::make_unique(slot.slot()));
+}
+
+}  // namespace zelk::race::blocks_store
+
+namespace zelk::race::car_parts_store {
+
+WriteGuard<blocks::CarParts> parts_mut(Session& session) {
+    return session::write(session.car_parts);
+}
+
+}  // namespace zelk::race::car_parts_store

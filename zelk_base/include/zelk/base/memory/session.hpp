@@ -73,4 +73,18 @@ BlockSlot view_block_slot(Session& session);
 std::array<float, 5> words_2236(Session& session);
 
 }  // namespace session
+
+namespace race::blocks_store {
+ReadGuard<blocks::CarBlocks> car_blocks_ref(Session& session);
+ReadGuard<blocks::BlocksStore> blocks_store_ref(Session& session);
+WriteGuard<blocks::BlocksStore> borrow_blocks_store_mut(Session& session);
+// Copy before write only: makes the store's box in a slot the caller holds under its write
+// borrow unique and gives the payload.
+ImageRef<blocks::BlocksStore::size> blocks_store_mut(session::BlockSlot& slot);
+}  // namespace race::blocks_store
+
+namespace race::car_parts_store {
+WriteGuard<blocks::CarParts> parts_mut(Session& session);
+}  // namespace race::car_parts_store
+
 }  // namespace zelk

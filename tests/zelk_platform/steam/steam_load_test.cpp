@@ -1,5 +1,11 @@
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <future>
+
+#include <filesystem>
 
 #include "steam_fixture.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -121,6 +127,30 @@ TEST_F(LoadTest, ConcurrentFirstUsesLoadOnce) {
     EXPECT_EQ(second.get(), one);
     EXPECT_EQ(steam::api(), one);
     EXPECT_EQ(with_prefix(log.lines(), "net: steam: "), std::vector<std::string>{"net: steam: started"});
+}
+
+// Run in a child of this test program started with "+connect_lobby" among its arguments: the
+// loading takes the lobby from the process's own command line.
+TEST_F(LoadTest, TheLaunchLobbyComesFromTheCommandLine) {
+    if (std::getenv("ZELK_STEAM_LAUNCH_CHILD")) {
+        use(ZELK_STEAM_API_FULL);
+        steam::SteamApi* api = steam::load();
+        ASSERT_NE(api, nullptr);
+        EXPECT_EQ(api->pending_lobby.get(), 10987654321098765ull);
+        return;
+    }
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=LoadTest.TheLaunchLobbyComesFromTheCommandLine";
+    std::string connect = "+connect_lobby", lobby = "10987654321098765";
+    char* argv[] = {program.data(), filter.data(), connect.data(), lobby.data(), nullptr};
+    setenv("ZELK_STEAM_LAUNCH_CHILD", "1", 1);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    unsetenv("ZELK_STEAM_LAUNCH_CHILD");
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed";
 }
 
 }  // namespace

@@ -236,3 +236,27 @@ TEST(ZipEntryParts, Table) {
 
 }  // namespace
 }  // namespace zelk::files
+
+namespace zelk::files {
+namespace {
+
+TEST(ReadZipDirectory, CutShortAndDamaged) {
+    const std::string zip = test::make_zip({{"name.txt", "abc"}});
+    const std::size_t at = 30 + 8 + 3;  // the directory follows the one local entry
+    const std::string record = zip.substr(at, 46 + 8);
+    auto bytes = [](const std::string& s) {
+        return std::vector<std::uint8_t>(s.begin(), s.end());
+    };
+    auto whole = read_zip_directory(bytes(record), 1);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ((*whole)[0].name, "name.txt");
+    EXPECT_EQ((*whole)[0].compressed_size, 3u);
+    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 40)), 1).error().text, "the zip's directory is cut short");
+    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 50)), 1).error().text, "the zip's directory is cut short");
+    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 3)), 1).error().text, "the zip's directory is damaged");
+    EXPECT_EQ(read_zip_directory(bytes(record), 2).error().text, "the zip's directory is damaged");
+    EXPECT_TRUE(read_zip_directory({}, 0).ok());
+}
+
+}  // namespace
+}  // namespace zelk::files

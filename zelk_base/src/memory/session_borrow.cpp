@@ -10,7 +10,8 @@ namespace zelk::session {
 
 void borrow_for_reading(BorrowFlag& flag) {
     // Taken as unsigned, -1 (a writer) and the largest count both sit at or above the limit.
-    if (flag < 0 || flag == std::numeric_limits<BorrowFlag>::max()) panic(std::string(already_mutably_borrowed));
+    if (flag < 0 || flag == std::numeric_limits<BorrowFlag>::max())
+        panic(std::string(already_mutably_borrowed));
     ++flag;
 }
 

@@ -30,13 +30,13 @@ struct ReleaseWriter {
 };
 // One reader's hold of a flag (the reader already counted); letting it go takes it off again.
 class ReadHold : public Held<BorrowFlag, ReleaseReader> {
-public:
+  public:
     ReadHold() = default;
     explicit ReadHold(BorrowFlag& flag) : Held(&flag) {}
 };
 // The writer's hold of a flag (already -1); letting it go frees the flag.
 class WriteHold : public Held<BorrowFlag, ReleaseWriter> {
-public:
+  public:
     WriteHold() = default;
     explicit WriteHold(BorrowFlag& flag) : Held(&flag) {}
 };

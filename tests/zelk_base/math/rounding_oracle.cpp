@@ -9,10 +9,14 @@ namespace {
 
 int host_mode(int mode) {
     switch (mode) {
-        case 1: return FE_DOWNWARD;
-        case 2: return FE_UPWARD;
-        case 3: return FE_TOWARDZERO;
-        default: return FE_TONEAREST;
+        case 1:
+            return FE_DOWNWARD;
+        case 2:
+            return FE_UPWARD;
+        case 3:
+            return FE_TOWARDZERO;
+        default:
+            return FE_TONEAREST;
     }
 }
 

@@ -20,21 +20,24 @@ using test::ModeScope;
 
 // An EngineTables payload whose sine table holds chosen entries (all others zero).
 class SineTable {
-public:
+  public:
     SineTable() : bytes_(engine_tables::payload_size) {}
     void set(std::uint32_t index, float value) {
         std::uint32_t b = std::bit_cast<std::uint32_t>(value);
         for (int i = 0; i < 4; ++i)
-            bytes_[engine_tables::sine_table_offset + 4 * index + i] = static_cast<std::uint8_t>(b >> (8 * i));
+            bytes_[engine_tables::sine_table_offset + 4 * index + i] =
+                static_cast<std::uint8_t>(b >> (8 * i));
     }
     // Entry i gets sine s, entry i + 1,024 cosine c.
     void set_step(std::uint32_t i, float s, float c) {
         set(i, s);
         set(i + engine_tables::cosine_offset, c);
     }
-    engine_tables::Payload view() const { return engine_tables::Payload(bytes_.data(), engine_tables::payload_size); }
+    engine_tables::Payload view() const {
+        return engine_tables::Payload(bytes_.data(), engine_tables::payload_size);
+    }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -120,7 +123,7 @@ TEST(RandomWord, StepsTheShiftRegister) {
 }
 
 class TurnGates : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sync::publish_stage(0);
         sync::clear_early_slots();

@@ -40,8 +40,10 @@ TEST(X87Transcendental, SineAndCosineOfOneComeInsideInTheModesTowardZero) {
 
 TEST(X87Transcendental, PiTailFollowsBitTenOfTheWord) {
     EXPECT_EQ(bits(x87::pi_tail()), 0x3CA1A80000000000u);  // no thread directed
-    const std::uint64_t tails[4] = {0x3CA1A80000000000, 0x3CA1A00000000000, 0x3CA1A80000000000, 0x3CA1A00000000000};
-    const std::uint64_t tails2[4] = {0x3CB1A80000000000, 0x3CB1A00000000000, 0x3CB1A80000000000, 0x3CB1A00000000000};
+    const std::uint64_t tails[4] = {0x3CA1A80000000000, 0x3CA1A00000000000, 0x3CA1A80000000000,
+                                    0x3CA1A00000000000};
+    const std::uint64_t tails2[4] = {0x3CB1A80000000000, 0x3CB1A00000000000, 0x3CB1A80000000000,
+                                     0x3CB1A00000000000};
     for (int mode = 1; mode < 4; ++mode) {
         ModeScope scope(mode);
         EXPECT_EQ(bits(x87::pi_tail()), tails[mode]) << mode;
@@ -65,7 +67,8 @@ const Special specials[] = {
     {0.0, -1.0, {1.0, 1.0, 1.0, 1.0}},
     {-0.0, -1.0, {-1.0, -1.0000000000000002, -0.9999999999999999, -1.0}},
     {-0.0, -0.0, {-0.0, -0.0, -0.0, -0.0}},  // -0 is not below zero: y itself
-    {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+    {-std::numeric_limits<double>::infinity(),
+     std::numeric_limits<double>::infinity(),
      {-0.25, -0.25000000000000006, -0.24999999999999997, -0.25}},
     // A NaN y with a zero x takes the zero-x case with the NaN's sign.
     {-std::numeric_limits<double>::quiet_NaN(), 0.0, {-0.5, -0.5000000000000001, -0.49999999999999994, -0.5}},
@@ -106,7 +109,8 @@ TEST(X87Transcendental, PiOverAndAngleComplement) {
     }
     EXPECT_EQ(bits(x87::pi_over(2.0)), bits(half_pi));
     EXPECT_EQ(x87::pi_over(0.0), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(bits(x87::angle_complement(static_cast<float>(x87::pi))), 0x40490FDAu);  // 2pi less the f32 above pi
+    EXPECT_EQ(bits(x87::angle_complement(static_cast<float>(x87::pi))),
+              0x40490FDAu);  // 2pi less the f32 above pi
 }
 
 TEST(X87Transcendental, AxisRotationMatrixCells) {
@@ -127,13 +131,15 @@ TEST(X87Transcendental, AxisRotationMatrixCells) {
 
 TEST(X87Transcendental, AxisRotationRefusesAnglesOfTwoToTheSixtyThree) {
     float m[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
-    auto refused = x87::axis_rotation_matrix(0, m, x87::X87Extended::make(0x8000000000000000, 0x8000 | 16446));
+    auto refused =
+        x87::axis_rotation_matrix(0, m, x87::X87Extended::make(0x8000000000000000, 0x8000 | 16446));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "an angle fsincos cannot take");
     EXPECT_FALSE(x87::axis_rotation_matrix(0, m, x87::X87Extended::make(0x8000000000000000, 32766)).ok());
     for (float v : m) EXPECT_EQ(v, 7.0f);
     EXPECT_TRUE(x87::axis_rotation_matrix(0, m, x87::X87Extended::make(0xFFFFFFFFFFFFFFFF, 16445)).ok());
-    EXPECT_TRUE(x87::axis_rotation_matrix(0, m, x87::f64_to_f80(std::numeric_limits<double>::infinity())).ok());
+    EXPECT_TRUE(
+        x87::axis_rotation_matrix(0, m, x87::f64_to_f80(std::numeric_limits<double>::infinity())).ok());
     EXPECT_TRUE(std::isnan(m[4]));
     EXPECT_FALSE(x87::axis_rotation_matrix(3, m, x87::f64_to_f80(0.0)).ok());
 }

@@ -123,7 +123,7 @@ TEST(X87Vectors, UnitVectors) {
 
 TEST(X87Vectors, NormaliseByRootTables) {
     std::array<float, 512> tables{};
-    tables[0] = 1.0f;          // mantissa entry of 16.0
+    tables[0] = 1.0f;           // mantissa entry of 16.0
     tables[256 + 0x83] = 4.0f;  // exponent entry of 16.0
     float v[3] = {-0.0f, 0, -4};
     auto m = x87::normalise3(tables, v);
@@ -176,7 +176,8 @@ TEST(X87Matrices, TransformsAndProducts) {
 std::vector<std::uint8_t> point_bytes(std::initializer_list<std::int32_t> values) {
     std::vector<std::uint8_t> bytes;
     for (std::int32_t v : values)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
     return bytes;
 }
 

@@ -40,31 +40,61 @@ constexpr std::uint64_t i32_min = 0x80000000;
 const Case cases[] = {
     // Exact-zero sums of operands with different signs: -0 rounding down, +0 otherwise.
     {"one plus minus one", Op::Sum, 1.0, -1.0, {0, 0x8000000000000000, 0, 0}},
-    {"minus zero plus minus zero", Op::Sum, -0.0, -0.0,
+    {"minus zero plus minus zero",
+     Op::Sum,
+     -0.0,
+     -0.0,
      {0x8000000000000000, 0x8000000000000000, 0x8000000000000000, 0x8000000000000000}},
     {"zero plus minus zero", Op::Sum, 0.0, -0.0, {0, 0x8000000000000000, 0, 0}},
     {"one less one", Op::Difference, 1.0, 1.0, {0, 0x8000000000000000, 0, 0}},
-    {"sum just above one", Op::Sum, 1.0, 0x1p-60,
+    {"sum just above one",
+     Op::Sum,
+     1.0,
+     0x1p-60,
      {0x3FF0000000000000, 0x3FF0000000000000, 0x3FF0000000000001, 0x3FF0000000000000}},
-    {"sum just below one", Op::Sum, 1.0, -0x1p-60,
+    {"sum just below one",
+     Op::Sum,
+     1.0,
+     -0x1p-60,
      {0x3FF0000000000000, 0x3FEFFFFFFFFFFFFF, 0x3FF0000000000000, 0x3FEFFFFFFFFFFFFF}},
-    {"negative sum just past minus one", Op::Sum, -1.0, -0x1p-60,
+    {"negative sum just past minus one",
+     Op::Sum,
+     -1.0,
+     -0x1p-60,
      {0xBFF0000000000000, 0xBFF0000000000001, 0xBFF0000000000000, 0xBFF0000000000000}},
-    {"difference just below one", Op::Difference, 1.0, 0x1p-60,
+    {"difference just below one",
+     Op::Difference,
+     1.0,
+     0x1p-60,
      {0x3FF0000000000000, 0x3FEFFFFFFFFFFFFF, 0x3FF0000000000000, 0x3FEFFFFFFFFFFFFF}},
-    {"sum overflow stays infinite", Op::Sum, max, max,
+    {"sum overflow stays infinite",
+     Op::Sum,
+     max,
+     max,
      {0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000}},
     {"sum of subnormals is exact", Op::Sum, 0x1p-1074, 0x1p-1074, {2, 2, 2, 2}},
 
     // Products: the fused remainder decides; short operands are exact without it.
-    {"tenth times three", Op::Product, 0.1, 3.0,
+    {"tenth times three",
+     Op::Product,
+     0.1,
+     3.0,
      {0x3FD3333333333334, 0x3FD3333333333333, 0x3FD3333333333334, 0x3FD3333333333333}},
-    {"minus tenth times three", Op::Product, -0.1, 3.0,
+    {"minus tenth times three",
+     Op::Product,
+     -0.1,
+     3.0,
      {0xBFD3333333333334, 0xBFD3333333333334, 0xBFD3333333333333, 0xBFD3333333333333}},
-    {"three times five", Op::Product, 3.0, 5.0,
+    {"three times five",
+     Op::Product,
+     3.0,
+     5.0,
      {0x402E000000000000, 0x402E000000000000, 0x402E000000000000, 0x402E000000000000}},
     {"product underflow stays zero", Op::Product, 0x1p-600, 0x1.8p-600, {0, 0, 0, 0}},
-    {"product overflow stays infinite", Op::Product, max, 3.0,
+    {"product overflow stays infinite",
+     Op::Product,
+     max,
+     3.0,
      {0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000}},
     // The remainder of a subnormal product can lie below the subnormal range: it rounds to zero
     // and the nearest product stands.
@@ -72,31 +102,64 @@ const Case cases[] = {
 
     // Quotients: a zero nearest quotient may become the smallest subnormal.
     {"smallest subnormal over four", Op::Quotient, 0x1p-1074, 4.0, {0, 0, 1, 0}},
-    {"minus smallest subnormal over four", Op::Quotient, -0x1p-1074, 4.0,
+    {"minus smallest subnormal over four",
+     Op::Quotient,
+     -0x1p-1074,
+     4.0,
      {0x8000000000000000, 0x8000000000000001, 0x8000000000000000, 0x8000000000000000}},
-    {"one third", Op::Quotient, 1.0, 3.0,
+    {"one third",
+     Op::Quotient,
+     1.0,
+     3.0,
      {0x3FD5555555555555, 0x3FD5555555555555, 0x3FD5555555555556, 0x3FD5555555555555}},
-    {"one over minus three", Op::Quotient, 1.0, -3.0,
+    {"one over minus three",
+     Op::Quotient,
+     1.0,
+     -3.0,
      {0xBFD5555555555555, 0xBFD5555555555556, 0xBFD5555555555555, 0xBFD5555555555555}},
-    {"minus one over minus three", Op::Quotient, -1.0, -3.0,
+    {"minus one over minus three",
+     Op::Quotient,
+     -1.0,
+     -3.0,
      {0x3FD5555555555555, 0x3FD5555555555555, 0x3FD5555555555556, 0x3FD5555555555555}},
     // The remainder of x / inf is NaN: its sign means nothing and the zero quotient stands.
     {"one over infinity", Op::Quotient, 1.0, inf, {0, 0, 0, 0}},
-    {"minus one over infinity", Op::Quotient, -1.0, inf,
+    {"minus one over infinity",
+     Op::Quotient,
+     -1.0,
+     inf,
      {0x8000000000000000, 0x8000000000000000, 0x8000000000000000, 0x8000000000000000}},
-    {"one over zero", Op::Quotient, 1.0, 0.0,
+    {"one over zero",
+     Op::Quotient,
+     1.0,
+     0.0,
      {0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000}},
 
     // Roots: only a positive normal root is corrected.
-    {"root of two", Op::Sqrt, 2.0, 0,
+    {"root of two",
+     Op::Sqrt,
+     2.0,
+     0,
      {0x3FF6A09E667F3BCD, 0x3FF6A09E667F3BCC, 0x3FF6A09E667F3BCD, 0x3FF6A09E667F3BCC}},
-    {"root of three", Op::Sqrt, 3.0, 0,
+    {"root of three",
+     Op::Sqrt,
+     3.0,
+     0,
      {0x3FFBB67AE8584CAA, 0x3FFBB67AE8584CAA, 0x3FFBB67AE8584CAB, 0x3FFBB67AE8584CAA}},
-    {"root of four", Op::Sqrt, 4.0, 0,
+    {"root of four",
+     Op::Sqrt,
+     4.0,
+     0,
      {0x4000000000000000, 0x4000000000000000, 0x4000000000000000, 0x4000000000000000}},
-    {"root of minus zero", Op::Sqrt, -0.0, 0,
+    {"root of minus zero",
+     Op::Sqrt,
+     -0.0,
+     0,
      {0x8000000000000000, 0x8000000000000000, 0x8000000000000000, 0x8000000000000000}},
-    {"root of infinity", Op::Sqrt, inf, 0,
+    {"root of infinity",
+     Op::Sqrt,
+     inf,
+     0,
      {0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000, 0x7FF0000000000000}},
 
     // Stores to f32: an overflow comes back to the largest finite value only in the modes that
@@ -104,22 +167,40 @@ const Case cases[] = {
     {"tenth as f32", Op::StoreF32, 0.1, 0, {0x3DCCCCCD, 0x3DCCCCCC, 0x3DCCCCCD, 0x3DCCCCCC}},
     {"above the f32 range", Op::StoreF32, 1e39, 0, {0x7F800000, 0x7F7FFFFF, 0x7F800000, 0x7F7FFFFF}},
     {"below the f32 range", Op::StoreF32, -1e39, 0, {0xFF800000, 0xFF800000, 0xFF7FFFFF, 0xFF7FFFFF}},
-    {"just above the largest f32", Op::StoreF32, 0x1.fffffep127 + 0x1p100, 0,
+    {"just above the largest f32",
+     Op::StoreF32,
+     0x1.fffffep127 + 0x1p100,
+     0,
      {0x7F7FFFFF, 0x7F7FFFFF, 0x7F800000, 0x7F7FFFFF}},
     {"tiny positive as f32", Op::StoreF32, 1e-50, 0, {0, 0, 1, 0}},
     {"tiny negative as f32", Op::StoreF32, -1e-50, 0, {0x80000000, 0x80000001, 0x80000000, 0x80000000}},
     {"f64 infinity as f32", Op::StoreF32, inf, 0, {0x7F800000, 0x7F800000, 0x7F800000, 0x7F800000}},
 
     // Rounding to an integral value and to i32.
-    {"two and a half", Op::RoundInteger, 2.5, 0,
+    {"two and a half",
+     Op::RoundInteger,
+     2.5,
+     0,
      {0x4000000000000000, 0x4000000000000000, 0x4008000000000000, 0x4000000000000000}},
-    {"minus two and a half", Op::RoundInteger, -2.5, 0,
+    {"minus two and a half",
+     Op::RoundInteger,
+     -2.5,
+     0,
      {0xC000000000000000, 0xC008000000000000, 0xC000000000000000, 0xC000000000000000}},
-    {"three and a half", Op::RoundInteger, 3.5, 0,
+    {"three and a half",
+     Op::RoundInteger,
+     3.5,
+     0,
      {0x4010000000000000, 0x4008000000000000, 0x4010000000000000, 0x4008000000000000}},
-    {"minus four tenths keeps its sign", Op::RoundInteger, -0.4, 0,
+    {"minus four tenths keeps its sign",
+     Op::RoundInteger,
+     -0.4,
+     0,
      {0x8000000000000000, 0xBFF0000000000000, 0x8000000000000000, 0x8000000000000000}},
-    {"large values stand", Op::RoundInteger, 0x1p52 + 1, 0,
+    {"large values stand",
+     Op::RoundInteger,
+     0x1p52 + 1,
+     0,
      {0x4330000000000001, 0x4330000000000001, 0x4330000000000001, 0x4330000000000001}},
     {"just below 2^31", Op::ToI32, 2147483647.6, 0, {i32_min, 0x7FFFFFFF, i32_min, 0x7FFFFFFF}},
     {"NaN to i32", Op::ToI32, nan, 0, {i32_min, i32_min, i32_min, i32_min}},
@@ -130,14 +211,22 @@ const Case cases[] = {
 
 std::uint64_t run(Op op, double a, double b) {
     switch (op) {
-        case Op::Sum: return bits((Value(a) + Value(b)).f64());
-        case Op::Difference: return bits((Value(a) - Value(b)).f64());
-        case Op::Product: return bits((Value(a) * Value(b)).f64());
-        case Op::Quotient: return bits((Value(a) / Value(b)).f64());
-        case Op::Sqrt: return bits(x87::sqrt(a));
-        case Op::StoreF32: return bits(x87::store_f32(a));
-        case Op::RoundInteger: return bits(x87::round_integer(a));
-        case Op::ToI32: return static_cast<std::uint32_t>(x87::f64_to_i32(a));
+        case Op::Sum:
+            return bits((Value(a) + Value(b)).f64());
+        case Op::Difference:
+            return bits((Value(a) - Value(b)).f64());
+        case Op::Product:
+            return bits((Value(a) * Value(b)).f64());
+        case Op::Quotient:
+            return bits((Value(a) / Value(b)).f64());
+        case Op::Sqrt:
+            return bits(x87::sqrt(a));
+        case Op::StoreF32:
+            return bits(x87::store_f32(a));
+        case Op::RoundInteger:
+            return bits(x87::round_integer(a));
+        case Op::ToI32:
+            return static_cast<std::uint32_t>(x87::f64_to_i32(a));
     }
     return 0;
 }
@@ -186,12 +275,16 @@ TEST(X87Rounding, AgreesWithHostDirectedRounding) {
         double narrow = operand(exponent(random) / 2);
         for (int mode = 1; mode <= 3; ++mode) {
             ModeScope scope(mode);
-            ASSERT_EQ(bits((Value(a) + b).f64()), bits(test::oracle::sum(mode, a, b))) << a << " + " << b << " mode " << mode;
+            ASSERT_EQ(bits((Value(a) + b).f64()), bits(test::oracle::sum(mode, a, b)))
+                << a << " + " << b << " mode " << mode;
             ASSERT_EQ(bits((Value(a) - b).f64()), bits(test::oracle::sum(mode, a, -b))) << a << " - " << b;
             ASSERT_EQ(bits((Value(a) * b).f64()), bits(test::oracle::product(mode, a, b))) << a << " * " << b;
-            ASSERT_EQ(bits((Value(sa) * sb).f64()), bits(test::oracle::product(mode, sa, sb))) << sa << " * " << sb;
-            ASSERT_EQ(bits((Value(a) / b).f64()), bits(test::oracle::quotient(mode, a, b))) << a << " / " << b;
-            ASSERT_EQ(bits((Value(sa) / sb).f64()), bits(test::oracle::quotient(mode, sa, sb))) << sa << " / " << sb;
+            ASSERT_EQ(bits((Value(sa) * sb).f64()), bits(test::oracle::product(mode, sa, sb)))
+                << sa << " * " << sb;
+            ASSERT_EQ(bits((Value(a) / b).f64()), bits(test::oracle::quotient(mode, a, b)))
+                << a << " / " << b;
+            ASSERT_EQ(bits((Value(sa) / sb).f64()), bits(test::oracle::quotient(mode, sa, sb)))
+                << sa << " / " << sb;
             ASSERT_EQ(bits(x87::sqrt(root_of)), bits(test::oracle::root(mode, root_of))) << root_of;
             ASSERT_EQ(bits(x87::store_f32(narrow)), bits(test::oracle::to_f32(mode, narrow))) << narrow;
         }

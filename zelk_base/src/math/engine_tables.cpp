@@ -72,7 +72,8 @@ std::array<std::int32_t, 4> rotate_to_ints(const Place& place, std::int32_t a, s
 
 std::array<std::int32_t, 3> rotate_to_int_pair(const Place& place, std::int32_t a, std::int32_t ignored,
                                                std::int32_t c, std::uint32_t angle) {
-    return with_payload(place, [&](Payload tables) { return rotate_to_int_pair(tables, a, ignored, c, angle); });
+    return with_payload(place,
+                        [&](Payload tables) { return rotate_to_int_pair(tables, a, ignored, c, angle); });
 }
 
 }  // namespace zelk::engine_tables
@@ -88,10 +89,13 @@ struct SineCosine {
 
 SineCosine entries_of(engine_tables::Payload tables, std::uint32_t angle) {
     std::uint32_t i = angle >> 20;
-    return {engine_tables::sine_entry(tables, i), engine_tables::sine_entry(tables, i + engine_tables::cosine_offset)};
+    return {engine_tables::sine_entry(tables, i),
+            engine_tables::sine_entry(tables, i + engine_tables::cosine_offset)};
 }
 
-x87::Matrix4 rows(std::array<float, 16> cells) { return x87::Matrix4{cells}; }
+x87::Matrix4 rows(std::array<float, 16> cells) {
+    return x87::Matrix4{cells};
+}
 
 }  // namespace
 
@@ -107,7 +111,8 @@ void rotation_of(engine_tables::Payload tables, x87::Matrix4& held, AngleRecord&
 }
 
 void rotation_of(const engine_tables::Place& place, x87::Matrix4& held, AngleRecord& angles) {
-    engine_tables::with_payload(place, [&](engine_tables::Payload tables) { rotation_of(tables, held, angles); });
+    engine_tables::with_payload(place,
+                                [&](engine_tables::Payload tables) { rotation_of(tables, held, angles); });
 }
 
 }  // namespace zelk::session

@@ -20,7 +20,7 @@ double with_sign(bool negative, std::uint64_t magnitude_bits) {
 
 // v shifted right by `shift` bits (1..127), rounded to nearest with ties to even.
 std::uint64_t shift_right_rounded(std::uint64_t v, int shift) {
-    if (shift >= 65) return 0;  // below half of the last kept bit
+    if (shift >= 65) return 0;                        // below half of the last kept bit
     if (shift == 64) return v > integer_bit ? 1 : 0;  // exactly half rounds to the even 0
     std::uint64_t kept = v >> shift;
     std::uint64_t dropped = v & ((1ull << shift) - 1);
@@ -62,11 +62,14 @@ X87Extended to_extended(double x, bool quiet_nan) {
         int z = std::countl_zero(fraction);
         return X87Extended::make(fraction << z, static_cast<std::uint16_t>(sign | (15372 - z)));
     }
-    return X87Extended::make((fraction << 11) | integer_bit, static_cast<std::uint16_t>(sign | (field + 15360)));
+    return X87Extended::make((fraction << 11) | integer_bit,
+                             static_cast<std::uint16_t>(sign | (field + 15360)));
 }
 
 // 2^n for -1022 <= n <= 1023, built from its bit pattern.
-double power_of_two(int n) { return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52); }
+double power_of_two(int n) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
 
 }  // namespace
 
@@ -89,9 +92,13 @@ double f80_to_f64(const X87Extended& k) {
     return with_sign(negative, 0);
 }
 
-X87Extended f64_to_f80(double x) { return to_extended(x, true); }
+X87Extended f64_to_f80(double x) {
+    return to_extended(x, true);
+}
 
-X87Extended f64_to_extended(double x) { return to_extended(x, false); }
+X87Extended f64_to_extended(double x) {
+    return to_extended(x, false);
+}
 
 double extended_to_f64(const X87Extended& k) {
     double special;
@@ -110,13 +117,21 @@ double extended_to_f64(const X87Extended& k) {
     return k.negative() ? -v : v;
 }
 
-float f80_to_f32(const X87Extended& k) { return store_f32(f80_to_f64(k)); }
+float f80_to_f32(const X87Extended& k) {
+    return store_f32(f80_to_f64(k));
+}
 
-std::uint32_t f80_to_f32_bits(const X87Extended& k) { return std::bit_cast<std::uint32_t>(f80_to_f32(k)); }
+std::uint32_t f80_to_f32_bits(const X87Extended& k) {
+    return std::bit_cast<std::uint32_t>(f80_to_f32(k));
+}
 
-std::int32_t f80_to_i32(const X87Extended& k) { return f64_to_i32(f80_to_f64(k)); }
+std::int32_t f80_to_i32(const X87Extended& k) {
+    return f64_to_i32(f80_to_f64(k));
+}
 
-float f80_negate_to_f32(const X87Extended& k) { return store_f32(-f80_to_f64(k)); }
+float f80_negate_to_f32(const X87Extended& k) {
+    return store_f32(-f80_to_f64(k));
+}
 
 void f80_scale3(float out[3], const float v[3], const X87Extended& k) {
     Value kv = f80_to_f64(k);

@@ -12,8 +12,12 @@ namespace zelk::fdlibm {
 
 namespace {
 
-std::uint32_t high_word(double x) { return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x) >> 32); }
-std::uint32_t low_word(double x) { return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x)); }
+std::uint32_t high_word(double x) {
+    return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x) >> 32);
+}
+std::uint32_t low_word(double x) {
+    return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x));
+}
 
 // x * 2^n for the small exponents of the reduction (the results stay normal).
 double scale_by_power(double x, int n) {
@@ -91,7 +95,8 @@ int rem_pio2_large(const double* x, double* y, int e0, int nx) {
     if (jv < 0) jv = 0;
     int q0 = e0 - 24 * (jv + 1);
 
-    for (int i = 0, j = jv - jx; i <= jx + jk; ++i, ++j) f[i] = j < 0 ? 0.0 : static_cast<double>(two_over_pi[j]);
+    for (int i = 0, j = jv - jx; i <= jx + jk; ++i, ++j)
+        f[i] = j < 0 ? 0.0 : static_cast<double>(two_over_pi[j]);
     for (int i = 0; i <= jk; ++i) {
         double fw = 0.0;
         for (int j = 0; j <= jx; ++j) fw += x[j] * f[jx + i - j];
@@ -324,10 +329,14 @@ double sin(double x) {
     double y[2];
     int n = rem_pio2(x, y);
     switch (n & 3) {
-        case 0: return kernel_sin(y[0], y[1], 1);
-        case 1: return kernel_cos(y[0], y[1]);
-        case 2: return -kernel_sin(y[0], y[1], 1);
-        default: return -kernel_cos(y[0], y[1]);
+        case 0:
+            return kernel_sin(y[0], y[1], 1);
+        case 1:
+            return kernel_cos(y[0], y[1]);
+        case 2:
+            return -kernel_sin(y[0], y[1], 1);
+        default:
+            return -kernel_cos(y[0], y[1]);
     }
 }
 
@@ -341,10 +350,14 @@ double cos(double x) {
     double y[2];
     int n = rem_pio2(x, y);
     switch (n & 3) {
-        case 0: return kernel_cos(y[0], y[1]);
-        case 1: return -kernel_sin(y[0], y[1], 1);
-        case 2: return -kernel_cos(y[0], y[1]);
-        default: return kernel_sin(y[0], y[1], 1);
+        case 0:
+            return kernel_cos(y[0], y[1]);
+        case 1:
+            return -kernel_sin(y[0], y[1], 1);
+        case 2:
+            return -kernel_cos(y[0], y[1]);
+        default:
+            return kernel_sin(y[0], y[1], 1);
     }
 }
 
@@ -367,7 +380,7 @@ double atan(double x) {
         if (std::isnan(x)) return x;
         return negative ? -atanhi[3] : atanhi[3];
     }
-    if (ix < 0x3FDC0000) {  // |x| < 0.4375
+    if (ix < 0x3FDC0000) {              // |x| < 0.4375
         if (ix < 0x3E400000) return x;  // |x| < 2^-27
         id = -1;
     } else {
@@ -403,7 +416,7 @@ double atan2(double y, double x) {
     if (std::isnan(x) || std::isnan(y)) return x + y;
     std::uint32_t ix = high_word(x), lx = low_word(x);
     std::uint32_t iy = high_word(y), ly = low_word(y);
-    if (((ix - 0x3FF00000) | lx) == 0) return atan(y);  // x = 1.0
+    if (((ix - 0x3FF00000) | lx) == 0) return atan(y);      // x = 1.0
     std::uint32_t m = ((iy >> 31) & 1) | ((ix >> 30) & 2);  // 2*sign(x) + sign(y)
     ix &= 0x7FFFFFFF;
     iy &= 0x7FFFFFFF;
@@ -411,26 +424,37 @@ double atan2(double y, double x) {
     if ((iy | ly) == 0) {
         switch (m) {
             case 0:
-            case 1: return y;
-            case 2: return pi;
-            default: return -pi;
+            case 1:
+                return y;
+            case 2:
+                return pi;
+            default:
+                return -pi;
         }
     }
     if ((ix | lx) == 0) return (m & 1) ? -pi / 2 : pi / 2;
     if (ix == 0x7FF00000) {
         if (iy == 0x7FF00000) {
             switch (m) {
-                case 0: return pi / 4;
-                case 1: return -pi / 4;
-                case 2: return 3 * pi / 4;
-                default: return -3 * pi / 4;
+                case 0:
+                    return pi / 4;
+                case 1:
+                    return -pi / 4;
+                case 2:
+                    return 3 * pi / 4;
+                default:
+                    return -3 * pi / 4;
             }
         }
         switch (m) {
-            case 0: return 0.0;
-            case 1: return -0.0;
-            case 2: return pi;
-            default: return -pi;
+            case 0:
+                return 0.0;
+            case 1:
+                return -0.0;
+            case 2:
+                return pi;
+            default:
+                return -pi;
         }
     }
     if (ix + (64u << 20) < iy || iy == 0x7FF00000) return (m & 1) ? -pi / 2 : pi / 2;
@@ -441,10 +465,14 @@ double atan2(double y, double x) {
     else
         z = atan(std::fabs(y / x));
     switch (m) {
-        case 0: return z;
-        case 1: return -z;
-        case 2: return pi - (z - pi_lo);
-        default: return (z - pi_lo) - pi;
+        case 0:
+            return z;
+        case 1:
+            return -z;
+        case 2:
+            return pi - (z - pi_lo);
+        default:
+            return (z - pi_lo) - pi;
     }
 }
 

@@ -11,7 +11,9 @@ namespace zelk::x87 {
 
 namespace {
 
-double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+double from_bits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
 
 // Bit 10 of the word picks the truncated pi, but only while some thread is directed.
 bool low_pi() {
@@ -51,18 +53,26 @@ double sum_in_mode(double a, double b) {
 
 }  // namespace
 
-double pi_tail() { return from_bits(low_pi() ? 0x3CA1A00000000000ull : 0x3CA1A80000000000ull); }
+double pi_tail() {
+    return from_bits(low_pi() ? 0x3CA1A00000000000ull : 0x3CA1A80000000000ull);
+}
 
-double two_pi_tail() { return from_bits(low_pi() ? 0x3CB1A00000000000ull : 0x3CB1A80000000000ull); }
+double two_pi_tail() {
+    return from_bits(low_pi() ? 0x3CB1A00000000000ull : 0x3CB1A80000000000ull);
+}
 
-double sin(double x) { return pull_in_one(fdlibm::sin(x)); }
+double sin(double x) {
+    return pull_in_one(fdlibm::sin(x));
+}
 
 double cos(double x) {
     double c = fdlibm::cos(x);
     return x == 0 ? c : pull_in_one(c);
 }
 
-std::pair<double, double> sin_cos(double x) { return {x87::sin(x), x87::cos(x)}; }
+std::pair<double, double> sin_cos(double x) {
+    return {x87::sin(x), x87::cos(x)};
+}
 
 Status axis_rotation_matrix(std::uint8_t axis, float m[9], const X87Extended& angle) {
     int e = angle.exponent();

@@ -61,9 +61,13 @@ SlotGate& view_gate() {
 
 }  // namespace
 
-std::uint64_t turn() { return thread_turn; }
+std::uint64_t turn() {
+    return thread_turn;
+}
 
-void set_turn(std::uint64_t turn) { thread_turn = turn; }
+void set_turn(std::uint64_t turn) {
+    thread_turn = turn;
+}
 
 void wait_for_turn() {
     std::uint64_t t = thread_turn;
@@ -88,9 +92,17 @@ void publish_stage(std::uint8_t stage) {
     gate.changed.notify_all();
 }
 
-void set_early_slot(unsigned slot) { early_gate().set(slot); }
-void clear_early_slots() { early_gate().clear(); }
-void set_view_slot(unsigned slot) { view_gate().set(slot); }
-void clear_view_slots() { view_gate().clear(); }
+void set_early_slot(unsigned slot) {
+    early_gate().set(slot);
+}
+void clear_early_slots() {
+    early_gate().clear();
+}
+void set_view_slot(unsigned slot) {
+    view_gate().set(slot);
+}
+void clear_view_slots() {
+    view_gate().clear();
+}
 
 }  // namespace zelk::sync

@@ -11,7 +11,9 @@ namespace zelk::x87 {
 namespace {
 
 // The squared length x*x + (y*y + z*z).
-Value square3(Value x, Value y, Value z) { return x * x + (y * y + z * z); }
+Value square3(Value x, Value y, Value z) {
+    return x * x + (y * y + z * z);
+}
 
 }  // namespace
 
@@ -20,7 +22,9 @@ double length2(double a, double b) {
     return sqrt(x * x + y * y).f64();
 }
 
-double length3(const double v[3]) { return sqrt(square3(v[0], v[1], v[2])).f64(); }
+double length3(const double v[3]) {
+    return sqrt(square3(v[0], v[1], v[2])).f64();
+}
 
 double lerp(double a, double b, double t) {
     Value va = a;
@@ -45,9 +49,13 @@ std::int32_t compare_square_sums(std::int32_t a, std::int32_t b, std::int32_t c,
     return (va * va + vb * vb) > (vc * vc + vd * vd) ? 256 : 0;
 }
 
-std::int32_t int_quotient(std::int32_t a, std::int32_t b) { return (Value(a) / b).i32(); }
+std::int32_t int_quotient(std::int32_t a, std::int32_t b) {
+    return (Value(a) / b).i32();
+}
 
-float int_quotient_f32(std::int32_t a, std::int32_t b) { return (Value(a) / b).f32(); }
+float int_quotient_f32(std::int32_t a, std::int32_t b) {
+    return (Value(a) / b).f32();
+}
 
 float sixteenth(std::int32_t a) {
     double a64 = a;
@@ -56,11 +64,16 @@ float sixteenth(std::int32_t a) {
     return store_f32(mode == 0 ? q : round_quotient(mode, a64, 16.0, q));
 }
 
-std::int32_t int_mul_add(std::int32_t a, std::int32_t b, std::int32_t c) { return (Value(a) * b + c).i32(); }
+std::int32_t int_mul_add(std::int32_t a, std::int32_t b, std::int32_t c) {
+    return (Value(a) * b + c).i32();
+}
 
-std::int32_t int_difference(std::int32_t a, std::int32_t b) { return (Value(0.0) - a + b).i32(); }
+std::int32_t int_difference(std::int32_t a, std::int32_t b) {
+    return (Value(0.0) - a + b).i32();
+}
 
-void subtract_ramp(std::span<std::int32_t, ramp_entries> table, std::int32_t a, std::int32_t b, std::int32_t c) {
+void subtract_ramp(std::span<std::int32_t, ramp_entries> table, std::int32_t a, std::int32_t b,
+                   std::int32_t c) {
     Value step = (Value(a) - b) / c;
     Value acc = 0.0;
     for (std::int32_t& entry : table) {
@@ -109,7 +122,9 @@ namespace zelk::race {
 
 using x87::Value;
 
-float products_difference(float a, float b, float c, float d) { return (Value(a) * b - Value(c) * d).f32(); }
+float products_difference(float a, float b, float c, float d) {
+    return (Value(a) * b - Value(c) * d).f32();
+}
 
 bool normalise_vector(float out[4], float zero_length, const float v[3]) {
     Value x = v[0], y = v[1], z = v[2];
@@ -130,7 +145,9 @@ namespace zelk::effects {
 
 using x87::Value;
 
-double dot3(const double p[3], const double q[3]) { return x87::dot3(p[0], q[0], p[1], q[1], p[2], q[2]).f64(); }
+double dot3(const double p[3], const double q[3]) {
+    return x87::dot3(p[0], q[0], p[1], q[1], p[2], q[2]).f64();
+}
 
 void normalise_vector(float v[3]) {
     Value x = v[0], y = v[1], z = v[2];
@@ -138,7 +155,8 @@ void normalise_vector(float v[3]) {
     for (int i = 0; i < 3; ++i) v[i] = (Value(v[i]) * inv).f32();
 }
 
-void project_to_screen(double out[3], std::span<const float, view_words> view, double a, double b, double depth) {
+void project_to_screen(double out[3], std::span<const float, view_words> view, double a, double b,
+                       double depth) {
     Value s = Value(view[21]) / depth;
     out[0] = s.f64();
     out[1] = (Value(a) * s + view[14]).f64();

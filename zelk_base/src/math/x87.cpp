@@ -13,7 +13,9 @@ namespace {
 
 // The sign of an error term taken by comparison, so a NaN term counts as zero and the nearest
 // result stands (x / inf leaves a NaN remainder whose sign bit means nothing).
-int sign_of(double r) { return (r > 0) - (r < 0); }
+int sign_of(double r) {
+    return (r > 0) - (r < 0);
+}
 
 template <typename F, typename U>
 F step_up(F x) {
@@ -41,13 +43,16 @@ double apply_step(int mode, double c, int e) {
         return c;
     }
     switch (mode) {
-        case 1: return e < 0 ? next_down(c) : c;
-        case 2: return e > 0 ? next_up(c) : c;
+        case 1:
+            return e < 0 ? next_down(c) : c;
+        case 2:
+            return e > 0 ? next_up(c) : c;
         case 3:
             if (c > 0 && e < 0) return next_down(c);
             if (c < 0 && e > 0) return next_up(c);
             return c;
-        default: return c;
+        default:
+            return c;
     }
 }
 
@@ -70,10 +75,18 @@ void load_control_word(std::uint16_t word) {
     thread_word = word;
 }
 
-double next_up(double x) { return step_up<double, std::uint64_t>(x); }
-double next_down(double x) { return step_down<double, std::uint64_t>(x); }
-float next_up(float x) { return step_up<float, std::uint32_t>(x); }
-float next_down(float x) { return step_down<float, std::uint32_t>(x); }
+double next_up(double x) {
+    return step_up<double, std::uint64_t>(x);
+}
+double next_down(double x) {
+    return step_down<double, std::uint64_t>(x);
+}
+float next_up(float x) {
+    return step_up<float, std::uint32_t>(x);
+}
+float next_down(float x) {
+    return step_down<float, std::uint32_t>(x);
+}
 
 double round_sum(int mode, double a, double b, double c) {
     if (c == 0 && std::signbit(a) != std::signbit(b)) return mode == 1 ? -0.0 : 0.0;
@@ -122,7 +135,8 @@ float round_f32(int mode, double x, float b) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     if (mode == 1 && x < b && b != -inf) return b == 0 ? -tiny : next_down(b);
     if (mode == 2 && x > b && b != inf) return b == 0 ? tiny : next_up(b);
-    if (mode == 3 && std::fabs(static_cast<double>(b)) > std::fabs(x)) return b > 0 ? next_down(b) : next_up(b);
+    if (mode == 3 && std::fabs(static_cast<double>(b)) > std::fabs(x))
+        return b > 0 ? next_down(b) : next_up(b);
     return b;
 }
 
@@ -132,18 +146,28 @@ float store_f32(double x) {
     return mode == 0 ? b : round_f32(mode, x, b);
 }
 
-void store_f32_bits(std::uint32_t& out, double x) { out = std::bit_cast<std::uint32_t>(store_f32(x)); }
+void store_f32_bits(std::uint32_t& out, double x) {
+    out = std::bit_cast<std::uint32_t>(store_f32(x));
+}
 
-void store_f32_into(float& out, double x) { out = store_f32(x); }
+void store_f32_into(float& out, double x) {
+    out = store_f32(x);
+}
 
-float int_to_f32(std::int32_t a) { return store_f32(static_cast<double>(a)); }
+float int_to_f32(std::int32_t a) {
+    return store_f32(static_cast<double>(a));
+}
 
 double round_integer(double x) {
     switch (active_mode()) {
-        case 1: return std::floor(x);
-        case 2: return std::ceil(x);
-        case 3: return std::trunc(x);
-        default: break;
+        case 1:
+            return std::floor(x);
+        case 2:
+            return std::ceil(x);
+        case 3:
+            return std::trunc(x);
+        default:
+            break;
     }
     if (std::isnan(x) || std::fabs(x) >= 0x1p52) return x;
     // Adding and taking away 2^52 rounds to an integer with ties to even.

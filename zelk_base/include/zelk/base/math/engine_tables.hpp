@@ -31,7 +31,8 @@ using Place = BlockPlace<blocks::EngineTables>;
 // Runs read(Payload) on the place's bytes.
 template <typename F>
 decltype(auto) with_payload(const Place& place, F&& read) {
-    return place.with([&](ImageCRef<payload_size> image) { return read(Payload(image.data(), payload_size)); });
+    return place.with(
+        [&](ImageCRef<payload_size> image) { return read(Payload(image.data(), payload_size)); });
 }
 
 // Entry `index` (0 .. 5,119) of the sine table.
@@ -47,8 +48,8 @@ std::uint32_t rotate_point(const Place& place, float point[2], std::uint32_t ang
 std::array<std::int32_t, 4> rotate_to_ints(Payload tables, std::int32_t a, std::int32_t b, std::int32_t c,
                                            std::uint32_t angle);
 // Turn the point (c, a): {rotated first as i32, rotated second as i32, entry index}.
-std::array<std::int32_t, 3> rotate_to_int_pair(Payload tables, std::int32_t a, std::int32_t ignored, std::int32_t c,
-                                               std::uint32_t angle);
+std::array<std::int32_t, 3> rotate_to_int_pair(Payload tables, std::int32_t a, std::int32_t ignored,
+                                               std::int32_t c, std::uint32_t angle);
 std::array<std::int32_t, 4> rotate_to_ints(const Place& place, std::int32_t a, std::int32_t b, std::int32_t c,
                                            std::uint32_t angle);
 std::array<std::int32_t, 3> rotate_to_int_pair(const Place& place, std::int32_t a, std::int32_t ignored,

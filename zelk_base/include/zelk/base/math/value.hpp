@@ -10,7 +10,7 @@
 namespace zelk::x87 {
 
 class Value {
-public:
+  public:
     constexpr Value() = default;
     // f32 and i32 inputs widen exactly; so do the f64 ones.
     constexpr Value(double v) : v_(v) {}
@@ -60,15 +60,19 @@ public:
     friend constexpr bool operator<=(Value a, Value b) { return a.v_ <= b.v_; }
     friend constexpr bool operator>=(Value a, Value b) { return a.v_ >= b.v_; }
 
-private:
+  private:
     double v_ = 0.0;
 };
 
 // The square root in the active mode.
-inline Value sqrt(Value x) { return Value(x87::sqrt(x.f64())); }
+inline Value sqrt(Value x) {
+    return Value(x87::sqrt(x.f64()));
+}
 
 // The three-term sum as the game paired it: a + (b + c).
-inline Value sum3(Value a, Value b, Value c) { return a + (b + c); }
+inline Value sum3(Value a, Value b, Value c) {
+    return a + (b + c);
+}
 
 // The dot product p0*q0 + (p1*q1 + p2*q2).
 inline Value dot3(Value p0, Value q0, Value p1, Value q1, Value p2, Value q2) {

@@ -36,7 +36,8 @@ std::int32_t int_difference(std::int32_t a, std::int32_t b);
 
 inline constexpr std::size_t ramp_entries = 4094;
 // step = (a - b) / c; table[i] = i32 of (table[i] - i*step accumulated), in order.
-void subtract_ramp(std::span<std::int32_t, ramp_entries> table, std::int32_t a, std::int32_t b, std::int32_t c);
+void subtract_ramp(std::span<std::int32_t, ramp_entries> table, std::int32_t a, std::int32_t b,
+                   std::int32_t c);
 
 // a*v0 + (b*v1 + c*v2) as extended.
 void int_triple_dot(X87Extended& out, std::int32_t a, std::int32_t b, std::int32_t c, const float v[3]);
@@ -85,6 +86,7 @@ void normalise_vector(float v[3]);
 // s = view[21] / depth; out = (s, a*s + view[14], view[15] - b*s): the focal length and the
 // screen centre of the view words.
 inline constexpr std::size_t view_words = 22;
-void project_to_screen(double out[3], std::span<const float, view_words> view, double a, double b, double depth);
+void project_to_screen(double out[3], std::span<const float, view_words> view, double a, double b,
+                       double depth);
 
 }  // namespace zelk::effects

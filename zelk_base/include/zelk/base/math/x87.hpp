@@ -23,9 +23,13 @@ inline thread_local std::uint16_t thread_word = initial_control_word;
 }  // namespace detail
 
 // The calling thread's current word.
-inline std::uint16_t control_word() { return detail::thread_word; }
+inline std::uint16_t control_word() {
+    return detail::thread_word;
+}
 // The rounding mode (0..3) of the calling thread's word.
-inline int thread_mode() { return (detail::thread_word >> 10) & 3; }
+inline int thread_mode() {
+    return (detail::thread_word >> 10) & 3;
+}
 // Stores `word` as the calling thread's word and keeps `directed_threads` counting this
 // thread exactly while its word holds a directed mode.
 void load_control_word(std::uint16_t word);

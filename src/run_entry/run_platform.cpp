@@ -36,8 +36,7 @@ void say(std::string_view text) { std::fprintf(stderr, "zelk: %.*s\n", static_ca
 
 [[noreturn]] void say_and_exit(std::string_view text) {
     say(text);
-    std::fflush(stderr);
-    std::exit(1);
+    standalone::exit_with_code(1);
 }
 
 // The picker and the import, until the game folder is the current folder.
@@ -62,7 +61,7 @@ void find_game_data(const system::RunSwitches& switches) {
             failure = imported.error().text;
         }
         say(*failure);
-        if (switches.game_data) std::exit(1);
+        if (switches.game_data) standalone::exit_with_code(1);
         message = std::move(*failure);
         path.reset();
     }

@@ -164,7 +164,8 @@ TEST(WholeRun, NoGameDataAndThePickerQuit) {
     options.terminate_after = std::chrono::milliseconds(1000);
     const ProgramRun run = run_program(empty.path(), {}, options);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "zelk: no game data in this folder, and none was picked.\n");
+    // SDL may say something of its own first.
+    EXPECT_TRUE(run.err.ends_with("zelk: no game data in this folder, and none was picked.\n")) << run.err;
 }
 
 }  // namespace

@@ -131,10 +131,8 @@ Status unpack_entry(int zip, std::uint64_t file_size, const ZipEntry& entry, con
 }
 
 void set_progress(ImportProgress& progress, std::uint64_t done, std::uint64_t in_all) {
-    std::lock_guard guard(progress.lock);
-    progress.label = unpack_label;
-    progress.bytes_done = done;
-    progress.bytes_in_all = in_all;
+    progress.set_phase(std::string(unpack_label));
+    progress.set_bytes(done, in_all);
 }
 
 // The folder's entries as full paths in byte order of their names; folders_only keeps those whose
@@ -309,6 +307,12 @@ Result<ImportResult> import_game_data(std::string_view picked, ImportProgress& p
     }();
     if (!unpacked) return Error::bad_input(fmt::format("{}: {}", lossy_text(picked), unpacked.error().text));
     return search_folder(*unpacked, picked);
+}
+
+Result<std::string> import_game_folder(const std::string& picked, ImportProgress& progress) {
+    auto imported = import_game_data(picked, progress);
+    if (!imported) return std::move(imported).error();
+    return std::move(imported->folder);
 }
 
 }  // namespace zelk::files

@@ -4,20 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "zelk/base/error.hpp"
+#include "zelk/core/files/import_progress.hpp"
 
 namespace zelk::files {
-
-struct ImportProgress {
-    std::mutex lock;
-    std::string_view label;
-    std::uint64_t bytes_done = 0;
-    std::uint64_t bytes_in_all = 0;
-};
 
 struct ImportResult {
     std::string folder;          // the game folder found (host path bytes)
@@ -28,6 +21,8 @@ inline constexpr std::string_view data_marker = "files/d/gfx/jade.bun";
 inline constexpr int search_depth = 3;
 
 Result<ImportResult> import_game_data(std::string_view picked, ImportProgress& progress);
+// The same for the run entry's import window: the game folder's path only.
+Result<std::string> import_game_folder(const std::string& picked, ImportProgress& progress);
 
 // Whether the relative path ("/"-separated) exists below the folder, each part matched without
 // regard to case.

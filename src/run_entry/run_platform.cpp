@@ -8,7 +8,7 @@
 #include "run_entry/run_steps.hpp"
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
-#include "stand_ins/game_folder.hpp"
+#include "files/import.hpp"
 #include "stand_ins/start_up.hpp"
 #include "standalone/crash.hpp"
 #include "standalone/end.hpp"
@@ -51,7 +51,7 @@ void find_game_data(const system::RunSwitches& switches) {
             say(fmt::format("picked: {}", pick.path));
             path = std::move(pick.path);
         }
-        auto imported = run_entry::run_import(*path, files::import_game_data);
+        auto imported = run_entry::run_import(*path, files::import_game_folder);
         std::optional<std::string> failure;
         if (imported.ok()) {
             say(fmt::format("the game's data ({}) is picked", *imported));

@@ -65,10 +65,10 @@ TEST_F(Import, StoredAndDeflatedEntriesUnpackAndTheGameFolderIsFound) {
     };
     EXPECT_EQ(read(unpack_folder() + "/Game/files/big.bin"), big);
     EXPECT_EQ(read(unpack_folder() + "/Game/readme.txt"), "hello");
-    std::lock_guard guard(progress.lock);
-    EXPECT_EQ(progress.label, "Unpacking the zip");
-    EXPECT_EQ(progress.bytes_done, 4 + big.size() + 5);
-    EXPECT_EQ(progress.bytes_in_all, progress.bytes_done);
+    const auto now = progress.snapshot();
+    EXPECT_EQ(now.phase, "Unpacking the zip");
+    EXPECT_EQ(now.done, 4 + big.size() + 5);
+    EXPECT_EQ(now.total, now.done);
 }
 
 TEST_F(Import, NamesThatLeaveTheFolderLinksAndSharedObjectsAreSkipped) {
@@ -149,10 +149,10 @@ TEST_F(Import, AnEmptyArchiveUnpacksNothingAndFindsNoData) {
     const std::string path = zip(make_zip({}));
     ASSERT_EQ(fs::file_size(path), 22u);
     EXPECT_EQ(failure(path), path + ": no game data here (files/d/gfx/jade.bun is not in it, nor in a folder up to 3 down)");
-    std::lock_guard guard(progress.lock);
-    EXPECT_EQ(progress.label, "Unpacking the zip");
-    EXPECT_EQ(progress.bytes_done, 0u);
-    EXPECT_EQ(progress.bytes_in_all, 0u);
+    const auto now = progress.snapshot();
+    EXPECT_EQ(now.phase, "Unpacking the zip");
+    EXPECT_EQ(now.done, 0u);
+    EXPECT_EQ(now.total, 0u);
 }
 
 TEST_F(Import, StoredEntriesAreWrittenWithTheirCompressedSize) {

@@ -155,7 +155,7 @@ TEST(WholeRun, GameDataFromAnotherFolder) {
 
     const ProgramRun refused = run_program(here.path(), {"--game-data", here.path().string()});
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.err.find("zelk: " + here.path().string() + " holds no game data"), std::string::npos);
+    EXPECT_NE(refused.err.find("zelk: " + here.path().string() + ": no game data here"), std::string::npos);
 }
 
 TEST(WholeRun, NoGameDataAndThePickerQuit) {

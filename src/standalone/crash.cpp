@@ -134,7 +134,7 @@ void write_return_addresses(ReportWriter& writer, const char* own_name, std::uin
 
 void on_fault_signal(std::uintptr_t ip, std::uintptr_t address, bool is_write, std::uintptr_t sp) {
     ::alarm(2);
-    if (!sink_set.load()) exit_with_code(1);
+    if (!sink_set.load()) exit_after_fault(1);
     ReportWriter writer(sink_fd);
     writer.append("standalone: the fault is in ");
     platform::ModuleAt module;
@@ -155,7 +155,7 @@ void on_fault_signal(std::uintptr_t ip, std::uintptr_t address, bool is_write, s
     writer.append_hex(address);
     writer.append("\n");
     writer.flush();
-    exit_with_code(1);
+    exit_after_fault(1);
 }
 
 void forward_fault(std::uintptr_t ip, std::uintptr_t address, bool is_write, std::uintptr_t sp) {

@@ -24,9 +24,10 @@ std::atomic<bool> deleted{false};
 constexpr std::string_view box_title = "Oskevar";
 
 // Ends the process at once: other threads may still run, so no static destructors run under
-// them; buffered standard streams are flushed first.
-[[noreturn]] void end_process(int code) {
-    std::fflush(nullptr);
+// them. Buffered standard streams are flushed first, except after a fault, where the faulting
+// thread may hold their lock.
+[[noreturn]] void end_process(int code, bool flush) {
+    if (flush) std::fflush(nullptr);
     ::_exit(code);
 }
 
@@ -49,7 +50,7 @@ void set_saved_data_deleter(void (*deleter)()) { saved_data_deleter.store(delete
 void set_saved_data_deleted() { deleted.store(true); }
 bool saved_data_deleted() { return deleted.load(); }
 
-void exit_with_code(int code) {
+[[noreturn]] static void finish_and_exit(int code, bool flush) {
     // One end wins: a second caller on another thread waits for the first to end the process; a
     // second call on the ending thread itself (a fault inside the finisher) ends it at once.
     static std::atomic<bool> ending{false};
@@ -64,8 +65,11 @@ void exit_with_code(int code) {
     if (deleted.load()) {
         if (auto deleter = saved_data_deleter.load()) deleter();
     }
-    end_process(code == 0 ? 4 * static_cast<int>(video_flag) : code);
+    end_process(code == 0 ? 4 * static_cast<int>(video_flag) : code, flush);
 }
+
+void exit_with_code(int code) { finish_and_exit(code, true); }
+void exit_after_fault(int code) { finish_and_exit(code, false); }
 
 void end(std::string_view log_text, std::string_view dialog_text, int code) {
     logfile::write_program_line(fmt::format("standalone: ending: {}", log_text));
@@ -96,7 +100,7 @@ void end_early(std::string_view text) {
     std::string line = std::string(text) + "\n";
     std::fflush(stdout);
     if (!write_all(STDOUT_FILENO, line)) sdl::show_message_box(true, box_title, text);
-    end_process(3);
+    end_process(3, true);
 }
 
 std::optional<std::string> enter_data_folder(const std::string& path) {

@@ -25,6 +25,8 @@ void show_end_dialog(std::string_view utf8_text);
 // data again when the player deleted it during the run, and ends the process (code 0 becomes
 // 4 when the video finisher says so).
 [[noreturn]] void exit_with_code(int code);
+// The same from the crash handler: nothing that takes a lock of the standard streams.
+[[noreturn]] void exit_after_fault(int code);
 
 // Before the logs and dialogs exist: the text and a line end to standard output (a warning
 // message box when that cannot be written), and exit code 3.

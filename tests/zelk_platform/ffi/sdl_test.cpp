@@ -77,6 +77,46 @@ TEST_F(SdlWindow, ARendererUsedAfterItsCloseIsAPlatformBug) {
     sdl::close_window(other, closed.renderer, closed.token);
 }
 
+// The pixels a text leaves on a black 24 by 8 surface, one string of '#' and '.' a row.
+std::vector<std::string> drawn_rows(std::string_view text) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 24, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    sdl::RendererToken token = sdl::register_renderer(renderer);
+    sdl::clear_to_black(renderer, token);
+    sdl::draw_debug_text(renderer, token, 0xFFFFFF, text, 0, 0);
+    SDL_RenderPresent(renderer);
+    std::vector<std::string> rows;
+    for (int y = 0; y < 8; ++y) {
+        std::string row;
+        auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
+        for (int x = 0; x < 24; ++x) row += (line[x] & 0xFFFFFF) ? '#' : '.';
+        rows.push_back(row);
+    }
+    sdl::unregister_renderer(token);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return rows;
+}
+
+TEST(DebugText, GlyphsSitInTheirCellsAndOtherCharactersShowAsQuestionMarks) {
+    // A, the NUL dropped, a blank cell, then L in the third cell.
+    EXPECT_EQ(drawn_rows(std::string_view("A\0 L", 4)), (std::vector<std::string>{
+                                                            "..###............#......",
+                                                            ".#...#...........#......",
+                                                            ".#...#...........#......",
+                                                            ".#####...........#......",
+                                                            ".#...#...........#......",
+                                                            ".#...#...........#......",
+                                                            ".#...#...........#####..",
+                                                            "........................",
+                                                        }));
+    // "é" is one character past ASCII, drawn as "?"; the DEL byte leaves its cell empty.
+    auto rows = drawn_rows("\xC3\xA9\x7F");
+    EXPECT_EQ(rows[0], "..###...................");
+    EXPECT_EQ(rows[6], "...#....................");
+}
+
 TEST(LiveRenderers, ANinthRegistrationFailsAndTokensAreNeverReused) {
     std::vector<sdl::RendererToken> tokens;
     for (std::size_t i = 0; i < sdl::live_renderer_slots; ++i) {

@@ -42,6 +42,7 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::vector<st
         const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
+        if (options.no_stdout) ::close(1);
         ::dup2(err, 2);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());

@@ -18,6 +18,7 @@ struct ProgramRun {
 struct RunOptions {
     std::vector<std::string> environment;                 // "NAME=value" added to ours
     std::optional<std::chrono::milliseconds> terminate_after;  // send SIGTERM after this long
+    bool no_stdout = false;                                    // start it with standard output closed
 };
 
 ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& arguments,

@@ -53,6 +53,12 @@ TEST(WholeRun, HelpAndRefusalsEndBeforeAnythingStarts) {
     EXPECT_EQ(bad.exit_code, 2);
     EXPECT_EQ(bad.out, "--bogus: is not a switch of this program; `zelk --help` lists them\n");
     EXPECT_TRUE(fs::is_empty(empty.path()));
+
+    // Without standard output the texts go to a message box (none can show here); the codes stay.
+    RunOptions closed;
+    closed.no_stdout = true;
+    EXPECT_EQ(run_program(empty.path(), {"--help"}, closed).exit_code, 0);
+    EXPECT_EQ(run_program(empty.path(), {"--bogus"}, closed).exit_code, 2);
 }
 
 TEST(WholeRun, AGameFolderRunsToTheEndOfStart) {

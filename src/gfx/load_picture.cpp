@@ -10,7 +10,6 @@
 
 namespace zelk::gfx {
 
-namespace pf = files;
 
 namespace {
 constexpr std::uint32_t bad_picture_text = 8442;
@@ -58,9 +57,9 @@ Result<std::string> picture_path_fallback(PathSource& source) {
     if (path.size() <= 4) return path;
     const bool png = ends_with(path, ".png");
     if (!png && !ends_with(path, ".avi")) return path;
-    const pf::OpenOutcome opened = pf::open_for_game(path, pf::open_read);
+    const files::OpenOutcome opened = files::open_for_game(path, files::open_read);
     if (opened.refused) return opened.error;
-    if (opened.opened() && pf::close_for_game(opened.id).ok()) return path;
+    if (opened.opened() && files::close_for_game(opened.id).ok()) return path;
     const std::string_view ending = png ? ".pcx" : ".mpg";
     ZELK_TRY(source.write(path.size() - 4, ending, "a path's ending"));
     path.replace(path.size() - 4, 4, ending);

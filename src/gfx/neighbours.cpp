@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "error_dialog/notices.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx {
@@ -34,7 +35,7 @@ bool first_notice_of(std::string_view key) {
     return seen.emplace(key).second;
 }
 
-void show_notice(std::string_view text) { log_line("notice: " + std::string(text)); }
+void show_notice(std::string_view text) { error_dialog::show_notice(text); }
 
 std::string added_text_with(std::uint32_t id, std::string_view value) {
     std::string text = id == 8442 ? "The picture {} could not be read and is shown as missing." : "";

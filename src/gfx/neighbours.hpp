@@ -37,7 +37,7 @@ void keep_picture(std::uint32_t buffer, std::span<const std::uint8_t> bytes);
 void log_line(std::string_view text);
 // True the first time a key is given in a run.
 bool first_notice_of(std::string_view key);
-// Logs "notice: {text}" and shows it to the user.
+// Logs "notice: {text}" and shows it to the user (the game's notices).
 void show_notice(std::string_view text);
 // The added text of an id in the current language with "{}" replaced by the value.
 std::string added_text_with(std::uint32_t id, std::string_view value);

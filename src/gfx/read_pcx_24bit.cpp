@@ -10,23 +10,22 @@
 
 namespace zelk::gfx {
 
-namespace pf = files;
 
 Result<PcxOutcome> read_pcx_24bit(std::string_view path, GfxOwner& owner) {
-    const pf::OpenOutcome opened = pf::open_file(path, pf::open_read);
+    const files::OpenOutcome opened = files::open_file(path, files::open_read);
     if (opened.refused) return opened.error;
     if (!opened.opened()) return PcxOutcome::NotOpened;
 
     // The first read asks for one byte more than the size, so that a file that grew still ends
     // with a short read; later reads take 8,192 bytes at a time.
-    const std::optional<std::uint32_t> size = pf::open_file_size(opened.id);
+    const std::optional<std::uint32_t> size = files::open_file_size(opened.id);
     std::size_t ask = size && *size != 0xFFFFFFFFu ? std::size_t{*size} + 1 : 8192;
     std::vector<std::uint8_t> data;
     bool last_failed = false;
     for (;;) {
         const std::size_t at = data.size();
         data.resize(at + ask);
-        const auto got = pf::read_file(opened.id, std::span(data).subspan(at, ask));
+        const auto got = files::read_file(opened.id, std::span(data).subspan(at, ask));
         if (!got.ok()) {
             data.resize(at);
             last_failed = true;
@@ -36,7 +35,7 @@ Result<PcxOutcome> read_pcx_24bit(std::string_view path, GfxOwner& owner) {
         if (*got < ask) break;
         ask = 8192;
     }
-    const bool close_failed = !pf::close_file(opened.id).ok();
+    const bool close_failed = !files::close_file(opened.id).ok();
 
     const std::size_t header_bytes = std::min(pcx_header_size, data.size());
     std::memcpy(owner.header_copy.data(), data.data(), header_bytes);

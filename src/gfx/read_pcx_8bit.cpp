@@ -17,14 +17,13 @@
 
 namespace zelk::gfx {
 
-namespace pf = files;
 
 namespace {
 
 // The program's one buffered stream for picture files; its lock serialises one-plane loads.
 struct PictureStream {
     std::mutex lock;
-    pf::FileId file = 0;
+    files::FileId file = 0;
     std::uint32_t position = 0;
     std::uint32_t fill = 0;
     std::array<std::uint8_t, 8192> buffer{};
@@ -41,7 +40,7 @@ enum class Refill : std::uint8_t { Got, End, Failed };
 Refill next_stream_byte(PictureStream& stream, std::uint8_t& byte) {
     if (stream.position >= stream.fill) {
         if (stream.file == 0) return Refill::Failed;
-        const auto got = pf::read_for_game(stream.file, stream.buffer);
+        const auto got = files::read_for_game(stream.file, stream.buffer);
         if (!got.ok()) return Refill::Failed;
         if (*got == 0) return Refill::End;
         stream.fill = static_cast<std::uint32_t>(*got);
@@ -54,15 +53,15 @@ Refill next_stream_byte(PictureStream& stream, std::uint8_t& byte) {
 // Seeks to the last 768 bytes, reads them into the raw palette (a short read keeps what came)
 // and seeks back to the start.
 bool read_pcx_palette(PictureStream& stream, GfxOwner& owner) {
-    if (!pf::seek_file(stream.file, -static_cast<std::int32_t>(pcx_palette_size), 2)) return false;
+    if (!files::seek_file(stream.file, -static_cast<std::int32_t>(pcx_palette_size), 2)) return false;
     std::size_t count = 0;
     while (count < pcx_palette_size) {
-        const auto got = pf::read_for_game(stream.file, std::span(owner.raw_palette).subspan(count));
+        const auto got = files::read_for_game(stream.file, std::span(owner.raw_palette).subspan(count));
         if (!got.ok()) return false;
         if (*got == 0) break;
         count += *got;
     }
-    return pf::seek_file(stream.file, 0, 0);
+    return files::seek_file(stream.file, 0, 0);
 }
 
 // 128 header bytes through the stream; the end of the file stops early without an error.
@@ -80,14 +79,14 @@ bool read_pcx_header(PictureStream& stream, GfxOwner& owner) {
 
 // Closes the stream's file; a failed close, or no file, is logged and gives code 4.
 std::optional<PcxOutcome> close_picture_stream(PictureStream& stream, std::string_view path) {
-    const pf::FileId file = std::exchange(stream.file, 0);
+    const files::FileId file = std::exchange(stream.file, 0);
     stream.position = 0;
     stream.fill = 0;
     if (file == 0) {
         files::log_file_failure("closing the picture", path, {"the stream has no open file", files::FileStep::Closing});
         return PcxOutcome::NotClosed;
     }
-    if (const Status closed = pf::close_for_game(file); !closed.ok()) {
+    if (const Status closed = files::close_for_game(file); !closed.ok()) {
         files::log_file_failure("closing the picture", path, {closed.error().text, files::FileStep::Closing});
         return PcxOutcome::NotClosed;
     }
@@ -141,7 +140,7 @@ Result<PcxOutcome> decode_open_pcx(PictureStream& stream, GfxOwner& owner, Outpu
 
 Result<PcxOutcome> load_pcx(std::string_view path, GfxOwner& owner, Output output) {
     PcxHeader header{};
-    const auto loaded = ZELK_TRY(pf::load_into(path, header));
+    const auto loaded = ZELK_TRY(files::load_into(path, header));
     owner.header_copy = header;
     if (!loaded.opened) return PcxOutcome::NotOpened;
     if (!loaded.ok) return PcxOutcome::NoHeader;
@@ -151,7 +150,7 @@ Result<PcxOutcome> load_pcx(std::string_view path, GfxOwner& owner, Output outpu
 
     PictureStream& stream = picture_stream();
     std::lock_guard stream_lock(stream.lock);
-    const pf::OpenOutcome opened = pf::open_for_game(path, pf::open_read);
+    const files::OpenOutcome opened = files::open_for_game(path, files::open_read);
     if (opened.refused) return opened.error;
     if (!opened.opened()) {
         files::log_file_failure("opening the picture", path, {opened.error.text, files::FileStep::OpeningToRead});

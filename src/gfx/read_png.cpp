@@ -11,7 +11,6 @@
 
 namespace zelk::gfx {
 
-namespace pf = files;
 
 namespace {
 
@@ -65,24 +64,24 @@ Status decode_png_data(GfxOwner& owner, const PngChunks& found, std::span<const 
 
 Result<LoadResult> read_png(std::string_view path, GfxOwner& owner, PictureSession& session) {
     std::array<std::uint8_t, file_head_size> head{};
-    const auto loaded_head = ZELK_TRY(pf::load_into(path, head));
+    const auto loaded_head = ZELK_TRY(files::load_into(path, head));
     *session.file_head.write() = head;
     if (!loaded_head.opened || !loaded_head.ok || loaded_head.count < file_head_size || !taken_by_head(head)) {
         return LoadResult::NotLoaded;
     }
 
-    const pf::OpenOutcome opened = pf::open_for_game(path, pf::open_read);
+    const files::OpenOutcome opened = files::open_for_game(path, files::open_read);
     if (opened.refused) return opened.error;
     if (!opened.opened()) return LoadResult::NotLoaded;
-    const std::optional<std::uint32_t> size = pf::open_file_size(opened.id);
-    (void)pf::close_for_game(opened.id);
+    const std::optional<std::uint32_t> size = files::open_file_size(opened.id);
+    (void)files::close_for_game(opened.id);
     if (!size) return LoadResult::NotLoaded;
 
     ChargedFile charged(owner.png.list);
     ZELK_TRY(grow_memory_list(owner.png.list, *size));
     std::vector<std::uint8_t> file(*size, 0);
     file.reserve(block_capacity(*size));
-    const auto loaded = ZELK_TRY(pf::load_into(path, file));
+    const auto loaded = ZELK_TRY(files::load_into(path, file));
     if (!loaded.opened || !loaded.ok || loaded.count < *size) return LoadResult::NotLoaded;
 
     if (owner.picture_buffer == 0) {

@@ -198,3 +198,42 @@ TEST(PngWrite, ReadsBackThroughTheReaderPieces) {
 
 }  // namespace
 }  // namespace zelk::gfx
+
+namespace zelk::gfx {
+namespace {
+
+TEST(IconPng, JoinsDataChunksAndUnfilters) {
+    test::Bytes pixels(512 * 512 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 31 / 7);
+    test::Bytes raw = test::png_raw_rows(pixels, 1536);
+    raw[1537] = 1;  // row 1 uses Sub: its bytes come out as running sums
+    const test::Bytes packed = test::zlib_compress(raw);
+    auto file_of = [&](const test::Bytes& data) {
+        test::Bytes file = test::png_signature_bytes();
+        test::png_chunk(file, "IHDR", test::png_ihdr(512, 512, 8, 2));
+        const std::size_t half = data.size() / 2;
+        test::png_chunk(file, "IDAT", test::Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(half)));
+        test::png_chunk(file, "IDAT", test::Bytes(data.begin() + static_cast<std::ptrdiff_t>(half), data.end()));
+        test::png_chunk(file, "IEND", {});
+        return file;
+    };
+    const auto icon = decode_icon_png(file_of(packed));
+    ASSERT_TRUE(icon.has_value());
+    ASSERT_EQ(icon->size(), 786'432u);
+    EXPECT_EQ(test::Bytes(icon->begin(), icon->begin() + 1536), test::Bytes(pixels.begin(), pixels.begin() + 1536));
+    EXPECT_EQ((*icon)[1536 + 3], static_cast<std::uint8_t>(pixels[1536 + 3] + pixels[1536]));
+    EXPECT_EQ((*icon)[786'431], pixels[786'431]);
+
+    // Too few rows, a bad filter and a broken file all give none.
+    const test::Bytes few = test::zlib_compress(test::Bytes(raw.begin(), raw.end() - 1));
+    EXPECT_FALSE(decode_icon_png(file_of(few)).has_value());
+    test::Bytes bad_filter = raw;
+    bad_filter[0] = 9;
+    EXPECT_FALSE(decode_icon_png(file_of(test::zlib_compress(bad_filter))).has_value());
+    test::Bytes cut = file_of(packed);
+    cut.resize(cut.size() / 2);
+    EXPECT_FALSE(decode_icon_png(cut).has_value());
+}
+
+}  // namespace
+}  // namespace zelk::gfx

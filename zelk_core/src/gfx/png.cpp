@@ -136,4 +136,40 @@ Status png_unfilter(std::span<std::uint8_t> rows, std::size_t row_bytes, std::si
     return ok();
 }
 
+std::optional<std::vector<std::uint8_t>> decode_icon_png(std::span<const std::uint8_t> png) {
+    if (png.size() < png_signature.size() || !std::equal(png_signature.begin(), png_signature.end(), png.begin())) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> data;
+    for (std::uint64_t at = png_signature.size();;) {
+        if (at + 8 > png.size()) return std::nullopt;
+        const std::uint64_t length = big_endian_u32(png, at);
+        if (at + 8 + length > png.size()) return std::nullopt;
+        if (type_is(png, at + 4, "IEND")) break;
+        if (type_is(png, at + 4, "IDAT")) data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    constexpr std::size_t row_bytes = icon_size * 3;
+    constexpr std::size_t raw_size = icon_size * (1 + row_bytes);
+    std::vector<std::uint8_t> rows;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return std::nullopt;
+    stream.next_in = data.data();
+    stream.avail_in = static_cast<uInt>(data.size());
+    std::uint8_t chunk[65536];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        rows.insert(rows.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) break;
+    }
+    inflateEnd(&stream);
+    if (rows.size() < raw_size) return std::nullopt;
+    if (!png_unfilter(rows, row_bytes, icon_size, 3).ok()) return std::nullopt;
+    rows.resize(icon_size * row_bytes);
+    return rows;
+}
+
 }  // namespace zelk::gfx

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "zelk/base/error.hpp"
 
@@ -46,5 +47,11 @@ Status png_inflate(std::span<const std::uint8_t> data, std::span<std::uint8_t> o
 inline constexpr std::span<const std::uint8_t> no_prior_row{};
 Status png_unfilter(std::span<std::uint8_t> rows, std::size_t row_bytes, std::size_t row_count,
                     std::size_t bytes_per_pixel, std::span<const std::uint8_t> prior_row = no_prior_row);
+
+// The window icon: a 512 x 512 8-bit RGB PNG whose data may lie in several IDAT chunks, joined
+// and inflated without a size limit. Gives the packed 786,432 RGB bytes (rows of 1,536), or
+// none when the file does not decode; it never refuses.
+inline constexpr std::uint32_t icon_size = 512;
+std::optional<std::vector<std::uint8_t>> decode_icon_png(std::span<const std::uint8_t> png);
 
 }  // namespace zelk::gfx

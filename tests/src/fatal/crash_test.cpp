@@ -28,9 +28,10 @@ void arm_crash_report() {
 
 volatile int* volatile null_place = nullptr;
 
-[[gnu::noinline]] void write_to_null() { *null_place = 1; }
+// The faults are the point of these cases: the sanitizers must let them through to the handler.
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void write_to_null() { *null_place = 1; }
 volatile std::uintptr_t low_address = 0x10;
-[[gnu::noinline]] int read_from_0x10() { return *reinterpret_cast<volatile int*>(low_address); }
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] int read_from_0x10() { return *reinterpret_cast<volatile int*>(low_address); }
 
 TEST(CrashHandler, AWriteToAddressZeroIsReportedAndEndsWithOne) {
     test::TempDir dir;

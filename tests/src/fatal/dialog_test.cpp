@@ -250,5 +250,20 @@ TEST_F(StopDialog, TheEndDialogShowsOnTheGameThreadOnly) {
     EXPECT_EQ(port_->frames[0][1], "fatal error 0x80000001");
 }
 
+TEST(Notices, EachIsLoggedAtOnceAndOnceOnly) {
+    test::TempDir dir;
+    int status = test::run_in_child(dir.path(), [] {
+        std::thread net([] { error_dialog::show_notice("Player 2 sent data that could not be understood"); });
+        net.join();
+        error_dialog::notice_once("replay 7", 0x20E7, "7");
+        error_dialog::notice_once("replay 7", 0x20E7, "7");
+        ::_exit(error_dialog::waiting_notices().size() == 2 ? 0 : 7);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(test::read_lines(dir.path() / "zelk.log"),
+              (std::vector<std::string>{"notice: Player 2 sent data that could not be understood",
+                                        "notice: The replay in slot 7 is damaged or cannot be read."}));
+}
+
 }  // namespace
 }  // namespace zelk

@@ -1,16 +1,17 @@
 #include "menu/launch/launch_request.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <fmt/format.h>
 
+#include "files/open_files.hpp"
 #include "system/command_line.hpp"
 #include "zelk/base/text/trim.hpp"
 
@@ -113,12 +114,22 @@ Judged<std::vector<SwitchPair>> gather_launch_switches(std::span<const std::stri
 }
 
 Result<std::string> load_launch_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Error::bad_input(std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return Error::bad_input(std::strerror(errno));
-    std::string whole = std::move(text).str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return files::detail::io_error(errno);
+    std::string whole;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return files::detail::io_error(error);
+        }
+        if (n == 0) break;
+        whole.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     if (!text::is_utf8(whole)) return Error::bad_input("stream did not contain valid UTF-8");
     return whole;
 }

@@ -55,7 +55,7 @@ TEST(LaunchRequest, RefusalsNameTheFirstFault) {
         {{"--replay", "100"},
          "--replay: 100 is not a slot (0 to 99); a file whose name is a number needs its folder (./100)"},
         {{"--then", "maybe"}, "--then: `maybe` is neither `menus` nor `quit`"},
-        {{"--launch", "/no/such/file"}, "--launch /no/such/file: No such file or directory"},
+        {{"--launch", "/no/such/file"}, "--launch /no/such/file: No such file or directory (os error 2)"},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.args), c.refusal);
 }
@@ -92,6 +92,11 @@ TEST(LaunchRequest, LaunchFileGoesBeforeTheTypedSwitches) {
     EXPECT_EQ(launch.pairs, (std::vector<SwitchPair>{
                                 {"stage", "langton"}, {"car", "fidelia"}, {"then", "quit"}, {"stage", "hamiltons"}}));
     EXPECT_EQ(launch.then, AfterLaunch::Quit);
+
+    const std::string latin = dir.write("latin.txt", "stage = caf\xe9\n").string();
+    EXPECT_EQ(refusal({"--launch", latin}), "--launch " + latin + ": stream did not contain valid UTF-8");
+    EXPECT_EQ(refusal({"--launch", dir.path().string()}),
+              "--launch " + dir.path().string() + ": Is a directory (os error 21)");
 
     // Only the last --launch is read.
     const std::string lobby = dir.write("lobby.txt", "join = far.lan\n").string();

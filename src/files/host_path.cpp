@@ -24,7 +24,9 @@ ListingCache& cache() {
     return c;
 }
 
-std::string lower_key(std::string_view name) { return strings::unicode_lower(name).value_or(std::string(name)); }
+std::string lower_key(std::string_view name) {
+    return strings::unicode_lower(name).value_or(std::string(name));
+}
 
 std::optional<std::string> cached_name(const std::string& folder, const std::string& key) {
     std::lock_guard guard(cache().lock);

@@ -27,7 +27,9 @@ constexpr std::size_t chunk_size = 1 << 20;
 constexpr std::uint64_t largest_directory = 64u << 20;
 constexpr std::size_t described = 20;
 
-std::string system_text(int errnum = errno) { return detail::io_error(errnum).text; }
+std::string system_text(int errnum = errno) {
+    return detail::io_error(errnum).text;
+}
 
 // Closes a descriptor when it goes.
 struct Descriptor {
@@ -43,7 +45,8 @@ struct Descriptor {
 Status read_exact(int fd, std::uint64_t offset, std::span<std::uint8_t> into) {
     std::size_t done = 0;
     while (done < into.size()) {
-        const ssize_t got = ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
         if (got < 0) {
             if (errno == EINTR) continue;
             return Error::bad_input(system_text());
@@ -107,7 +110,8 @@ Status unpack_entry(int zip, std::uint64_t file_size, const ZipEntry& entry, con
     std::vector<std::uint8_t> chunk, decoded;
     Status written = ok();
     for (std::uint64_t done = 0; written.ok() && (done < entry.compressed_size || done == 0);) {
-        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_size, entry.compressed_size - done));
+        const std::size_t size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk_size, entry.compressed_size - done));
         chunk.resize(size);
         written = read_exact(zip, data_at + done, chunk);
         if (!written.ok()) break;
@@ -178,7 +182,9 @@ std::vector<std::string> candidates_below(const std::string& start) {
 
 void describe_failed_search(const std::string& start, const std::vector<std::string>& candidates) {
     auto entries = listed(start, false);
-    if (!entries) standalone::note_line(fmt::format("{} cannot be listed: {}", lossy_text(start), entries.error().text));
+    if (!entries)
+        standalone::note_line(
+            fmt::format("{} cannot be listed: {}", lossy_text(start), entries.error().text));
     const std::vector<std::string> names = entries ? *entries : std::vector<std::string>{};
     standalone::note_line(fmt::format("{} holds {} names", lossy_text(start), names.size()));
     for (std::size_t i = 0; i < names.size() && i < described; ++i) {
@@ -191,7 +197,8 @@ void describe_failed_search(const std::string& start, const std::vector<std::str
                 if (k > 0) joined += ", ";
                 joined += last_part(inside[k]);
             }
-            standalone::note_line(fmt::format("  {}/: {} ({} names)", last_part(names[i]), joined, inside.size()));
+            standalone::note_line(
+                fmt::format("  {}/: {} ({} names)", last_part(names[i]), joined, inside.size()));
         } else {
             standalone::note_line(fmt::format("  {}", last_part(names[i])));
         }
@@ -204,8 +211,8 @@ void describe_failed_search(const std::string& start, const std::vector<std::str
             has = step;
         }
         standalone::note_line(has.empty() ? fmt::format("{}: has no files folder", lossy_text(candidates[i]))
-                                          : fmt::format("{}: has {}, not the rest of {}", lossy_text(candidates[i]), has,
-                                                        data_marker));
+                                          : fmt::format("{}: has {}, not the rest of {}",
+                                                        lossy_text(candidates[i]), has, data_marker));
     }
 }
 
@@ -218,8 +225,9 @@ Result<ImportResult> search_folder(const std::string& start, std::string_view pi
         return ImportResult{candidate, not_installed};
     }
     describe_failed_search(start, candidates);
-    return Error::bad_input(fmt::format("{}: no game data here ({} is not in it, nor in a folder up to {} down)",
-                                        lossy_text(picked), data_marker, search_depth));
+    return Error::bad_input(
+        fmt::format("{}: no game data here ({} is not in it, nor in a folder up to {} down)",
+                    lossy_text(picked), data_marker, search_depth));
 }
 }  // namespace
 
@@ -287,7 +295,8 @@ Status unpack_zip(std::string_view zip_path, const std::string& folder, ImportPr
             continue;
         }
         if (is_shared_object(parts->back())) continue;
-        if (entry.uncompressed_size > largest_entry) return Error::bad_input("a file of the zip is over 1 GB");
+        if (entry.uncompressed_size > largest_entry)
+            return Error::bad_input("a file of the zip is over 1 GB");
         const std::string parent = ZELK_TRY(make_levels(folder, std::span(*parts).first(parts->size() - 1)));
         ZELK_TRY(unpack_entry(zip.fd, size, entry, join_host(parent, parts->back())));
     }

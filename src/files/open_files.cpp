@@ -46,7 +46,9 @@ RecordRef look_up(FileId id) {
     return found == file_map().files.end() ? nullptr : found->second;
 }
 
-OpenOutcome refusal(Error error) { return OpenOutcome{0, true, std::move(error)}; }
+OpenOutcome refusal(Error error) {
+    return OpenOutcome{0, true, std::move(error)};
+}
 
 OpenOutcome open_resolved(const std::string& resolved, std::uint32_t mode) {
     remember_name(resolved);
@@ -87,9 +89,13 @@ Error io_error(int errnum) {
     return error;
 }
 
-Error not_open_error() { return Error::bad_input(std::string(not_found_text)); }
+Error not_open_error() {
+    return Error::bad_input(std::string(not_found_text));
+}
 
-void set_next_file_id(FileId next) { next_id.store(next); }
+void set_next_file_id(FileId next) {
+    next_id.store(next);
+}
 
 struct HeldFile::Impl {
     RecordRef record;
@@ -103,7 +109,9 @@ HeldFile::HeldFile(FileId id) {
     fd_ = record->fd;
 }
 
-HeldFile::~HeldFile() { delete impl_; }
+HeldFile::~HeldFile() {
+    delete impl_;
+}
 
 }  // namespace detail
 
@@ -178,8 +186,12 @@ Result<SaveResult> save_from(std::string_view game_path, std::span<const std::ui
     return SaveResult{true, count, written.ok() && *written >= bytes.size() && closed.ok()};
 }
 
-void remember_name(std::optional<std::string> name) { fatal::last_file::remember(name); }
+void remember_name(std::optional<std::string> name) {
+    fatal::last_file::remember(name);
+}
 
-std::optional<std::string> name_in_hand() { return fatal::last_file::name(); }
+std::optional<std::string> name_in_hand() {
+    return fatal::last_file::name();
+}
 
 }  // namespace zelk::files

@@ -27,9 +27,9 @@ inline constexpr std::string_view ids_ran_out_text = "the file ids ran out";
 
 // An open gives an id, or a refusal (path resolution, "the file ids ran out"), or a host error.
 struct OpenOutcome {
-    FileId id = 0;          // not 0 when the file is open
-    bool refused = false;   // with a failure: a refusal text rather than a host error
-    Error error;            // the failure; its text is what callers report
+    FileId id = 0;         // not 0 when the file is open
+    bool refused = false;  // with a failure: a refusal text rather than a host error
+    Error error;           // the failure; its text is what callers report
     bool opened() const { return id != 0; }
 };
 
@@ -48,9 +48,15 @@ bool seek_file(FileId id, std::int32_t offset, std::uint32_t origin);
 Status close_file(FileId id);
 
 // The for-game forms: the same operations; their failures are reported by their text.
-inline OpenOutcome open_for_game(std::string_view game_path, std::uint32_t mode) { return open_file(game_path, mode); }
-inline Result<std::size_t> read_for_game(FileId id, std::span<std::uint8_t> buffer) { return read_file(id, buffer); }
-inline Status close_for_game(FileId id) { return close_file(id); }
+inline OpenOutcome open_for_game(std::string_view game_path, std::uint32_t mode) {
+    return open_file(game_path, mode);
+}
+inline Result<std::size_t> read_for_game(FileId id, std::span<std::uint8_t> buffer) {
+    return read_file(id, buffer);
+}
+inline Status close_for_game(FileId id) {
+    return close_file(id);
+}
 
 struct LoadResult {
     bool opened = false;
@@ -87,7 +93,7 @@ void set_next_file_id(FileId next);
 
 // The descriptor of an open id with its lock held, or none.
 class HeldFile {
-public:
+  public:
     explicit HeldFile(FileId id);
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
@@ -95,7 +101,7 @@ public:
     bool open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
-private:
+  private:
     struct Impl;
     Impl* impl_ = nullptr;
     int fd_ = -1;

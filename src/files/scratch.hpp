@@ -17,18 +17,19 @@ inline constexpr std::uint32_t scratch_limit = 0x10000;
 // A byte area of at least 64 KiB behind a borrow flag (0 free, n readers, -1 one writer); a
 // write borrow taken while any borrow is held stops the thread ("already borrowed").
 class ScratchArea {
-public:
-    explicit ScratchArea(std::size_t size = scratch_limit) : bytes_(size < scratch_limit ? scratch_limit : size) {}
+  public:
+    explicit ScratchArea(std::size_t size = scratch_limit)
+        : bytes_(size < scratch_limit ? scratch_limit : size) {}
 
     class WriteBorrow {
-    public:
+      public:
         explicit WriteBorrow(ScratchArea& area) : area_(area) {
             session::borrow_for_writing(area.flag_);
             hold_ = session::WriteHold(area.flag_);
         }
         std::vector<std::uint8_t>& bytes() { return area_.bytes_; }
 
-    private:
+      private:
         ScratchArea& area_;
         session::WriteHold hold_;
     };
@@ -37,7 +38,7 @@ public:
     // A copy of the bytes (for checks and tests).
     std::vector<std::uint8_t> copy() const { return bytes_; }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
     session::BorrowFlag flag_ = 0;
 };

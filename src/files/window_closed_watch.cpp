@@ -15,7 +15,9 @@ namespace {
 std::atomic<bool> watch_started{false};
 std::atomic<long long> wait_ms{5000};
 
-[[noreturn]] void end_by_text(std::string_view text, int code) { standalone::end_with_text(text, code); }
+[[noreturn]] void end_by_text(std::string_view text, int code) {
+    standalone::end_with_text(text, code);
+}
 std::atomic<void (*)(std::string_view, int)> watch_end{end_by_text};
 
 void* watch_body(void*) {
@@ -38,8 +40,12 @@ void start_window_closed_watch() {
 }
 
 namespace detail {
-void set_watch_wait(std::chrono::milliseconds wait) { wait_ms.store(wait.count()); }
-void set_watch_end(void (*end)(std::string_view text, int code)) { watch_end.store(end ? end : end_by_text); }
+void set_watch_wait(std::chrono::milliseconds wait) {
+    wait_ms.store(wait.count());
+}
+void set_watch_end(void (*end)(std::string_view text, int code)) {
+    watch_end.store(end ? end : end_by_text);
+}
 }  // namespace detail
 
 }  // namespace zelk::files

@@ -7,7 +7,8 @@
 
 namespace zelk::files {
 
-inline constexpr std::string_view watch_end_text = "the window was closed and the game had not left 5 s later";
+inline constexpr std::string_view watch_end_text =
+    "the window was closed and the game had not left 5 s later";
 
 // Starts the watch once per process (later calls, and calls after the game proper has started,
 // do nothing). Called from the game thread, any number of times.

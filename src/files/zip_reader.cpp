@@ -16,8 +16,11 @@ std::string lossy_text(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<std::uint8_t>(bytes[i]);
-        const std::size_t more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                                 : (lead & 0xF8) == 0xF0 ? 3 : 4;
+        const std::size_t more = lead < 0x80             ? 0
+                                 : (lead & 0xE0) == 0xC0 ? 1
+                                 : (lead & 0xF0) == 0xE0 ? 2
+                                 : (lead & 0xF8) == 0xF0 ? 3
+                                                         : 4;
         bool good = more < 4 && bytes.size() - i > more;
         std::uint32_t c = more == 0 ? lead : lead & (0x3Fu >> more);
         for (std::size_t k = 1; good && k <= more; ++k) {
@@ -93,7 +96,8 @@ std::optional<std::vector<std::string>> zip_entry_parts(std::string_view name) {
         std::size_t end = name.find_first_of("/\\", at);
         if (end == std::string_view::npos) end = name.size();
         const std::string_view part = name.substr(at, end - at);
-        if (part == ".." || part.find(':') != std::string_view::npos || part.find('\0') != std::string_view::npos) {
+        if (part == ".." || part.find(':') != std::string_view::npos ||
+            part.find('\0') != std::string_view::npos) {
             return std::nullopt;
         }
         if (!part.empty() && part != ".") parts.emplace_back(part);

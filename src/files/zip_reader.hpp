@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> zip_entry_parts(std::string_view name);
 // Streams raw DEFLATE data: feed compressed chunks, take out what they decode to. More output
 // than the limit is an error.
 class RawInflater {
-public:
+  public:
     explicit RawInflater(std::uint64_t output_limit);
     ~RawInflater();
     RawInflater(const RawInflater&) = delete;
@@ -51,7 +51,7 @@ public:
     // Decodes one chunk; appends the output. `last` says no more input follows.
     Status feed(std::span<const std::uint8_t> chunk, bool last, std::vector<std::uint8_t>& out);
 
-private:
+  private:
     struct Stream;
     Stream* stream_;
     std::uint64_t limit_;

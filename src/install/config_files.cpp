@@ -29,7 +29,9 @@ constexpr std::string_view record_path = "var\\tov.zog";
 constexpr std::string_view status_path = "var\\install.cfg";
 constexpr std::string_view languages_path = "lang.cfg";
 
-std::uint32_t status_number(std::uint8_t status) { return status == 0 ? 0 : status == 1 ? 1 : 128; }
+std::uint32_t status_number(std::uint8_t status) {
+    return status == 0 ? 0 : status == 1 ? 1 : 128;
+}
 
 // "status", white space, "=", then 0 to 255 with an optional "+".
 std::optional<std::uint32_t> status_line(std::string_view line) {
@@ -101,7 +103,8 @@ namespace config_files {
 
 std::string status_text(std::uint8_t status) {
     return fmt::format(
-        "; Oskevar\r\n; INSTALLATION STATUS (the standalone's, in place of the registry)\r\n\r\nstatus={}\r\n",
+        "; Oskevar\r\n; INSTALLATION STATUS (the standalone's, in place of the "
+        "registry)\r\n\r\nstatus={}\r\n",
         status_number(status));
 }
 
@@ -136,7 +139,8 @@ void write_status(InstallVars& vars) {
     std::string outcome;
     if (!is_folder(host)) {
         outcome = "not written: no var folder there";
-    } else if (auto failed = write_host_file(files::join_host(host, "install.cfg"), status_text(vars.status))) {
+    } else if (auto failed =
+                   write_host_file(files::join_host(host, "install.cfg"), status_text(vars.status))) {
         outcome = "not written: " + *failed;
     } else {
         outcome = "written";
@@ -167,10 +171,11 @@ Status load_record() {
 
 Status write_record(InstallVars& vars) {
     const std::string text = ZELK_TRY(record_text(vars));
-    auto saved = ZELK_TRY(files::save_from(record_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                                  text.size())));
+    auto saved = ZELK_TRY(files::save_from(
+        record_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
     if (!saved.opened) return Error::bad_input(fmt::format("the file did not open: {}", record_path));
-    if (!saved.complete) return Error::bad_input(fmt::format("the file was not written whole: {}", record_path));
+    if (!saved.complete)
+        return Error::bad_input(fmt::format("the file was not written whole: {}", record_path));
     return ok();
 }
 

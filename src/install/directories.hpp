@@ -21,7 +21,7 @@ inline Status check_512(std::size_t offset, std::size_t length, std::string_view
 namespace zelk::install {
 
 inline constexpr std::size_t folder_room = 256;
-inline constexpr std::size_t data_folder_at = 0;       // record key "cdrom"
+inline constexpr std::size_t data_folder_at = 0;        // record key "cdrom"
 inline constexpr std::size_t language_folder_at = 256;  // record key "language"
 
 struct InstallDirectories {

@@ -76,7 +76,9 @@ std::string game_host_path(std::string_view text) {
     return files::host_path(shell::instance_path(bytes).value_or(bytes));
 }
 
-bool enter_folder(std::string_view text) { return ::chdir(game_host_path(text).c_str()) == 0; }
+bool enter_folder(std::string_view text) {
+    return ::chdir(game_host_path(text).c_str()) == 0;
+}
 
 bool needs_installing() {
     const bool data = exists("files\\d\\gfx\\jade.bun");

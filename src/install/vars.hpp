@@ -21,7 +21,7 @@ struct TextCell {
 };
 
 struct Language {
-    std::string name;    // Windows-1252, as lang.cfg has it
+    std::string name;  // Windows-1252, as lang.cfg has it
     std::string folder;
 };
 
@@ -48,7 +48,9 @@ struct InstallVars {
 namespace vars {
 // Replace a cell's bytes under its write borrow.
 void set_text(TextCell& cell, std::string_view bytes);
-inline void replace_text(TextCell& cell, std::string_view bytes) { set_text(cell, bytes); }
+inline void replace_text(TextCell& cell, std::string_view bytes) {
+    set_text(cell, bytes);
+}
 // A copy of a cell's bytes under a shared borrow.
 std::string text(TextCell& cell);
 // A copy of language pair `index` (0-based), or none.

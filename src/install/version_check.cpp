@@ -14,15 +14,20 @@ namespace {
 [[gnu::used]] constexpr char version_mark[] = "zelk-version:build\0zelk-2026.1";
 }  // namespace
 
-std::string_view version_prefix() { return std::string_view(version_mark, version_prefix_size); }
-std::string_view version_text() { return std::string_view(version_mark + std::strlen(version_mark) + 1); }
+std::string_view version_prefix() {
+    return std::string_view(version_mark, version_prefix_size);
+}
+std::string_view version_text() {
+    return std::string_view(version_mark + std::strlen(version_mark) + 1);
+}
 
 Result<bool> scan_chunk(std::span<const std::uint8_t> room, std::size_t chunk, std::string_view prefix,
                         std::string_view version, bool& give_up) {
     const auto byte = [&](std::size_t i) -> std::uint8_t { return i < room.size() ? room[i] : 0; };
     for (std::size_t at = 0; at < chunk; ++at) {
         bool same = true;
-        for (std::size_t k = 0; same && k < prefix.size(); ++k) same = byte(at + k) == static_cast<std::uint8_t>(prefix[k]);
+        for (std::size_t k = 0; same && k < prefix.size(); ++k)
+            same = byte(at + k) == static_cast<std::uint8_t>(prefix[k]);
         if (!same) continue;
         std::size_t nul = at;
         while (nul < at + 127 && byte(nul) != 0) ++nul;

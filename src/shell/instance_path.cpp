@@ -31,7 +31,8 @@ std::optional<std::uint32_t> instance_number() {
     return static_cast<std::uint32_t>(cell);
 }
 
-std::optional<std::string> instance_path_for(std::optional<std::uint32_t> instance, std::string_view game_path) {
+std::optional<std::string> instance_path_for(std::optional<std::uint32_t> instance,
+                                             std::string_view game_path) {
     if (!instance || game_path.empty()) return std::nullopt;
     const std::string_view first = game_path.substr(0, game_path.find_first_of("/\\"));
     if (!same_ascii_case(first, "savedata") && !same_ascii_case(first, "var")) return std::nullopt;

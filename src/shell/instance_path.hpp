@@ -16,6 +16,7 @@ std::optional<std::uint32_t> instance_number();
 // The path moved into the instance's folder, or none (no instance, or another first part).
 std::optional<std::string> instance_path(std::string_view game_path);
 // The same for a given instance number (none: no instance).
-std::optional<std::string> instance_path_for(std::optional<std::uint32_t> instance, std::string_view game_path);
+std::optional<std::string> instance_path_for(std::optional<std::uint32_t> instance,
+                                             std::string_view game_path);
 
 }  // namespace zelk::shell

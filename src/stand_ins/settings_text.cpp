@@ -11,7 +11,9 @@ namespace zelk::settings {
 namespace {
 constexpr std::string_view no_nul = "a settings text without its NUL";
 
-bool blank(char c) { return c >= 0x01 && c <= 0x20; }
+bool blank(char c) {
+    return c >= 0x01 && c <= 0x20;
+}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -8,7 +8,11 @@ namespace {
 std::atomic<bool> started{false};
 }
 
-void mark_game_proper_started() { started.store(true); }
-bool game_proper_started() { return started.load(); }
+void mark_game_proper_started() {
+    started.store(true);
+}
+bool game_proper_started() {
+    return started.load();
+}
 
 }  // namespace zelk::startup

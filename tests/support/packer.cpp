@@ -4,7 +4,7 @@ namespace zelk::test {
 
 namespace {
 class BitWriter {
-public:
+  public:
     void put(std::uint32_t value, unsigned bits) {
         for (unsigned i = bits; i-- > 0;) {
             word_ = (word_ << 1) | ((value >> i) & 1);
@@ -19,7 +19,7 @@ public:
         return words_;
     }
 
-private:
+  private:
     void flush() {
         words_.push_back(word_);
         word_ = 0;
@@ -39,12 +39,24 @@ std::vector<std::uint8_t> pack_codes(const std::vector<PackCode>& codes, std::in
     BitWriter writer;
     for (const PackCode& code : codes) {
         switch (code.kind) {
-            case PackCode::Zero: writer.put(0, 1); break;
-            case PackCode::Back8: writer.put(0b10, 2), writer.put(code.field, 8); break;
-            case PackCode::Back12: writer.put(0b1100, 4), writer.put(code.field, 12); break;
-            case PackCode::Literal17: writer.put(0b1101, 4), writer.put(code.field, 17); break;
-            case PackCode::Literal28: writer.put(0b1110, 4), writer.put(code.field, 28); break;
-            case PackCode::Literal32: writer.put(0b1111, 4), writer.put(code.field, 32); break;
+            case PackCode::Zero:
+                writer.put(0, 1);
+                break;
+            case PackCode::Back8:
+                writer.put(0b10, 2), writer.put(code.field, 8);
+                break;
+            case PackCode::Back12:
+                writer.put(0b1100, 4), writer.put(code.field, 12);
+                break;
+            case PackCode::Literal17:
+                writer.put(0b1101, 4), writer.put(code.field, 17);
+                break;
+            case PackCode::Literal28:
+                writer.put(0b1110, 4), writer.put(code.field, 28);
+                break;
+            case PackCode::Literal32:
+                writer.put(0b1111, 4), writer.put(code.field, 32);
+                break;
         }
     }
     std::vector<std::uint8_t> file = {'S', 'Q', 'S', 'L', 0, 0, 0, 0, 0, 0, 0, 0};

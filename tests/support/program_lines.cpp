@@ -23,7 +23,9 @@ ProgramLines::ProgramLines() {
     program_log::install(keep);
 }
 
-ProgramLines::~ProgramLines() { program_log::install(nullptr); }
+ProgramLines::~ProgramLines() {
+    program_log::install(nullptr);
+}
 
 std::vector<std::string> ProgramLines::lines() const {
     std::lock_guard guard(lock);

@@ -33,7 +33,8 @@ TEST(HostPath, MatchesEachPartWithoutRegardToCase) {
 TEST(HostPath, ConvertsTheCodePageAndMatchesAccentedNames) {
     test::TempDir dir;
     dir.write("\xC3\x89t\xC3\xA9/a", "x");  // "Été" in UTF-8
-    EXPECT_EQ(host_path(game_form(dir.path()) + "\\\xE9t\xE9\\A"), dir.path().string() + "/\xC3\x89t\xC3\xA9/a");
+    EXPECT_EQ(host_path(game_form(dir.path()) + "\\\xE9t\xE9\\A"),
+              dir.path().string() + "/\xC3\x89t\xC3\xA9/a");
 }
 
 TEST(HostPath, DrivesEmptyPathsAndDots) {

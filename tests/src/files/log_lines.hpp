@@ -14,7 +14,9 @@ namespace zelk::test {
 
 inline std::vector<std::string> program_log_lines() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / ("zelk-files-log-" + std::to_string(getpid()))).string();
+        std::string p =
+            (std::filesystem::temp_directory_path() / ("zelk-files-log-" + std::to_string(getpid())))
+                .string();
         logfile::open_program_log(p);
         return p;
     }();

@@ -22,7 +22,7 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 
 // A game folder as the data folder of install mode 0, so game paths resolve into it.
 class GameFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         install::reset_directories();
         ASSERT_TRUE(install::set_folder(0, dir.path().string() + "/").ok());
@@ -54,7 +54,7 @@ TEST_F(GameFolder, OpensByGamePathInAnyCase) {
     EXPECT_EQ(read_all(a, 4), "0123");
     EXPECT_EQ(read_all(b, 2), "01");  // its own position
     EXPECT_EQ(read_all(a), "456789");
-    EXPECT_EQ(read_all(a), "");       // the end
+    EXPECT_EQ(read_all(a), "");  // the end
     EXPECT_EQ(name_in_hand(), dir.path().string() + "/files\\d\\data.bin");
     EXPECT_TRUE(close_file(a).ok());
     EXPECT_EQ(name_in_hand(), std::nullopt);
@@ -129,9 +129,9 @@ TEST_F(GameFolder, PositionsAtOrPastTheLastWordFail) {
     dir.write("files/big", "x");
     const FileId id = open_ok("files\\big", open_read);
     ASSERT_TRUE(seek_file(id, 0x7FFFFFFF, 0));
-    EXPECT_TRUE(seek_file(id, 0x7FFFFFFF, 1));   // 0xFFFFFFFE
-    EXPECT_FALSE(seek_file(id, 1, 1));           // 0xFFFFFFFF
-    EXPECT_FALSE(seek_file(id, 1, 1));           // 0x100000000: the host moved, the answer stays false
+    EXPECT_TRUE(seek_file(id, 0x7FFFFFFF, 1));  // 0xFFFFFFFE
+    EXPECT_FALSE(seek_file(id, 1, 1));          // 0xFFFFFFFF
+    EXPECT_FALSE(seek_file(id, 1, 1));          // 0x100000000: the host moved, the answer stays false
     EXPECT_TRUE(seek_file(id, 0, 0));
     ASSERT_TRUE(close_file(id).ok());
 }

@@ -73,7 +73,8 @@ TEST(ResolvePath, AFolderWithoutItsEndRefusesEveryPath) {
     auto dirs = dirs_of(3, "", "english\\");
     std::memset(dirs.folders.data() + 256, 'e', 256);
     for (const char* path : {"files\\x", "var\\x", "C:\\x"}) {
-        EXPECT_EQ(resolve_path_with(dirs, path).error().text, "a directory without its end in its room") << path;
+        EXPECT_EQ(resolve_path_with(dirs, path).error().text, "a directory without its end in its room")
+            << path;
     }
     EXPECT_EQ(directory_text_of(dirs, 1).error().text, "a directory without its end in its room");
     EXPECT_EQ(directory_text_of(dirs, 0).value(), "");
@@ -96,7 +97,8 @@ TEST(InstallDirectories, WritesPastTheAreaAreRefusedAndReported) {
     test::ReportCatcher reports;
     install::reset_directories();
     EXPECT_TRUE(install::write_folder_bytes(500, std::string(12, 'z')).ok());
-    EXPECT_EQ(install::write_folder_bytes(501, std::string(12, 'z')).error().text, "past the end of a buffer");
+    EXPECT_EQ(install::write_folder_bytes(501, std::string(12, 'z')).error().text,
+              "past the end of a buffer");
     EXPECT_EQ(reports.last(), "session: an installer path: 12 bytes at 0x1f5 of a 0x200-byte buffer");
     EXPECT_EQ(install::directories().folders[511], 'z');
     install::reset_directories();

@@ -15,7 +15,8 @@ using Files = test::InFolder;
 
 TEST_F(Files, StatusFileIsWrittenByteForByte) {
     EXPECT_EQ(config_files::status_text(2),
-              "; Oskevar\r\n; INSTALLATION STATUS (the standalone's, in place of the registry)\r\n\r\nstatus=128\r\n");
+              "; Oskevar\r\n; INSTALLATION STATUS (the standalone's, in place of the "
+              "registry)\r\n\r\nstatus=128\r\n");
     InstallVars vars;
     dir.write("Var/keep", "");
     vars::set_text(vars.installed_folder, dir.path().string() + "/");
@@ -62,13 +63,15 @@ TEST_F(Files, RecordIsWrittenByteForByte) {
     dir.write("var/keep", "");
     vars::set_text(vars.source_folder, "/games/\xC3\xA9t\xC3\xA9/");
     ASSERT_TRUE(config_files::write_record(vars).ok());
-    EXPECT_EQ(read("var/tov.zog"),
-              "; Oskevar\r\n; INSTALLATION CONFIGURATION\r\n\r\ncdrom=/games/\xE9t\xE9/\r\ninstallation=3\r\n");
+    EXPECT_EQ(
+        read("var/tov.zog"),
+        "; Oskevar\r\n; INSTALLATION CONFIGURATION\r\n\r\ncdrom=/games/\xE9t\xE9/\r\ninstallation=3\r\n");
     ASSERT_TRUE(set_folder(1, "english\\").ok());
     ASSERT_TRUE(config_files::write_record(vars).ok());
-    EXPECT_EQ(read("var/tov.zog"),
-              "; Oskevar\r\n; INSTALLATION CONFIGURATION\r\n\r\ncdrom=/games/\xE9t\xE9/\r\nlanguage=english\\\r\n"
-              "installation=3\r\n");
+    EXPECT_EQ(
+        read("var/tov.zog"),
+        "; Oskevar\r\n; INSTALLATION CONFIGURATION\r\n\r\ncdrom=/games/\xE9t\xE9/\r\nlanguage=english\\\r\n"
+        "installation=3\r\n");
 }
 
 TEST_F(Files, RecordWithoutAVarFolderIsAnError) {

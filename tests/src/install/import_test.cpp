@@ -19,7 +19,7 @@ using test::ZipItem;
 
 // A test with its own user data folder, so zips unpack into <temp>/data/oskevar-source.
 class Import : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "data");
         setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
@@ -118,7 +118,8 @@ TEST_F(Import, ZipRefusals) {
         {"short", "PK", "this is not a zip file"},
         {"no end record", std::string(100, 'z'), "this is not a zip file"},
         {"end record too far back", make_zip({}) + std::string(70000, 'c'), "this is not a zip file"},
-        {"zip64", make_zip({}, "", 0xFFFF), "zips over 4 GB (zip64) are not read; unpack it and pick the folder"},
+        {"zip64", make_zip({}, "", 0xFFFF),
+         "zips over 4 GB (zip64) are not read; unpack it and pick the folder"},
         {"zip64 offset", make_zip({}, "", -1, 0xFFFFFFFF),
          "zips over 4 GB (zip64) are not read; unpack it and pick the folder"},
         {"directory signature", bad_directory, "the zip's directory is damaged"},
@@ -126,9 +127,11 @@ TEST_F(Import, ZipRefusals) {
         {"encrypted", make_zip({encrypted}), "an encrypted zip is not read"},
         {"over 1 GB", make_zip({huge}), "a file of the zip is over 1 GB"},
         {"method", make_zip({{"m.bin", "abc", 12}}), "m.bin: compression 12 is not read"},
-        {"compressed size past the end", make_zip({lying_stored}), "the zip's entry runs past the end of the file"},
+        {"compressed size past the end", make_zip({lying_stored}),
+         "the zip's entry runs past the end of the file"},
         {"damaged deflate", make_zip({damaged}), "bad.bin: "},
-        {"deflate past its size", make_zip({too_long}), "long.bin: the deflate data give more than the entry's size"},
+        {"deflate past its size", make_zip({too_long}),
+         "long.bin: the deflate data give more than the entry's size"},
     };
     for (const Case& c : cases) {
         const std::string path = zip(c.bytes, "case.zip");
@@ -148,7 +151,8 @@ TEST_F(Import, EndRecordBehindAComment) {
 TEST_F(Import, AnEmptyArchiveUnpacksNothingAndFindsNoData) {
     const std::string path = zip(make_zip({}));
     ASSERT_EQ(fs::file_size(path), 22u);
-    EXPECT_EQ(failure(path), path + ": no game data here (files/d/gfx/jade.bun is not in it, nor in a folder up to 3 down)");
+    EXPECT_EQ(failure(path),
+              path + ": no game data here (files/d/gfx/jade.bun is not in it, nor in a folder up to 3 down)");
     const auto now = progress.snapshot();
     EXPECT_EQ(now.phase, "Unpacking the zip");
     EXPECT_EQ(now.done, 0u);
@@ -207,10 +211,12 @@ TEST_F(Import, FolderSearchOrderAndFlags) {
 
 TEST_F(Import, AMissingPathIsDescribed) {
     const std::string missing = (dir.path() / "nothing").string();
-    EXPECT_EQ(failure(missing),
-              missing + ": no game data here (files/d/gfx/jade.bun is not in it, nor in a folder up to 3 down)");
+    EXPECT_EQ(
+        failure(missing),
+        missing + ": no game data here (files/d/gfx/jade.bun is not in it, nor in a folder up to 3 down)");
     EXPECT_EQ(notes, "zelk: " + missing + " cannot be listed: No such file or directory (os error 2)\n" +
-                         "zelk: " + missing + " holds 0 names\n" + "zelk: " + missing + ": has no files folder\n");
+                         "zelk: " + missing + " holds 0 names\n" + "zelk: " + missing +
+                         ": has no files folder\n");
 }
 
 TEST_F(Import, AFailedSearchDescribesWhatItFound) {
@@ -218,9 +224,11 @@ TEST_F(Import, AFailedSearchDescribesWhatItFound) {
     dir.write("look/notes.txt", "");
     const std::string look = (dir.path() / "look").string();
     failure(look);
-    EXPECT_EQ(notes, "zelk: " + look + " holds 2 names\n" + "zelk:   files/: d (1 names)\n" + "zelk:   notes.txt\n" +
-                         "zelk: " + look + ": has files/d, not the rest of files/d/gfx/jade.bun\n" + "zelk: " + look +
-                         "/files: has no files folder\n" + "zelk: " + look + "/files/d: has no files folder\n");
+    EXPECT_EQ(notes, "zelk: " + look + " holds 2 names\n" + "zelk:   files/: d (1 names)\n" +
+                         "zelk:   notes.txt\n" + "zelk: " + look +
+                         ": has files/d, not the rest of files/d/gfx/jade.bun\n" + "zelk: " + look +
+                         "/files: has no files folder\n" + "zelk: " + look +
+                         "/files/d: has no files folder\n");
 }
 
 TEST(ZipEntryParts, Table) {
@@ -244,16 +252,17 @@ TEST(ReadZipDirectory, CutShortAndDamaged) {
     const std::string zip = test::make_zip({{"name.txt", "abc"}});
     const std::size_t at = 30 + 8 + 3;  // the directory follows the one local entry
     const std::string record = zip.substr(at, 46 + 8);
-    auto bytes = [](const std::string& s) {
-        return std::vector<std::uint8_t>(s.begin(), s.end());
-    };
+    auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     auto whole = read_zip_directory(bytes(record), 1);
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ((*whole)[0].name, "name.txt");
     EXPECT_EQ((*whole)[0].compressed_size, 3u);
-    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 40)), 1).error().text, "the zip's directory is cut short");
-    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 50)), 1).error().text, "the zip's directory is cut short");
-    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 3)), 1).error().text, "the zip's directory is damaged");
+    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 40)), 1).error().text,
+              "the zip's directory is cut short");
+    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 50)), 1).error().text,
+              "the zip's directory is cut short");
+    EXPECT_EQ(read_zip_directory(bytes(record.substr(0, 3)), 1).error().text,
+              "the zip's directory is damaged");
     EXPECT_EQ(read_zip_directory(bytes(record), 2).error().text, "the zip's directory is damaged");
     EXPECT_TRUE(read_zip_directory({}, 0).ok());
 }

@@ -14,7 +14,7 @@
 namespace zelk::test {
 
 class InFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         before_ = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
@@ -31,7 +31,7 @@ protected:
 
     TempDir dir;
 
-private:
+  private:
     std::filesystem::path before_;
 };
 

@@ -5,7 +5,9 @@
 namespace zelk::settings {
 namespace {
 
-std::string with_nul(std::string s) { return s + '\0'; }
+std::string with_nul(std::string s) {
+    return s + '\0';
+}
 
 TEST(FindKey, FirstWordOfALineWithoutRegardToCase) {
     struct Case {

@@ -23,7 +23,8 @@ std::string program_with(std::string_view version) {
 
 TEST_F(VersionCheck, FindsTheSameVersionInTheInstalledFolder) {
     const std::string here = std::filesystem::current_path().string() + "/";
-    for (auto [version, same] : {std::pair{std::string(version_text()), 1}, std::pair{std::string("zelk-1999.1"), 0}}) {
+    for (auto [version, same] :
+         {std::pair{std::string(version_text()), 1}, std::pair{std::string("zelk-1999.1"), 0}}) {
         dir.write("installed/zelk", program_with(version));
         InstallVars vars;
         vars.status = 1;

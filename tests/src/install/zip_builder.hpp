@@ -52,8 +52,8 @@ inline std::string make_zip(const std::vector<ZipItem>& items, std::string_view 
         const std::string stored = item.method == 8 && !item.raw ? raw_deflate(item.data) : item.data;
         const std::uint32_t csize =
             static_cast<std::uint32_t>(item.compressed_size >= 0 ? item.compressed_size : stored.size());
-        const std::uint32_t usize =
-            static_cast<std::uint32_t>(item.uncompressed_size >= 0 ? item.uncompressed_size : item.data.size());
+        const std::uint32_t usize = static_cast<std::uint32_t>(
+            item.uncompressed_size >= 0 ? item.uncompressed_size : item.data.size());
         const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
         put32(out, 0x04034b50);
         put16(out, 20), put16(out, item.encrypted ? 1 : 0), put16(out, item.method);
@@ -66,7 +66,8 @@ inline std::string make_zip(const std::vector<ZipItem>& items, std::string_view 
         put16(directory, item.symbolic_link ? (3u << 8) | 20 : 20);  // made on Unix for links
         put16(directory, 20), put16(directory, item.encrypted ? 1 : 0), put16(directory, item.method);
         put32(directory, 0), put32(directory, 0), put32(directory, csize), put32(directory, usize);
-        put16(directory, static_cast<std::uint32_t>(item.name.size())), put16(directory, 0), put16(directory, 0);
+        put16(directory, static_cast<std::uint32_t>(item.name.size())), put16(directory, 0),
+            put16(directory, 0);
         put16(directory, 0), put16(directory, 0);
         put32(directory, item.symbolic_link ? 0120777u << 16 : 0);
         put32(directory, offset);

@@ -15,25 +15,28 @@ using test::PackCode;
 
 // A buffer of the loader's size with the file at its start.
 struct Buffer {
-    explicit Buffer(const std::vector<std::uint8_t>& file, std::size_t size = unpack_buffer_size) : bytes(size, 0xAA) {
+    explicit Buffer(const std::vector<std::uint8_t>& file, std::size_t size = unpack_buffer_size)
+        : bytes(size, 0xAA) {
         std::copy(file.begin(), file.end(), bytes.begin());
     }
     Result<std::uint32_t> unpack(std::uint32_t length) { return unpack_packed_file(bytes, length); }
     std::vector<std::uint8_t> bytes;
 };
 
-std::string refusal_of(const Result<std::uint32_t>& r) { return r.ok() ? "ok" : r.error().text; }
+std::string refusal_of(const Result<std::uint32_t>& r) {
+    return r.ok() ? "ok" : r.error().text;
+}
 
 TEST(Unpack, TheWorkedExample) {
-    const std::vector<std::uint8_t> file = {0x53, 0x51, 0x53, 0x4C, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0,
-                                            0x67, 0x45, 0x23, 0xF1, 0xFF, 0xDF, 0x03, 0x84,
-                                            0x00, 0xA0, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x50};
+    const std::vector<std::uint8_t> file = {0x53, 0x51, 0x53, 0x4C, 0,    0,    0,    0,    0,    0,    0,
+                                            0,    5,    0,    0,    0,    0x67, 0x45, 0x23, 0xF1, 0xFF, 0xDF,
+                                            0x03, 0x84, 0x00, 0xA0, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x50};
     Buffer buffer(file);
     auto got = buffer.unpack(32);
     ASSERT_TRUE(got.ok()) << got.error().text;
     EXPECT_EQ(*got, 20u);
-    const std::vector<std::uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0, 0x78, 0x56,
-                                                0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0};
+    const std::vector<std::uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 0,    0,    0, 0, 0x78, 0x56,
+                                                0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0,    0};
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.bytes.begin()));
     // the same stream from the test packer
     EXPECT_EQ(test::pack_codes({{PackCode::Literal32, 0x12345678},
@@ -86,14 +89,19 @@ TEST(Unpack, Refusals) {
         std::uint32_t length;
         const char* refusal;
     };
-    auto with = [&](std::vector<PackCode> codes, std::int64_t count = -1) { return test::pack_codes(codes, count); };
+    auto with = [&](std::vector<PackCode> codes, std::int64_t count = -1) {
+        return test::pack_codes(codes, count);
+    };
     std::vector<PackCode> back4 = five, back5 = five;
     back4.push_back({PackCode::Back8, 4});
     back5.push_back({PackCode::Back8, 5});
     std::vector<Case> cases = {
         {"larger than the buffer", {}, unpack_buffer_size + 1, "a packed file larger than its buffer"},
         {"no words", with({}, 0), 16, "a packed file of no dwords: the original counts round"},
-        {"short file", {'S', 'Q', 'S', 'L', 0, 0, 0, 0, 0, 0, 0, 0, 9}, 13, "a packed stream read past the buffer"},
+        {"short file",
+         {'S', 'Q', 'S', 'L', 0, 0, 0, 0, 0, 0, 0, 0, 9},
+         13,
+         "a packed stream read past the buffer"},
         {"stream ends early", with(five, 40), 0, "a packed stream read past the buffer"},
         {"copy before the start", with(back5), 0, "a packed stream referring back past the buffer"},
         {"far copy before the start", with({{PackCode::Back12, 0}}), 0,

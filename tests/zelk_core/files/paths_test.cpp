@@ -29,7 +29,8 @@ TEST(SlotPath, FillsTheMarkerNearestTheEnd) {
 }
 
 TEST(SlotPath, Errors) {
-    EXPECT_EQ(slot_path("", 1).error(), Error::bad_input("empty template: the original reads before its buffer"));
+    EXPECT_EQ(slot_path("", 1).error(),
+              Error::bad_input("empty template: the original reads before its buffer"));
     EXPECT_EQ(slot_path("!!abc", 1).error(), Error::fatal(0, ""));
     EXPECT_EQ(slot_path("0", 1).error(), Error::fatal(0, ""));
     EXPECT_EQ(slot_path(std::string(255, 'x') + "00", 1).error(),

@@ -40,7 +40,8 @@ TEST(MatchPattern, Table) {
         {"files*.loc", "filesenglish.loc", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(match_pattern(c.pattern, c.name), c.matches) << '"' << c.pattern << "\" / \"" << c.name << '"';
+        EXPECT_EQ(match_pattern(c.pattern, c.name), c.matches)
+            << '"' << c.pattern << "\" / \"" << c.name << '"';
     }
 }
 

@@ -39,7 +39,9 @@ TEST(NumberText, ModesAndWidths) {
     EXPECT_EQ(format::percent_text(85), "85%");
 }
 
-std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bits_of(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 TEST(FloatText, SignWholePartAndTruncatedDecimals) {
     struct Case {
@@ -83,17 +85,17 @@ TEST(CodePage, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(from_windows_1252("\x81"), "\xC2\x81");
     EXPECT_EQ(from_windows_1252("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(to_windows_1252("\xE2\x82\xAC"), "\x80");
-    EXPECT_EQ(to_windows_1252("a\xC4\x80z"), "a?z");     // U+0100 is outside the code page
-    EXPECT_EQ(to_windows_1252("a\xFF\xC3z"), "a??z");    // malformed bytes
+    EXPECT_EQ(to_windows_1252("a\xC4\x80z"), "a?z");      // U+0100 is outside the code page
+    EXPECT_EQ(to_windows_1252("a\xFF\xC3z"), "a??z");     // malformed bytes
     EXPECT_EQ(to_windows_1252("\xF0\x9F\x98\x80"), "?");  // one character, one byte
 }
 
 TEST(UnicodeLower, FullMappingOfNames) {
     EXPECT_EQ(unicode_lower("Files"), "files");
     EXPECT_EQ(unicode_lower("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9");  // ÉTÉ
-    EXPECT_EQ(unicode_lower("\xC5\xA0"), "\xC5\xA1");                     // Š
-    EXPECT_EQ(unicode_lower("\xC4\xB0"), "i\xCC\x87");                    // İ has a two-character form
-    EXPECT_EQ(unicode_lower("\xCE\x9F\xCE\xA3"), "\xCE\xBF\xCF\x82");      // a final sigma
+    EXPECT_EQ(unicode_lower("\xC5\xA0"), "\xC5\xA1");                    // Š
+    EXPECT_EQ(unicode_lower("\xC4\xB0"), "i\xCC\x87");                   // İ has a two-character form
+    EXPECT_EQ(unicode_lower("\xCE\x9F\xCE\xA3"), "\xCE\xBF\xCF\x82");    // a final sigma
     EXPECT_EQ(unicode_lower("\xCE\xA3\xCE\x9F"), "\xCF\x83\xCE\xBF");
     EXPECT_EQ(unicode_lower("bad\xFF"), std::nullopt);
 }
@@ -118,7 +120,11 @@ TEST(CleanName, DropsControlsCutsAndLowers) {
     EXPECT_EQ(clean_name("\x01\x02\x1F", 16, false), std::string(1, '\0'));
     EXPECT_EQ(clean_name("ABC", 16, false), std::string("abc") + '\0');
     EXPECT_EQ(clean_name("ABC", 16, true), std::string("ABC") + '\0');
-    EXPECT_EQ(clean_name(std::string("a\x85" "b\0cd", 6), 16, true), std::string("ab") + '\0');
+    EXPECT_EQ(clean_name(std::string("a\x85"
+                                     "b\0cd",
+                                     6),
+                         16, true),
+              std::string("ab") + '\0');
     // the cut counts bytes looked at, dropped ones included
     EXPECT_EQ(clean_name("\x01\x01xyz", 4, true), std::string("x") + '\0');
 }

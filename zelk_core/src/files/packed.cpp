@@ -14,11 +14,13 @@ void store_word(std::uint8_t* at, std::uint32_t word) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(word >> (8 * i));
 }
 
-Error refusal(const char* text) { return Error::bad_input(text); }
+Error refusal(const char* text) {
+    return Error::bad_input(text);
+}
 
 // Bits from the top of each stream word down; a new word is loaded only when a bit is needed.
 class BitReader {
-public:
+  public:
     BitReader(std::span<std::uint8_t> buffer, std::size_t at) : buffer_(buffer), at_(at) {}
 
     Result<std::uint32_t> bits(unsigned count) {
@@ -36,7 +38,7 @@ public:
         return value;
     }
 
-private:
+  private:
     std::span<std::uint8_t> buffer_;
     std::size_t at_;
     std::uint32_t word_ = 0;
@@ -83,7 +85,8 @@ Result<std::uint32_t> unpack_packed_file(std::span<std::uint8_t> buffer, std::ui
                 }
             }
             if (back != 0) {
-                if (out < 4 * std::size_t{back}) return refusal("a packed stream referring back past the buffer");
+                if (out < 4 * std::size_t{back})
+                    return refusal("a packed stream referring back past the buffer");
                 word = load_word(buffer.data() + out - 4 * std::size_t{back});
             }
         }

@@ -21,7 +21,7 @@ bool same_byte(char a, char b) {
 // The matcher walks (pattern position, name position) pairs; a pair's answer never changes, so
 // it is remembered and a pattern of many "*" stays quick.
 class Matcher {
-public:
+  public:
     Matcher(std::string_view pattern, std::string_view name)
         : p_(pattern), n_(name), seen_((pattern.size() + 1) * (name.size() + 1), unknown) {}
 
@@ -31,7 +31,7 @@ public:
         return slot == 1;
     }
 
-private:
+  private:
     static constexpr std::int8_t unknown = -1;
 
     bool compute(std::size_t p, std::size_t n) {
@@ -59,7 +59,9 @@ private:
 };
 }  // namespace
 
-bool wildcard_match(std::string_view pattern, std::string_view name) { return Matcher(pattern, name).match(0, 0); }
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    return Matcher(pattern, name).match(0, 0);
+}
 
 bool match_pattern(std::string_view pattern, std::string_view name) {
     if (pattern.size() >= 2 && pattern.ends_with(".*") && name.find('.') == std::string_view::npos) {

@@ -75,6 +75,8 @@ void set_lower_byte(std::uint8_t byte, std::uint8_t lower) {
     lower_table().entries[byte].store(lower, std::memory_order_relaxed);
 }
 
-void reset_lower_table() { lower_table().reset(); }
+void reset_lower_table() {
+    lower_table().reset();
+}
 
 }  // namespace zelk::strings

@@ -43,7 +43,9 @@ std::string signed_number_text(std::int32_t value, std::uint32_t mode, std::uint
     return negative ? "-" + digits : digits;
 }
 
-std::string percent_text(std::uint32_t value) { return number_text(value, 0, 0) + "%"; }
+std::string percent_text(std::uint32_t value) {
+    return number_text(value, 0, 0) + "%";
+}
 
 FloatText float_text(std::uint32_t bits, std::uint32_t decimals) {
     const std::uint32_t exponent = (bits >> 23) & 0xFF;

@@ -2,9 +2,9 @@
 // simple mappings come from the C library's UTF-8 locale; U+0130 takes its full (two-character)
 // mapping, and a capital sigma at the end of a word becomes the final form, as Unicode's
 // special casing asks.
+#include <locale.h>
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
 #include <vector>
 
 #include "utf8.hpp"
@@ -25,11 +25,16 @@ locale_t utf8_locale() {
 char32_t fallback_lower(char32_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
     switch (c) {
-        case 0x0160: return 0x0161;
-        case 0x0152: return 0x0153;
-        case 0x017D: return 0x017E;
-        case 0x0178: return 0x00FF;
-        default: return c;
+        case 0x0160:
+            return 0x0161;
+        case 0x0152:
+            return 0x0153;
+        case 0x017D:
+            return 0x017E;
+        case 0x0178:
+            return 0x00FF;
+        default:
+            return c;
     }
 }
 
@@ -47,7 +52,9 @@ char32_t simple_upper(char32_t c) {
     return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), locale));
 }
 
-bool is_cased_letter(char32_t c) { return simple_lower(c) != c || simple_upper(c) != c; }
+bool is_cased_letter(char32_t c) {
+    return simple_lower(c) != c || simple_upper(c) != c;
+}
 }  // namespace
 
 std::optional<std::string> unicode_lower(std::string_view text) {

@@ -28,7 +28,7 @@ inline void append(std::string& out, char32_t c) {
 
 // Reads one character at a time; a malformed sequence gives none and skips one byte.
 class Decoder {
-public:
+  public:
     explicit Decoder(std::string_view text) : text_(text) {}
     bool done() const { return at_ >= text_.size(); }
     std::optional<char32_t> next() {
@@ -56,7 +56,7 @@ public:
         return c;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t at_ = 0;
 };

@@ -8,7 +8,7 @@
 namespace zelk::test {
 
 class ProgramLines {
-public:
+  public:
     ProgramLines();   // installs the catching writer and forgets earlier lines
     ~ProgramLines();  // drops lines again
     ProgramLines(const ProgramLines&) = delete;

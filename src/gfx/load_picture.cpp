@@ -1,12 +1,12 @@
-#include "zelk/core/strings/code_page.hpp"
 #include "gfx/load_picture.hpp"
 
 #include <fmt/format.h>
 
 #include "files/open_files.hpp"
-#include "gfx/open_file_size.hpp"
 #include "gfx/read_pcx_8bit.hpp"
 #include "gfx/read_png.hpp"
+#include "zelk/core/strings/code_page.hpp"
+#include "zelk/platform/ffi/sdl_text.hpp"
 
 namespace zelk::gfx {
 
@@ -31,7 +31,7 @@ Result<LoadResult> settle_pcx_result(std::string_view path, Result<PcxOutcome> o
         case PcxOutcome::Done: return LoadResult::Loaded;
         case PcxOutcome::NotOpened: return LoadResult::NotLoaded;
         default:
-            neighbours::log_line(fmt::format("gfx: the picture {} was not read: {}", neighbours::lossy_utf8(path),
+            neighbours::log_line(fmt::format("gfx: the picture {} was not read: {}", sdl::lossy_utf8(path),
                                              pcx_reason(*outcome)));
             return LoadResult::NotLoaded;
     }

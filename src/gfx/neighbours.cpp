@@ -43,34 +43,5 @@ std::string added_text_with(std::uint32_t id, std::string_view value) {
     return text;
 }
 
-std::string lossy_utf8(std::string_view bytes) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        bool good = length != 0 && i + length <= bytes.size();
-        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-        for (std::size_t k = 1; good && k < length; ++k) {
-            const auto next = static_cast<std::uint8_t>(bytes[i + k]);
-            good = (next & 0xC0) == 0x80;
-            c = c << 6 | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not valid either.
-        if (good) {
-            static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-            good = c >= least[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        }
-        if (good) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            i += 1;
-        }
-    }
-    return out;
-}
-
 }  // namespace neighbours
 }  // namespace zelk::gfx

@@ -41,8 +41,6 @@ bool first_notice_of(std::string_view key);
 void show_notice(std::string_view text);
 // The added text of an id in the current language with "{}" replaced by the value.
 std::string added_text_with(std::uint32_t id, std::string_view value);
-// Bytes read as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
 }  // namespace neighbours
 
 }  // namespace zelk::gfx

@@ -1,16 +1,12 @@
-#include "zelk/core/strings/code_page.hpp"
 #include "gfx/read_pcx_8bit.hpp"
-
-#include <fmt/format.h>
 
 #include <array>
 #include <cstring>
 #include <mutex>
 
-#include "gfx/load_picture.hpp"
 #include "files/file_failure.hpp"
 #include "files/open_files.hpp"
-#include "gfx/open_file_size.hpp"
+#include "gfx/load_picture.hpp"
 #include "gfx/read_pcx_24bit.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/pixels.hpp"

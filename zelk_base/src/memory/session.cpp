@@ -18,6 +18,7 @@ std::unique_ptr<Session> build_session() {
     auto made = std::make_unique<Session>();
     initial_data::fill_initial_tables(made->tables);
     *made->car_records.write() = initial_car_records();
+    *made->scene_lights.write() = sections::initial_scene_lights();
     return made;
 }
 

@@ -16,6 +16,7 @@
 #include "zelk/base/memory/once_text.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
+#include "zelk/base/memory/session_sections.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 
 namespace zelk {
@@ -33,6 +34,11 @@ struct Session {
 
     // 2. Inline sections.
     InlineSection<CarRecords> car_records;
+    InlineSection<sections::Overlay> overlay;
+    InlineSection<sections::SceneLights> scene_lights;
+    InlineSection<sections::ReplayMode> replay_mode;
+    InlineSection<sections::Credits> credits;
+    InlineSection<sections::CurrentCar> current_car;
 
     // 3. The shared tables, absent with their texts and rooms.
     CourseTables course;

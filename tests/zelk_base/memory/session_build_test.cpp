@@ -266,7 +266,8 @@ TEST_F(SessionBuild, StoreWritesLeaveAWorkersCopyAlone) {
     auto live = race::blocks_store::blocks_store_ref(*session);
     EXPECT_EQ(live->u32(4 * 1131), 3u);
     EXPECT_EQ(live->u32(4 * 1158), 9u);
-    EXPECT_EQ(copy.with([](auto image) { return image.u32(4 * 1131) + image.u32(4 * 1158); }), 0u);
+    // The worker keeps the initial words: 1131 starts at 0 and 1158 at 1.
+    EXPECT_EQ(copy.with([](auto image) { return image.u32(4 * 1131) + image.u32(4 * 1158); }), 1u);
 
     { race::car_parts_store::parts_mut(*session)->set_u32(456, 2); }
     EXPECT_EQ(session::read(session->car_parts)->u32(456), 2u);

@@ -26,13 +26,6 @@ Result<bool> with_handle_car(Cell<blocks::CarBlocks>& cell, std::uint32_t handle
 
 }  // namespace
 
-ReadGuard<blocks::BlocksStore> blocks_store_ref(Session& session) { return session::read(session.blocks_store); }
-WriteGuard<blocks::BlocksStore> borrow_blocks_store_mut(Session& session) {
-    return session::write(session.blocks_store);
-}
-WriteGuard<blocks::BlocksStore> blocks_store_mut(Session& session) { return session::write(session.blocks_store); }
-ReadGuard<blocks::CarBlocks> car_blocks_ref(Session& session) { return session::read(session.car_blocks); }
-
 Result<CarBlockWrite> network_player_car(std::uint32_t player, Session& session) {
     if (player >= blocks::car_count) return error("the network player's car");
     std::uint32_t word = blocks_store_ref(session)->u32(word_at(car_places_word + player));
@@ -113,8 +106,6 @@ Status keep_current_car(Session& session) {
 }  // namespace zelk::race
 
 namespace zelk::race::car_parts_store {
-
-WriteGuard<blocks::CarParts> parts_mut(Session& session) { return session::write(session.car_parts); }
 
 Image<blocks::car_parts_size> parts_of(const BlockPlace<blocks::CarParts>& parts, std::uint32_t car) {
     if (car >= blocks::car_count) image_fault(blocks::CarParts::size, car * blocks::car_parts_size, blocks::car_parts_size);

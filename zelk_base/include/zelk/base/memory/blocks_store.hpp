@@ -1,6 +1,6 @@
 // The BlocksStore: the game's pointers to its eight car blocks, kept as 32-bit handles in one
 // block of 1,265 words, beside the level characters, the stage codes and the physics patch
-// settings. This header gives the word layout and the named borrows of the store.
+// settings. This header gives the word layout.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,6 @@
 
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
-
-namespace zelk {
-struct Session;
-}
 
 namespace zelk::race::blocks_store {
 
@@ -46,15 +42,7 @@ inline constexpr std::uint32_t last_place = 403;
 inline constexpr std::uint32_t strict_places = 8;  // places 0..7
 inline constexpr std::uint32_t empty_place = 17;
 
-// The named borrows of the store and of the car blocks.
-ReadGuard<blocks::BlocksStore> blocks_store_ref(Session& session);
-WriteGuard<blocks::BlocksStore> borrow_blocks_store_mut(Session& session);
-// The store for writing, copied first while a scene worker holds it.
-WriteGuard<blocks::BlocksStore> blocks_store_mut(Session& session);
-ReadGuard<blocks::CarBlocks> car_blocks_ref(Session& session);
+// The named borrows of the store (car_blocks_ref, blocks_store_ref, borrow_blocks_store_mut,
+// blocks_store_mut) are declared with the Session in session.hpp.
 
 }  // namespace zelk::race::blocks_store
-
-namespace zelk::race::car_parts_store {
-WriteGuard<blocks::CarParts> parts_mut(Session& session);
-}

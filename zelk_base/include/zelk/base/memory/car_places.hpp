@@ -9,6 +9,10 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 
+namespace zelk {
+struct Session;
+}
+
 namespace zelk::physics {
 
 using CarRef = ImageRef<blocks::car_size>;

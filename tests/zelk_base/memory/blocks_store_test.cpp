@@ -37,7 +37,8 @@ TEST_F(BlocksStoreTest, InitialImageHoldsRowsHandlesStagesAndPatchSettings) {
     EXPECT_EQ(row0, "00000000000011112222333344445566789abcdddddddddd");
     std::string row9(reinterpret_cast<const char*>(store->bytes(9 * 48, 48).data()), 48);
     EXPECT_EQ(row9, "000011112222333344445555789a8899aabbbbbbbbbbbbbb");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(store->bytes(6 * 48, 48).data()), 48), std::string(48, '0'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(store->bytes(6 * 48, 48).data()), 48),
+              std::string(48, '0'));
     EXPECT_EQ(store->u8(word_at(384)), 0);  // the rows end at word 383
 
     for (std::uint32_t n = 0; n < 8; ++n) {

@@ -35,8 +35,8 @@ TEST_F(CarBlockReaders, BlinkFollowsTheStateBytesAndThePeriod) {
         bool lit;
     };
     const Case cases[] = {
-        {1, 0, 10, 14, true},  {1, 0, 10, 15, false}, {1, 0, -1, 15, true}, {1, 0, 0, 7, true},
-        {1, 1, -1, 0, false},  {0, 0, -1, 0, false},  {1, 0, 3, 1, false},  {1, 0, 10, 0xFFFFFFFBu, true},
+        {1, 0, 10, 14, true}, {1, 0, 10, 15, false}, {1, 0, -1, 15, true}, {1, 0, 0, 7, true},
+        {1, 1, -1, 0, false}, {0, 0, -1, 0, false},  {1, 0, 3, 1, false},  {1, 0, 10, 0xFFFFFFFBu, true},
     };
     for (const auto& c : cases) {
         set_car_byte(2, notice_valid, c.valid);

@@ -49,8 +49,9 @@ TEST(RaceStartReset, EntryKindsStoreTheirValues) {
         std::uint32_t stored;
     };
     const Case cases[] = {
-        {ResetKind::ThreeByte, 0, 0},      {ResetKind::ThreeByte, 1, 1},      {ResetKind::ThreeByte, 5, 2},
-        {ResetKind::ThreeByteOther, 0, 0}, {ResetKind::ThreeByteOther, 2, 2}, {ResetKind::ThreeByteOther, 5, 1},
+        {ResetKind::ThreeByte, 0, 0},      {ResetKind::ThreeByte, 1, 1},
+        {ResetKind::ThreeByte, 5, 2},      {ResetKind::ThreeByteOther, 0, 0},
+        {ResetKind::ThreeByteOther, 2, 2}, {ResetKind::ThreeByteOther, 5, 1},
         {ResetKind::Flag, 0x100, 1},       {ResetKind::Flag, 0, 0},
     };
     for (const auto& c : cases) {

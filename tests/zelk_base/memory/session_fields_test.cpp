@@ -44,13 +44,22 @@ TEST_F(SessionFields, AFreshSessionReadsEachFieldsInitialValue) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"tyret 1", 0, 0},            // tag 1, value 0
-        {"car1.TLF", 0, 0},           // out: tag 2, value 0
-        {"set h 1", 1, 128},          {"set s 1", 0, 64},           {"cpleft", 1, 0xFFFFFFFFu},
-        {"s1.sgrip", 0, 0x3F800000u}, {"s3.bgrip", 0, 0x3FD9999Au},  // 1.0, 1.7
-        {"sa.bgrip", 0, 0x3FD9999Au}, {"levddist", 0, 6},             {"skidamtt", 0, 0x41000000u},  // 8.0
-        {"cpartsal", 0, 0},           {"c5blposi", 4, 0},             {"car1driv", 0, 0},
-        {"trackdis", 0, 0},           {"rep mode", 0, 0},             {"pols", 0, 0},
+        {"tyret 1", 0, 0},   // tag 1, value 0
+        {"car1.TLF", 0, 0},  // out: tag 2, value 0
+        {"set h 1", 1, 128},
+        {"set s 1", 0, 64},
+        {"cpleft", 1, 0xFFFFFFFFu},
+        {"s1.sgrip", 0, 0x3F800000u},
+        {"s3.bgrip", 0, 0x3FD9999Au},  // 1.0, 1.7
+        {"sa.bgrip", 0, 0x3FD9999Au},
+        {"levddist", 0, 6},
+        {"skidamtt", 0, 0x41000000u},  // 8.0
+        {"cpartsal", 0, 0},
+        {"c5blposi", 4, 0},
+        {"car1driv", 0, 0},
+        {"trackdis", 0, 0},
+        {"rep mode", 0, 0},
+        {"pols", 0, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(row(c.key, c.car), c.value) << c.key;
     EXPECT_EQ(get_setting(setting("patchgravity"), settings), 100u);
@@ -75,8 +84,9 @@ TEST_F(SessionFields, EveryEntryReadsInsideItsRecordAndNoEntryIsRepeated) {
             EXPECT_LE(field.shape.offset + (field.shape.width == FieldWidth::Byte ? 1 : 4), blocks::car_size);
             ++car_readers;
         }
-        EXPECT_TRUE(seen.insert({field.key, static_cast<int>(field.cell), field.car, field.shape.offset}).second ||
-                    field.key.empty())
+        EXPECT_TRUE(
+            seen.insert({field.key, static_cast<int>(field.cell), field.car, field.shape.offset}).second ||
+            field.key.empty())
             << field.key;
     }
     EXPECT_GT(car_readers, 390u);
@@ -139,7 +149,8 @@ TEST_F(SessionFields, BorrowConflictsAreFatal) {
     }
     {
         auto reader = race::blocks_store::blocks_store_ref(*session);
-        EXPECT_EQ(test::panic_text([&] { set_setting(setting("patchdamages"), settings, 5); }), "already borrowed");
+        EXPECT_EQ(test::panic_text([&] { set_setting(setting("patchdamages"), settings, 5); }),
+                  "already borrowed");
     }
     {
         // A first build while another reader holds the unbuilt cell.
@@ -229,8 +240,9 @@ TEST_F(SessionFields, PlaceTagReadersUseAWorkersCopyEvenWhileTheCellIsWritten) {
     EXPECT_EQ(scene_place_word<1668>(BlockPlace<blocks::SceneVars>::copy(worker)), 41u);
     EXPECT_EQ(scene_place_word<1584>(BlockPlace<blocks::SceneVars>::copy(worker)), 0u);
     // The live cell is read under a read borrow, which the writer's hold refuses.
-    EXPECT_EQ(test::panic_text(
-                  [&] { (void)scene_place_word<1668>(BlockPlace<blocks::SceneVars>::live(session->scene_vars)); }),
+    EXPECT_EQ(test::panic_text([&] {
+                  (void)scene_place_word<1668>(BlockPlace<blocks::SceneVars>::live(session->scene_vars));
+              }),
               "already mutably borrowed");
 }
 

@@ -40,9 +40,9 @@ TEST_F(CurrentCarCue, PlaysTheSampleOfTheCurrentCarsCueValue) {
         std::vector<std::int16_t> samples;
     };
     const std::vector<Case> cases = {
-        {3, 300, 4, {1149}}, {3, 300, 3, {}},    {2, 300, 3, {1148}}, {2, 300, 2, {}}, {2, 300, 0, {}},
-        {0, 300, 0, {300}},  {1, 500, 0, {501}}, {3, 426, 9, {}},     {2, 236, 9, {}}, {2, 237, 9, {1085}},
-        {4, 300, 9, {}},
+        {3, 300, 4, {1149}}, {3, 300, 3, {}},     {2, 300, 3, {1148}}, {2, 300, 2, {}},
+        {2, 300, 0, {}},     {0, 300, 0, {300}},  {1, 500, 0, {501}},  {3, 426, 9, {}},
+        {2, 236, 9, {}},     {2, 237, 9, {1085}}, {4, 300, 9, {}},
     };
     set_current(3);
     for (const auto& c : cases) {
@@ -72,7 +72,8 @@ TEST_F(CurrentCarCue, OtherKindsAudioOffAndABadCurrentCar) {
 
 TEST(AudioQueue, HoldsAtMost1024CommandsAndEmptiesWhileAudioIsOff) {
     audio::AudioShared shared;
-    for (int k = 0; k < 1030; ++k) audio::send_audio_command(shared, audio::play_sample(static_cast<std::int16_t>(k)));
+    for (int k = 0; k < 1030; ++k)
+        audio::send_audio_command(shared, audio::play_sample(static_cast<std::int16_t>(k)));
     auto queued = audio::take_queued(shared);
     ASSERT_EQ(queued.size(), 1024u);
     EXPECT_EQ(queued.back().load<std::int16_t>(24), 1023);

@@ -57,8 +57,8 @@ constexpr std::array<float, 34> swing_table = {-1.0f, -0.9f, -0.8f, -0.7f, -0.5f
                                                -0.3f, -0.5f, -0.7f, -0.8f, -0.9f, 0.0f,  -1.0f};
 
 constexpr std::array<std::uint32_t, stage_count> stage_time_counts = {
-    9, 11, 12, 8, 12, 13, 11, 8, 9, 10, 14, 14, 11, 11, 13, 14, 13, 12,
-    12, 12, 12, 11, 10, 11, 16, 14, 14, 15, 10, 14, 8, 9, 9, 9, 4, 10};
+    9,  11, 12, 8,  12, 13, 11, 8,  9,  10, 14, 14, 11, 11, 13, 14, 13, 12,
+    12, 12, 12, 11, 10, 11, 16, 14, 14, 15, 10, 14, 8,  9,  9,  9,  4,  10};
 
 constexpr std::array<std::uint32_t, 13> small_integers = {6, 3, 1, 5, 2, 4, 40, 60, 60, 20, 20, 75, 60};
 
@@ -67,9 +67,12 @@ struct Run {
     std::uint8_t count;
     std::uint8_t value;
 };
-constexpr std::array<Run, 18> table_1 = {{{11, 250}, {1, 200}, {1, 150}, {2, 100}, {1, 90}, {4, 70}, {3, 60}, {3, 50}, {1, 40}, {1, 30}}};
-constexpr std::array<Run, 18> table_2 = {{{12, 250}, {1, 100}, {1, 70}, {1, 60}, {6, 50}, {3, 40}, {1, 30}, {3, 20}}};
-constexpr std::array<Run, 18> table_3 = {{{10, 250}, {1, 110}, {1, 80}, {2, 70}, {1, 60}, {5, 50}, {2, 40}, {3, 30}, {3, 20}}};
+constexpr std::array<Run, 18> table_1 = {
+    {{11, 250}, {1, 200}, {1, 150}, {2, 100}, {1, 90}, {4, 70}, {3, 60}, {3, 50}, {1, 40}, {1, 30}}};
+constexpr std::array<Run, 18> table_2 = {
+    {{12, 250}, {1, 100}, {1, 70}, {1, 60}, {6, 50}, {3, 40}, {1, 30}, {3, 20}}};
+constexpr std::array<Run, 18> table_3 = {
+    {{10, 250}, {1, 110}, {1, 80}, {2, 70}, {1, 60}, {5, 50}, {2, 40}, {3, 30}, {3, 20}}};
 
 template <std::size_t N>
 void put_runs(ImageRef<BlocksStore::size>& image, std::size_t offset, const std::array<Run, N>& runs) {
@@ -89,7 +92,8 @@ void BlocksStore::init(std::span<std::uint8_t> payload) {
     image.clear();
 
     image.fill(word_at(level_rows_word), level_row_count * level_row_bytes, '0');
-    for (const auto& row : level_rows) image.put_text(word_at(level_rows_word) + row.row * level_row_bytes, row.characters);
+    for (const auto& row : level_rows)
+        image.put_text(word_at(level_rows_word) + row.row * level_row_bytes, row.characters);
 
     for (std::size_t k = 0; k < swing_table.size(); ++k) image.set_f32(word_at(512 + k), swing_table[k]);
     for (std::size_t word : {548, 554, 560, 565, 570, 929}) image.set_f32(word_at(word), 1.0f);
@@ -105,7 +109,8 @@ void BlocksStore::init(std::span<std::uint8_t> payload) {
     }
 
     for (std::size_t word = 1102; word <= 1111; ++word) image.set_f32(word_at(word), 1.0f);
-    for (std::size_t k = 0; k < small_integers.size(); ++k) image.set_u32(word_at(1118 + k), small_integers[k]);
+    for (std::size_t k = 0; k < small_integers.size(); ++k)
+        image.set_u32(word_at(1118 + k), small_integers[k]);
     image.set_u32(word_at(1132), 0x387BA882u);  // 0.00006
     put_runs(image, word_at(1136), table_1);
     put_runs(image, word_at(1136) + 28, table_2);

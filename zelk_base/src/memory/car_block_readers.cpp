@@ -9,7 +9,9 @@ namespace zelk::race::blocks_store {
 
 namespace {
 
-Error error(std::string_view text) { return Error::bad_input(std::string(text)); }
+Error error(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
 
 // A car's record inside the car blocks' payload.
 physics::CarCRef car_in(ImageCRef<blocks::CarBlocks::size> cars, std::uint32_t car) {
@@ -35,7 +37,8 @@ Result<CarBlockWrite> network_player_car(std::uint32_t player, Session& session)
 }
 
 Status car0_block(Session& session) {
-    if (blocks_store_ref(session)->u32(word_at(car_places_word)) == no_car) return error("car 0 without its block");
+    if (blocks_store_ref(session)->u32(word_at(car_places_word)) == no_car)
+        return error("car 0 without its block");
     borrow_blocks_store_mut(session)->set_u32(word_at(current_car_word), 0);
     return keep_current_car(session);
 }
@@ -62,7 +65,8 @@ Result<Image<ring_object_size>> ring_entry_object(std::uint32_t handle, Cell<blo
 
 Result<Image<blocks::car_size>> car_block_copy(const StorePlace& store, std::uint32_t place,
                                                const std::uint8_t* car_blocks) {
-    auto found = store.with([&](StoreImage image) { return block_in_copy(image, car_blocks, place, "a car's block"); });
+    auto found = store.with(
+        [&](StoreImage image) { return block_in_copy(image, car_blocks, place, "a car's block"); });
     if (!found) return std::move(found).error();
     Image<blocks::car_size> copy;
     physics::Car::clone(copy, *found);
@@ -70,7 +74,8 @@ Result<Image<blocks::car_size>> car_block_copy(const StorePlace& store, std::uin
 }
 
 Result<bool> view_car_flag(Cell<blocks::CarBlocks>& cell, std::uint32_t handle) {
-    return with_handle_car(cell, handle, [](physics::CarCRef car) { return (car.u8(view_flags) & 0x40) != 0; });
+    return with_handle_car(cell, handle,
+                           [](physics::CarCRef car) { return (car.u8(view_flags) & 0x40) != 0; });
 }
 
 bool blink_on(physics::CarCRef car) {
@@ -108,7 +113,8 @@ Status keep_current_car(Session& session) {
 namespace zelk::race::car_parts_store {
 
 Image<blocks::car_parts_size> parts_of(const BlockPlace<blocks::CarParts>& parts, std::uint32_t car) {
-    if (car >= blocks::car_count) image_fault(blocks::CarParts::size, car * blocks::car_parts_size, blocks::car_parts_size);
+    if (car >= blocks::car_count)
+        image_fault(blocks::CarParts::size, car * blocks::car_parts_size, blocks::car_parts_size);
     return parts.with([&](ImageCRef<blocks::CarParts::size> image) {
         Image<blocks::car_parts_size> record;
         record.put_bytes(0, image.bytes(car * blocks::car_parts_size, blocks::car_parts_size));

@@ -43,7 +43,9 @@ std::uint32_t word_of(const StorePlace& store, std::uint32_t place) {
     return store.with([&](StoreImage image) { return place_word(image, place).value_or(0); });
 }
 
-Error no_car_error() { return Error::bad_input(std::string(no_car_at_place)); }
+Error no_car_error() {
+    return Error::bad_input(std::string(no_car_at_place));
+}
 
 // The judgement of block_of on a place's word.
 Result<std::uint32_t> judge(std::uint32_t place, std::uint32_t word) {
@@ -111,7 +113,8 @@ Result<std::uint32_t> snapshot_place(const StorePlace& store, std::uint32_t plac
 
 Result<std::uint32_t> view_mark_car(const StorePlace& store, std::uint32_t mark) {
     if (mark >= blocks::car_count) return Error::bad_input("a car record past the eight");
-    std::uint32_t word = store.with([&](StoreImage image) { return image.u32(word_at(view_marks_word + mark)); });
+    std::uint32_t word =
+        store.with([&](StoreImage image) { return image.u32(word_at(view_marks_word + mark)); });
     std::uint32_t car = word - view_mark_base;
     if (car >= blocks::car_count) return Error::bad_input("a car record off the view marks' records");
     return car;
@@ -119,7 +122,8 @@ Result<std::uint32_t> view_mark_car(const StorePlace& store, std::uint32_t mark)
 
 Result<std::array<std::uint32_t, 8>> view_mark_cars(const StorePlace& store) {
     std::array<std::uint32_t, 8> cars{};
-    for (std::uint32_t mark = 0; mark < cars.size(); ++mark) cars[mark] = ZELK_TRY(view_mark_car(store, mark));
+    for (std::uint32_t mark = 0; mark < cars.size(); ++mark)
+        cars[mark] = ZELK_TRY(view_mark_car(store, mark));
     return cars;
 }
 

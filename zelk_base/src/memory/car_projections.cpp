@@ -42,17 +42,21 @@ constexpr std::size_t driver_entry = 0;
 constexpr std::size_t gearbox_entry = 23;
 constexpr std::size_t time_left_entry = 24;
 
-std::uint8_t three_byte(std::uint32_t value) { return value <= 1 ? static_cast<std::uint8_t>(value) : 2; }
+std::uint8_t three_byte(std::uint32_t value) {
+    return value <= 1 ? static_cast<std::uint8_t>(value) : 2;
+}
 std::uint8_t three_byte_other(std::uint32_t value) {
     return value == 0 || value == 2 ? static_cast<std::uint8_t>(value) : 1;
 }
 
 }  // namespace
 
-std::array<ResetEntry, race_start_entry_count> race_start_entries(std::uint32_t car, std::uint32_t cars_in_race,
+std::array<ResetEntry, race_start_entry_count> race_start_entries(std::uint32_t car,
+                                                                  std::uint32_t cars_in_race,
                                                                   std::uint32_t time_allowance) {
     std::array<ResetEntry, race_start_entry_count> entries{};
-    for (std::size_t k = 0; k < entries.size(); ++k) entries[k] = {reset_fields[k].kind, reset_fields[k].field, 0};
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        entries[k] = {reset_fields[k].kind, reset_fields[k].field, 0};
     entries[driver_entry].value = car < cars_in_race ? 1 : 0;
     entries[gearbox_entry].value = 1;
     entries[time_left_entry].value = time_allowance * 100u;
@@ -61,11 +65,21 @@ std::array<ResetEntry, race_start_entry_count> race_start_entries(std::uint32_t 
 
 void store_reset_entry(physics::CarRef car, const ResetEntry& entry) {
     switch (entry.kind) {
-        case ResetKind::Word: car.set_u32(entry.field, entry.value); return;
-        case ResetKind::Flag: car.set_u8(entry.field, entry.value != 0 ? 1 : 0); return;
-        case ResetKind::ThreeByte: car.set_u8(entry.field, three_byte(entry.value)); return;
-        case ResetKind::ThreeByteOther: car.set_u8(entry.field, three_byte_other(entry.value)); return;
-        case ResetKind::Float: car.set_u32(entry.field, entry.value); return;  // the float's bits
+        case ResetKind::Word:
+            car.set_u32(entry.field, entry.value);
+            return;
+        case ResetKind::Flag:
+            car.set_u8(entry.field, entry.value != 0 ? 1 : 0);
+            return;
+        case ResetKind::ThreeByte:
+            car.set_u8(entry.field, three_byte(entry.value));
+            return;
+        case ResetKind::ThreeByteOther:
+            car.set_u8(entry.field, three_byte_other(entry.value));
+            return;
+        case ResetKind::Float:
+            car.set_u32(entry.field, entry.value);
+            return;  // the float's bits
     }
 }
 
@@ -73,7 +87,8 @@ void reset_cars_for_start(ImageRef<blocks::CarBlocks::size> cars, std::uint32_t 
                           std::uint32_t time_allowance) {
     for (std::uint32_t car = 0; car < blocks::car_count; ++car) {
         physics::CarRef record(cars.data() + car * blocks::car_size);
-        for (const auto& entry : race_start_entries(car, cars_in_race, time_allowance)) store_reset_entry(record, entry);
+        for (const auto& entry : race_start_entries(car, cars_in_race, time_allowance))
+            store_reset_entry(record, entry);
     }
 }
 

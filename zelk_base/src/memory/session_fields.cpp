@@ -3,8 +3,8 @@
 // its form and lets the borrow go.
 #include "zelk/base/memory/session_fields.hpp"
 
-#include "session_field_table.hpp"
 #include <string>
+#include "session_field_table.hpp"
 
 #include "zelk/base/error.hpp"
 
@@ -57,7 +57,9 @@ const SessionField& credits_field() {
 
 }  // namespace
 
-std::span<const SessionField> session_fields() { return {field_table, field_count}; }
+std::span<const SessionField> session_fields() {
+    return {field_table, field_count};
+}
 
 const SessionField* find_row(std::string_view key, std::uint8_t car) {
     for (const auto& field : session_fields()) {
@@ -81,17 +83,28 @@ FrameCounters& frame_counters() {
 std::uint32_t read_row(const SessionField& field, const WatchContext& context) {
     Session& session = context.session;
     switch (field.cell) {
-        case FieldCell::CarBlocks: return read_block(session.car_blocks, field);
-        case FieldCell::PhysicsRecord: return read_block(session.physics_record, field);
-        case FieldCell::BlocksStore: return read_block(session.blocks_store, field);
-        case FieldCell::SceneVars: return read_block(session.scene_vars, field);
-        case FieldCell::SkidBlock: return read_block(session.skid_block, field);
-        case FieldCell::ViewBlock: return read_block(session.view_block, field);
-        case FieldCell::CarParts: return read_block(session.car_parts, field);
-        case FieldCell::Overlay: return read_section(session.overlay, field);
-        case FieldCell::SceneLights: return read_section(session.scene_lights, field);
-        case FieldCell::ReplayMode: return read_section(session.replay_mode, field);
-        case FieldCell::Credits: return read_section(session.credits, field);
+        case FieldCell::CarBlocks:
+            return read_block(session.car_blocks, field);
+        case FieldCell::PhysicsRecord:
+            return read_block(session.physics_record, field);
+        case FieldCell::BlocksStore:
+            return read_block(session.blocks_store, field);
+        case FieldCell::SceneVars:
+            return read_block(session.scene_vars, field);
+        case FieldCell::SkidBlock:
+            return read_block(session.skid_block, field);
+        case FieldCell::ViewBlock:
+            return read_block(session.view_block, field);
+        case FieldCell::CarParts:
+            return read_block(session.car_parts, field);
+        case FieldCell::Overlay:
+            return read_section(session.overlay, field);
+        case FieldCell::SceneLights:
+            return read_section(session.scene_lights, field);
+        case FieldCell::ReplayMode:
+            return read_section(session.replay_mode, field);
+        case FieldCell::Credits:
+            return read_section(session.credits, field);
         case FieldCell::VideoCars:
             if (!context.race_frame.video_cars) break;
             return read_section(*context.race_frame.video_cars, field);
@@ -107,7 +120,8 @@ std::uint32_t read_row(const SessionField& field, const WatchContext& context) {
                                                      &counters.ground_found};
             return counter[field.shape.offset]->load(std::memory_order_relaxed);
         }
-        case FieldCell::SteeringShare: break;
+        case FieldCell::SteeringShare:
+            break;
     }
     no_such_access(field, "a row of a record the watch context does not hold");
 }
@@ -123,14 +137,17 @@ std::uint32_t get_setting(const SessionField& field, SettingsContext& context) {
 void set_setting(const SessionField& field, SettingsContext& context, std::uint32_t value) {
     Session& session = context.session;
     switch (field.cell) {
-        case FieldCell::BlocksStore: return write_block(session.blocks_store, field, value);
-        case FieldCell::PhysicsRecord: return write_block(session.physics_record, field, value);
+        case FieldCell::BlocksStore:
+            return write_block(session.blocks_store, field, value);
+        case FieldCell::PhysicsRecord:
+            return write_block(session.physics_record, field, value);
         case FieldCell::SteeringShare: {
             auto share = context.steering.lock();
             share->nonlinear_steering = value != 0 ? 1 : 0;
             return;
         }
-        default: break;
+        default:
+            break;
     }
     no_such_access(field, "a setter of a field that has none");
 }

@@ -18,7 +18,8 @@ std::size_t checked_entry(std::size_t index) {
 
 std::size_t checked_position(std::size_t position) {
     if (position >= ViewerScreenBuffer::size)
-        panic(fmt::format("a byte past the viewer's screen: byte {} of {}", position, ViewerScreenBuffer::size));
+        panic(fmt::format("a byte past the viewer's screen: byte {} of {}", position,
+                          ViewerScreenBuffer::size));
     return position;
 }
 
@@ -32,8 +33,12 @@ void ScreenModeTable::write_word(std::size_t index, std::uint32_t value) {
     entries_[checked_entry(index)][index % entry_words] = value;
 }
 
-std::uint8_t ViewerScreenBuffer::read_byte(std::size_t position) const { return bytes_[checked_position(position)]; }
+std::uint8_t ViewerScreenBuffer::read_byte(std::size_t position) const {
+    return bytes_[checked_position(position)];
+}
 
-void ViewerScreenBuffer::write_byte(std::size_t position, std::uint8_t byte) { bytes_[checked_position(position)] = byte; }
+void ViewerScreenBuffer::write_byte(std::size_t position, std::uint8_t byte) {
+    bytes_[checked_position(position)] = byte;
+}
 
 }  // namespace zelk

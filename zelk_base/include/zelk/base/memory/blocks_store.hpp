@@ -16,10 +16,14 @@ using StorePlace = BlockPlace<blocks::BlocksStore>;
 
 // Handle forms of a car place's word.
 inline constexpr std::uint32_t no_car = 0;
-inline constexpr std::uint32_t car_handle_base = 0xCB000000u;   // + n: car block n
-inline constexpr std::uint32_t view_mark_base = 0xCE000000u;    // + c: a view mark naming car c
-inline constexpr std::uint32_t car_handle(std::uint32_t car) { return car_handle_base + car; }
-inline constexpr std::uint32_t view_mark(std::uint32_t car) { return view_mark_base + car; }
+inline constexpr std::uint32_t car_handle_base = 0xCB000000u;  // + n: car block n
+inline constexpr std::uint32_t view_mark_base = 0xCE000000u;   // + c: a view mark naming car c
+inline constexpr std::uint32_t car_handle(std::uint32_t car) {
+    return car_handle_base + car;
+}
+inline constexpr std::uint32_t view_mark(std::uint32_t car) {
+    return view_mark_base + car;
+}
 
 // Word numbers (times 4 for the byte offset) of the store's layout.
 inline constexpr std::size_t level_rows_word = 0;  // words 0..383: pointer places 20..403
@@ -34,7 +38,9 @@ inline constexpr std::size_t car_parts_allocated_word = 1131;
 inline constexpr std::size_t patch_settings_word = 1250;  // words 1250..1264
 inline constexpr std::size_t stage_count = 36;
 
-inline constexpr std::size_t word_at(std::size_t word) { return word * 4; }
+inline constexpr std::size_t word_at(std::size_t word) {
+    return word * 4;
+}
 static_assert(word_at(1265) == blocks::BlocksStore::size);
 
 // Pointer places 0..403 name one word each (place 17 names none).

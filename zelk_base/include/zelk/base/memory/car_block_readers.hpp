@@ -13,7 +13,8 @@ namespace zelk::race::blocks_store {
 // Write access to one car block of CarBlocks, with the write borrow it holds.
 class CarBlockWrite {
   public:
-    CarBlockWrite(WriteGuard<blocks::CarBlocks> guard, std::uint32_t car) : guard_(std::move(guard)), car_(car) {}
+    CarBlockWrite(WriteGuard<blocks::CarBlocks> guard, std::uint32_t car)
+        : guard_(std::move(guard)), car_(car) {}
     std::uint32_t car() const { return car_; }
     physics::CarRef record() { return physics::CarRef(guard_->data() + car_ * blocks::car_size); }
 

@@ -14,11 +14,11 @@ namespace zelk::fields {
 
 // How a race-start reset entry stores its value.
 enum class ResetKind : std::uint8_t {
-    Word = 0,       // the 32-bit value
-    Flag = 1,       // a byte: 1 for any value but 0
-    ThreeByte = 2,  // a byte: 0 stays 0, 1 stays 1, anything else 2
+    Word = 0,            // the 32-bit value
+    Flag = 1,            // a byte: 1 for any value but 0
+    ThreeByte = 2,       // a byte: 0 stays 0, 1 stays 1, anything else 2
     ThreeByteOther = 3,  // a byte: 0 stays 0, 2 stays 2, anything else 1
-    Float = 4,      // the value's 32 bits, a float
+    Float = 4,           // the value's 32 bits, a float
 };
 
 struct ResetEntry {
@@ -32,7 +32,8 @@ inline constexpr std::size_t race_start_entry_count = 25;
 // The reset list of one car (0..7): driver mode 1 for the cars in the race and 0 for the others,
 // the finish, standing and timing words, the heat, failure and light-off fields cleared, the
 // gearbox three-state set to 1 and the time left set to the allowance times 100.
-std::array<ResetEntry, race_start_entry_count> race_start_entries(std::uint32_t car, std::uint32_t cars_in_race,
+std::array<ResetEntry, race_start_entry_count> race_start_entries(std::uint32_t car,
+                                                                  std::uint32_t cars_in_race,
                                                                   std::uint32_t time_allowance);
 void store_reset_entry(physics::CarRef car, const ResetEntry& entry);
 // Applies each car's list, car by car and entry by entry.

@@ -8,7 +8,7 @@
 
 namespace zelk {
 
-inline constexpr std::uint32_t word_none = 0xFFFFFFFFu;  // -1
+inline constexpr std::uint32_t word_none = 0xFFFFFFFFu;    // -1
 inline constexpr std::uint32_t word_second = 0xFFFFFFFEu;  // -2
 
 // Tag, then value: the value when the tag is 1, else -1.
@@ -17,7 +17,9 @@ struct OptionalWord {
     std::uint32_t value = 0;
 
     std::uint32_t word() const { return tag == 1 ? value : word_none; }
-    static OptionalWord of(std::uint32_t word) { return word != word_none ? OptionalWord{1, word} : OptionalWord{0, 0}; }
+    static OptionalWord of(std::uint32_t word) {
+        return word != word_none ? OptionalWord{1, word} : OptionalWord{0, 0};
+    }
 };
 
 // Tag 0, 1 or 2, then value: -1 for tag 0, -2 for tag 1, the value for any other tag.
@@ -49,9 +51,12 @@ std::uint32_t read_shaped(const Bytes& image, std::size_t base, FieldShape shape
     std::size_t at = base + shape.offset;
     if (shape.width == FieldWidth::Byte) return image.u8(at);
     switch (shape.form) {
-        case FieldForm::Optional: return OptionalWord{image.u32(at), image.u32(at + 4)}.word();
-        case FieldForm::ThreeState: return ThreeStateWord{image.u32(at), image.u32(at + 4)}.word();
-        case FieldForm::Plain: break;
+        case FieldForm::Optional:
+            return OptionalWord{image.u32(at), image.u32(at + 4)}.word();
+        case FieldForm::ThreeState:
+            return ThreeStateWord{image.u32(at), image.u32(at + 4)}.word();
+        case FieldForm::Plain:
+            break;
     }
     return image.u32(at);
 }
@@ -77,7 +82,8 @@ void write_shaped(Bytes& image, std::size_t base, FieldShape shape, std::uint32_
             image.set_u32(at + 4, kept.value);
             return;
         }
-        case FieldForm::Plain: break;
+        case FieldForm::Plain:
+            break;
     }
     image.set_u32(at, value);
 }

@@ -1,0 +1,107 @@
+// The OpenGL backend's state, owned by the GL thread and never shared: the entry points, the
+// window and context, and the bookkeeping every guarded operation consults before the driver
+// is called (texture sizes, buffer sizes, vertex attributes, texture units).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/platform/ffi/gl_functions.hpp"
+#include "zelk/platform/ffi/sdl_gl.hpp"
+
+namespace zelk::gl {
+
+struct AttributeRecord {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;  // component count times the type's size
+    std::uint32_t stride = 0;
+    GLuint buffer = 0;  // 0 for an empty slot
+};
+
+inline constexpr std::size_t attribute_limit = 16;
+inline constexpr std::size_t texture_units = 32;
+
+struct VertexExtent {
+    std::uint64_t cached = 0;
+    bool cache_valid = false;
+    std::map<GLuint, std::pair<std::int64_t, std::int64_t>> texture_sizes;
+    std::map<GLuint, std::uint64_t> buffer_sizes;
+    std::map<GLuint, std::vector<AttributeRecord>> attributes;
+    std::array<GLuint, texture_units> unit_textures{};
+    std::uint64_t current_unit = 0;
+    GLuint array_buffer = 0;
+    GLuint vertex_array = 0;
+};
+
+// A program with the locations of its flip, fit, bars, wash and has_wash uniforms (-1 absent).
+struct FlipProgram {
+    GLuint program = 0;
+    GLint flip = -1, fit = -1, bars = -1, wash = -1, has_wash = -1;
+};
+
+struct ArrayTexture {
+    std::vector<std::uint32_t> layers;  // filled by the frame loop
+    GLuint texture = 0;
+    std::uint32_t layer_count = 0;
+    std::uint32_t used = 0;
+    bool mipmapped = false;
+};
+
+// The programs and objects made at start for the frame loop.
+struct GlObjects {
+    std::vector<GLuint> scene_programs;
+    FlipProgram overlay;
+    std::array<FlipProgram, 3> present;  // blue-first, red-first, mixed
+    std::array<GLuint, 2> vertex_arrays{};
+    std::array<GLuint, 3> scene_buffers{};
+    std::array<GLuint, 8> samplers{};
+    std::array<GLuint, 2> frame_buffers{};
+    GLuint render_buffer = 0;
+    std::array<GLuint, 5> frame_textures{};
+    GLuint quad_program = 0;
+    GLint quad_size = -1;
+    GLuint atlas = 0, palettes = 0;
+    GLuint quad_vertex_array = 0, quad_buffer = 0;
+    std::array<GLuint, 2> texture_pair{};
+};
+
+struct GlState {
+    // The frame loop's head.
+    bool has_wash = false;
+    GLuint wash_texture = 0;
+
+    GlFunctions gl;
+    sdl::GlContext context;  // the window and the SDL GL context
+
+    VertexExtent extent;
+    session::BorrowFlag extent_flag = 0;
+
+    bool desktop = true;
+    bool shader_reads_target = false;
+    std::uint32_t anisotropy = 1;
+    bool mipmapping = false;
+    // The context's anisotropy level, 1 without anisotropic filtering.
+    std::uint32_t anisotropy_supported = 1;
+
+    std::map<std::pair<std::uint32_t, std::uint32_t>, ArrayTexture> array_textures;
+    GlObjects objects;
+
+};
+
+// The writer's hold of the extent: a nested borrow panics ("already borrowed").
+class ExtentHold {
+  public:
+    explicit ExtentHold(GlState& state);
+    VertexExtent& operator*() { return *extent_; }
+    VertexExtent* operator->() { return extent_; }
+
+  private:
+    session::WriteHold hold_;
+    VertexExtent* extent_;
+};
+
+}  // namespace zelk::gl

@@ -1,0 +1,57 @@
+// The GL's scalar types and the few enumerants the backend passes, as the OpenGL 3.3 core and
+// OpenGL ES 3.0 interfaces define them, so that callers need no GL header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zelk::gl {
+
+using GLenum = unsigned int;
+using GLuint = unsigned int;
+using GLint = int;
+using GLsizei = int;
+using GLboolean = unsigned char;
+using GLbitfield = unsigned int;
+using GLfloat = float;
+using GLchar = char;
+using GLubyte = unsigned char;
+using GLsizeiptr = std::ptrdiff_t;
+
+inline constexpr GLenum FRAGMENT_SHADER = 35632;
+inline constexpr GLenum VERTEX_SHADER = 35633;
+inline constexpr GLenum COMPILE_STATUS = 35713;
+inline constexpr GLenum LINK_STATUS = 35714;
+inline constexpr GLenum TEXTURE_2D = 0x0DE1;
+inline constexpr GLenum TEXTURE_2D_ARRAY = 0x8C1A;
+inline constexpr GLenum TEXTURE0 = 0x84C0;
+inline constexpr GLenum RGBA = 0x1908;
+inline constexpr GLenum RGBA8 = 0x8058;
+inline constexpr GLenum BYTE = 0x1400;
+inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
+inline constexpr GLenum SHORT = 0x1402;
+inline constexpr GLenum UNSIGNED_SHORT = 0x1403;
+inline constexpr GLenum FLOAT = 0x1406;
+inline constexpr GLenum NEAREST = 9728;
+inline constexpr GLenum LINEAR = 9729;
+inline constexpr GLenum LINEAR_MIPMAP_NEAREST = 9985;
+inline constexpr GLenum LINEAR_MIPMAP_LINEAR = 9987;
+inline constexpr GLenum TEXTURE_MAG_FILTER = 0x2800;
+inline constexpr GLenum TEXTURE_MIN_FILTER = 0x2801;
+inline constexpr GLenum TEXTURE_WRAP_S = 0x2802;
+inline constexpr GLenum TEXTURE_WRAP_T = 0x2803;
+inline constexpr GLenum TEXTURE_MAX_LEVEL = 0x813D;
+inline constexpr GLenum TEXTURE_MAX_LOD = 0x813B;
+inline constexpr GLenum TEXTURE_MAX_ANISOTROPY = 34046;
+inline constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
+inline constexpr GLenum REPEAT = 0x2901;
+inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
+inline constexpr GLenum ARRAY_BUFFER = 0x8892;
+inline constexpr GLenum TRIANGLES = 0x0004;
+inline constexpr GLenum CW = 0x0900;
+inline constexpr GLenum VERSION = 0x1F02;
+inline constexpr GLenum EXTENSIONS = 0x1F03;
+inline constexpr GLenum NUM_EXTENSIONS = 0x821D;
+inline constexpr GLenum MAX_SAMPLES = 0x8D57;
+
+}  // namespace zelk::gl

@@ -1,0 +1,57 @@
+// The OpenGL backend's own thread: it makes the context on the window it is given, loads the
+// entry points, builds every program and object the frame loop needs, reports once on the ready
+// channel and then hands its state to the frame loop, which takes frames from a rendezvous
+// channel until every sender is gone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "zelk/base/error.hpp"
+#include "zelk/platform/ffi/gl_state.hpp"
+#include "zelk/platform/sync/channel.hpp"
+
+struct SDL_Window;
+
+namespace zelk::render {
+
+// One frame handed to the GL thread (the frame loop's own record stands in here: a clear colour
+// 0x00BBGGRR and the swap).
+struct GlFrame {
+    std::uint32_t clear_colour = 0;
+};
+
+using ReadySender = sync::Sender<Status>;
+using FrameReceiver = sync::Receiver<GlFrame>;
+
+// A batch kind the scene programs are built for.
+struct ShaderKind {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    bool first_blend = false;
+    bool second_adds = false;
+};
+extern const std::array<ShaderKind, 9> batch_kinds;
+
+}  // namespace zelk::render
+
+namespace zelk::gl {
+
+// Composes, links and looks up one batch kind's scene program; the link error text on failure.
+Status build_scene_programs(GlState& state, const render::ShaderKind& kind);
+
+// The thread's body: start, report, frame loop. A panic ends the thread with a log line.
+void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames);
+
+// The start alone (steps 1 to 15): the state ready for the frame loop, or the error text.
+Result<GlState> start_gl(SDL_Window* window);
+
+}  // namespace zelk::gl
+
+namespace zelk::render::gles {
+
+// The GL frame loop: draws each frame it receives until the channel closes.
+void layer2d(gl::GlState state, FrameReceiver frames);
+
+}  // namespace zelk::render::gles

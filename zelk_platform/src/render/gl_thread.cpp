@@ -1,0 +1,182 @@
+#include "zelk/platform/render/gl_thread.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+#include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/gl_sources.hpp"
+#include "zelk/platform/render/gpu_cuts.hpp"
+#include "zelk/platform/render/renderer_limits.hpp"
+
+namespace zelk::gl {
+namespace {
+
+namespace sources = render::gl_sources;
+
+void log(std::string_view line) { logfile::write_program_line(line); }
+
+void set_sampler_unit(GlState& state, GLuint program, std::string_view name, GLint unit) {
+    state.gl.glUseProgram(program);
+    state.gl.glUniform1i(uniform_location(state, program, name), unit);
+}
+
+struct Attribute {
+    GLuint index;
+    GLint count;
+    GLenum type;
+    bool normalized;
+    std::uint64_t offset;
+};
+
+void point_attributes(GlState& state, GLuint buffer, std::uint32_t stride, std::initializer_list<Attribute> list) {
+    bind_array_buffer(state, buffer);
+    for (const auto& a : list) vertex_attribute(state, a.index, a.count, a.type, a.normalized, stride, a.offset);
+}
+
+// A 2D texture of the size on the current unit, filtered nearest.
+GLuint nearest_texture(GlState& state, std::int32_t width, std::int32_t height) {
+    GLuint texture = 0;
+    state.gl.glGenTextures(1, &texture);
+    bind_texture_2d(state, texture);
+    create_texture_2d(state, width, height, std::nullopt);
+    state.gl.glTexParameteri(TEXTURE_2D, TEXTURE_MIN_FILTER, static_cast<GLint>(NEAREST));
+    state.gl.glTexParameteri(TEXTURE_2D, TEXTURE_MAG_FILTER, static_cast<GLint>(NEAREST));
+    return texture;
+}
+
+bool has_anisotropic_filtering(GlState& state) {
+    GLint count = 0;
+    state.gl.glGetIntegerv(NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const GLubyte* name = state.gl.glGetStringi(EXTENSIONS, static_cast<GLuint>(i));
+        if (!name) continue;
+        std::string_view text(reinterpret_cast<const char*>(name));
+        if (text == "GL_EXT_texture_filter_anisotropic" || text == "GL_ARB_texture_filter_anisotropic") return true;
+    }
+    return false;
+}
+
+void read_limits(GlState& state) {
+    std::uint32_t anisotropy = 1;
+    if (has_anisotropic_filtering(state)) {
+        GLfloat highest = 1.0f;
+        state.gl.glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY, &highest);
+        anisotropy = render::anisotropy_level_of(highest);
+    }
+    GLint samples = 1;
+    state.gl.glGetIntegerv(MAX_SAMPLES, &samples);
+    state.anisotropy_supported = anisotropy;
+    render::renderer_limits().anisotropy.store(anisotropy);
+    render::renderer_limits().samples.store(render::sample_level_of(samples));
+}
+
+std::string kind_defines(const render::ShaderKind& kind) {
+    return fmt::format("#define FIRST_STAGE {}\n#define SECOND_STAGE {}\n#define FIRST_BLEND {}\n#define SECOND_ADDS {}\n"
+                       "#define SECOND_PASS {}\n",
+                       kind.first, kind.second, kind.first_blend ? 1 : 0, kind.second_adds ? 1 : 0,
+                       kind.second != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+Status build_scene_programs(GlState& state, const render::ShaderKind& kind) {
+    std::uint32_t cuts = render::gpu_cuts().load();
+    std::string defines = kind_defines(kind);
+    std::string vertex = ZELK_TRY(compose_scene_source(sources::scene_vertex, defines, cuts));
+    std::string fragment = ZELK_TRY(compose_scene_source(sources::scene_fragment, defines, cuts));
+    GLuint program = ZELK_TRY(link_program(state, vertex, fragment));
+    (void)scene_uniform_pair(state, program, "");
+    (void)scene_uniform_pair(state, program, "2");
+    state.objects.scene_programs.push_back(program);
+    return ok();
+}
+
+Result<GlState> start_gl(SDL_Window* window) {
+    sdl::GlContext context = ZELK_TRY(sdl::create_gl_context(window));
+    ZELK_TRY(sdl::make_gl_current(context));
+    sdl::set_swap_interval(0);
+    GlFunctions functions = ZELK_TRY(load_gl_functions([](const char* name) { return sdl::gl_proc_address(name); }));
+
+    GlState state;
+    state.gl = functions;
+    state.context = std::move(context);
+    state.desktop = true;
+    auto& gl = state.gl;
+
+    const GLubyte* version = gl.glGetString(VERSION);
+    log(fmt::format("render: the GL is {}", version ? reinterpret_cast<const char*>(version) : "unknown"));
+    if (auto cuts = render::read_gpu_cuts()) log(*cuts);
+    log("render: a second pass over a first pass with an alpha is drawn as a draw of its own (the GL cannot read "
+        "the target's colour and depth in a shader)");
+    state.shader_reads_target = false;
+
+    auto started = std::chrono::steady_clock::now();
+    for (const auto& kind : render::batch_kinds) ZELK_TRY(build_scene_programs(state, kind));
+    double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    log(fmt::format("render: {} scene programs made for the kinds of batch in {:.3f} ms", render::batch_kinds.size(),
+                    elapsed));
+
+    auto& objects = state.objects;
+    objects.overlay = ZELK_TRY(make_flip_program(state, sources::flip_vertex, sources::overlay_fragment));
+    objects.present[0] = ZELK_TRY(make_flip_program(state, sources::fit_vertex, sources::present_blue_first));
+    objects.present[1] = ZELK_TRY(make_flip_program(state, sources::fit_vertex, sources::present_red_first));
+    objects.present[2] = ZELK_TRY(make_flip_program(state, sources::fit_vertex, sources::present_mixed));
+    set_sampler_unit(state, objects.present[2].program, "kept", 2);
+    set_sampler_unit(state, objects.present[2].program, "high", 3);
+
+    gl.glGenVertexArrays(2, objects.vertex_arrays.data());
+    gl.glGenBuffers(3, objects.scene_buffers.data());
+    bind_vertex_array(state, objects.vertex_arrays[1]);
+    point_attributes(state, objects.scene_buffers[0], 32,
+                     {{0, 4, FLOAT, false, 0}, {1, 4, UNSIGNED_BYTE, true, 16}, {2, 4, UNSIGNED_BYTE, true, 20},
+                      {3, 2, FLOAT, false, 24}});
+    point_attributes(state, objects.scene_buffers[1], 16,
+                     {{4, 4, UNSIGNED_BYTE, true, 0}, {5, 4, UNSIGNED_BYTE, true, 4}, {6, 2, FLOAT, false, 8}});
+    point_attributes(state, objects.scene_buffers[2], 8, {{7, 4, UNSIGNED_SHORT, false, 0}});
+
+    gl.glGenSamplers(8, objects.samplers.data());
+    make_samplers(state, objects.samplers);
+    gl.glGenFramebuffers(2, objects.frame_buffers.data());
+    gl.glGenRenderbuffers(1, &objects.render_buffer);
+    gl.glGenTextures(5, objects.frame_textures.data());
+
+    objects.quad_program = ZELK_TRY(link_program(state, sources::quad_vertex, sources::quad_fragment));
+    set_sampler_unit(state, objects.quad_program, "atlas", 0);
+    set_sampler_unit(state, objects.quad_program, "palettes", 1);
+    objects.quad_size = uniform_location(state, objects.quad_program, "size");
+    objects.atlas = nearest_texture(state, 2048, 2048);
+    objects.palettes = nearest_texture(state, 2048, 32);
+    gl.glGenVertexArrays(1, &objects.quad_vertex_array);
+    gl.glGenBuffers(1, &objects.quad_buffer);
+    bind_vertex_array(state, objects.quad_vertex_array);
+    point_attributes(state, objects.quad_buffer, 24, {{0, 4, FLOAT, false, 0}, {1, 2, FLOAT, false, 16}});
+    gl.glGenTextures(2, objects.texture_pair.data());
+    gl.glFrontFace(CW);
+
+    for (std::uint32_t side : {128u, 256u}) state.array_textures[{side, side}] = create_array_texture(state, side, side, 16);
+
+    read_limits(state);
+    return state;
+}
+
+void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames) {
+    try {
+        auto started = start_gl(window);
+        if (!started) {
+            ready.send(Status(std::move(started).error()));
+            return;
+        }
+        ready.send(ok());
+        render::gles::layer2d(std::move(started).value(), std::move(frames));
+    } catch (const Panic& stop) {
+        log(fmt::format("render: the GL thread stopped: {}", stop.message()));
+    } catch (const std::exception& stop) {
+        log(fmt::format("render: the GL thread stopped: {}", stop.what()));
+    }
+}
+
+}  // namespace zelk::gl

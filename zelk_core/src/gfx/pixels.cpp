@@ -1,5 +1,9 @@
 #include "zelk/core/gfx/pixels.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <string>
+
 namespace zelk::gfx {
 
 void expand_rgb_bytes(std::span<std::uint8_t> words, std::size_t count) {
@@ -12,6 +16,131 @@ void expand_rgb_bytes(std::span<std::uint8_t> words, std::size_t count) {
 
 void expand_palette_bytes(std::span<std::uint8_t> words, std::size_t count, const PaletteColours& palette) {
     for (std::size_t k = count; k-- > 0;) store_colour(words.data() + 4 * k, palette[words[k]]);
+}
+
+}  // namespace zelk::gfx
+
+namespace zelk::gfx {
+
+namespace {
+
+constexpr int top_bit(std::uint32_t value) { return value == 0 ? -1 : 31 - std::countl_zero(value); }
+
+// Shifted down past its lowest set bit the mask is all ones (or it is 0).
+constexpr bool contiguous(std::uint32_t mask) {
+    if (mask == 0) return true;
+    const std::uint32_t down = mask >> std::countr_zero(mask);
+    return (down & (down + 1)) == 0;
+}
+
+constexpr std::uint32_t layout_key(const std::array<std::uint32_t, 4>& masks) {
+    std::uint32_t key = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto byte = static_cast<std::uint8_t>(top_bit(masks[k]) - (8 * k + 7));
+        key |= std::uint32_t{byte} << (8 * k);
+    }
+    const auto alpha = static_cast<std::uint32_t>(top_bit(masks[3]) - 31) & 0x7F;
+    return key | (0x80 | alpha) << 24;
+}
+
+constexpr unsigned rotation(const PixelLayout& layout, int k) {
+    return (static_cast<std::uint32_t>(layout.form) >> (8 * k)) & 31;
+}
+
+}  // namespace
+
+LayoutOfMasks layout_of_masks(const std::array<std::uint32_t, 4>& masks, const KnownLayouts& known) {
+    const std::uint32_t all = masks[0] | masks[1] | masks[2] | masks[3];
+    for (std::uint32_t mask : masks) {
+        if (!contiguous(mask)) return {{top_bit(all), masks}, 0};
+    }
+    const std::uint32_t key = layout_key(masks);
+    LayoutOfMasks result{{static_cast<std::int32_t>(key), masks}, 0};
+    if (!contiguous(all)) return result;
+    for (const auto& entry : known.entries) {
+        if (entry.key == key) {
+            result.number = entry.number;
+            break;
+        }
+    }
+    return result;
+}
+
+PackedColour pack_colour_with_remainder(const PixelLayout& layout, std::uint32_t colour) {
+    if (colour == 0) return {};
+    if (!layout.bit_form()) {
+        std::uint32_t pixel = 0;
+        for (int k = 0; k < 4; ++k) pixel |= std::rotl(colour, static_cast<int>(rotation(layout, k))) & layout.masks[k];
+        return {pixel, false, 0};
+    }
+    std::array<std::uint8_t, 4> channel{};
+    for (int k = 0; k < 4; ++k) channel[k] = static_cast<std::uint8_t>(colour >> (8 * k));
+    std::uint32_t pixel = 0;
+    for (int bit = layout.form; bit >= 0; --bit) {
+        std::uint32_t next = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (layout.masks[k] >> bit & 1) {
+                next = channel[k] >> 7;
+                channel[k] = static_cast<std::uint8_t>(channel[k] << 1);
+                break;
+            }
+        }
+        pixel = pixel << 1 | next;
+    }
+    const std::uint32_t remainder = std::uint32_t{channel[0]} | std::uint32_t{channel[1]} << 8 |
+                                    std::uint32_t{channel[2]} << 16 | std::uint32_t{channel[3]} << 24;
+    return {pixel, true, remainder};
+}
+
+std::uint32_t unpack_colour(const PixelLayout& layout, std::uint32_t pixel) {
+    if (pixel == 0) return 0;
+    std::uint32_t colour = 0;
+    if (!layout.bit_form()) {
+        for (int k = 0; k < 4; ++k) colour |= std::rotr(pixel & layout.masks[k], static_cast<int>(rotation(layout, k)));
+        return colour;
+    }
+    for (int k = 0; k < 4; ++k) {
+        std::uint32_t byte = 0;
+        int taken = 0;
+        for (int bit = layout.form; bit >= 0 && taken < 8; --bit) {
+            if (layout.masks[k] >> bit & 1) {
+                byte |= (pixel >> bit & 1) << (7 - taken);
+                ++taken;
+            }
+        }
+        colour |= byte << (8 * k);
+    }
+    return colour;
+}
+
+Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours, std::span<std::uint8_t> destination,
+                                       std::size_t count, const PixelLayout& layout, bool sixteen_bits) {
+    const std::size_t width = sixteen_bits ? 2 : 4;
+    if (count > colours.size() / 4 || count > destination.size() / width) {
+        return Error::bad_input(std::string(row_too_long));
+    }
+    RowRemainder remainder;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PackedColour packed = pack_colour_with_remainder(layout, load_colour(colours.data() + 4 * i));
+        std::uint8_t* at = destination.data() + width * i;
+        for (std::size_t b = 0; b < width; ++b) at[b] = static_cast<std::uint8_t>(packed.pixel >> (8 * b));
+        if (packed.bit_form) remainder = packed.remainder;
+    }
+    return remainder;
+}
+
+std::optional<std::vector<std::span<const std::uint8_t>>> camera_frame(std::span<const std::uint8_t> bytes,
+                                                                       std::size_t row_length,
+                                                                       std::size_t stride, std::size_t rows) {
+    if (stride < row_length) return std::nullopt;
+    std::vector<std::span<const std::uint8_t>> slices;
+    if (rows == 0) return slices;
+    const std::size_t before_last = rows - 1;
+    if (stride != 0 && before_last > (bytes.size() - std::min(bytes.size(), row_length)) / stride) return std::nullopt;
+    if (row_length > bytes.size() || before_last * stride > bytes.size() - row_length) return std::nullopt;
+    slices.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) slices.push_back(bytes.subspan(i * stride, row_length));
+    return slices;
 }
 
 }  // namespace zelk::gfx

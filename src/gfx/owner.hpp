@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/locked_pixels.hpp"
 #include "gfx/neighbours.hpp"
+#include "gfx/screen_modes.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
@@ -88,6 +90,10 @@ struct GfxOwner {
     memory::MemoryList rescale_list;
 
     std::array<PictureBuffer, 3> buffers;
+
+    // The screen modes with their keys, and the open screen's and locked surface's fields.
+    ScreenModes modes;
+    SurfaceFields surface;
 
     PictureRequest request() const { return {kind_word, room_width, room_height, pitch_code, picture_buffer}; }
 };

@@ -105,6 +105,37 @@ std::string_view mode_name(std::uint8_t mode);
 std::array<std::int32_t, 2> window_position(SDL_Window* window);
 // The window's size in pixels, when SDL gives one with both sides above 0.
 std::optional<std::array<std::int32_t, 2>> window_pixel_size(SDL_Window* window);
+// The window's size in screen units, by the same rule.
+std::optional<std::array<std::int32_t, 2>> window_size(SDL_Window* window);
+bool window_fullscreen(SDL_Window* window);
+void set_window_size(SDL_Window* window, std::uint32_t width, std::uint32_t height);
+// Shows the window and raises it above the others.
+void show_window(SDL_Window* window);
+// Names the program to the desktop (its window class) before the first window opens.
+void set_app_identifier(std::string_view identifier);
+
+// The refresh rate of the display the window is on, in hertz; none when SDL has no mode or a
+// rate of 0. SDL2 gives whole hertz only.
+std::optional<double> display_refresh(SDL_Window* window);
+// The rule over a mode's rate: numerator / denominator when both are above 0, else the plain
+// rate when above 0, else none.
+std::optional<double> refresh_rate_of(std::int64_t numerator, std::int64_t denominator, double rate);
+
+// Sets the window's icon from 24-bit RGB bytes (rows of width x 3 bytes); false without calling
+// SDL when width x 3 overflows, height or width x 3 passes 0x7FFFFFFF, or the rows need more
+// bytes than given; else whether SDL took it.
+bool set_window_icon_pixels(SDL_Window* window, std::span<const std::uint8_t> rgb, std::uint32_t width,
+                            std::uint32_t height);
+// The checks of set_window_icon_pixels alone (no SDL call).
+bool icon_pixels_fit(std::size_t bytes, std::uint32_t width, std::uint32_t height);
+
+// Destroys the texture when its renderer is live; otherwise does nothing.
+void destroy_texture(const StreamingTexture& texture);
+
+// The name of the joystick with that instance id (invalid UTF-8 replaced), or the fallback when
+// SDL has none.
+std::string joystick_name(std::int32_t instance_id, std::string_view fallback);
+
 // Unregisters and destroys the renderer (only when a slot held its token), then destroys the window.
 void close_window(SDL_Window* window, SDL_Renderer* renderer, RendererToken token);
 

@@ -1,0 +1,87 @@
+#include "gfx/lock_screen.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "shell/screen.hpp"
+#include "shell/screen_services.hpp"
+
+namespace zelk::gfx {
+
+bool lock_screen(GfxOwner& owner, const shell::WindowRecord& window) {
+    SurfaceFields& surface = owner.surface;
+    screen_services::draw_noted();
+    std::uint8_t state = shell::no_screen_yet;
+    {
+        shell::ScreenSlot& slot = shell::screen_slot();
+        PoisonGuard guard(slot.lock);
+        if (slot.lock.poisoned()) return surface.locked != 0;
+        state = slot.record.state;
+    }
+    if (state == shell::no_screen_yet || window.closed != 0) return surface.locked != 0;
+    surface.locked = 1;
+    auto& flag = const_cast<session::BorrowFlag&>(window.screen_flag);
+    session::borrow_for_reading(flag);
+    session::ReadHold hold(flag);
+    const shell::ScreenDescription& d = window.screen;
+    SurfaceLock& lock = surface.lock;
+    lock.width = d.width;
+    lock.height = d.height;
+    lock.bits = d.bits;
+    lock.bytes_per_pixel = d.bytes_per_pixel;
+    lock.pitch = d.pitch;
+    lock.pitch_dwords = d.pitch_dwords;
+    lock.pixel_handle = screen_layout_handle;
+    lock.stride = surface.screen_stride;
+    lock.pixels_handle = surface.screen_handle;
+    lock.picture_buffer_flag = 0;
+    lock.row_end_gap = lock.stride - lock.pitch;
+    clip_to_whole_surface(surface);
+    return true;
+}
+
+Status picture_as_surface(GfxOwner& owner) {
+    ScreenModes& modes = owner.modes;
+    session::borrow_for_reading(modes.table_flag);
+    session::ReadHold hold(modes.table_flag);
+    const std::uint32_t code = modes.screen_mode_code;
+    const auto size = table_size(modes.table, code & 0xFF);
+    if (!size) return Error::fatal(no_size_code, "");
+    const auto bits = mode_table_pair(modes.table, code & 0xF00, pixel_kind_pairs);
+    if (!bits) return Error::fatal(no_depth_code, "");
+    SurfaceLock& lock = owner.surface.lock;
+    lock.width = size->width;
+    lock.height = size->height;
+    lock.bits = *bits;
+    lock.bytes_per_pixel = *bits / 8;
+    lock.pitch = size->width * lock.bytes_per_pixel;
+    lock.pitch_dwords = lock.pitch / 4;
+    lock.pixel_handle = screen_layout_handle;
+    lock.stride = lock.pitch;
+    lock.pixels_handle = 0;
+    lock.row_end_gap = 0;
+    lock.picture_buffer_flag = owner.picture_buffer != 0 ? 1 : 0;
+    lock.picture_buffer_number = owner.picture_buffer;
+    clip_to_whole_surface(owner.surface);
+    return ok();
+}
+
+Result<SurfaceView> locked_surface_view(const GfxOwner& owner) {
+    const SurfaceLock& lock = owner.surface.lock;
+    if (lock.picture_buffer_flag != 0) {
+        return Error::bad_input("the picture buffer as the surface of code that draws on the screen only");
+    }
+    SurfaceView view;
+    view.pixels = find_locked_pixels(lock.pixels_handle);
+    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
+    const std::uint64_t length = std::min<std::uint64_t>(view.pixels ? view.pixels->length : 0, reach);
+    view.offset = 0;
+    view.length = static_cast<std::int32_t>(std::min<std::uint64_t>(length, INT32_MAX));
+    view.pitch = static_cast<std::int32_t>(lock.stride);
+    view.rows = static_cast<std::int32_t>(lock.height);
+    view.bytes_per_pixel = lock.bytes_per_pixel;
+    view.pixel_handle = lock.pixel_handle;
+    return view;
+}
+
+}  // namespace zelk::gfx

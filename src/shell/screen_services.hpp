@@ -1,0 +1,51 @@
+// STAND-IN until the draw calls, the texture store, the renderer core and the frame-limit code
+// land: the least of each that opening and trying screen modes calls. Only the software
+// renderer exists (the GPU and GL roads fall back to it); there is no noted drawing and no
+// texture yet, and the window icon is not built. Replace each piece by the real one as it lands;
+// the screen code reaches them only through these names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "gfx/owner.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
+
+namespace zelk::screen_services {
+
+// Draws what the calling thread's recorder has noted (nothing is noted yet).
+void draw_noted();
+// Releases every texture of the texture store (it holds none yet).
+void release_all_textures(gfx::GfxOwner& owner);
+// The 64 x 64 test texture of a mode with the texture capability.
+Status make_test_texture(gfx::GfxOwner& owner);
+
+// Starts the chosen renderer for the window and gives its SDL renderer.
+std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width, std::uint32_t height);
+bool drawing_3d();
+// The backend's own window when it draws into one (never, with the software renderer).
+SDL_Window* backend_window();
+void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed);
+void resize_targets(std::uint32_t width, std::uint32_t height);
+// The write hook of the screen's pixels: gathers pending 2D quads before pixels are written.
+void gather_quad_pixels(std::uint32_t offset, std::span<const std::uint8_t> bytes, std::string_view what);
+
+struct IconPixels {
+    std::vector<std::uint8_t> rgb;
+    std::uint32_t width = 0, height = 0;
+};
+std::optional<IconPixels> window_icon_pixels();
+
+// The display refresh and vsync that frame pacing is told of; the last values told are kept.
+struct DisplayRefresh {
+    std::optional<double> hertz;
+    bool vsync = false;
+};
+void note_display_refresh(std::optional<double> hertz, bool vsync);
+DisplayRefresh noted_display_refresh();
+
+}  // namespace zelk::screen_services

@@ -1,0 +1,33 @@
+// STAND-IN until the loop handles land with the start-up: the least of the window record that
+// the screen's opening, the screen lock and the mode listing use. Replace by the real record
+// when it lands; the screen code reaches it only through these names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "zelk/base/memory/borrow_flag.hpp"
+
+namespace zelk::shell {
+
+// The open screen as game code sees it, written by the screen's opening.
+struct ScreenDescription {
+    std::uint32_t layout_key = 0;
+    std::array<std::uint32_t, 4> masks{};  // blue, green, red, alpha
+    std::uint32_t layout_word = 0;
+    std::uint32_t width = 0, height = 0;
+    std::uint32_t bits = 0, bytes_per_pixel = 0;
+    std::uint32_t pitch = 0, pitch_dwords = 0;
+    std::uint32_t fixed = 16;
+    std::uint32_t kind_value = 0;
+};
+
+struct WindowRecord {
+    std::int32_t closed = 0;  // the quit switch
+    std::int32_t focused = 0;
+    std::uint32_t processor_flag = 0;  // 1 once the processor check passed
+    session::BorrowFlag screen_flag = 0;
+    ScreenDescription screen;
+};
+
+}  // namespace zelk::shell

@@ -8,7 +8,7 @@
 #include "files/search.hpp"
 #include "strings/case_tables.hpp"
 #include "strings/corrections.hpp"
-#include "zelk/base/program_log.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/core/strings/added_texts.hpp"
 #include "zelk/core/strings/code_page.hpp"
 
@@ -41,7 +41,7 @@ Result<strings::AddedTextsRef> own_texts() {
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
     strings::AddedTextsRef texts = find_builtin_texts(name);
     if (!texts)
-        program_log::write_line("language::own_texts: no built-in texts for the language " +
+        logfile::write_program_line("language::own_texts: no built-in texts for the language " +
                                 strings::from_windows_1252(name) + "; the texts are in English");
     return texts;
 }

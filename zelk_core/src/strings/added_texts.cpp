@@ -78,8 +78,8 @@ strings::AddedTextsRef find_builtin_texts(std::string_view name) {
 
 strings::AddedTextsRef english_texts() {
     static const strings::AddedTextsRef fallback = [] {
-        auto parsed = parse_added_texts(english_document);
-        return std::make_shared<const strings::AddedTexts>(parsed ? std::move(*parsed) : strings::AddedTexts{});
+        strings::AddedTextsRef english = find_builtin_texts("english");
+        return english ? english : std::make_shared<const strings::AddedTexts>();
     }();
     return fallback;
 }

@@ -10,9 +10,8 @@ namespace zelk::gfx {
 
 Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecord& window, std::uint32_t handle) {
     if (handle == screen_layout_handle) {
-        auto& flag = const_cast<session::BorrowFlag&>(window.screen_flag);
-        session::borrow_for_reading(flag);
-        session::ReadHold hold(flag);
+        session::borrow_for_reading(window.screen_flag);
+        session::ReadHold hold(window.screen_flag);
         return PixelLayout{static_cast<std::int32_t>(window.screen.layout_key), window.screen.masks};
     }
     const std::uint32_t kind = handle - texture_layout_handle;

@@ -20,9 +20,8 @@ bool lock_screen(GfxOwner& owner, const shell::WindowRecord& window) {
     }
     if (state == shell::no_screen_yet || window.closed != 0) return surface.locked != 0;
     surface.locked = 1;
-    auto& flag = const_cast<session::BorrowFlag&>(window.screen_flag);
-    session::borrow_for_reading(flag);
-    session::ReadHold hold(flag);
+    session::borrow_for_reading(window.screen_flag);
+    session::ReadHold hold(window.screen_flag);
     const shell::ScreenDescription& d = window.screen;
     SurfaceLock& lock = surface.lock;
     lock.width = d.width;

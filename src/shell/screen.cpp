@@ -95,6 +95,10 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
     if (!keep_textures) screen_services::release_all_textures(owner);
     if (mode.bits != 32) return failure("a screen mode that is not 32 bits a pixel");
     const gfx::LayoutOfMasks screen_layout = gfx::layout_of_masks(screen_masks, owner.surface.known_layouts);
+    // The description is held from here, so a conflicting borrow stops the program before
+    // anything changes; it is written only once the opening has succeeded.
+    session::borrow_for_writing(window_record.screen_flag);
+    session::WriteHold description_hold(window_record.screen_flag);
 
     ScreenSlot& slot = screen_slot();
     PoisonGuard guard(slot.lock);
@@ -177,8 +181,6 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
 
     // Only now, with the pixels behind it in place, does game code see the new description.
     {
-        session::borrow_for_writing(window_record.screen_flag);
-        session::WriteHold hold(window_record.screen_flag);
         ScreenDescription& d = window_record.screen;
         d.layout_key = static_cast<std::uint32_t>(screen_layout.layout.form);
         d.masks = screen_masks;

@@ -131,6 +131,12 @@ TEST_F(Screen, FailuresGiveTheirTextsAndKeepTheScreen) {
         EXPECT_EQ(log_.last(), fmt::format("platform: screen mode {:#x}: {}", c.key, c.text));
         EXPECT_EQ(owner_->modes.screen_mode_code, c.key);  // kept even though the opening failed
     }
+    // A reader of the description makes an opening fatal before anything changes.
+    session::borrow_for_reading(window_.screen_flag);
+    EXPECT_THROW((void)open_screen(0x321801, 0, false, *owner_, window_), Panic);
+    --window_.screen_flag;
+    EXPECT_EQ(gfx::find_locked_pixels(1), before);
+    EXPECT_EQ(window_.screen.width, 800u);
     // A top byte naming no registered size falls back to the size code.
     EXPECT_TRUE(gfx::open_screen_mode(0xFE321801, *owner_, window_));
     EXPECT_EQ(window_.screen.width, 640u);

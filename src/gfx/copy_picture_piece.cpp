@@ -8,7 +8,8 @@
 
 namespace zelk::gfx {
 
-Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecord& window, std::uint32_t handle) {
+Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecord& window,
+                                 std::uint32_t handle) {
     if (handle == screen_layout_handle) {
         session::borrow_for_reading(window.screen_flag);
         session::ReadHold hold(window.screen_flag);
@@ -23,7 +24,8 @@ Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecor
 
 Status copy_picture_piece(GfxOwner& owner, const shell::WindowRecord& window, const PicturePiece& piece,
                           const SurfaceView* view) {
-    if (piece.buffer == 0 || view == nullptr || view->pixel_handle == 0 || piece.width == 0 || piece.height == 0) {
+    if (piece.buffer == 0 || view == nullptr || view->pixel_handle == 0 || piece.width == 0 ||
+        piece.height == 0) {
         return Error::bad_input("a piece of nothing, or no surface, format, piece or picture");
     }
     const PixelLayout layout = ZELK_TRY(pixel_layout(owner, window, view->pixel_handle));
@@ -35,9 +37,10 @@ Status copy_picture_piece(GfxOwner& owner, const shell::WindowRecord& window, co
     for (std::uint32_t i = 0; i < piece.height; ++i) {
         const std::uint64_t offset =
             std::uint64_t{piece.x} * 4 + (std::uint64_t{piece.y} + i) * piece.source_pitch;
-        const auto colours =
-            ZELK_TRY(read_picture_buffer(owner, piece.buffer, static_cast<std::size_t>(offset), row.size() / pixel_bytes * 4));
-        const RowRemainder remainder = ZELK_TRY(convert_pixel_row(colours, row, piece.width, layout, sixteen_bits));
+        const auto colours = ZELK_TRY(read_picture_buffer(
+            owner, piece.buffer, static_cast<std::size_t>(offset), row.size() / pixel_bytes * 4));
+        const RowRemainder remainder =
+            ZELK_TRY(convert_pixel_row(colours, row, piece.width, layout, sixteen_bits));
         if (remainder) owner.surface.known_layouts.remainder = *remainder;
         const std::uint64_t destination_row = std::uint64_t{piece.destination_row} + i;
         if (destination_row > UINT32_MAX) return Error::bad_input(std::string(row_past_surface));

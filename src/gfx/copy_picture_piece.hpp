@@ -14,7 +14,8 @@ namespace zelk::gfx {
 inline constexpr std::string_view no_such_layout = "a pixel layout's handle that names none";
 
 // 0xCD000000: the open screen's layout; 0xCD000100 | k (k 0..4): texture kind k's.
-Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecord& window, std::uint32_t handle);
+Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecord& window,
+                                 std::uint32_t handle);
 
 struct PicturePiece {
     std::uint32_t x = 0, y = 0;

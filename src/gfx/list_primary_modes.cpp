@@ -65,8 +65,8 @@ Status choose_screen_modes(GfxOwner& owner, shell::WindowRecord& window) {
         session::borrow_for_reading(modes.table_flag);
         session::ReadHold hold(modes.table_flag);
         const ModeTable& table = modes.table;
-        const bool kept = (menu & covered_bits) != 0 && (race & covered_bits) != 0 && listed_covers(table, menu) &&
-                          listed_covers(table, race);
+        const bool kept = (menu & covered_bits) != 0 && (race & covered_bits) != 0 &&
+                          listed_covers(table, menu) && listed_covers(table, race);
         if (!kept) {
             if (!listed_covers(table, 0x100002) || !listed_covers(table, 0x300000)) {
                 return Error::fatal(no_screen_mode_code, "");

@@ -28,12 +28,12 @@ Registry& registry() {
 
 // A lock left poisoned by a fault in a holder stops the next user.
 class RegistryGuard {
-public:
+  public:
     explicit RegistryGuard(Registry& r) : guard_(r.lock) {
         if (r.lock.poisoned()) panic("the locked pixels' registry lock is poisoned");
     }
 
-private:
+  private:
     PoisonGuard guard_;
 };
 
@@ -46,13 +46,15 @@ std::int64_t row_start(const SurfaceView& view, std::uint32_t row, std::uint32_t
 Result<SharedPixels> check_view(const SurfaceView& view, std::int64_t start, std::uint64_t size,
                                 std::string_view what) {
     if (!view.pixels) {
-        logfile::write_program_line(fmt::format("pixels: {}: {} bytes of surface pixels that are not there", what, size));
+        logfile::write_program_line(
+            fmt::format("pixels: {}: {} bytes of surface pixels that are not there", what, size));
         return Error::bad_input(std::string(no_surface_pixels));
     }
     const auto length = static_cast<std::uint64_t>(std::max(view.length, 0));
-    if (start < 0 || static_cast<std::uint64_t>(start) > length || size > length - static_cast<std::uint64_t>(start)) {
-        logfile::write_program_line(
-            fmt::format("pixels: {}: {} bytes at offset {}, past the {} reachable", what, size, start, view.length));
+    if (start < 0 || static_cast<std::uint64_t>(start) > length ||
+        size > length - static_cast<std::uint64_t>(start)) {
+        logfile::write_program_line(fmt::format("pixels: {}: {} bytes at offset {}, past the {} reachable",
+                                                what, size, start, view.length));
         return Error::bad_input(std::string(pool::past_the_field));
     }
     return view.pixels;
@@ -77,7 +79,9 @@ SharedPixels find_locked_pixels(std::uint32_t handle) {
     return found->second.lock();
 }
 
-std::uint64_t locked_pixels_generation() { return registry().generation.load(std::memory_order_acquire); }
+std::uint64_t locked_pixels_generation() {
+    return registry().generation.load(std::memory_order_acquire);
+}
 
 bool cached_locked_pixels(LockedPixelsCache& cache, std::uint32_t handle) {
     const std::uint64_t generation = locked_pixels_generation();
@@ -101,12 +105,13 @@ void clip_to_whole_surface(SurfaceFields& fields) {
 
 Result<SharedPixels> surface_bytes(const SurfaceView& view, std::uint64_t start, std::uint64_t size,
                                    std::string_view what) {
-    return check_view(view, start > std::uint64_t{INT64_MAX} ? INT64_MAX : static_cast<std::int64_t>(start), size,
-                      what);
+    return check_view(view, start > std::uint64_t{INT64_MAX} ? INT64_MAX : static_cast<std::int64_t>(start),
+                      size, what);
 }
 
-Result<std::vector<std::uint8_t>> read_surface_row(const SurfaceView& view, std::uint32_t row, std::uint32_t x,
-                                                   std::uint64_t size, std::string_view what) {
+Result<std::vector<std::uint8_t>> read_surface_row(const SurfaceView& view, std::uint32_t row,
+                                                   std::uint32_t x, std::uint64_t size,
+                                                   std::string_view what) {
     if (std::int64_t{row} >= view.rows) return Error::bad_input(std::string(row_past_surface));
     const std::int64_t start = row_start(view, row, x);
     const SharedPixels pixels = ZELK_TRY(check_view(view, start, size, what));

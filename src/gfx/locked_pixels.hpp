@@ -100,8 +100,9 @@ inline constexpr std::string_view row_past_surface = "a row past the surface's l
 // The pixels when start + size lies within the view's length; what names the field in the log.
 Result<SharedPixels> surface_bytes(const SurfaceView& view, std::uint64_t start, std::uint64_t size,
                                    std::string_view what);
-Result<std::vector<std::uint8_t>> read_surface_row(const SurfaceView& view, std::uint32_t row, std::uint32_t x,
-                                                   std::uint64_t size, std::string_view what);
+Result<std::vector<std::uint8_t>> read_surface_row(const SurfaceView& view, std::uint32_t row,
+                                                   std::uint32_t x, std::uint64_t size,
+                                                   std::string_view what);
 Status write_surface_row(const SurfaceView& view, std::uint32_t row, std::uint32_t x,
                          std::span<const std::uint8_t> bytes, std::string_view what);
 

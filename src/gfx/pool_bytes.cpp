@@ -11,7 +11,8 @@ namespace {
 
 Status check_range(const PoolBytes& block, std::uint32_t offset, std::uint64_t size, std::string_view what) {
     ZELK_TRY(check_lent_field(block.length, offset, static_cast<std::size_t>(size), what));
-    if (block.words.size() * 4 < std::uint64_t{offset} + size) return Error::bad_input(std::string(past_lent_block));
+    if (block.words.size() * 4 < std::uint64_t{offset} + size)
+        return Error::bad_input(std::string(past_lent_block));
     return ok();
 }
 
@@ -32,8 +33,8 @@ PoolBytes pool_bytes_of(std::span<const std::uint8_t> bytes, std::size_t row_siz
     return block;
 }
 
-Result<std::vector<std::uint8_t>> read_lent_bytes(const PoolBytes& block, std::uint32_t offset, std::uint64_t size,
-                                                  std::string_view what) {
+Result<std::vector<std::uint8_t>> read_lent_bytes(const PoolBytes& block, std::uint32_t offset,
+                                                  std::uint64_t size, std::string_view what) {
     ZELK_TRY(check_range(block, offset, size, what));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (size != 0) {
@@ -51,7 +52,8 @@ Status write_lent_bytes(PoolBytes& block, std::uint32_t offset, std::span<const 
     if (block.dirty_rows && !block.dirty_rows->empty()) {
         const std::size_t last_row = block.dirty_rows->size() - 1;
         const std::size_t first = std::min<std::size_t>(offset / block.row_size, last_row);
-        const std::size_t last = std::min<std::size_t>((offset + bytes.size() - 1) / block.row_size, last_row);
+        const std::size_t last =
+            std::min<std::size_t>((offset + bytes.size() - 1) / block.row_size, last_row);
         std::fill(block.dirty_rows->begin() + static_cast<std::ptrdiff_t>(first),
                   block.dirty_rows->begin() + static_cast<std::ptrdiff_t>(last) + 1, 1);
     }

@@ -31,15 +31,16 @@ struct PoolBytes {
 
 // The bytes copied into a block; rows of row_size bytes (at least 1), every one flagged dirty
 // when with_dirty_rows.
-PoolBytes pool_bytes_of(std::span<const std::uint8_t> bytes, std::size_t row_size, bool with_dirty_rows = true);
+PoolBytes pool_bytes_of(std::span<const std::uint8_t> bytes, std::size_t row_size,
+                        bool with_dirty_rows = true);
 PoolBytes zero_pool_bytes(std::size_t length, std::size_t row_size, bool with_dirty_rows = true);
 
 // A range past the length is logged as
 // "pointers: {what}: {size} bytes at offset {offset}, past the {length} bytes" and refused with
 // "past the end of a field"; a block whose words are shorter than its length is refused with
 // "a read or write past a lent block". A write calls the hook, flags its rows dirty and stores.
-Result<std::vector<std::uint8_t>> read_lent_bytes(const PoolBytes& block, std::uint32_t offset, std::uint64_t size,
-                                                  std::string_view what);
+Result<std::vector<std::uint8_t>> read_lent_bytes(const PoolBytes& block, std::uint32_t offset,
+                                                  std::uint64_t size, std::string_view what);
 Status write_lent_bytes(PoolBytes& block, std::uint32_t offset, std::span<const std::uint8_t> bytes,
                         std::string_view what);
 

@@ -37,7 +37,8 @@ Result<bool> apply_mode_choice(GfxOwner& owner, shell::WindowRecord& window) {
     if (modes.size_choice > farthest_size_choice) {
         return Error::bad_input("a size's place far past the choices' list");
     }
-    if (modes.window_choice > 1 || modes.kind_choice > 1 || modes.size_choice >= modes.choice_count) return false;
+    if (modes.window_choice > 1 || modes.kind_choice > 1 || modes.size_choice >= modes.choice_count)
+        return false;
     const std::uint32_t chosen = ZELK_TRY(choice_dword(modes, std::size_t{modes.size_choice} * 4 + 3));
     const std::uint32_t key = (modes.window_choice == 0 ? 0x1000u : 0x2000u) | chosen |
                               (modes.kind_choice == 0 ? 0x20000u : 0x40000u) | 0x300000u;
@@ -49,7 +50,8 @@ Result<bool> apply_mode_choice(GfxOwner& owner, shell::WindowRecord& window) {
     ZELK_TRY(try_listed_mode(key, owner, window));
     const auto registered = registered_mode_entry(key);
     const SizeFlagged kept = kept_window_size();
-    if (!registered || kept.flag != 1 || FrameSize{kept.width, kept.height} != *registered) clear_kept_window_size();
+    if (!registered || kept.flag != 1 || FrameSize{kept.width, kept.height} != *registered)
+        clear_kept_window_size();
     reopen_screen(owner, window);
     return true;
 }

@@ -6,23 +6,47 @@
 namespace zelk::gfx {
 
 namespace {
-constexpr std::uint32_t size_word(std::uint32_t width, std::uint32_t height) { return height << 16 | width; }
+constexpr std::uint32_t size_word(std::uint32_t width, std::uint32_t height) {
+    return height << 16 | width;
+}
 }  // namespace
 
 ModeTable initial_mode_table() {
     ModeTable t{};
     const std::uint32_t head[] = {
-        0x1000,  0x2000,  0x20000, 0x40000,                           // window kinds, kinds of a chosen mode
-        0x200,   16,      0x800,   32,                                // pixel kinds
-        0x01,    size_word(640, 480),   0x02, size_word(800, 600),    // sizes
-        0x04,    size_word(960, 720),   0x08, size_word(1024, 768),   //
-        0x10,    size_word(1152, 864),  0x20, size_word(1280, 1024),  //
-        0x40,    size_word(1600, 1200), 0x80, size_word(1920, 1280),  //
-        0x10000, 0,       0x20000, 1,       0x40000, 2,               // kinds
-        0x200,   16,      0x400,   24,      0x800,   32, 0x100, 8, 0, 0,
-        0x800,   32,      0x400,   24,      0x200,   16, 0x100, 8, 0, 0,
-        0x400,   16,      0x200,   24,      0x100,   32, 0x800, 8,
-        0x4000,  1,       0x2000,  2,       0x1000,  4,  0,     0,
+        0x1000,  0x2000,
+        0x20000, 0x40000,  // window kinds, kinds of a chosen mode
+        0x200,   16,
+        0x800,   32,  // pixel kinds
+        0x01,    size_word(640, 480),
+        0x02,    size_word(800, 600),  // sizes
+        0x04,    size_word(960, 720),
+        0x08,    size_word(1024, 768),  //
+        0x10,    size_word(1152, 864),
+        0x20,    size_word(1280, 1024),  //
+        0x40,    size_word(1600, 1200),
+        0x80,    size_word(1920, 1280),  //
+        0x10000, 0,
+        0x20000, 1,
+        0x40000, 2,  // kinds
+        0x200,   16,
+        0x400,   24,
+        0x800,   32,
+        0x100,   8,
+        0,       0,
+        0x800,   32,
+        0x400,   24,
+        0x200,   16,
+        0x100,   8,
+        0,       0,
+        0x400,   16,
+        0x200,   24,
+        0x100,   32,
+        0x800,   8,
+        0x4000,  1,
+        0x2000,  2,
+        0x1000,  4,
+        0,       0,
     };
     static_assert(std::size(head) == listed_count_dword);
     std::copy(std::begin(head), std::end(head), t.begin());
@@ -31,7 +55,8 @@ ModeTable initial_mode_table() {
 
 std::optional<std::uint32_t> mode_table_pair(const ModeTable& table, std::uint32_t code, PairList list) {
     for (std::size_t i = 0; i < list.count; ++i) {
-        if (mode_table_dword(table, list.start + 2 * i) == code) return mode_table_dword(table, list.start + 2 * i + 1);
+        if (mode_table_dword(table, list.start + 2 * i) == code)
+            return mode_table_dword(table, list.start + 2 * i + 1);
     }
     return std::nullopt;
 }
@@ -56,11 +81,14 @@ std::uint32_t mode_table_dword(const ModeTable& table, std::size_t number) {
     return table[number];
 }
 
-void screen_mode_table_read_failed() { fatal::refuse("a game read", "a screen mode table's dword"); }
+void screen_mode_table_read_failed() {
+    fatal::refuse("a game read", "a screen mode table's dword");
+}
 
 Result<std::uint32_t> choice_dword(const ScreenModes& modes, std::size_t number) {
     const std::size_t lengths[] = {choice_records * 4, modes.further.size()};
-    const auto spot = ZELK_TRY(shared_memory::locate_in_chain(lengths, number, "a screen mode table's dword"));
+    const auto spot =
+        ZELK_TRY(shared_memory::locate_in_chain(lengths, number, "a screen mode table's dword"));
     if (spot.source == 1) return modes.further[spot.position];
     const ChoiceRecord& record = modes.choices[spot.position / 4];
     const std::uint32_t fields[] = {record.width, record.height, record.bits, record.key};

@@ -77,7 +77,9 @@ struct FrameSize {
 std::optional<FrameSize> table_size(const ModeTable& table, std::uint32_t size_code);
 
 // A listed mode word covers a key when it holds every bit of key AND 0xF0FFFF.
-constexpr bool covers(std::uint32_t listed_word, std::uint32_t key) { return (~listed_word & key & covered_bits) == 0; }
+constexpr bool covers(std::uint32_t listed_word, std::uint32_t key) {
+    return (~listed_word & key & covered_bits) == 0;
+}
 // Whether one of the first listed-count modes covers the key; more listed than the table has
 // room for stops the program (a game read past the table).
 bool listed_covers(const ModeTable& table, std::uint32_t key);
@@ -88,7 +90,9 @@ constexpr std::uint32_t as_32_bits(std::uint32_t key) {
 }
 // The menu key of a race key: its pixel kind and window kind with 800 x 600, kind 0x20000 and
 // both capability bits.
-constexpr std::uint32_t menu_key_of(std::uint32_t race_key) { return (race_key & 0xFF00) | 0x320002; }
+constexpr std::uint32_t menu_key_of(std::uint32_t race_key) {
+    return (race_key & 0xFF00) | 0x320002;
+}
 
 // A dword of the table; past 130 the program stops ("a game read" refused: "a screen mode
 // table's dword").

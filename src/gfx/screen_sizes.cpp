@@ -17,9 +17,15 @@ constexpr bool window_size_in_bounds(FrameSize size) {
 
 }  // namespace
 
-ScreenSizes& screen_sizes_under_lock() { return sizes; }
-void lock_screen_sizes() { sizes_lock.lock(); }
-void unlock_screen_sizes(bool panicking) { sizes_lock.unlock(panicking); }
+ScreenSizes& screen_sizes_under_lock() {
+    return sizes;
+}
+void lock_screen_sizes() {
+    sizes_lock.lock();
+}
+void unlock_screen_sizes(bool panicking) {
+    sizes_lock.unlock(panicking);
+}
 
 std::optional<std::uint32_t> key_for_size(std::uint32_t base_key, std::span<const SizeEntry> entries,
                                           std::uint32_t width, std::uint32_t height) {
@@ -39,12 +45,13 @@ std::optional<std::uint32_t> key_for_size(std::uint32_t base_key, std::span<cons
     });
 }
 
-std::optional<std::uint32_t> mode_for_size(const ScreenModes& modes, std::uint32_t base_key, std::uint32_t width,
-                                           std::uint32_t height) {
+std::optional<std::uint32_t> mode_for_size(const ScreenModes& modes, std::uint32_t base_key,
+                                           std::uint32_t width, std::uint32_t height) {
     std::vector<SizeEntry> entries;
     for (std::size_t i = 0; i < size_pairs.count; ++i) {
         const std::uint32_t word = mode_table_dword(modes.table, size_pairs.start + 2 * i + 1);
-        entries.push_back({word & 0xFFFF, word >> 16, mode_table_dword(modes.table, size_pairs.start + 2 * i)});
+        entries.push_back(
+            {word & 0xFFFF, word >> 16, mode_table_dword(modes.table, size_pairs.start + 2 * i)});
     }
     return key_for_size(base_key, entries, width, height);
 }

@@ -43,8 +43,8 @@ struct SizeEntry {
 std::optional<std::uint32_t> key_for_size(std::uint32_t base_key, std::span<const SizeEntry> entries,
                                           std::uint32_t width, std::uint32_t height);
 // key_for_size over the eight sizes of the table.
-std::optional<std::uint32_t> mode_for_size(const ScreenModes& modes, std::uint32_t base_key, std::uint32_t width,
-                                           std::uint32_t height);
+std::optional<std::uint32_t> mode_for_size(const ScreenModes& modes, std::uint32_t base_key,
+                                           std::uint32_t width, std::uint32_t height);
 // The registered size the key's top byte names.
 std::optional<FrameSize> registered_mode_entry(std::uint32_t key);
 std::size_t registered_size_count();

@@ -42,7 +42,8 @@ void reopen_race_frame(GfxOwner& owner, shell::WindowRecord& window) {
     const std::uint32_t race = owner.modes.race_key;
     const Status opened = shell::open_screen(race, 0, true, owner, window);
     if (!opened) {
-        logfile::write_program_line(fmt::format("platform: the race's frame at {:#x}: {}", race, opened.error().text));
+        logfile::write_program_line(
+            fmt::format("platform: the race's frame at {:#x}: {}", race, opened.error().text));
     }
 }
 

@@ -14,7 +14,9 @@ constexpr std::array<std::uint32_t, 4> screen_masks{0xFF, 0xFF00, 0xFF0000, 0};
 constexpr std::array<std::uint32_t, 4> alpha_masks{0xFF, 0xFF00, 0xFF0000, 0xFF000000};
 constexpr std::uint32_t least_width = 320, least_height = 240;
 
-Error failure(std::string_view text) { return Error::bad_input(std::string(text)); }
+Error failure(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
 
 // A registered size by the key's top byte, else the table's size of its low byte.
 std::optional<gfx::FrameSize> size_of_key(const gfx::ScreenModes& modes, std::uint32_t key) {
@@ -49,7 +51,8 @@ SDL_Window* presenting_window(SDL_Window* window) {
 
 // A fullscreen window keeps its size.
 void size_window(SDL_Window* window, gfx::FrameSize size) {
-    if (!sdl::window_fullscreen(presenting_window(window))) sdl::set_window_size(window, size.width, size.height);
+    if (!sdl::window_fullscreen(presenting_window(window)))
+        sdl::set_window_size(window, size.width, size.height);
 }
 
 gfx::TextureLayout texture_layout(const gfx::LayoutOfMasks& made, std::uint32_t bytes_per_pixel) {
@@ -81,12 +84,12 @@ ScreenSlot& screen_slot() {
 }
 
 SDL_Window* create_window(std::uint32_t width, std::uint32_t height) {
-    return sdl::create_window(window_title, static_cast<int>(width), static_cast<int>(height), true, least_width,
-                              least_height);
+    return sdl::create_window(window_title, static_cast<int>(width), static_cast<int>(height), true,
+                              least_width, least_height);
 }
 
-Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep_textures, gfx::GfxOwner& owner,
-                   WindowRecord& window_record) {
+Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep_textures,
+                   gfx::GfxOwner& owner, WindowRecord& window_record) {
     key = gfx::as_32_bits(key);
     gfx::ScreenModes& modes = owner.modes;
     modes.screen_mode_code = key;
@@ -123,22 +126,24 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
         made.window = create_window(window_size.width, window_size.height);
         if (!made.window) return failure("SDL opens no window");
         set_icon(made.window);
-        const auto started = screen_services::start_renderer(made.window, window_size.width, window_size.height);
+        const auto started =
+            screen_services::start_renderer(made.window, window_size.width, window_size.height);
         if (!started) return failure("SDL makes no renderer for the window");
         made.renderer = *started;
         window = made.window;
         renderer = made.renderer;
-        logfile::write_program_line(fmt::format("platform: the window's renderer is SDL's `{}`, {}",
-                                                sdl::renderer_name(renderer.renderer, renderer.token),
-                                                screen_services::drawing_3d() ? "the 3D on a GPU backend"
-                                                                              : "the 3D on the software rasteriser"));
+        logfile::write_program_line(fmt::format(
+            "platform: the window's renderer is SDL's `{}`, {}",
+            sdl::renderer_name(renderer.renderer, renderer.token),
+            screen_services::drawing_3d() ? "the 3D on a GPU backend" : "the 3D on the software rasteriser"));
         size_window(window, window_size);
     } else {
         size_changed = window_size.width != record.window_width || window_size.height != record.window_height;
         if (size_changed) size_window(window, window_size);
     }
 
-    auto texture = sdl::create_streaming_texture(renderer.renderer, renderer.token, frame.width, frame.height);
+    auto texture =
+        sdl::create_streaming_texture(renderer.renderer, renderer.token, frame.width, frame.height);
     if (!texture) return failure("SDL makes no texture for the frame");
     sdl::clear_to_black(renderer.renderer, renderer.token);
     sdl::present(renderer.renderer, renderer.token);
@@ -156,7 +161,8 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
     screen_services::gather_quad_pixels(0, {}, "the screen's opening");
 
     const std::uint32_t stride = frame.width * 4;
-    auto pixels = std::make_shared<gfx::LockedPixels>(pool::zero_pool_bytes(std::size_t{stride} * frame.height, stride));
+    auto pixels = std::make_shared<gfx::LockedPixels>(
+        pool::zero_pool_bytes(std::size_t{stride} * frame.height, stride));
     pixels->write_hook = screen_services::gather_quad_pixels;
     gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
     gfx::SurfaceFields& surface = owner.surface;

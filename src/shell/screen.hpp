@@ -46,7 +46,7 @@ SDL_Window* create_window(std::uint32_t width, std::uint32_t height);
 // screen-mode code at once). Window-size source 1 gives the window the race key's size.
 // Unless keep_textures, every texture is released first. The window record's description, the
 // owner's layouts and the record change only when the opening succeeds.
-Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep_textures, gfx::GfxOwner& owner,
-                   WindowRecord& window);
+Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep_textures,
+                   gfx::GfxOwner& owner, WindowRecord& window);
 
 }  // namespace zelk::shell

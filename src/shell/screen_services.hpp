@@ -25,7 +25,8 @@ void release_all_textures(gfx::GfxOwner& owner);
 Status make_test_texture(gfx::GfxOwner& owner);
 
 // Starts the chosen renderer for the window and gives its SDL renderer.
-std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width, std::uint32_t height);
+std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width,
+                                                  std::uint32_t height);
 bool drawing_3d();
 // The backend's own window when it draws into one (never, with the software renderer).
 SDL_Window* backend_window();

@@ -25,7 +25,7 @@ struct ScreenDescription {
 struct WindowRecord {
     std::int32_t closed = 0;  // the quit switch
     std::int32_t focused = 0;
-    std::uint32_t processor_flag = 0;  // 1 once the processor check passed
+    std::uint32_t processor_flag = 0;             // 1 once the processor check passed
     mutable session::BorrowFlag screen_flag = 0;  // readers borrow it through a const record
     ScreenDescription screen;
 };

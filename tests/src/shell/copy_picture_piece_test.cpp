@@ -8,14 +8,15 @@ namespace zelk::gfx {
 namespace {
 
 class PicturePieces : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(allocate_picture_buffer(*owner_));
         // A 4-pixel-wide picture: row r, column c holds red 8r, green 4c, blue 8.
         for (std::uint32_t r = 0; r < 3; ++r) {
             for (std::uint32_t c = 0; c < 4; ++c) {
                 const std::uint32_t colour = (8 * r) << 16 | (4 * c) << 8 | 8;
-                const std::uint8_t bytes[] = {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                const std::uint8_t bytes[] = {static_cast<std::uint8_t>(colour),
+                                              static_cast<std::uint8_t>(colour >> 8),
                                               static_cast<std::uint8_t>(colour >> 16), 0};
                 ASSERT_TRUE(write_picture_buffer(*owner_, 1, r * 16 + c * 4, bytes));
             }
@@ -58,7 +59,8 @@ TEST_F(PicturePieces, RefusalsOfACopy) {
     // The piece's second row falls past the surface: the first row stays written.
     PicturePiece low = piece;
     low.destination_row = 2;
-    EXPECT_EQ(copy_picture_piece(*owner_, window_, low, &view_).error().text, "a row past the surface's last");
+    EXPECT_EQ(copy_picture_piece(*owner_, window_, low, &view_).error().text,
+              "a row past the surface's last");
     EXPECT_EQ(pixel_at(2, 1), 1u << 5 | 1u);
 }
 

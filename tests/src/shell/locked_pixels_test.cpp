@@ -57,7 +57,8 @@ TEST(SurfaceViews, BoundsOfAView) {
 
     // The write hook sees each write before it lands; the rows it touches turn dirty.
     std::vector<std::string> seen;
-    view.pixels->write_hook = [&](std::uint32_t offset, std::span<const std::uint8_t> bytes, std::string_view what) {
+    view.pixels->write_hook = [&](std::uint32_t offset, std::span<const std::uint8_t> bytes,
+                                  std::string_view what) {
         seen.push_back(fmt::format("{} {} {}", offset, bytes.size(), what));
     };
     std::fill(view.pixels->dirty_rows->begin(), view.pixels->dirty_rows->end(), 0);

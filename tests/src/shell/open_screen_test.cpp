@@ -28,7 +28,7 @@ std::array<int, 2> window_size_of(SDL_Window* window) {
 
 // The start-up's road to the first screen: list, choose, open the menus.
 class Screen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window_.processor_flag = 1;
         ASSERT_TRUE(gfx::list_primary_modes(*owner_, window_));
@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(Screen, TheFirstOpeningMakesTheWindow) {
-    if (screen_slot().record.state != no_screen_yet) GTEST_SKIP() << "a screen is open in this process already";
+    if (screen_slot().record.state != no_screen_yet)
+        GTEST_SKIP() << "a screen is open in this process already";
     open_menus();
     const auto lines = log_.lines();
     EXPECT_TRUE(has_line(lines, "platform: screen modes 0x321802 for the menus, 0x321802 for a race"));
@@ -120,10 +121,8 @@ TEST_F(Screen, FailuresGiveTheirTextsAndKeepTheScreen) {
         std::string_view text;
     };
     const Case cases[] = {
-        {0x321100, "a screen size that is not known"},
-        {0x321402, "a kind of pixel that is not known"},
-        {0x321102, "a kind of pixel that is not known"},
-        {0x381802, "a kind that is not known"},
+        {0x321100, "a screen size that is not known"},   {0x321402, "a kind of pixel that is not known"},
+        {0x321102, "a kind of pixel that is not known"}, {0x381802, "a kind that is not known"},
         {0xFE321800, "a screen size that is not known"},  // no such registered size, and no size code
     };
     for (const Case& c : cases) {
@@ -152,7 +151,8 @@ TEST_F(Screen, AFailedOpeningLeavesTheOldDescriptionOverItsPixels) {
     const auto key = gfx::mode_for_size(owner_->modes, 0x321802, 600'000'000, 1);
     ASSERT_TRUE(key);
     EXPECT_FALSE(gfx::open_screen_mode(*key, *owner_, window_));
-    EXPECT_EQ(log_.last(), fmt::format("platform: screen mode {:#x}: SDL makes no texture for the frame", *key));
+    EXPECT_EQ(log_.last(),
+              fmt::format("platform: screen mode {:#x}: SDL makes no texture for the frame", *key));
     EXPECT_EQ(window_.screen.width, described.width);
     EXPECT_EQ(window_.screen.pitch, described.pitch);
     EXPECT_EQ(gfx::find_locked_pixels(1), before);

@@ -11,7 +11,9 @@
 namespace zelk::gfx {
 namespace {
 
-std::uint32_t listed_word(const ScreenModes& modes, std::uint32_t i) { return modes.table[first_listed_dword + 2 * i]; }
+std::uint32_t listed_word(const ScreenModes& modes, std::uint32_t i) {
+    return modes.table[first_listed_dword + 2 * i];
+}
 
 TEST(ScreenModeTable, PairsOfTheTable) {
     const ModeTable table = initial_mode_table();
@@ -94,8 +96,9 @@ TEST(ScreenModeTable, ChoosingTheFirstKeys) {
         EXPECT_EQ(owner.modes.menu_key, c.menu_after) << std::hex << c.menu;
         EXPECT_EQ(owner.modes.race_key, c.race_after) << std::hex << c.race;
         ASSERT_FALSE(log.lines().empty());
-        EXPECT_EQ(log.lines().front(), fmt::format("platform: screen modes {:#x} for the menus, {:#x} for a race",
-                                                   c.menu_after, c.race_after));
+        EXPECT_EQ(log.lines().front(),
+                  fmt::format("platform: screen modes {:#x} for the menus, {:#x} for a race", c.menu_after,
+                              c.race_after));
         EXPECT_EQ(owner.modes.choice_count, 8u);
     }
 }

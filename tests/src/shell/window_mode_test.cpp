@@ -12,14 +12,15 @@ namespace zelk::shell {
 namespace {
 
 std::size_t count_starting(const std::vector<std::string>& lines, std::string_view start) {
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); }));
 }
 
 // The window mode byte is applied to a new window, and to an open one only when it is
 // fullscreen, in mode 1, and its size changes.
 TEST(WindowMode, AppliedToANewWindowAndFollowingAFullscreenSize) {
-    if (screen_slot().record.state != no_screen_yet) GTEST_SKIP() << "a screen is open in this process already";
+    if (screen_slot().record.state != no_screen_yet)
+        GTEST_SKIP() << "a screen is open in this process already";
     test::ProgramLog log;
     auto owner = std::make_unique<gfx::GfxOwner>();
     WindowRecord window;

@@ -26,8 +26,8 @@ TEST(PixelLayouts, KeysAndNumbersOfTheKnownLayouts) {
         {{0xF, 0xF0, 0xF00, 0xF000}, 0xF0F4F8FC, 4},
         {{0xFF, 0xFF00, 0xFF0000, 0}, 0xE0000000, 5},
         {{0xFF, 0xFF00, 0xFF0000, 0xFF000000}, 0x80000000, 6},
-        {{0x1F, 0x7C0, 0xF800, 0}, 0, 0},                  // a gap between channels: a key, no number
-        {{0xFF0000, 0xFF00, 0xFF, 0}, 0, 0},               // red and blue swapped: a key no table holds
+        {{0x1F, 0x7C0, 0xF800, 0}, 0, 0},     // a gap between channels: a key, no number
+        {{0xFF0000, 0xFF00, 0xFF, 0}, 0, 0},  // red and blue swapped: a key no table holds
     };
     for (const auto& c : cases) {
         const LayoutOfMasks made = layout_of_masks(c.masks, known);
@@ -39,7 +39,8 @@ TEST(PixelLayouts, KeysAndNumbersOfTheKnownLayouts) {
         EXPECT_EQ(made.layout.masks, c.masks);
     }
     // The gap case makes the key of 5-6-5 (the top bits match) and still names no layout.
-    EXPECT_EQ(static_cast<std::uint32_t>(layout_of_masks({0x1F, 0x7C0, 0xF800, 0}, known).layout.form), 0xE0F8FBFDu);
+    EXPECT_EQ(static_cast<std::uint32_t>(layout_of_masks({0x1F, 0x7C0, 0xF800, 0}, known).layout.form),
+              0xE0F8FBFDu);
 }
 
 TEST(PixelLayouts, AMaskWithAGapTakesTheBitForm) {

@@ -18,9 +18,7 @@ TEST(SdlScreen, IconPixelsMustFitTheirRows) {
         bool fits;
     };
     const Case cases[] = {
-        {128 * 128 * 3, 128, 128, true},
-        {128 * 128 * 3 - 1, 128, 128, false},
-        {0, 0, 0, true},
+        {128 * 128 * 3, 128, 128, true},          {128 * 128 * 3 - 1, 128, 128, false}, {0, 0, 0, true},
         {~std::size_t{0}, 0x2AAAAAAB, 1, false},  // width x 3 past 0x7FFFFFFF
         {~std::size_t{0}, 1, 0x80000000u, false},
     };

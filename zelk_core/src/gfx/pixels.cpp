@@ -24,7 +24,9 @@ namespace zelk::gfx {
 
 namespace {
 
-constexpr int top_bit(std::uint32_t value) { return value == 0 ? -1 : 31 - std::countl_zero(value); }
+constexpr int top_bit(std::uint32_t value) {
+    return value == 0 ? -1 : 31 - std::countl_zero(value);
+}
 
 // Shifted down past its lowest set bit the mask is all ones (or it is 0).
 constexpr bool contiguous(std::uint32_t mask) {
@@ -70,7 +72,8 @@ PackedColour pack_colour_with_remainder(const PixelLayout& layout, std::uint32_t
     if (colour == 0) return {};
     if (!layout.bit_form()) {
         std::uint32_t pixel = 0;
-        for (int k = 0; k < 4; ++k) pixel |= std::rotl(colour, static_cast<int>(rotation(layout, k))) & layout.masks[k];
+        for (int k = 0; k < 4; ++k)
+            pixel |= std::rotl(colour, static_cast<int>(rotation(layout, k))) & layout.masks[k];
         return {pixel, false, 0};
     }
     std::array<std::uint8_t, 4> channel{};
@@ -96,7 +99,8 @@ std::uint32_t unpack_colour(const PixelLayout& layout, std::uint32_t pixel) {
     if (pixel == 0) return 0;
     std::uint32_t colour = 0;
     if (!layout.bit_form()) {
-        for (int k = 0; k < 4; ++k) colour |= std::rotr(pixel & layout.masks[k], static_cast<int>(rotation(layout, k)));
+        for (int k = 0; k < 4; ++k)
+            colour |= std::rotr(pixel & layout.masks[k], static_cast<int>(rotation(layout, k)));
         return colour;
     }
     for (int k = 0; k < 4; ++k) {
@@ -113,8 +117,9 @@ std::uint32_t unpack_colour(const PixelLayout& layout, std::uint32_t pixel) {
     return colour;
 }
 
-Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours, std::span<std::uint8_t> destination,
-                                       std::size_t count, const PixelLayout& layout, bool sixteen_bits) {
+Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
+                                       std::span<std::uint8_t> destination, std::size_t count,
+                                       const PixelLayout& layout, bool sixteen_bits) {
     const std::size_t width = sixteen_bits ? 2 : 4;
     if (count > colours.size() / 4 || count > destination.size() / width) {
         return Error::bad_input(std::string(row_too_long));
@@ -136,7 +141,8 @@ std::optional<std::vector<std::span<const std::uint8_t>>> camera_frame(std::span
     std::vector<std::span<const std::uint8_t>> slices;
     if (rows == 0) return slices;
     const std::size_t before_last = rows - 1;
-    if (stride != 0 && before_last > (bytes.size() - std::min(bytes.size(), row_length)) / stride) return std::nullopt;
+    if (stride != 0 && before_last > (bytes.size() - std::min(bytes.size(), row_length)) / stride)
+        return std::nullopt;
     if (row_length > bytes.size() || before_last * stride > bytes.size() - row_length) return std::nullopt;
     slices.reserve(rows);
     for (std::size_t i = 0; i < rows; ++i) slices.push_back(bytes.subspan(i * stride, row_length));

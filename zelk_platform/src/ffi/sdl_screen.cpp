@@ -17,7 +17,9 @@ std::optional<std::array<std::int32_t, 2>> window_size(SDL_Window* window) {
     return std::array<std::int32_t, 2>{w, h};
 }
 
-bool window_fullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool window_fullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void set_window_size(SDL_Window* window, std::uint32_t width, std::uint32_t height) {
     SDL_SetWindowSize(window, static_cast<int>(width), static_cast<int>(height));
@@ -35,7 +37,8 @@ void set_app_identifier(std::string_view identifier) {
 }
 
 std::optional<double> refresh_rate_of(std::int64_t numerator, std::int64_t denominator, double rate) {
-    if (numerator > 0 && denominator > 0) return static_cast<double>(numerator) / static_cast<double>(denominator);
+    if (numerator > 0 && denominator > 0)
+        return static_cast<double>(numerator) / static_cast<double>(denominator);
     if (rate > 0) return rate;
     return std::nullopt;
 }

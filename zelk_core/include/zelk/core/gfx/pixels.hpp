@@ -34,7 +34,8 @@ inline void store_colour(std::uint8_t* at, std::uint32_t colour) {
 }
 
 inline std::uint32_t load_colour(const std::uint8_t* at) {
-    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+           std::uint32_t{at[3]} << 24;
 }
 
 // A pixel layout: channel k of a colour (0 blue, 1 green, 2 red, 3 alpha; the colour's byte k)
@@ -72,7 +73,7 @@ LayoutOfMasks layout_of_masks(const std::array<std::uint32_t, 4>& masks, const K
 
 struct PackedColour {
     std::uint32_t pixel = 0;
-    bool bit_form = false;       // the bit form was walked
+    bool bit_form = false;        // the bit form was walked
     std::uint32_t remainder = 0;  // with the bit form: the channel bytes as the walk left them
 };
 PackedColour pack_colour_with_remainder(const PixelLayout& layout, std::uint32_t colour);
@@ -88,8 +89,9 @@ inline constexpr std::string_view row_too_long = "a row longer than its picture 
 using RowRemainder = std::optional<std::uint32_t>;
 // Packs count colours (4 bytes each) into count pixels of 2 bytes (sixteen_bits) or 4 bytes,
 // little-endian.
-Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours, std::span<std::uint8_t> destination,
-                                       std::size_t count, const PixelLayout& layout, bool sixteen_bits);
+Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
+                                       std::span<std::uint8_t> destination, std::size_t count,
+                                       const PixelLayout& layout, bool sixteen_bits);
 
 // The rows of a camera frame: row i is bytes [i x stride, i x stride + row_length). None when the
 // stride is shorter than a row or the rows do not fit in the bytes.

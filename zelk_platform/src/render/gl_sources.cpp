@@ -119,8 +119,8 @@ flat in vec2 palette_at;
 out vec4 colour;
 void main() {
     if (palette_at.x <= -2.0) {
-        int packed = int(-palette_at.x - 2.0);
-        colour = vec4(float(packed >> 8) / 255.0, float(packed & 255) / 255.0, palette_at.y / 255.0, 1.0);
+        int solid = int(-palette_at.x - 2.0);
+        colour = vec4(float(solid >> 8) / 255.0, float(solid & 255) / 255.0, palette_at.y / 255.0, 1.0);
         return;
     }
     vec4 t = texelFetch(atlas, ivec2(floor(texel)), 0);

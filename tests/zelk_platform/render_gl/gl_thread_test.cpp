@@ -1,0 +1,78 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "xvfb.hpp"
+#include "zelk/platform/ffi/sdl_gl.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/gl_thread.hpp"
+#include "zelk/platform/render/gpu_cuts.hpp"
+#include "zelk/platform/render/renderer_limits.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk {
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Xvfb with Mesa's software GL: the thread makes its context, builds its programs, reports
+// ready, takes frames and ends when the frame channel closes.
+TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
+    test::VirtualDisplay display;
+    if (!display.running()) GTEST_SKIP() << "no X display for the GL thread: " << display.why();
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("ZELK_GPU_CUT", "fog, depth,Fog", 1);
+
+    test::TempDir dir;
+    std::string log_path = dir.path() / "zelk.log";
+    ASSERT_TRUE(logfile::open_program_log(log_path));
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    sdl::request_gl_core_33();
+    SDL_Window* window = sdl::create_gl_window("zelk GL", 64, 48, true);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+
+    render::renderer_limits().anisotropy = 1;
+    render::renderer_limits().samples = 1;
+    auto [ready_sender, ready] = sync::channel<Status>(1);
+    auto [frames, frame_receiver] = sync::channel<render::GlFrame>(0);
+    std::thread gl_thread(gl::run_gl_thread, window, std::move(ready_sender), std::move(frame_receiver));
+
+    auto report = ready.receive();
+    ASSERT_TRUE(report) << "the GL thread ended before it reported";
+    if (!report->ok()) {
+        gl_thread.join();
+        FAIL() << report->error().text;
+    }
+    EXPECT_TRUE(frames.send({0x00402010}));
+    EXPECT_TRUE(frames.send({0}));
+    { auto closing = std::move(frames); }
+    gl_thread.join();
+    SDL_DestroyWindow(window);
+
+    std::string log = read_file(log_path);
+    EXPECT_NE(log.find("render: the GL is "), std::string::npos) << log;
+    EXPECT_NE(log.find("render: ZELK_GPU_CUT: cuts on: GpuCuts { fog: true"), std::string::npos) << log;
+    EXPECT_NE(log.find("(not cuts: Fog)"), std::string::npos);
+    EXPECT_NE(log.find("render: a second pass over a first pass with an alpha is drawn as a draw of its own"),
+              std::string::npos);
+    EXPECT_NE(log.find("render: 9 scene programs made for the kinds of batch in "), std::string::npos) << log;
+    EXPECT_EQ(render::gpu_cuts().load(), (1u << 0) | (1u << 7));
+    std::uint32_t anisotropy = render::renderer_limits().anisotropy;
+    std::uint32_t samples = render::renderer_limits().samples;
+    EXPECT_TRUE(anisotropy == 1 || anisotropy == 2 || anisotropy == 4 || anisotropy == 8 || anisotropy == 16);
+    EXPECT_TRUE(samples == 1 || samples == 2 || samples == 4 || samples == 8);
+    EXPECT_GE(samples, 2u) << "llvmpipe offers multisampling";
+}
+
+}  // namespace
+}  // namespace zelk

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "panic_text.hpp"
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,14 +16,7 @@ namespace {
 
 using namespace gl;
 
-std::string panic_text(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const Panic& stop) {
-        return stop.message();
-    }
-    return "no panic";
-}
+using test::panic_text;
 
 std::string refusal(std::string_view reason) { return std::string(past_what_it_holds) + std::string(reason); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "panic_text.hpp"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,14 +14,7 @@ namespace {
 
 using namespace sdl_gpu;
 
-std::string panic_text(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const Panic& stop) {
-        return stop.message();
-    }
-    return "no panic";
-}
+using test::panic_text;
 
 TEST(GpuDevice, IsUnavailableSoTheRendererFallsBack) {
     auto device = create_device();

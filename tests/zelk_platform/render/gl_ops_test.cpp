@@ -18,7 +18,9 @@ using namespace gl;
 
 using test::panic_text;
 
-std::string refusal(std::string_view reason) { return std::string(past_what_it_holds) + std::string(reason); }
+std::string refusal(std::string_view reason) {
+    return std::string(past_what_it_holds) + std::string(reason);
+}
 
 TEST(GlLoad, LooksEveryEntryUpInOrderAndNamesTheFirstMissing) {
     static int anchor = 0;
@@ -70,7 +72,8 @@ TEST_F(FakeGl, CompilesDesktopSourcesAndReportsLogs) {
     EXPECT_EQ(sources()[1], "#version 310 es\nx");
     EXPECT_EQ(desktop_source("#version 300 es\nx", false), "#version 300 es\nx");
 
-    EXPECT_EQ(compile_shader(state_, VERTEX_SHADER, std::string_view("a\0b", 3)).error().text, "a shader holds a NUL");
+    EXPECT_EQ(compile_shader(state_, VERTEX_SHADER, std::string_view("a\0b", 3)).error().text,
+              "a shader holds a NUL");
 
     state_.gl.glGetShaderiv = [](GLuint, GLenum, GLint* status) { *status = 0; };
     state_.gl.glGetShaderInfoLog = [](GLuint, GLsizei limit, GLsizei*, GLchar* log) {
@@ -80,7 +83,9 @@ TEST_F(FakeGl, CompilesDesktopSourcesAndReportsLogs) {
     EXPECT_EQ(compile_shader(state_, FRAGMENT_SHADER, "x").error().text, "0:1: bad \xEF\xBF\xBD token");
 
     state_.gl.glGetShaderiv = [](GLuint, GLenum, GLint* status) { *status = 1; };
-    state_.gl.glGetProgramInfoLog = [](GLuint, GLsizei, GLsizei*, GLchar* log) { std::memcpy(log, "no main", 7); };
+    state_.gl.glGetProgramInfoLog = [](GLuint, GLsizei, GLsizei*, GLchar* log) {
+        std::memcpy(log, "no main", 7);
+    };
     EXPECT_EQ(link_program(state_, "v", "f").error().text, "the program does not link: no main");
 
     EXPECT_EQ(panic_text([&] { (void)uniform_location(state_, 1, std::string_view("fl\0ip", 5)); }),
@@ -131,7 +136,8 @@ TEST_F(FakeGl, SubImagesStayInsideTheBoundTexture) {
               refusal("no sized 2D texture is bound to take a picture"));
     active_texture(state_, 3);
     bind_texture_2d(state_, 7);
-    EXPECT_EQ(panic_text([&] { create_texture_2d(state_, 8, 4, std::span<const std::uint8_t>(pixels).first(127)); }),
+    EXPECT_EQ(panic_text(
+                  [&] { create_texture_2d(state_, 8, 4, std::span<const std::uint8_t>(pixels).first(127)); }),
               refusal(short_picture));
     create_texture_2d(state_, 8, 4, std::nullopt);
     EXPECT_EQ(state_.extent.texture_sizes.at(7), (std::pair<std::int64_t, std::int64_t>{8, 4}));
@@ -146,7 +152,8 @@ TEST_F(FakeGl, SubImagesStayInsideTheBoundTexture) {
               refusal("a 1 x 1 region at (-1, 0) is not inside a 8 x 4 texture"));
     EXPECT_EQ(panic_text([&] { texture_sub_image(state_, 0, 0, 4, 4, std::span(pixels).first(63)); }),
               refusal(short_picture));
-    EXPECT_EQ(panic_text([&] { read_pixels(state_, 2, 2, std::span(pixels).first(15)); }), refusal(short_picture));
+    EXPECT_EQ(panic_text([&] { read_pixels(state_, 2, 2, std::span(pixels).first(15)); }),
+              refusal(short_picture));
     read_pixels(state_, 2, 2, std::span(pixels).first(16));
 }
 
@@ -163,7 +170,8 @@ TEST_F(FakeGl, AttributesAndTheDrawExtent) {
     vertex_attribute(state_, 0, 4, UNSIGNED_BYTE, true, 12, 8);
     record_buffer_size(state_, 5, 8 + 4 - 1);
     VertexExtent& extent = state_.extent;
-    EXPECT_EQ(gpu_extent::draw_extent(extent, 0, 1).error().text, "a draw of 1 vertices from 0 when the buffers hold 0");
+    EXPECT_EQ(gpu_extent::draw_extent(extent, 0, 1).error().text,
+              "a draw of 1 vertices from 0 when the buffers hold 0");
     record_buffer_size(state_, 5, 8 + 4);  // exactly one vertex
     EXPECT_TRUE(gpu_extent::draw_extent(extent, 0, 1));
     EXPECT_FALSE(gpu_extent::draw_extent(extent, 1, 1));
@@ -211,8 +219,12 @@ TEST_F(FakeGl, ArrayTexturesAndTheirUnits) {
     bind_array_textures(state_, 2, 64, 32);
     bind_array_textures(state_, 2, 16, 16);
     using Bind = std::pair<GLenum, GLuint>;
-    EXPECT_EQ(binds, (std::vector<Bind>{{TEXTURE0 + 2, 11}, {TEXTURE0 + 3, 12}, {TEXTURE0 + 2, 13}, {TEXTURE0 + 3, 0},
-                                        {TEXTURE0 + 2, 0}, {TEXTURE0 + 3, 0}}));
+    EXPECT_EQ(binds, (std::vector<Bind>{{TEXTURE0 + 2, 11},
+                                        {TEXTURE0 + 3, 12},
+                                        {TEXTURE0 + 2, 13},
+                                        {TEXTURE0 + 3, 0},
+                                        {TEXTURE0 + 2, 0},
+                                        {TEXTURE0 + 3, 0}}));
     EXPECT_EQ(state_.extent.current_unit, 3u);
 
     binds.clear();

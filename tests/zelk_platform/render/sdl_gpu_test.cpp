@@ -39,13 +39,16 @@ TEST(GpuChecks, RegionsAndMipLevels) {
     TextureRecord texture{nullptr, 3, 1, 2};
     check_region(texture, 1, 0, 0, 1, 1);
     check_region(texture, 0, 1, 0, 2, 1);
-    EXPECT_EQ(panic_text([&] { check_region(texture, 1, 0, 0, 2, 1); }),
-              "the GPU was asked to go past a texture: a 2 x 1 region at (0, 0) is not inside a 1 x 1 texture");
-    EXPECT_EQ(panic_text([&] { check_region(texture, 0, 0xFFFFFFFF, 0, 2, 1); }),
-              "the GPU was asked to go past a texture: a 2 x 1 region at (4294967295, 0) is not inside a 3 x 1 "
-              "texture");
+    EXPECT_EQ(
+        panic_text([&] { check_region(texture, 1, 0, 0, 2, 1); }),
+        "the GPU was asked to go past a texture: a 2 x 1 region at (0, 0) is not inside a 1 x 1 texture");
+    EXPECT_EQ(
+        panic_text([&] { check_region(texture, 0, 0xFFFFFFFF, 0, 2, 1); }),
+        "the GPU was asked to go past a texture: a 2 x 1 region at (4294967295, 0) is not inside a 3 x 1 "
+        "texture");
     TextureRecord single{nullptr, 3, 1, 1};
-    EXPECT_EQ(panic_text([&] { check_region(single, 1, 0, 0, 1, 1); }), "mipmap level 1 of a texture of 1 levels");
+    EXPECT_EQ(panic_text([&] { check_region(single, 1, 0, 0, 1, 1); }),
+              "mipmap level 1 of a texture of 1 levels");
     TextureRecord no_levels{nullptr, 4, 4, 0};  // taken as one level
     check_region(no_levels, 0, 0, 0, 4, 4);
 }
@@ -54,16 +57,20 @@ TEST(GpuChecks, SampleCountsAndTargets) {
     struct Case {
         std::uint32_t count, code;
     };
-    for (auto c : {Case{1, 0}, Case{2, 1}, Case{4, 2}, Case{8, 3}}) EXPECT_EQ(sample_count_code(c.count), c.code);
+    for (auto c : {Case{1, 0}, Case{2, 1}, Case{4, 2}, Case{8, 3}})
+        EXPECT_EQ(sample_count_code(c.count), c.code);
     EXPECT_EQ(panic_text([] { sample_count_code(3); }), "3 samples a pixel: the GPU has 1, 2, 4 or 8");
     EXPECT_EQ(panic_text([] { sample_count_code(16); }), "16 samples a pixel: the GPU has 1, 2, 4 or 8");
     EXPECT_EQ(panic_text([] { sample_count_code(0); }), "0 samples a pixel: the GPU has 1, 2, 4 or 8");
     check_target_samples(4, 8, false);
-    EXPECT_EQ(panic_text([] { check_target_samples(1, 8, false); }), "a texture of 1 samples on a device that takes 8");
-    EXPECT_EQ(panic_text([] { check_target_samples(8, 4, false); }), "a texture of 8 samples on a device that takes 4");
+    EXPECT_EQ(panic_text([] { check_target_samples(1, 8, false); }),
+              "a texture of 1 samples on a device that takes 8");
+    EXPECT_EQ(panic_text([] { check_target_samples(8, 4, false); }),
+              "a texture of 8 samples on a device that takes 4");
     EXPECT_EQ(panic_text([] { check_target_samples(4, 8, true); }),
               "a multisampled texture is a target, not read by a shader");
-    EXPECT_EQ(panic_text([] { check_target_samples(6, 8, false); }), "6 samples a pixel: the GPU has 1, 2, 4 or 8");
+    EXPECT_EQ(panic_text([] { check_target_samples(6, 8, false); }),
+              "6 samples a pixel: the GPU has 1, 2, 4 or 8");
     EXPECT_EQ(blend_factor(10), BlendFactor::SourceAlphaSaturate);
     EXPECT_EQ(compare_op(0), CompareOp::Less);
     EXPECT_EQ(compare_op(6), CompareOp::Always);
@@ -76,7 +83,9 @@ TEST(GpuChecks, DrawsAndResolves) {
               "a draw of 11 vertices from 0 past the 240 bytes of the vertex buffer");
     check_draw(PassRecord{nullptr, 0, 0}, 3);  // no attributes: always inside
     check_resolve_size({nullptr, 4, 4, 1}, {nullptr, 4, 4, 1});
-    EXPECT_EQ(panic_text([] { check_resolve_size({nullptr, 4, 4, 1}, {nullptr, 4, 5, 1}); }),
+    EXPECT_EQ(panic_text([] {
+                  check_resolve_size({nullptr, 4, 4, 1}, {nullptr, 4, 5, 1});
+              }),
               "a multisampled colour resolved into a texture of another size");
 }
 
@@ -130,7 +139,8 @@ TEST(GpuCanvasRows, TakesTheNotedFlagsOrScans) {
     flags[2] = 1;
     CanvasRows canvas{8, 2, 3, pixels, flags, 8};
     EXPECT_EQ(noted_canvas_rows(canvas, true), (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(noted_canvas_rows(canvas, false), (std::vector<bool>{false, false, false}));  // taken and cleared
+    EXPECT_EQ(noted_canvas_rows(canvas, false),
+              (std::vector<bool>{false, false, false}));  // taken and cleared
 
     // Flags made for another row size, or none: the scan.
     CanvasRows other{8, 2, 3, pixels, flags, 12};

@@ -30,7 +30,8 @@ VirtualDisplay::VirtualDisplay() {
         std::string socket = "/tmp/.X11-unix/X" + number;
         if (exists(socket) || exists("/tmp/.X" + number + "-lock")) continue;
         std::string display = ":" + number;
-        std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {"Xvfb",       display,     "-screen", "0",
+                                         "640x480x24", "-nolisten", "tcp",     "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -6,16 +6,22 @@ namespace zelk::sdl_gpu {
 namespace {
 DeviceFlags flags;
 
-bool power_of_two_below_16(std::uint32_t count) { return count != 0 && count < 16 && (count & (count - 1)) == 0; }
+bool power_of_two_below_16(std::uint32_t count) {
+    return count != 0 && count < 16 && (count & (count - 1)) == 0;
+}
 
 [[noreturn]] void samples_refused(std::uint32_t count) {
     panic(fmt::format("{} samples a pixel: the GPU has 1, 2, 4 or 8", count));
 }
 }  // namespace
 
-DeviceFlags& device_flags() { return flags; }
+DeviceFlags& device_flags() {
+    return flags;
+}
 
-Result<GpuDevice> create_device() { return Error::recoverable(std::string(no_gpu_device)); }
+Result<GpuDevice> create_device() {
+    return Error::recoverable(std::string(no_gpu_device));
+}
 
 BlendFactor blend_factor(std::uint8_t index) {
     if (index > static_cast<std::uint8_t>(BlendFactor::SourceAlphaSaturate)) {
@@ -25,7 +31,8 @@ BlendFactor blend_factor(std::uint8_t index) {
 }
 
 CompareOp compare_op(std::uint8_t index) {
-    if (index >= static_cast<std::uint8_t>(CompareOp::Always)) panic(fmt::format("a depth compare {} past the table", index));
+    if (index >= static_cast<std::uint8_t>(CompareOp::Always))
+        panic(fmt::format("a depth compare {} past the table", index));
     return static_cast<CompareOp>(index + 1);
 }
 
@@ -37,14 +44,16 @@ std::uint32_t sample_count_code(std::uint32_t count) {
 }
 
 void check_target_samples(std::uint32_t count, std::uint32_t highest, bool sampled) {
-    if (count < 2 || count > highest) panic(fmt::format("a texture of {} samples on a device that takes {}", count, highest));
+    if (count < 2 || count > highest)
+        panic(fmt::format("a texture of {} samples on a device that takes {}", count, highest));
     if (sampled) panic("a multisampled texture is a target, not read by a shader");
     if (!power_of_two_below_16(count)) samples_refused(count);
 }
 
 SamplerDescription sampler_description(bool linear, bool clamp, bool mipmaps, std::uint32_t anisotropy) {
     std::uint32_t highest = flags.anisotropy.load() ? 16 : 1;
-    if (anisotropy > highest) panic(fmt::format("an anisotropy of {} on a device that takes {}", anisotropy, highest));
+    if (anisotropy > highest)
+        panic(fmt::format("an anisotropy of {} on a device that takes {}", anisotropy, highest));
     SamplerDescription d;
     if (linear) {
         d.min = d.mag = Filter::Linear;
@@ -59,7 +68,8 @@ SamplerDescription sampler_description(bool linear, bool clamp, bool mipmaps, st
 
 std::array<SamplerDescription, 8> sampler_set(std::uint32_t anisotropy) {
     std::uint32_t highest = flags.anisotropy.load() ? 16 : 1;
-    if (anisotropy > highest) panic(fmt::format("an anisotropy of {} on a device that takes {}", anisotropy, highest));
+    if (anisotropy > highest)
+        panic(fmt::format("an anisotropy of {} on a device that takes {}", anisotropy, highest));
     std::array<SamplerDescription, 8> set;
     for (unsigned i = 0; i < set.size(); ++i) {
         if (i == 0 || i == 2) {
@@ -89,13 +99,15 @@ void check_region(const TextureRecord& texture, std::uint32_t level, std::uint32
     std::uint32_t level_width = std::max(texture.width >> level, 1u);
     std::uint32_t level_height = std::max(texture.height >> level, 1u);
     if (std::uint64_t{x} + width > level_width || std::uint64_t{y} + height > level_height) {
-        panic(fmt::format("the GPU was asked to go past a texture: a {} x {} region at ({}, {}) is not inside a {} x {} "
-                          "texture",
-                          width, height, x, y, level_width, level_height));
+        panic(fmt::format(
+            "the GPU was asked to go past a texture: a {} x {} region at ({}, {}) is not inside a {} x {} "
+            "texture",
+            width, height, x, y, level_width, level_height));
     }
 }
 
-void check_buffers(std::uint64_t bytes, const TransferBufferRecord& transfer, const VertexBufferRecord& vertices) {
+void check_buffers(std::uint64_t bytes, const TransferBufferRecord& transfer,
+                   const VertexBufferRecord& vertices) {
     if (bytes > transfer.size || bytes > vertices.size) panic("past the buffers");
 }
 

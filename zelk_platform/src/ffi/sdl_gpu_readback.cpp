@@ -60,8 +60,8 @@ std::vector<bool> noted_canvas_rows(const CanvasRows& canvas, bool canvas_check)
                     if (touched[row] && !noted[row]) missed.push_back(row);
                 }
                 if (!missed.empty() && unnoted_reports.fetch_add(1) < unnoted_report_limit) {
-                    logfile::write_program_line(
-                        fmt::format("render: canvas rows written but not noted: [{}]", fmt::join(missed, ", ")));
+                    logfile::write_program_line(fmt::format("render: canvas rows written but not noted: [{}]",
+                                                            fmt::join(missed, ", ")));
                 }
             }
             return noted;
@@ -71,7 +71,8 @@ std::vector<bool> noted_canvas_rows(const CanvasRows& canvas, bool canvas_check)
     std::vector<bool> scanned;
     if (canvas.pitch < row_bytes) return render::canvas_rows::touched_chunks(canvas.pixels, row_bytes);
     for (std::uint64_t start = 0; start + row_bytes <= canvas.pixels.size(); start += canvas.pitch) {
-        scanned.push_back(render::canvas_rows::touched_chunks(canvas.pixels.subspan(start, row_bytes), row_bytes)[0]);
+        scanned.push_back(
+            render::canvas_rows::touched_chunks(canvas.pixels.subspan(start, row_bytes), row_bytes)[0]);
     }
     return scanned;
 }

@@ -42,25 +42,25 @@ void main() {
 }
 )";
 
-#define ZELK_PRESENT_HEAD                                                        \
-    "#version 300 es\n"                                                          \
-    "precision mediump float;\n"                                                 \
-    "uniform sampler2D canvas;\n"                                                \
-    "uniform sampler2D wash;\n"                                                  \
-    "uniform float bars;\n"                                                      \
-    "uniform float has_wash;\n"                                                  \
-    "in vec2 window_coord;\n"                                                    \
-    "in vec2 coord;\n"                                                           \
-    "out vec4 colour;\n"                                                         \
+#define ZELK_PRESENT_HEAD                                                                                \
+    "#version 300 es\n"                                                                                  \
+    "precision mediump float;\n"                                                                         \
+    "uniform sampler2D canvas;\n"                                                                        \
+    "uniform sampler2D wash;\n"                                                                          \
+    "uniform float bars;\n"                                                                              \
+    "uniform float has_wash;\n"                                                                          \
+    "in vec2 window_coord;\n"                                                                            \
+    "in vec2 coord;\n"                                                                                   \
+    "out vec4 colour;\n"                                                                                 \
     "bool outside() { return any(lessThan(coord, vec2(0.0))) || any(greaterThan(coord, vec2(1.0))); }\n" \
-    "vec4 border() {\n"                                                          \
-    "    if (bars > 0.5 || has_wash < 0.5) return vec4(0.0, 0.0, 0.0, 1.0);\n"   \
-    "    vec4 w = texture(wash, window_coord);\n"                                \
-    "    return vec4(w.b, w.g, w.r, 1.0);\n"                                     \
-    "}\n"                                                                        \
-    "vec2 inside_coord() {\n"                                                    \
-    "    vec2 half_texel = 0.5 / vec2(textureSize(canvas, 0));\n"                \
-    "    return clamp(coord, half_texel, 1.0 - half_texel);\n"                   \
+    "vec4 border() {\n"                                                                                  \
+    "    if (bars > 0.5 || has_wash < 0.5) return vec4(0.0, 0.0, 0.0, 1.0);\n"                           \
+    "    vec4 w = texture(wash, window_coord);\n"                                                        \
+    "    return vec4(w.b, w.g, w.r, 1.0);\n"                                                             \
+    "}\n"                                                                                                \
+    "vec2 inside_coord() {\n"                                                                            \
+    "    vec2 half_texel = 0.5 / vec2(textureSize(canvas, 0));\n"                                        \
+    "    return clamp(coord, half_texel, 1.0 - half_texel);\n"                                           \
     "}\n"
 
 const std::string_view present_blue_first = ZELK_PRESENT_HEAD R"(

@@ -76,13 +76,31 @@ struct PipelineSpec {
 };
 
 enum class BlendFactor : std::uint8_t {
-    Zero, One, SourceColour, OneMinusSourceColour, SourceAlpha, OneMinusSourceAlpha, DestinationAlpha,
-    OneMinusDestinationAlpha, DestinationColour, OneMinusDestinationColour, SourceAlphaSaturate
+    Zero,
+    One,
+    SourceColour,
+    OneMinusSourceColour,
+    SourceAlpha,
+    OneMinusSourceAlpha,
+    DestinationAlpha,
+    OneMinusDestinationAlpha,
+    DestinationColour,
+    OneMinusDestinationColour,
+    SourceAlphaSaturate
 };
 // The blend factor index (the Direct3D order less one); past the table panics.
 BlendFactor blend_factor(std::uint8_t index);
 
-enum class CompareOp : std::uint8_t { Never, Less, Equal, LessOrEqual, Greater, NotEqual, GreaterOrEqual, Always };
+enum class CompareOp : std::uint8_t {
+    Never,
+    Less,
+    Equal,
+    LessOrEqual,
+    Greater,
+    NotEqual,
+    GreaterOrEqual,
+    Always
+};
 // Depth compare index + 1 is the operation (index 7 and above panic).
 CompareOp compare_op(std::uint8_t index);
 
@@ -116,7 +134,8 @@ void check_picture(const TransferBufferRecord& buffer, std::uint64_t offset, std
 void check_region(const TextureRecord& texture, std::uint32_t level, std::uint32_t x, std::uint32_t y,
                   std::uint32_t width, std::uint32_t height);
 // n bytes must fit both buffers: "past the buffers".
-void check_buffers(std::uint64_t bytes, const TransferBufferRecord& transfer, const VertexBufferRecord& vertices);
+void check_buffers(std::uint64_t bytes, const TransferBufferRecord& transfer,
+                   const VertexBufferRecord& vertices);
 // A draw of n vertices from 0 must stay inside the vertex buffer last bound.
 void check_draw(const PassRecord& pass, std::uint32_t vertices);
 void check_resolve_size(const TextureRecord& multisampled, const TextureRecord& resolved);

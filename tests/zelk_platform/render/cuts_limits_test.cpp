@@ -12,7 +12,8 @@ namespace {
 TEST(GpuCuts, ParsesNamesAndListsTheOthers) {
     auto parsed = render::parse_gpu_cuts("fog,,depth,Fog");
     EXPECT_EQ(parsed.cuts, (1u << 0) | (1u << 7));
-    EXPECT_TRUE(parsed.log_text.starts_with("render: ZELK_GPU_CUT: cuts on: GpuCuts { fog: true, alpha: false, "));
+    EXPECT_TRUE(
+        parsed.log_text.starts_with("render: ZELK_GPU_CUT: cuts on: GpuCuts { fog: true, alpha: false, "));
     EXPECT_NE(parsed.log_text.find("depth: true"), std::string::npos);
     EXPECT_TRUE(parsed.log_text.ends_with("solid: false } (not cuts: Fog)")) << parsed.log_text;
 
@@ -38,7 +39,8 @@ TEST(RendererLimits, LevelsStepDownToWhatIsOffered) {
         float anisotropy;
         std::uint32_t level;
     };
-    for (auto c : {Case{12.0f, 8}, Case{0.5f, 1}, Case{16.0f, 16}, Case{1e30f, 16}, Case{3.9f, 2}, Case{-4.0f, 1}}) {
+    for (auto c :
+         {Case{12.0f, 8}, Case{0.5f, 1}, Case{16.0f, 16}, Case{1e30f, 16}, Case{3.9f, 2}, Case{-4.0f, 1}}) {
         EXPECT_EQ(render::anisotropy_level_of(c.anisotropy), c.level) << c.anisotropy;
     }
     EXPECT_EQ(render::sample_level_of(6), 4u);

@@ -17,7 +17,9 @@ namespace {
 
 namespace sources = render::gl_sources;
 
-void log(std::string_view line) { logfile::write_program_line(line); }
+void log(std::string_view line) {
+    logfile::write_program_line(line);
+}
 
 void set_sampler_unit(GlState& state, GLuint program, std::string_view name, GLint unit) {
     state.gl.glUseProgram(program);
@@ -32,9 +34,11 @@ struct Attribute {
     std::uint64_t offset;
 };
 
-void point_attributes(GlState& state, GLuint buffer, std::uint32_t stride, std::initializer_list<Attribute> list) {
+void point_attributes(GlState& state, GLuint buffer, std::uint32_t stride,
+                      std::initializer_list<Attribute> list) {
     bind_array_buffer(state, buffer);
-    for (const auto& a : list) vertex_attribute(state, a.index, a.count, a.type, a.normalized, stride, a.offset);
+    for (const auto& a : list)
+        vertex_attribute(state, a.index, a.count, a.type, a.normalized, stride, a.offset);
 }
 
 // A 2D texture of the size on the current unit, filtered nearest.
@@ -55,7 +59,8 @@ bool has_anisotropic_filtering(GlState& state) {
         const GLubyte* name = state.gl.glGetStringi(EXTENSIONS, static_cast<GLuint>(i));
         if (!name) continue;
         std::string_view text(reinterpret_cast<const char*>(name));
-        if (text == "GL_EXT_texture_filter_anisotropic" || text == "GL_ARB_texture_filter_anisotropic") return true;
+        if (text == "GL_EXT_texture_filter_anisotropic" || text == "GL_ARB_texture_filter_anisotropic")
+            return true;
     }
     return false;
 }
@@ -75,10 +80,11 @@ void read_limits(GlState& state) {
 }
 
 std::string kind_defines(const render::ShaderKind& kind) {
-    return fmt::format("#define FIRST_STAGE {}\n#define SECOND_STAGE {}\n#define FIRST_BLEND {}\n#define SECOND_ADDS {}\n"
-                       "#define SECOND_PASS {}\n",
-                       kind.first, kind.second, kind.first_blend ? 1 : 0, kind.second_adds ? 1 : 0,
-                       kind.second != 0 ? 1 : 0);
+    return fmt::format(
+        "#define FIRST_STAGE {}\n#define SECOND_STAGE {}\n#define FIRST_BLEND {}\n#define SECOND_ADDS {}\n"
+        "#define SECOND_PASS {}\n",
+        kind.first, kind.second, kind.first_blend ? 1 : 0, kind.second_adds ? 1 : 0,
+        kind.second != 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -99,26 +105,34 @@ Result<GlState> start_gl(SDL_Window* window) {
     sdl::GlContext context = ZELK_TRY(sdl::create_gl_context(window));
     ZELK_TRY(sdl::make_gl_current(context));
     sdl::set_swap_interval(0);
-    GlFunctions functions = ZELK_TRY(load_gl_functions([](const char* name) { return sdl::gl_proc_address(name); }));
+    GlFunctions functions =
+        ZELK_TRY(load_gl_functions([](const char* name) { return sdl::gl_proc_address(name); }));
 
     GlState state;
     state.gl = functions;
     state.context = std::move(context);
+    ZELK_TRY(set_up_gl_state(state));
+    return state;
+}
+
+Status set_up_gl_state(GlState& state) {
     state.desktop = true;
     auto& gl = state.gl;
 
     const GLubyte* version = gl.glGetString(VERSION);
     log(fmt::format("render: the GL is {}", version ? reinterpret_cast<const char*>(version) : "unknown"));
     if (auto cuts = render::read_gpu_cuts()) log(*cuts);
-    log("render: a second pass over a first pass with an alpha is drawn as a draw of its own (the GL cannot read "
+    log("render: a second pass over a first pass with an alpha is drawn as a draw of its own (the GL cannot "
+        "read "
         "the target's colour and depth in a shader)");
     state.shader_reads_target = false;
 
     auto started = std::chrono::steady_clock::now();
     for (const auto& kind : render::batch_kinds) ZELK_TRY(build_scene_programs(state, kind));
-    double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    log(fmt::format("render: {} scene programs made for the kinds of batch in {:.3f} ms", render::batch_kinds.size(),
-                    elapsed));
+    double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    log(fmt::format("render: {} scene programs made for the kinds of batch in {:.3f} ms",
+                    render::batch_kinds.size(), elapsed));
 
     auto& objects = state.objects;
     objects.overlay = ZELK_TRY(make_flip_program(state, sources::flip_vertex, sources::overlay_fragment));
@@ -132,10 +146,13 @@ Result<GlState> start_gl(SDL_Window* window) {
     gl.glGenBuffers(3, objects.scene_buffers.data());
     bind_vertex_array(state, objects.vertex_arrays[1]);
     point_attributes(state, objects.scene_buffers[0], 32,
-                     {{0, 4, FLOAT, false, 0}, {1, 4, UNSIGNED_BYTE, true, 16}, {2, 4, UNSIGNED_BYTE, true, 20},
+                     {{0, 4, FLOAT, false, 0},
+                      {1, 4, UNSIGNED_BYTE, true, 16},
+                      {2, 4, UNSIGNED_BYTE, true, 20},
                       {3, 2, FLOAT, false, 24}});
-    point_attributes(state, objects.scene_buffers[1], 16,
-                     {{4, 4, UNSIGNED_BYTE, true, 0}, {5, 4, UNSIGNED_BYTE, true, 4}, {6, 2, FLOAT, false, 8}});
+    point_attributes(
+        state, objects.scene_buffers[1], 16,
+        {{4, 4, UNSIGNED_BYTE, true, 0}, {5, 4, UNSIGNED_BYTE, true, 4}, {6, 2, FLOAT, false, 8}});
     point_attributes(state, objects.scene_buffers[2], 8, {{7, 4, UNSIGNED_SHORT, false, 0}});
 
     gl.glGenSamplers(8, objects.samplers.data());
@@ -157,10 +174,11 @@ Result<GlState> start_gl(SDL_Window* window) {
     gl.glGenTextures(2, objects.texture_pair.data());
     gl.glFrontFace(CW);
 
-    for (std::uint32_t side : {128u, 256u}) state.array_textures[{side, side}] = create_array_texture(state, side, side, 16);
+    for (std::uint32_t side : {128u, 256u})
+        state.array_textures[{side, side}] = create_array_texture(state, side, side, 16);
 
     read_limits(state);
-    return state;
+    return ok();
 }
 
 void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames) {

@@ -44,8 +44,12 @@ Status build_scene_programs(GlState& state, const render::ShaderKind& kind);
 // The thread's body: start, report, frame loop. A panic ends the thread with a log line.
 void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames);
 
-// The start alone (steps 1 to 15): the state ready for the frame loop, or the error text.
+// The start alone: the context made current, the entry points loaded and the state set up for
+// the frame loop, or the error text.
 Result<GlState> start_gl(SDL_Window* window);
+// The part of the start after the entry points are loaded: the version, cuts and second-pass
+// log lines, every program and object of the frame loop, and the renderer limits.
+Status set_up_gl_state(GlState& state);
 
 }  // namespace zelk::gl
 

@@ -23,7 +23,7 @@ Result<bool> fill_mode_choices(GfxOwner& owner) {
         const std::uint32_t word = modes.table[first_listed_dword + 2 * i];
         const auto size = table_size(modes.table, word & 0xFF);
         if (!size) continue;
-        modes.choices[count++] = {size->width, size->height, 32, word & 0xFFF};
+        set_choice_record(modes, count++, {size->width, size->height, 32, word & 0xFFF});
     }
     modes.choice_count = count;
     modes.have_word = modes.surface_words[1];

@@ -85,14 +85,22 @@ void screen_mode_table_read_failed() {
     fatal::refuse("a game read", "a screen mode table's dword");
 }
 
+ChoiceRecord choice_record(const ScreenModes& modes, std::size_t record) {
+    const auto word = [&](std::size_t k) { return modes.choices.read_word(4 * record + k); };
+    return {word(0), word(1), word(2), word(3)};
+}
+
+void set_choice_record(ScreenModes& modes, std::size_t record, const ChoiceRecord& value) {
+    const std::uint32_t words[] = {value.width, value.height, value.bits, value.key};
+    for (std::size_t k = 0; k < 4; ++k) modes.choices.write_word(4 * record + k, words[k]);
+}
+
 Result<std::uint32_t> choice_dword(const ScreenModes& modes, std::size_t number) {
     const std::size_t lengths[] = {choice_records * 4, modes.further.size()};
     const auto spot =
         ZELK_TRY(shared_memory::locate_in_chain(lengths, number, "a screen mode table's dword"));
     if (spot.source == 1) return modes.further[spot.position];
-    const ChoiceRecord& record = modes.choices[spot.position / 4];
-    const std::uint32_t fields[] = {record.width, record.height, record.bits, record.key};
-    return fields[spot.position % 4];
+    return modes.choices.read_word(spot.position);
 }
 
 }  // namespace zelk::gfx

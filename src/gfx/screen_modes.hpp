@@ -12,6 +12,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/table_ops.hpp"
 
 namespace zelk::gfx {
 
@@ -19,7 +20,7 @@ inline constexpr std::size_t mode_table_dwords = 131;
 inline constexpr std::size_t listed_count_dword = 66;
 inline constexpr std::size_t first_listed_dword = 67;
 inline constexpr std::uint32_t listed_room = 32;
-inline constexpr std::size_t choice_records = 64;
+inline constexpr std::size_t choice_records = ScreenModeTable::entries;
 inline constexpr std::size_t choice_dwords = choice_records * 4 + 2;  // the records, then two further dwords
 
 // Where the pair lists start and how many pairs each holds.
@@ -46,7 +47,7 @@ struct ScreenModes {
     session::BorrowFlag table_flag = 0;
     ModeTable table = initial_mode_table();
 
-    std::array<ChoiceRecord, choice_records> choices{};
+    ScreenModeTable choices;  // record r: words 4r to 4r + 3
     session::BorrowFlag further_flag = 0;
     std::array<std::uint32_t, 2> further{};
     std::uint32_t window_choice = 0;  // 0 or 1 selects dword 0 or 1; 2 or more: no valid choice
@@ -65,6 +66,9 @@ struct ScreenModes {
     // The surface words; the second is the have word.
     std::array<std::uint32_t, 2> surface_words{};
 };
+
+ChoiceRecord choice_record(const ScreenModes& modes, std::size_t record);
+void set_choice_record(ScreenModes& modes, std::size_t record, const ChoiceRecord& value);
 
 // The value of the first of the list's pairs whose code is the code.
 std::optional<std::uint32_t> mode_table_pair(const ModeTable& table, std::uint32_t code, PairList list);

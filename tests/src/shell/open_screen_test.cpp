@@ -255,7 +255,7 @@ TEST_F(Screen, TryingAndApplyingModes) {
     // The choices list the eight sizes; choice 3 is 1024 x 768.
     gfx::ScreenModes& modes = owner_->modes;
     ASSERT_EQ(modes.choice_count, 8u);
-    EXPECT_EQ(modes.choices[3].width, 1024u);
+    EXPECT_EQ(gfx::choice_record(modes, 3).width, 1024u);
     modes.window_choice = 0;
     modes.kind_choice = 0;
     modes.size_choice = 3;

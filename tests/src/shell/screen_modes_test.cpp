@@ -125,7 +125,7 @@ TEST(ScreenModeTable, ChoosingFallsToTheSizesThatAreListed) {
 TEST(ScreenModeTable, ReadsPastTheTablesAreRefused) {
     ScreenModes modes;
     modes.further = {7, 9};
-    modes.choices[63].key = 0x802;
+    set_choice_record(modes, 63, {1, 2, 32, 0x802});
     EXPECT_EQ(choice_dword(modes, 255).value(), 0x802u);
     EXPECT_EQ(choice_dword(modes, 257).value(), 9u);
     auto past = choice_dword(modes, 258);

@@ -5,17 +5,18 @@
 
 #include <fmt/format.h>
 
-#include "run_entry/run_steps.hpp"
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
+#include "files/host_path.hpp"
 #include "files/import.hpp"
-#include "stand_ins/start_up.hpp"
+#include "owners/owners.hpp"
+#include "run_entry/run_steps.hpp"
+#include "shell/instance_path.hpp"
 #include "standalone/crash.hpp"
 #include "standalone/end.hpp"
 #include "standalone/panic_hook.hpp"
-#include "shell/instance_path.hpp"
-#include "files/host_path.hpp"
 #include "system/command_line.hpp"
+#include "system/start_up.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/platform/platform_hooks.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -32,7 +33,9 @@ constexpr const char* data_file = "files/d/gfx/jade.bun";
 constexpr const char* nothing_picked = "no game data in this folder, and none was picked.";
 
 // What the run entry says before the program log is open.
-void say(std::string_view text) { std::fprintf(stderr, "zelk: %.*s\n", static_cast<int>(text.size()), text.data()); }
+void say(std::string_view text) {
+    std::fprintf(stderr, "zelk: %.*s\n", static_cast<int>(text.size()), text.data());
+}
 
 [[noreturn]] void say_and_exit(std::string_view text) {
     say(text);
@@ -109,8 +112,9 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     if (auto path = logfile::program_log_path(); log_open && path) standalone::open_crash_sink(path->c_str());
     standalone::install_fault_handler();
 
-    std::unique_ptr<Owners> owners = build_owners();
-    standalone::run_start_up(*owners);
+    Owners& owners = build_owners();
+    owners::fill_slots(owners);
+    standalone::run_start_up(owners);
     standalone::end_with_text("start came to its end", 0);
 }
 

@@ -18,7 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* first_step = "standalone: start calls system::keep_start_time\n";
 constexpr const char* ended = "standalone: ending: start came to its end\n";
+
+// The log of a run that went through the start-up and the shut-down, after its opening lines.
+::testing::AssertionResult ran_to_end(const std::string& log, const std::string& opening = "") {
+    if (!log.starts_with(opening + first_step))
+        return ::testing::AssertionFailure() << "begins otherwise:\n" << log;
+    if (!log.ends_with(ended)) return ::testing::AssertionFailure() << "ends otherwise:\n" << log;
+    return ::testing::AssertionSuccess();
+}
 
 // A game folder whose data file is spelled in other letter cases, with a few settings files.
 struct GameFolder {
@@ -65,7 +74,7 @@ TEST(WholeRun, AGameFolderRunsToTheEndOfStart) {
     GameFolder game;
     const ProgramRun run = run_program(game.path(), {"--game-data", "/nowhere"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_EQ(game.log(), ended);
+    EXPECT_TRUE(ran_to_end(game.log()));
     EXPECT_TRUE(fs::exists(game.path() / "zelk.lock"));
     EXPECT_FALSE(fs::exists(game.path() / "instances"));
 }
@@ -74,7 +83,7 @@ TEST(WholeRun, TheLogIsNamedByTheFreeArgumentAndEmptiedAtStart) {
     GameFolder game;
     game.dir.write("mylog.txt", "an older run\n");
     EXPECT_EQ(run_program(game.path(), {"--stage", "langton", "mylog.txt"}).exit_code, 0);
-    EXPECT_EQ(game.log("mylog.txt"), ended);
+    EXPECT_TRUE(ran_to_end(game.log("mylog.txt")));
     EXPECT_FALSE(fs::exists(game.path() / "zelk.log"));
 }
 
@@ -84,15 +93,16 @@ TEST(WholeRun, ASecondCopyEndsEarlyOrRunsBesideWithAllowAnother) {
     const ProgramRun refused = run_program(game.path(), {});
     EXPECT_EQ(refused.exit_code, 3);
     EXPECT_EQ(refused.out,
-              "Another copy of the program is already running in this folder.\nTwo copies write the same options and "
+              "Another copy of the program is already running in this folder.\nTwo copies write the same "
+              "options and "
               "saved games; to start this one beside it anyway, run it with --allow-another.\n");
 
     EXPECT_EQ(run_program(game.path(), {"--allow-another"}).exit_code, 0);
     EXPECT_TRUE(fs::exists(game.path() / "zelk.lock.2"));
-    EXPECT_EQ(game.log("zelk-2.log"),
-              std::string("standalone: copy 2 in this folder (--allow-another): the options, saved games and the "
-                          "game's log are shared with the others\n") +
-                  ended);
+    EXPECT_TRUE(ran_to_end(
+        game.log("zelk-2.log"),
+        std::string("standalone: copy 2 in this folder (--allow-another): the options, saved games and the "
+                    "game's log are shared with the others\n")));
     // A log named on the command line keeps its name for copy 2.
     EXPECT_EQ(run_program(game.path(), {"--allow-another", "other.log"}).exit_code, 0);
     EXPECT_TRUE(fs::exists(game.path() / "other.log"));
@@ -102,7 +112,8 @@ TEST(WholeRun, EightCopiesAreTheMost) {
     GameFolder game;
     std::vector<std::unique_ptr<HeldLock>> held;
     held.push_back(std::make_unique<HeldLock>(game.path(), "zelk.lock"));
-    for (int n = 2; n <= 8; ++n) held.push_back(std::make_unique<HeldLock>(game.path(), "zelk.lock." + std::to_string(n)));
+    for (int n = 2; n <= 8; ++n)
+        held.push_back(std::make_unique<HeldLock>(game.path(), "zelk.lock." + std::to_string(n)));
     const ProgramRun ninth = run_program(game.path(), {"--allow-another"});
     EXPECT_EQ(ninth.exit_code, 3);
     EXPECT_EQ(ninth.out, "8 copies of the program already run in this folder.\n");
@@ -117,9 +128,10 @@ TEST(WholeRun, AnInstanceGetsItsOwnFoldersLockAndLog) {
     EXPECT_FALSE(fs::exists(var / "setup.ini"));
     EXPECT_FALSE(fs::exists(var / "LogFile.TXT"));
     EXPECT_TRUE(fs::exists(game.path() / "zelk.lock.3"));
-    EXPECT_EQ(game.log("zelk-3.log"),
-              std::string("standalone: instance 3 of this folder: its own var and savedata are in instances/3/\n") +
-                  ended);
+    EXPECT_TRUE(ran_to_end(
+        game.log("zelk-3.log"),
+        std::string(
+            "standalone: instance 3 of this folder: its own var and savedata are in instances/3/\n")));
 
     // An existing instance folder is not touched.
     game.dir.write("var/new.cfg", "new");
@@ -129,15 +141,16 @@ TEST(WholeRun, AnInstanceGetsItsOwnFoldersLockAndLog) {
     HeldLock running(game.path(), "zelk.lock.3");
     const ProgramRun second = run_program(game.path(), {"--instance", "3"});
     EXPECT_EQ(second.exit_code, 3);
-    EXPECT_EQ(second.out,
-              "Instance 3 of the program already runs in this folder.\nStart another number with --instance, or "
-              "none.\n");
+    EXPECT_EQ(
+        second.out,
+        "Instance 3 of the program already runs in this folder.\nStart another number with --instance, or "
+        "none.\n");
 }
 
 TEST(WholeRun, InstanceOneIsTheFoldersOwn) {
     GameFolder game;
     ASSERT_EQ(run_program(game.path(), {"--instance", "1"}).exit_code, 0);
-    EXPECT_EQ(game.log(), ended);
+    EXPECT_TRUE(ran_to_end(game.log()));
     EXPECT_FALSE(fs::exists(game.path() / "instances"));
     EXPECT_FALSE(fs::exists(game.path() / "zelk.lock.1"));
 }
@@ -155,8 +168,9 @@ TEST(WholeRun, GameDataFromAnotherFolder) {
     GameFolder game;
     const ProgramRun run = run_program(here.path(), {"--game-data", game.path().string()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(run.err.find("zelk: the game's data (" + game.path().string() + ") is picked\n"), std::string::npos);
-    EXPECT_EQ(game.log(), ended);
+    EXPECT_NE(run.err.find("zelk: the game's data (" + game.path().string() + ") is picked\n"),
+              std::string::npos);
+    EXPECT_TRUE(ran_to_end(game.log()));
     EXPECT_TRUE(fs::is_empty(here.path()));
 
     const ProgramRun refused = run_program(here.path(), {"--game-data", here.path().string()});

@@ -1,0 +1,357 @@
+#include "owners/owners.hpp"
+
+#include <pthread.h>
+
+#include <fmt/format.h>
+#include <cstring>
+#include <exception>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk {
+namespace owners {
+namespace {
+
+void put_word(std::uint8_t* at, std::uint32_t word) {
+    std::memcpy(at, &word, 4);
+}
+
+// A stage record of a kind, with its number in the first word.
+void put_stage(std::uint8_t* record, std::uint32_t kind, std::uint32_t number) {
+    put_word(record, number);
+    put_word(record + stage_kind_word * 4, kind);
+}
+
+void build_stage_tables(StageTables& tables) {
+    for (auto& rally : tables.rallies) {
+        put_stage(rally.data(), 5, 0);
+        for (std::uint32_t n = 1; n < rally_records; ++n)
+            put_stage(rally.data() + n * stage_record_size, 0, n);
+    }
+    // Six sections of eleven records: a kind 5, three of kind 1, six of kind 0, then kind 4 (the
+    // last section closes with kind 3).
+    std::size_t at = 0;
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        auto put = [&](std::uint32_t kind, std::uint32_t number) {
+            put_stage(tables.stages.data() + at++ * stage_record_size, kind, number);
+        };
+        put(5, section);
+        for (std::uint32_t n = 0; n < 3; ++n) put(1, n + 1);
+        for (std::uint32_t n = 0; n < 6; ++n) put(0, n + 1);
+        put(section == 5 ? 3 : 4, 0);
+    }
+    constexpr std::string_view pack_name = "Oskevar Rally add-on";
+    std::memcpy(tables.track_pack.data() + 2304, pack_name.data(), pack_name.size());
+}
+
+struct PathText {
+    std::size_t at;
+    std::string_view text;
+};
+
+constexpr PathText path_texts[] = {
+    {0, "files\\s\\data\\titledem.pcx"},  {26, "files\\a\\obj????.ro3"},
+    {46, "files\\a\\obj????.lwo"},        {66, "files\\b\\obj????.ro3"},
+    {86, "files\\b\\obj????.lwo"},        {106, "files\\g\\frnt\\obj????.ro3"},
+    {131, "files\\g\\frnt\\obj????.lwo"}, {156, "files\\s\\extr\\obj????.ro3"},
+    {181, "files\\s\\extr\\obj????.lwo"}, {206, "files\\r\\errorxx"},
+    {222, "srcmaps\\mapxx.pcx"},          {240, "srcmaps\\keyxx.pcx"},
+    {258, "files\\a\\textinfo"},          {275, "files\\m\\markinfo"},
+    {292, "files\\b\\textinfo"},          {309, "files\\a\\objsinfo"},
+    {326, "files\\b\\carsinfo"},          {343, "files\\s\\extr\\extrinfo"},
+    {365, "files\\g\\frnt\\frntinfo"},    {387, "files\\b\\tx1822.pcx"},
+    {406, "files\\b\\tx1823.pcx"},        {425, "files\\b\\tx1824.pcx"},
+    {444, "files\\b\\tx1825.pcx"},
+};
+
+constexpr std::string_view table_texts[] = {
+    "no standings summary",       "no best-score table",        "no stage best times table",
+    "no level best scores table", "no course best times table", "no standings table",
+    "no championship history",    "no other stage times table", "no time trial times table",
+};
+
+constexpr PrimaryMode primary_modes[] = {
+    {1, 640, 480},   {2, 800, 600},    {4, 960, 720},    {8, 1024, 768},
+    {16, 1152, 864}, {32, 1280, 1024}, {64, 1600, 1200}, {128, 1920, 1280},
+};
+
+constexpr std::uint32_t player_two_keys[] = {79, 80, 77, 81, 82, 78, 83, 74, 72, 73, 76, 75};
+constexpr std::uint32_t other_player_keys[] = {44, 45, 102, 107, 57, 105, 104, 38, 39, 46, 25, 40};
+constexpr std::uint32_t car_sample_numbers[] = {214, 213, 211, 212, 210, 235, 233, 232, 227, 228};
+
+// A run of zero-ended texts in a table of a fixed size.
+Bytes name_table(std::size_t size, std::initializer_list<std::string_view> texts) {
+    Bytes table(size, 0);
+    std::size_t at = 0;
+    for (std::string_view text : texts) {
+        if (at + text.size() + 1 > size) panic("a file-name table past its size");
+        std::memcpy(table.data() + at, text.data(), text.size());
+        at += text.size() + 1;
+    }
+    return table;
+}
+
+template <std::size_t N>
+void put_text(std::array<char, N>& room, std::string_view text) {
+    std::memcpy(room.data(), text.data(), std::min(text.size(), N - 1));
+}
+
+std::unique_ptr<SystemOwner> build_system() {
+    auto system = std::make_unique<SystemOwner>();
+    build_stage_tables(system->stage_tables.value);
+    put_text(system->version_tag, "Oskevar Rally 1.0.0 (zelk)");
+    put_text(system->credit_line, "Oskevar Rally: written by the zelk developers");
+    put_text(system->version_text, "zelk 1.0.0");
+    system->scratch.value.assign(65536, 0);
+    return system;
+}
+
+std::unique_ptr<SceneOwner> build_scene() {
+    auto scene = std::make_unique<SceneOwner>();
+    constexpr std::uint32_t views[] = {0, 1, 2, 3, 4, 0, 0, 0};
+    for (std::size_t n = 0; n < 8; ++n) scene->views[n] = build_view_record(views[n]);
+    for (auto& recorder : scene->recorders) recorder.marks.fill(0xFF);
+    scene->recorders[0].words.fill(0xFFFFFC43u);
+    scene->path_texts = build_path_texts();
+    for (auto& record : scene->work_records) record.assign(393392, 0);
+    return scene;
+}
+
+std::unique_ptr<SoundsOwner> build_sounds() {
+    auto sounds = std::make_unique<SoundsOwner>();
+    for (std::uint32_t n : {433, 434, 435, 436, 437, 438, 439, 441, 442, 443, 432})
+        sounds->menu_slots.push_back({1, n});
+    for (std::uint32_t n : {445, 446, 447, 448, 449, 450, 451, 440, 444})
+        sounds->race_slots.push_back({1, n});
+    sounds->timings = {0, 1000, 5000, 3000, 2000, 6000, 500, 4000};
+    for (std::int32_t car = 0; car < 8; ++car) {
+        CarSound& record = sounds->cars[car];
+        for (std::size_t s = 0; s < 10; ++s) record.slots[s] = {1, car_sample_numbers[s]};
+        record.car_word = car <= 1 ? car : -car;
+    }
+    sounds->records64.resize(72);
+    return sounds;
+}
+
+std::unique_ptr<AudioOwner> build_audio() {
+    auto audio = std::make_unique<AudioOwner>();
+    const auto records = build_sound_records();
+    audio->sample_state.resize(sample_count);
+    audio->sample_values.resize(sample_count);
+    for (std::size_t i = 0; i < sample_count; ++i) {
+        std::uint32_t figure;
+        std::memcpy(&figure, records[sound_record_of_sample(i)].data() + 16, 4);
+        audio->sample_values[i] = figure;
+    }
+    audio->sample_names = name_table(3501, {"files\\d\\snd\\misc\\move.wav"});
+    audio->male_count = name_table(3321, {"files\\%speech\\m\\count\\1.wav"});
+    audio->female_count = name_table(3321, {"files\\%speech\\f\\count\\1.wav"});
+    audio->rally_name = name_table(33, {";3files\\%speech\\rally\\rally0.wav"});
+    audio->stage_speech = name_table(4345, {";3files\\%speech\\rally\\st1.wav"});
+    return audio;
+}
+
+std::unique_ptr<TextEntryOwner> build_text_entry() {
+    auto entry = std::make_unique<TextEntryOwner>();
+    for (std::uint32_t n = 0; n < 4; ++n) entry->blocks[n].player = n;
+    entry->rows = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'#", "\\zxcvbnm,./"};
+    entry->shifted_rows = {"!\"\xA3$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:@~", "|ZXCVBNM<>?"};
+    entry->keypad = "789-456+1230.";
+    return entry;
+}
+
+std::unique_ptr<PictureOwner> build_picture() {
+    auto picture = std::make_unique<PictureOwner>();
+    std::copy(std::begin(primary_modes), std::end(primary_modes), picture->primary.begin());
+    return picture;
+}
+
+std::unique_ptr<ScreensOwner> build_screens() {
+    auto screens = std::make_unique<ScreensOwner>();
+    screens->items.resize(612);
+    screens->menus.resize(99);
+    screens->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};
+    screens->films = {"files\\fmv\\intro.mpg", "files\\fmv\\logo1.mpg", "files\\fmv\\logo2.mpg"};
+    return screens;
+}
+
+std::unique_ptr<PlayersOwner> build_players() {
+    auto players = std::make_unique<PlayersOwner>();
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        PlayerRecord& record = players->players[n].value;
+        record.number = n + 1;
+        const std::uint32_t* keys = n == 1 ? player_two_keys : other_player_keys;
+        std::copy(keys, keys + 12, record.keys.begin());
+        record.rest.assign(owners::player_record_size - 52, 0);
+    }
+    for (std::uint32_t n = 0; n < car_count; ++n) players->handles[n] = 0xCA000000u + n;
+    players->drivers.resize(driver_count);
+    for (std::uint32_t d = 0; d < driver_count; ++d) put_word(players->drivers[d].data() + 104, d);
+    players->car_list.assign(car_count, -1);
+    return players;
+}
+
+std::unique_ptr<SavesOwner> build_saves() {
+    auto saves = std::make_unique<SavesOwner>();
+    // The best-times template: two words, then 20 entries of 40 words.
+    Bytes best(best_times_size, 0);
+    for (std::size_t e = 0; e < 20; ++e) {
+        std::uint8_t* entry = best.data() + 8 + e * 160;
+        put_word(entry, 1);
+        put_word(entry + 24, 131000);
+        put_word(entry + 28, 131000);
+        put_word(entry + 32, 99);
+        for (std::size_t w = 24; w < 40; ++w) put_word(entry + w * 4, 0xFFFFFFFFu);
+    }
+    saves->best_times.fill(best);
+    for (std::uint32_t n = 0; n < 10; ++n) saves->auto_order[n] = n;
+    return saves;
+}
+
+std::unique_ptr<LanguageOwner> build_language() {
+    auto language = std::make_unique<LanguageOwner>();
+    language->driver_names.value.assign(4872, 0);
+    language->text_buffer.value.assign(1024, 0);
+    for (std::size_t n = 0; n < 256; ++n) language->base_letters[n] = static_cast<std::uint8_t>(n);
+    language->lexicon_header.assign(3140, 0);
+    language->lexicon.assign(65488, 0);
+    return language;
+}
+
+void* construct_on_thread(void* out) {
+    try {
+        *static_cast<Owners*>(out) = construct_owners();
+        return nullptr;
+    } catch (...) {
+        return new std::exception_ptr(std::current_exception());
+    }
+}
+
+thread_local Slots game_thread_slots;
+
+}  // namespace
+
+std::uint32_t stage_kind(const std::uint8_t* record) {
+    std::uint32_t kind;
+    std::memcpy(&kind, record + stage_kind_word * 4, 4);
+    return kind;
+}
+
+ViewRecord build_view_record(std::uint32_t view) {
+    ViewRecord record;
+    record.view = view;
+    record.work.assign(65608, 0);
+    return record;
+}
+
+std::vector<std::array<std::uint8_t, sound_record_size>> build_sound_records() {
+    std::vector<std::array<std::uint8_t, sound_record_size>> records(sound_record_count);
+    for (std::size_t r = 0; r < sound_record_count; ++r) {
+        std::uint8_t* at = records[r].data();
+        put_word(at, 1);
+        put_word(at + 8, 1);
+        put_word(at + 16, static_cast<std::uint32_t>(r / 2));  // pairs share their figure
+        put_word(at + 20, 0x11);
+        put_word(at + 24, 1);
+        put_word(at + 28, 0x40);
+        const float gain = r % 2 == 0 ? 3.0f : 6.0f;
+        std::memcpy(at + 32, &gain, 4);
+        put_word(at + 36, 0x40);
+        put_word(at + 44, 44100);
+        at[48] = 3;
+    }
+    return records;
+}
+
+std::size_t sound_record_of_sample(std::size_t i) {
+    if (i < 461) return i;
+    if (i <= 1084) return (i - 461) % 208;
+    return i - 848;
+}
+
+std::array<std::uint8_t, path_table_size> build_path_texts() {
+    std::array<std::uint8_t, path_table_size> table{};
+    for (const PathText& entry : path_texts) {
+        for (std::size_t n = 0; n < entry.text.size(); ++n) {
+            const std::size_t at = entry.at + n;
+            if (at >= path_table_size) {
+                panic(fmt::format("index out of bounds: the len is {} but the index is {}", path_table_size,
+                                  at));
+            }
+            table[at] = static_cast<std::uint8_t>(entry.text[n]);
+        }
+    }
+    return table;
+}
+
+std::string_view missing_table_text(std::size_t n) {
+    return table_texts[n];
+}
+
+Owners construct_owners() {
+    Owners owners;
+    owners.session = session::build_session();
+    owners.system = build_system();
+    owners.scene = build_scene();
+    owners.sounds = build_sounds();
+    owners.audio = build_audio();
+    owners.text_entry = build_text_entry();
+    owners.network = std::make_unique<NetworkOwner>();
+    owners.picture = build_picture();
+    owners.screens = build_screens();
+    owners.players = build_players();
+    owners.install_vars = std::make_unique<install::InstallVars>();
+    owners.saves = build_saves();
+    owners.language = build_language();
+    return owners;
+}
+
+void fill_slots(Owners& owners) {
+    game_thread_slots.owners = &owners;
+    game_thread_slots.recorder = &owners.scene->recorders[0];
+}
+
+const Slots& slots() {
+    return game_thread_slots;
+}
+
+}  // namespace owners
+
+Owners& build_owners() {
+    // Never freed: detached workers may hold members until the process ends.
+    auto* owners = new Owners;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, owners::construction_stack);
+    pthread_t thread;
+    const int started = pthread_create(&thread, &attributes, owners::construct_on_thread, owners);
+    pthread_attr_destroy(&attributes);
+    if (started != 0) panic("a thread to build the owners on");
+    void* outcome = nullptr;
+    if (const int joined = pthread_join(thread, &outcome); joined != 0) {
+        panic(fmt::format("failed to join thread: {}", std::strerror(joined)));
+    }
+    if (outcome != nullptr) {
+        auto* failure = static_cast<std::exception_ptr*>(outcome);
+        std::string why = "the owners are built";
+        try {
+            std::rethrow_exception(*failure);
+        } catch (const Panic& fault) {
+            why = fmt::format("the owners are built: {}", fault.what());
+        } catch (...) {
+        }
+        delete failure;
+        panic(why);
+    }
+    return *owners;
+}
+
+namespace net {
+std::array<ByteRing, 8> new_byte_rings() {
+    std::array<ByteRing, 8> rings;
+    for (auto& ring : rings) ring.bytes.assign(16384, 0);
+    return rings;
+}
+}  // namespace net
+
+}  // namespace zelk

@@ -1,0 +1,373 @@
+// The thirteen owners that hold the whole game state. They are built once, on a thread of their
+// own with a large stack, before the first start-up step, and live at fixed addresses until the
+// process ends: nothing ever frees them. Tables whose values come with the game's data hold
+// placeholders of the right shape until their owning subsystems fill them.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "install/vars.hpp"
+#include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A value behind a borrow flag, reached through system::owner::read and write.
+template <typename T>
+struct Flagged {
+    session::BorrowFlag flag = 0;
+    T value{};
+};
+
+namespace owners {
+
+inline constexpr std::size_t construction_stack = 18'612'232;
+
+inline constexpr std::size_t stage_record_size = 164;  // 41 32-bit words
+inline constexpr std::size_t stage_kind_word = 24;
+inline constexpr std::size_t rally_count = 12;
+inline constexpr std::size_t rally_records = 7;
+inline constexpr std::size_t rally_table_size = rally_records * stage_record_size;  // 1,148
+inline constexpr std::size_t long_table_records = 66;
+inline constexpr std::size_t long_table_size = long_table_records * stage_record_size;  // 10,824
+static_assert(rally_table_size == 1148 && long_table_size == 10824);
+
+inline constexpr std::size_t sample_count = 1275;
+inline constexpr std::size_t sound_record_count = 461;
+inline constexpr std::size_t sound_record_size = 52;
+inline constexpr std::size_t path_table_size = 464;
+inline constexpr std::size_t mode_room = 32;
+inline constexpr std::size_t jade_block_size = 5120;
+inline constexpr std::size_t car_count = 34;
+inline constexpr std::size_t driver_count = 180;
+inline constexpr std::size_t player_record_size = 652;
+inline constexpr std::size_t best_times_size = 3208;
+
+}  // namespace owners
+
+struct StageTables {
+    std::array<std::array<std::uint8_t, owners::rally_table_size>, owners::rally_count> rallies{};
+    std::array<std::uint8_t, 2304 + 32> track_pack{};
+    std::array<std::uint8_t, owners::long_table_size> stages{};
+    std::array<std::uint8_t, 178> tail{};
+};
+
+struct StartDate {
+    std::uint8_t weekday = 0, day = 0, month = 0;
+    std::uint16_t year = 0;
+    std::uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
+    // day | month << 8 | year << 16
+    std::uint32_t day_to_year() const { return day | std::uint32_t{month} << 8 | std::uint32_t{year} << 16; }
+};
+
+struct ProcessorRecord {
+    std::uint32_t family = 4, signature = 0;
+    std::array<char, 12> vendor{};
+    std::uint32_t fpu_present = 0;
+    std::array<std::uint32_t, 4> features{};
+    std::uint32_t amdk3d = 0, machine_type = 1, after_version = 0;
+};
+
+struct VersionRecord {
+    std::uint32_t size = 148, major = 0, minor = 0, build = 0, platform = 2;
+    std::array<char, 128> text{};
+};
+
+// The game clock's frozen value, set while time must stand still.
+struct ClockRecord {
+    std::mutex lock;
+    std::uint32_t frozen = 0;
+    std::uint32_t frozen_value = 0;
+};
+
+struct WindowFlags {
+    std::atomic<std::uint32_t> quit{0};
+    std::atomic<std::uint32_t> active{0};
+    std::atomic<std::uint32_t> focus{0};
+    std::atomic<std::uint32_t> key_thread{0};
+};
+
+struct SystemOwner {
+    Flagged<StageTables> stage_tables;
+    std::array<char, 27> version_tag{};
+    std::array<char, 90> credit_line{};
+    StartDate start_date;
+    Flagged<Bytes> scratch;
+    ProcessorRecord processor;
+    VersionRecord version;
+    std::array<char, 80> start_date_text{};
+    std::uint32_t program_length = 0;
+    std::array<std::uint32_t, 2> ones{1, 1};
+    Flagged<std::array<std::uint32_t, 16>> screen;
+    WindowFlags window;
+    ClockRecord clock;
+    // The game's random state: three words that the seed step sets alike.
+    std::array<std::uint32_t, 3> random{};
+    // The version text of the version box (at most 21 characters before its NUL).
+    std::array<char, 22> version_text{};
+};
+
+struct ViewRecord {
+    std::uint32_t view = 0;
+    std::uint32_t last_column = 799, last_row = 599;
+    std::uint32_t pair_a = 128, pair_b = 64;
+    std::uint32_t low_a = 0x80000000u, low_b = 0x80000000u;
+    std::uint32_t scale = 256, one = 1, two = 2;
+    std::array<float, 4> unit{1.0f, 1.0f, 1.0f, 1.0f};
+    Bytes work;  // the largest of 65,608 and 16,432 bytes
+};
+
+struct DrawRecorder {
+    std::array<std::uint8_t, 512> marks{};
+    std::array<std::uint32_t, 65> words{};
+    session::BorrowFlag drawing_flag = 0;
+};
+
+struct SceneOwner {
+    std::array<DrawRecorder, 4> recorders;
+    std::array<ViewRecord, 8> views;
+    std::array<std::uint8_t, owners::path_table_size> path_texts{};
+    std::array<Bytes, 3> work_records;
+};
+
+struct SoundSlot {
+    std::uint32_t used = 1;
+    std::uint32_t sample = 0;
+};
+
+struct CarSound {
+    std::array<SoundSlot, 10> slots{};
+    std::array<std::int32_t, 2> volumes{-111, -111};
+    std::int32_t car_word = 0;
+    std::uint32_t seventeen = 17, thousand = 1000;
+    float one = 1.0f;
+    std::uint8_t flag = 1;
+};
+
+struct SoundsOwner {
+    std::vector<SoundSlot> menu_slots, race_slots;
+    std::vector<std::uint16_t> timings;
+    std::array<CarSound, 8> cars;
+    std::array<std::array<std::uint8_t, 120>, owners::car_count> engines{};
+    std::vector<std::array<std::uint8_t, 64>> records64;
+};
+
+struct AudioOwner {
+    std::vector<std::array<std::uint8_t, 16>> sample_state;
+    std::vector<std::uint32_t> sample_values;
+    std::array<std::uint32_t, 4> sixty_fours{64, 64, 64, 64};
+    Bytes sample_names, male_count, female_count, rally_name, stage_speech;
+    std::uint32_t mixer_rate = 44100, mixer_value = 65, mixer_block = 1024;
+    std::atomic<std::uint8_t> audio_off{0};
+    std::uint32_t device_setting = 0;
+    std::uint32_t master_volume = 0;
+    std::uint32_t sounds_stopped = 0;
+};
+
+struct ControlBlock {
+    std::int64_t none = -1;
+    std::array<std::int64_t, 6> bindings{-1, -1, -1, -1, -1, -1};
+    std::uint32_t player = 0;
+    std::array<std::uint32_t, 3> figures{75, 10, 10};
+    std::array<std::uint8_t, 4> bytes{0x00, 0x10, 0x01, 0x02};
+    std::array<std::uint32_t, 2> words{1, 2};
+    std::uint8_t last = 0xFF;
+};
+
+struct TextEntryOwner {
+    std::mutex blocks_lock;
+    std::array<ControlBlock, 4> blocks;
+    std::mutex settings_lock;
+    std::array<std::string, 4> rows, shifted_rows;
+    std::string keypad;
+    std::array<std::array<std::optional<std::string>, 5>, 4> texts;
+    std::atomic<std::uint8_t> key_pressed{0};
+};
+
+struct ByteRing {
+    Bytes bytes;
+    std::uint32_t capacity = 16384, read = 0, write = 0;
+};
+
+// The network session's shared state, released with its last holder.
+struct NetSession {
+    std::uint32_t word = 0;
+    std::uint16_t half = 0;
+    std::uint32_t second = 0;
+    std::uint8_t live = 1;
+};
+
+struct NetworkOwner {
+    std::optional<std::vector<std::uint32_t>> lists;  // "no network lists" while absent
+    std::mutex rings_lock;
+    std::optional<std::array<ByteRing, 8>> rings;  // built on first use
+    std::mutex lock;
+    std::shared_ptr<NetSession> session;
+    std::uint32_t most_players = 8;
+    std::atomic<std::uint32_t> receiving{0};
+    std::int32_t minus_one = -1;
+    std::array<std::uint32_t, 2> values{1, 3};
+};
+
+struct ScreenMode {
+    std::uint32_t flags = 0;
+    std::uint32_t second = 0;
+};
+
+struct PrimaryMode {
+    std::uint32_t bit;
+    std::uint16_t width, height;
+};
+
+struct PictureOwner {
+    std::array<std::optional<Bytes>, 3> buffers;  // "no picture buffer" while absent
+    std::uint32_t width = 800, height = 600;
+    std::array<PrimaryMode, 8> primary{};
+    std::array<ScreenMode, owners::mode_room> modes{};
+    std::uint32_t mode_count = 0;
+    // The colour-depth bit every listed mode carries.
+    std::uint32_t base_flags = 0x800;
+    std::array<std::uint32_t, 2> three_d{};
+    std::uint32_t menu_request = 0, race_request = 0;
+    std::uint32_t menu_mode = 0, race_mode = 0;
+    std::uint32_t screen_mode = 0, picture_mode = 0;
+    std::array<std::uint8_t, owners::jade_block_size> jade{};
+    std::uint32_t picture_size = 0;
+    std::uint32_t picture_present = 0;
+    std::atomic<std::uint32_t> picture_generation{0};
+    std::uint32_t counted_bytes = 0;
+    std::uint32_t holding_block = 0;
+    std::array<std::uint32_t, 4> masks{};
+    std::array<std::uint32_t, 2> layout{};
+    std::uint32_t white = 0, white_second = 0;
+    std::array<std::uint32_t, 4> textures{0xCC000003u, 0xCC000003u, 0xCC000003u, 0xCC000004u};
+    std::uint32_t screen_handle = 0xCD000000u;
+    std::uint32_t palette_sheet = 0;
+    std::string font_bundle = "files\\d\\gfx\\jade.bun";
+};
+
+struct EventStore {
+    std::uint32_t stage_group = 0, entry = 0, section = 0, player = 0;
+};
+
+struct ScreensOwner {
+    std::vector<std::array<std::uint8_t, 64>> items;
+    std::vector<std::array<std::uint8_t, 32>> menus;
+    Flagged<EventStore> events;
+    session::BorrowFlag state_flag = 0;
+    std::vector<std::string> pictures;
+    std::array<std::string, 3> films;
+    std::string backdrop = "files\\g\\frnt\\back.pcx";
+    std::array<std::string, 2> polygon_messages{"No point in poly", "No point found scanning right"};
+    std::vector<std::uint32_t> car_handles;
+};
+
+struct PlayerRecord {
+    std::uint32_t number = 0;
+    std::array<std::uint32_t, 12> keys{};
+    Bytes rest;  // the record's other bytes, 652 in all with the above
+};
+
+struct PlayersOwner {
+    std::array<Flagged<PlayerRecord>, 4> players;
+    std::array<std::array<std::uint8_t, 120>, owners::car_count> cars{};
+    std::array<std::uint32_t, owners::car_count> handles{};
+    std::vector<std::array<std::uint8_t, 148>> drivers;
+    std::vector<std::int32_t> car_list;
+    std::uint32_t state = 0;
+    std::uint32_t flags = 0;
+    std::array<char, 128> names{};  // four rooms of 32 bytes
+    std::array<char, 64> computer_name{};
+};
+
+struct SavesOwner {
+    std::array<std::optional<Bytes>, 9> tables;
+    std::array<Bytes, 6> best_times;
+    std::uint32_t auto_count = 10;
+    std::array<std::uint32_t, 10> auto_order{};
+    Flagged<std::array<std::array<char, 32>, 100>> slot_names;
+    std::int32_t minus_one = -1;
+    std::uint32_t save_notice = 0;
+    std::array<std::uint8_t, 32768> savegame{};
+};
+
+struct LocaleRecord {
+    std::array<std::uint8_t, 4> bytes{1, 1, 1, 1};
+    char date_separator = '/', decimal = '.', thousands = ',';
+    std::string name = "default";
+    std::uint32_t code = 0;
+};
+
+struct LanguageOwner {
+    std::string name = "name000";
+    Flagged<Bytes> driver_names;
+    Flagged<Bytes> text_buffer;
+    std::uint32_t three = 3;
+    LocaleRecord locale;
+    std::array<std::uint8_t, 256> base_letters{};
+    std::mutex lexicon_lock;
+    Bytes lexicon_header, lexicon;
+    std::uint32_t image_heap_size = 1024;
+};
+
+// The thirteen members in their fixed order.
+struct Owners {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<SystemOwner> system;
+    std::unique_ptr<SceneOwner> scene;
+    std::unique_ptr<SoundsOwner> sounds;
+    std::unique_ptr<AudioOwner> audio;
+    std::unique_ptr<TextEntryOwner> text_entry;
+    std::unique_ptr<NetworkOwner> network;
+    std::unique_ptr<PictureOwner> picture;
+    std::unique_ptr<ScreensOwner> screens;
+    std::unique_ptr<PlayersOwner> players;
+    std::unique_ptr<install::InstallVars> install_vars;
+    std::unique_ptr<SavesOwner> saves;
+    std::unique_ptr<LanguageOwner> language;
+};
+
+// Builds the owners on a thread with an 18,612,232-byte stack and waits for it. The result is
+// never freed. Panics "a thread to build the owners on" or "the owners are built" on failure.
+Owners& build_owners();
+
+namespace owners {
+
+Owners construct_owners();
+ViewRecord build_view_record(std::uint32_t view);
+// The 461 built-in sound records of 52 bytes.
+std::vector<std::array<std::uint8_t, sound_record_size>> build_sound_records();
+// The sound record whose figure sample i takes.
+std::size_t sound_record_of_sample(std::size_t sample);
+// The 23 texts of the file-number store at their positions.
+std::array<std::uint8_t, path_table_size> build_path_texts();
+// The text of saves table n while it is absent.
+std::string_view missing_table_text(std::size_t n);
+std::uint32_t stage_kind(const std::uint8_t* record);
+
+// The game thread's slots: the thirteen members and the first recorder; null elsewhere.
+struct Slots {
+    Owners* owners = nullptr;
+    DrawRecorder* recorder = nullptr;
+};
+void fill_slots(Owners& owners);
+const Slots& slots();
+
+}  // namespace owners
+
+namespace net {
+std::array<ByteRing, 8> new_byte_rings();
+}
+
+}  // namespace zelk

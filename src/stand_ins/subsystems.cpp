@@ -1,0 +1,98 @@
+// STAND-INS: see subsystems.hpp.
+#include "stand_ins/subsystems.hpp"
+
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "logfile/game_log.hpp"
+#include "stand_ins/settings_text.hpp"
+#include "zelk/base/math/random.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/sync/workers.hpp"
+
+namespace zelk {
+
+Status settings::read_settings(Owners&) {
+    auto text = read_settings_file("var\\tov.cfg");
+    if (!text.ok()) return text.error();
+    if (!*text) return ok();
+    // The game log's level is the one value taken so far.
+    const std::string& bytes = **text;
+    auto at = find_key(bytes, "log_level");
+    if (at.ok() && *at) logfile::set_log_level(static_cast<std::uint32_t>(read_number(bytes, **at)));
+    return ok();
+}
+
+Status language::load_language(Owners&) {
+    return ok();
+}
+
+Status options::load_piece(Owners&, std::uint32_t, std::uint32_t) {
+    return ok();
+}
+
+std::string options::text_of(std::uint32_t id) {
+    if (id >= 396 && id <= 399) return fmt::format("Player {}", id - 395);
+    if (id == 333) return "Computer";
+    if (id >= 1445 && id < 1445 + 180) return fmt::format("Driver {}", id - 1444);
+    return {};
+}
+
+std::uint32_t options::draw_number(Owners& owners, std::uint32_t below) {
+    return math::next_random(owners.system->random[0]) % below;
+}
+
+bool install::installation_pending(Owners&) {
+    return false;
+}
+
+Status gfx::screen_mode_choices(std::uint32_t, std::uint32_t) {
+    return ok();
+}
+
+Status gfx::reopen_screen(Owners&) {
+    return ok();
+}
+
+Status gfx::take_block(PictureOwner& picture, Bytes block, std::uint32_t counted) {
+    picture.buffers[1] = std::move(block);
+    picture.counted_bytes = counted;
+    return ok();
+}
+
+std::uint32_t gfx::pack_colour(const PictureOwner&, std::uint32_t rgb) {
+    // The pixel format is always red in the low byte, blue in the third.
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
+
+Status sound::send_command(Owners&, std::uint32_t, std::uint32_t) {
+    return ok();
+}
+
+Status menu::run_front_end(Owners&) {
+    return ok();
+}
+
+Status saves::save_game_data(Owners&) {
+    return ok();
+}
+
+Status net::destroy_dplay(Owners&) {
+    return ok();
+}
+
+Status stand_in::run_worker_body(int kind, SystemOwner& system) {
+    static constexpr std::string_view tags[] = {"INPUTTDB", "AUDIOTDB", "NETRECVTDB"};
+    const std::string_view tag = tags[kind];
+    const auto worker = static_cast<sync::WorkerKind>(kind);
+    const bool was_busy = sync::worker_busy(worker);
+    sync::set_worker_busy(worker, true);
+    if (!was_busy) logfile::write_line(fmt::format("{}:START", tag), true, 2);
+    while (system.window.quit.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    logfile::write_line(fmt::format("{}:QUIT", tag), true, 2);
+    sync::set_worker_busy(worker, false);
+    return ok();
+}
+
+}  // namespace zelk

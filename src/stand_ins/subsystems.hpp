@@ -1,0 +1,66 @@
+// STAND-INS for the subsystems that the start-up steps, the main loop and the shut-down call but
+// that are not built yet: the settings and game-data loaders, the language loader, the screen
+// layer, the sound queue, the input, audio and net receive bodies, the network session, the front
+// end and the saves. Each does the least its caller needs so that a run goes end to end; each is
+// replaced by its subsystem's own function under the same name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::settings {
+// Reads var\tov.cfg when there is one (its values are not used yet).
+Status read_settings(Owners& owners);
+}  // namespace zelk::settings
+
+namespace zelk::language {
+Status load_language(Owners& owners);
+}  // namespace zelk::language
+
+namespace zelk::options {
+// Piece n of the game-data loader, with its argument; pieces 7 and 8 fill a text.
+Status load_piece(Owners& owners, std::uint32_t piece, std::uint32_t argument);
+// The built-in English text of a text id.
+std::string text_of(std::uint32_t id);
+// Piece 9: a number below `below` drawn from the game's random state.
+std::uint32_t draw_number(Owners& owners, std::uint32_t below);
+}  // namespace zelk::options
+
+namespace zelk::install {
+// Whether an installation waits to be made.
+bool installation_pending(Owners& owners);
+}  // namespace zelk::install
+
+namespace zelk::gfx {
+Status screen_mode_choices(std::uint32_t menu, std::uint32_t race);
+Status reopen_screen(Owners& owners);
+// The picture buffer handed to the memory lists.
+Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);
+std::uint32_t pack_colour(const PictureOwner& picture, std::uint32_t rgb);
+}  // namespace zelk::gfx
+
+namespace zelk::sound {
+// Sends an audio command and waits until the audio queue is empty.
+Status send_command(Owners& owners, std::uint32_t command, std::uint32_t value);
+}  // namespace zelk::sound
+
+namespace zelk::menu {
+Status run_front_end(Owners& owners);
+}  // namespace zelk::menu
+
+namespace zelk::saves {
+Status save_game_data(Owners& owners);
+}  // namespace zelk::saves
+
+namespace zelk::net {
+Status destroy_dplay(Owners& owners);
+}  // namespace zelk::net
+
+namespace zelk::stand_in {
+// The bodies of the input, audio and net receive workers: each writes its start line, waits for
+// the quit flag and writes its quit line.
+Status run_worker_body(int kind, SystemOwner& system);
+}  // namespace zelk::stand_in

@@ -1,0 +1,59 @@
+#include "system/game_clock.hpp"
+
+#include <time.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "zelk/platform/platform_hooks.hpp"
+
+namespace zelk::system {
+namespace {
+
+struct StartRecord {
+    timespec start{};
+};
+
+std::once_flag start_once;
+StartRecord start_record;
+std::atomic<std::optional<std::uint32_t> (*)()> clock_hook{nullptr};
+
+}  // namespace
+
+void set_clock_hook(std::optional<std::uint32_t> (*hook)()) {
+    std::optional<std::uint32_t> (*none)() = nullptr;
+    clock_hook.compare_exchange_strong(none, hook);
+}
+
+std::uint32_t elapsed_milliseconds(std::int64_t seconds, std::int64_t nanoseconds) {
+    if (seconds < 0 || (seconds == 0 && nanoseconds < 0)) seconds = 0, nanoseconds = 0;
+    if (nanoseconds < 0) --seconds, nanoseconds += 1'000'000'000;
+    if (platform_hooks::installed() && platform_hooks::get().milliseconds_hook) {
+        return static_cast<std::uint32_t>(platform_hooks::get().milliseconds_hook(
+            static_cast<std::uint64_t>(seconds), static_cast<std::uint32_t>(nanoseconds)));
+    }
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds) * 1000u +
+                                      static_cast<std::uint64_t>(nanoseconds) / 1'000'000u);
+}
+
+std::uint32_t milliseconds(ClockRecord& clock) {
+    if (auto hook = clock_hook.load()) {
+        if (auto value = hook()) return *value;
+    }
+    std::call_once(start_once, [] { clock_gettime(CLOCK_MONOTONIC, &start_record.start); });
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint32_t elapsed = elapsed_milliseconds(now.tv_sec - start_record.start.tv_sec,
+                                                       now.tv_nsec - start_record.start.tv_nsec);
+    std::lock_guard hold(clock.lock);
+    if (clock.frozen != 0) return clock.frozen_value;
+    return clock_base + elapsed;
+}
+
+void freeze_clock(ClockRecord& clock, std::optional<std::uint32_t> value) {
+    std::lock_guard hold(clock.lock);
+    clock.frozen = value ? 1 : 0;
+    clock.frozen_value = value.value_or(0);
+}
+
+}  // namespace zelk::system

@@ -1,0 +1,28 @@
+// The game's millisecond clock: monotonic time since a start instant kept at the first reading,
+// counting from 65,536 and wrapping in 32 bits. A clock hook (rendering a replay to video)
+// replaces it outright; a frozen value replaces it while the frozen flag is set.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "owners/owners.hpp"
+
+namespace zelk::system {
+
+inline constexpr std::uint32_t clock_base = 65536;
+
+// Any thread; never fails.
+std::uint32_t milliseconds(ClockRecord& clock);
+
+// Sets the clock hook once; the first hook set wins.
+void set_clock_hook(std::optional<std::uint32_t> (*hook)());
+
+// Freezes the clock at a value, or lets it run again.
+void freeze_clock(ClockRecord& clock, std::optional<std::uint32_t> value);
+
+// The clock's milliseconds from a monotonic difference, as the conversion hook or the formula
+// gives them (32 bits, wrapping).
+std::uint32_t elapsed_milliseconds(std::int64_t seconds, std::int64_t nanoseconds);
+
+}  // namespace zelk::system

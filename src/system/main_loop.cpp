@@ -1,0 +1,182 @@
+#include "system/main_loop.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "fatal/report.hpp"
+#include "files/open_files.hpp"
+#include "install/config_files.hpp"
+#include "logfile/game_log.hpp"
+#include "stand_ins/subsystems.hpp"
+#include "standalone/end.hpp"
+#include "system/game_clock.hpp"
+#include "system/start_up.hpp"
+#include "threading/workers.hpp"
+#include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/base/memory/report_buffer.hpp"
+#include "zelk/platform/ffi/sdl_message_box.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/sync/workers.hpp"
+
+namespace zelk::system {
+namespace {
+
+void sleep_ms(std::uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+constexpr std::string_view steps_name = "system::main_loop";
+
+// The front end's road: the front end, the tune stopped, the game's data saved.
+Status run_game(Owners& owners) {
+    install::InstallVars& vars = *owners.install_vars;
+    if (vars.status == 0) install::config_files::read_status(vars);
+    vars.uninstall_requested = 0;
+    if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
+    ZELK_TRY(sound::send_command(owners, 0, 0));
+    ZELK_TRY(saves::save_game_data(owners));
+    return ok();
+}
+
+void free_picture_buffer(PictureOwner& picture) {
+    auto refuse_held = [&] {
+        if (picture.holding_block != 0) {
+            standalone::end_with_text("gfx::free_picture_buffer refused: a memory list holding a block", 1);
+        }
+    };
+    refuse_held();
+    picture.picture_mode = 0;
+    picture.picture_present = 0;
+    picture.buffers[1].reset();
+    refuse_held();
+    picture.counted_bytes = 0;
+}
+
+void show_report_at_exit() {
+    if (fatal::report_made()) {
+        const auto& buffer = standalone::report_buffer();
+        const auto end = std::find(buffer.begin(), buffer.end(), std::uint8_t{0});
+        const std::string text(buffer.begin(), end);
+        const bool short_report = (fatal::last_fatal_code() & fatal::short_report_bit) != 0;
+        sdl::show_message_box(true, short_report ? "Rally" : "Rally: Guru Meditation", text);
+    }
+    logfile::write_line("END PROCESS", true, 2);
+}
+
+}  // namespace
+
+Status load_jade_block(PictureOwner& picture) {
+    std::array<std::uint8_t, owners::jade_block_size> copy = picture.jade;
+    files::LoadResult loaded = ZELK_TRY(files::load_into("files\\d\\gfx\\jade.bun", copy));
+    if (!loaded.opened || !loaded.ok) return Error::fatal(jade_unreadable, "");
+    if (loaded.count >= owners::jade_block_size) return Error::fatal(jade_too_long, "");
+    picture.jade = copy;
+    return ok();
+}
+
+Status main_loop(Owners& owners) {
+    SystemOwner& system = *owners.system;
+    logfile::write_program_line("system::main_loop: runs");
+    logfile::write_line("", true, 1);
+    logfile::write_line("Entering main loop...", true, 1);
+    auto leave = [] {
+        logfile::write_line("Leaving main loop...", true, 1);
+        logfile::write_program_line("system::main_loop: has come back");
+        return ok();
+    };
+    auto hand_over = [](Status result) {
+        if (!result.ok()) standalone::check_step(steps_name, result.error());
+        return result.ok();
+    };
+    while (true) {
+        if (system.window.quit.load() != 0) return leave();
+        if (system.window.active.load() != 0 && system.window.key_thread.load() != 0) break;
+        sleep_ms(10);
+    }
+    hand_over(gfx::reopen_screen(owners));
+    AudioOwner& audio = *owners.audio;
+    const std::pair<std::uint32_t, std::uint32_t> requests[] = {
+        {0, 0}, {4, audio.device_setting}, {2, 0}, {6, audio.master_volume}};
+    for (auto [command, value] : requests) {
+        if (!hand_over(sound::send_command(owners, command, value))) break;
+    }
+    audio.sounds_stopped = 0;
+    hand_over(load_jade_block(*owners.picture));
+    owners.picture->white = gfx::pack_colour(*owners.picture, 0xFFFFFF);
+
+    install::InstallVars& vars = *owners.install_vars;
+    if (install::installation_pending(owners) || vars.uninstall_requested != 0) {
+        // The installer pages are not built yet: nothing is installed or uninstalled.
+        logfile::write_program_line("system::main_loop: the installer pages are not part of this build");
+    } else {
+        Status played = run_game(owners);
+        if (!played.ok()) standalone::check_step(steps_name, played.error());
+        if (played.ok() && system.window.quit.load() != 0) return leave();
+    }
+    hand_over(threading::request_quit(owners));
+    logfile::write_program_line("system::main_loop: has come back");
+    return ok();
+}
+
+void shut_down(Owners& owners) {
+    standalone::announce_step("net::shut_down");
+    NetworkOwner& network = *owners.network;
+    network.receiving.store(0);
+    // Bounded like the shutdown worker's own wait, so that a stuck worker cannot hang the exit.
+    const std::uint32_t start = milliseconds(owners.system->clock);
+    while (sync::worker_busy(sync::WorkerKind::NetReceive) &&
+           static_cast<std::uint32_t>(milliseconds(owners.system->clock) - start) < 3000) {
+        sleep_ms(1);
+    }
+    // The shutdown worker ends the other workers and logs it; it gives up on them after 3 s, so
+    // this wait is bounded too.
+    sync::wait_for_shutdown_worker(4000);
+    if (Status closed = net::destroy_dplay(owners); closed.ok()) {
+        std::shared_ptr<NetSession> old;
+        std::lock_guard hold(network.lock);
+        old = std::move(network.session);
+    } else {
+        standalone::check_step("net::shut_down", closed.error());
+    }
+    standalone::announce_step("gfx::free_picture_buffer");
+    free_picture_buffer(*owners.picture);
+    standalone::announce_step("install::run_after_exit");
+    standalone::announce_step("fatal::show_report_at_exit");
+    show_report_at_exit();
+}
+
+void leave_on_close(Owners& owners) {
+    if (Status saved = saves::save_game_data(owners); !saved.ok() && !standalone::saved_data_deleted()) {
+        logfile::write_program_line(
+            fmt::format("standalone: the game's data was not saved on closing: {}", saved.error().text));
+    }
+    const std::uint32_t was = owners.system->window.quit.exchange(1);
+    if (was != 1) {
+        Status started = sync::start_worker(sync::WorkerKind::Shutdown, &threading::start_record(owners));
+        if (!started.ok()) {
+            owners.system->window.quit.store(was);
+            logfile::write_program_line(
+                fmt::format("standalone: the shutdown thread did not start ({})", hex(started.error().code)));
+        }
+    }
+    logfile::write_program_line("system::main_loop: leaving (the game was closed)");
+    standalone::end_with_text("the game was closed", 0);
+}
+
+std::uint32_t wait_a_while(Owners& owners, std::uint32_t n) {
+    ClockRecord& clock = owners.system->clock;
+    const std::uint32_t start = milliseconds(clock);
+    while (true) {
+        const bool key = owners.text_entry->key_pressed.exchange(0) != 0;
+        const std::uint32_t now = milliseconds(clock);
+        if (key) return now;
+        const std::uint32_t deadline = start + n;
+        if (static_cast<std::int32_t>(now - deadline) >= 0 || owners.system->window.quit.load() != 0)
+            return now;
+        sleep_ms(std::min<std::uint32_t>(deadline - now, 10));
+    }
+}
+
+}  // namespace zelk::system

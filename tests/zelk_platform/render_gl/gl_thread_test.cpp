@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "xvfb.hpp"
 #include "zelk/platform/ffi/sdl_gl.hpp"
@@ -43,20 +42,20 @@ TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
 
     render::renderer_limits().anisotropy = 1;
     render::renderer_limits().samples = 1;
-    auto [ready_sender, ready] = sync::channel<Status>(1);
-    auto [frames, frame_receiver] = sync::channel<render::GlFrame>(0);
-    std::thread gl_thread(gl::run_gl_thread, window, std::move(ready_sender), std::move(frame_receiver));
+    {
+        auto backend = gl::start_gl_backend(window);
+        ASSERT_TRUE(backend) << backend.error().text;
+        EXPECT_TRUE((*backend)->send_frame({0x00402010}));
+        EXPECT_TRUE((*backend)->send_frame({0}));
+    }  // the frame channel closes and the thread is joined
 
-    auto report = ready.receive();
-    ASSERT_TRUE(report) << "the GL thread ended before it reported";
-    if (!report->ok()) {
-        gl_thread.join();
-        FAIL() << report->error().text;
-    }
-    EXPECT_TRUE(frames.send({0x00402010}));
-    EXPECT_TRUE(frames.send({0}));
-    { auto closing = std::move(frames); }
-    gl_thread.join();
+    // A window SDL did not make for OpenGL takes no context: the start reports SDL's refusal.
+    SDL_Window* plain = SDL_CreateWindow("plain", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(plain, nullptr);
+    auto refused = gl::start_gl_backend(plain);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().text.starts_with("no OpenGL context: ")) << refused.error().text;
+    SDL_DestroyWindow(plain);
     SDL_DestroyWindow(window);
 
     std::string log = read_file(log_path);

@@ -197,4 +197,22 @@ void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameR
     }
 }
 
+GlBackend::~GlBackend() {
+    frames_.reset();
+    if (thread_.joinable()) thread_.join();
+}
+
+Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window) {
+    auto [ready_sender, ready] = sync::channel<Status>(1);
+    auto [frames, frame_receiver] = sync::channel<render::GlFrame>(0);
+    std::thread thread(run_gl_thread, window, std::move(ready_sender), std::move(frame_receiver));
+    auto report = ready.receive();
+    if (!report || !report->ok()) {
+        thread.join();
+        if (!report) return Error::bad_input(std::string(ended_before_report));
+        return std::move(*report).error();
+    }
+    return std::make_unique<GlBackend>(std::move(thread), std::move(frames));
+}
+
 }  // namespace zelk::gl

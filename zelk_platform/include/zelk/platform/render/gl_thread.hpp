@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/gl_state.hpp"
@@ -50,6 +52,30 @@ Result<GlState> start_gl(SDL_Window* window);
 // The part of the start after the entry points are loaded: the version, cuts and second-pass
 // log lines, every program and object of the frame loop, and the renderer limits.
 Status set_up_gl_state(GlState& state);
+
+// The running GL thread as the game thread holds it: the frame channel's sending end. Letting
+// it go closes the channel, so the frame loop ends, and joins the thread.
+class GlBackend {
+  public:
+    GlBackend(std::thread thread, sync::Sender<render::GlFrame> frames)
+        : frames_(std::make_unique<sync::Sender<render::GlFrame>>(std::move(frames))),
+          thread_(std::move(thread)) {}
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+    ~GlBackend();
+    // Waits until the thread takes the frame; false when the thread has ended.
+    bool send_frame(render::GlFrame frame) { return frames_ && frames_->send(frame); }
+
+  private:
+    std::unique_ptr<sync::Sender<render::GlFrame>> frames_;
+    std::thread thread_;
+};
+
+inline constexpr std::string_view ended_before_report = "the GL thread ended before it reported";
+
+// Spawns the GL thread on a window made for OpenGL (sdl::request_gl_core_33 before the window
+// is made) and waits for its ready message: the running backend, or the start's error text.
+Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window);
 
 }  // namespace zelk::gl
 

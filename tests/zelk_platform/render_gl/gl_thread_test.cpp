@@ -57,6 +57,7 @@ TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
     EXPECT_TRUE(refused.error().text.starts_with("no OpenGL context: ")) << refused.error().text;
     SDL_DestroyWindow(plain);
     SDL_DestroyWindow(window);
+    SDL_Quit();
 
     std::string log = read_file(log_path);
     EXPECT_NE(log.find("render: the GL is "), std::string::npos) << log;

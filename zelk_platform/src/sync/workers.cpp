@@ -163,7 +163,7 @@ Status shut_down_workers() {
         }
     }
     taken = {};
-    game_log("SHUTDOWN:workers ", false);
+    game_log("SHUTDOWN:workers", false);  // the game log puts the blank after a piece
     game_log(timed_out ? "timed out" : "ended", true);
     set_worker_busy(WorkerKind::Shutdown, false);
     game_log("SHUTDOWN:DONE", true);

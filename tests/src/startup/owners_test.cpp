@@ -1,0 +1,131 @@
+// The owners as built: their order and the built-in tables' shapes, the slots, the borrow flags.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "owners/access.hpp"
+#include "owners/owners.hpp"
+#include "zelk/test/reports.hpp"
+
+namespace zelk {
+namespace {
+
+Owners& built() {
+    static Owners& owners = build_owners();
+    return owners;
+}
+
+TEST(Owners, AllThirteenAreBuiltWithTheirFirstValues) {
+    Owners& owners = built();
+    ASSERT_TRUE(owners.session && owners.system && owners.scene && owners.sounds && owners.audio &&
+                owners.text_entry && owners.network && owners.picture && owners.screens && owners.players &&
+                owners.install_vars && owners.saves && owners.language);
+    EXPECT_EQ(owners.scene->recorders[0].words[64], 0xFFFFFC43u);
+    EXPECT_EQ(owners.scene->recorders[1].words[0], 0u);
+    const std::uint32_t views[] = {0, 1, 2, 3, 4, 0, 0, 0};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(owners.scene->views[n].view, views[n]);
+    EXPECT_EQ(owners.players->players[1].value.keys[0], 79u);
+    EXPECT_EQ(owners.players->players[2].value.keys[11], 40u);
+    EXPECT_EQ(owners.players->handles[33], 0xCA000021u);
+    EXPECT_EQ(owners.picture->primary[7].height, 1280);
+    EXPECT_EQ(owners.text_entry->rows[0], "1234567890-=");
+    EXPECT_EQ(owners.sounds->cars[1].car_word, 1);
+    EXPECT_EQ(owners.sounds->cars[5].car_word, -5);
+    EXPECT_EQ(owners.saves->auto_order[9], 9u);
+    EXPECT_EQ(owners.system->window.quit.load(), 0u);
+    EXPECT_EQ(owners.language->image_heap_size, 1024u);
+}
+
+TEST(Owners, SlotsAreTheGameThreadsOnly) {
+    Owners& owners = built();
+    owners::fill_slots(owners);
+    EXPECT_EQ(owners::slots().owners, &owners);
+    EXPECT_EQ(owners::slots().recorder, &owners.scene->recorders[0]);
+    const owners::Slots* other = nullptr;
+    std::thread([&] { other = &owners::slots(); }).join();
+    // The other thread's slots were its own, and null.
+    EXPECT_NE(other, &owners::slots());
+}
+
+TEST(Owners, StageTablesHoldTheirKinds) {
+    const StageTables& tables = built().system->stage_tables.value;
+    for (const auto& rally : tables.rallies) {
+        EXPECT_EQ(owners::stage_kind(rally.data()), 5u);
+        for (std::size_t n = 1; n < 7; ++n) EXPECT_EQ(owners::stage_kind(rally.data() + n * 164), 0u);
+    }
+    EXPECT_EQ(owners::stage_kind(tables.stages.data()), 5u);
+    EXPECT_EQ(owners::stage_kind(tables.stages.data() + 10 * 164), 4u);
+    EXPECT_EQ(owners::stage_kind(tables.stages.data() + 65 * 164), 3u);
+}
+
+TEST(Owners, SamplesTakeTheirSoundRecords) {
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 0},   {460, 460},  {461, 0},    {668, 207},
+                                                         {669, 0}, {1084, 207}, {1085, 237}, {1274, 426}};
+    for (auto [sample, record] : cases) EXPECT_EQ(owners::sound_record_of_sample(sample), record) << sample;
+    const AudioOwner& audio = *built().audio;
+    EXPECT_EQ(audio.sample_values[1085], 237u / 2);
+    const std::string first(reinterpret_cast<const char*>(audio.sample_names.data()));
+    EXPECT_EQ(first, "files\\d\\snd\\misc\\move.wav");
+}
+
+TEST(Owners, PathTextsSitAtTheirPlacesEachWithItsZero) {
+    const auto table = owners::build_path_texts();
+    auto text_at = [&](std::size_t at) {
+        return std::string(reinterpret_cast<const char*>(table.data() + at));
+    };
+    EXPECT_EQ(text_at(0), "files\\s\\data\\titledem.pcx");
+    EXPECT_EQ(text_at(206), "files\\r\\errorxx");
+    EXPECT_EQ(text_at(444), "files\\b\\tx1825.pcx");
+    EXPECT_EQ(table[25], 0);
+    EXPECT_EQ(table[463], 0);
+    EXPECT_NE(table[461], 0);
+    EXPECT_EQ(table[462], 0);
+}
+
+TEST(Owners, AbsentSavesTablesAreNamed) {
+    EXPECT_EQ(owners::missing_table_text(0), "no standings summary");
+    EXPECT_EQ(owners::missing_table_text(6), "no championship history");
+    EXPECT_EQ(owners::missing_table_text(8), "no time trial times table");
+    for (const auto& table : built().saves->tables) EXPECT_FALSE(table.has_value());
+}
+
+TEST(OwnerAccess, ReadersShareAndConflictsStopWithTheFlagGivenBack) {
+    Flagged<int> field;
+    field.value = 7;
+    system::owner::read(field, [&](const int&) {
+        EXPECT_EQ(field.flag, 1);
+        system::owner::read(field, [&](const int& v) { EXPECT_EQ(v + static_cast<int>(field.flag), 9); });
+        EXPECT_THROW(system::owner::write(field, [](int&) {}), Panic);
+    });
+    EXPECT_EQ(field.flag, 0);
+    try {
+        system::owner::write(field, [&](int&) { system::owner::read(field, [](const int&) {}); });
+        FAIL();
+    } catch (const Panic& fault) {
+        EXPECT_NE(std::string(fault.what()).find("already mutably borrowed"), std::string::npos);
+    }
+    EXPECT_EQ(field.flag, 0);
+}
+
+TEST(OwnerAccess, StageTablePlacesReadAndWriteWholeRecords) {
+    Flagged<StageTables> tables;
+    using records::stages_store::TablePlace;
+    EXPECT_EQ((TablePlace{true, 3}).length(), 1148u);
+    EXPECT_EQ((TablePlace{false, 0}).length(), 10824u);
+    std::vector<std::uint8_t> bytes(170, 0xAB);
+    records::stages_store::write_table_bytes({true, 3}, tables, bytes);
+    const Bytes back = records::stages_store::read_table_bytes({true, 3}, tables);
+    ASSERT_EQ(back.size(), 1148u);
+    EXPECT_EQ(back[169], 0xAB);
+    EXPECT_EQ(back[170], 0);
+    // More bytes than the table holds stop at its last record.
+    std::vector<std::uint8_t> big(20000, 1);
+    records::stages_store::write_table_bytes({true, 0}, tables, big);
+    EXPECT_EQ(tables.value.rallies[1][0], 0);
+    EXPECT_THROW(records::stages_store::read_table_bytes({true, 12}, tables), Panic);
+    EXPECT_EQ(tables.flag, 0);
+}
+
+}  // namespace
+}  // namespace zelk

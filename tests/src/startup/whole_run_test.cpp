@@ -1,0 +1,132 @@
+// The built program in a synthetic game folder: every start-up step in order, the main loop,
+// the shut-down with the workers ended, and the ends of failing steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* steps[] = {
+    "system::keep_start_time",
+    "math::seed_random",
+    "math::stir_random",
+    "system::detect_processor",
+    "system::read_windows_version",
+    "settings::read_settings",
+    "logfile::start_log",
+    "system::read_command_line",
+    "install::config_files::load_languages",
+    "install::config_files::load_record",
+    "language::load_language",
+    "system::load_game_data",
+    "gfx::list_primary_modes",
+    "net::set_up",
+    "threading::start_workers",
+    "sound::wait_for_commands",
+    "gfx::choose_screen_modes",
+    "gfx::allocate_picture_buffer",
+    "gfx::set_component_format",
+    "system::main_loop",
+    "net::shut_down",
+    "gfx::free_picture_buffer",
+    "install::run_after_exit",
+    "fatal::show_report_at_exit",
+};
+
+struct GameFolder {
+    TempDir dir;
+    explicit GameFolder(std::string jade = std::string(100, 'j')) {
+        dir.write("files/d/gfx/jade.bun", jade);
+        dir.write("var/tov.cfg", "log_level 2\r\n");
+        dir.write("lang.cfg", "lang1=english:english\r\n");
+        dir.write("files/english/lexicon.txt", "1 \"Player\"\r\n");
+    }
+    const fs::path& path() const { return dir.path(); }
+    std::string log() const { return read_text(path() / "zelk.log"); }
+    std::string game_log() const { return read_text(path() / "var/logfile.txt"); }
+};
+
+RunOptions quiet() {
+    RunOptions options;
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1"};
+    return options;
+}
+
+// Where each text is found in order, or npos at the first one missing.
+bool in_order(const std::string& text, const std::vector<std::string>& pieces) {
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        at = text.find(piece, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "missing in order: " << piece << "\n" << text;
+            return false;
+        }
+        at += piece.size();
+    }
+    return true;
+}
+
+TEST(StartUp, ARunGoesThroughEveryStepAndBackOut) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    std::vector<std::string> announced;
+    for (const char* step : steps) announced.push_back(std::string("standalone: start calls ") + step + "\n");
+    announced.push_back("standalone: ending: start came to its end\n");
+    EXPECT_TRUE(in_order(game.log(), announced));
+    EXPECT_TRUE(in_order(
+        game.log(),
+        {"platform: screen modes 0x321802 for the menus, 0x321802 for a race\n", "system::main_loop: runs\n",
+         "threading::request_quit: ran (quitting was 0): Ok(())\n", "system::main_loop: has come back\n"}));
+    const std::string game_log = game.game_log();
+    EXPECT_TRUE(in_order(game_log, {"Log started ", "cpu= ", "platform= 2 ", "ram avail/total:", "Kb\r\n",
+                                    "free space on partition=", "Entering main loop...\r\n",
+                                    "Leaving main loop...\r\n", "SHUTDOWN:START\r\n",
+                                    "SHUTDOWN:workers ended\r\n", "SHUTDOWN:DONE\r\n", "END PROCESS\r\n"}));
+    for (const char* worker : {"INPUTTDB", "AUDIOTDB", "NETRECVTDB"}) {
+        EXPECT_TRUE(in_order(game_log, {std::string(worker) + ":START", std::string(worker) + ":QUIT"}));
+    }
+    for (const char* folder : {"savegame", "carsetup", "snapshot", "replay"}) {
+        EXPECT_TRUE(fs::is_directory(game.path() / "savedata" / folder)) << folder;
+    }
+}
+
+TEST(StartUp, TheVersionSwitchShowsTheVersionAndEnds) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {"-a", "-v"}, quiet());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(in_order(game.log(), {"standalone: start calls system::read_command_line\n",
+                                      "standalone: ending: the version was shown\n"}));
+    EXPECT_EQ(game.log().find("install::config_files::load_languages"), std::string::npos);
+}
+
+TEST(StartUp, FailingStepsEndByTheirKind) {
+    // The settings read refuses a file too long for its buffer.
+    GameFolder settings;
+    settings.dir.write("var/tov.cfg", std::string(70000, ' '));
+    const ProgramRun refused = run_program(settings.path(), {}, quiet());
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(settings.log().find("settings::read_settings refused: past the end of a buffer"),
+              std::string::npos)
+        << settings.log();
+    EXPECT_EQ(settings.log().find("logfile::start_log"), std::string::npos);
+
+    // A jade file of the block's full size is a fatal error of the main loop.
+    GameFolder jade(std::string(5120, 'j'));
+    const ProgramRun fatal = run_program(jade.path(), {}, quiet());
+    EXPECT_NE(jade.log().find("system::main_loop: raises fatal error 0x80f0b0d2"), std::string::npos)
+        << jade.log();
+    EXPECT_EQ(jade.log().find("standalone: start calls net::shut_down"), std::string::npos);
+    EXPECT_EQ(fatal.exit_code, 1);  // the fatal path never lets a fatal stop read as success
+}
+
+}  // namespace
+}  // namespace zelk::test

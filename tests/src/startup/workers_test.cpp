@@ -1,0 +1,113 @@
+// The worker threads and the shutdown worker's one deadline, with bodies of the test's own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "zelk/platform/sync/workers.hpp"
+
+namespace zelk {
+namespace {
+
+using namespace std::chrono_literals;
+using sync::WorkerKind;
+
+std::mutex log_lock;
+std::string game_log;
+std::atomic<bool> quit{false};
+// How long each kind's body keeps going after the quit, in ms; -1 never ends.
+std::array<std::atomic<int>, 3> linger{};
+std::array<std::atomic<std::uint32_t>, 4> numbers{};
+
+void log_line(std::string_view text, bool end_line, std::uint8_t) {
+    std::lock_guard hold(log_lock);
+    game_log += text;
+    game_log += end_line ? "\n" : " ";
+}
+
+Status body(WorkerKind kind, const sync::WorkerStartRecord*) {
+    while (!quit.load()) std::this_thread::sleep_for(1ms);
+    const int ms = linger[static_cast<int>(kind)].load();
+    if (ms < 0) {
+        while (true) std::this_thread::sleep_for(1s);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (ms == 1) sync::end_this_thread();
+    return ok();
+}
+
+void started(std::uint32_t number, int kind) {
+    numbers[kind].store(number);
+}
+
+class Workers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sync::set_worker_hooks({body, log_line, nullptr, nullptr, started, nullptr});
+        quit = false;
+        game_log.clear();
+        for (auto& ms : linger) ms = 0;
+    }
+    std::string shut_down(std::chrono::milliseconds* took = nullptr) {
+        const auto start = std::chrono::steady_clock::now();
+        quit = true;
+        EXPECT_TRUE(sync::start_worker(WorkerKind::Shutdown, nullptr).ok());
+        EXPECT_TRUE(sync::wait_for_shutdown_worker(6000));
+        if (took)
+            *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                          start);
+        std::lock_guard hold(log_lock);
+        return game_log;
+    }
+};
+
+TEST_F(Workers, StartWithTheirNumbersAndEndBeforeTheShutdownsEnd) {
+    linger[0] = 1;  // input ends itself through end_this_thread
+    for (auto kind : {WorkerKind::Input, WorkerKind::Audio, WorkerKind::NetReceive}) {
+        ASSERT_TRUE(sync::start_worker(kind, nullptr).ok());
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(numbers[0].load(), sync::worker_thread_number(WorkerKind::Input));
+    EXPECT_EQ(sync::worker_kind_of(sync::worker_thread_number(WorkerKind::NetReceive)), 2);
+    EXPECT_EQ(sync::worker_name(WorkerKind::NetReceive), "net receive");
+    EXPECT_EQ(shut_down(), "SHUTDOWN:START\nSHUTDOWN:workers ended\nSHUTDOWN:DONE\n");
+    // A second shut-down finds nothing to wait for.
+    EXPECT_EQ(shut_down(),
+              "SHUTDOWN:START\nSHUTDOWN:workers ended\nSHUTDOWN:DONE\n"
+              "SHUTDOWN:START\nSHUTDOWN:workers ended\nSHUTDOWN:DONE\n");
+}
+
+TEST_F(Workers, OneDeadlineOfThreeSecondsForAll) {
+    linger[1] = 2500;
+    linger[0] = 3500;
+    ASSERT_TRUE(sync::start_worker(WorkerKind::Input, nullptr).ok());
+    ASSERT_TRUE(sync::start_worker(WorkerKind::Audio, nullptr).ok());
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(shut_down(&took), "SHUTDOWN:START\nSHUTDOWN:workers timed out\nSHUTDOWN:DONE\n");
+    EXPECT_GE(took, 2900ms);
+    EXPECT_LT(took, 3400ms);
+}
+
+TEST(WaitSignal, ASetFlagIsNoTimeOutEvenPastTheDeadline) {
+    sync::WorkerSignal signal;
+    EXPECT_TRUE(sync::wait_signal(signal, 0, 0));
+    signal.set();
+    EXPECT_FALSE(sync::wait_signal(signal, 0, 0));
+    EXPECT_FALSE(sync::wait_signal(signal, 0, 0));  // not auto-reset: it stays set
+    sync::WorkerSignal once;
+    once.auto_reset = true;
+    once.set();
+    EXPECT_FALSE(sync::wait_signal(once, 0, 0));
+    EXPECT_TRUE(sync::wait_signal(once, 0, 0));
+}
+
+TEST(EndThisThread, OffAWorkerEndsTheProcess) {
+    EXPECT_EXIT(sync::end_this_thread(), ::testing::ExitedWithCode(1),
+                "a thread not started here was to end itself");
+}
+
+}  // namespace
+}  // namespace zelk

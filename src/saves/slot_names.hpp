@@ -1,0 +1,39 @@
+// The names of the saved-game and car set-up slots, read from the head of each slot's file
+// whenever a list is built, and the judgement of each slot: named, empty (no file) or damaged.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/image.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/plain_buffer.hpp"
+
+namespace zelk::saves {
+
+inline constexpr std::size_t savegame_size = 32768;
+inline constexpr std::size_t setup_head_size = 72;
+inline constexpr std::uint32_t savegame_version = 332066;
+inline constexpr std::uint32_t setup_version = 0x50000;
+inline constexpr std::string_view savegame_magic = "Q7SG";
+// STAND-IN: the set-up file's magic until the saves formats land with their own constant.
+inline constexpr std::string_view setup_magic = "Q7CS";
+
+// The parts of the saves store the slot lists use. STAND-IN until the saves store lands.
+struct SlotStore {
+    PlainBuffer<3520> savegame_names;  // 110 names of 32 bytes
+    PlainBuffer<3200> setup_names;     // 100 names of 32 bytes
+    InlineSection<Image<savegame_size>> savegame_block;
+    InlineSection<Image<setup_head_size>> setup_head;
+    std::vector<std::uint64_t> auto_files;  // the numbers of the automatic saved games
+};
+
+enum class SlotState : std::uint8_t { Named = 0, Empty = 1, Damaged = 2 };
+
+// Slots 0-99 are the player's, 100-109 the automatic files.
+Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot);
+// Slots 0-99. A file shorter than the 72-byte head is damaged ("the file is cut short").
+Result<SlotState> carsetup_slot_name(SlotStore& store, std::uint32_t slot);
+
+}  // namespace zelk::saves

@@ -1,0 +1,71 @@
+#include "saves/slot_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../install/in_folder.hpp"
+#include "zelk/test/program_log.hpp"
+
+namespace zelk::saves {
+namespace {
+
+using SlotNames = test::InFolder;
+
+std::string head(std::string_view magic, std::uint32_t version, std::size_t name_at, std::string_view name,
+                 std::size_t size) {
+    std::string bytes(size, '\0');
+    bytes.replace(0, 4, magic);
+    std::memcpy(bytes.data() + 8, &version, 4);
+    bytes.replace(name_at, name.size(), name);
+    return bytes;
+}
+
+std::string name_at(PlainBuffer<3520>& names, std::size_t slot) {
+    return std::string(reinterpret_cast<const char*>(names.read()->data() + 32 * slot));
+}
+
+TEST_F(SlotNames, SavedGamesAreNamedEmptyOrDamaged) {
+    test::ProgramLog log;
+    SlotStore store;
+    dir.write("savedata/savegame/svgame03", head("Q7SG", 332066, 12, "Rally one", savegame_size));
+    dir.write("savedata/savegame/svgame04", head("Q7SG", 332066, 12, "Short", savegame_size - 1));
+    dir.write("savedata/savegame/svgame05", head("Q7SG", 332065, 12, "Old", savegame_size));
+    EXPECT_EQ(*savegame_slot_name(store, 3), SlotState::Named);
+    EXPECT_EQ(name_at(store.savegame_names, 3), "Rally one");
+    EXPECT_EQ(*savegame_slot_name(store, 2), SlotState::Empty);
+    EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Damaged);
+    EXPECT_EQ(*savegame_slot_name(store, 5), SlotState::Damaged);
+    EXPECT_EQ(name_at(store.savegame_names, 4), "");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("is damaged: the file is cut short"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("is damaged: the file does not begin as a file of its kind does"), std::string::npos);
+
+    EXPECT_EQ(savegame_slot_name(store, 110).error().text, "slot past the name list");
+    store.auto_files = {7, 8, 9};
+    EXPECT_EQ(savegame_slot_name(store, 105).error().text, "a row past the auto files");
+    EXPECT_EQ(*savegame_slot_name(store, 102), SlotState::Empty);
+}
+
+TEST_F(SlotNames, SetUpsAreJudgedOnAWholeHead) {
+    test::ProgramLog log;
+    SlotStore store;
+    dir.write("savedata/carsetup/carset00", head(setup_magic, 0x50000, 16, "Gravel soft", 72));
+    dir.write("savedata/carsetup/carset01", head(setup_magic, 0x50000, 16, "Cut", 40));
+    dir.write("savedata/carsetup/carset02", head("XXXX", 0x50000, 16, "Wrong", 72));
+    EXPECT_EQ(*carsetup_slot_name(store, 0), SlotState::Named);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(store.setup_names.read()->data())), "Gravel soft");
+    // A short file after a whole one would keep the older head's bytes: it is damaged instead.
+    EXPECT_EQ(*carsetup_slot_name(store, 1), SlotState::Damaged);
+    EXPECT_EQ(*carsetup_slot_name(store, 2), SlotState::Damaged);
+    EXPECT_EQ(*carsetup_slot_name(store, 3), SlotState::Empty);
+    EXPECT_EQ(carsetup_slot_name(store, 100).error().text, "slot past the name table");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "saves: the set-up in slot 2 is damaged: the file is cut short");
+    EXPECT_EQ(lines[1], "saves: the set-up in slot 3 is damaged: the file does not begin as a file of its kind does");
+}
+
+}  // namespace
+}  // namespace zelk::saves

@@ -1,0 +1,88 @@
+#include "screens/screen_texts.hpp"
+
+#include <array>
+#include <utility>
+
+#include "zelk/base/memory/range_check.hpp"
+
+namespace zelk::plain_buffer {
+namespace {
+
+struct StyleRow {
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 7> map;  // style -> typeface; {0, 0} ends early
+    std::size_t count;
+    std::uint32_t otherwise;
+    bool fixed_pitch;
+};
+
+constexpr StyleRow style_rows[] = {
+    {{{{1, 15}, {2, 16}, {3, 12}, {4, 13}}}, 4, 2, false},
+    {{{{1, 16}, {2, 14}, {3, 12}, {4, 13}, {5, 11}, {6, 48}}}, 6, 15, false},
+    {{{{1, 15}, {2, 13}, {3, 12}}}, 3, 16, false},
+    {{{{3, 15}, {4, 14}, {5, 13}, {6, 12}}}, 4, 16, false},
+    {{{{0, 15}, {1, 14}}}, 2, 16, false},
+    {{{{1, 15}, {2, 17}, {3, 14}, {4, 2}, {5, 1}, {6, 48}}}, 6, 16, false},
+    {{{{2, 12}}}, 1, 15, false},
+    {{{{0, 15}, {1, 18}}}, 2, 16, false},
+    {{{{5, 13}, {6, 12}, {7, 11}}}, 3, 14, true},
+};
+
+}  // namespace
+
+std::uint32_t style_typeface(TextStyle family, std::uint32_t style) {
+    const StyleRow& row = style_rows[static_cast<std::size_t>(family)];
+    for (std::size_t k = 0; k < row.count; ++k)
+        if (row.map[k].first == style) return row.map[k].second;
+    return row.otherwise;
+}
+
+Status set_caption_text(const string_table::TextContext& context, strings::TextId id, SharedText& buffer) {
+    std::string text;
+    ZELK_TRY(string_table::push_id_text(context, text, id));
+    if (text.size() >= 256) return Error::bad_input("a text longer than its place");
+    text.push_back('\0');
+    return buffer.write_at(0, text, "a caption");
+}
+
+Result<std::int32_t> put_styled_text(TextPrinter& printer, SharedText& buffer, TextStyle family, std::uint32_t style,
+                                     std::string_view text, std::int32_t x, std::int32_t y) {
+    if (text.size() >= 256) return Error::bad_input("a text past its buffer");
+    ZELK_TRY(check_256(0, text.size() + 1, "a shared text buffer"));
+    std::string with_end(text);
+    with_end.push_back('\0');
+    ZELK_TRY(buffer.write_at(0, with_end, "a shared text buffer"));
+    const StyleRow& row = style_rows[static_cast<std::size_t>(family)];
+    return printer.draw(buffer, style_typeface(family, style), row.fixed_pitch, x, y);
+}
+
+}  // namespace zelk::plain_buffer
+
+namespace zelk::rank_split_time {
+
+Result<std::string> split_name(const string_table::TextContext& context, strings::LanguageOwner& owner, SplitValue split) {
+    const strings::TextId id = split.tagged ? static_cast<strings::TextId>(split.value >> 32)
+                                            : static_cast<strings::TextId>(((split.value >> 8) & 0xFF) * 32 + 0x755784);
+    std::string text;
+    ZELK_TRY(string_table::push_id_text(context, text, id));
+    ZELK_TRY(owner.text_buffer.write_at(0, "        ", "a split time's name"));
+    ZELK_TRY(owner.text_buffer.write_at(0, text, "a split time's name"));
+    const auto buffer = owner.text_buffer.read();
+    return std::string(reinterpret_cast<const char*>(buffer->data()), 8);
+}
+
+}  // namespace zelk::rank_split_time
+
+namespace zelk::stages_store {
+
+Result<std::uint32_t> track_entry_field(std::uint32_t index, StageTables& tables) {
+    if (index <= 35) return tables.stage_word(index * 16 + 3463);
+    static constexpr std::uint32_t rows[] = {576, 1, 5, 4, 7, 7, 7, 2706, 1, 3456, 44};
+    std::uint64_t row = std::uint64_t{index} * 16 + 3;
+    for (std::uint32_t kind = 1; kind <= std::size(rows); ++kind) {
+        if (row < rows[kind - 1]) return tables.table_word(kind, static_cast<std::uint32_t>(row));
+        row -= rows[kind - 1];
+    }
+    return Error::bad_input("a track entry's field past the stage tables");
+}
+
+}  // namespace zelk::stages_store

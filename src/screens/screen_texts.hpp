@@ -1,0 +1,63 @@
+// Texts the screens draw through their shared text buffers: captions by text id, split-time
+// names, the track-entry field reader, and the put-and-draw operations that copy a text into
+// the first shared buffer and draw it with the typeface their style chooses.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "strings/language_owner.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/plain_buffer.hpp"
+#include "zelk/base/strings/string_table.hpp"
+
+namespace zelk::plain_buffer {
+
+using SharedText = PlainBuffer<256>;
+
+// The id's text (lexicon failures give an empty text, noted once) and a NUL at offset 0 of the
+// buffer; "a text longer than its place" from 256 bytes on.
+Status set_caption_text(const string_table::TextContext& context, strings::TextId id, SharedText& buffer);
+
+// The printers a drawn text goes to (the 2D layer's proportional and fixed-pitch printers).
+class TextPrinter {
+  public:
+    virtual ~TextPrinter() = default;
+    // Draws the NUL-ended text of the buffer; the pen's x after it.
+    virtual Result<std::int32_t> draw(SharedText& buffer, std::uint32_t typeface, bool fixed_pitch, std::int32_t x,
+                                      std::int32_t y) = 0;
+};
+
+// The put-and-draw families, by the letter the screens know them by.
+enum class TextStyle : std::uint8_t { A, B, C, D, E, F, G, H, I };
+std::uint32_t style_typeface(TextStyle family, std::uint32_t style);
+
+// Copies the text and a NUL into the buffer ("a text past its buffer" from 256 bytes on, the
+// buffer unchanged) and draws it with the style's typeface.
+Result<std::int32_t> put_styled_text(TextPrinter& printer, SharedText& buffer, TextStyle family, std::uint32_t style,
+                                     std::string_view text, std::int32_t x, std::int32_t y);
+
+}  // namespace zelk::plain_buffer
+
+namespace zelk::rank_split_time {
+// A split's text id: the upper word of a tagged value, else the second byte x 32 + 0x755784.
+struct SplitValue {
+    bool tagged = false;
+    std::uint64_t value = 0;
+};
+// The split's name cut or padded with spaces to 8 bytes (built in the owner's text buffer).
+Result<std::string> split_name(const string_table::TextContext& context, strings::LanguageOwner& owner, SplitValue split);
+}  // namespace zelk::rank_split_time
+
+namespace zelk::stages_store {
+// The stage tables as the track-entry numbering reads them.
+class StageTables {
+  public:
+    virtual ~StageTables() = default;
+    virtual std::uint32_t stage_word(std::uint32_t word) = 0;
+    virtual std::uint32_t table_word(std::uint32_t kind, std::uint32_t row) = 0;
+};
+// Entries up to 35 read word index x 16 + 3463 of the stage record; later ones walk row
+// index x 16 + 3 through the eleven tables.
+Result<std::uint32_t> track_entry_field(std::uint32_t index, StageTables& tables);
+}  // namespace zelk::stages_store

@@ -70,11 +70,6 @@ constexpr std::string_view table_texts[] = {
     "no championship history",    "no other stage times table", "no time trial times table",
 };
 
-constexpr PrimaryMode primary_modes[] = {
-    {1, 640, 480},   {2, 800, 600},    {4, 960, 720},    {8, 1024, 768},
-    {16, 1152, 864}, {32, 1280, 1024}, {64, 1600, 1200}, {128, 1920, 1280},
-};
-
 constexpr std::uint32_t player_two_keys[] = {79, 80, 77, 81, 82, 78, 83, 74, 72, 73, 76, 75};
 constexpr std::uint32_t other_player_keys[] = {44, 45, 102, 107, 57, 105, 104, 38, 39, 46, 25, 40};
 constexpr std::uint32_t car_sample_numbers[] = {214, 213, 211, 212, 210, 235, 233, 232, 227, 228};
@@ -161,9 +156,7 @@ std::unique_ptr<TextEntryOwner> build_text_entry() {
 }
 
 std::unique_ptr<PictureOwner> build_picture() {
-    auto picture = std::make_unique<PictureOwner>();
-    std::copy(std::begin(primary_modes), std::end(primary_modes), picture->primary.begin());
-    return picture;
+    return std::make_unique<PictureOwner>();
 }
 
 std::unique_ptr<ScreensOwner> build_screens() {

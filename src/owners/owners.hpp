@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/owner.hpp"
 #include "install/vars.hpp"
+#include "shell/window_record.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -47,7 +49,6 @@ inline constexpr std::size_t sample_count = 1275;
 inline constexpr std::size_t sound_record_count = 461;
 inline constexpr std::size_t sound_record_size = 52;
 inline constexpr std::size_t path_table_size = 464;
-inline constexpr std::size_t mode_room = 32;
 inline constexpr std::size_t jade_block_size = 5120;
 inline constexpr std::size_t car_count = 34;
 inline constexpr std::size_t driver_count = 180;
@@ -109,7 +110,8 @@ struct SystemOwner {
     std::array<char, 80> start_date_text{};
     std::uint32_t program_length = 0;
     std::array<std::uint32_t, 2> ones{1, 1};
-    Flagged<std::array<std::uint32_t, 16>> screen;
+    // The window's record: its quit switch, focus, processor flag and screen description.
+    shell::WindowRecord window_record;
     WindowFlags window;
     ClockRecord clock;
     // The game's random state: three words that the seed step sets alike.
@@ -220,27 +222,12 @@ struct NetworkOwner {
     std::array<std::uint32_t, 2> values{1, 3};
 };
 
-struct ScreenMode {
-    std::uint32_t flags = 0;
-    std::uint32_t second = 0;
-};
-
-struct PrimaryMode {
-    std::uint32_t bit;
-    std::uint16_t width, height;
-};
-
 struct PictureOwner {
     std::array<std::optional<Bytes>, 3> buffers;  // "no picture buffer" while absent
     std::uint32_t width = 800, height = 600;
-    std::array<PrimaryMode, 8> primary{};
-    std::array<ScreenMode, owners::mode_room> modes{};
-    std::uint32_t mode_count = 0;
-    // The colour-depth bit every listed mode carries.
-    std::uint32_t base_flags = 0x800;
-    std::array<std::uint32_t, 2> three_d{};
-    std::uint32_t menu_request = 0, race_request = 0;
-    std::uint32_t menu_mode = 0, race_mode = 0;
+    // The graphics owner: the screen-mode table with its sizes and listed modes, the chosen
+    // menu and race modes, and the picture fields.
+    gfx::GfxOwner gfx;
     std::uint32_t screen_mode = 0, picture_mode = 0;
     std::array<std::uint8_t, owners::jade_block_size> jade{};
     std::uint32_t picture_size = 0;

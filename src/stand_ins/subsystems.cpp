@@ -47,10 +47,6 @@ bool install::installation_pending(Owners&) {
     return false;
 }
 
-Status gfx::screen_mode_choices(std::uint32_t, std::uint32_t) {
-    return ok();
-}
-
 Status gfx::reopen_screen(Owners&) {
     return ok();
 }

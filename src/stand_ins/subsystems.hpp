@@ -35,7 +35,6 @@ bool installation_pending(Owners& owners);
 }  // namespace zelk::install
 
 namespace zelk::gfx {
-Status screen_mode_choices(std::uint32_t menu, std::uint32_t race);
 Status reopen_screen(Owners& owners);
 // The picture buffer handed to the memory lists.
 Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "stand_ins/choice_words.hpp"
 #include "fatal/refuse.hpp"
+#include "stand_ins/choice_words.hpp"
 #include "system/switch_table.hpp"
 #include "zelk/base/text/trim.hpp"
 
@@ -19,7 +19,9 @@ namespace {
 std::once_flag arguments_once;
 std::vector<std::string> kept_arguments;
 
-bool is_double_dash(std::string_view argument) { return argument.size() >= 2 && argument.starts_with("--"); }
+bool is_double_dash(std::string_view argument) {
+    return argument.size() >= 2 && argument.starts_with("--");
+}
 
 // "--name=value" → name and, when there is an "=", the value.
 struct Split {
@@ -41,8 +43,8 @@ bool takes_value(std::string_view name) {
 
 // The run switches whose values are read and judged here.
 constexpr std::array<std::string_view, 13> valued_run_switches{
-    "to", "from", "out", "fps", "hud", "size", "pointer", "quality", "encoder", "renderer", "instance", "game-data",
-    "render-replay"};
+    "to",      "from",    "out",      "fps",      "hud",       "size",         "pointer",
+    "quality", "encoder", "renderer", "instance", "game-data", "render-replay"};
 
 std::optional<std::string> check_names(std::span<const std::string> arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -66,7 +68,8 @@ std::optional<std::string> take_value(RunSwitches& s, std::string_view name, std
         (name == "to" ? s.to : s.from) = *hundredths;
     } else if (name == "fps") {
         const auto fps = switches::parse_count(value);
-        if (!fps || *fps < 1 || *fps > most_fps) return wanted(fmt::format("a number from 1 to {} is wanted", most_fps));
+        if (!fps || *fps < 1 || *fps > most_fps)
+            return wanted(fmt::format("a number from 1 to {} is wanted", most_fps));
         s.fps = *fps;
     } else if (name == "hud") {
         const auto hud = switches::parse_hud_bits(value);
@@ -75,8 +78,8 @@ std::optional<std::string> take_value(RunSwitches& s, std::string_view name, std
     } else if (name == "size") {
         const auto size = switches::parse_size(value);
         if (!size) {
-            return wanted(fmt::format("a size like 1280x720 is wanted (sides of {} to {})", switches::smallest_side,
-                                      switches::largest_side));
+            return wanted(fmt::format("a size like 1280x720 is wanted (sides of {} to {})",
+                                      switches::smallest_side, switches::largest_side));
         }
         s.size = *size;
     } else if (name == "pointer") {
@@ -123,8 +126,8 @@ std::optional<std::string> read_run_switches(std::span<const std::string> argume
         }
         if (!argument.starts_with("--")) continue;
         const Split split = split_switch(argument);
-        const bool run_switch = std::find(valued_run_switches.begin(), valued_run_switches.end(), split.name) !=
-                                valued_run_switches.end();
+        const bool run_switch = std::find(valued_run_switches.begin(), valued_run_switches.end(),
+                                          split.name) != valued_run_switches.end();
         if (!run_switch) {
             if (!split.value && takes_value(split.name)) ++i;
             continue;
@@ -143,10 +146,11 @@ std::optional<std::string> read_run_switches(std::span<const std::string> argume
 }
 
 std::optional<std::string> check_combinations(const RunSwitches& s) {
-    const bool video_switch = s.out || s.size || s.fps || s.quality != 255 || s.encoder != 2 || s.no_sound ||
-                              s.from || s.to;
+    const bool video_switch =
+        s.out || s.size || s.fps || s.quality != 255 || s.encoder != 2 || s.no_sound || s.from || s.to;
     if (!s.render_replay && video_switch) {
-        return "--out, --size, --fps, --quality, --encoder, --no-sound, --from and --to go with --render-replay";
+        return "--out, --size, --fps, --quality, --encoder, --no-sound, --from and --to go with "
+               "--render-replay";
     }
     if (s.render_replay && !s.out) return "--render-replay needs --out <video file>";
     if (s.renderer && render::parse_renderer_name(*s.renderer) == 255) {
@@ -167,7 +171,9 @@ void keep_process_arguments(std::vector<std::string> arguments) {
     std::call_once(arguments_once, [&] { kept_arguments = std::move(arguments); });
 }
 
-std::span<const std::string> process_arguments() { return kept_arguments; }
+std::span<const std::string> process_arguments() {
+    return kept_arguments;
+}
 
 Verdict judge_command_line(std::span<const std::string> arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -206,7 +212,8 @@ std::string log_file_name(std::span<const std::string> arguments) {
         if (argument.starts_with('-')) continue;
         if (argument.size() >= 4) {
             std::string tail(argument.substr(argument.size() - 4));
-            std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(tail.begin(), tail.end(), tail.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             if (tail == ".exe") continue;
         }
         return std::string(argument);
@@ -220,6 +227,8 @@ std::uint32_t frames_from_environment() {
     return switches::parse_count(value).value_or(0u);
 }
 
-void refuse_command_line(std::string_view why) { fatal::refuse("system::read_command_line", why); }
+void refuse_command_line(std::string_view why) {
+    fatal::refuse("system::read_command_line", why);
+}
 
 }  // namespace zelk::system

@@ -17,15 +17,15 @@ namespace zelk::system {
 // The run switches, built once per process. A field is absent until a switch sets it; the last
 // occurrence of a switch wins. Defaults the help names are the readers' business.
 struct RunSwitches {
-    std::optional<std::string> renderer;       // as typed
+    std::optional<std::string> renderer;  // as typed
     std::optional<std::string> game_data;
     std::optional<std::string> render_replay;  // as typed
     std::optional<std::string> out;
-    std::optional<std::uint32_t> instance;     // 1..8
-    std::optional<std::uint32_t> fps;          // 1..480
-    std::optional<std::uint32_t> from;         // hundredths of a second
-    std::optional<std::uint32_t> to;           // hundredths of a second
-    std::optional<switches::Size> size;        // sides 160..16384
+    std::optional<std::uint32_t> instance;  // 1..8
+    std::optional<std::uint32_t> fps;       // 1..480
+    std::optional<std::uint32_t> from;      // hundredths of a second
+    std::optional<std::uint32_t> to;        // hundredths of a second
+    std::optional<switches::Size> size;     // sides 160..16384
     std::optional<switches::HudBits> hud;
     bool allow_another = false;
     bool no_sound = false;

@@ -1,6 +1,5 @@
 // The start-up steps' own rules, apart from the sequence that runs them: the random seed, the
-// 8-bit command line and its tokens, the start-date text, the system version from uname, and the
-// screen-mode table and choice.
+// 8-bit command line and its tokens, the start-date text and the system version from uname.
 #pragma once
 
 #include <cstddef>
@@ -53,20 +52,3 @@ Status write_log_buffer(std::span<char> buffer, std::size_t offset, std::string_
 VersionRecord version_from_uname(std::string_view system_name, std::string_view release);
 
 }  // namespace zelk::system
-
-namespace zelk::gfx {
-
-inline constexpr std::uint32_t fallback_mode = 0x321802;
-inline constexpr std::uint32_t no_screen_mode = 0x90201101u;
-
-// Completes the picture owner's mode table from its primary modes and marks the 3D modes.
-Status list_primary_modes(PictureOwner& picture);
-
-struct ModeChoice {
-    std::uint32_t menu = 0;
-    std::uint32_t race = 0;
-};
-// The modes for the menus and for a race from the requests and the table.
-Result<ModeChoice> choose_modes(const PictureOwner& picture);
-
-}  // namespace zelk::gfx

@@ -15,6 +15,7 @@
 
 #include "fatal/refuse.hpp"
 #include "files/host_path.hpp"
+#include "gfx/list_primary_modes.hpp"
 #include "install/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
@@ -73,19 +74,6 @@ Status put_name(std::span<char> room, std::string_view text) {
     if (text.size() > room.size()) return Error::bad_input("a default name longer than its place");
     std::fill(room.begin(), room.end(), '\0');
     std::memcpy(room.data(), text.data(), text.size());
-    return ok();
-}
-
-Status choose_screen_modes(PictureOwner& picture) {
-    gfx::ModeChoice choice = ZELK_TRY(gfx::choose_modes(picture));
-    picture.menu_mode = choice.menu;
-    picture.race_mode = choice.race;
-    logfile::write_program_line(fmt::format("platform: screen modes {} for the menus, {} for a race",
-                                            hex(choice.menu), hex(choice.race)));
-    if (Status told = gfx::screen_mode_choices(choice.menu, choice.race); !told.ok()) {
-        logfile::write_program_line(
-            fmt::format("platform: the screen mode choices are not made: {}", told.error().text));
-    }
     return ok();
 }
 
@@ -167,6 +155,8 @@ void system::keep_start_time(SystemOwner& system) {
 void system::detect_processor(SystemOwner& system) {
     ProcessorRecord& cpu = system.processor;
     cpu.family = 4;
+    // Every x86-64 processor passes the check: the screen modes may be marked for 3D.
+    system.window_record.processor_flag = 1;
     unsigned a = 0, b = 0, c = 0, d = 0;
     __cpuid(0, a, b, c, d);
     if (a == 0) {
@@ -354,11 +344,13 @@ void standalone::run_start_up(Owners& owners) {
     step("install::config_files::load_record", [&] { return install::config_files::load_record(); });
     step("language::load_language", [&] { return language::load_language(owners); });
     step("system::load_game_data", [&] { return system::load_game_data(owners); });
-    step("gfx::list_primary_modes", [&] { return gfx::list_primary_modes(*owners.picture); });
+    step("gfx::list_primary_modes",
+         [&] { return gfx::list_primary_modes(owners.picture->gfx, system.window_record); });
     step("net::set_up", [&] { set_up_network(owners); });
     step("threading::start_workers", [&] { return threading::start_workers(owners); });
     step("sound::wait_for_commands", [&] { return sound::send_command(owners, 0, 0); });
-    step("gfx::choose_screen_modes", [&] { return choose_screen_modes(*owners.picture); });
+    step("gfx::choose_screen_modes",
+         [&] { return gfx::choose_screen_modes(owners.picture->gfx, system.window_record); });
     step("gfx::allocate_picture_buffer", [&] { return allocate_picture_buffer(*owners.picture); });
     step("gfx::set_component_format", [&] { set_component_format(owners); });
     step("system::main_loop", [&] { return system::main_loop(owners); });

@@ -30,7 +30,8 @@ constexpr std::array<SwitchRow, 47> rows{{
     {"--car3", "<name | number>", 0, "player 3's car (--players 3 or 4); without it, the same as --car"},
     {"--car4", "<name | number>", 0, "player 4's car (--players 4); without it, the same as --car"},
     {"--gearbox", "<manual | semi-automatic | automatic>", 0, "the gearbox (or 1 .. 3)"},
-    {"--players", "<1 .. 4>", 0, "one player, or two on a split screen; three or four share one in the single rally"},
+    {"--players", "<1 .. 4>", 0,
+     "one player, or two on a split screen; three or four share one in the single rally"},
     {"--seed", "<number>", 0, "the race's random numbers start from it (decimal, or hexadecimal with 0x)"},
     {"--mode", "<single | time-trial | arcade | championship | a8>", 1,
      "the event: the single rally, a time trial, the arcade, or a new championship"},
@@ -45,7 +46,8 @@ constexpr std::array<SwitchRow, 47> rows{{
     {"--steering", "<0 .. 100>", 2, "the steering sensitivity slider's position"},
     {"--replay", "<slot | file>", 3, "a saved replay's slot (0 .. 99), or a replay file's path"},
     {"--render-replay", "<slot | file>", 3,
-     "render a replay to a video (with --out) instead of playing it, and end; headless, faster than real time"},
+     "render a replay to a video (with --out) instead of playing it, and end; headless, faster than real "
+     "time"},
     {"--out", "<file>", 3,
      "the video file of --render-replay (.mp4 or .mkv); without an ffmpeg on the path, a folder of numbered "
      "PNGs named after it"},
@@ -60,21 +62,25 @@ constexpr std::array<SwitchRow, 47> rows{{
      "only the software one"},
     {"--from", "<seconds>", 3,
      "where in the replay the render of --render-replay starts (seconds, like 12.5; default the start)"},
-    {"--to", "<seconds>", 3, "where the render ends, to the whole second after it (default the replay's end)"},
+    {"--to", "<seconds>", 3,
+     "where the render ends, to the whole second after it (default the replay's end)"},
     {"--hud", "<first,second>", 3,
      "the HUD pieces of the first two cars in the render of --render-replay, as bits (the replay viewer "
      "passes its own)"},
     {"--no-sound", "", 3, "a video of --render-replay without sound"},
     {"--then", "<menus | quit>", 4,
      "after the race, the replay or the lobby: the menus (the default), or the program ends"},
-    {"--launch", "<file>", 4, "the same settings from a file of `name = value` lines; switches typed as well win"},
+    {"--launch", "<file>", 4,
+     "the same settings from a file of `name = value` lines; switches typed as well win"},
     {"--host", "", 5, "host a network game: the lobby, with this machine's session in it"},
     {"--join", "<host[:port]>", 5,
      "join the network game of that host (a name or an IPv4 number) and go to its lobby"},
-    {"--name", "<player name>", 5, "your name in the lobby (up to 30 letters, digits and signs), for this run only"},
+    {"--name", "<player name>", 5,
+     "your name in the lobby (up to 30 letters, digits and signs), for this run only"},
     {"--port", "<1 .. 65535>", 5,
      "the TCP/IP port, for this run only (the same on every machine; usually 47624)"},
-    {"--load-old-options", "", 6, "read the options from the original's var/tov.dat, whatever var/zelk.toml holds"},
+    {"--load-old-options", "", 6,
+     "read the options from the original's var/tov.dat, whatever var/zelk.toml holds"},
     {"--save-old-options", "", 6, "write the original's var/tov.dat as well when the options are saved"},
     {"--renderer", "<gpu | software>", 7,
      "what draws the 3D: the GPU (the default) or the software rasteriser; wins over ZELK_RENDERER"},
@@ -102,8 +108,12 @@ constexpr std::size_t description_column = 34;
 
 }  // namespace
 
-std::span<const SwitchRow> switch_rows() { return rows; }
-std::span<const std::string_view> section_headings() { return headings; }
+std::span<const SwitchRow> switch_rows() {
+    return rows;
+}
+std::span<const std::string_view> section_headings() {
+    return headings;
+}
 
 const SwitchRow* find_switch(std::string_view name) {
     for (const SwitchRow& row : rows) {
@@ -123,8 +133,8 @@ std::string help_text() {
         out += fmt::format("\n{}\n", headings[section]);
         for (const SwitchRow& row : rows) {
             if (row.section != section) continue;
-            const std::string left =
-                row.value_form.empty() ? std::string(row.name) : fmt::format("{} {}", row.name, row.value_form);
+            const std::string left = row.value_form.empty() ? std::string(row.name)
+                                                            : fmt::format("{} {}", row.name, row.value_form);
             if (left.size() <= left_column) {
                 out += fmt::format("  {:<{}}  {}\n", left, left_column, row.description);
             } else {

@@ -11,9 +11,9 @@
 namespace zelk::system {
 
 struct SwitchRow {
-    std::string_view name;         // as the help prints it: "--stage", "-p, -i"
-    std::string_view value_form;   // empty for a switch without a value
-    std::uint8_t section;          // 0..9
+    std::string_view name;        // as the help prints it: "--stage", "-p, -i"
+    std::string_view value_form;  // empty for a switch without a value
+    std::uint8_t section;         // 0..9
     std::string_view description;
 };
 

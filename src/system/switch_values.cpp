@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 2> pointer_names{"mouse", "touch"};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool equals_folded(std::string_view text, std::string_view lower) {
     if (text.size() != lower.size()) return false;
@@ -31,7 +33,8 @@ bool is_decimal_float(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     const std::string_view rest = s.substr(i);
-    if (equals_folded(rest, "inf") || equals_folded(rest, "infinity") || equals_folded(rest, "nan")) return true;
+    if (equals_folded(rest, "inf") || equals_folded(rest, "infinity") || equals_folded(rest, "nan"))
+        return true;
     std::size_t digits = 0;
     while (i < s.size() && is_digit(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
@@ -100,7 +103,9 @@ std::uint8_t parse_pointer(std::string_view text) {
     return pointer_none;
 }
 
-std::string pointer_choices() { return fmt::format("{} or {}", pointer_names[0], pointer_names[1]); }
+std::string pointer_choices() {
+    return fmt::format("{} or {}", pointer_names[0], pointer_names[1]);
+}
 
 std::string pointer_message(std::string_view value) {
     return fmt::format("--pointer {}: {} is wanted", value, pointer_choices());

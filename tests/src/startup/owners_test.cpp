@@ -28,7 +28,6 @@ TEST(Owners, AllThirteenAreBuiltWithTheirFirstValues) {
     EXPECT_EQ(owners.players->players[1].value.keys[0], 79u);
     EXPECT_EQ(owners.players->players[2].value.keys[11], 40u);
     EXPECT_EQ(owners.players->handles[33], 0xCA000021u);
-    EXPECT_EQ(owners.picture->primary[7].height, 1280);
     EXPECT_EQ(owners.text_entry->rows[0], "1234567890-=");
     EXPECT_EQ(owners.sounds->cars[1].car_word, 1);
     EXPECT_EQ(owners.sounds->cars[5].car_word, -5);

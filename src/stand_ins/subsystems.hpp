@@ -23,6 +23,9 @@ Status load_language(Owners& owners);
 namespace zelk::options {
 // Piece n of the game-data loader, with its argument; pieces 7 and 8 fill a text.
 Status load_piece(Owners& owners, std::uint32_t piece, std::uint32_t argument);
+// The automatic progress save option (display key auto_save_progress).
+bool auto_save_progress();
+void set_auto_save_progress(bool on);
 // The built-in English text of a text id.
 std::string text_of(std::uint32_t id);
 // Piece 9: a number below `below` drawn from the game's random state.
@@ -52,7 +55,20 @@ Status run_front_end(Owners& owners);
 
 namespace zelk::saves {
 Status save_game_data(Owners& owners);
+// The automatic slot to write next: the first of the slots' order, which then goes to its end.
+std::uint32_t choose_auto_slot(SavesOwner& saves);
+// Records the automatic save of a slot with its packed time.
+Status write_auto_save(SavesOwner& saves, std::uint32_t slot, std::uint32_t stamp);
 }  // namespace zelk::saves
+
+namespace zelk::menu::state_store {
+// Fills the saves owner's 32,768-byte savegame image.
+Status build_savegame(Owners& owners, std::uint32_t slot, std::uint32_t stamp);
+}  // namespace zelk::menu::state_store
+
+namespace zelk::auto_save {
+std::string auto_slot_name(std::uint32_t slot);
+}  // namespace zelk::auto_save
 
 namespace zelk::net {
 Status destroy_dplay(Owners& owners);

@@ -1,0 +1,25 @@
+// The automatic progress save: with its option on, the current game goes into the next automatic
+// saved-game slot, "savedata\savegame\auto{n}", stamped with the local date and time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::saves {
+
+// year << 20 | month << 16 | day << 11 | hour << 6 | minute, the year in full.
+std::uint32_t pack_local_time(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
+                              std::uint32_t minute);
+
+// Gives the automatic slot's name, or nothing when the option is off; a failed step's error.
+Result<std::string> save_progress_automatically(Owners& owners);
+
+}  // namespace zelk::saves
+
+namespace zelk::files::paths {
+// "savedata\savegame\auto" and the number in decimal.
+std::string auto_file_name(std::uint32_t number);
+}  // namespace zelk::files::paths

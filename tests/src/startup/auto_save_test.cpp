@@ -1,0 +1,76 @@
+// The automatic progress save and the closing path, in a temporary game folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "owners/owners.hpp"
+#include "saves/auto_save.hpp"
+#include "stand_ins/subsystems.hpp"
+#include "system/main_loop.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InGameFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        before_ = fs::current_path();
+        fs::current_path(dir.path());
+        fs::create_directories(dir.path() / "savedata/savegame");
+    }
+    void TearDown() override {
+        options::set_auto_save_progress(false);
+        fs::current_path(before_);
+    }
+    static Owners& owners() {
+        static Owners& built = build_owners();
+        return built;
+    }
+    test::TempDir dir;
+
+  private:
+    fs::path before_;
+};
+
+TEST(AutoSave, PacksTheLocalTime) {
+    EXPECT_EQ(saves::pack_local_time(2026, 12, 14, 1, 9), 2026u << 20 | 12u << 16 | 14u << 11 | 1u << 6 | 9u);
+    EXPECT_EQ(files::paths::auto_file_name(7), "savedata\\savegame\\auto7");
+}
+
+TEST_F(InGameFolder, WithTheOptionOffNothingIsWritten) {
+    auto saved = saves::save_progress_automatically(owners());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_TRUE(fs::is_empty(dir.path() / "savedata/savegame"));
+}
+
+TEST_F(InGameFolder, WithTheOptionOnTheNextSlotIsWrittenWhole) {
+    options::set_auto_save_progress(true);
+    owners().saves->save_notice = 1;
+    for (int n = 0; n < 2; ++n) {
+        auto saved = saves::save_progress_automatically(owners());
+        ASSERT_TRUE(saved.ok()) << saved.error().text;
+    }
+    EXPECT_EQ(fs::file_size(dir.path() / "savedata/savegame/auto0"), 32768u);
+    EXPECT_EQ(fs::file_size(dir.path() / "savedata/savegame/auto1"), 32768u);
+    EXPECT_EQ(owners().saves->save_notice, 0u);
+}
+
+TEST_F(InGameFolder, ClosingTheWindowEndsWithCodeZero) {
+    EXPECT_EXIT(system::leave_on_close(owners()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(InGameFolder, TheShortWaitEndsAtAKeyOrItsTime) {
+    Owners& all = owners();
+    const std::uint32_t start = system::wait_a_while(all, 0);
+    EXPECT_LT(system::wait_a_while(all, 0) - start, 50u);
+    all.text_entry->key_pressed = 1;
+    EXPECT_LT(system::wait_a_while(all, 5000) - start, 100u);  // the key ends the wait at once
+    EXPECT_EQ(all.text_entry->key_pressed.load(), 0);
+    EXPECT_GE(system::wait_a_while(all, 40) - start, 40u);
+}
+
+}  // namespace
+}  // namespace zelk

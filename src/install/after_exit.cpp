@@ -1,0 +1,89 @@
+#include "install/after_exit.hpp"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+#include "install/copy.hpp"
+#include "install/installed_folder.hpp"
+#include "install/menu_entries.hpp"
+#include "zelk/platform/program_log.hpp"
+
+extern char** environ;
+
+namespace zelk::install {
+
+namespace {
+
+std::optional<std::string> real(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) return std::nullopt;
+    return std::string(buffer);
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : path.substr(0, cut);
+}
+
+}  // namespace
+
+bool spawn_program(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    logfile::write_program_line(fmt::format("install: start {}: {}", program,
+                                            failed == 0 ? fmt::format("process {}", child) : std::string(std::strerror(failed))));
+    return failed == 0;
+}
+
+void copy_program_here() {
+    auto program = real("/proc/self/exe");
+    if (!program) return;
+    auto here = real(".");
+    if (here && *here == folder_of(*program)) return;
+    const std::string target = std::string("./") + std::string(program_name);
+    const std::string shown = here ? *here + "/" + std::string(program_name) : target;
+    const std::string temporary = target + ".new";
+    auto failure = copy_file(*program, temporary);
+    if (!failure) {
+        ::chmod(temporary.c_str(), 0755);
+        if (::rename(temporary.c_str(), target.c_str()) != 0) failure = FileCopyError{std::strerror(errno), 4};
+    }
+    if (failure) ::unlink(temporary.c_str());
+    logfile::write_program_line(
+        fmt::format("install: {} -> {}: {}", *program, shown, failure ? failure->display() : std::string("copied")));
+}
+
+Result<bool> run_after_exit(InstallVars& vars, const AfterExit& options) {
+    if (options.report_made) return false;
+    const std::string folder = game_host_path(vars::text(vars.normalised_destination));
+    if (vars.installed_now != 0) add_menu_entries(folder);
+    if (vars.uninstalled_now != 0) remove_menu_entries(folder);
+    if (vars.go_to_installed_folder == 0) return false;
+    if (::chdir(folder.c_str()) != 0) {
+        logfile::write_program_line(fmt::format("install: \"{}\": not entered", folder));
+        return false;
+    }
+    copy_program_here();
+    if (options.wait) {
+        options.wait(1000);
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    auto here = real(".");
+    const std::string program = (here ? *here : folder) + "/" + std::string(program_name);
+    return options.start(program, {});
+}
+
+}  // namespace zelk::install

@@ -1,0 +1,274 @@
+#include "install/steps.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "files/open_files.hpp"
+#include "files/resolve_path.hpp"
+#include "install/config_files.hpp"
+#include "install/directories.hpp"
+#include "install/installed_folder.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::install {
+
+namespace {
+
+void log(std::string_view text) {
+    logfile::write_program_line(text);
+}
+
+std::string strip_slashes(std::string text) {
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+std::string with_slash(std::string text) {
+    if (!text.ends_with('/')) text += '/';
+    return text;
+}
+
+// Makes the folder and its missing parents; whether it existed before, or the error text.
+Result<bool> make_folders(const std::string& folder) {
+    struct stat status;
+    if (::stat(folder.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return true;
+        return Error::recoverable(fmt::format("\"{}\": not a folder", folder));
+    }
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return Error::recoverable(fmt::format("the folder \"{}\": {}", part, files::detail::io_error(errno).text));
+    }
+    return false;
+}
+
+bool destination_usable(std::string_view folder) {
+    if (!folder.starts_with('/')) return false;
+    for (char c : folder) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127 || c == '\\') return false;
+    }
+    return true;
+}
+
+std::string end_text(const Result<StepEnd>& end) {
+    if (!end) return "Err(" + debug_form(end.error()) + ")";
+    switch (end.value()) {
+        case StepEnd::Success: return "Ok(Success)";
+        case StepEnd::FolderFailure: return "Ok(Failure(2))";
+        case StepEnd::SpaceFailure: return "Ok(Failure(3))";
+    }
+    return {};
+}
+
+void write_installed_list(const std::string& destination, bool existed, const CopyOutcome& outcome) {
+    std::string text;
+    if (!existed) text += "C\n";
+    for (const auto& folder : outcome.made) text += "D " + folder + "\n";
+    for (const auto& file : outcome.copied) text += "F " + file + "\n";
+    for (const char* extra : {"zelk", "var\\tov.zog", "var\\install.cfg", "readme.txt", "manual.pdf"})
+        text += std::string("F ") + extra + "\n";
+    text += std::string("F ") + std::string(installed_list_path) + "\n";
+    std::ofstream out(destination + std::string(installed_list_path), std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) log(fmt::format("install: \"{}{}\": not written", destination, installed_list_path));
+}
+
+Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& seams) {
+    set_install_mode(3);
+    vars.status = 2;
+    config_files::write_status(vars);
+
+    if (auto source = ZELK_TRY(normalise_folder(vars::text(vars.source_folder))))
+        vars::set_text(vars.source_folder, *source);
+    auto normalised = ZELK_TRY(normalise_folder(vars::text(vars.destination)));
+    if (!normalised) return StepEnd::FolderFailure;
+    const std::string destination = with_slash(*normalised);
+    vars::set_text(vars.normalised_destination, destination);
+    if (!destination_usable(destination)) return StepEnd::FolderFailure;
+
+    const auto free = free_kilobytes(strip_slashes(destination), seams.space);
+    if (!free) return StepEnd::FolderFailure;
+    if (*free < space_needed_kib && vars.skip_space_check == 0) return StepEnd::SpaceFailure;
+
+    auto made = make_folders(strip_slashes(destination));
+    if (!made) {
+        if (made.error().kind == ErrorKind::BadInput) return made.error();
+        log("install: " + made.error().text);
+        return StepEnd::FolderFailure;
+    }
+    const bool existed = made.value();
+
+    if (!host.quit()) ZELK_TRY(host.draw_copy_page());
+    const std::string source = with_slash(vars::text(vars.source_folder));
+    CopyResult copied = copy_game_files(source, destination, model::installed_file_set(), host, seams.lister);
+    if (copied.error) {
+        ZELK_TRY(log_problem(*copied.error));
+        ZELK_TRY(host.show_messages(failure_lines));
+        return StepEnd::Success;
+    }
+    if (copied.outcome.stopped) {
+        write_installed_list(destination, existed, copied.outcome);
+        ZELK_TRY(host.show_messages(stopped_lines));
+        return StepEnd::Success;
+    }
+
+    enter_folder(destination);
+    write_installed_list(destination, existed, copied.outcome);
+    if (auto written = config_files::write_record(vars); !written) {
+        log(fmt::format("install: the record \"var\\tov.zog\": {}", written.error().text));
+        ZELK_TRY(host.show_messages(failure_lines));
+        return StepEnd::Success;
+    }
+    if (!ZELK_TRY(files::directory_text(1)).empty()) {
+        for (const char* name : {"readme.txt", "manual.pdf"}) {
+            const std::string path = ZELK_TRY(files::resolve_path(std::string("files\\%readme\\") + name));
+            std::string from = source;
+            for (char c : path) from += c == '\\' ? '/' : c;
+            if (auto failure = copy_file(from, destination + name)) {
+                log(fmt::format("install: copying \"{}\" to \"{}\": {}", from, destination + name, failure->display()));
+            }
+        }
+    }
+    host.wait_a_while(1000);
+    vars.status = 1;
+    vars::set_text(vars.installed_folder, destination);
+    config_files::write_status(vars);
+    vars.installed_now = 1;
+    vars.go_to_installed_folder = 1;
+    return StepEnd::Success;
+}
+
+bool inside(const std::string& root, const std::string& path) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) return false;
+    const std::string real(buffer);
+    return real == root || real.starts_with(root + "/");
+}
+
+bool safe_entry(std::string_view path) {
+    if (path.empty() || path.starts_with('/') || path.starts_with('\\')) return false;
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = path.find_first_of("\\/", at);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(at, end - at) == ".." || path.substr(at, end - at).empty()) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+bool kept_with_saved_data(std::string_view path) {
+    auto under = [&](std::string_view top) {
+        return path.size() >= top.size() && strncasecmp(path.data(), top.data(), top.size()) == 0 &&
+               (path.size() == top.size() || path[top.size()] == '\\' || path[top.size()] == '/');
+    };
+    return under("savedata") || under("var");
+}
+
+}  // namespace
+
+SafeFolder safe_folder(const std::string& folder) {
+    const std::string lexical = strip_slashes(folder);
+    char buffer[PATH_MAX];
+    if (::realpath(lexical.c_str(), buffer) == nullptr)
+        return {{}, fmt::format("\"{}\": {}", lexical, files::detail::io_error(errno).text)};
+    const std::string canonical(buffer);
+    if (canonical != lexical) return {{}, fmt::format("\"{}\" goes through a symbolic link", lexical)};
+    if (canonical == "/") return {{}, "\"/\" is the file system's root"};
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        std::string real_home = strip_slashes(home);
+        if (::realpath(home, buffer) != nullptr) real_home = buffer;
+        if (real_home == canonical || real_home.starts_with(canonical + "/"))
+            return {{}, fmt::format("\"{}\" is the home folder or holds it", canonical)};
+    }
+    return {canonical, {}};
+}
+
+Result<StepEnd> install_step(InstallVars& vars, StepHost& host, const StepSeams& seams) {
+    Result<StepEnd> end = run_install(vars, host, seams);
+    log(fmt::format("install: the install ended: {}", end_text(end)));
+    return end;
+}
+
+Status uninstall_step(InstallVars& vars, StepHost& host) {
+    if (vars.status == 0 || vars::text(vars.installed_folder).empty()) return ok();
+    const std::uint8_t status_before = vars.status;
+    vars.status = 2;
+    config_files::write_status(vars);
+    auto drawn = host.draw_uninstall_page();
+    Status result = ok();
+    if (!drawn) result = drawn;
+    if (result) {
+        if (auto set = normalise_installed_folder(vars); !set) result = set.error();
+    }
+    if (result) {
+        const SafeFolder safe = safe_folder(vars::text(vars.normalised_destination));
+        if (!safe.refusal.empty()) {
+            log(fmt::format("install: nothing is removed: {}", safe.refusal));
+            vars.status = status_before;
+            config_files::write_status(vars);
+            log("install: the uninstall ended: Ok(Refused)");
+            return ok();
+        }
+        const std::string& root = safe.canonical;
+        std::ifstream in(root + "/" + std::string(installed_list_path), std::ios::binary);
+        if (!in) log(fmt::format("install: \"{}\" holds no list of installed files: nothing is removed", root));
+        bool created = false;
+        std::vector<std::string> folders, removable;
+        for (std::string line; std::getline(in, line);) {
+            if (line == "C") created = true;
+            if (line.size() < 3 || line[1] != ' ') continue;
+            const std::string path = line.substr(2);
+            if (!safe_entry(path) || (vars.keep_saved_data != 0 && kept_with_saved_data(path))) continue;
+            (line[0] == 'D' ? folders : removable).push_back(path);
+        }
+        auto host_of = [&](const std::string& path) {
+            std::string out = root + "/";
+            for (char c : path) out += c == '\\' ? '/' : c;
+            return out;
+        };
+        for (const auto& file : removable) {
+            const std::string at = host_of(file);
+            const std::string parent = at.substr(0, at.find_last_of('/'));
+            struct stat status;
+            if (!inside(root, parent) || ::lstat(at.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) continue;
+            ::unlink(at.c_str());
+        }
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+            const std::string at = host_of(*it);
+            if (inside(root, at)) ::rmdir(at.c_str());
+        }
+        if (vars.keep_saved_data == 0) {
+            for (const char* folder : {"var", "savedata"})
+                if (created) ::rmdir((root + "/" + folder).c_str());
+        }
+        const std::string parent = root.substr(0, std::max<std::size_t>(1, root.find_last_of('/')));
+        if (::chdir(parent.c_str()) != 0) log(fmt::format("install: \"{}\": not entered", parent));
+        if (::rmdir(root.c_str()) != 0 && errno != ENOENT)
+            log(fmt::format("install: \"{}\" is not removed whole (it holds files the install did not put there)", root));
+    }
+    if (!result) {
+        log(fmt::format("install: the uninstall ended: Err({})", debug_form(result.error())));
+        return result;
+    }
+    host.wait_a_while(1000);
+    vars.status = 0;
+    vars::set_text(vars.installed_folder, "");
+    config_files::write_status(vars);
+    vars.uninstalled_now = 1;
+    vars.go_to_installed_folder = 0;
+    log("install: the uninstall ended: Ok(())");
+    return ok();
+}
+
+}  // namespace zelk::install

@@ -1,0 +1,143 @@
+#include "install/steps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "in_folder.hpp"
+#include "install/config_files.hpp"
+#include "install/directories.hpp"
+#include "install/installed_folder.hpp"
+#include "step_host.hpp"
+#include "zelk/test/program_log.hpp"
+
+namespace zelk::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallSteps : public test::InFolder {
+  protected:
+    void SetUp() override {
+        InFolder::SetUp();
+        dir.write("var/keep", "");  // the running folder's var (status while nothing is installed)
+        dir.write("src/zelk", "program");
+        dir.write("src/tov.exe", "old");
+        dir.write("src/files/d/gfx/jade.bun", "jade");
+        dir.write("src/var/tov.cfg", "cfg");
+        vars::set_text(vars.source_folder, (dir.path() / "src").string() + "/");
+        vars::set_text(vars.destination, target().string());
+    }
+    fs::path target() const { return dir.path() / "games" / "rally"; }
+    StepSeams space(std::uint64_t kib) {
+        StepSeams seams;
+        seams.space = [kib](const std::string&) { return std::optional<std::uint64_t>(kib * 1024); };
+        return seams;
+    }
+    Result<StepEnd> install(std::uint64_t kib) { return install_step(vars, host, space(kib)); }
+
+    InstallVars vars;
+    test::RecordingStepHost host;
+    test::ProgramLog log;
+};
+
+TEST_F(InstallSteps, AnInstallGoesFromStatus2To1AndWritesTheRecord) {
+    auto end = install(665600);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end.value(), StepEnd::Success);
+    EXPECT_EQ(vars.status, 1);
+    EXPECT_EQ(vars.installed_now, 1);
+    EXPECT_EQ(vars.go_to_installed_folder, 1);
+    EXPECT_EQ(directories().mode, 3u);
+    EXPECT_TRUE(fs::is_regular_file(target() / "var/tov.zog"));
+    EXPECT_NE(read("games/rally/var/install.cfg").find("status=1\r\n"), std::string::npos);
+    EXPECT_EQ(read("games/rally/zelk"), "program");
+    EXPECT_FALSE(fs::exists(target() / "tov.exe"));
+    const auto lines = log.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines.front().find("(status 128)"), std::string::npos) << lines.front();
+    EXPECT_EQ(lines.back(), "install: the install ended: Ok(Success)");
+}
+
+TEST_F(InstallSteps, FreeSpaceAndDestinationFailures) {
+    EXPECT_EQ(install(665599).value(), StepEnd::SpaceFailure);
+    EXPECT_EQ(vars.status, 2);
+    vars.skip_space_check = 1;
+    EXPECT_EQ(install(0).value(), StepEnd::Success);
+
+    for (const char* typed : {"c:\\games", "/games/with\\backslash"}) {
+        vars::set_text(vars.destination, typed);
+        EXPECT_EQ(install(1u << 30).value(), StepEnd::FolderFailure) << typed;
+    }
+}
+
+TEST_F(InstallSteps, AFailedCopyShowsTheFailureMessages) {
+    StepSeams seams = space(1u << 30);
+    seams.lister = [](const std::string& host) -> Listing {
+        if (host.ends_with("files/d")) return {std::nullopt, "Permission denied"};
+        return list_host_folder(host);
+    };
+    ASSERT_EQ(install_step(vars, host, seams).value(), StepEnd::Success);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].size(), 2u);
+    EXPECT_EQ(vars.installed_now, 0);
+    EXPECT_EQ(vars.status, 2);
+}
+
+TEST_F(InstallSteps, UninstallRemovesOnlyWhatTheInstallPut) {
+    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+    dir.write("games/rally/mine.doc", "the user's own");
+    dir.write("games/rally/savedata/savegame/slot1", "save");
+    enter_folder(dir.path().string());
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_EQ(vars.status, 0);
+    EXPECT_EQ(vars.uninstalled_now, 1);
+    EXPECT_EQ(read("games/rally/mine.doc"), "the user's own");
+    EXPECT_FALSE(fs::exists(target() / "zelk"));
+    EXPECT_FALSE(fs::exists(target() / "files"));
+    EXPECT_FALSE(fs::exists(target() / "var"));
+    EXPECT_TRUE(fs::exists(target() / "savedata/savegame/slot1"));  // never listed as installed
+}
+
+TEST_F(InstallSteps, UninstallOfAnEmptiedFolderRemovesItAndKeepingSavedDataKeepsVar) {
+    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_FALSE(fs::exists(target()));
+
+    vars = InstallVars{};
+    vars::set_text(vars.source_folder, (dir.path() / "src").string() + "/");
+    vars::set_text(vars.destination, target().string());
+    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+    vars.keep_saved_data = 1;
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_TRUE(fs::exists(target() / "var/tov.cfg"));
+    EXPECT_TRUE(fs::is_directory(target() / "savedata/replay"));
+    EXPECT_FALSE(fs::exists(target() / "zelk"));
+}
+
+TEST_F(InstallSteps, UninstallRefusesHomeAndLinkedFolders) {
+    const char* home_before = std::getenv("HOME");
+    const std::string saved = home_before ? home_before : "";
+    fs::create_directories(dir.path() / "home/user");
+    ::setenv("HOME", (dir.path() / "home/user").c_str(), 1);
+    EXPECT_FALSE(safe_folder((dir.path() / "home/user").string()).refusal.empty());
+    EXPECT_FALSE(safe_folder((dir.path() / "home").string() + "/").refusal.empty());
+    EXPECT_FALSE(safe_folder("/").refusal.empty());
+    fs::create_directory_symlink(dir.path() / "src", dir.path() / "link");
+    EXPECT_NE(safe_folder((dir.path() / "link").string()).refusal.find("symbolic link"), std::string::npos);
+    EXPECT_EQ(safe_folder((dir.path() / "src").string()).canonical, (dir.path() / "src").string());
+
+    // An installed folder that is the home folder loses nothing.
+    dir.write("home/user/zelk", "not ours to remove");
+    dir.write("home/user/var/installed.lst", "F zelk\n");
+    vars.status = 1;
+    vars::set_text(vars.installed_folder, (dir.path() / "home/user").string() + "/");
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_TRUE(fs::exists(dir.path() / "home/user/zelk"));
+    EXPECT_EQ(vars.status, 1);
+    if (home_before) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace zelk::install

@@ -18,6 +18,7 @@
 #include "system/command_line.hpp"
 #include "system/start_up.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/base/program_log.hpp"
 #include "zelk/platform/platform_hooks.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/instance_folder.hpp"
@@ -104,6 +105,7 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     const std::string log_path = run_entry::program_log_name(log_name, copy);
     const bool log_open = logfile::open_program_log(log_path);
     host_hooks::install({logfile::write_program_line, fatal::refuse});
+    program_log::install(logfile::write_program_line);
     if (auto line = run_entry::sharing_line(switches.instance, copy)) logfile::write_program_line(*line);
     if (std::getenv("ZELK_2D_CHECK") != nullptr || std::getenv("ZELK_QUAD_CHECK") != nullptr) {
         run_entry::set_2d_check(true);

@@ -12,6 +12,7 @@
 #include "gfx/try_screen_mode.hpp"
 #include "shell/screen.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/scoped_env.hpp"
 
 namespace zelk::shell {
 namespace {
@@ -252,7 +253,10 @@ TEST_F(Screen, TryingAndApplyingModes) {
     EXPECT_EQ(owner_->modes.race_key, 0x321801u);
     EXPECT_EQ(owner_->modes.menu_key, 0x321802u);
 
-    // The choices list the eight sizes; choice 3 is 1024 x 768.
+    // With no monitor sizes and no known desktop the choices list the eight sizes; choice 3
+    // is 1024 x 768.
+    test::ScopedEnv env("ZELK_MONITOR_SIZES", "");
+    ASSERT_TRUE(gfx::screen_mode_choices(*owner_, window_, false).value());
     gfx::ScreenModes& modes = owner_->modes;
     ASSERT_EQ(modes.choice_count, 8u);
     EXPECT_EQ(gfx::choice_record(modes, 3).width, 1024u);

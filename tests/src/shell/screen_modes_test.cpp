@@ -7,6 +7,7 @@
 #include "gfx/screen_mode_choices.hpp"
 #include "gfx/screen_sizes.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/scoped_env.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -75,6 +76,8 @@ TEST(ScreenModeTable, ListingRefusesWhenTheTableIsFull) {
 
 TEST(ScreenModeTable, ChoosingTheFirstKeys) {
     test::ProgramLog log;
+    // No monitor sizes and no known desktop: the choices are the eight listed sizes.
+    test::ScopedEnv env("ZELK_MONITOR_SIZES", "");
     struct Case {
         std::uint32_t menu, race, menu_after, race_after;
     };

@@ -22,7 +22,11 @@ public:
             static const std::filesystem::path path =
                 std::filesystem::temp_directory_path() / ("zelk-test-" + std::to_string(::getpid()) + ".log");
             logfile::open_program_log(path.string());
-            std::atexit([] { std::filesystem::remove(path); });
+            // A death test's forked child runs the exit handlers too: only the owner removes it.
+            static const pid_t owner = ::getpid();
+            std::atexit([] {
+                if (::getpid() == owner) std::filesystem::remove(path);
+            });
         }
         clear();
     }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "gfx/load_picture.hpp"
-#include "zelk/base/memory/host_hooks.hpp"
 
 namespace zelk::gfx {
 
@@ -133,8 +132,9 @@ Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, PictureSes
     {
         HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, owner.picture_buffer));
         const auto bytes = held.for_writing();
+        // A screen mode larger than the buffer shows no picture rather than ending the game.
         if (std::uint64_t{screen_width} * screen_height * 4 > bytes.size()) {
-            host_hooks::report_refused("gfx::picture", pixel_past_buffer);
+            return Error::bad_input(std::string(screen_past_picture_buffer));
         }
         stretch_picture(copy, picture.width, picture.height, bytes, screen_width, screen_height);
     }

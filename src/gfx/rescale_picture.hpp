@@ -7,6 +7,8 @@
 
 namespace zelk::gfx {
 
+inline constexpr std::string_view screen_past_picture_buffer = "a screen larger than the picture buffer";
+
 Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, PictureSession& session);
 
 // The stretch itself: source is the packed picture (width x height words), the destination

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "gfx/write_screen_pcx.hpp"
-#include "picture_fixture.hpp"
+#include "screen_fixture.hpp"
 #include "zelk/core/gfx/png_write.hpp"
 #include "zelk/test/pngcheck.hpp"
 
@@ -15,37 +15,8 @@ namespace {
 
 using test_support::new_log_lines;
 
-class ScreenshotTest : public test_support::PictureTest {
+class ScreenshotTest : public test_support::ScreenTest {
 protected:
-    // A width x height screen of the given depth whose pixel k holds words[k % size].
-    void screen(std::uint32_t width, std::uint32_t height, std::uint32_t bits, const std::vector<std::uint32_t>& words) {
-        const std::uint32_t bpp = bits / 8;
-        std::vector<std::uint8_t> bytes(std::size_t{width} * height * bpp);
-        for (std::size_t k = 0; k < std::size_t{width} * height; ++k) {
-            const std::uint32_t w = words[k % words.size()];
-            for (std::uint32_t b = 0; b < bpp; ++b) bytes[k * bpp + b] = static_cast<std::uint8_t>(w >> (8 * b));
-        }
-        pixels = std::make_shared<LockedPixels>(pool::pool_bytes_of(bytes, width * bpp));
-        register_locked_pixels(screen_pixels_handle, pixels);
-        window.screen.width = width;
-        window.screen.height = height;
-        if (bits == 16) {
-            window.screen.layout_key = 0xE0F8FBFD;
-            window.screen.masks = {0x1F, 0x7E0, 0xF800, 0};
-        } else {
-            window.screen.layout_key = 0xE0000000;
-            window.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
-        }
-        SurfaceLock& lock = owner.surface.lock;
-        lock = SurfaceLock{};
-        lock.width = width;
-        lock.height = height;
-        lock.bits = bits;
-        lock.bytes_per_pixel = bpp;
-        lock.pitch = lock.stride = width * bpp;
-        lock.pixel_handle = screen_layout_handle;
-        lock.pixels_handle = screen_pixels_handle;
-    }
     void touch(const std::string& name) {
         std::filesystem::create_directories("savedata/snapshot");
         std::ofstream("savedata/snapshot/" + name) << "x";
@@ -55,8 +26,6 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    shell::WindowRecord window;
-    SharedPixels pixels;
 };
 
 TEST_F(ScreenshotTest, TheNextNumberFollowsTheHighestThreeDigitName) {

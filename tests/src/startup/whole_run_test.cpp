@@ -89,7 +89,10 @@ TEST(StartUp, ARunGoesThroughEveryStepAndBackOut) {
     const std::string game_log = game.game_log();
     EXPECT_TRUE(in_order(game_log, {"Log started ", "cpu= ", "platform= 2 ", "ram avail/total:", "Kb\r\n",
                                     "free space on partition=", "Entering main loop...\r\n",
-                                    "Leaving main loop...\r\n", "SHUTDOWN:START\r\n",
+                                    "Leaving main loop...\r\n", "END PROCESS\r\n"}));
+    // The shutdown worker writes its lines on its own thread, so they interleave with the game
+    // thread's "Leaving main loop..." line; only their own order is fixed.
+    EXPECT_TRUE(in_order(game_log, {"Entering main loop...\r\n", "SHUTDOWN:START\r\n",
                                     "SHUTDOWN:workers ended\r\n", "SHUTDOWN:DONE\r\n", "END PROCESS\r\n"}));
     for (const char* worker : {"INPUTTDB", "AUDIOTDB", "NETRECVTDB"}) {
         EXPECT_TRUE(in_order(game_log, {std::string(worker) + ":START", std::string(worker) + ":QUIT"}));

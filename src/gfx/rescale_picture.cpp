@@ -3,28 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "gfx/fixed_stepper.hpp"
 #include "gfx/load_picture.hpp"
 
 namespace zelk::gfx {
 
 namespace {
 constexpr std::uint32_t largest_rescaled_rows = 602;
-
-// A position that moves by a whole step and a 32-bit fraction whose carry adds one.
-struct Stepper {
-    Stepper(std::uint32_t from, std::uint32_t to)
-        : whole(from / to), fraction_step(static_cast<std::uint32_t>((std::uint64_t{from % to} << 32) / to)) {}
-    std::uint32_t top_byte() const { return fraction >> 24; }
-    void step() {
-        const std::uint32_t before = fraction;
-        fraction += fraction_step;
-        position += whole + (fraction < before ? 1 : 0);
-    }
-    std::uint32_t whole;
-    std::uint32_t fraction_step;
-    std::uint32_t position = 0;
-    std::uint32_t fraction = 0;
-};
 
 // The copy of the picture is charged to the rescale list while it lives.
 class ChargedCopy {
@@ -53,13 +38,13 @@ void stretch_picture(std::span<const std::uint8_t> source, std::uint32_t width, 
         const std::uint64_t at = pixel * 4 + static_cast<unsigned>(k);
         return at < source.size() ? source[at] : 0;
     };
-    Stepper row(height, screen_height);
+    FixedStepper row(height, screen_height);
     std::size_t out = 0;
     for (std::uint32_t y = 0; y < screen_height; ++y) {
         const std::uint32_t m = row.top_byte();
         const std::uint64_t here = row.position;
         const std::uint64_t below = row.position + 1 < height ? row.position + 1 : row.position;
-        Stepper column(width, screen_width);
+        FixedStepper column(width, screen_width);
         for (std::uint32_t x = 0; x < screen_width; ++x) {
             const std::int32_t s = static_cast<std::int32_t>(column.top_byte());
             const std::uint64_t a = here * width + column.position;
@@ -67,11 +52,7 @@ void stretch_picture(std::span<const std::uint8_t> source, std::uint32_t width, 
             for (int k = 0; k < 3; ++k) {
                 const std::int32_t pa = byte_at(a, k), pb = byte_at(a + 1, k);
                 const std::int32_t pc = byte_at(c, k), pd = byte_at(c + 1, k);
-                const std::int32_t top = pa + (((pb - pa) * s) >> 8);
-                const std::uint32_t u =
-                    (static_cast<std::uint32_t>((pd - pc) * s) >> 8) + static_cast<std::uint32_t>(pc - top);
-                const std::uint32_t value = static_cast<std::uint32_t>(top) + ((u * m) >> 8);
-                destination[out + static_cast<unsigned>(k)] = static_cast<std::uint8_t>(value);
+                destination[out + static_cast<unsigned>(k)] = fixed_blend(pa, pb, pc, pd, s, m);
             }
             out += 4;
             column.step();

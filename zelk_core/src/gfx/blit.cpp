@@ -77,7 +77,7 @@ std::optional<std::uint32_t> word_at(std::span<const std::uint8_t> bytes, std::s
 
 Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int32_t y,
                   const GlyphColourLookup& lookup, bool palette_given, const BlitTarget& target,
-                  const ClipRect& clip, GlyphExtent& extent, const GlyphPixelWriter& writer) {
+                  const GlyphClip& clip, GlyphExtent& extent, const GlyphPixelWriter& writer) {
     const auto first = word_at(record, 0);
     if (!first) return Error::bad_input(std::string(past_record));
     RunState run;

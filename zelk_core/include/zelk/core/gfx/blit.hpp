@@ -38,7 +38,8 @@ struct BlitTarget {
     std::uint32_t bits_per_pixel = 8;
 };
 
-struct ClipRect {
+// The clip rectangle of a glyph blit (the same four fields as a locked surface's clip).
+struct GlyphClip {
     std::int32_t left = 0, right = 0, top = 0, bottom = 0;  // inclusive
 };
 
@@ -49,6 +50,6 @@ struct GlyphExtent {
 // Draws the record whose bytes start the span with its origin at (x, y).
 Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int32_t y,
                   const GlyphColourLookup& lookup, bool palette_given, const BlitTarget& target,
-                  const ClipRect& clip, GlyphExtent& extent, const GlyphPixelWriter& writer);
+                  const GlyphClip& clip, GlyphExtent& extent, const GlyphPixelWriter& writer);
 
 }  // namespace zelk::gfx

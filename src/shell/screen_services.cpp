@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "shell/frame.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::screen_services {
@@ -47,8 +48,11 @@ std::optional<IconPixels> window_icon_pixels() {
 }
 
 void note_display_refresh(std::optional<double> hertz, bool vsync) {
-    std::lock_guard guard(refresh_lock);
-    refresh = {hertz, vsync};
+    {
+        std::lock_guard guard(refresh_lock);
+        refresh = {hertz, vsync};
+    }
+    shell::note_display_refresh(hertz, vsync);
 }
 
 DisplayRefresh noted_display_refresh() {

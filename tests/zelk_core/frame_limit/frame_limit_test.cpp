@@ -66,27 +66,31 @@ TEST(FrameLimitChoices, Stepping) {
         double refresh;
         std::uint32_t after;
     } cases[] = {
-        {0, true, 60, 0},      // display is the last choice
-        {1, false, 60, 1},     // off is the first
-        {47, true, 60, 0},     // 45 a second is not offered: up gives display
-        {47, false, 60, 1},    // and down gives off
-        {1, true, 60, 32},     // off -> 30
-        {32, true, 144, 38},   // 30 -> 36
-        {0, false, 144, 62},   // display -> 60
-        {0, true, 0, 0},       // unknown display counts as 60
+        {0, true, 60, 0},     // display is the last choice
+        {1, false, 60, 1},    // off is the first
+        {47, true, 60, 0},    // 45 a second is not offered: up gives display
+        {47, false, 60, 1},   // and down gives off
+        {1, true, 60, 32},    // off -> 30
+        {32, true, 144, 38},  // 30 -> 36
+        {0, false, 144, 62},  // display -> 60
+        {0, true, 0, 0},      // unknown display counts as 60
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(step_frame_limit(c.stored, c.up, c.refresh, false), c.after) << c.stored << " " << c.refresh;
+        EXPECT_EQ(step_frame_limit(c.stored, c.up, c.refresh, false), c.after)
+            << c.stored << " " << c.refresh;
     }
 }
 
 TEST(FrameLimitChoices, RefreshLines) {
-    EXPECT_EQ(refresh_line(144, true, false, display_period_ns(144, true, false)),
-              "platform: the display refreshes 144.00 times a second: a frame every 13.89 ms (72.00 a second)");
-    EXPECT_EQ(refresh_line(23.9, true, false, display_period_ns(23.9, true, false)),
-              "platform: the display refreshes 23.90 times a second: a frame every 16.67 ms (60.00 a second)");
-    EXPECT_EQ(refresh_line(0, false, true, display_period_ns(0, false, false)),
-              "platform: the display refreshes an unknown number of times a second: showing a frame waits for it");
+    EXPECT_EQ(
+        refresh_line(144, true, false, display_period_ns(144, true, false)),
+        "platform: the display refreshes 144.00 times a second: a frame every 13.89 ms (72.00 a second)");
+    EXPECT_EQ(
+        refresh_line(23.9, true, false, display_period_ns(23.9, true, false)),
+        "platform: the display refreshes 23.90 times a second: a frame every 16.67 ms (60.00 a second)");
+    EXPECT_EQ(
+        refresh_line(0, false, true, display_period_ns(0, false, false)),
+        "platform: the display refreshes an unknown number of times a second: showing a frame waits for it");
 }
 
 }  // namespace

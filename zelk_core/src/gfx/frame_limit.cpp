@@ -10,9 +10,12 @@ namespace zelk::gfx {
 
 std::uint32_t stored_frame_limit(FrameLimitChoice choice) {
     switch (choice.kind) {
-        case FrameLimitChoice::Display: return frame_limit_display;
-        case FrameLimitChoice::Off: return frame_limit_off;
-        default: return choice.value > 0xFFFFFFFDu ? 0xFFFFFFFFu : choice.value + 2;
+        case FrameLimitChoice::Display:
+            return frame_limit_display;
+        case FrameLimitChoice::Off:
+            return frame_limit_off;
+        default:
+            return choice.value > 0xFFFFFFFDu ? 0xFFFFFFFFu : choice.value + 2;
     }
 }
 
@@ -26,7 +29,9 @@ double usable_refresh(double refresh, bool known) {
     return known && refresh >= 24.0 && refresh <= 1000.0 ? refresh : 60.0;
 }
 
-double rate_cap(bool high_rate) { return high_rate ? 1000.0 : 100.0; }
+double rate_cap(bool high_rate) {
+    return high_rate ? 1000.0 : 100.0;
+}
 
 std::uint64_t display_period_ns(double refresh, bool known, bool high_rate) {
     const double usable = usable_refresh(refresh, known);
@@ -71,9 +76,12 @@ std::uint32_t step_frame_limit(std::uint32_t stored, bool up, double refresh, bo
     const double display_rate = 1e9 / static_cast<double>(display_period_ns(refresh, known, high_rate));
     auto rate_of = [&](FrameLimitChoice choice) {
         switch (choice.kind) {
-            case FrameLimitChoice::Off: return std::numeric_limits<double>::infinity();
-            case FrameLimitChoice::Display: return display_rate;
-            default: return static_cast<double>(choice.value);
+            case FrameLimitChoice::Off:
+                return std::numeric_limits<double>::infinity();
+            case FrameLimitChoice::Display:
+                return display_rate;
+            default:
+                return static_cast<double>(choice.value);
         }
     };
     std::size_t index = 0;
@@ -98,9 +106,9 @@ std::uint32_t step_frame_limit(std::uint32_t stored, bool up, double refresh, bo
 std::string refresh_line(double refresh, bool known, bool vsync, std::uint64_t period_ns) {
     const std::string rate = known ? fmt::format("{:.2f}", refresh) : std::string("an unknown number of");
     const double seconds = static_cast<double>(period_ns) / 1e9;
-    const std::string how = vsync ? std::string("showing a frame waits for it")
-                                  : fmt::format("a frame every {:.2f} ms ({:.2f} a second)", seconds * 1000.0,
-                                                1.0 / seconds);
+    const std::string how =
+        vsync ? std::string("showing a frame waits for it")
+              : fmt::format("a frame every {:.2f} ms ({:.2f} a second)", seconds * 1000.0, 1.0 / seconds);
     return fmt::format("platform: the display refreshes {} times a second: {}", rate, how);
 }
 

@@ -9,14 +9,43 @@ std::optional<Event> poll_event() {
     if (!SDL_PollEvent(&raw)) return std::nullopt;
     Event event;
     switch (raw.type) {
-        case SDL_QUIT: event.kind = Event::Kind::Quit; break;
+        case SDL_QUIT:
+            event.kind = Event::Kind::Quit;
+            break;
         case SDL_WINDOWEVENT:
-            if (raw.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = Event::Kind::WindowClosed;
+            switch (raw.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    event.kind = Event::Kind::WindowClosed;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    event.kind = Event::Kind::FocusGained;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    event.kind = Event::Kind::FocusLost;
+                    break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    event.kind = Event::Kind::Resized;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            event.kind = Event::Kind::FocusLost;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            event.kind = Event::Kind::FocusGained;
+            break;
+        case SDL_TEXTINPUT:
+            event.kind = Event::Kind::TextInput;
+            event.text.assign(raw.text.text, SDL_strlen(raw.text.text));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             event.kind = Event::Kind::Key;
-            event.scancode = raw.key.keysym.scancode;
+            event.scancode =
+                raw.key.keysym.scancode == sdl2_scancode_back ? scancode_back : raw.key.keysym.scancode;
+            event.modifiers = raw.key.keysym.mod;
             event.down = raw.type == SDL_KEYDOWN;
             event.repeat = raw.key.repeat != 0;
             break;
@@ -34,7 +63,8 @@ std::optional<Event> poll_event() {
                 SDL_free(raw.drop.file);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return event;
 }
@@ -42,12 +72,31 @@ std::optional<Event> poll_event() {
 bool push_event(const Event& event) {
     SDL_Event raw{};
     switch (event.kind) {
-        case Event::Kind::Quit: raw.type = SDL_QUIT; break;
+        case Event::Kind::Quit:
+            raw.type = SDL_QUIT;
+            break;
+        case Event::Kind::WindowClosed:
+        case Event::Kind::FocusGained:
+        case Event::Kind::FocusLost:
+        case Event::Kind::Resized:
+            raw.type = SDL_WINDOWEVENT;
+            raw.window.event = event.kind == Event::Kind::WindowClosed  ? SDL_WINDOWEVENT_CLOSE
+                               : event.kind == Event::Kind::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED
+                               : event.kind == Event::Kind::FocusLost   ? SDL_WINDOWEVENT_FOCUS_LOST
+                                                                        : SDL_WINDOWEVENT_RESIZED;
+            break;
+        case Event::Kind::TextInput:
+            if (event.text.size() >= sizeof raw.text.text) return false;
+            raw.type = SDL_TEXTINPUT;
+            event.text.copy(raw.text.text, event.text.size());
+            break;
         case Event::Kind::Key:
             raw.type = event.down ? SDL_KEYDOWN : SDL_KEYUP;
+            raw.key.keysym.mod = event.modifiers;
             raw.key.state = event.down ? SDL_PRESSED : SDL_RELEASED;
             raw.key.repeat = event.repeat;
-            raw.key.keysym.scancode = static_cast<SDL_Scancode>(event.scancode);
+            raw.key.keysym.scancode = static_cast<SDL_Scancode>(
+                event.scancode == scancode_back ? sdl2_scancode_back : event.scancode);
             break;
         case Event::Kind::MouseButton:
             raw.type = event.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -55,9 +104,18 @@ bool push_event(const Event& event) {
             raw.button.x = static_cast<int>(event.x);
             raw.button.y = static_cast<int>(event.y);
             break;
-        default: return false;
+        default:
+            return false;
     }
     return SDL_PushEvent(&raw) == 1;
+}
+
+void set_text_input(bool on) {
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 }  // namespace zelk::sdl

@@ -113,6 +113,13 @@ bool vsync_on(SDL_Renderer* renderer, RendererToken token) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
+std::optional<std::array<std::int32_t, 2>> render_output_size(SDL_Renderer* renderer, RendererToken token) {
+    check(token);
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return std::nullopt;
+    return std::array<std::int32_t, 2>{width, height};
+}
+
 std::string renderer_name(SDL_Renderer* renderer, RendererToken token) {
     check(token);
     SDL_RendererInfo info{};

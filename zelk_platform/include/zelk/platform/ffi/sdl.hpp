@@ -59,6 +59,8 @@ void draw_debug_text(SDL_Renderer* renderer, RendererToken token, std::uint32_t 
 void set_clip_rect(SDL_Renderer* renderer, RendererToken token, std::optional<std::array<std::int32_t, 4>> rect);
 bool vsync_on(SDL_Renderer* renderer, RendererToken token);
 std::string renderer_name(SDL_Renderer* renderer, RendererToken token);
+// The renderer's output size in pixels, when SDL gives one with both sides above 0.
+std::optional<std::array<std::int32_t, 2>> render_output_size(SDL_Renderer* renderer, RendererToken token);
 
 struct StreamingTexture {
     SDL_Texture* texture = nullptr;

@@ -8,17 +8,37 @@
 namespace zelk::sdl {
 
 struct Event {
-    enum class Kind : std::uint8_t { Quit, WindowClosed, Key, MouseButton, Drop, Other } kind = Kind::Other;
-    std::int32_t scancode = 0;  // Key: SDL's scancode
-    bool down = false;          // Key, MouseButton
-    bool repeat = false;        // Key
-    float x = 0, y = 0;         // MouseButton, in window pixels
-    std::string path;           // Drop: the dropped file or folder
+    enum class Kind : std::uint8_t {
+        Quit,
+        WindowClosed,
+        Key,
+        MouseButton,
+        Drop,
+        TextInput,
+        FocusGained,  // also the program coming back to the foreground
+        FocusLost,    // also the program about to go to the background
+        Resized,
+        Other
+    } kind = Kind::Other;
+    std::int32_t scancode = 0;    // Key: the scancode in the game's numbering (Back is 282)
+    std::uint16_t modifiers = 0;  // Key: the modifier mask (Ctrl 0x00C0, Alt 0x0300)
+    bool down = false;            // Key, MouseButton
+    bool repeat = false;          // Key
+    float x = 0, y = 0;           // MouseButton, in window pixels
+    std::string path;             // Drop: the dropped file or folder
+    std::string text;             // TextInput: UTF-8 as SDL gives it
 };
 
 std::optional<Event> poll_event();
-// Puts an event into SDL's queue (quit, key or mouse button); gives whether SDL took it.
+// Puts an event into SDL's queue (quit, window closed, key, mouse button, text of at most 31
+// bytes, focus, resize); gives whether SDL took it.
 bool push_event(const Event& event);
+
+// SDL's text input for the window: started or stopped.
+void set_text_input(bool on);
+
+// SDL2's number of the application Back key, and the number the game knows it by.
+inline constexpr std::int32_t sdl2_scancode_back = 270, scancode_back = 282;
 
 // Scancodes the game's loops use.
 inline constexpr std::int32_t scancode_escape = 41, scancode_return = 40, scancode_keypad_enter = 88,

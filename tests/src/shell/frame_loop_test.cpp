@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "gfx/list_primary_modes.hpp"
+#include "gfx/screen_mode_choices.hpp"
+#include "gfx/try_screen_mode.hpp"
+#include "shell/frame.hpp"
+#include "shell/screen.hpp"
+#include "shell/window_follow.hpp"
+#include "zelk/core/gfx/frame_limit.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/test/program_log.hpp"
+
+namespace zelk::shell {
+namespace {
+
+int watches_started = 0;
+void count_watch() {
+    ++watches_started;
+}
+
+bool has_line(const std::vector<std::string>& lines, std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+sdl::Event key(std::int32_t scancode, bool down, std::uint16_t modifiers = 0, bool repeat = false) {
+    sdl::Event event;
+    event.kind = sdl::Event::Kind::Key;
+    event.scancode = scancode;
+    event.down = down;
+    event.modifiers = modifiers;
+    event.repeat = repeat;
+    return event;
+}
+
+sdl::Event typed(std::string text) {
+    sdl::Event event;
+    event.kind = sdl::Event::Kind::TextInput;
+    event.text = std::move(text);
+    return event;
+}
+
+class FrameLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sdl::init_video());
+        set_close_watch(count_watch);
+        pacing::inputs().frame_limit = gfx::frame_limit_off;
+        while (sdl::poll_event()) {
+        }
+        handles_.window = &window_;
+        handles_.input = input_.get();
+        handles_.quit = &quit_;
+    }
+    void pump(std::initializer_list<sdl::Event> events) {
+        for (const sdl::Event& event : events) ASSERT_TRUE(sdl::push_event(event));
+        follow_window(handles_);
+    }
+    std::uint8_t key_state(std::uint8_t code) const { return input_->keys[code].load(); }
+    std::uint8_t take_last_key() { return input_->keys[0].exchange(0); }
+
+    test::ProgramLog log_;
+    WindowRecord window_;
+    std::unique_ptr<InputState> input_ = std::make_unique<InputState>();
+    std::atomic<std::uint32_t> quit_{0};
+    LoopHandles handles_;
+};
+
+TEST(KeyCodes, TranslationTable) {
+    const std::pair<std::int32_t, std::uint8_t> cases[] = {
+        {4, 0x1E},   {29, 0x2C}, {30, 0x02}, {39, 0x0B},  {40, 0x1C}, {41, 0x01},  {50, 0x2B},
+        {57, 0x3A},  {67, 0x44}, {68, 0x57}, {69, 0x58},  {70, 0},    {72, 0},     {82, 0x66},
+        {88, 0x60},  {98, 0x52}, {99, 0x53}, {101, 0x7A}, {102, 0},   {224, 0x1D}, {231, 0x79},
+        {282, 0x01}, {270, 0},   {0, 0},     {512, 0}};
+    for (auto [scancode, code] : cases) EXPECT_EQ(key_code_of(scancode), code) << scancode;
+}
+
+TEST(TypedText, Windows1252Bytes) {
+    EXPECT_EQ(typed_bytes_of("a~ \xC3\xA9"), "a~ \xE9");
+    EXPECT_EQ(typed_bytes_of("\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2\xC5\x92"), "\x80\x85\x99\x8C");
+    EXPECT_EQ(typed_bytes_of("x\xF0\x9F\x98\x80y\n\x01"), "xy");  // an emoji and controls are dropped
+    EXPECT_EQ(typed_bytes_of("\xC2\x81\xC2\x9F"), "");            // C1 controls are no characters
+}
+
+TEST_F(FrameLoop, KeysSetTheirStateAndTheLastKey) {
+    pump({key(40, true), key(4, true)});
+    EXPECT_EQ(key_state(0x1C), 0xFF);
+    EXPECT_EQ(key_state(0x1E), 0xFF);
+    EXPECT_EQ(take_last_key(), 0x1E);
+    pump({key(40, false), key(70, true)});  // Print Screen has no code
+    EXPECT_EQ(key_state(0x1C), 0);
+    EXPECT_EQ(take_last_key(), 0);
+    pump({key(4, true, 0, true)});  // repeats store the last key again
+    EXPECT_EQ(take_last_key(), 0x1E);
+    pump({key(282, true)});  // the Back key is Escape
+    EXPECT_EQ(take_last_key(), 0x01);
+}
+
+TEST_F(FrameLoop, HotKeysAreTakenOnlyOnFreshPresses) {
+    const std::uint8_t shown = dev_window_shown().load();
+    pump({key(68, true, 0x0040)});
+    EXPECT_EQ(dev_window_shown().load(), shown ^ 1);
+    EXPECT_EQ(log_.last(), shown ? "debug: the UI hidden" : "debug: the UI shown");
+    EXPECT_EQ(take_last_key(), 0);
+    pump({key(68, true, 0x0080, true)});  // a held Ctrl+F11 repeats as F11
+    EXPECT_EQ(dev_window_shown().load(), shown ^ 1);
+    EXPECT_EQ(take_last_key(), 0x57);
+    pump({key(68, true, 0x0080)});
+    EXPECT_EQ(dev_window_shown().load(), shown);
+    pump({key(68, true)});  // F11 alone goes to the game
+    EXPECT_EQ(take_last_key(), 0x57);
+
+    const std::uint8_t mode = sdl::window_mode().load();
+    pump({key(40, true, 0x0100)});
+    EXPECT_EQ(sdl::window_mode().load(), mode == 0 ? 1 : 0);
+    EXPECT_EQ(take_last_key(), 0);
+    pump({key(40, true, 0x0200, true)});
+    EXPECT_EQ(take_last_key(), 0x1C);
+    pump({key(40, true, 0x0200)});
+    EXPECT_EQ(sdl::window_mode().load(), 0);
+}
+
+TEST_F(FrameLoop, TypedTextIsQueuedWhileAFieldAsksForIt) {
+    pump({typed("ignored")});  // no field asks: text input is off
+    EXPECT_TRUE(text::take_typed_text().empty());
+    follow_window(handles_);  // the field's wish turns text input on
+    ASSERT_TRUE(text_entry().text_input_on);
+    pump({typed("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), typed(std::string(30, 'a')),
+          typed(std::string(30, 'b')), typed(std::string(10, 'c'))});
+    const std::deque<std::uint8_t> queued = text::take_typed_text();
+    ASSERT_EQ(queued.size(), 64u);
+    EXPECT_EQ(queued[0], 0xE9);
+    EXPECT_EQ(queued[1], 0x80);
+    EXPECT_EQ(queued[2], 'a');
+    EXPECT_EQ(queued[63], 'c');
+
+    // A field that stops asking for 0.5 s turns text input off and empties the queue.
+    text_entry().text_wanted_at = std::chrono::steady_clock::now() - std::chrono::milliseconds(600);
+    text_entry().typed_text.push_back('z');
+    follow_window(handles_);
+    EXPECT_FALSE(text_entry().text_input_on);
+    EXPECT_TRUE(text_entry().typed_text.empty());
+}
+
+TEST_F(FrameLoop, FocusEvents) {
+    sdl::Event gained, lost;
+    gained.kind = sdl::Event::Kind::FocusGained;
+    lost.kind = sdl::Event::Kind::FocusLost;
+    pump({gained});
+    EXPECT_EQ(window_.focused, 1);
+    pump({gained, lost});
+    EXPECT_EQ(window_.focused, 0);
+}
+
+TEST_F(FrameLoop, ACloseDuringTheCopyWaitsForItsEnd) {
+    copy_running() = 1;
+    sdl::Event close;
+    close.kind = sdl::Event::Kind::Quit;
+    pump({close});
+    copy_running() = 0;
+    EXPECT_EQ(window_.closed, 0);
+    EXPECT_EQ(closed_during_copy().exchange(0), 1);
+    EXPECT_EQ(log_.last(), "platform: the window was closed during the copy: quitting at its end");
+}
+
+TEST_F(FrameLoop, AQuitSetsTheSwitchAndTheNextFrameIsNotShown) {
+    const int watches = watches_started;
+    const std::int32_t counted = frame_counters().frame_counter.load();
+    sdl::Event close;
+    close.kind = sdl::Event::Kind::Quit;
+    pump({close, key(4, true)});  // polling goes on after a close
+    EXPECT_EQ(window_.closed, 1);
+    EXPECT_EQ(quit_.load(), 1u);
+    EXPECT_EQ(watches_started, watches + 1);
+    EXPECT_TRUE(has_line(log_.lines(), "platform: the window was closed: the quit switch is set"));
+    EXPECT_EQ(take_last_key(), 0x1E);
+    EXPECT_FALSE(show_frame(handles_));
+    EXPECT_EQ(frame_counters().frame_counter.load(), counted);
+}
+
+TEST(Letterbox, Fits) {
+    struct Case {
+        std::uint64_t fw, fh, ow, oh;
+        Letterbox fit;
+    } cases[] = {
+        {640, 480, 1920, 1080, {240, 0, 1440, 1080, false}},
+        {640, 480, 1280, 960, {0, 0, 1280, 960, true}},
+        {640, 480, 640, 480, {0, 0, 640, 480, true}},
+        {800, 600, 1000, 1000, {0, 125, 1000, 750, false}},
+        {640, 480, 1281, 960, {0, 0, 1280, 960, true}},
+        {0, 480, 1920, 1080, {0, 0, 1920, 1080, false}},
+    };
+    for (const Case& c : cases) {
+        const Letterbox got = letterbox_fit(c.fw, c.fh, c.ow, c.oh);
+        EXPECT_EQ(got.x, c.fit.x);
+        EXPECT_EQ(got.y, c.fit.y);
+        EXPECT_EQ(got.width, c.fit.width);
+        EXPECT_EQ(got.height, c.fit.height);
+        EXPECT_EQ(got.whole_multiple, c.fit.whole_multiple) << c.ow << " x " << c.oh;
+    }
+}
+
+class ShownFrames : public FrameLoop {
+  protected:
+    void SetUp() override {
+        FrameLoop::SetUp();
+        if (screen_slot().record.state == no_screen_yet) {
+            window_.processor_flag = 1;
+            ASSERT_TRUE(gfx::list_primary_modes(*owner_, window_));
+            ASSERT_TRUE(gfx::choose_screen_modes(*owner_, window_));
+            gfx::reopen_screen(*owner_, window_);
+        }
+        ASSERT_NE(screen_slot().record.state, no_screen_yet) << log_.last();
+        log_.clear();
+    }
+    std::unique_ptr<gfx::GfxOwner> owner_ = std::make_unique<gfx::GfxOwner>();
+};
+
+TEST_F(ShownFrames, FramesAreCountedAndASmallFrameIsNotShown) {
+    const std::int32_t counted = frame_counters().frame_counter.load();
+    EXPECT_TRUE(show_frame(handles_));
+    EXPECT_EQ(frame_counters().frame_counter.load(), counted + 1);
+    EXPECT_TRUE(log_.lines().empty()) << log_.last();
+
+    ScreenSlot& slot = screen_slot();
+    gfx::SharedPixels kept;
+    {
+        PoisonGuard hold(slot.lock);
+        kept = slot.record.pixels;
+        slot.record.pixels = std::make_shared<gfx::LockedPixels>(pool::zero_pool_bytes(16, 4));
+    }
+    EXPECT_TRUE(show_frame(handles_));
+    {
+        PoisonGuard hold(slot.lock);
+        slot.record.pixels = kept;
+    }
+    EXPECT_EQ(log_.lines(),
+              std::vector<std::string>{"platform: no frame shown: the frame is smaller than the screen"});
+    EXPECT_EQ(frame_counters().frame_counter.load(), counted + 2);
+}
+
+TEST_F(ShownFrames, TheFrameCountEndsTheRun) {
+    const std::uint64_t shown = frame_counters().frames_shown.load();
+    run_entry::set_frame_count(static_cast<std::uint32_t>(shown + 2));
+    EXPECT_TRUE(show_frame(handles_));
+    EXPECT_EQ(window_.closed, 0);
+    EXPECT_TRUE(show_frame(handles_));
+    run_entry::set_frame_count(0);
+    EXPECT_EQ(window_.closed, 1);
+    EXPECT_EQ(quit_.load(), 1u);
+    EXPECT_FALSE(show_frame(handles_));
+}
+
+TEST(DisplayRefresh, TheLineIsLoggedWhenTheValuesChange) {
+    test::ProgramLog log;
+    pacing::inputs().smooth_frames = false;
+    note_display_refresh(144.0, false);
+    note_display_refresh(144.0, false);
+    note_display_refresh(std::nullopt, true);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "platform: the display refreshes 144.00 times a second: a frame every 13.89 ms "
+                  "(72.00 a second)",
+                  "platform: the display refreshes an unknown number of times a second: showing a "
+                  "frame waits for it"}));
+    EXPECT_TRUE(pacing::inputs().vsync.load());
+    EXPECT_EQ(pacing::inputs().refresh.load(), 0.0);
+    note_display_refresh(60.0, false);
+    pacing::inputs().smooth_frames = true;
+}
+
+}  // namespace
+}  // namespace zelk::shell

@@ -138,3 +138,13 @@ void note_display_refresh(std::optional<double> refresh, bool vsync) {
 }
 
 }  // namespace zelk::shell
+
+namespace zelk::gfx {
+
+void frame_limit(bool up) {
+    pacing::PacingInputs& inputs = pacing::inputs();
+    inputs.frame_limit.store(
+        step_frame_limit(inputs.frame_limit.load(), up, inputs.refresh.load(), inputs.smooth_frames.load()));
+}
+
+}  // namespace zelk::gfx

@@ -36,3 +36,10 @@ FrameCounters& frame_counters();
 void note_display_refresh(std::optional<double> refresh, bool vsync);
 
 }  // namespace zelk::shell
+
+namespace zelk::gfx {
+
+// Steps the stored frame-limit option to the next (up) or previous choice of the display.
+void frame_limit(bool up);
+
+}  // namespace zelk::gfx

@@ -275,5 +275,20 @@ TEST(DisplayRefresh, TheLineIsLoggedWhenTheValuesChange) {
     pacing::inputs().smooth_frames = true;
 }
 
+TEST(FrameLimitOption, StepsThroughTheDisplaysChoices) {
+    pacing::PacingInputs& inputs = pacing::inputs();
+    inputs.refresh = 144.0;
+    inputs.smooth_frames = false;
+    inputs.frame_limit = gfx::frame_limit_display;
+    gfx::frame_limit(false);
+    EXPECT_EQ(inputs.frame_limit.load(), 62u);  // 60 a second
+    gfx::frame_limit(true);
+    gfx::frame_limit(true);
+    EXPECT_EQ(inputs.frame_limit.load(), gfx::frame_limit_display);
+    inputs.smooth_frames = true;
+    inputs.refresh = 0.0;
+    inputs.frame_limit = gfx::frame_limit_off;
+}
+
 }  // namespace
 }  // namespace zelk::shell

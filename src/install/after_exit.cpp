@@ -42,8 +42,9 @@ bool spawn_program(const std::string& program, const std::vector<std::string>& a
     argv.push_back(nullptr);
     pid_t child = 0;
     const int failed = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    logfile::write_program_line(fmt::format("install: start {}: {}", program,
-                                            failed == 0 ? fmt::format("process {}", child) : std::string(std::strerror(failed))));
+    logfile::write_program_line(
+        fmt::format("install: start {}: {}", program,
+                    failed == 0 ? fmt::format("process {}", child) : std::string(std::strerror(failed))));
     return failed == 0;
 }
 
@@ -58,11 +59,12 @@ void copy_program_here() {
     auto failure = copy_file(*program, temporary);
     if (!failure) {
         ::chmod(temporary.c_str(), 0755);
-        if (::rename(temporary.c_str(), target.c_str()) != 0) failure = FileCopyError{std::strerror(errno), 4};
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            failure = FileCopyError{std::strerror(errno), 4};
     }
     if (failure) ::unlink(temporary.c_str());
-    logfile::write_program_line(
-        fmt::format("install: {} -> {}: {}", *program, shown, failure ? failure->display() : std::string("copied")));
+    logfile::write_program_line(fmt::format("install: {} -> {}: {}", *program, shown,
+                                            failure ? failure->display() : std::string("copied")));
 }
 
 Result<bool> run_after_exit(InstallVars& vars, const AfterExit& options) {

@@ -31,7 +31,9 @@ std::string host_below(std::string_view folder, std::string_view game_path) {
 }
 
 bool names_less(const std::string& a, const std::string& b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : static_cast<unsigned char>(c); };
+    auto upper = [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : static_cast<unsigned char>(c);
+    };
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [&](char x, char y) { return upper(x) < upper(y); });
 }
@@ -89,7 +91,8 @@ struct Walk {
         Listing listing = lister(host.empty() ? "." : host);
         if (!listing.entries) return;
         auto entries = std::move(*listing.entries);
-        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return names_less(a.name, b.name); });
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return names_less(a.name, b.name); });
         for (const auto& entry : entries) {
             if (!files::match_pattern(pattern, entry.name)) continue;
             if (is_folder_entry(host + entry.name, entry)) continue;
@@ -121,7 +124,8 @@ bool copy_bytes(int in, int out) {
         if (errno == EINTR) continue;
         break;  // not offered here: fall back to reads and writes
     }
-    if (::lseek(in, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0 || ::ftruncate(out, 0) != 0) return false;
+    if (::lseek(in, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0 || ::ftruncate(out, 0) != 0)
+        return false;
     char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(in, buffer, sizeof buffer);

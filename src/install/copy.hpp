@@ -47,7 +47,8 @@ using SpaceQuery = std::function<std::optional<std::uint64_t>(const std::string&
 std::optional<std::uint64_t> statvfs_available(const std::string& host);
 // Free KiB at the nearest existing folder at or above the host path, at most 0xFFFFFFFF;
 // none when no folder exists above it or the query fails.
-std::optional<std::uint32_t> free_kilobytes(const std::string& host, const SpaceQuery& query = statvfs_available);
+std::optional<std::uint32_t> free_kilobytes(const std::string& host,
+                                            const SpaceQuery& query = statvfs_available);
 
 // What the copy draws on and reads while it runs.
 class CopyHost {
@@ -63,9 +64,9 @@ class CopyHost {
 };
 
 struct CopyOutcome {
-    bool stopped = false;                 // a key stopped it after a file
-    std::vector<std::string> made;        // folders that did not exist before (game paths)
-    std::vector<std::string> copied;      // files copied (game paths)
+    bool stopped = false;             // a key stopped it after a file
+    std::vector<std::string> made;    // folders that did not exist before (game paths)
+    std::vector<std::string> copied;  // files copied (game paths)
 };
 struct CopyResult {
     std::optional<InstallError> error;

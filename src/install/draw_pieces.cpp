@@ -12,16 +12,23 @@ std::uint32_t typeface(PieceKind kind, std::uint8_t style, PieceState state) {
     constexpr std::uint32_t choice[3] = {40, 49, 37};
     switch (kind) {
         case PieceKind::Choice:
-        case PieceKind::EditCaption: return choice[column];
-        case PieceKind::EditBox: return 40;
-        case PieceKind::Title: return 40;
+        case PieceKind::EditCaption:
+            return choice[column];
+        case PieceKind::EditBox:
+            return 40;
+        case PieceKind::Title:
+            return 40;
         case PieceKind::Label:
             switch (style) {
                 case 0:
-                case 1: return choice[column];
-                case 3: return 46;
-                case 4: return 37;
-                default: return 40;
+                case 1:
+                    return choice[column];
+                case 3:
+                    return 46;
+                case 4:
+                    return 37;
+                default:
+                    return 40;
             }
     }
     return 40;
@@ -61,7 +68,8 @@ Result<std::string> edit_box_text(PageSink& sink, const InstallItem& item, bool 
     return shown_text(low, item.text, cursor);
 }
 
-Status draw(const std::vector<InstallPiece>& pieces, const model::InstallPage& page, PageSink& sink, bool lit) {
+Status draw(const std::vector<InstallPiece>& pieces, const model::InstallPage& page, PageSink& sink,
+            bool lit) {
     for (const InstallPiece& piece : pieces) {
         const InstallItem* item = piece_item(piece, page);
         if (!item) return Error::bad_input("a piece made from no item");
@@ -85,7 +93,8 @@ Status draw(const std::vector<InstallPiece>& pieces, const model::InstallPage& p
             }
             case PieceKind::Title:
             case PieceKind::Label: {
-                if (item->kind != ItemKind::Label) return Error::bad_input("a text piece of an item that is no text");
+                if (item->kind != ItemKind::Label)
+                    return Error::bad_input("a text piece of an item that is no text");
                 const std::uint32_t slot = typeface(piece.kind, item->style, state);
                 if (!sink.has_typeface(slot)) return Error::bad_input("a font of a piece that is not drawn");
                 const std::string text = label_text(sink, *item);
@@ -94,7 +103,8 @@ Status draw(const std::vector<InstallPiece>& pieces, const model::InstallPage& p
                 break;
             }
             case PieceKind::EditBox: {
-                if (item->kind != ItemKind::Edit) return Error::bad_input("an edit piece of an item that is no edit");
+                if (item->kind != ItemKind::Edit)
+                    return Error::bad_input("an edit piece of an item that is no edit");
                 const std::string text = ZELK_TRY(edit_box_text(sink, *item, editing && item->cursor != 0));
                 ZELK_TRY(plain_buffer::check_range(text_buffer_size, 0, text.size() + 1, "the text buffer"));
                 ZELK_TRY(sink.print_text(40, text, piece.x, piece.y));

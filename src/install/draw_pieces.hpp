@@ -25,6 +25,7 @@ std::string shown_text(std::size_t offset, std::string_view text, std::string_vi
 Result<std::string> edit_box_text(PageSink& sink, const model::InstallItem& item, bool cursor_shown);
 
 // Draws every piece; `lit` says whether the focus highlight is on this frame.
-Status draw(const std::vector<InstallPiece>& pieces, const model::InstallPage& page, PageSink& sink, bool lit);
+Status draw(const std::vector<InstallPiece>& pieces, const model::InstallPage& page, PageSink& sink,
+            bool lit);
 
 }  // namespace zelk::install::draw_pieces

@@ -10,8 +10,8 @@ namespace zelk::install {
 
 std::string FileCopyError::display() const {
     static constexpr std::array<std::string_view, 8> steps{
-        "opening the file", "opening the file to read", "opening the file to write", "reading",
-        "writing",          "closing",                  "reading the file's time",   "setting the file's time"};
+        "opening the file", "opening the file to read", "opening the file to write", "reading", "writing",
+        "closing",          "reading the file's time",  "setting the file's time"};
     return fmt::format("{}: {}", steps[step & 7u], text);
 }
 
@@ -32,10 +32,14 @@ InstallError InstallError::refused(Error error) {
 
 std::string InstallError::display() const {
     switch (kind) {
-        case Kind::Folder: return fmt::format("the folder \"{}\": {}", path, reason);
-        case Kind::Copy: return fmt::format("copying \"{}\" to \"{}\": {}", path, to, copy.display());
-        case Kind::Record: return fmt::format("the record \"{}\": {}", path, reason);
-        case Kind::Refused: return "refused: " + debug_form(refusal);
+        case Kind::Folder:
+            return fmt::format("the folder \"{}\": {}", path, reason);
+        case Kind::Copy:
+            return fmt::format("copying \"{}\" to \"{}\": {}", path, to, copy.display());
+        case Kind::Record:
+            return fmt::format("the record \"{}\": {}", path, reason);
+        case Kind::Refused:
+            return "refused: " + debug_form(refusal);
     }
     return {};
 }

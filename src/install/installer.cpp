@@ -49,14 +49,16 @@ struct PageRun {
 
     void save_edit() {
         for (auto& item : page.items)
-            if (item.kind == ItemKind::Edit) vars::set_text(vars.destination, strings::from_windows_1252(item.text));
+            if (item.kind == ItemKind::Edit)
+                vars::set_text(vars.destination, strings::from_windows_1252(item.text));
     }
 
     // The answer, or none when the quit flag ended the page.
     Result<std::optional<model::KeyMeaning>> run() {
         focus_tick = host.tick();
         for (auto& item : page.items)
-            if (item.kind == ItemKind::Edit) item.text = strings::to_windows_1252(vars::text(vars.destination));
+            if (item.kind == ItemKind::Edit)
+                item.text = strings::to_windows_1252(vars::text(vars.destination));
         const std::uint64_t remembered = vars.remembered_items[page.slot];
         focus = remembered < page.items.size() ? static_cast<std::size_t>(remembered) : 0;
         if (page.slot == 4) vars.skip_space_check = 0;
@@ -89,8 +91,9 @@ struct PageRun {
             if (host.lock_screen()) {
                 Status washed = host.wash();
                 const std::uint32_t now = host.tick();
-                Status drawn = washed ? draw_pieces::draw(pieces, page, host, model::highlight_on(now, focus_tick))
-                                      : washed;
+                Status drawn =
+                    washed ? draw_pieces::draw(pieces, page, host, model::highlight_on(now, focus_tick))
+                           : washed;
                 host.show_frame();
                 ZELK_TRY(drawn);
             }
@@ -109,7 +112,8 @@ struct PageRun {
             bool rebuild = false;
             if (page.items[focus].kind == ItemKind::Edit && page.items[focus].editing != 0) {
                 for (char c : host.take_typed_text())
-                    rebuild |= model::take_key(page.items, focus, static_cast<std::uint8_t>(c), true, context).rebuild;
+                    rebuild |= model::take_key(page.items, focus, static_cast<std::uint8_t>(c), true, context)
+                                   .rebuild;
             }
             model::KeyMeaning meaning;
             if (key != 0) meaning = model::take_key(page.items, focus, key, false, context);
@@ -177,7 +181,8 @@ Status installer(InstallVars& vars, InstallerHost& host, int start_page, const S
         if (run.page.kind == model::kind_uninstall && answer == 7) vars.keep_saved_data = 1;
         if (run.page.has_edit) run.save_edit();
         vars.remembered_items[run.page.slot] = model::remembered_focus(run.focus, answer, meaning.value);
-        auto next = ZELK_TRY(model::next_page(number, answer, run.page.kind == model::kind_uninstall ? uninstall_entered : entered_as));
+        auto next = ZELK_TRY(model::next_page(
+            number, answer, run.page.kind == model::kind_uninstall ? uninstall_entered : entered_as));
         if (!next) return ok();
         if (host.quit()) return ok();
         number = *next;

@@ -54,11 +54,20 @@ std::string string_value(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -145,7 +154,8 @@ std::string exec_text(const MenuEntry& entry) {
     return string_value(field_codes_escaped(command));
 }
 
-std::string desktop_text(const MenuEntry& entry, std::string_view folder, const std::optional<std::string>& icon) {
+std::string desktop_text(const MenuEntry& entry, std::string_view folder,
+                         const std::optional<std::string>& icon) {
     std::string tail;
     if (entry.name == "Rally") {
         if (icon) tail += "Icon=" + string_value(*icon) + "\n";
@@ -184,8 +194,9 @@ void add_menu_entries(std::string_view folder) {
     std::optional<std::string> icon = icon_path();
     if (icon) {
         const std::vector<std::uint8_t> png = icon_png();
-        const bool written = make_folders(icon->substr(0, icon->find_last_of('/'))) &&
-                             write_file(*icon, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        const bool written =
+            make_folders(icon->substr(0, icon->find_last_of('/'))) &&
+            write_file(*icon, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
         log(fmt::format("install: icon {}: {}", *icon, written ? "written" : "failed"));
         if (!written) icon.reset();
     }
@@ -204,7 +215,8 @@ void remove_menu_entries(std::string_view folder) {
         const std::string path = desktop_file_path(applications, entry.name);
         log(fmt::format("install: menu item {} removed: {}", path, removal_outcome(path)));
     }
-    if (auto icon = icon_path()) log(fmt::format("install: icon {} removed: {}", *icon, removal_outcome(*icon)));
+    if (auto icon = icon_path())
+        log(fmt::format("install: icon {} removed: {}", *icon, removal_outcome(*icon)));
 }
 
 }  // namespace zelk::install

@@ -30,7 +30,8 @@ std::optional<std::string> icon_path();
 // arguments; quoted and escaped as desktop entries require.
 std::string exec_text(const MenuEntry& entry);
 // The whole file text of an entry.
-std::string desktop_text(const MenuEntry& entry, std::string_view folder, const std::optional<std::string>& icon);
+std::string desktop_text(const MenuEntry& entry, std::string_view folder,
+                         const std::optional<std::string>& icon);
 
 // The icon picture the program holds: a 512 by 512 RGB PNG.
 std::vector<std::uint8_t> icon_png();

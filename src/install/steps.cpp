@@ -47,7 +47,8 @@ Result<bool> make_folders(const std::string& folder) {
         if (at != folder.size() && folder[at] != '/') continue;
         const std::string part = folder.substr(0, at);
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            return Error::recoverable(fmt::format("the folder \"{}\": {}", part, files::detail::io_error(errno).text));
+            return Error::recoverable(
+                fmt::format("the folder \"{}\": {}", part, files::detail::io_error(errno).text));
     }
     return false;
 }
@@ -64,9 +65,12 @@ bool destination_usable(std::string_view folder) {
 std::string end_text(const Result<StepEnd>& end) {
     if (!end) return "Err(" + debug_form(end.error()) + ")";
     switch (end.value()) {
-        case StepEnd::Success: return "Ok(Success)";
-        case StepEnd::FolderFailure: return "Ok(Failure(2))";
-        case StepEnd::SpaceFailure: return "Ok(Failure(3))";
+        case StepEnd::Success:
+            return "Ok(Success)";
+        case StepEnd::FolderFailure:
+            return "Ok(Failure(2))";
+        case StepEnd::SpaceFailure:
+            return "Ok(Failure(3))";
     }
     return {};
 }
@@ -136,7 +140,8 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
             std::string from = source;
             for (char c : path) from += c == '\\' ? '/' : c;
             if (auto failure = copy_file(from, destination + name)) {
-                log(fmt::format("install: copying \"{}\" to \"{}\": {}", from, destination + name, failure->display()));
+                log(fmt::format("install: copying \"{}\" to \"{}\": {}", from, destination + name,
+                                failure->display()));
             }
         }
     }
@@ -222,7 +227,8 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
         }
         const std::string& root = safe.canonical;
         std::ifstream in(root + "/" + std::string(installed_list_path), std::ios::binary);
-        if (!in) log(fmt::format("install: \"{}\" holds no list of installed files: nothing is removed", root));
+        if (!in)
+            log(fmt::format("install: \"{}\" holds no list of installed files: nothing is removed", root));
         bool created = false;
         std::vector<std::string> folders, removable;
         for (std::string line; std::getline(in, line);) {
@@ -241,7 +247,8 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
             const std::string at = host_of(file);
             const std::string parent = at.substr(0, at.find_last_of('/'));
             struct stat status;
-            if (!inside(root, parent) || ::lstat(at.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) continue;
+            if (!inside(root, parent) || ::lstat(at.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+                continue;
             ::unlink(at.c_str());
         }
         for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
@@ -255,7 +262,8 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
         const std::string parent = root.substr(0, std::max<std::size_t>(1, root.find_last_of('/')));
         if (::chdir(parent.c_str()) != 0) log(fmt::format("install: \"{}\": not entered", parent));
         if (::rmdir(root.c_str()) != 0 && errno != ENOENT)
-            log(fmt::format("install: \"{}\" is not removed whole (it holds files the install did not put there)", root));
+            log(fmt::format(
+                "install: \"{}\" is not removed whole (it holds files the install did not put there)", root));
     }
     if (!result) {
         log(fmt::format("install: the uninstall ended: Err({})", debug_form(result.error())));

@@ -1,7 +1,7 @@
 #include "install/copy.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -61,7 +61,8 @@ TEST_F(CopyFiles, CopiesKeepTheModificationTime) {
     const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / "src/one.txt").c_str(), times, 0), 0);
     ASSERT_FALSE(copy_file(source() + "one.txt", destination() + "one.txt"));
-    EXPECT_EQ(fs::last_write_time(dir.path() / "dst/one.txt"), fs::last_write_time(dir.path() / "src/one.txt"));
+    EXPECT_EQ(fs::last_write_time(dir.path() / "dst/one.txt"),
+              fs::last_write_time(dir.path() / "src/one.txt"));
     auto missing = copy_file(source() + "none.txt", destination() + "none.txt");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->step, 1);

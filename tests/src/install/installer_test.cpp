@@ -25,7 +25,9 @@ class ScriptedHost : public test::RecordingStepHost, public InstallerHost {
     int frames = 0;
 
     std::string id_text(std::uint16_t id) override { return "#" + std::to_string(id); }
-    TextSize text_id_size(std::uint16_t id) override { return {static_cast<std::uint32_t>(id_text(id).size() * 10), 20}; }
+    TextSize text_id_size(std::uint16_t id) override {
+        return {static_cast<std::uint32_t>(id_text(id).size() * 10), 20};
+    }
     Result<TextSize> measure_text(std::uint32_t, std::string_view bytes) override {
         return TextSize{static_cast<std::uint32_t>(bytes.size() * 10), 20};
     }
@@ -64,10 +66,14 @@ class ScriptedHost : public test::RecordingStepHost, public InstallerHost {
     bool take_any_key() override { return false; }
     Status draw_copy_page() override { return ok(); }
     Status draw_uninstall_page() override { return ok(); }
-    Status show_messages(const std::vector<MessageLine>& l) override { return RecordingStepHost::show_messages(l); }
+    Status show_messages(const std::vector<MessageLine>& l) override {
+        return RecordingStepHost::show_messages(l);
+    }
     void wait_a_while(std::uint32_t) override {}
 
-    bool drew(std::string_view text) const { return std::find(printed.begin(), printed.end(), text) != printed.end(); }
+    bool drew(std::string_view text) const {
+        return std::find(printed.begin(), printed.end(), text) != printed.end();
+    }
 };
 
 class Installer : public test::InFolder {
@@ -85,8 +91,8 @@ TEST_F(Installer, ReturnOnAnEmptyFolderGoesToTheInstallWithTheDefaultFolder) {
     seams.space = [](const std::string&) { return std::optional<std::uint64_t>(100); };  // too little
     // Page 3: Return on 150; page 5 edits at once: Delete, Return; the space page: Escape back
     // to page 5 (which edits again), Escape to page 3, Escape to the end.
-    host.keys = {model::key_return, model::key_delete, model::key_return, model::key_escape,
-                 model::key_escape, model::key_escape};
+    host.keys = {model::key_return, model::key_delete, model::key_return,
+                 model::key_escape, model::key_escape, model::key_escape};
     ASSERT_TRUE(installer(vars, host, first_page, seams));
     EXPECT_EQ(vars::text(vars.destination), (dir.path() / "data/oskevar").string());
     EXPECT_TRUE(host.drew("40:#149"));  // the main page (one language: no language page)
@@ -111,7 +117,7 @@ TEST(PagePieces, LayoutAndEditBox) {
     ASSERT_EQ(pieces.size(), 5u);
     ASSERT_TRUE(layout_pieces(pieces, page, host));
     EXPECT_EQ(pieces[0].x, 50 + 375);
-    EXPECT_EQ(pieces[0].y, 150 + 12);  // (44 - 20) / 2
+    EXPECT_EQ(pieces[0].y, 150 + 12);   // (44 - 20) / 2
     EXPECT_EQ(pieces[1].y, 150 + 160);  // (400 - 80) / 2, even
     EXPECT_EQ(pieces[4].y, 150 + 160 + 60);
 

@@ -27,7 +27,8 @@ class DataHome {
         if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
     }
     ~DataHome() {
-        for (auto& [name, value] : saved_) value ? (void)::setenv(name, value->c_str(), 1) : (void)::unsetenv(name);
+        for (auto& [name, value] : saved_)
+            value ? (void)::setenv(name, value->c_str(), 1) : (void)::unsetenv(name);
     }
 
   private:
@@ -72,7 +73,8 @@ TEST(MenuEntries, WrittenAndRemovedUnderTheDataFolder) {
     const auto rally = dir.read("data/applications/oskevar-rally.desktop");
     EXPECT_EQ(std::string(rally.begin(), rally.end()),
               "[Desktop Entry]\nType=Application\nName=Rally\nExec=\"" + folder + "/zelk\"\nPath=" + folder +
-                  "\nCategories=Game;\nIcon=" + (dir.path() / "data/icons/hicolor/512x512/apps/oskevar.png").string() +
+                  "\nCategories=Game;\nIcon=" +
+                  (dir.path() / "data/icons/hicolor/512x512/apps/oskevar.png").string() +
                   "\nStartupWMClass=oskevar-rally\n");
     const auto readme = dir.read("data/applications/oskevar-view-readme.desktop");
     EXPECT_EQ(std::string(readme.begin(), readme.end()),
@@ -85,7 +87,8 @@ TEST(MenuEntries, WrittenAndRemovedUnderTheDataFolder) {
 
     remove_menu_entries(folder);
     EXPECT_FALSE(fs::exists(apps + "/oskevar-rally.desktop"));
-    EXPECT_EQ(log.last(), "install: icon " + (dir.path() / "data/icons/hicolor/512x512/apps/oskevar.png").string() +
+    EXPECT_EQ(log.last(), "install: icon " +
+                              (dir.path() / "data/icons/hicolor/512x512/apps/oskevar.png").string() +
                               " removed: removed");
 }
 

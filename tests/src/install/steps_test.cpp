@@ -136,7 +136,10 @@ TEST_F(InstallSteps, UninstallRefusesHomeAndLinkedFolders) {
     ASSERT_TRUE(uninstall_step(vars, host));
     EXPECT_TRUE(fs::exists(dir.path() / "home/user/zelk"));
     EXPECT_EQ(vars.status, 1);
-    if (home_before) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
+    if (home_before)
+        ::setenv("HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 }  // namespace

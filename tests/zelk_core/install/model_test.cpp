@@ -15,10 +15,21 @@ TEST(InstallModel, TransitionsTable) {
         std::optional<int> next;  // none: the installer ends
     };
     const Case cases[] = {
-        {2, 0, 2, std::nullopt}, {2, 1, 2, 3},  {3, 0, 3, std::nullopt}, {3, 2, 3, 5},
-        {3, 3, 3, 10},           {3, 4, 3, 1},  {5, 0, 5, 3},            {5, 5, 5, 6},
-        {7, 0, 7, 5},            {7, 5, 7, 6},  {1, 0, 1, 3},            {0, 0, 0, std::nullopt},
-        {8, 0, 8, std::nullopt}, {0, 6, 0, 9},  {1, 7, 1, 9},
+        {2, 0, 2, std::nullopt},
+        {2, 1, 2, 3},
+        {3, 0, 3, std::nullopt},
+        {3, 2, 3, 5},
+        {3, 3, 3, 10},
+        {3, 4, 3, 1},
+        {5, 0, 5, 3},
+        {5, 5, 5, 6},
+        {7, 0, 7, 5},
+        {7, 5, 7, 6},
+        {1, 0, 1, 3},
+        {0, 0, 0, std::nullopt},
+        {8, 0, 8, std::nullopt},
+        {0, 6, 0, 9},
+        {1, 7, 1, 9},
     };
     for (const Case& one : cases) {
         auto next = next_page(one.page, one.answer, one.entered_as);
@@ -63,7 +74,8 @@ TEST(InstallModel, DestinationNotes) {
     auto shown_ids = [&] {
         std::vector<std::uint16_t> ids;
         for (auto& item : destination.items)
-            if (item.kind == ItemKind::Label && item.text_id != 158 && item.shown()) ids.push_back(item.text_id);
+            if (item.kind == ItemKind::Label && item.text_id != 158 && item.shown())
+                ids.push_back(item.text_id);
         return ids;
     };
     ASSERT_TRUE(apply_page_state(destination, {0, 1, 0, 0}));
@@ -83,7 +95,8 @@ TEST(InstallModel, EditFieldKeys) {
     begin_edit(destination.items, 1);
     ASSERT_EQ(field.editing, 1);
 
-    for (char c : std::string("/x")) take_key(destination.items, 1, static_cast<std::uint8_t>(c), true, context);
+    for (char c : std::string("/x"))
+        take_key(destination.items, 1, static_cast<std::uint8_t>(c), true, context);
     EXPECT_EQ(field.text, "/old/x");
     take_key(destination.items, 1, key_backspace, false, context);
     EXPECT_EQ(field.text, "/old/");

@@ -35,7 +35,8 @@ InstallItem edit_field() {
     return item;
 }
 
-InstallPage make_page(std::uint16_t title_id, std::uint8_t kind, std::uint8_t slot, std::vector<InstallItem> items) {
+InstallPage make_page(std::uint16_t title_id, std::uint8_t kind, std::uint8_t slot,
+                      std::vector<InstallItem> items) {
     InstallPage page;
     page.title = label(title_id, 2);
     page.title.in_box = 1;
@@ -43,7 +44,8 @@ InstallPage make_page(std::uint16_t title_id, std::uint8_t kind, std::uint8_t sl
     page.title_id = title_id;
     page.kind = kind;
     page.slot = slot;
-    page.has_edit = std::any_of(items.begin(), items.end(), [](const InstallItem& i) { return i.kind == ItemKind::Edit; });
+    page.has_edit = std::any_of(items.begin(), items.end(),
+                                [](const InstallItem& i) { return i.kind == ItemKind::Edit; });
     page.items = std::move(items);
     return page;
 }
@@ -68,24 +70,32 @@ InstallItem* by_id(InstallPage& page, std::uint16_t id) {
 
 std::vector<InstallItem> language_items() {
     std::vector<InstallItem> items;
-    for (std::uint8_t n = 1; n <= 9; ++n) items.push_back(choice(static_cast<std::uint16_t>(0x102A + n), 1, n));
+    for (std::uint8_t n = 1; n <= 9; ++n)
+        items.push_back(choice(static_cast<std::uint16_t>(0x102A + n), 1, n));
     items.push_back(choice(153, 0));
     return items;
 }
 
 std::optional<InstallPage> page(int number) {
     switch (number) {
-        case 2: return make_page(155, kind_language, 0, language_items());
-        case 3: return make_page(149, kind_main, 1, {choice(150, 2), choice(151, 3), choice(152, 4), choice(153, 0)});
+        case 2:
+            return make_page(155, kind_language, 0, language_items());
+        case 3:
+            return make_page(149, kind_main, 1,
+                             {choice(150, 2), choice(151, 3), choice(152, 4), choice(153, 0)});
         case 5:
-            return make_page(154, kind_destination, 3,
-                             {label(158, 3), edit_field(), label(170, 4), label(172, 4), label(173, 4), label(171, 4)});
-        case 7: return make_page(154, kind_space, 4, {label(173, 4, 1), choice(174, 5, 0, 1), choice(191, 0)});
+            return make_page(
+                154, kind_destination, 3,
+                {label(158, 3), edit_field(), label(170, 4), label(172, 4), label(173, 4), label(171, 4)});
+        case 7:
+            return make_page(154, kind_space, 4, {label(173, 4, 1), choice(174, 5, 0, 1), choice(191, 0)});
         case 0:
         case 1:
         case 8:
-            return make_page(182, kind_uninstall, 5, {label(183, 4, 1), choice(184, 6), choice(185, 7), choice(191, 0)});
-        default: return std::nullopt;
+            return make_page(182, kind_uninstall, 5,
+                             {label(183, 4, 1), choice(184, 6), choice(185, 7), choice(191, 0)});
+        default:
+            return std::nullopt;
     }
 }
 
@@ -112,12 +122,14 @@ Status apply_page_state(InstallPage& page, const PageState& state) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return ok();
 }
 
-Result<std::size_t> place_focus(std::vector<InstallItem>& items, std::size_t index, int direction, bool highlight) {
+Result<std::size_t> place_focus(std::vector<InstallItem>& items, std::size_t index, int direction,
+                                bool highlight) {
     if (index >= items.size()) return Error::bad_input("an item past the items of a list");
     const std::size_t count = items.size();
     std::size_t at = index;
@@ -178,7 +190,8 @@ KeyMeaning take_key(std::vector<InstallItem>& items, std::size_t index, std::uin
                 item.text.clear();
                 meaning.used = meaning.rebuild = true;
                 return meaning;
-            default: return meaning;
+            default:
+                return meaning;
         }
     }
     if (code == key_escape) {
@@ -222,7 +235,8 @@ Result<std::optional<int>> next_page(int page, std::uint8_t answer, int entered_
             if (answer == 0) return entered_as == 1 ? Next(3) : Next();
             if (answer == 6 || answer == 7) return Next(9);
             break;
-        default: break;
+        default:
+            break;
     }
     return Error::bad_input(std::string(no_way_text));
 }

@@ -89,7 +89,8 @@ constexpr std::array<NameRow, 76> names{{
     {1032, "Curraghs"},
     {1033, "Tholt-y-Will"},
     {1034, "Injerbreck"},
-    {1035, "Cringle"},}};
+    {1035, "Cringle"},
+}};
 
 constexpr std::int32_t clea_id = 4152;
 

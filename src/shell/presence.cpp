@@ -92,10 +92,14 @@ enum class Rule { Network, Replay, Arcade, Event };
 
 std::string event_text(std::uint8_t kind) {
     switch (kind) {
-        case 1: return "Time trial";
-        case 2: return "Championship";
-        case 3: return "A8 championship";
-        default: return "Single rally";
+        case 1:
+            return "Time trial";
+        case 2:
+            return "Championship";
+        case 3:
+            return "A8 championship";
+        default:
+            return "Single rally";
     }
 }
 
@@ -148,7 +152,8 @@ discord::Activity compose_activity(const PresenceFacts& facts, std::uint64_t sta
         if (auto name = discord::presence_name(*facts.stage_name_id)) stage = std::string(*name);
     }
     std::optional<std::string> car;
-    if (facts.car_name_id && !s.networked && !s.replay) car = discord::car_name_for_number(*facts.car_name_id);
+    if (facts.car_name_id && !s.networked && !s.replay)
+        car = discord::car_name_for_number(*facts.car_name_id);
     if (car) {
         activity.large_key = discord::picture_key(*car);
         activity.large_text = *car;
@@ -210,7 +215,8 @@ void refresh_presence() {
         Kept& k = kept();
         std::lock_guard guard(k.lock);
         if (k.state && same(*k.state, facts.state)) return;
-        const bool same_race = k.state && k.state->racing && facts.state.racing && k.state->stage == facts.state.stage;
+        const bool same_race =
+            k.state && k.state->racing && facts.state.racing && k.state->stage == facts.state.stage;
         if (!same_race) k.started_at = now_seconds();
         k.state = facts.state;
         started_at = k.started_at;

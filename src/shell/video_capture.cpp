@@ -39,7 +39,9 @@ std::uint64_t micros_since(Clock::time_point start) {
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
-void log_video(std::string_view text) { logfile::write_program_line(fmt::format("video: {}", text)); }
+void log_video(std::string_view text) {
+    logfile::write_program_line(fmt::format("video: {}", text));
+}
 
 std::atomic<bool> frame_asked{false};
 
@@ -96,7 +98,8 @@ void writer_body(std::shared_ptr<video::Encoder> encoder, std::shared_ptr<Channe
     bool failed = false;
     while (auto job = channel->receive()) {
         if (!failed) {
-            if (auto written = video::write_nv12_frame(*encoder, job->pixels, job->width, job->height); !written) {
+            if (auto written = video::write_nv12_frame(*encoder, job->pixels, job->width, job->height);
+                !written) {
                 log_video(fmt::format("the frames stop here: {}", written.error().text));
                 failed = true;
             }
@@ -177,7 +180,8 @@ std::optional<SoundFile> open_sound_file(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> sound_path(const Result<video::EncoderStart>& start, const std::string& video_path) {
+std::optional<std::string> sound_path(const Result<video::EncoderStart>& start,
+                                      const std::string& video_path) {
     if (start && start->sound_folder) {
         std::error_code ignored;
         std::filesystem::create_directories(*start->sound_folder, ignored);
@@ -273,8 +277,12 @@ void write_progress(std::uint64_t frames_sent) {
 
 }  // namespace
 
-void request_video_frame() { frame_asked.store(true); }
-bool video_frame_requested() { return frame_asked.load(); }
+void request_video_frame() {
+    frame_asked.store(true);
+}
+bool video_frame_requested() {
+    return frame_asked.load();
+}
 
 void set_replay_place(std::int64_t current, std::int64_t first, std::int64_t last) {
     ReplayPlace& place = replay_place();

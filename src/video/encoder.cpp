@@ -25,7 +25,7 @@ std::mutex opener_lock;
 EncoderOpener opener;
 
 class FfmpegChild final : public Encoder {
-public:
+  public:
     FfmpegChild(pid_t child, int input) : child_(child), input_(input) {}
     ~FfmpegChild() override { close(); }
 
@@ -35,7 +35,8 @@ public:
         while (done < nv12.size()) {
             const ssize_t wrote = ::write(input_, nv12.data() + done, nv12.size() - done);
             if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) return Error::recoverable(fmt::format("the encoder stopped: {}", std::strerror(errno)));
+            if (wrote <= 0)
+                return Error::recoverable(fmt::format("the encoder stopped: {}", std::strerror(errno)));
             done += static_cast<std::size_t>(wrote);
         }
         return ok();
@@ -52,19 +53,28 @@ public:
         child_ = -1;
     }
 
-private:
+  private:
     pid_t child_;
     int input_;
 };
 
-Result<EncoderStart> spawn_ffmpeg(const EncoderSettings& settings, std::uint32_t width, std::uint32_t height) {
+Result<EncoderStart> spawn_ffmpeg(const EncoderSettings& settings, std::uint32_t width,
+                                  std::uint32_t height) {
     // A closed encoder must give a write error, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string crf = std::to_string(std::array<int, 4>{28, 23, 20, 17}[std::min<int>(settings.quality, 3)]);
-    std::vector<std::string> words{"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "nv12",
-                                   "-s", fmt::format("{}x{}", width & ~1u, height & ~1u), "-r",
-                                   std::to_string(std::max<std::uint32_t>(settings.fps, 1)), "-i", "-",
-                                   "-c:v", "libx264", "-crf", crf, "-pix_fmt", "yuv420p", settings.out};
+    const std::string crf =
+        std::to_string(std::array<int, 4>{28, 23, 20, 17}[std::min<int>(settings.quality, 3)]);
+    std::vector<std::string> words{"ffmpeg",    "-y",
+                                   "-loglevel", "error",
+                                   "-f",        "rawvideo",
+                                   "-pix_fmt",  "nv12",
+                                   "-s",        fmt::format("{}x{}", width & ~1u, height & ~1u),
+                                   "-r",        std::to_string(std::max<std::uint32_t>(settings.fps, 1)),
+                                   "-i",        "-",
+                                   "-c:v",      "libx264",
+                                   "-crf",      crf,
+                                   "-pix_fmt",  "yuv420p",
+                                   settings.out};
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -84,7 +94,9 @@ Result<EncoderStart> spawn_ffmpeg(const EncoderSettings& settings, std::uint32_t
     return EncoderStart{std::make_unique<FfmpegChild>(child, ends[1]), std::nullopt};
 }
 
-std::uint8_t clamp_byte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+std::uint8_t clamp_byte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
 
 }  // namespace
 
@@ -104,7 +116,8 @@ Result<EncoderStart> open_ffmpeg(const EncoderSettings& settings, std::uint32_t 
     return spawn_ffmpeg(settings, width, height);
 }
 
-std::vector<std::uint8_t> nv12_of(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> nv12_of(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                  std::uint32_t height) {
     const std::size_t w = width & ~1u, h = height & ~1u;
     std::vector<std::uint8_t> out(w * h + w * h / 2, 128);
     if (pixels.size() < std::size_t{width} * height * 4) return out;

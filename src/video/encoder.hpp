@@ -22,7 +22,7 @@ struct EncoderSettings {
 };
 
 class Encoder {
-public:
+  public:
     virtual ~Encoder() = default;
     // One NV12 picture of the frame size given at the start.
     virtual Status write_frame(std::span<const std::uint8_t> nv12) = 0;
@@ -36,7 +36,7 @@ struct EncoderStart {
 };
 
 using EncoderOpener = std::function<Result<EncoderStart>(const EncoderSettings&, std::uint32_t width,
-                                                          std::uint32_t height, bool gpu)>;
+                                                         std::uint32_t height, bool gpu)>;
 // Replaces how the encoder is started (tests); none: the ffmpeg child.
 void set_encoder_opener(EncoderOpener opener);
 
@@ -46,7 +46,8 @@ Result<EncoderStart> open_ffmpeg(const EncoderSettings& settings, std::uint32_t 
                                  bool gpu);
 
 // The NV12 picture of 32-bit pixels (blue, green, red, unused), cut to even width and height.
-std::vector<std::uint8_t> nv12_of(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height);
+std::vector<std::uint8_t> nv12_of(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                  std::uint32_t height);
 // Converts a captured frame and hands it to the encoder.
 Status write_nv12_frame(Encoder& encoder, std::span<const std::uint8_t> pixels, std::uint32_t width,
                         std::uint32_t height);

@@ -7,9 +7,9 @@
 namespace zelk::shell {
 namespace {
 
-constexpr std::int32_t alvena = 551;    // "Nakura Alvena (A7)"
-constexpr std::int32_t fawley = 547;    // "Fawley Escala RS2000 (A7)"
-constexpr std::int32_t ae = 1017;       // "Ae"
+constexpr std::int32_t alvena = 551;  // "Nakura Alvena (A7)"
+constexpr std::int32_t fawley = 547;  // "Fawley Escala RS2000 (A7)"
+constexpr std::int32_t ae = 1017;     // "Ae"
 constexpr std::int32_t dicemobile = 572;
 
 PresenceFacts race(std::int32_t mode, std::optional<std::int32_t> car, std::optional<std::int32_t> stage) {
@@ -74,8 +74,10 @@ TEST(PresenceText, TheLinesFollowTheFirstRuleThatFits) {
         {"replay", replay, "Watching a replay", "Ae", "logo"},
         {"arcade", arcade, "Arcade, level 3", "Nakura Alvena at Ae", "nakura_alvena"},
         {"arcade kind", arcade_kind, "Arcade, level 1", "Fawley Escala RS2000", "fawley_escala_rs2000"},
-        {"single", race(2, alvena, ae), "Rallying a Nakura Alvena", "Single rally \u00B7 Ae", "nakura_alvena"},
-        {"time trial", race(6, fawley, std::nullopt), "Rallying a Fawley Escala RS2000", "Time trial", "fawley_escala_rs2000"},
+        {"single", race(2, alvena, ae), "Rallying a Nakura Alvena", "Single rally \u00B7 Ae",
+         "nakura_alvena"},
+        {"time trial", race(6, fawley, std::nullopt), "Rallying a Fawley Escala RS2000", "Time trial",
+         "fawley_escala_rs2000"},
         {"a8", a8, "Rallying a Fawley Escala RS2000", "A8 championship \u00B7 Ae", "fawley_escala_rs2000"},
         {"sub-mode", sub, "Rallying a Nakura Alvena", "Championship \u00B7 Ae", "nakura_alvena"},
         {"no car", race(0, std::nullopt, ae), "Rallying", "Single rally \u00B7 Ae", "logo"},
@@ -158,7 +160,8 @@ TEST(PresenceMailbox, OnlyTheNewestUnsentActivityWaits) {
     discord::hand_to_writer(first);
     EXPECT_EQ(discord::wake_count(), wakes + 1);
     discord::hand_to_writer(second);
-    EXPECT_EQ(discord::take_activity(std::chrono::milliseconds(0)).value_or(discord::Activity{}).details, "two");
+    EXPECT_EQ(discord::take_activity(std::chrono::milliseconds(0)).value_or(discord::Activity{}).details,
+              "two");
     EXPECT_FALSE(discord::take_activity(std::chrono::milliseconds(0)));
 }
 

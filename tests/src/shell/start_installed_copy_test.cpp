@@ -34,7 +34,8 @@ TEST(StartInstalledCopy, RefusesAnythingButAnAbsolutePathToARegularFile) {
 TEST(StartInstalledCopy, StartsTheProgramInItsOwnFolderWithNoArguments) {
     test::ProgramLog log;
     test::TempDir dir;
-    const auto script = dir.write("game/zelk", "#!/bin/sh\necho \"$(pwd) $#\" > ran.txt.new && mv ran.txt.new ran.txt\n");
+    const auto script =
+        dir.write("game/zelk", "#!/bin/sh\necho \"$(pwd) $#\" > ran.txt.new && mv ran.txt.new ran.txt\n");
     ::chmod(script.c_str(), 0755);
     const std::string path = std::filesystem::canonical(script).string();
     ASSERT_TRUE(start_installed_copy(path));

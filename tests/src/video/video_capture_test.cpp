@@ -22,7 +22,7 @@ struct Seen {
 };
 
 class FakeEncoder final : public video::Encoder {
-public:
+  public:
     explicit FakeEncoder(Seen& seen) : seen_(seen) {}
     Status write_frame(std::span<const std::uint8_t> nv12) override {
         seen_.frame_sizes.push_back(nv12.size());
@@ -30,7 +30,7 @@ public:
     }
     void close() override {}
 
-private:
+  private:
     Seen& seen_;
 };
 
@@ -43,10 +43,10 @@ std::string read_file(const std::filesystem::path& path) {
 
 // A headless render of a 4 x 2 screen with a stand-in encoder and mixer.
 class VideoCapture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        video::set_encoder_opener([this](const video::EncoderSettings&, std::uint32_t, std::uint32_t, bool)
-                                      -> Result<video::EncoderStart> {
+        video::set_encoder_opener([this](const video::EncoderSettings&, std::uint32_t, std::uint32_t,
+                                         bool) -> Result<video::EncoderStart> {
             if (!encoder_starts) return Error::recoverable("no encoder here");
             return video::EncoderStart{std::make_unique<FakeEncoder>(seen), sound_folder};
         });
@@ -186,7 +186,7 @@ TEST_F(VideoCapture, TheProgressFileIsReplacedWholeAndCappedAtOneHundred) {
 TEST(Nv12, WhiteAndBlackPixelsGiveTheirLumaAndNeutralChroma) {
     std::vector<std::uint8_t> pixels(3 * 3 * 4, 0xFF);
     for (std::size_t i = 0; i < 4; ++i) pixels[i] = 0;  // the first pixel black
-    const auto picture = video::nv12_of(pixels, 3, 3);   // cut to 2 x 2
+    const auto picture = video::nv12_of(pixels, 3, 3);  // cut to 2 x 2
     ASSERT_EQ(picture.size(), 6u);
     EXPECT_EQ(picture[0], 16);
     EXPECT_EQ(picture[1], 235);

@@ -11,8 +11,6 @@
 
 namespace zelk::gfx {
 
-inline constexpr std::string_view no_such_layout = "a pixel layout's handle that names none";
-
 // 0xCD000000: the open screen's layout; 0xCD000100 | k (k 0..4): texture kind k's.
 Result<PixelLayout> pixel_layout(const GfxOwner& owner, const shell::WindowRecord& window,
                                  std::uint32_t handle);

@@ -68,7 +68,7 @@ Status picture_as_surface(GfxOwner& owner) {
 Result<SurfaceView> locked_surface_view(const GfxOwner& owner) {
     const SurfaceLock& lock = owner.surface.lock;
     if (lock.picture_buffer_flag != 0) {
-        return Error::bad_input("the picture buffer as the surface of code that draws on the screen only");
+        return Error::bad_input(std::string(screen_only_surface));
     }
     SurfaceView view;
     view.pixels = find_locked_pixels(lock.pixels_handle);

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "zelk/base/error.hpp"
-#include "zelk/base/memory/lent_block.hpp"
 
 namespace zelk::pool {
 
@@ -18,15 +17,10 @@ ScreenBlock screen_block(std::span<const std::uint8_t> bytes, std::size_t chunk_
 }
 
 std::vector<std::uint8_t> read_block(const PoolBytes& block, std::size_t length) {
-    if (length > block.length || length > block.words.size() * 4) {
+    if (length > block.length || length > block.memory_length()) {
         panic(fmt::format("a pooled block of {} bytes read for {}", block.length, length));
     }
-    std::vector<std::uint8_t> bytes(length);
-    if (length != 0) {
-        auto& words = const_cast<std::vector<std::uint32_t>&>(block.words);
-        shared_memory::read_bytes(words, block.length, 0, bytes.data(), length);
-    }
-    return bytes;
+    return read_lent_bytes(block, 0, length, "a pooled block").value();
 }
 
 }  // namespace zelk::pool

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/pool_bytes.hpp"
+#include "zelk/platform/pool/pool_bytes.hpp"
 
 namespace zelk::pool {
 

@@ -1,9 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <array>
+#include <utility>
 
+#include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/program_log.hpp"
 #include "zelk/platform/icon/window_icon.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
+#include "zelk/platform/pool/surface_pixel.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk {
@@ -48,10 +52,10 @@ TEST(WindowIcon, RefusesPixelsThatDoNotFit) {
 }
 
 PoolBytes block_of(std::size_t bytes) {
-    return PoolBytes{std::make_shared<PoolMemory>(bytes), bytes, {}, {}, 0, 0};
+    return zero_pool_bytes(bytes, 1, false);
 }
 
-std::vector<std::uint8_t> bytes_of(const PoolMemory& memory, std::size_t offset, std::size_t count) {
+std::vector<std::uint8_t> bytes_of(const PoolBytes& memory, std::size_t offset, std::size_t count) {
     std::vector<std::uint8_t> out(count);
     for (std::size_t i = 0; i < count; ++i)
         out[i] = static_cast<std::uint8_t>(memory.words[(offset + i) / 4] >> (8 * ((offset + i) % 4)));
@@ -67,18 +71,19 @@ TEST(PoolWrites, RefusePastTheLentLengthAndLogTheLine) {
     EXPECT_EQ(refused.error().text, "past the end of a field");
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"pointers: the canvas: 4 bytes at offset 0xd, past the 0x10 bytes"}));
-    EXPECT_EQ(bytes_of(*block.memory, 12, 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(bytes_of(block, 12, 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     ASSERT_TRUE(write_lent_bytes(block, 12, four, "the canvas"));
-    EXPECT_EQ(bytes_of(*block.memory, 12, 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(bytes_of(block, 12, 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 
     // Lent more than the memory holds: the hook runs and rows are marked, no byte is written.
-    PoolBytes short_memory{std::make_shared<PoolMemory>(8), 16, {}, {}, 0, 0};
+    PoolBytes short_memory = block_of(16);
+    short_memory.words.resize(2);
     int hooked = 0;
-    short_memory.write_hook = [&](const PoolBytes&, std::uint32_t offset, std::span<const std::uint8_t>,
-                                  std::uint64_t size, std::string_view field) {
+    short_memory.write_hook = [&](std::uint32_t offset, std::span<const std::uint8_t> bytes,
+                                  std::string_view field) {
         ++hooked;
         EXPECT_EQ(offset, 6u);
-        EXPECT_EQ(size, 4u);
+        EXPECT_EQ(bytes.size(), 4u);
         EXPECT_EQ(field, "a field");
     };
     EXPECT_EQ(write_lent_bytes(short_memory, 6, four, "a field").error().text, past_lent_block);
@@ -88,12 +93,11 @@ TEST(PoolWrites, RefusePastTheLentLengthAndLogTheLine) {
 
 TEST(PoolWrites, MarkTheRowsTheyTouch) {
     PoolBytes block = block_of(40);
-    block.rows = 4;
     block.row_size = 10;
-    block.changed_rows = std::make_shared<std::vector<std::atomic<std::uint8_t>>>(4);
+    block.dirty_rows.emplace(4, 0);
     auto marked = [&] {
         std::vector<int> rows;
-        for (auto& flag : *block.changed_rows) rows.push_back(flag.exchange(0));
+        for (auto& flag : *block.dirty_rows) rows.push_back(std::exchange(flag, 0));
         return rows;
     };
     const std::uint8_t three[] = {9, 9, 9};
@@ -105,8 +109,15 @@ TEST(PoolWrites, MarkTheRowsTheyTouch) {
     EXPECT_EQ(marked(), (std::vector<int>{0, 0, 0, 1}));
 }
 
+// The conversion of a pixel write: the bit form leaves the channel bytes in remainder.
+std::uint32_t convert_colour(std::uint32_t colour, const gfx::PixelLayout& layout, std::uint32_t& remainder) {
+    const gfx::PackedColour packed = gfx::pack_colour_with_remainder(layout, colour);
+    if (packed.bit_form) remainder = packed.remainder;
+    return packed.pixel;
+}
+
 TEST(PoolPixels, ConvertColoursToTheLayouts) {
-    PixelLayout rgb565{15, 0xF800, 0x07E0, 0x001F, 0};
+    gfx::PixelLayout rgb565{15, {0xF800, 0x07E0, 0x001F, 0}};
     std::uint32_t remainder = 0;
     EXPECT_EQ(convert_colour(0x000880FF, rgb565, remainder), 0xFC01u);
     // Red 255 keeps its low 3 bits at the top (0xE0); green 128 and blue 8 shift out to 0.
@@ -117,63 +128,85 @@ TEST(PoolPixels, ConvertColoursToTheLayouts) {
     // Rotate form: 0xAABBGGRR to 0xAARRGGBB (red up 16, blue down 16 = left 16, green and alpha stay).
     std::int32_t rotations =
         static_cast<std::int32_t>(0x80100010u);  // red 16, green 0, blue 16, alpha 128 (= 0)
-    PixelLayout bgra{rotations, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    gfx::PixelLayout bgra{rotations, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}};
     EXPECT_EQ(convert_colour(0x11223344, bgra, remainder), 0x11443322u);
 }
 
 class PixelWrite : public ::testing::Test {
   protected:
     void SetUp() override {
-        locked_ = std::make_shared<LockedPixels>(LockedPixels{block_of(4 * 16), 4 * 16});
-        lock_ = SurfaceLock{pool_layout_handle + 2, 7, false, 4, 32, 16, 0};
-        layouts_.pool_kinds[2] =
-            PixelLayout{static_cast<std::int32_t>(0x80000000u), 0xFF, 0xFF00, 0xFF0000, 0};
-        find_ = [this](std::uint32_t surface) { return surface == 7 ? locked_ : nullptr; };
+        locked_ = std::make_shared<gfx::LockedPixels>(block_of(4 * 16));
+        gfx::register_locked_pixels(7, locked_);
+        lock_ = surface_lock(gfx::texture_layout_handle + 2, 32, 16);
+        kinds_[2] = gfx::PixelLayout{static_cast<std::int32_t>(0x80000000u), {0xFF, 0xFF00, 0xFF0000, 0}};
+    }
+    static gfx::SurfaceLock surface_lock(std::uint32_t layout, std::uint32_t bits, std::uint32_t pitch) {
+        gfx::SurfaceLock lock;
+        lock.pixel_handle = layout;
+        lock.pixels_handle = 7;
+        lock.height = 4;
+        lock.bits = bits;
+        lock.pitch = pitch;
+        return lock;
+    }
+    // The screen's layout under its borrow flag, or a texture kind's.
+    Result<gfx::PixelLayout> layout_of(std::uint32_t handle) {
+        if (handle == gfx::screen_layout_handle) {
+            session::borrow_for_reading(screen_flag_);
+            session::ReadHold hold(screen_flag_);
+            return screen_;
+        }
+        const std::uint32_t kind = handle - gfx::texture_layout_handle;
+        if (handle < gfx::texture_layout_handle || kind >= kinds_.size())
+            return Error::bad_input(std::string(unknown_layout));
+        return kinds_[kind];
     }
     Result<std::uint32_t> write(std::uint32_t colour, std::int32_t x, std::int32_t y) {
-        return write_surface_pixel(colour, x, y, lock_, layouts_, find_);
+        return write_surface_pixel(colour, x, y, lock_, remainder_,
+                                   [this](std::uint32_t handle) { return layout_of(handle); });
     }
-    std::shared_ptr<LockedPixels> locked_;
-    SurfaceLock lock_;
-    PixelLayouts layouts_;
-    FindLockedPixels find_;
+    gfx::SharedPixels locked_;
+    gfx::SurfaceLock lock_;
+    gfx::PixelLayout screen_;
+    session::BorrowFlag screen_flag_ = 0;
+    std::array<gfx::PixelLayout, 5> kinds_{};
+    std::uint32_t remainder_ = 0;
 };
 
 TEST_F(PixelWrite, WritesInsideAndRefusesInOrder) {
     auto written = write(0xFF332211, 3, 2);
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, 0x00332211u);
-    EXPECT_EQ(bytes_of(*locked_->block.memory, 2 * 16 + 12, 4),
-              (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0}));
+    EXPECT_EQ(bytes_of(*locked_, 2 * 16 + 12, 4), (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0}));
 
     EXPECT_EQ(write(0, 0, 0).value(), 0u);
-    lock_.layout_handle = 0;
+    lock_.pixel_handle = 0;
     EXPECT_EQ(write(0, 1, 0).value(), 0u);  // a colour of 0 needs no layout
     EXPECT_EQ(write(5, 1, 0).error().text, no_surface_format);
-    lock_.layout_handle = pool_layout_handle + 5;
+    lock_.pixel_handle = gfx::texture_layout_handle + 5;
     EXPECT_EQ(write(5, 1, 0).error().text, unknown_layout);
-    lock_.layout_handle = pool_layout_handle + 2;
+    lock_.pixel_handle = gfx::texture_layout_handle + 2;
     EXPECT_EQ(write(5, 0, 4).error().text, row_past_last);
     EXPECT_EQ(write(5, 0, -1).error().text, row_past_last);
     EXPECT_EQ(write(5, -1, 0).error().text, "past the end of a field");  // wraps past the view
     EXPECT_EQ(write(5, 4, 3).error().text, "past the end of a field");
 
-    locked_->byte_count = 16;  // a view of one row
+    locked_->length = 16;  // a view of one row
     EXPECT_EQ(write(5, 0, 1).error().text, "past the end of a field");
-    lock_.surface = 8;
+    lock_.pixels_handle = 8;
     EXPECT_EQ(write(5, 0, 0).error().text, locked_without_pixels);
-    lock_.surface = 0;
+    lock_.pixels_handle = 0;
     EXPECT_EQ(write(5, 0, 0).error().text, no_surface);
-    lock_.screen_only = true;
+    lock_.picture_buffer_flag = 1;
     EXPECT_EQ(write(5, 0, 0).error().text, screen_only_surface);
 }
 
 TEST_F(PixelWrite, SixteenBitPixelsAndTheScreenLayout) {
-    lock_ = SurfaceLock{screen_layout_handle, 7, false, 4, 16, 8, 0};
-    layouts_.screen = PixelLayout{15, 0xF800, 0x07E0, 0x001F, 0};
+    lock_ = surface_lock(gfx::screen_layout_handle, 16, 8);
+    screen_ = gfx::PixelLayout{15, {0xF800, 0x07E0, 0x001F, 0}};
     ASSERT_EQ(write(0x000880FF, 3, 1).value(), 0xFC01u);
-    EXPECT_EQ(bytes_of(*locked_->block.memory, 8 + 6, 4), (std::vector<std::uint8_t>{0x01, 0xFC, 0, 0}));
-    layouts_.screen_flag = -1;  // written elsewhere
+    EXPECT_EQ(bytes_of(*locked_, 8 + 6, 4), (std::vector<std::uint8_t>{0x01, 0xFC, 0, 0}));
+    screen_flag_ = -1;  // written elsewhere
     try {
         (void)write(0x1, 0, 0);
         ADD_FAILURE() << "no panic";

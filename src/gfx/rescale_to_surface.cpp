@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gfx/copy_picture_piece.hpp"
+#include "gfx/copy_picture_area.hpp"
 #include "gfx/fixed_stepper.hpp"
 #include "gfx/load_picture.hpp"
 #include "gfx/lock_screen.hpp"

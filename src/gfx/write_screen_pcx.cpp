@@ -12,7 +12,7 @@
 #include "files/open_files.hpp"
 #include "files/resolve_path.hpp"
 #include "files/search.hpp"
-#include "gfx/copy_picture_piece.hpp"
+#include "gfx/copy_picture_area.hpp"
 #include "gfx/lock_screen.hpp"
 #include "shell/instance_path.hpp"
 #include "zelk/core/gfx/png_write.hpp"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "in_folder.hpp"
-#include "install/draw_pieces.hpp"
-#include "install/page_pieces.hpp"
+#include "install/draw_items.hpp"
+#include "install/page_items.hpp"
 #include "step_host.hpp"
 #include "zelk/core/install/model.hpp"
 

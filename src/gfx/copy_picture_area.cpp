@@ -1,4 +1,4 @@
-#include "gfx/copy_picture_piece.hpp"
+#include "gfx/copy_picture_area.hpp"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "install/draw_pieces.hpp"
+#include "install/draw_items.hpp"
 
 #include "zelk/base/memory/range_check.hpp"
 

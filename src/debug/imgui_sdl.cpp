@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "debug/imgui_context.hpp"
 #include "shell/instance_path.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -23,7 +24,7 @@ UiContextMaker context_maker;
 
 // Holds the thread's slot for the length of a step; a second hold is a re-entry.
 class SlotBorrow {
-public:
+  public:
     SlotBorrow() {
         if (slot.borrowed) zelk::panic("the developer window's state already borrowed");
         slot.borrowed = true;
@@ -38,17 +39,28 @@ struct KeyOfCode {
     UiKey key;
 };
 constexpr KeyOfCode key_table[] = {
-    {8, UiKey::Backspace},           {9, UiKey::Tab},
-    {13, UiKey::Enter},              {27, UiKey::Escape},
-    {32, UiKey::Space},              {'a', UiKey::A},
-    {'c', UiKey::C},                 {'v', UiKey::V},
-    {'x', UiKey::X},                 {'y', UiKey::Y},
-    {'z', UiKey::Z},                 {127, UiKey::Delete},
-    {0x40000049, UiKey::Insert},     {0x4000004A, UiKey::Home},
-    {0x4000004B, UiKey::PageUp},     {0x4000004D, UiKey::End},
-    {0x4000004E, UiKey::PageDown},   {0x4000004F, UiKey::RightArrow},
-    {0x40000050, UiKey::LeftArrow},  {0x40000051, UiKey::DownArrow},
-    {0x40000052, UiKey::UpArrow},    {0x40000058, UiKey::KeypadEnter},
+    {8, UiKey::Backspace},
+    {9, UiKey::Tab},
+    {13, UiKey::Enter},
+    {27, UiKey::Escape},
+    {32, UiKey::Space},
+    {'a', UiKey::A},
+    {'c', UiKey::C},
+    {'v', UiKey::V},
+    {'x', UiKey::X},
+    {'y', UiKey::Y},
+    {'z', UiKey::Z},
+    {127, UiKey::Delete},
+    {0x40000049, UiKey::Insert},
+    {0x4000004A, UiKey::Home},
+    {0x4000004B, UiKey::PageUp},
+    {0x4000004D, UiKey::End},
+    {0x4000004E, UiKey::PageDown},
+    {0x4000004F, UiKey::RightArrow},
+    {0x40000050, UiKey::LeftArrow},
+    {0x40000051, UiKey::DownArrow},
+    {0x40000052, UiKey::UpArrow},
+    {0x40000058, UiKey::KeypadEnter},
 };
 
 std::optional<UiKey> ui_key(std::int32_t code) {
@@ -60,10 +72,14 @@ std::optional<UiKey> ui_key(std::int32_t code) {
 
 std::optional<int> ui_button(std::uint8_t sdl_button) {
     switch (sdl_button) {
-        case 1: return 0;
-        case 2: return 2;
-        case 3: return 1;
-        default: return std::nullopt;
+        case 1:
+            return 0;
+        case 2:
+            return 2;
+        case 3:
+            return 1;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -73,8 +89,15 @@ void each_code_point(std::string_view text, Each each) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        std::uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        std::uint32_t code = length == 1   ? lead
+                             : length == 2 ? lead & 0x1F
+                             : length == 3 ? lead & 0x0F
+                                           : lead & 0x07;
         bool whole = length != 0 && i + length <= text.size();
         for (std::size_t k = 1; whole && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
@@ -89,11 +112,7 @@ void each_code_point(std::string_view text, Each each) {
 // Makes the state when there is none; false when the context's renderer side failed.
 bool ensure_state() {
     if (slot.state) return true;
-    if (!context_maker) {
-        logfile::write_program_line("debug: ImGui has no renderer: no UI library in this build");
-        return false;
-    }
-    auto made = context_maker();
+    auto made = context_maker ? context_maker() : make_dear_imgui_context();
     if (!made.ok()) {
         logfile::write_program_line(fmt::format("debug: ImGui has no renderer: {}", made.error().text));
         return false;
@@ -171,13 +190,18 @@ bool feed_event(const InputEvent& event) {
         case Kind::TextInput:
             each_code_point(event.text, [&](std::uint32_t code) { ui.add_character(code); });
             return ui.wants_keyboard();
-        case Kind::Other: break;
+        case Kind::Other:
+            break;
     }
     return false;
 }
 
 bool has_developer_state() {
     return slot.state != nullptr;
+}
+
+UiContext* developer_context() {
+    return slot.state ? slot.state->context.get() : nullptr;
 }
 
 void drop_developer_state() {

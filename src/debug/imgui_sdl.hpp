@@ -1,7 +1,7 @@
 // The developer window's input: while it is shown over the game, every mouse, keyboard and text
 // event is first handed to its UI context, which takes the event from the game when it wants
 // the mouse or the keyboard. The context is made on the first event fed (and again after a
-// renderer swap drops it). The UI context is reached through UiContext, so the UI library stays
+// renderer swap drops it). The UI context is reached through UiContext, so Dear ImGui stays
 // behind one small interface that tests replace.
 #pragma once
 
@@ -19,8 +19,31 @@ namespace zelk::debug {
 
 // The UI's keys, in the order of its own key table.
 enum class UiKey : std::uint8_t {
-    Backspace, Tab, Enter, Escape, Space, A, C, V, X, Y, Z, Delete, Insert, Home, PageUp, End, PageDown,
-    RightArrow, LeftArrow, DownArrow, UpArrow, KeypadEnter, ModCtrl, ModShift, ModAlt,
+    Backspace,
+    Tab,
+    Enter,
+    Escape,
+    Space,
+    A,
+    C,
+    V,
+    X,
+    Y,
+    Z,
+    Delete,
+    Insert,
+    Home,
+    PageUp,
+    End,
+    PageDown,
+    RightArrow,
+    LeftArrow,
+    DownArrow,
+    UpArrow,
+    KeypadEnter,
+    ModCtrl,
+    ModShift,
+    ModAlt,
 };
 
 inline constexpr std::uint32_t config_docking_enable = 0x80;
@@ -29,7 +52,7 @@ inline constexpr std::uint32_t backend_renderer_has_textures = 0x10;
 
 // The UI context's input side, in the shape of its io record.
 class UiContext {
-public:
+  public:
     virtual ~UiContext() = default;
     virtual void set_ini_filename(std::string path) = 0;
     virtual void add_config_flags(std::uint32_t flags) = 0;
@@ -46,14 +69,23 @@ public:
 
 // Makes a context, or fails with why the context's renderer side could not be made.
 using UiContextMaker = std::function<Result<std::unique_ptr<UiContext>>()>;
-// Installs the maker (none: no UI in this build, every making fails).
+// Installs the maker (none: the Dear ImGui context of debug/imgui_context).
 void set_ui_context_maker(UiContextMaker maker);
 
 // An input event as the pump hands it over. Key codes are SDL's (the letter's code for a-z).
 struct InputEvent {
-    enum class Kind : std::uint8_t { MouseMotion, MouseButtonDown, MouseButtonUp, MouseWheel, KeyDown, KeyUp, TextInput, Other };
+    enum class Kind : std::uint8_t {
+        MouseMotion,
+        MouseButtonDown,
+        MouseButtonUp,
+        MouseWheel,
+        KeyDown,
+        KeyUp,
+        TextInput,
+        Other
+    };
     Kind kind = Kind::Other;
-    float x = 0, y = 0;     // motion: position; wheel: amounts
+    float x = 0, y = 0;       // motion: position; wheel: amounts
     std::uint8_t button = 0;  // SDL's button number, 1 left, 2 middle, 3 right
     std::int32_t key = 0;
     bool repeat = false;
@@ -87,6 +119,8 @@ bool feed_event(const InputEvent& event);
 
 // Whether the calling thread holds the state (for tests and the developer window's drawing).
 bool has_developer_state();
+// The calling thread's UI context, or none before the first fed event and after a drop.
+UiContext* developer_context();
 // Drops the state after destroying each of its textures whose renderer is still live.
 void drop_developer_state();
 

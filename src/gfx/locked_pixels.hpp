@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/draw2d/scratch.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"
@@ -34,6 +35,7 @@ struct TextureLayout {
 // The owner's fields of the open screen and of the locked surface.
 struct SurfaceFields {
     ClipRect clip;
+    Scratch scratch;  // what the last glyph or rectangle left of its clipping
     SurfaceLock lock;
     std::uint8_t screen_open = 0;
     std::uint32_t screen_handle = 0;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/glyph_store.hpp"
 #include "gfx/locked_pixels.hpp"
 #include "gfx/neighbours.hpp"
 #include "gfx/screen_modes.hpp"
@@ -94,6 +95,9 @@ struct GfxOwner {
     // The screen modes with their keys, and the open screen's and locked surface's fields.
     ScreenModes modes;
     SurfaceFields surface;
+
+    // The fonts' palettes and glyph tables with the typeface table.
+    GlyphStore glyph_store;
 
     PictureRequest request() const { return {kind_word, room_width, room_height, pitch_code, picture_buffer}; }
 };

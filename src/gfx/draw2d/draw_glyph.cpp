@@ -1,0 +1,153 @@
+#include "gfx/draw2d/draw_glyph.hpp"
+
+#include <fmt/format.h>
+
+#include <atomic>
+
+#include "fatal/refuse.hpp"
+#include "gfx/draw2d/switches.hpp"
+#include "gfx/glyph_record.hpp"
+#include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/core/gfx/blit.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::gfx::draw2d {
+
+namespace {
+
+constexpr std::uint32_t palette_window = 1024;
+
+Scratch scratch_of(const GlyphExtent& e) {
+    return {static_cast<std::uint32_t>(e.skip_left), static_cast<std::uint32_t>(e.drawn_width),
+            static_cast<std::uint32_t>(e.skip_top), static_cast<std::uint32_t>(e.rows_drawn)};
+}
+
+GlyphExtent extent_of(const Scratch& s) {
+    return {static_cast<std::int32_t>(s.left_skip), static_cast<std::int32_t>(s.visible_w),
+            static_cast<std::int32_t>(s.top_skip), static_cast<std::int32_t>(s.rows_left)};
+}
+
+// Index i gives the word at palette + 4i; the palette is resolved on the first call only.
+class PaletteColours {
+  public:
+    PaletteColours(GlyphStore& store, std::uint32_t flag, std::uint32_t address)
+        : store_(&store), flag_(flag), address_(address) {}
+    std::optional<std::uint32_t> operator()(std::uint8_t index) {
+        if (flag_ != 1) return std::nullopt;
+        if (!resolved_) {
+            resolved_ = true;
+            auto found = glyph_source(*store_, address_);
+            if (found) source_ = std::move(found).value();
+        }
+        if (!source_) return std::nullopt;
+        return source_word(*source_, std::uint64_t{index} * 4);
+    }
+
+  private:
+    GlyphStore* store_;
+    std::uint32_t flag_;
+    std::uint32_t address_;
+    bool resolved_ = false;
+    std::optional<GlyphSource> source_;
+};
+
+}  // namespace
+
+GlyphTarget glyph_target(const SurfaceLock& lock) {
+    if (lock.picture_buffer_flag == 1) return {1, lock.picture_buffer_number};
+    if (lock.pixels_handle != 0) return {0, lock.pixels_handle};
+    return {2, 0};
+}
+
+bool notes_screen(const SurfaceLock& lock) {
+    return switches().noting && lock.picture_buffer_flag != 1 && lock.pixels_handle == screen_pixels_handle;
+}
+
+SurfaceWriter::SurfaceWriter(GfxOwner& owner, GlyphTarget target, bool note_canvas)
+    : owner_(&owner), target_(target), note_canvas_(note_canvas) {
+    const SurfaceLock& lock = owner.surface.lock;
+    // A picture-buffer target looks up handle 0, which names nothing.
+    view_.pixels = find_locked_pixels(target.kind == 0 ? target.id : 0);
+    view_.length =
+        view_.pixels ? static_cast<std::int32_t>(std::min<std::size_t>(view_.pixels->length, INT32_MAX)) : 0;
+    view_.pitch = static_cast<std::int32_t>(lock.stride);
+    view_.rows = static_cast<std::int32_t>(lock.height);
+    view_.bytes_per_pixel = lock.bytes_per_pixel;
+    view_.pixel_handle = lock.pixel_handle;
+}
+
+void SurfaceWriter::write_glyph_run(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+    if (target_.kind == 1) {
+        if (offset > SIZE_MAX) fatal::refuse(surface_field, "a write past the picture buffer");
+        const Status written =
+            write_picture_buffer(*owner_, target_.id, static_cast<std::size_t>(offset), bytes);
+        if (!written) fatal::refuse(surface_field, written.error().text);
+    } else if (!skip_pixels) {
+        auto pixels = surface_bytes(view_, offset + static_cast<std::uint64_t>(view_.offset), bytes.size(),
+                                    surface_field);
+        if (!pixels) fatal::refuse(surface_field, pixels.error().text);
+        const Status written =
+            pool::write_lent_bytes(*pixels.value(), static_cast<std::uint32_t>(offset), bytes, surface_field);
+        if (!written) fatal::refuse(surface_field, written.error().text);
+    }
+    if (note_canvas_) write_canvas(static_cast<std::uint32_t>(offset), bytes);
+}
+
+Bytes palette_bytes(GlyphStore& store, std::uint32_t address) {
+    auto whole = read_glyph_source(store, address, 0, palette_window);
+    if (whole) return std::move(whole).value();
+    Bytes bytes;
+    auto source = glyph_source(store, address);
+    if (!source) return bytes;
+    for (std::uint64_t p = 0; p < palette_window; ++p) {
+        const auto byte = source_byte(source.value(), p);
+        if (!byte) break;
+        bytes.push_back(*byte);
+    }
+    return bytes;
+}
+
+Status draw_glyph(std::uint32_t n, std::uint32_t table, std::int32_t x, std::int32_t y,
+                  std::uint32_t palette_flag, std::uint32_t palette, GfxOwner& owner) {
+    SurfaceFields& surface = owner.surface;
+    const SurfaceLock lock = surface.lock;
+    const GlyphTarget target = glyph_target(lock);
+    const GlyphSource record = ZELK_TRY(glyph_record(owner.glyph_store, target.kind, table, n));
+    if (target.kind == target_kind_none) return game_error(nothing_to_draw_on);
+
+    const bool note_canvas = target.kind == 0 && notes_screen(lock);
+    SurfaceWriter writer(owner, target, note_canvas);
+
+    const Scratch before = surface.scratch;
+    GlyphExtent extent = extent_of(before);
+    PaletteColours colours(owner.glyph_store, palette_flag, palette);
+    const GlyphColourLookup lookup = [&colours](std::uint8_t i) { return colours(i); };
+    const GlyphPixelWriter write = [&writer](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+        writer.write_glyph_run(offset, bytes);
+    };
+    const BlitTarget format{std::int64_t{lock.stride}, lock.bytes_per_pixel, lock.bits};
+    const ClipRect clip = surface.clip;
+    ZELK_TRY(blit_glyph(source_span(record), x, y, lookup, palette_flag != 0, format,
+                        GlyphClip{clip.left, clip.right, clip.top, clip.bottom}, extent, write));
+    surface.scratch = scratch_of(extent);
+
+    if (note_canvas) {
+        GlyphCommand command;
+        command.work_before = before;
+        command.work_after = surface.scratch;
+        command.palette_flag = palette_flag;
+        command.palette_address = palette;
+        command.glyph = n;
+        command.x = x;
+        command.y = y;
+        command.table_address = table;
+        command.right_edge = clip.right;
+        command.clip = clip;
+        command.format = {lock.bits, lock.bytes_per_pixel, lock.stride};
+        const Bytes copy = palette_flag == 1 ? palette_bytes(owner.glyph_store, palette) : Bytes{};
+        note_glyph_draw(std::move(command), copy);
+    }
+    return ok();
+}
+
+}  // namespace zelk::gfx::draw2d

@@ -1,0 +1,160 @@
+#include "draw_fixture.hpp"
+
+#include "zelk/platform/pool/pool_bytes.hpp"
+
+namespace zelk::gfx::test_support {
+
+namespace {
+
+void put_word(Bytes& bytes, std::uint32_t word) {
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+}
+
+// Runs of a row: (skip, first cell, count), gaps between them skipped.
+template <typename Cell>
+std::vector<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> runs_of(
+    const std::vector<Cell>& row) {
+    std::vector<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> runs;
+    std::size_t at = 0;
+    while (at < row.size()) {
+        std::size_t gap = 0;
+        while (at < row.size() && row[at] < 0) ++gap, ++at;
+        if (at == row.size()) break;
+        const std::size_t first = at;
+        while (at < row.size() && row[at] >= 0) ++at;
+        runs.push_back({gap, {first, at - first}});
+    }
+    return runs;
+}
+
+}  // namespace
+
+Bytes short_glyph(std::uint8_t xo, std::uint8_t yo, const std::vector<std::vector<int>>& rows) {
+    Bytes bytes{xo, yo, static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size()),
+                static_cast<std::uint8_t>(rows.size())};
+    for (const auto& row : rows) {
+        for (const auto& [skip, run] : runs_of(row)) {
+            bytes.push_back(static_cast<std::uint8_t>(run.second));
+            bytes.push_back(static_cast<std::uint8_t>(skip));
+            for (std::size_t i = 0; i < run.second; ++i)
+                bytes.push_back(static_cast<std::uint8_t>(row[run.first + i]));
+        }
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+Bytes long_glyph(std::uint16_t xo, std::uint16_t yo, const std::vector<std::vector<std::int64_t>>& rows) {
+    Bytes bytes;
+    put_word(bytes, 0xFFFFFFFF);
+    const auto w = static_cast<std::uint16_t>(rows.empty() ? 0 : rows[0].size());
+    const auto h = static_cast<std::uint16_t>(rows.size());
+    for (std::uint16_t v : {xo, yo, w, h}) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    for (const auto& row : rows) {
+        for (const auto& [skip, run] : runs_of(row)) {
+            put_word(bytes, static_cast<std::uint32_t>(run.second));
+            put_word(bytes, static_cast<std::uint32_t>(skip));
+            for (std::size_t i = 0; i < run.second; ++i)
+                put_word(bytes, static_cast<std::uint32_t>(row[run.first + i]));
+        }
+        put_word(bytes, 0);
+    }
+    return bytes;
+}
+
+Bytes glyph_table(const std::vector<Bytes>& records) {
+    Bytes bytes;
+    std::uint32_t at = static_cast<std::uint32_t>(records.size() * 4);
+    for (const Bytes& r : records) {
+        put_word(bytes, at);
+        at += static_cast<std::uint32_t>(r.size());
+    }
+    for (const Bytes& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+    return bytes;
+}
+
+void DrawTest::SetUp() {
+    switches(false);
+    (void)draw2d::take_frame_list();
+    draw2d::forget_check_copy();
+}
+
+void DrawTest::TearDown() {
+    (void)draw2d::take_frame_list();
+    draw2d::forget_check_copy();
+    register_locked_pixels(screen_pixels_handle, nullptr);
+}
+
+void DrawTest::switches(bool noting, bool quads_on, bool quad_check) {
+    draw2d::set_switches({noting, quads_on, quad_check});
+}
+
+void DrawTest::screen(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t fill) {
+    const std::uint32_t bpp = bits / 8;
+    Bytes bytes(std::size_t{width} * height * bpp);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<std::uint8_t>(fill >> (8 * (k % bpp)));
+    pixels = std::make_shared<LockedPixels>(pool::pool_bytes_of(bytes, width * bpp));
+    register_locked_pixels(screen_pixels_handle, pixels);
+    SurfaceLock& lock = owner.surface.lock;
+    lock = SurfaceLock{};
+    lock.width = width;
+    lock.height = height;
+    lock.bits = bits;
+    lock.bytes_per_pixel = bpp;
+    lock.pitch = lock.stride = width * bpp;
+    lock.pitch_dwords = lock.pitch / 4;
+    lock.pixel_handle = screen_layout_handle;
+    lock.pixels_handle = screen_pixels_handle;
+    clip_to_whole_surface(owner.surface);
+}
+
+void DrawTest::picture_buffer_surface(std::uint32_t width, std::uint32_t height) {
+    owner.buffers[0].bytes = Bytes(std::size_t{width} * height * 4, 0);
+    SurfaceLock& lock = owner.surface.lock;
+    lock.width = width;
+    lock.height = height;
+    lock.bits = 32;
+    lock.bytes_per_pixel = 4;
+    lock.pitch = lock.stride = width * 4;
+    lock.picture_buffer_flag = 1;
+    lock.picture_buffer_number = 1;
+    clip_to_whole_surface(owner.surface);
+}
+
+std::uint32_t DrawTest::hold_table(const std::vector<Bytes>& records) {
+    const std::uint32_t table = hold_glyph_table(owner.glyph_store, list).value();
+    EXPECT_TRUE(write_glyph_source(owner.glyph_store, table, 0, glyph_table(records)).ok());
+    return table;
+}
+
+std::uint32_t DrawTest::hold_palette_words(const std::vector<std::uint32_t>& words) {
+    const std::uint32_t palette = hold_palette(owner.glyph_store, list).value();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        set_palette_word(palette, static_cast<std::uint32_t>(i), words[i]);
+    return palette;
+}
+
+void DrawTest::set_palette_word(std::uint32_t palette, std::uint32_t index, std::uint32_t word) {
+    Bytes bytes;
+    put_word(bytes, word);
+    EXPECT_TRUE(write_glyph_source(owner.glyph_store, palette, std::uint64_t{index} * 4, bytes).ok());
+}
+
+std::uint32_t DrawTest::screen_word(std::size_t x, std::size_t y) const {
+    const Bytes all = screen_bytes();
+    const std::uint32_t bpp = owner.surface.lock.bytes_per_pixel;
+    const std::size_t at = y * owner.surface.lock.stride + x * bpp;
+    std::uint32_t w = 0;
+    for (std::uint32_t b = 0; b < bpp; ++b) w |= std::uint32_t{all[at + b]} << (8 * b);
+    return w;
+}
+
+Bytes DrawTest::screen_bytes() const {
+    return pool::read_lent_bytes(*pixels, 0, pixels->length, "the test's screen").value();
+}
+
+}  // namespace zelk::gfx::test_support

@@ -2,8 +2,16 @@
 
 #include <mutex>
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "shell/frame.hpp"
+#include "shell/renderer_choice.hpp"
+#include "shell/screen.hpp"
+#include "zelk/platform/ffi/sdl_gpu.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
 
 namespace zelk::screen_services {
 
@@ -23,7 +31,26 @@ Status make_test_texture(gfx::GfxOwner&) {
     return ok();
 }
 
-std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t, std::uint32_t) {
+std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width,
+                                                  std::uint32_t height) {
+    render::RendererKind kind = render::chosen_renderer();
+    if (kind == render::RendererKind::Gpu) {
+        auto device = sdl_gpu::create_device();
+        if (device) {
+            render::backend::set_gpu_device(*device);
+            render::backend::install(render::GpuBackendState{*device});
+        } else {
+            logfile::write_program_line(
+                fmt::format("render: the SDL GPU backend does not start: {}", device.error().text));
+            kind = render::RendererKind::Gl;
+        }
+    }
+    if (kind == render::RendererKind::Gl) {
+        const Status started = render::backend::start_gl(std::string(shell::window_title), width, height);
+        if (!started)
+            logfile::write_program_line(
+                fmt::format("render: the OpenGL backend does not start: {}", started.error().text));
+    }
     return sdl::create_renderer(window);
 }
 
@@ -32,11 +59,13 @@ bool drawing_3d() {
 }
 
 SDL_Window* backend_window() {
-    return nullptr;
+    return render::backend::own_window();
 }
 
-void show_window(SDL_Window* window, std::uint32_t, std::uint32_t, bool) {
-    sdl::show_window(window);
+void reset_after_switch() {}
+
+void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed) {
+    render::backend::show_window(window, width, height, size_changed);
 }
 
 void resize_targets(std::uint32_t, std::uint32_t) {}

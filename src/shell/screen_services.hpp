@@ -1,7 +1,8 @@
 // STAND-IN until the draw calls, the texture store, the renderer core and the frame-limit code
-// land: the least of each that opening and trying screen modes calls. Only the software
-// renderer exists (the GPU and GL roads fall back to it); there is no noted drawing and no
-// texture yet, and the window icon is not built. Replace each piece by the real one as it lands;
+// land: the least of each that opening and trying screen modes calls. The renderer start tries
+// the chosen kind with its fallbacks (SDL GPU, which SDL2 never gives, then the OpenGL thread,
+// then the software renderer); there is no noted drawing and no texture yet, and the window
+// icon is not built. Replace each piece by the real one as it lands;
 // the screen code reaches them only through these names.
 #pragma once
 
@@ -24,12 +25,16 @@ void release_all_textures(gfx::GfxOwner& owner);
 // The 64 x 64 test texture of a mode with the texture capability.
 Status make_test_texture(gfx::GfxOwner& owner);
 
-// Starts the chosen renderer for the window and gives its SDL renderer.
+// Starts the chosen renderer for the window and gives its SDL renderer. An OpenGL backend runs
+// in the backend record (zelk/platform/render/backend.hpp) with a window of its own.
 std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width,
                                                   std::uint32_t height);
 bool drawing_3d();
-// The backend's own window when it draws into one (never, with the software renderer).
+// The backend's own window when it draws into one (the OpenGL backend's).
 SDL_Window* backend_window();
+// After a renderer change: the next frame uploads everything (no canvas rows or quads are
+// kept yet, so there is nothing to reset).
+void reset_after_switch();
 void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed);
 void resize_targets(std::uint32_t width, std::uint32_t height);
 // The write hook of the screen's pixels: gathers pending 2D quads before pixels are written.

@@ -7,6 +7,7 @@
 #include "shell/screen.hpp"
 #include "shell/screen_services.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
+#include "zelk/platform/render/backend.hpp"
 
 namespace zelk::shell::screen {
 
@@ -16,8 +17,12 @@ constexpr std::string_view swap_what = "shell::screen::swap_renderer";
 
 Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame, std::uint32_t target_width,
                      std::uint32_t target_height) {
-    // No backend here draws on a thread of its own, so no frame is in flight to hand over.
-    (void)frame;
+    // A frame still with the OpenGL thread is drawn before anything goes.
+    if (frame && render::backend::frame_in_flight().load() && render::backend::is_gl()) {
+        render::backend::send_frame_to_gl_thread(render::GlFrame{});
+        render::backend::frame_in_flight().store(false);
+    }
+
     ScreenSlot& slot = screen_slot();
     PoisonGuard guard(slot.lock);
     if (slot.lock.poisoned()) return Error::recoverable(std::string(screen_lock_poisoned));
@@ -32,8 +37,18 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     std::optional<std::array<std::int32_t, 2>> own_window_position;
     if (SDL_Window* own = screen_services::backend_window()) own_window_position = sdl::window_position(own);
 
+    render::Backend old_backend = render::backend::take();
+    if (!std::holds_alternative<std::monostate>(old_backend)) {
+        if (std::holds_alternative<render::GlBackendRun>(old_backend))
+            render::backend::set_own_window(nullptr);
+        screen_services::reset_after_switch();
+        render::backend::stop(std::move(old_backend));
+    }
+
     sdl::destroy_renderer(kept.renderer);
     kept.renderer = {};
+    // SDL2 makes no GPU device, so the record only empties here.
+    (void)render::backend::take_gpu_device();
     render::choose_renderer(kind);
 
     const auto window_width = static_cast<std::uint32_t>(kept.window_width);
@@ -50,8 +65,8 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
 
     if (own_window_position && screen_services::backend_window() == nullptr)
         sdl::set_window_position(kept.window, (*own_window_position)[0], (*own_window_position)[1]);
-    SDL_Window* presenting = screen_services::backend_window();
-    screen_services::show_window(presenting ? presenting : kept.window, window_width, window_height, true);
+    // The presenting window is shown again: the OpenGL backend's own one, else the game's.
+    screen_services::show_window(kept.window, window_width, window_height, true);
     screen_services::note_display_refresh(
         sdl::display_refresh(kept.window),
         sdl::vsync_on(renderer.renderer, renderer.token) && screen_services::backend_window() == nullptr);

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "debug/imgui_sdl.hpp"
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/try_screen_mode.hpp"
+#include "opened_screen.hpp"
 #include "shell/screen.hpp"
+#include "shell/screen_services.hpp"
+#include "zelk/platform/render/backend.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::shell {
 namespace {
 
 TEST(SwapRenderer, WithNoScreenNothingChanges) {
-    if (screen_slot().record.state != no_screen_yet) GTEST_SKIP() << "a screen is open in this process already";
+    if (screen_slot().record.state != no_screen_yet)
+        GTEST_SKIP() << "a screen is open in this process already";
     auto swapped = screen::swap_renderer(render::RendererKind::Software, std::nullopt, 800, 600);
     ASSERT_FALSE(swapped.ok());
     EXPECT_EQ(swapped.error().text, "there is no screen");
@@ -23,7 +27,7 @@ TEST(SwapRenderer, WithNoScreenNothingChanges) {
 }
 
 class NullContext : public debug::UiContext {
-public:
+  public:
     void set_ini_filename(std::string) override {}
     void add_config_flags(std::uint32_t) override {}
     void add_backend_flags(std::uint32_t) override {}
@@ -39,16 +43,12 @@ public:
 
 TEST(SwapRenderer, SoftwareToSoftwareKeepsTheWindowAndThePixels) {
     test::ProgramLog log;
-    auto owner = std::make_unique<gfx::GfxOwner>();
-    WindowRecord window;
-    window.processor_flag = 1;
-    ASSERT_TRUE(gfx::list_primary_modes(*owner, window));
-    ASSERT_TRUE(gfx::choose_screen_modes(*owner, window));
-    gfx::reopen_screen(*owner, window);
+    test_support::OpenedScreen opened;
+    ASSERT_NO_FATAL_FAILURE(test_support::open_menu_screen(opened)) << log.last();
     ScreenRecord& record = screen_slot().record;
-    ASSERT_NE(record.state, no_screen_yet) << log.last();
 
-    debug::set_ui_context_maker([] { return Result<std::unique_ptr<debug::UiContext>>(std::make_unique<NullContext>()); });
+    debug::set_ui_context_maker(
+        [] { return Result<std::unique_ptr<debug::UiContext>>(std::make_unique<NullContext>()); });
     debug::InputEvent motion;
     motion.kind = debug::InputEvent::Kind::MouseMotion;
     debug::feed_event(motion);
@@ -78,6 +78,39 @@ TEST(SwapRenderer, SoftwareToSoftwareKeepsTheWindowAndThePixels) {
     EXPECT_EQ(render::chosen_renderer(), render::RendererKind::Software);
     EXPECT_FALSE(debug::has_developer_state());
     debug::set_ui_context_maker(nullptr);
+}
+
+// With SDL's dummy video driver there is no OpenGL and SDL2 has no GPU device: each kind asked
+// for falls back, down to the software renderer, and says why in the log.
+TEST(SwapRenderer, AKindThatCannotStartFallsBackToSoftware) {
+    test::ProgramLog log;
+    test_support::OpenedScreen opened;
+    ASSERT_NO_FATAL_FAILURE(test_support::open_menu_screen(opened)) << log.last();
+    ScreenRecord& record = screen_slot().record;
+    struct Case {
+        render::RendererKind kind;
+        std::vector<std::string> reasons;  // the start of each line logged, in order
+    };
+    const Case cases[] = {
+        {render::RendererKind::Gl, {"render: the OpenGL backend does not start: "}},
+        {render::RendererKind::Gpu,
+         {"render: the SDL GPU backend does not start: no GPU device",
+          "render: the OpenGL backend does not start: "}},
+        {render::RendererKind::Software, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ASSERT_TRUE(screen::swap_renderer(c.kind, std::nullopt, 640, 480).ok());
+        EXPECT_EQ(render::chosen_renderer(), c.kind);
+        EXPECT_FALSE(render::backend::is_gl());
+        EXPECT_FALSE(render::backend::is_gpu());
+        EXPECT_EQ(screen_services::backend_window(), nullptr);
+        EXPECT_TRUE(sdl::renderer_live(record.renderer.token));
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), c.reasons.size()) << render::kind_name(c.kind);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].starts_with(c.reasons[i])) << lines[i];
+    }
 }
 
 }  // namespace

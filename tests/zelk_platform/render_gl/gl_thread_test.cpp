@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "xvfb.hpp"
+#include "zelk/test/xvfb.hpp"
 #include "zelk/platform/ffi/sdl_gl.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_thread.hpp"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -181,38 +182,51 @@ Status set_up_gl_state(GlState& state) {
     return ok();
 }
 
-void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames) {
+bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames) {
     try {
         auto started = start_gl(window);
         if (!started) {
             ready.send(Status(std::move(started).error()));
-            return;
+            return true;
         }
         ready.send(ok());
         render::gles::layer2d(std::move(started).value(), std::move(frames));
+        return true;
     } catch (const Panic& stop) {
         log(fmt::format("render: the GL thread stopped: {}", stop.message()));
     } catch (const std::exception& stop) {
         log(fmt::format("render: the GL thread stopped: {}", stop.what()));
     }
+    return false;
 }
 
-GlBackend::~GlBackend() {
+GlThreadEnd GlBackend::stop() {
     frames_.reset();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) {
+        try {
+            thread_.join();
+        } catch (const std::system_error& failed) {
+            zelk::panic(fmt::format("the GL thread is not joined: {}", failed.what()));
+        }
+    }
+    return {panicked_ && panicked_->load()};
 }
 
 Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window) {
     auto [ready_sender, ready] = sync::channel<Status>(1);
     auto [frames, frame_receiver] = sync::channel<render::GlFrame>(0);
-    std::thread thread(run_gl_thread, window, std::move(ready_sender), std::move(frame_receiver));
+    auto panicked = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([window, panicked, ready_sender = std::move(ready_sender),
+                        frame_receiver = std::move(frame_receiver)]() mutable {
+        if (!run_gl_thread(window, std::move(ready_sender), std::move(frame_receiver))) panicked->store(true);
+    });
     auto report = ready.receive();
     if (!report || !report->ok()) {
         thread.join();
         if (!report) return Error::bad_input(std::string(ended_before_report));
         return std::move(*report).error();
     }
-    return std::make_unique<GlBackend>(std::move(thread), std::move(frames));
+    return std::make_unique<GlBackend>(std::move(thread), std::move(frames), std::move(panicked));
 }
 
 }  // namespace zelk::gl

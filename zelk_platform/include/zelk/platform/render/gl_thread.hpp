@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,8 +44,9 @@ namespace zelk::gl {
 // Composes, links and looks up one batch kind's scene program; the link error text on failure.
 Status build_scene_programs(GlState& state, const render::ShaderKind& kind);
 
-// The thread's body: start, report, frame loop. A panic ends the thread with a log line.
-void run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames);
+// The thread's body: start, report, frame loop. A panic ends the thread with a log line and
+// gives false.
+bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames);
 
 // The start alone: the context made current, the entry points loaded and the state set up for
 // the frame loop, or the error text.
@@ -53,22 +55,33 @@ Result<GlState> start_gl(SDL_Window* window);
 // log lines, every program and object of the frame loop, and the renderer limits.
 Status set_up_gl_state(GlState& state);
 
+// How the GL thread ended: panicked is set when a fatal error stopped it.
+struct GlThreadEnd {
+    bool panicked = false;
+};
+
 // The running GL thread as the game thread holds it: the frame channel's sending end. Letting
-// it go closes the channel, so the frame loop ends, and joins the thread.
+// it go (or stop) closes the channel, so the frame loop ends, and joins the thread.
 class GlBackend {
   public:
-    GlBackend(std::thread thread, sync::Sender<render::GlFrame> frames)
+    GlBackend(std::thread thread, sync::Sender<render::GlFrame> frames,
+              std::shared_ptr<std::atomic<bool>> panicked)
         : frames_(std::make_unique<sync::Sender<render::GlFrame>>(std::move(frames))),
-          thread_(std::move(thread)) {}
+          thread_(std::move(thread)),
+          panicked_(std::move(panicked)) {}
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
-    ~GlBackend();
+    ~GlBackend() { stop(); }
     // Waits until the thread takes the frame; false when the thread has ended.
     bool send_frame(render::GlFrame frame) { return frames_ && frames_->send(frame); }
+    // Closes the channel and joins the thread (once; later calls report the same end). A
+    // failing join is fatal.
+    GlThreadEnd stop();
 
   private:
     std::unique_ptr<sync::Sender<render::GlFrame>> frames_;
     std::thread thread_;
+    std::shared_ptr<std::atomic<bool>> panicked_;
 };
 
 inline constexpr std::string_view ended_before_report = "the GL thread ended before it reported";

@@ -1,4 +1,4 @@
-#include "xvfb.hpp"
+#include "zelk/test/xvfb.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,0 +1,87 @@
+// The running renderer backend, process-wide: none (the software rasteriser behind an SDL
+// renderer), the SDL GPU device's state, or the OpenGL thread. Beside it, each behind a lock of
+// its own: the backend's own window (present while the OpenGL backend draws into a window of
+// its own, which is then the presenting window) and the GPU device record. The renderer start
+// fills them; the renderer swap empties them.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "zelk/base/error.hpp"
+#include "zelk/platform/ffi/sdl_gpu.hpp"
+#include "zelk/platform/render/gl_thread.hpp"
+
+struct SDL_Window;
+
+namespace zelk::render {
+
+// The SDL GPU backend's state. SDL2 has no GPU device API, so it is never made on this base.
+struct GpuBackendState {
+    sdl_gpu::GpuDevice device;
+};
+
+// The OpenGL backend: its thread and the window it draws into.
+struct GlBackendRun {
+    std::unique_ptr<gl::GlBackend> threads;
+    SDL_Window* window = nullptr;
+};
+
+using Backend = std::variant<std::monostate, GpuBackendState, GlBackendRun>;
+
+}  // namespace zelk::render
+
+namespace zelk::render::backend {
+
+// A poisoned record is a fatal error of the calling thread.
+bool is_gl();
+bool is_gpu();
+// Puts a started backend into the record (the record must be empty).
+void install(Backend running);
+// Takes the backend out; the record reads none afterwards.
+Backend take();
+
+// The backend's own window, or none.
+SDL_Window* own_window();
+void set_own_window(SDL_Window* window);
+
+// The GPU device record: present while a device exists.
+std::optional<sdl_gpu::GpuDevice> take_gpu_device();
+void set_gpu_device(sdl_gpu::GpuDevice device);
+
+// A frame handed to the OpenGL thread and not yet drawn.
+std::atomic<bool>& frame_in_flight();
+
+// The frame presentation's waits for the OpenGL thread: how many, and the microseconds spent.
+struct GlWaits {
+    std::atomic<std::uint64_t> count{0};
+    std::atomic<std::uint64_t> microseconds{0};
+};
+GlWaits& gl_waits();
+
+// Hands a frame to the OpenGL thread and waits until it takes it, counting the wait; on failure
+// logs "render: the frame did not come back: {why}". Nothing happens without an OpenGL backend.
+void send_frame_to_gl_thread(GlFrame frame);
+
+// Starts the OpenGL backend on a hidden window of its own of the size, titled as given; the
+// record and the own window hold it afterwards. The error text when it does not start (the
+// window it made is destroyed).
+Status start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height);
+
+// Stops a backend taken out of the record: the OpenGL thread is joined and its window
+// destroyed (a panic in the thread logs "render: the OpenGL backend's threads ended in a
+// panic"); a GPU state is released.
+void stop(Backend taken);
+
+// Shows the presenting window. With no own window, or the game window as its own: the game
+// window is shown and raised. Otherwise the own window gets the size when the size changed or
+// it is hidden, is placed at the game window's position when hidden, shown and raised, and the
+// game window is hidden.
+void show_window(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool size_changed);
+
+}  // namespace zelk::render::backend

@@ -1,0 +1,167 @@
+#include "zelk/platform/render/backend.hpp"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <utility>
+
+#include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/platform/ffi/sdl_gl.hpp"
+#include "zelk/platform/icon/window_icon.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::render::backend {
+
+namespace {
+
+// A record behind a lock with a poisoned flag; a poisoned one cannot be trusted here.
+template <typename T>
+struct Record {
+    PoisonLock lock;
+    T value{};
+};
+
+template <typename T, typename Step>
+auto with(Record<T>& record, std::string_view what, Step step) {
+    PoisonGuard guard(record.lock);
+    if (record.lock.poisoned()) zelk::panic(fmt::format("{} is poisoned", what));
+    return step(record.value);
+}
+
+Record<Backend>& running() {
+    static Record<Backend> record;
+    return record;
+}
+Record<SDL_Window*>& own() {
+    static Record<SDL_Window*> record;
+    return record;
+}
+Record<std::optional<sdl_gpu::GpuDevice>>& device() {
+    static Record<std::optional<sdl_gpu::GpuDevice>> record;
+    return record;
+}
+
+constexpr std::string_view backend_what = "the renderer backend's record";
+constexpr std::string_view own_window_what = "the backend's own window";
+constexpr std::string_view device_what = "the GPU device record";
+
+}  // namespace
+
+bool is_gl() {
+    return with(running(), backend_what, [](Backend& b) { return std::holds_alternative<GlBackendRun>(b); });
+}
+
+bool is_gpu() {
+    return with(running(), backend_what,
+                [](Backend& b) { return std::holds_alternative<GpuBackendState>(b); });
+}
+
+void install(Backend started) {
+    with(running(), backend_what, [&](Backend& b) {
+        if (!std::holds_alternative<std::monostate>(b))
+            zelk::panic("a renderer backend started over a running one");
+        b = std::move(started);
+    });
+}
+
+Backend take() {
+    return with(running(), backend_what, [](Backend& b) { return std::exchange(b, Backend{}); });
+}
+
+SDL_Window* own_window() {
+    return with(own(), own_window_what, [](SDL_Window*& w) { return w; });
+}
+
+void set_own_window(SDL_Window* window) {
+    with(own(), own_window_what, [&](SDL_Window*& w) { w = window; });
+}
+
+std::optional<sdl_gpu::GpuDevice> take_gpu_device() {
+    return with(device(), device_what,
+                [](std::optional<sdl_gpu::GpuDevice>& d) { return std::exchange(d, {}); });
+}
+
+void set_gpu_device(sdl_gpu::GpuDevice made) {
+    with(device(), device_what, [&](std::optional<sdl_gpu::GpuDevice>& d) { d = made; });
+}
+
+std::atomic<bool>& frame_in_flight() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+GlWaits& gl_waits() {
+    static GlWaits waits;
+    return waits;
+}
+
+void send_frame_to_gl_thread(GlFrame frame) {
+    with(running(), backend_what, [&](Backend& b) {
+        auto* gl = std::get_if<GlBackendRun>(&b);
+        if (!gl || !gl->threads) return;
+        const auto started = std::chrono::steady_clock::now();
+        const bool taken = gl->threads->send_frame(frame);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        gl_waits().count.fetch_add(1);
+        gl_waits().microseconds.fetch_add(static_cast<std::uint64_t>(waited.count()));
+        if (!taken)
+            logfile::write_program_line("render: the frame did not come back: the OpenGL thread has ended");
+    });
+}
+
+Status start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height) {
+    sdl::request_gl_core_33();
+    SDL_Window* window =
+        sdl::create_gl_window(utf8_title, static_cast<int>(width), static_cast<int>(height), true);
+    if (!window) return Error::recoverable(fmt::format("no window for OpenGL: {}", SDL_GetError()));
+    auto started = gl::start_gl_backend(window);
+    if (!started) {
+        SDL_DestroyWindow(window);
+        return std::move(started).error();
+    }
+    install(GlBackendRun{std::move(*started), window});
+    set_own_window(window);
+    return ok();
+}
+
+void stop(Backend taken) {
+    if (auto* gl = std::get_if<GlBackendRun>(&taken)) {
+        const gl::GlThreadEnd end = gl->threads ? gl->threads->stop() : gl::GlThreadEnd{};
+        if (end.panicked)
+            logfile::write_program_line("render: the OpenGL backend's threads ended in a panic");
+        gl->threads.reset();
+        if (gl->window) SDL_DestroyWindow(gl->window);
+        gl->window = nullptr;
+    }
+    // A GPU state holds no SDL object on this base (SDL2 makes no GPU device); it is dropped.
+}
+
+void show_window(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool size_changed) {
+    SDL_Window* const presenting = own_window();
+    if (!presenting || presenting == game_window) {
+        if (!game_window) return;
+        SDL_ShowWindow(game_window);
+        SDL_RaiseWindow(game_window);
+        return;
+    }
+    const auto icon = icon::window_icon_pixels();
+    if (!icon || !icon::apply_window_icon(presenting, icon->width, icon->height, icon->pixels))
+        logfile::write_program_line("platform: the window's icon was not set");
+    const bool hidden = (SDL_GetWindowFlags(presenting) & SDL_WINDOW_HIDDEN) != 0;
+    if (size_changed || hidden)
+        SDL_SetWindowSize(presenting, static_cast<int>(width), static_cast<int>(height));
+    if (hidden) {
+        if (game_window) {
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(game_window, &x, &y);
+            SDL_SetWindowPosition(presenting, x, y);
+        }
+        SDL_ShowWindow(presenting);
+        SDL_RaiseWindow(presenting);
+        if (game_window) SDL_HideWindow(game_window);
+    }
+}
+
+}  // namespace zelk::render::backend

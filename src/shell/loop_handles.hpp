@@ -11,9 +11,15 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gfx/owner.hpp"
 #include "shell/window_record.hpp"
+
+namespace zelk {
+struct ClockRecord;
+}
 
 namespace zelk::shell {
 
@@ -24,8 +30,18 @@ struct InputState {
     std::atomic<std::int32_t> right_stick_y{0};
     std::atomic<std::uint8_t> controllers_changed{0};
     std::atomic<std::uint8_t> pads_changed{0};
-    // Pad events waiting for the menu-pad translation (counted only until it exists).
-    std::atomic<std::uint32_t> pad_events{0};
+    // What the pads' menu keys leave for the menus: 1 enter, -1 back, 2 delete.
+    std::atomic<std::int32_t> menu_signal{0};
+    std::atomic<std::uint32_t> menu_presses{0};
+    std::atomic<std::uint32_t> start_presses{0};
+    std::atomic<std::uint8_t> shoulder{0};  // 1 left, 2 right
+    // The control profiles, four lists, behind the profile mutex.
+    struct ControlProfile {
+        std::string device_name;
+        std::array<std::uint8_t, 16> menu_binding{};  // first byte 253: no binding
+    };
+    std::mutex profile_lock;
+    std::array<std::vector<ControlProfile>, 4> profiles;
 };
 
 // The on-screen keyboard's and the typed text's shared record.
@@ -36,6 +52,13 @@ struct TextEntry {
     bool text_input_on = false;
     bool pad_typing = false;
     std::optional<bool> keyboard_shift;  // none: the on-screen keyboard is hidden
+    std::uint8_t keyboard_layout = 0;    // 0 letters, 1 symbols, 2 accented letters
+    std::uint64_t keyboard_row = 0, keyboard_column = 0;
+    std::string keyboard_text;  // the on-screen keyboard's echo, at most 64 bytes
+    // Stamped by a password field's drawing, and by each drawing of the field being edited.
+    std::optional<std::chrono::steady_clock::time_point> masked_entry_at;
+    std::optional<std::chrono::steady_clock::time_point> text_entry_at;
+    std::int32_t text_entry_y = 0;
 };
 TextEntry& text_entry();
 inline constexpr std::size_t typed_text_room = 64;
@@ -49,6 +72,10 @@ struct LoopHandles {
     std::atomic<std::uint32_t>* quit = nullptr;
     // The system owner's `racing` byte, when given (1 while a race runs).
     const std::uint8_t* racing = nullptr;
+    // The race records' `pad_menus` byte, when given (1 while the pads drive the menus in a race).
+    const std::uint8_t* pad_menus = nullptr;
+    // The game clock kept with the window record (the process's own when not given).
+    ClockRecord* clock = nullptr;
 };
 
 }  // namespace zelk::shell

@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "files/window_closed_watch.hpp"
+#include "shell/menu_keys.hpp"
+#include "shell/pad_events.hpp"
 #include "shell/screen.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
@@ -146,6 +148,7 @@ void switch_text_input() {
     } else {
         entry.keyboard_shift.reset();
     }
+    clear_keyboard_keys(entry);
     if (screen_slot().record.state != no_screen_yet) sdl::set_text_input(wanted);
 }
 
@@ -226,9 +229,11 @@ void follow_window(LoopHandles& handles) {
                 take_text(*event);
                 break;
             default:
+                take_pad_event(handles, *event);
                 break;
         }
     }
+    repeat_pad_keys(handles);
     switch_text_input();
 }
 

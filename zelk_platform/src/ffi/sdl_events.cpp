@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "ffi/sdl_pad_events.hpp"
+
 namespace zelk::sdl {
 
 std::optional<Event> poll_event() {
@@ -64,6 +66,7 @@ std::optional<Event> poll_event() {
             }
             break;
         default:
+            take_pad_event(raw, event);
             break;
     }
     return event;
@@ -105,7 +108,8 @@ bool push_event(const Event& event) {
             raw.button.y = static_cast<int>(event.y);
             break;
         default:
-            return false;
+            if (!fill_pad_event(event, raw)) return false;
+            break;
     }
     return SDL_PushEvent(&raw) == 1;
 }

@@ -18,6 +18,12 @@ struct Event {
         FocusGained,  // also the program coming back to the foreground
         FocusLost,    // also the program about to go to the background
         Resized,
+        PadAdded,        // a joystick or gamepad was plugged in (or was present at start)
+        PadRemoved,      // a joystick or gamepad was unplugged
+        GamepadButton,   // control: the gamepad button (SDL's gamepad numbering), down
+        GamepadAxis,     // control: the gamepad axis, value: its value
+        JoystickHat,     // control: the hat, value: its direction bits (up 1, right 2, down 4, left 8)
+        JoystickButton,  // control: the joystick button from 0, down
         Other
     } kind = Kind::Other;
     std::int32_t scancode = 0;    // Key: the scancode in the game's numbering (Back is 282)
@@ -27,11 +33,14 @@ struct Event {
     float x = 0, y = 0;           // MouseButton, in window pixels
     std::string path;             // Drop: the dropped file or folder
     std::string text;             // TextInput: UTF-8 as SDL gives it
+    std::int32_t pad = 0;         // pad events: the device's instance id
+    std::uint8_t control = 0;     // pad events: the button, axis or hat number
+    std::int32_t value = 0;       // GamepadAxis, JoystickHat
 };
 
 std::optional<Event> poll_event();
 // Puts an event into SDL's queue (quit, window closed, key, mouse button, text of at most 31
-// bytes, focus, resize); gives whether SDL took it.
+// bytes, focus, resize, pad buttons, axes and hats); gives whether SDL took it.
 bool push_event(const Event& event);
 
 // SDL's text input for the window: started or stopped.

@@ -1,0 +1,43 @@
+// Joysticks and gamepads through SDL2's joystick and game-controller parts, under the names the
+// game's pad code uses. Devices are named by their instance id throughout; SDL's device indices
+// stay inside the binding.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+typedef struct _SDL_GameController SDL_GameController;
+typedef struct _SDL_Joystick SDL_Joystick;
+
+namespace zelk::sdl {
+
+// Whether SDL takes the device as a gamepad: a known controller, or one opened as a gamepad
+// that has not been closed yet (its last events come after it was unplugged).
+bool is_gamepad(std::int32_t instance_id);
+
+struct OpenedGamepad {
+    SDL_GameController* gamepad = nullptr;
+    SDL_Joystick* joystick = nullptr;  // the gamepad's joystick, none when SDL gives none
+};
+// Opens the device as a gamepad; none when it is no longer plugged in or SDL refuses.
+std::optional<OpenedGamepad> open_gamepad(std::int32_t instance_id);
+void close_gamepad(SDL_GameController* gamepad);
+
+// Starts SDL's joystick and game-controller parts (for tests; the run entry starts them too).
+bool start_pads();
+
+// Virtual devices, for tests that need a pad without one: a gamepad with SDL's standard
+// buttons (0..14) and axes (0..5), or a plain joystick with the given buttons and hats. Gives
+// the device's instance id.
+std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamepad, int buttons = 0,
+                                               int hats = 0);
+bool detach_virtual_pad(std::int32_t instance_id);
+// Opens a virtual plain joystick so that SDL reports its events.
+bool open_virtual_joystick(std::int32_t instance_id);
+// Sets a button, axis or hat of an opened virtual device; SDL reports the change at its next poll.
+bool set_virtual_button(std::int32_t instance_id, int button, bool down);
+bool set_virtual_axis(std::int32_t instance_id, int axis, std::int16_t value);
+bool set_virtual_hat(std::int32_t instance_id, int hat, std::uint8_t bits);
+
+}  // namespace zelk::sdl

@@ -1,100 +1,14 @@
 #include "gfx/build_fonts.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
+#include <vector>
 
 #include "fatal/refuse.hpp"
-#include "files/open_files.hpp"
 #include "gfx/glyph_record.hpp"
-#include "gfx/read_pcx_8bit.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
-#include "zelk/core/files/paths.hpp"
-#include "zelk/core/gfx/glyph_sheet.hpp"
 
 namespace zelk::gfx {
-
-namespace {
-
-bool file_opens(const std::string& path) {
-    const auto opened = files::open_for_game(path, 0);
-    if (opened.id == 0) return false;
-    return files::close_for_game(opened.id).ok();
-}
-
-bool charge(ListFields& list, std::uint32_t bytes) {
-    if (list.free < bytes) return false;
-    list.next += bytes;
-    list.free -= bytes;
-    return true;
-}
-
-// Cuts one loaded sheet and appends its glyphs to the target's table.
-Status build_sheet(SheetBuild& build, std::string_view path, ListFields& table_list, GfxOwner& owner,
-                   GlyphStore& store, ListFields& scratch) {
-    const LoadResult loaded = ZELK_TRY(load_pcx_indices(path, owner));
-    if (loaded != LoadResult::Loaded) return game_error(0x80E4F010, "Error loading PCX file");
-    if (owner.picture.bits != 8) return Error::bad_input("no pixel layout for a sheet of components");
-    build.flags &= ~0x6u;
-    build.target.bytes_per_pixel = 1;
-    const PictureDescription sheet_shape = owner.picture;
-    if (sheet_shape.width == 0) return Error::bad_input("a sheet without columns");
-    if (sheet_shape.height > row_table_rows) fatal::refuse("gfx::row_address", "a row past the row table's 602");
-    ZELK_TRY(set_row_table(sheet_shape.pitch, sheet_shape.height, owner));
-
-    scratch.next = scratch.block != 0 ? scratch.block + 64 : 0;
-    scratch.free = scratch.size;
-    std::vector<CutGlyph> glyphs;
-    {
-        HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, owner.picture_buffer));
-        std::span<std::uint8_t> bytes = held.for_writing();
-        if (std::uint64_t{sheet_shape.height} * sheet_shape.pitch > bytes.size() || sheet_shape.pitch < sheet_shape.width)
-            fatal::refuse("gfx::glyph_builder", "a sheet's pixel past the decoded picture");
-        IndexSheet sheet{bytes, sheet_shape.width, sheet_shape.height, sheet_shape.pitch};
-        const SheetColours colours = sheet_colours(sheet, owner.palette);
-        glyphs = ZELK_TRY(cut_sheet(sheet, colours));
-    }
-    for (const CutGlyph& glyph : glyphs)
-        if (!charge(scratch, static_cast<std::uint32_t>(glyph.record.size()) + 28)) return game_error(0x80E48001);
-    const std::vector<std::uint8_t> block = table_block(glyphs);
-    const std::uint32_t block_address = scratch.next;
-    const auto length = static_cast<std::uint32_t>(block.size());
-    if (!charge(scratch, length)) return game_error(0x80E48011);
-    if (!charge(table_list, length)) return game_error(0x80E48012);
-    if (block.empty() || block_address == 0) return ok();
-
-    auto append_failed = [](std::string text) { return game_error(0x80E48077, std::move(text)); };
-    if (build.target.table == 0) return append_failed({});
-    auto old_table = read_glyph_source(store, build.target.table, 0, build.target.size);
-    if (!old_table.ok()) return append_failed(old_table.error().text);
-    auto merged = append_table(*old_table, block);
-    if (!merged.ok()) return append_failed(merged.error().text);
-    if (const Status written = write_glyph_source(store, build.target.table, 0, *merged); !written.ok())
-        return append_failed(written.error().text);
-    build.target.size = static_cast<std::uint32_t>(merged->size());
-    return ok();
-}
-
-}  // namespace
-
-Status glyph_builder(SheetBuild& build, std::string_view path_template, ListFields& table_list, GfxOwner& owner,
-                     GlyphStore& store, ListFields& scratch) {
-    if ((build.flags & sheet_one_file) && (build.flags & sheet_pairs)) return game_error(0x80E4F411);
-    // Alpha and colour pairs and raw records are for the font picture, which is not built here.
-    if ((build.flags & sheet_pairs) || !(build.flags & sheet_cut_records))
-        return Error::bad_input("a sheet series this builder does not cut");
-    if (build.flags & sheet_one_file) return build_sheet(build, path_template, table_list, owner, store, scratch);
-    // Two digits name at most 100 slots: the series ends after slot 99.
-    for (build.slot = 0; build.slot < 100; ++build.slot) {
-        auto path = files::paths::slot_path(path_template, build.slot);
-        if (!path.ok()) {
-            if (path.error().kind == ErrorKind::Fatal) return game_error(0x80F19001);
-            return path.error();
-        }
-        if (!file_opens(*path)) return ok();
-        ZELK_TRY(build_sheet(build, *path, table_list, owner, store, scratch));
-    }
-    return ok();
-}
 
 void grow_font_list(ListFields& list, std::uint32_t kilobytes, std::uint32_t bytes_per_pixel) {
     const std::uint32_t bytes = kilobytes * bytes_per_pixel * 1024;
@@ -127,11 +41,16 @@ constexpr std::array<StyleRun, 25> style_runs{{
 
 std::uint32_t source_value(const GlyphStore& store, Source source) {
     switch (source) {
-        case FontsPalette: return store.fonts_palette;
-        case Fnt13: return store.fnt13_table;
-        case Fnt21: return store.fnt21_table;
-        case Fnt23: return store.fnt23_table;
-        case Fnt27: return store.fnt27_table;
+        case FontsPalette:
+            return store.fonts_palette;
+        case Fnt13:
+            return store.fnt13_table;
+        case Fnt21:
+            return store.fnt21_table;
+        case Fnt23:
+            return store.fnt23_table;
+        case Fnt27:
+            return store.fnt27_table;
     }
     return 0;
 }
@@ -142,7 +61,8 @@ void apply_styles(GlyphStore& store) {
             if (slot >= typeface_slots) fatal::refuse("gfx::build_fonts", "a typeface slot past 62");
             Typeface& face = store.typefaces[slot];
             if (run.palette_offset >= 0)
-                face.palette = source_value(store, FontsPalette) + static_cast<std::uint32_t>(run.palette_offset);
+                face.palette =
+                    source_value(store, FontsPalette) + static_cast<std::uint32_t>(run.palette_offset);
             face.glyph_table = source_value(store, run.font);
         }
     }
@@ -161,48 +81,135 @@ constexpr std::array<FontSheet, 5> font_sheets{{
     {"files\\d\\fnt\\fnt27_00.pcx", &GlyphStore::fnt27_table},
 }};
 
-}  // namespace
-
-Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std::uint32_t scratch_kilobytes,
-                   const FontScreen& screen) {
-    if (store.fonts_palette != 0) return game_error(0x80A48020);
-    grow_font_list(store.fonts_list, store.fonts_kilobytes, screen.bytes_per_pixel);
+// The room every sheet is loaded into, and the lists grown for a build.
+void prepare_build(GfxOwner& owner, ListFields& list, std::uint32_t kilobytes, ListFields& scratch,
+                   std::uint32_t scratch_kilobytes, const FontScreen& screen) {
+    grow_font_list(list, kilobytes, screen.bytes_per_pixel);
     owner.room_width = 800;
     owner.room_height = 600;
     owner.pitch_code = -3;
     grow_font_list(scratch, scratch_kilobytes, screen.bytes_per_pixel);
-    SheetBuild build;
-    build.flags = sheet_cut_records;
-    store.fonts_palette = ZELK_TRY(hold_palette(store, store.fonts_list));
-    for (std::size_t i = 0; i < font_sheets.size(); ++i) {
-        ListFields& list = store.fonts_list;
-        const std::uint32_t pad = (0u - build.target.size) & 3u;
-        if (list.free >= pad) {
-            list.next += pad;
-            list.free -= pad;
-        }
-        build.target = {ZELK_TRY(hold_glyph_table(store, list)), 0, 1, 0};
-        ZELK_TRY(glyph_builder(build, font_sheets[i].path, list, owner, store, scratch));
-        store.*font_sheets[i].field = build.target.table;
-        if (i == 0) {
-            // pal_00's colours: packed for the screen into the fonts' palette, as decoded into
-            // the palette sheet.
-            if (store.fonts_palette != 0) {
-                std::vector<std::uint8_t> packed(1024);
-                for (std::size_t c = 0; c < 256; ++c)
-                    store_colour(packed.data() + 4 * c,
-                                 owner.palette[c] == 0 ? 0 : pack_colour(screen.layout, owner.palette[c]));
-                ZELK_TRY(write_glyph_source(store, store.fonts_palette, 0, packed));
-            }
-            store.palette_sheet = owner.palette;
-        }
+}
+
+// Aligns the list for the next table, holds it and builds the series into it.
+Status build_series(SheetBuild& build, std::string_view path_template, ListFields& list, GfxOwner& owner,
+                    GlyphStore& store, ListFields& scratch) {
+    const std::uint32_t pad = (0u - build.target.size) & 3u;
+    if (list.free >= pad) {
+        list.next += pad;
+        list.free -= pad;
     }
+    build.target.table = ZELK_TRY(hold_glyph_table(store, list));
+    build.target.size = 0;
+    return glyph_builder(build, path_template, list, owner, store, scratch);
+}
+
+Status release_scratch(ListFields& scratch) {
     if (scratch.block != 0) return Error::bad_input(std::string(memory::holding_a_block));
     if (scratch.size != 0) {
         memory::count_out(scratch.size);
         scratch = {};
     }
+    return ok();
+}
+
+Status write_words(GlyphStore& store, std::uint32_t address, const std::array<std::uint32_t, 256>& words) {
+    std::vector<std::uint8_t> bytes(1024);
+    for (std::size_t c = 0; c < words.size(); ++c) store_colour(bytes.data() + 4 * c, words[c]);
+    return write_glyph_source(store, address, 0, bytes);
+}
+
+// Three of the font picture's typefaces from `from` on: the palette and the fnt22 table.
+void set_faces(FontPicture& picture, std::size_t from, std::uint32_t palette) {
+    const std::uint32_t table = picture.table();
+    for (std::size_t i = from; i < from + 3; ++i) {
+        picture.faces[i].palette = palette;
+        picture.faces[i].glyph_table = table;
+    }
+}
+
+}  // namespace
+
+Status palette_pixel_layout(GlyphStore& store, const GfxOwner& owner, const PixelLayout& screen,
+                            std::uint32_t layout_handle, std::uint32_t address) {
+    if (address == 0 || owner.picture.bits != 8) return ok();
+    const PixelLayout layout = ZELK_TRY(layout_of_handle(owner, screen, layout_handle));
+    std::array<std::uint32_t, 256> packed{};
+    for (std::size_t c = 0; c < packed.size(); ++c)
+        packed[c] = owner.palette[c] == 0 ? 0 : pack_colour(layout, owner.palette[c]);
+    return write_words(store, address, packed);
+}
+
+Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std::uint32_t scratch_kilobytes,
+                   const FontScreen& screen) {
+    if (store.fonts_palette != 0) return game_error(0x80A48020);
+    prepare_build(owner, store.fonts_list, store.fonts_kilobytes, scratch, scratch_kilobytes, screen);
+    SheetBuild build;
+    build.flags = sheet_cut_records;
+    build.layout_handle = screen_layout_handle;
+    build.screen_layout = screen.layout;
+    store.fonts_palette = ZELK_TRY(hold_palette(store, store.fonts_list));
+    for (std::size_t i = 0; i < font_sheets.size(); ++i) {
+        ZELK_TRY(build_series(build, font_sheets[i].path, store.fonts_list, owner, store, scratch));
+        store.*font_sheets[i].field = build.target.table;
+        if (i == 0) {
+            // pal_00's colours: packed for the screen into the fonts' palette, as decoded into
+            // the palette sheet.
+            ZELK_TRY(
+                palette_pixel_layout(store, owner, screen.layout, build.layout_handle, store.fonts_palette));
+            store.palette_sheet = owner.palette;
+        }
+    }
+    ZELK_TRY(release_scratch(scratch));
     apply_styles(store);
+    return ok();
+}
+
+Status build_font_picture(FontPicture& picture, GfxOwner& owner, GlyphStore& store, ListFields& scratch,
+                          std::uint32_t scratch_kilobytes, const FontScreen& screen) {
+    prepare_build(owner, picture.list, picture.kilobytes, scratch, scratch_kilobytes, screen);
+    SheetBuild build;
+    build.flags = sheet_cut_records | sheet_pairs;
+    build.screen_layout = screen.layout;
+    if (picture.texture_kind == 0) {
+        build.layout_handle = texture_layout_handle + 0xFF;  // names no layout
+    } else if (picture.texture_kind - first_texture_kind < 5) {
+        build.layout_handle = texture_layout_handle + (picture.texture_kind - first_texture_kind);
+    } else {
+        fatal::refuse("gfx::texture_upload::kind_index", "a texture kind's handle that names none");
+    }
+    Typeface& first = picture.faces[0];
+    first.palette = ZELK_TRY(hold_palette(store, picture.list));
+    picture.palette_2 = ZELK_TRY(hold_palette(store, picture.list));
+    const Status built =
+        build_series(build, "files\\d\\fnt\\fnt22_00.pcx", picture.list, owner, store, scratch);
+    first.glyph_table = build.target.table;
+    ZELK_TRY(built);
+    if (build.target.size == 0) return game_error(0x80E48062);
+
+    // Colour i: the sheet's colour i mod 16 at alpha (i >> 4) x 17. Words 0..15 keep their
+    // colours, so rewriting in place reads them unchanged.
+    owner.palette[0] = 0;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        owner.palette[i] = (owner.palette[i % 16] & 0xFFFFFF) + (((i & 0xF0) | (i >> 4)) << 24);
+    ZELK_TRY(palette_pixel_layout(store, owner, screen.layout, build.layout_handle, first.palette));
+    ZELK_TRY(release_scratch(scratch));
+    set_faces(picture, 0, first.palette);
+
+    if (picture.palette_2 == 0 || build.layout_handle == 0)
+        return Error::bad_input("no place for the second palette, or no pixel layout");
+    const PixelLayout layout = ZELK_TRY(layout_of_handle(owner, screen.layout, build.layout_handle));
+    std::array<std::uint32_t, 256> packed{};
+    for (std::size_t c = 0; c < packed.size(); ++c) {
+        const std::uint32_t word = owner.palette[c];
+        auto lift = [&](int shift, std::uint32_t by) {
+            return std::min<std::uint32_t>(((word >> shift) & 0xFF) + by, 255) << shift;
+        };
+        owner.palette[c] = (word & 0xFF000000) | lift(16, 32) | lift(8, 32) | lift(0, 64);
+        packed[c] = pack_colour(layout, owner.palette[c]);
+    }
+    ZELK_TRY(write_words(store, picture.palette_2, packed));
+    set_faces(picture, 3, picture.palette_2);
     return ok();
 }
 

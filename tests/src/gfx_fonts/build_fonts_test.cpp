@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "gfx/build_fonts.hpp"
+#include "font_folder.hpp"
 #include "gfx/glyph_record.hpp"
 #include "zelk/core/gfx/blit.hpp"
-#include "zelk/test/pictures.hpp"
-#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -16,24 +12,15 @@ using test::Bytes;
 // A sheet of width 6 with one framed glyph of ink index `ink` (background 0, frame 9).
 Bytes one_glyph_sheet(std::uint8_t ink) {
     return test::pcx_8bit(6, 5,
-                          {{0, 0, 0, 0, 0, 0}, {0, 9, 9, 9, 0, 0}, {0, 9, ink, 9, 0, 0}, {0, 9, 9, 9, 0, 0},
+                          {{0, 0, 0, 0, 0, 0},
+                           {0, 9, 9, 9, 0, 0},
+                           {0, 9, ink, 9, 0, 0},
+                           {0, 9, 9, 9, 0, 0},
                            {0, 0, 0, 0, 0, 0}});
 }
 
-class FontsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        before_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        ASSERT_TRUE(allocate_picture_buffer(owner).ok());
-        store.fonts_kilobytes = 64;
-        owner.room_width = 800;
-        owner.room_height = 600;
-        owner.pitch_code = -3;
-        screen.layout = layout_of_masks({0xFF, 0xFF00, 0xFF0000, 0}, KnownLayouts{}).layout;
-    }
-    void TearDown() override { std::filesystem::current_path(before_); }
-    void put(std::string_view relative, const Bytes& bytes) { dir.write(relative, bytes); }
+class FontsTest : public test_fonts::FontFolder {
+  protected:
     void put_fonts() {
         put("files/d/fnt/pal_00.pcx", test::pcx_8bit(4, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}));
         put("files/d/fnt/fnt13_00.pcx", one_glyph_sheet(13));
@@ -42,15 +29,6 @@ protected:
         put("files/d/fnt/fnt23_00.pcx", one_glyph_sheet(23));
         put("files/d/fnt/fnt27_00.pcx", one_glyph_sheet(27));
     }
-
-    test::TempDir dir;
-    GfxOwner owner;
-    GlyphStore store;
-    ListFields scratch;
-    FontScreen screen;
-
-private:
-    std::filesystem::path before_;
 };
 
 // The ink index of glyph n of a table, drawn on an 8-bit canvas.
@@ -59,9 +37,9 @@ std::uint8_t drawn_ink(GlyphStore& store, std::uint32_t table, std::uint32_t n) 
     Bytes canvas(9, 0);
     BufferWriter writer{canvas};
     GlyphExtent extent{};
-    const Status drawn = blit_glyph(
-        source_span(source), 0, 0, {}, false, {3, 1, 8}, {0, 2, 0, 2}, extent,
-        [&](std::uint64_t at, std::span<const std::uint8_t> run) { writer(at, run); });
+    const Status drawn =
+        blit_glyph(source_span(source), 0, 0, {}, false, {3, 1, 8}, {0, 2, 0, 2}, extent,
+                   [&](std::uint64_t at, std::span<const std::uint8_t> run) { writer(at, run); });
     EXPECT_TRUE(drawn.ok());
     return canvas[4];
 }

@@ -2,6 +2,8 @@
 
 #include "zelk/core/gfx/glyph_sheet.hpp"
 
+#include <algorithm>
+
 namespace zelk::gfx {
 namespace {
 
@@ -10,11 +12,12 @@ using Bytes = std::vector<std::uint8_t>;
 // A sheet drawn as text: '.' background 0, '#' the magenta frame 1, digits ink of that index.
 struct DrawnSheet {
     std::vector<std::uint8_t> pixels;
-    IndexSheet sheet;
+    GlyphSheet sheet;
     explicit DrawnSheet(const std::vector<std::string>& rows) {
         const auto width = static_cast<std::uint32_t>(rows[0].size());
         for (const std::string& row : rows)
-            for (char c : row) pixels.push_back(c == '.' ? 0 : c == '#' ? 1 : static_cast<std::uint8_t>(c - '0' + 1));
+            for (char c : row)
+                pixels.push_back(c == '.' ? 0 : c == '#' ? 1 : static_cast<std::uint8_t>(c - '0' + 1));
         sheet = {pixels, width, static_cast<std::uint32_t>(rows.size()), width};
     }
 };
@@ -76,9 +79,117 @@ TEST(GlyphSheet, CornersThatDifferMeanBackgroundZero) {
     EXPECT_EQ(colours.boundary, 4u);
 }
 
+// A direct-colour sheet of 32-bit words: 0 background, M the magenta frame, R and B ink.
+constexpr std::uint32_t M = 0x00FF00FF, R = 0x00FF0000, B = 0x000000FF;
+
+struct ColourSheet {
+    std::vector<std::uint8_t> pixels;
+    GlyphSheet sheet;
+    explicit ColourSheet(const std::vector<std::vector<std::uint32_t>>& rows) {
+        const auto width = static_cast<std::uint32_t>(rows[0].size());
+        for (const auto& row : rows)
+            for (std::uint32_t word : row)
+                for (int i = 0; i < 4; ++i) pixels.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+        sheet = {pixels, width, static_cast<std::uint32_t>(rows.size()), width * 4, 4};
+    }
+};
+
+ColourSheet two_inks() {
+    return ColourSheet({{0, 0, 0, 0, 0, 0, 0},
+                        {0, M, M, M, M, M, 0},
+                        {0, M, R, 0, B, M, 0},
+                        {0, M, M, M, M, M, 0},
+                        {0, 0, 0, 0, 0, 0, 0}});
+}
+
+RecordForm packed(std::uint32_t pixel_bytes, bool cut = true) {
+    RecordForm form;
+    form.cut = cut;
+    form.pixel_bytes = pixel_bytes;
+    const std::array<std::uint32_t, 4> masks = pixel_bytes == 2
+                                                   ? std::array<std::uint32_t, 4>{0x1F, 0x7E0, 0xF800, 0}
+                                                   : std::array<std::uint32_t, 4>{0xFF, 0xFF00, 0xFF0000, 0};
+    form.layout = layout_of_masks(masks, KnownLayouts{}).layout;
+    return form;
+}
+
+TEST(GlyphSheet, DirectColourCellsGetLongRecordsOfPackedPixels) {
+    struct Case {
+        std::uint32_t pixel_bytes;
+        Bytes record;
+    };
+    const Case cases[] = {
+        // Marker -4, u16 xo 1 yo 1 xs 3 ys 1; runs (1, 0, R) and (1, 1, B) in 4-byte fields.
+        {4, {0xFC, 0xFF, 0xFF, 0xFF, 1, 0, 1, 0, 3, 0, 1, 0, 1,    0, 0, 0, 0, 0, 0, 0,
+             0,    0,    0xFF, 0,    1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}},
+        // Marker -2 and 2-byte fields; red and blue packed as 5-6-5.
+        {2, {0xFE, 0xFF, 0xFF, 0xFF, 1,    0, 1, 0, 3, 0,    1,    0, 1,
+             0,    0,    0,    0x00, 0xF8, 1, 0, 1, 0, 0x1F, 0x00, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ColourSheet drawn = two_inks();
+        const SheetColours colours = sheet_colours(drawn.sheet, PaletteColours{});
+        EXPECT_EQ(colours.boundary, M);
+        const auto glyphs = cut_sheet(drawn.sheet, colours, packed(c.pixel_bytes)).value();
+        ASSERT_EQ(glyphs.size(), 1u);
+        EXPECT_EQ(glyphs[0].record, c.record) << c.pixel_bytes;
+        EXPECT_EQ(record_header(glyphs[0].record), (std::array<std::uint32_t, 4>{1, 1, 3, 1}));
+        EXPECT_TRUE(
+            std::all_of(drawn.pixels.begin(), drawn.pixels.end(), [](std::uint8_t p) { return p == 0; }));
+    }
+}
+
+TEST(GlyphSheet, RawRecordsCopyTheWholeCell) {
+    DrawnSheet drawn({".....", ".###.", ".#2#.", ".###.", "....."});
+    RecordForm raw;
+    raw.cut = false;
+    const auto glyphs = cut_sheet(drawn.sheet, sheet_colours(drawn.sheet, magenta_at_1()), raw).value();
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].record, (Bytes{1, 1, 1, 1, 3, 1, 1, 1, 1}));
+
+    ColourSheet colour = two_inks();
+    const auto packed_cells =
+        cut_sheet(colour.sheet, sheet_colours(colour.sheet, PaletteColours{}), packed(2, false)).value();
+    ASSERT_EQ(packed_cells.size(), 1u);
+    // 5 x 3 pixels of 2 bytes: the frame is magenta, packed as 5-6-5 (0xF81F).
+    Bytes expected;
+    for (std::uint16_t pixel : {0xF81F, 0xF81F, 0xF81F, 0xF81F, 0xF81F, 0xF81F, 0xF800, 0x0000, 0x001F,
+                                0xF81F, 0xF81F, 0xF81F, 0xF81F, 0xF81F, 0xF81F})
+        expected.insert(expected.end(),
+                        {static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8)});
+    EXPECT_EQ(packed_cells[0].record, expected);
+}
+
+TEST(GlyphSheet, SofteningWeighsSidesTwiceAndCornersOnce) {
+    // A 3 x 3 block of ink: the middle pixel has all eight neighbours lit, 3 + 8 + 4 = 15.
+    DrawnSheet block({".......", ".#####.", ".#222#.", ".#222#.", ".#222#.", ".#####.", "......."});
+    const SheetColours colours = sheet_colours(block.sheet, magenta_at_1());
+    ASSERT_TRUE(soften_cell(block.sheet, colours, 1, 1, 5, 5).ok());
+    EXPECT_EQ(block.sheet.at(3, 3), 0xF3u);
+    EXPECT_EQ(block.sheet.at(2, 2), 0x83u);  // 3 + 2 + 2 + 1
+    EXPECT_EQ(block.sheet.at(1, 1), 0x10u);  // the frame, now 0, has one lit corner
+    EXPECT_EQ(block.sheet.at(0, 0), 0x00u);  // the surrounding line lies in the area
+    EXPECT_EQ(block.sheet.at(1, 3), 0x40u);  // one side, two corners
+
+    // A cell whose surrounding lines leave the sheet, and a sheet of colours.
+    DrawnSheet edge({"....", "###.", "#2#.", "###.", "...."});
+    EXPECT_EQ(soften_cell(edge.sheet, sheet_colours(edge.sheet, magenta_at_1()), 0, 1, 3, 3).error().text,
+              "a glyph at the sheet's edge to be softened");
+    ColourSheet colour = two_inks();
+    EXPECT_EQ(soften_cell(colour.sheet, SheetColours{0, M}, 1, 1, 5, 3).error().text,
+              "an alpha made for a sheet of components");
+}
+
+TEST(GlyphSheet, PairMergeTakesWholeWordsOfTheShorterHalf) {
+    Bytes colour = {0x01, 0x02, 0x03, 0x04, 0x05};
+    const Bytes alpha = {0x0A, 0x1B, 0x0C, 0xFD, 0x0E, 0x0F};
+    merge_alpha_pairs(colour, alpha);
+    EXPECT_EQ(colour, (Bytes{0xA1, 0xB2, 0xC3, 0xD4, 0x05}));
+}
+
 TEST(GlyphSheet, AppendingKeepsOldNumbersAndMovesEveryOffset) {
-    const Bytes old_table = {8, 0, 0, 0, 9, 0, 0, 0, 0xA};                // two glyphs: 1 byte and 0 bytes
-    const Bytes block = {4, 0, 0, 0, 0xB, 0xC};                            // one glyph of 2 bytes
+    const Bytes old_table = {8, 0, 0, 0, 9, 0, 0, 0, 0xA};  // two glyphs: 1 byte and 0 bytes
+    const Bytes block = {4, 0, 0, 0, 0xB, 0xC};             // one glyph of 2 bytes
     const Bytes merged = append_table(old_table, block).value();
     EXPECT_EQ(merged, (Bytes{12, 0, 0, 0, 13, 0, 0, 0, 13, 0, 0, 0, 0xA, 0xB, 0xC}));
     EXPECT_EQ(append_table({}, block).value(), block);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/typefaces.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::gfx {
@@ -28,13 +29,6 @@ struct ListFields {
     std::uint32_t free = 0;
 };
 
-// The two fields of a typeface slot that fonts and palettes write.
-struct Typeface {
-    std::uint32_t palette = 0;
-    std::uint32_t glyph_table = 0;
-};
-
-inline constexpr std::size_t typeface_slots = 63;
 inline constexpr std::uint32_t blended_palette_address = 0x4000;
 inline constexpr std::uint32_t palette_sheet_address = 0x4800;
 inline constexpr std::uint32_t first_table_handle = 0x4C00;
@@ -75,7 +69,7 @@ std::optional<std::uint32_t> source_word(const GlyphSource& source, std::uint64_
 std::span<const std::uint8_t> source_span(const GlyphSource& source);
 
 struct GlyphStore {
-    std::array<Typeface, typeface_slots + 1> typefaces{};  // slots 0..62 and the spare typeface
+    TypefaceTable typefaces = initial_typefaces();  // slots 0..62 and the spare typeface
     std::array<std::uint32_t, 256> blended_palette{};
     JadeFont jade;
     std::mutex lock;

@@ -20,6 +20,7 @@
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/gfx/pcx.hpp"
+#include "zelk/core/strings/glyphs.hpp"
 
 namespace zelk::gfx {
 
@@ -98,6 +99,9 @@ struct GfxOwner {
 
     // The fonts' palettes and glyph tables with the typeface table.
     GlyphStore glyph_store;
+    // The kerning profile of the texts drawn through the owner, behind a lock of its own.
+    text::InkProfile kerning{};
+    std::mutex kerning_lock;
 
     PictureRequest request() const { return {kind_word, room_width, room_height, pitch_code, picture_buffer}; }
 };

@@ -24,8 +24,10 @@ struct Blend : ::testing::Test {
         }
         ASSERT_TRUE(write_glyph_source(store, base, 0, a).ok());
         ASSERT_TRUE(write_glyph_source(store, other, 0, b).ok());
-        store.typefaces[1] = {base, 0x4C07};
-        store.typefaces[2] = {other, 0x4C08};
+        store.typefaces[1].palette = base;
+        store.typefaces[1].glyph_table = 0x4C07;
+        store.typefaces[2].palette = other;
+        store.typefaces[2].glyph_table = 0x4C08;
     }
 };
 

@@ -196,7 +196,9 @@ struct Walker {
             if (!glyph) continue;
             ZELK_TRY(place_glyph(pen, *glyph, spacing, y, draw));
             end.last_spacing = spacing;
-            if (!draw && (face.flags & 2) && pen > face.area_width) {
+            // Widths compare unsigned, as the game's do: a line pulled left of its start counts as wide.
+            if (!draw && (face.flags & 2) &&
+                static_cast<std::uint32_t>(pen) > static_cast<std::uint32_t>(face.area_width)) {
                 end.stopped = true;
                 return end;
             }
@@ -220,7 +222,8 @@ Result<LaidOut> lay_out_game_text(Typeface& face, const Place& text, const Glyph
             const std::int32_t width = measured.pen - measured.last_spacing;
             if (face.alignment == 4) {
                 face.line_count += 1;
-                face.area_width = std::max(face.area_width, width);
+                if (static_cast<std::uint32_t>(width) > static_cast<std::uint32_t>(face.area_width))
+                    face.area_width = width;
                 if (measured.code == 0) return LaidOut{measured.position + 1, x, pen_y, false};
                 pen_y += face.line_step;
                 line = measured.position + 1;

@@ -75,6 +75,30 @@ TEST_F(FontsTest, BuildsTheFontsAndStylesTheSlots) {
     EXPECT_EQ(store.typefaces[3].palette, before[3].palette);
 }
 
+TEST_F(FontsTest, WithoutRoomForAPaletteTheSlotsGetBareOffsetsAndABuildRunsAgain) {
+    put_fonts();
+    store.fonts_kilobytes = 0;
+    store.fonts_list = {0, 1000, 0, 1000};
+    ASSERT_TRUE(build_fonts(owner, store, scratch, 1024, screen).ok());
+    EXPECT_EQ(store.fonts_palette, 0u);
+    EXPECT_EQ(store.typefaces[2].palette, 768u);
+    EXPECT_EQ(store.typefaces[30].palette, 832u);
+    EXPECT_EQ(store.palette_sheet, owner.palette);
+    // Nothing marks the fonts as built: a second build goes through again.
+    EXPECT_TRUE(build_fonts(owner, store, scratch, 1024, screen).ok());
+    EXPECT_EQ(store.fnt13_table, 0x4C06u);
+}
+
+TEST_F(FontsTest, AScratchListHoldingABlockIsRefusedAtTheEnd) {
+    put_fonts();
+    scratch.block = 0x10000;
+    const Status built = build_fonts(owner, store, scratch, 1024, screen);
+    EXPECT_EQ(built.error().text, "a memory list holding a block");
+    // Everything before the refusal stays built; the slots are not styled.
+    EXPECT_NE(store.fnt27_table, 0u);
+    EXPECT_EQ(store.typefaces[0].glyph_table, 0u);
+}
+
 TEST_F(FontsTest, MissingSeriesBuildNothingAndBadTemplatesFail) {
     ListFields list{0, 4096, 0, 4096};
     SheetBuild build;

@@ -5,6 +5,8 @@
 
 #include "font_folder.hpp"
 #include "gfx/glyph_builder.hpp"
+#include "gfx/glyph_record.hpp"
+#include "zelk/core/gfx/blit.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -152,6 +154,26 @@ TEST_F(GlyphBuilder, DirectColourSheetsGetLongHeadsInTheirLayoutsWidth) {
         EXPECT_EQ(build.flags & (sheet_direct_colour | sheet_long_headers),
                   sheet_direct_colour | sheet_long_headers);
     }
+}
+
+TEST_F(GlyphBuilder, ACutLongRecordDrawsBackWhereItsSheetHadIt) {
+    put("files/d/fnt/rgb_00.pcx", colour_sheet());
+    build.layout_handle = screen_layout_handle;
+    build.screen_layout = layout_of_masks({0x1F, 0x7E0, 0xF800, 0}, KnownLayouts{}).layout;
+    ASSERT_EQ(built("files\\d\\fnt\\rgb_00.pcx"), "");
+    // The cell's top-left pixel is (1, 1) on the sheet; drawn there on a 7 x 5 16-bit canvas the
+    // red and blue pixels land at (2, 2) and (4, 2).
+    const GlyphSource source = glyph_record(store, 0, build.target.table, 0).value();
+    Bytes canvas(7 * 5 * 2, 0);
+    BufferWriter writer{canvas};
+    GlyphExtent extent{};
+    ASSERT_TRUE(blit_glyph(source_span(source), 1, 1, {}, false, {14, 2, 16}, {0, 6, 0, 4}, extent,
+                           [&](std::uint64_t at, std::span<const std::uint8_t> run) { writer(at, run); })
+                    .ok());
+    Bytes expected(7 * 5 * 2, 0);
+    expected[2 * (2 * 7 + 2) + 1] = 0xF8;
+    expected[2 * (2 * 7 + 4)] = 0x1F;
+    EXPECT_EQ(canvas, expected);
 }
 
 TEST_F(GlyphBuilder, PairsPutTheAlphaInTheHighNibbleAndLoneColourSheetsAreSoftened) {

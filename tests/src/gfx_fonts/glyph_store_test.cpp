@@ -175,6 +175,20 @@ TEST(GlyphBlit, PaletteColoursOnThirtyTwoBitsAndAMissingColourRefusesAtTheEnd) {
     EXPECT_EQ(eight.bytes, (Bytes{15, 16}));
 }
 
+TEST(GlyphBlit, PaletteColoursOnSixteenBitsTakeTheLowTwoBytes) {
+    const std::array<std::uint32_t, 3> words{0, 0xAABB1234u, 0xCCDD5678u};
+    const PaletteLookup table{words.data(), sizeof words};
+    const GlyphColourLookup lookup = [&](std::uint8_t i) { return table(i); };
+    // Two runs: index 1 at column 0, index 2 at column 2.
+    const Bytes glyph = {0, 0, 3, 1, 1, 0, 1, 1, 1, 2, 0};
+    Canvas canvas{4, 1, 2};
+    GlyphExtent extent{};
+    ASSERT_TRUE(blit_glyph(glyph, 1, 0, lookup, true, canvas.target(), {0, 3, 0, 0}, extent, canvas.write()).ok());
+    EXPECT_EQ(canvas.bytes, (Bytes{0, 0, 0x34, 0x12, 0, 0, 0x78, 0x56}));
+    EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
+              (std::array{0, 3, 0, 1}));
+}
+
 TEST(GlyphBlit, LongHeadersCopyTheirOwnPixelWidth) {
     // marker -2, xo 0, yo 0, xs 1, ys 1; a run of one 2-byte pixel.
     const Bytes glyph = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0x34, 0x12, 0, 0};

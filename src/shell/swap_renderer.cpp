@@ -8,6 +8,7 @@
 #include "shell/screen_services.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/frame_view.hpp"
 
 namespace zelk::shell::screen {
 
@@ -32,6 +33,7 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
 
     if (kept.frame_texture) sdl::destroy_texture(*kept.frame_texture);
     kept.frame_texture.reset();
+    platform::drop_frame_view();
     debug::drop_developer_state();
 
     std::optional<std::array<std::int32_t, 2>> own_window_position;

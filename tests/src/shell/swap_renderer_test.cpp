@@ -11,6 +11,7 @@
 #include "shell/screen.hpp"
 #include "shell/screen_services.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/frame_view.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::shell {
@@ -62,7 +63,11 @@ TEST(SwapRenderer, SoftwareToSoftwareKeepsTheWindowAndThePixels) {
 
     for (int round = 0; round < 2; ++round) {
         const sdl::RendererToken before = record.renderer.token;
+        platform::view_of(record.renderer, {nullptr, 40u + round, 32, 32});
+        const platform::FrameViewCounts views = platform::frame_view_counts();
         ASSERT_TRUE(screen::swap_renderer(render::RendererKind::Software, std::nullopt, 800, 600).ok());
+        EXPECT_FALSE(platform::frame_view_texture());  // destroyed while its renderer still stood
+        EXPECT_EQ(platform::frame_view_counts().destroyed, views.destroyed + 1);
         EXPECT_EQ(record.window, game_window);
         EXPECT_EQ(record.pixels, pixels);
         EXPECT_EQ(record.state, state);

@@ -96,6 +96,7 @@ struct GfxOwner {
     // The screen modes with their keys, and the open screen's and locked surface's fields.
     ScreenModes modes;
     SurfaceFields surface;
+    std::uint32_t screenshot_switch = 0;  // 0: screenshots off
 
     // The fonts' palettes and glyph tables with the typeface table.
     GlyphStore glyph_store;

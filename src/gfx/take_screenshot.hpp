@@ -1,0 +1,56 @@
+// The race loop's keyboard step: the game's key tables are merged from the raw key states once a
+// turn (either control or shift key reads as both, the extra buttons as keys 115 and 116), keys
+// held long repeat, Ctrl+F12 toggles the race freeze, and keypad 0 writes a screenshot every turn
+// it is held while screenshots are switched on.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "shell/loop_handles.hpp"
+
+namespace zelk::gfx {
+
+inline constexpr std::size_t key_count = 128;
+inline constexpr std::uint8_t key_left_control = 29;
+inline constexpr std::uint8_t key_right_control = 97;
+inline constexpr std::uint8_t key_left_shift = 42;
+inline constexpr std::uint8_t key_right_shift = 54;
+inline constexpr std::uint8_t key_keypad_0 = 82;
+inline constexpr std::uint8_t key_f11 = 87;
+inline constexpr std::uint8_t key_f12 = 88;
+inline constexpr std::uint8_t key_extra_1 = 115;  // bit 0 of the extra-buttons word
+inline constexpr std::uint8_t key_extra_2 = 116;  // bit 1
+inline constexpr std::uint8_t repeat_turns = 64;
+
+// STAND-IN until the input record lands with the input subsystem: its merged key tables and the
+// extra-buttons word. The raw table is the pump's (shell::InputState::keys).
+struct KeyTables {
+    using Table = std::array<std::uint8_t, key_count>;
+    Table down{};
+    Table previous{};
+    Table pressed{};  // bit 0: went down this turn, or repeats this turn
+    Table repeat{};   // turns held, 0 .. 64
+    std::uint32_t extra_buttons = 0;
+};
+
+// STAND-IN until the race record lands: the pair the keyboard step stores into it each turn.
+struct RaceFreezePair {
+    std::uint32_t first = 0;
+    std::uint32_t frozen = 0;
+};
+
+// The process-wide race-frozen flag (0 or 1); only Ctrl+F12 changes it.
+std::atomic<std::uint8_t>& race_frozen();
+
+// One turn of the key tables (steps 1 to 6 of the keyboard step): the merge, the pressed and
+// repeat tables, and Ctrl hiding F11 and F12 from the game while it toggles the freeze on F12.
+void update_key_tables(shell::InputState& raw, KeyTables& tables);
+
+// The whole step once a turn: the key tables, the screenshot while keypad 0 is held and the
+// owner's screenshot switch is on, and the freeze pair stored in the race record. A screenshot
+// that fails is logged and the game goes on. Gives the race-frozen flag.
+std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, RaceFreezePair& race);
+
+}  // namespace zelk::gfx

@@ -58,6 +58,19 @@ void parallel_rows(std::size_t rows, Fn fn) {
 
 }  // namespace
 
+SurfaceView surface_view_of(const SurfaceLock& lock) {
+    SurfaceView view;
+    view.pixels = find_locked_pixels(lock.pixels_handle);
+    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
+    view.length = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(std::min<std::uint64_t>(view.pixels ? view.pixels->length : 0, reach), INT32_MAX));
+    view.pitch = static_cast<std::int32_t>(lock.stride);
+    view.rows = static_cast<std::int32_t>(lock.height);
+    view.bytes_per_pixel = lock.bits / 8;
+    view.pixel_handle = lock.pixel_handle;
+    return view;
+}
+
 void scaled_region(const SurfaceLock& lock, const ClipRect& clip, const Region& source, const Region& destination) {
     if (lock.picture_buffer_flag != 0 || (lock.bits != 16 && lock.bits != 32)) return;
     const std::size_t bpp = lock.bits / 8;
@@ -67,15 +80,7 @@ void scaled_region(const SurfaceLock& lock, const ClipRect& clip, const Region& 
         std::int64_t{destination.y} + destination.height - 1 > clip.bottom) {
         return;
     }
-    SurfaceView view;
-    view.pixels = find_locked_pixels(lock.pixels_handle);
-    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
-    view.length = static_cast<std::int32_t>(
-        std::min<std::uint64_t>(std::min<std::uint64_t>(view.pixels ? view.pixels->length : 0, reach), INT32_MAX));
-    view.pitch = static_cast<std::int32_t>(lock.stride);
-    view.rows = static_cast<std::int32_t>(lock.height);
-    view.bytes_per_pixel = static_cast<std::uint32_t>(bpp);
-    view.pixel_handle = lock.pixel_handle;
+    const SurfaceView view = surface_view_of(lock);
 
     const auto sw = static_cast<std::size_t>(source.width), sh = static_cast<std::size_t>(source.height);
     std::vector<Rgb> scratch;

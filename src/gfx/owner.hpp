@@ -16,6 +16,7 @@
 #include "gfx/locked_pixels.hpp"
 #include "gfx/neighbours.hpp"
 #include "gfx/screen_modes.hpp"
+#include "gfx/texture_records.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
@@ -97,6 +98,7 @@ struct GfxOwner {
     ScreenModes modes;
     SurfaceFields surface;
     std::uint32_t screenshot_switch = 0;  // 0: screenshots off
+    TextureFields textures;
 
     // The fonts' palettes and glyph tables with the typeface table.
     GlyphStore glyph_store;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "draw_calls/texture_store.hpp"
 #include "shell/frame.hpp"
 #include "shell/renderer_choice.hpp"
 #include "shell/screen.hpp"
@@ -22,9 +23,8 @@ DisplayRefresh refresh;
 
 void draw_noted() {}
 
-void release_all_textures(gfx::GfxOwner&) {
-    draw_noted();
-    logfile::write_program_line("SVM: Release all textures");
+void release_all_textures(gfx::GfxOwner& owner) {
+    draw_calls::texture_store::release_all_textures(owner);
 }
 
 Status make_test_texture(gfx::GfxOwner&) {

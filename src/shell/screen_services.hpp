@@ -20,7 +20,7 @@ namespace zelk::screen_services {
 
 // Draws what the calling thread's recorder has noted (nothing is noted yet).
 void draw_noted();
-// Releases every texture of the texture store (it holds none yet).
+// Releases every texture of the texture store (draw_calls/texture_store).
 void release_all_textures(gfx::GfxOwner& owner);
 // The 64 x 64 test texture of a mode with the texture capability.
 Status make_test_texture(gfx::GfxOwner& owner);

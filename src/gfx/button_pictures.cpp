@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "gfx/button_artwork.hpp"
+#include "gfx/draw2d/draw_glyph.hpp"
+#include "gfx/glyph_record.hpp"
 #include "gfx/lock_screen.hpp"
 #include "zelk/core/gfx/button_sheet.hpp"
 #include "zelk/core/gfx/png.hpp"
@@ -178,6 +180,20 @@ std::optional<InkRows> picture_start(std::uint8_t kind, std::uint8_t code) {
     const auto found = set->find(code);
     if (found == set->end()) return std::nullopt;
     return ink_rows(found->second);
+}
+
+std::optional<FirstGlyph> first_glyph_extent(const Typeface& face, std::span<const std::uint8_t> text,
+                                             GfxOwner& owner) {
+    const auto visible = std::find_if(text.begin(), text.end(), [](std::uint8_t b) { return b > 32; });
+    if (visible == text.end() || *visible < face.first_char || *visible > face.last_char) return std::nullopt;
+    const std::uint32_t kind = draw2d::glyph_target(owner.surface.lock).kind;
+    auto record =
+        glyph_record(owner.glyph_store, kind, face.glyph_table, std::uint32_t{*visible} - face.first_char);
+    if (!record) return std::nullopt;
+    const auto y_offset = source_byte(record.value(), 1);
+    const auto height = source_byte(record.value(), 3);
+    if (!y_offset || !height || *height == 0) return std::nullopt;
+    return FirstGlyph{std::int32_t{*y_offset} + face.top_offset, std::int32_t{*height}};
 }
 
 std::vector<std::uint8_t> box_filter(std::span<const std::uint8_t> picture, std::uint32_t size) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gfx/owner.hpp"
+#include "gfx/typefaces.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::gfx::button_pictures {
@@ -48,6 +49,17 @@ struct InkRows {
 };
 std::optional<InkRows> ink_rows(std::span<const std::uint8_t> picture);
 std::optional<InkRows> picture_start(std::uint8_t kind, std::uint8_t code);
+
+// The top (the glyph record's y offset plus the face's top_offset) and height of the text's
+// first visible glyph: bytes up to 32 are passed over, the first above must lie in the face's
+// range. None for a glyph of height 0, a failed glyph look-up or a text with no visible byte.
+struct FirstGlyph {
+    std::int32_t top = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const FirstGlyph&, const FirstGlyph&) = default;
+};
+std::optional<FirstGlyph> first_glyph_extent(const Typeface& face, std::span<const std::uint8_t> text,
+                                             GfxOwner& owner);
 
 // Box-filters a 128 x 128 picture to size x size.
 std::vector<std::uint8_t> box_filter(std::span<const std::uint8_t> picture, std::uint32_t size);

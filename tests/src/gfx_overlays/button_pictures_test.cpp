@@ -5,7 +5,9 @@
 #include <numeric>
 #include <string>
 
+#include "font_fixture.hpp"
 #include "gfx/button_artwork.hpp"
+#include "gfx/typefaces_draw.hpp"
 #include "surface_fixture.hpp"
 #include "zelk/core/gfx/button_sheet.hpp"
 #include "zelk/core/gfx/png_write.hpp"
@@ -268,6 +270,44 @@ TEST(ButtonPictures, DrawingAKindsPicture) {
     ASSERT_TRUE(draw_button_pictures(*untouched.owner, 0, 0, 8, 8, -4).ok());
     for (std::uint32_t y = 0; y < 48; ++y)
         for (std::uint32_t x = 0; x < 48; ++x) ASSERT_EQ(untouched.at(x, y), 0u);
+}
+
+}  // namespace
+}  // namespace zelk::gfx::button_pictures
+
+namespace zelk::gfx::button_pictures {
+namespace {
+
+TEST(ButtonPictures, TheFirstVisibleGlyphGivesTheTextsExtent) {
+    test_support::LockedScreen screen(16, 16, 32, 0);
+    auto font = test_support::add_tiny_font(*screen.owner, 0x00FFFFFF);
+    Typeface face = font.face;
+    face.top_offset = 5;
+    struct Case {
+        std::string_view text;
+        std::optional<FirstGlyph> extent;
+    };
+    const Case cases[] = {
+        {std::string_view("H\0", 2), FirstGlyph{test_support::tiny_h_top + 5, test_support::tiny_h_rows}},
+        {std::string_view(" \t\nH", 4), FirstGlyph{test_support::tiny_h_top + 5, test_support::tiny_h_rows}},
+        {"A", FirstGlyph{5, 1}},
+        {"!", std::nullopt},  // a glyph with no rows
+        {"a", std::nullopt},  // above the face's last character
+        {"   ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(first_glyph_extent(face, text_bytes(c.text), *screen.owner), c.extent) << c.text;
+    }
+    Typeface narrow = face;
+    narrow.first_char = 'I';
+    EXPECT_FALSE(first_glyph_extent(narrow, text_bytes("H"), *screen.owner));
+    Typeface no_table = face;
+    no_table.glyph_table = 0;
+    EXPECT_FALSE(first_glyph_extent(no_table, text_bytes("H"), *screen.owner));
+    // Nothing to draw on: the glyph look-up fails.
+    screen.owner->surface.lock.pixels_handle = 0;
+    EXPECT_FALSE(first_glyph_extent(face, text_bytes("H"), *screen.owner));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "draw_calls/window_texture.hpp"
 #include "gfx/copy_picture_area.hpp"
+#include "gfx/draw2d/draw_list.hpp"
+#include "gfx/draw2d/switches.hpp"
 #include "gfx/fixed_stepper.hpp"
 #include "gfx/load_picture.hpp"
 #include "gfx/lock_screen.hpp"
+#include "render/retained_background.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/screen_wash.hpp"
 
@@ -58,6 +62,47 @@ Result<std::vector<std::uint8_t>> surface_picture(GfxOwner& owner, const shell::
         if (auto wide = wash_sides(rows, target_width, lock.width, lock.height)) rows = std::move(*wide);
     }
     return rows;
+}
+
+// Hands the picture to the renderer's wash and, where the window's frame texture matches it,
+// as the frame's background; else writes its rows into the screen's pixels. While noting is on
+// the rows also go into the 2D canvas copy and one rows-written command is noted.
+void show_on_surface(GfxOwner& owner, std::vector<std::uint8_t> rows) {
+    const SurfaceLock& lock = owner.surface.lock;
+    const render::background::SharedPicture picture{
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(rows)), render::background::next_picture_number(),
+        lock.width, lock.height};
+    const std::vector<std::uint8_t>& bytes = *picture.bytes;
+    const std::size_t row_bytes = std::size_t{lock.width} * lock.bytes_per_pixel;
+    const std::size_t row_stride = row_bytes + lock.row_end_gap;
+    const bool on_screen = lock.pixels_handle == screen_pixels_handle && lock.picture_buffer_flag == 0;
+    const bool noting = draw2d::switches().noting && on_screen;
+    bool handed_over = false;
+    if (lock.row_end_gap == 0 && lock.bits == 32 && on_screen) {
+        render::background::keep_wash_picture(picture);
+        const auto texture = draw_calls::handles::window_texture();
+        if (texture && texture->width == lock.width && texture->height == lock.height && texture->bits == 32 &&
+            texture->stride == texture->width * 4 && render::background::takes_backgrounds()) {
+            render::background::hand_over_background(picture);
+            handed_over = true;
+        }
+    }
+    if (row_bytes == 0) return;
+    const std::size_t count = bytes.size() / row_bytes;
+    auto view = locked_surface_view(owner);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto row = std::span<const std::uint8_t>(bytes).subspan(k * row_bytes, row_bytes);
+        if (!handed_over && view) {
+            const auto written = write_surface_row(*view, static_cast<std::uint32_t>(k), 0, row, "the surface");
+            if (!written) host_hooks::report_refused("the surface", written.error().text);
+        }
+        if (noting) draw2d::write_canvas(static_cast<std::uint32_t>(k * row_stride), row);
+    }
+    if (noting) {
+        draw2d::note_draw(draw2d::RowsWrittenCommand{
+            {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count * row_bytes)}, row_bytes,
+            static_cast<std::uint32_t>(row_stride)});
+    }
 }
 
 }  // namespace
@@ -131,18 +176,7 @@ Status rescale_to_surface(GfxOwner& owner, const shell::WindowRecord& window, Pa
         owner.surface.locked = 0;
         return rows.error();
     }
-    const SurfaceLock& lock = owner.surface.lock;
-    const std::size_t row_bytes = std::size_t{lock.width} * lock.bytes_per_pixel;
-    auto view = locked_surface_view(owner);
-    if (view && row_bytes != 0) {
-        const std::size_t count = rows->size() / row_bytes;
-        for (std::size_t k = 0; k < count; ++k) {
-            const auto written = write_surface_row(*view, static_cast<std::uint32_t>(k), 0,
-                                                   std::span<const std::uint8_t>(*rows).subspan(k * row_bytes, row_bytes),
-                                                   "the surface");
-            if (!written) host_hooks::report_refused("the surface", written.error().text);
-        }
-    }
+    show_on_surface(owner, std::move(*rows));
     owner.surface.locked = 0;
     if (steps.show_frame) steps.show_frame();
     return ok();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "shell/osk_screen.hpp"
 #include "shell/screen.hpp"
 #include "shell/screen_services.hpp"
 #include "shell/window_follow.hpp"
@@ -95,6 +96,7 @@ FrameCounters& frame_counters() {
 }
 
 bool show_frame(LoopHandles& handles) {
+    draw_keyboard(handles);
     screen_services::draw_noted();
     if (handles.window && handles.window->closed != 0) return false;
     {

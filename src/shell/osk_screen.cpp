@@ -1,0 +1,95 @@
+#include "shell/osk_screen.hpp"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include "gfx/lock_screen.hpp"
+#include "gfx/typefaces_draw.hpp"
+
+namespace zelk::shell {
+namespace {
+
+constexpr std::string_view line_field = "the on-screen keyboard's line";
+
+// The hints at the keyboard's foot: move, delete, enter.
+constexpr std::array<HintAsk, 3> keyboard_asks = {{{0, 8346}, {6, 8347}, {1, 8348}}};
+
+}  // namespace
+
+// STAND-IN until the 2D rectangles land: the line's pixels written straight into the locked
+// screen within the clip rectangle, on 16- and 32-bit screens.
+void ScreenCanvas::hline(std::int32_t x, std::int32_t y, std::int32_t width, std::uint32_t rgb) {
+    const gfx::ClipRect& clip = owner_.surface.clip;
+    const std::int32_t left = std::max(x, clip.left);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width - 1, clip.right);
+    if (y < clip.top || y > clip.bottom || right < left) return;
+    const std::uint32_t bytes_per_pixel = owner_.surface.lock.bytes_per_pixel;
+    if (bytes_per_pixel != 2 && bytes_per_pixel != 4) return;
+    Result<gfx::SurfaceView> view = gfx::locked_surface_view(owner_);
+    if (!view) return;
+    const std::uint32_t colour = screen_colour(rgb, bytes_per_pixel);
+    std::vector<std::uint8_t> bytes;
+    for (std::int64_t i = left; i <= right; ++i) {
+        for (std::uint32_t b = 0; b < bytes_per_pixel; ++b)
+            bytes.push_back(static_cast<std::uint8_t>(colour >> (8 * b)));
+    }
+    (void)gfx::write_surface_row(*view, static_cast<std::uint32_t>(y),
+                                 static_cast<std::uint32_t>(left) * bytes_per_pixel, bytes, line_field);
+}
+
+std::int32_t ScreenCanvas::text_width(std::string_view text) {
+    return static_cast<std::int32_t>(gfx::text_width(gfx::text_bytes(text), owner_));
+}
+
+Status ScreenCanvas::draw_text(std::uint32_t slot, std::int32_t x, std::int32_t y, std::string_view text) {
+    ZELK_TRY(gfx::draw_text(slot, gfx::text_bytes(text), x, y, owner_));
+    return ok();
+}
+
+// STAND-IN until the button pictures measure the typeface's glyphs: no extent, so the row's
+// centre line lies 20 pixels below its top.
+std::optional<std::array<std::int32_t, 2>> ScreenCanvas::first_glyph_extent(std::string_view) {
+    return std::nullopt;
+}
+
+std::optional<gfx::button_pictures::InkRows> ScreenCanvas::picture_start(std::uint8_t kind,
+                                                                         std::uint8_t code) {
+    return gfx::button_pictures::picture_start(kind, code);
+}
+
+Status ScreenCanvas::draw_button_picture(std::uint8_t kind, std::uint8_t code, std::int32_t x, std::int32_t y,
+                                         std::int32_t size) {
+    return gfx::draw_button_pictures(owner_, kind, code, x, y, size);
+}
+
+void draw_keyboard(LoopHandles& handles) {
+    std::optional<KeyboardView> view;
+    {
+        TextEntry& entry = text_entry();
+        std::lock_guard hold(entry.lock);
+        view = keyboard_view(entry, std::chrono::steady_clock::now());
+    }
+    if (!view || !handles.gfx || !handles.window) return;
+    gfx::GfxOwner& owner = *handles.gfx;
+    const bool was_locked = owner.surface.locked != 0;
+    if (!was_locked && !gfx::lock_screen(owner, *handles.window)) return;
+    ScreenCanvas canvas(owner);
+    draw_keyboard(canvas, *view, current_player_hints(keyboard_asks));
+    if (!was_locked) owner.surface.locked = 0;
+}
+
+void draw_button_row(gfx::GfxOwner& owner, std::uint8_t pad_kind, std::span<const ButtonHint> hints,
+                     std::int32_t x, std::int32_t y) {
+    ScreenCanvas canvas(owner);
+    draw_button_row(canvas, pad_kind, hints, x, y);
+}
+
+// STAND-IN until the players' input profiles land: no player has a pad binding yet, so the
+// keyboard shows no button row.
+std::optional<PlayerHints> current_player_hints(std::span<const HintAsk>) {
+    return std::nullopt;
+}
+
+}  // namespace zelk::shell

@@ -51,8 +51,10 @@ void drop_texture(Store& s, const gfx::TextureRecord& record) {
 Status make_texture(gfx::GfxOwner& owner, std::uint32_t n, std::uint32_t width, std::uint32_t height,
                     std::uint32_t kind, std::uint32_t level_count, std::uint32_t mask_mark) {
     if (n >= gfx::texture_record_count) return Error::bad_input("a texture past the pool");
-    if (kind >= gfx::texture_kind_count) return Error::bad_input("a texture's kind that names no description");
-    if (level_count > gfx::texture_level_surfaces || width == 0 || height == 0 || width > 4096 || height > 4096) {
+    if (kind >= gfx::texture_kind_count)
+        return Error::bad_input("a texture's kind that names no description");
+    if (level_count > gfx::texture_level_surfaces || width == 0 || height == 0 || width > 4096 ||
+        height > 4096) {
         return Error::bad_input("a texture the store cannot make");
     }
     const std::uint32_t bytes = owner.surface.texture_layouts[kind].bytes_per_pixel;

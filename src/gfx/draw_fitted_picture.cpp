@@ -8,8 +8,8 @@ namespace {
 
 // STAND-IN until the 2D layer's horizontal line lands: one row of a colour from x over width
 // pixels at row y, clipped to the clip rectangle, written into the lock's pixels.
-void draw_hline(const SurfaceLock& lock, const ClipRect& clip, std::int32_t x, std::int32_t y, std::int32_t width,
-                std::uint32_t colour) {
+void draw_hline(const SurfaceLock& lock, const ClipRect& clip, std::int32_t x, std::int32_t y,
+                std::int32_t width, std::uint32_t colour) {
     if (y < clip.top || y > clip.bottom) return;
     const std::int64_t left = std::max<std::int64_t>(x, clip.left);
     const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width - 1, clip.right);
@@ -17,7 +17,8 @@ void draw_hline(const SurfaceLock& lock, const ClipRect& clip, std::int32_t x, s
     const std::uint32_t bpp = lock.bits / 8;
     if (bpp == 0 || bpp > 4) return;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(right - left + 1) * bpp);
-    for (std::size_t at = 0; at < row.size(); ++at) row[at] = static_cast<std::uint8_t>(colour >> (8 * (at % bpp)));
+    for (std::size_t at = 0; at < row.size(); ++at)
+        row[at] = static_cast<std::uint8_t>(colour >> (8 * (at % bpp)));
     (void)write_surface_row(surface_view_of(lock), static_cast<std::uint32_t>(y),
                             static_cast<std::uint32_t>(left * bpp), row, "a line");
 }

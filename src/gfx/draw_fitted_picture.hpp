@@ -16,8 +16,8 @@ struct FittedPicture {
     std::uint8_t scaled = 0;  // 1: enlarge; any other value: do nothing
 };
 
-inline constexpr std::uint32_t fitted_background = 0x05081A;     // red 5, green 8, blue 26
-inline constexpr std::uint32_t fitted_background_565 = 67;       // the same colour in 5:6:5
+inline constexpr std::uint32_t fitted_background = 0x05081A;  // red 5, green 8, blue 26
+inline constexpr std::uint32_t fitted_background_565 = 67;    // the same colour in 5:6:5
 
 // The parts of the box outside the fit rectangle, in the order top, bottom, left, right; only
 // those with a width and height above 0. The whole box when the two do not meet.

@@ -42,8 +42,8 @@ Status paste_model(scene::SystemTextureHandles& h, std::uint32_t model, std::uin
     const std::string mask_text = sheet_text(h.tables, sheet.mask);
     BufferPathSource picture(picture_text, picture_text.size() + 1);
     BufferPathSource mask(mask_text, mask_text.size() + 1);
-    const IconPaste paste{&picture, &mask, h.tables.icon_position, h.tables.icon_x[icon], h.tables.icon_y[icon],
-                          x, y, halve};
+    const IconPaste paste{
+        &picture, &mask, h.tables.icon_position, h.tables.icon_x[icon], h.tables.icon_y[icon], x, y, halve};
     return paste_icon_texture(paste, h.gfx, h.window, h.session);
 }
 
@@ -52,11 +52,16 @@ Status paste_model(scene::SystemTextureHandles& h, std::uint32_t model, std::uin
 std::uint32_t icon_of_model(std::uint32_t model) {
     model = std::min(model, last_model);
     switch (model) {
-        case 6: return 25;
-        case 24: return 6;
-        case 25: return 24;
-        case 30: return 31;
-        default: return model;
+        case 6:
+            return 25;
+        case 24:
+            return 6;
+        case 25:
+            return 24;
+        case 30:
+            return 31;
+        default:
+            return model;
     }
 }
 
@@ -74,10 +79,12 @@ Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::
     if (t > 31 || (picture.width >> t) == 0 || (picture.height >> t) == 0) {
         return Error::bad_input(std::string(halves_to_nothing));
     }
-    const PictureSize size = ZELK_TRY(halve_buffer_picture(owner, picture.buffer, picture.width, picture.height, t));
+    const PictureSize size =
+        ZELK_TRY(halve_buffer_picture(owner, picture.buffer, picture.width, picture.height, t));
     ZELK_TRY(draw_calls::texture_store::lock_texture(owner, paste.texture, level));
-    const PicturePiece piece{paste.cell_x >> t, paste.cell_y >> t, icon_width >> t, icon_height >> t,
-                             paste.place_x >> level, paste.place_y >> level, picture.buffer, size.width * 4};
+    const PicturePiece piece{paste.cell_x >> t, paste.cell_y >> t,      icon_width >> t,
+                             icon_height >> t,  paste.place_x >> level, paste.place_y >> level,
+                             picture.buffer,    size.width * 4};
     const SurfaceView view = surface_view_of(owner.surface.lock);
     const Status copied = copy_picture_piece(owner, window, piece, &view);
     draw_calls::texture_store::unlock_texture(owner, paste.texture, level);

@@ -18,10 +18,10 @@ inline constexpr std::uint32_t icon_height = 42;
 struct IconPaste {
     PathSource* picture = nullptr;
     PathSource* mask = nullptr;
-    std::uint32_t texture = 0;      // the texture position
+    std::uint32_t texture = 0;               // the texture position
     std::uint32_t cell_x = 0, cell_y = 0;    // the icon's cell in its sheet picture
     std::uint32_t place_x = 0, place_y = 0;  // where it goes in the texture at full size
-    std::uint32_t halve = 0;        // 1: pasted at half size
+    std::uint32_t halve = 0;                 // 1: pasted at half size
 };
 
 Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::WindowRecord& window,

@@ -22,7 +22,9 @@ void put_text(std::array<std::uint8_t, texture_texts_size>& texts, std::size_t a
     std::memcpy(texts.data() + at, text.data(), text.size());
 }
 
-void log_line(std::string_view text, std::uint8_t level) { logfile::write_line(text, true, level); }
+void log_line(std::string_view text, std::uint8_t level) {
+    logfile::write_line(text, true, level);
+}
 
 // The tone of the textures: numbers 990 and 1798 .. 1999 keep their colours.
 void set_tone(gfx::TextureFields& fields, const SceneWork& scene, std::uint32_t number) {
@@ -93,14 +95,14 @@ Status load_position(SystemTextureHandles& h, std::uint32_t position, std::uint3
     if (record.format == 0) return Error::bad_input(std::string(gfx::record_without_format));
     if (record.level_count >= 10) return Error::bad_input("more levels than the record has surfaces");
     ZELK_TRY(gfx::prepare_texture_pixels(record, picture.buffer, picture.width, picture.height, h.gfx));
-    const std::uint32_t halvings =
-        ZELK_TRY(gfx::texture_level_shift(record, picture.width, picture.height, reload_codes, h.gfx.textures));
+    const std::uint32_t halvings = ZELK_TRY(
+        gfx::texture_level_shift(record, picture.width, picture.height, reload_codes, h.gfx.textures));
     return gfx::write_texture_levels(h.gfx, record, picture, halvings);
 }
 
 Status report_progress(SystemTextureHandles& h, LoadProgress& progress, std::uint32_t position) {
-    const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int32_t>(progress.to - progress.from) *
-                                                          static_cast<std::int32_t>(position));
+    const std::uint32_t span = static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(progress.to - progress.from) * static_cast<std::int32_t>(position));
     progress.current = progress.from + span / h.tables.count + 1;
     if (h.send_load_progress) h.send_load_progress(progress.current);
     if (h.draw_load_progress) ZELK_TRY(h.draw_load_progress(progress, progress.current));

@@ -24,7 +24,7 @@ inline constexpr std::uint32_t car_kind = 256;  // the kind whose position is th
 // STAND-IN until the level's tables land with the course loading: the tables this step reads and
 // rebuilds.
 struct SystemTextureTables {
-    std::uint32_t count = 0;  // positions in use, 1 .. 1024
+    std::uint32_t count = 0;                                        // positions in use, 1 .. 1024
     std::array<std::uint32_t, system_texture_room> kind_positions;  // no_entry: none
     std::array<std::uint32_t, system_texture_room> kind_numbers{};  // 0: none
     std::array<std::uint32_t, system_texture_room> position_numbers{};

@@ -29,7 +29,8 @@ void toggle_freeze() {
     logfile::write_program_line(fmt::format("debug: race frozen {}", now));
 }
 
-void screenshot_while_held(shell::LoopHandles& handles, std::uint32_t switch_at_start, const KeyTables& tables) {
+void screenshot_while_held(shell::LoopHandles& handles, std::uint32_t switch_at_start,
+                           const KeyTables& tables) {
     GfxOwner& owner = *handles.gfx;
     if (switch_at_start == 0 || tables.down[key_keypad_0] == 0 || owner.screenshot_switch == 0) return;
     const bool locked_here = owner.surface.locked == 0;

@@ -46,7 +46,8 @@ Status write_level(GfxOwner& owner, const TextureLayout& kind, std::uint32_t buf
     const std::size_t rows = std::min<std::size_t>(size.height, colours.size() / row_colours);
     for (std::size_t y = 0; y < rows; ++y) {
         const auto from = std::span<const std::uint8_t>(colours).subspan(y * row_colours, row_colours);
-        const RowRemainder remainder = ZELK_TRY(convert_pixel_row(from, row, size.width, kind.layout, sixteen));
+        const RowRemainder remainder =
+            ZELK_TRY(convert_pixel_row(from, row, size.width, kind.layout, sixteen));
         if (remainder) owner.surface.known_layouts.remainder = *remainder;
         ZELK_TRY(write_surface_row(view, static_cast<std::uint32_t>(y), 0, row, "a texture's row"));
     }
@@ -57,7 +58,8 @@ Status write_level(GfxOwner& owner, const TextureLayout& kind, std::uint32_t buf
 
 Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, PictureSession& session) {
     const std::uint32_t current = owner.picture_buffer;
-    if (current == 0 || current > owner.buffers.size()) return Error::bad_input(std::string(no_picture_buffer));
+    if (current == 0 || current > owner.buffers.size())
+        return Error::bad_input(std::string(no_picture_buffer));
     owner.room_width = texture_room;
     owner.room_height = texture_room;
     owner.pitch_code = -3;
@@ -69,7 +71,8 @@ Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, P
         std::fill_n(held.for_writing().begin(), texture_room_bytes, 0xFF);
     }
     const LoadResult loaded = ZELK_TRY(load_picture(path, owner, session));
-    if (loaded == LoadResult::Loaded) return TexturePicture{owner.picture.buffer, owner.picture.width, owner.picture.height, false};
+    if (loaded == LoadResult::Loaded)
+        return TexturePicture{owner.picture.buffer, owner.picture.width, owner.picture.height, false};
     return TexturePicture{current, texture_room, texture_room, true};
 }
 
@@ -115,14 +118,16 @@ Status prepare_texture_pixels(const TextureRecord& record, std::uint32_t buffer,
     }
     TextureFields& fields = owner.textures;
     if (fields.tone_on != 0 && (fields.brightness != 256 || fields.saturation != 256)) {
-        fields.ramp = ZELK_TRY(tone_picture_buffer(owner, buffer, static_cast<std::uint32_t>(p), replacement,
-                                                   fields.brightness, static_cast<std::int32_t>(fields.saturation)));
+        fields.ramp =
+            ZELK_TRY(tone_picture_buffer(owner, buffer, static_cast<std::uint32_t>(p), replacement,
+                                         fields.brightness, static_cast<std::int32_t>(fields.saturation)));
     }
     return ok();
 }
 
-Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint32_t width, std::uint32_t height,
-                                          const LevelShiftCodes& codes, const TextureFields& fields) {
+Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint32_t width,
+                                          std::uint32_t height, const LevelShiftCodes& codes,
+                                          const TextureFields& fields) {
     const auto picture_width = level_of(fields, width);
     if (!picture_width) return game_error(codes.picture_width);
     const auto record_width = level_of(fields, record.width);
@@ -131,8 +136,10 @@ Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint
     if (!picture_height) return game_error(codes.picture_height);
     const auto record_height = level_of(fields, record.height);
     if (!record_height) return game_error(codes.record_height);
-    const auto across = static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{*record_width} - *picture_width, 0));
-    const auto down = static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{*record_height} - *picture_height, 0));
+    const auto across =
+        static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{*record_width} - *picture_width, 0));
+    const auto down =
+        static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{*record_height} - *picture_height, 0));
     if (across != down) return game_error(codes.unequal);
     return across;
 }
@@ -158,7 +165,8 @@ Status write_texture_levels(GfxOwner& owner, const TextureRecord& record, const 
     const TextureLayout layout = owner.surface.texture_layouts[kind];
     PictureSize size{picture.width, picture.height};
     for (std::uint32_t level = 0; level < std::max<std::uint32_t>(record.level_count, 1); ++level) {
-        size = ZELK_TRY(halve_buffer_picture(owner, picture.buffer, size.width, size.height, level == 0 ? halvings : 1));
+        size = ZELK_TRY(
+            halve_buffer_picture(owner, picture.buffer, size.width, size.height, level == 0 ? halvings : 1));
         const std::uint32_t surface = record.levels[level];
         if (!draw_calls::texture_store::lock_level(surface, owner.textures.lock_result)) {
             if (owner.surface.texture_flag != 0) return game_error(level_lock_code);

@@ -41,8 +41,9 @@ Status prepare_texture_pixels(const TextureRecord& record, std::uint32_t buffer,
 struct LevelShiftCodes {
     std::uint32_t picture_width, record_width, picture_height, record_height, unequal;
 };
-Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint32_t width, std::uint32_t height,
-                                          const LevelShiftCodes& codes, const TextureFields& fields);
+Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint32_t width,
+                                          std::uint32_t height, const LevelShiftCodes& codes,
+                                          const TextureFields& fields);
 
 struct PictureSize {
     std::uint32_t width = 0, height = 0;

@@ -17,8 +17,8 @@ struct TextureRecord {
     std::uint32_t format = 0;  // texture_kind_base | kind; 0: none
     std::uint32_t level_count = 0;
     std::array<std::uint32_t, texture_level_surfaces> levels{};  // level surface handles; 0: none
-    std::uint32_t mask_mark = 0;                                  // 1: the texture has a mask picture
-    std::uint32_t after_mask = 0;                                 // 1 until the first icon is pasted in
+    std::uint32_t mask_mark = 0;                                 // 1: the texture has a mask picture
+    std::uint32_t after_mask = 0;                                // 1 until the first icon is pasted in
 };
 
 // A texture size and its level: 256 is level 0, each halving one level more.

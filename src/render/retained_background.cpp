@@ -21,7 +21,9 @@ Kept& kept() {
 
 }  // namespace
 
-std::uint64_t next_picture_number() { return kept().counter.fetch_add(1) + 1; }
+std::uint64_t next_picture_number() {
+    return kept().counter.fetch_add(1) + 1;
+}
 
 void keep_wash_picture(const SharedPicture& picture) {
     std::lock_guard guard(kept().lock);
@@ -33,8 +35,12 @@ std::optional<SharedPicture> kept_wash_picture() {
     return kept().wash;
 }
 
-bool takes_backgrounds() { return kept().takes.load(); }
-void set_takes_backgrounds(bool takes) { kept().takes.store(takes); }
+bool takes_backgrounds() {
+    return kept().takes.load();
+}
+void set_takes_backgrounds(bool takes) {
+    kept().takes.store(takes);
+}
 
 void hand_over_background(const SharedPicture& picture) {
     std::lock_guard guard(kept().lock);

@@ -24,7 +24,8 @@ using test::Bytes;
 constexpr std::uint32_t orange = 0xC86432;  // red 200, green 100, blue 50
 
 // A 24-bit PCX whose pixel (x, y) has the colour word colour(x, y).
-Bytes pcx_of(std::uint16_t width, std::uint16_t height, const std::function<std::uint32_t(int, int)>& colour) {
+Bytes pcx_of(std::uint16_t width, std::uint16_t height,
+             const std::function<std::uint32_t(int, int)>& colour) {
     std::vector<std::array<Bytes, 3>> rows;
     for (int y = 0; y < height; ++y) {
         std::array<Bytes, 3> planes;
@@ -40,15 +41,17 @@ Bytes pcx_of(std::uint16_t width, std::uint16_t height, const std::function<std:
 }
 
 class SystemTextureTest : public test_support::ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         std::filesystem::create_directories("var");
         logfile::set_log_enabled(true);
         logfile::set_log_level(1);
         logfile::start_log();
-        const TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 0, 4, 6};
-        const TextureLayout rgb565{{static_cast<std::int32_t>(0xE0F8FBFD), {0x1F, 0x7E0, 0xF800, 0}}, 0, 2, 1};
+        const TextureLayout argb{
+            {static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 0, 4, 6};
+        const TextureLayout rgb565{
+            {static_cast<std::int32_t>(0xE0F8FBFD), {0x1F, 0x7E0, 0xF800, 0}}, 0, 2, 1};
         owner.surface.texture_layouts = {argb, rgb565, argb, argb, argb};
         tables.count = 1;
     }
@@ -112,8 +115,8 @@ TEST_F(SystemTextureTest, ATextureIsKeyedHalvedIntoItsLevelsAndNotLoadedTwice) {
     ASSERT_TRUE(reload().ok());
     // 32 x 32 into a 16 x 16 texture: one halving first. The corner block holds the smallest
     // colour, magenta and two orange pixels: three count, alpha (3 x 255) >> 2.
-    const std::uint32_t corner = 0xBF000000u | ((401u * 21846 >> 16) << 16) | ((201u * 21846 >> 16) << 8) |
-                                 ((101u * 21846) >> 16);
+    const std::uint32_t corner =
+        0xBF000000u | ((401u * 21846 >> 16) << 16) | ((201u * 21846 >> 16) << 8) | ((101u * 21846) >> 16);
     EXPECT_EQ(texel(0, 0, 0), corner);
     EXPECT_EQ(texel(0, 0, 1), 0xFF000000u | orange);
     EXPECT_EQ(texel(0, 1, 9), 0xFF000000u | orange) << "level 1 is 8 x 8";
@@ -171,6 +174,22 @@ TEST_F(SystemTextureTest, CarTexturesOnGravelTyresTakeTheGravelPictureWhenItExis
     EXPECT_EQ(texel(9, 0, 0), 0xFF000000u | orange);
 }
 
+TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) {
+    tables.count = 4;
+    progress = {10, 110, 0};
+    std::vector<std::uint32_t> sent;
+    scene::SystemTextureHandles handles{owner, window, session, tables, race, scene_work, {}, {}};
+    handles.send_load_progress = [&](std::uint32_t value) { sent.push_back(value); };
+    handles.draw_load_progress = [](scene::LoadProgress& record, std::uint32_t value) {
+        return value == 61 ? Error::bad_input("drawn " + std::to_string(record.current)) : ok();
+    };
+    const Status reloaded = scene::reload_system_textures(handles, progress);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{11, 36, 61}));
+    ASSERT_FALSE(reloaded.ok());
+    EXPECT_EQ(reloaded.error().text, "drawn 61") << "the loading frame's error is returned";
+    EXPECT_EQ(game_log().find("finis"), std::string::npos);
+}
+
 TEST_F(SystemTextureTest, TheSceneToneDarkensAllButTheUntonedNumbers) {
     scene_work.brightness = 128;
     tables.count = 2;
@@ -214,8 +233,7 @@ TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
         {"picture size not in the table",
          [this] { put("files/a/tx0013.pcx", pcx_of(20, 16, [](int, int) { return orange; })); },
          game_error(0x80A18741)},
-        {"halves to nothing",
-         [this] { ASSERT_TRUE(store::make_texture(owner, 1, 16, 16, 0, 9, 0).ok()); },
+        {"halves to nothing", [this] { ASSERT_TRUE(store::make_texture(owner, 1, 16, 16, 0, 9, 0).ok()); },
          Error::bad_input("a picture that halves to nothing")},
     };
     for (const auto& c : cases) {
@@ -251,7 +269,7 @@ TEST(IconOfModel, ModelsMapToTheirIcons) {
 }
 
 class RaceIconTest : public SystemTextureTest {
-protected:
+  protected:
     void SetUp() override {
         SystemTextureTest::SetUp();
         texture(0, 16);
@@ -260,9 +278,12 @@ protected:
         tables.icon_x[25] = 128;
         // Icons 0 .. 17 are on the first sheet, the others on the second, whose right half differs.
         put("files/b/tx1822.pcx", pcx_of(256, 256, [](int, int) { return 0x102030u; }));
-        put("files/b/tx1824.pcx", pcx_of(256, 256, [](int x, int) { return x < 128 ? 0x405060u : 0x708090u; }));
+        put("files/b/tx1824.pcx",
+            pcx_of(256, 256, [](int x, int) { return x < 128 ? 0x405060u : 0x708090u; }));
     }
-    std::uint32_t icon_texel(std::uint32_t x, std::uint32_t y) { return texel(5, 0, std::size_t{y} * 256 + x); }
+    std::uint32_t icon_texel(std::uint32_t x, std::uint32_t y) {
+        return texel(5, 0, std::size_t{y} * 256 + x);
+    }
 };
 
 TEST_F(RaceIconTest, TwoViewsPasteTwoFullSizeIcons) {

@@ -6,6 +6,7 @@
 
 #include "gfx/take_screenshot.hpp"
 #include "screen_fixture.hpp"
+#include "shell/screen.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using test_support::new_log_lines;
 
 class KeyStepTest : public test_support::ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         race_frozen().store(0);
@@ -114,6 +115,20 @@ TEST_F(KeyStepTest, KeypadZeroWritesAScreenshotEveryTurnWhileScreenshotsAreOn) {
     owner.surface.locked = 0;
     turn();
     EXPECT_FALSE(std::filesystem::exists("savedata/snapshot/003.png"));
+    EXPECT_EQ(owner.surface.locked, 0);
+
+    // An open screen is locked for the screenshot and its locked flag cleared again.
+    window.screen.bits = 32;
+    window.screen.bytes_per_pixel = 4;
+    window.screen.pitch = 8 * 4;
+    owner.surface.screen_handle = screen_pixels_handle;
+    owner.surface.screen_stride = 8 * 4;
+    shell::ScreenRecord& record = shell::screen_slot().record;
+    const std::uint8_t state_before = record.state;
+    record.state = 0;
+    turn();
+    record.state = state_before;
+    EXPECT_TRUE(std::filesystem::exists("savedata/snapshot/003.png"));
     EXPECT_EQ(owner.surface.locked, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "draw_calls/texture_store.hpp"
+#include "gfx/draw2d/quads.hpp"
 #include "shell/frame.hpp"
 #include "shell/renderer_choice.hpp"
 #include "shell/screen.hpp"
@@ -70,7 +71,9 @@ void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, 
 
 void resize_targets(std::uint32_t, std::uint32_t) {}
 
-void gather_quad_pixels(std::uint32_t, std::span<const std::uint8_t>, std::string_view) {}
+void gather_quad_pixels(std::uint32_t offset, std::span<const std::uint8_t> bytes, std::string_view what) {
+    gfx::draw2d::gather_before_write(offset, bytes, what);
+}
 
 std::optional<IconPixels> window_icon_pixels() {
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "fatal/refuse.hpp"
+#include "gfx/draw2d/quads.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/glyph_record.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
@@ -51,6 +52,49 @@ class PaletteColours {
     std::optional<GlyphSource> source_;
 };
 
+constexpr std::uint32_t last_held_table = 0x9FFF;
+
+// The identity of a held glyph table (its entry's generation), or none when the store has none there.
+std::optional<std::uint64_t> held_table_identity(GlyphStore& store, std::uint32_t table) {
+    if (table < first_table_handle || table > last_held_table) return std::nullopt;
+    std::lock_guard guard(store.lock);
+    const std::size_t index = table - first_table_handle;
+    if (index >= store.tables.size() || store.tables[index].state == EntryState::Free) return std::nullopt;
+    return store.tables[index].generation;
+}
+
+// The glyph as a quad when the screen and the table allow one: the scratch it leaves, or none.
+std::optional<Scratch> try_glyph_quad(GfxOwner& owner, const SurfaceLock& lock, const ClipRect& clip,
+                                      const GlyphSource& record, std::uint32_t n, std::uint32_t table,
+                                      std::int32_t x, std::int32_t y, std::uint32_t palette_flag,
+                                      std::uint32_t palette, const Scratch& scratch) {
+    if (!quads_wanted() || lock.bytes_per_pixel != 4 || lock.bits != 32 || lock.stride == 0 ||
+        lock.stride % 4 != 0)
+        return std::nullopt;
+    const SharedPixels screen = find_locked_pixels(screen_pixels_handle);
+    if (!screen || screen->length % lock.stride != 0) return std::nullopt;
+    const std::uint64_t rows = screen->length / lock.stride;
+    const std::uint32_t words = lock.stride / 4;
+    if (clip.left < 0 || clip.top < 0 || std::uint64_t(clip.right) >= words ||
+        std::uint64_t(clip.bottom) >= rows || rows > UINT32_MAX)
+        return std::nullopt;
+    const auto identity = held_table_identity(owner.glyph_store, table);
+    if (!identity) return std::nullopt;
+    GlyphQuadAsk ask;
+    ask.key = {*identity, table, n};
+    ask.record = source_span(record);
+    ask.palette_flag = palette_flag;
+    ask.palette_address = palette;
+    if (palette_flag == 1) ask.palette = palette_bytes(owner.glyph_store, palette);
+    ask.x = x;
+    ask.y = y;
+    ask.clip = clip;
+    ask.scratch = scratch;
+    ask.words = words;
+    ask.rows = static_cast<std::uint32_t>(rows);
+    return glyph_as_quad(ask);
+}
+
 }  // namespace
 
 GlyphTarget glyph_target(const SurfaceLock& lock) {
@@ -83,14 +127,16 @@ void SurfaceWriter::write_glyph_run(std::uint64_t offset, std::span<const std::u
             write_picture_buffer(*owner_, target_.id, static_cast<std::size_t>(offset), bytes);
         if (!written) fatal::refuse(surface_field, written.error().text);
     } else if (!skip_pixels) {
-        auto pixels = surface_bytes(view_, offset + static_cast<std::uint64_t>(view_.offset), bytes.size(),
-                                    surface_field);
-        if (!pixels) fatal::refuse(surface_field, pixels.error().text);
-        const Status written =
-            pool::write_lent_bytes(*pixels.value(), static_cast<std::uint32_t>(offset), bytes, surface_field);
+        const Status written = write_view_bytes(view_, offset, bytes);
         if (!written) fatal::refuse(surface_field, written.error().text);
     }
     if (note_canvas_) write_canvas(static_cast<std::uint32_t>(offset), bytes);
+}
+
+Status write_view_bytes(const SurfaceView& view, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    const std::uint64_t start = offset + static_cast<std::uint64_t>(view.offset);
+    const SharedPixels pixels = ZELK_TRY(surface_bytes(view, start, bytes.size(), surface_field));
+    return pool::write_lent_bytes(*pixels, static_cast<std::uint32_t>(start), bytes, surface_field);
 }
 
 Bytes palette_bytes(GlyphStore& store, std::uint32_t address) {
@@ -117,8 +163,20 @@ Status draw_glyph(std::uint32_t n, std::uint32_t table, std::int32_t x, std::int
 
     const bool note_canvas = target.kind == 0 && notes_screen(lock);
     SurfaceWriter writer(owner, target, note_canvas);
-
     const Scratch before = surface.scratch;
+    const ClipRect clip = surface.clip;
+
+    std::optional<Scratch> quad;
+    if (target.kind == 0 && target.id == screen_pixels_handle)
+        quad = try_glyph_quad(owner, lock, clip, record, n, table, x, y, palette_flag, palette, before);
+    // Handled as a quad: the pixels wait for the quad's rasterising. While noting, the glyph is
+    // blitted as well (into the canvas copy only) so that the two ways can be compared.
+    if (quad && !note_canvas) {
+        surface.scratch = *quad;
+        return ok();
+    }
+    writer.skip_pixels = quad.has_value();
+
     GlyphExtent extent = extent_of(before);
     PaletteColours colours(owner.glyph_store, palette_flag, palette);
     const GlyphColourLookup lookup = [&colours](std::uint8_t i) { return colours(i); };
@@ -126,10 +184,15 @@ Status draw_glyph(std::uint32_t n, std::uint32_t table, std::int32_t x, std::int
         writer.write_glyph_run(offset, bytes);
     };
     const BlitTarget format{std::int64_t{lock.stride}, lock.bytes_per_pixel, lock.bits};
-    const ClipRect clip = surface.clip;
     ZELK_TRY(blit_glyph(source_span(record), x, y, lookup, palette_flag != 0, format,
                         GlyphClip{clip.left, clip.right, clip.top, clip.bottom}, extent, write));
-    surface.scratch = scratch_of(extent);
+    const Scratch blitted = scratch_of(extent);
+    if (quad && *quad != blitted && count_mismatch()) {
+        logfile::write_program_line(fmt::format(
+            "2d quads: MISMATCH: the work variables differ: quad {}, blit {}, glyph {} of table {} at {},{}",
+            scratch_text(*quad), scratch_text(blitted), n, zelk::hex(table), x, y));
+    }
+    surface.scratch = blitted;
 
     if (note_canvas) {
         GlyphCommand command;

@@ -26,6 +26,9 @@ GlyphTarget glyph_target(const SurfaceLock& lock);
 // Whether drawing with this lock goes onto the screen's pixels and is noted (noting on).
 bool notes_screen(const SurfaceLock& lock);
 
+// Bytes at the offset of the view's pixels, measured against the view ("the surface" in the log).
+Status write_view_bytes(const SurfaceView& view, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
 // The pixel writer that glyph drawing hands to the blit. Any refused write stops the program
 // with "the surface refused: {why}".
 class SurfaceWriter {

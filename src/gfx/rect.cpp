@@ -63,8 +63,8 @@ draw2d::Bytes repeated(const draw2d::Bytes& colour, std::uint64_t count) {
 }
 
 // Offsets one colour size apart joined into runs.
-std::vector<Run> runs_of_offsets(std::span<const std::uint32_t> offsets, std::size_t size) {
-    std::vector<Run> runs;
+std::vector<ByteRun> runs_of_offsets(std::span<const std::uint32_t> offsets, std::size_t size) {
+    std::vector<ByteRun> runs;
     for (const std::uint32_t o : offsets) {
         if (!runs.empty() &&
             std::uint64_t(static_cast<std::uint32_t>(runs.back().offset)) + runs.back().count * size == o) {
@@ -109,11 +109,11 @@ std::optional<std::vector<draw2d::QuadRect>> rects_of_offsets(std::span<const st
     return rects;
 }
 
-void write_runs(std::span<const Run> runs, const draw2d::Bytes& colour, const SurfaceLock& lock,
+void write_runs(std::span<const ByteRun> runs, const draw2d::Bytes& colour, const SurfaceLock& lock,
                 GfxOwner& owner, bool notable) {
     if (runs.empty()) return;
     const Target target = drawing_target(lock);
-    for (const Run& run : runs) {
+    for (const ByteRun& run : runs) {
         const draw2d::Bytes bytes = repeated(colour, run.count);
         const auto offset = static_cast<std::uint32_t>(run.offset);
         const Status written = write_screen_bytes(target.flag, target.id, offset, bytes, owner);
@@ -200,10 +200,10 @@ std::array<ClipRuns, 4> box_runs(const Rect& r, std::int32_t ox, std::int32_t oy
             vline_runs(r.x + ox + r.width - 1, r.y + oy + 1, r.height - 2, clip, format)};
 }
 
-std::vector<std::uint32_t> pixel_offsets(std::span<const Run> runs, std::uint32_t bits_per_pixel) {
+std::vector<std::uint32_t> pixel_offsets(std::span<const ByteRun> runs, std::uint32_t bits_per_pixel) {
     const std::uint32_t step = bits_per_pixel == 16 ? 2 : bits_per_pixel == 32 ? 4 : 1;
     std::vector<std::uint32_t> offsets;
-    for (const Run& run : runs) {
+    for (const ByteRun& run : runs) {
         for (std::uint64_t i = 0; i < run.count; ++i)
             offsets.push_back(static_cast<std::uint32_t>(run.offset) + static_cast<std::uint32_t>(i * step));
     }
@@ -232,8 +232,8 @@ draw2d::Bytes palette_colour_bytes(GlyphStore& store, std::uint32_t bits_per_pix
     return bytes;
 }
 
-void rect(const ClipRuns& clipped, std::span<const Run> runs, std::uint32_t colour, const PaletteRef& palette,
-          GfxOwner& owner) {
+void rect(const ClipRuns& clipped, std::span<const ByteRun> runs, std::uint32_t colour,
+          const PaletteRef& palette, GfxOwner& owner) {
     record_clipping(clipped, owner.surface.scratch);
     const SurfaceLock lock = owner.surface.lock;
     const draw2d::Bytes bytes =
@@ -256,7 +256,7 @@ void rect_via_quads(const ClipRuns& clipped, std::uint32_t colour, const Palette
                 if (!notable) return;
                 const draw2d::Bytes bytes =
                     palette_colour_bytes(owner.glyph_store, clipped.bits_per_pixel, colour, palette);
-                for (const Run& run : runs_of_offsets(offsets, bytes.size()))
+                for (const ByteRun& run : runs_of_offsets(offsets, bytes.size()))
                     draw2d::write_canvas(static_cast<std::uint32_t>(run.offset), repeated(bytes, run.count));
                 return;
             }

@@ -22,10 +22,10 @@ inline constexpr std::string_view unknown_depth = "a rectangle on a surface of a
 using Rect = draw2d::FillShape;            // x, y, width, height
 using SurfaceFormat = draw2d::DrawFormat;  // bits and bytes per pixel, stride
 
-struct Run {
+struct ByteRun {
     std::int32_t offset = 0;  // byte offset of the run's first pixel
     std::uint64_t count = 0;  // pixels
-    friend bool operator==(const Run&, const Run&) = default;
+    friend bool operator==(const ByteRun&, const ByteRun&) = default;
 };
 
 // The result of clipping one shape. A field left empty was not worked out: the owner's scratch
@@ -34,7 +34,7 @@ struct ClipRuns {
     std::vector<std::uint32_t> pixel_offsets;
     std::optional<std::uint32_t> left_cut, visible_width, top_cut, visible_rows;
     std::uint32_t bits_per_pixel = 0;
-    std::vector<Run> runs;
+    std::vector<ByteRun> runs;
 };
 
 // The colour's palette: a table of words, or (with none) the palette at a game address.
@@ -54,7 +54,7 @@ ClipRuns vline_runs(std::int32_t x, std::int32_t y, std::int32_t length, const C
 // Top, bottom, left and right side.
 std::array<ClipRuns, 4> box_runs(const Rect& rect, std::int32_t x_offset, std::int32_t y_offset,
                                  const ClipRect& clip, const SurfaceFormat& format);
-std::vector<std::uint32_t> pixel_offsets(std::span<const Run> runs, std::uint32_t bits_per_pixel);
+std::vector<std::uint32_t> pixel_offsets(std::span<const ByteRun> runs, std::uint32_t bits_per_pixel);
 
 // Entry `index` of the palette; one that cannot be read stops the program ("a palette entry").
 std::uint32_t palette_entry(const PaletteRef& palette, GlyphStore& store, std::uint32_t index);
@@ -63,8 +63,8 @@ draw2d::Bytes palette_colour_bytes(GlyphStore& store, std::uint32_t bits_per_pix
                                    const PaletteRef& palette);
 
 // Writes the runs (direct path).
-void rect(const ClipRuns& clipped, std::span<const Run> runs, std::uint32_t colour, const PaletteRef& palette,
-          GfxOwner& owner);
+void rect(const ClipRuns& clipped, std::span<const ByteRun> runs, std::uint32_t colour,
+          const PaletteRef& palette, GfxOwner& owner);
 // Writes the pixel offsets, as quads when it can.
 void rect_via_quads(const ClipRuns& clipped, std::uint32_t colour, const PaletteRef& palette,
                     GfxOwner& owner);

@@ -157,4 +157,16 @@ Bytes DrawTest::screen_bytes() const {
     return pool::read_lent_bytes(*pixels, 0, pixels->length, "the test's screen").value();
 }
 
+std::size_t DrawTest::canvas_bytes_written(const Bytes& canvas) const {
+    const Bytes now = screen_bytes();
+    EXPECT_EQ(canvas.size(), now.size());
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < std::min(now.size(), canvas.size()); ++k) {
+        if (canvas[k] == draw2d::canvas_background) continue;
+        ++written;
+        EXPECT_EQ(canvas[k], now[k]) << "byte " << k;
+    }
+    return written;
+}
+
 }  // namespace zelk::gfx::test_support

@@ -42,6 +42,9 @@ class DrawTest : public ::testing::Test {
 
     std::uint32_t screen_word(std::size_t x, std::size_t y) const;
     Bytes screen_bytes() const;
+    // Checks that every byte of the canvas copy that is not 0xAA equals the screen's; gives how
+    // many there are.
+    std::size_t canvas_bytes_written(const Bytes& canvas) const;
     void switches(bool noting, bool quads_on = false, bool quad_check = false);
 
     std::unique_ptr<GfxOwner> owner_box = std::make_unique<GfxOwner>();

@@ -52,7 +52,10 @@ std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint3
             logfile::write_program_line(
                 fmt::format("render: the OpenGL backend does not start: {}", started.error().text));
     }
-    return sdl::create_renderer(window);
+    auto renderer = sdl::create_renderer(window);
+    // No backend takes the 2D layer's quads yet: 2D drawing keeps writing pixels.
+    gfx::draw2d::prepare_quads(false);
+    return renderer;
 }
 
 bool drawing_3d() {
@@ -63,7 +66,10 @@ SDL_Window* backend_window() {
     return render::backend::own_window();
 }
 
-void reset_after_switch() {}
+void reset_after_switch() {
+    gfx::draw2d::gather_quad_pixels();
+    gfx::draw2d::reset_quads();
+}
 
 void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed) {
     render::backend::show_window(window, width, height, size_changed);

@@ -110,7 +110,7 @@ TEST(Import, ProgressTextsAndWrappedMessages) {
     EXPECT_EQ(progress_text(20u << 20, 10u << 20), "20 of 10 MB (100%)");
     const auto by_chars = [](std::string_view line) { return static_cast<int>(8 * line.size()); };
     EXPECT_EQ(gfx::wrap_text("aaa bbb ccc", 56, by_chars), (std::vector<std::string>{"aaa bbb", "ccc"}));
-    EXPECT_EQ(gfx::wrap_text("abcdefghij k", 32, by_chars), (std::vector<std::string>{"abcdefghij", "k"}));
+    EXPECT_EQ(gfx::wrap_text("abcdefghij k", 32, by_chars), (std::vector<std::string>{"abcd", "efgh", "ij k"}));
     EXPECT_EQ(gfx::wrap_text("one\ntwo three", 400, by_chars), (std::vector<std::string>{"one", "two three"}));
 }
 

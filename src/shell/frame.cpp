@@ -1,15 +1,26 @@
 #include "shell/frame.hpp"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
 #include <mutex>
 
+#include "debug/imgui_sdl.hpp"
+#include "gfx/draw2d/switches.hpp"
+#include "shell/frame_checks.hpp"
+#include "shell/frame_dump.hpp"
+#include "shell/frame_services.hpp"
 #include "shell/osk_screen.hpp"
+#include "shell/presence.hpp"
 #include "shell/screen.hpp"
 #include "shell/screen_services.hpp"
+#include "shell/video_capture.hpp"
 #include "shell/window_follow.hpp"
 #include "shell/window_system.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
@@ -17,10 +28,50 @@
 namespace zelk::shell {
 namespace {
 
-constexpr std::uint64_t slow_interval_us = 50'001;
+using Clock = std::chrono::steady_clock;
 
 std::uint64_t rounded_quotient(std::uint64_t a, std::uint64_t b) {
     return (2 * a + b) / (2 * b);
+}
+
+std::uint64_t micros_since(Clock::time_point start) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+}
+
+// The window's size in pixels as the last present saw it, for the statistics.
+std::array<std::uint32_t, 2> stats_window_size{1, 1};
+
+// The washed background's texture, rebuilt whenever the washed picture changes.
+struct BackgroundTexture {
+    std::shared_ptr<const render::wash::WashedPicture> picture;
+    std::optional<sdl::StreamingTexture> texture;
+};
+BackgroundTexture background;
+
+const sdl::StreamingTexture* background_texture(SDL_Renderer* renderer, sdl::RendererToken token) {
+    std::shared_ptr<const render::wash::WashedPicture> washed = render::wash::washed_background();
+    if (!washed || washed->width == 0 || washed->height == 0) return nullptr;
+    if (washed != background.picture || !background.texture || background.texture->token != token) {
+        if (background.texture) sdl::destroy_texture(*background.texture);
+        background.texture = sdl::create_streaming_texture(renderer, token, washed->width, washed->height);
+        background.picture = washed;
+        if (background.texture &&
+            !sdl::update_texture(*background.texture, washed->pixels, std::uint64_t{washed->width} * 4)) {
+            sdl::destroy_texture(*background.texture);
+            background.texture.reset();
+        }
+    }
+    return background.texture ? &*background.texture : nullptr;
+}
+
+// SDL's text input follows the developer window: on while it is shown.
+void follow_developer_window() {
+    static bool applied = false;
+    const bool shown = debug::developer_window_shown();
+    if (shown == applied) return;
+    applied = shown;
+    sdl::set_text_input(shown);
 }
 
 // Presents the screen picture through the window's renderer; a reason when it cannot.
@@ -29,11 +80,8 @@ std::optional<std::string_view> present(ScreenRecord& record) {
     if (!record.pixels || record.pixels->length < needed) return "the frame is smaller than the screen";
     if (!record.renderer.renderer || !record.frame_texture)
         return "SDL cannot take the frame into its texture";
-    const pool::PoolBytes& block = *record.pixels;
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(block.words.data()),
-                                              std::min(block.length, block.words.size() * 4));
     const sdl::StreamingTexture& texture = *record.frame_texture;
-    if (!sdl::update_texture(texture, bytes, record.frame_width * 4)) {
+    if (!sdl::update_texture(texture, screen_picture_bytes(record), record.frame_width * 4)) {
         return "SDL cannot take the frame into its texture";
     }
     SDL_Renderer* renderer = record.renderer.renderer;
@@ -43,26 +91,33 @@ std::optional<std::string_view> present(ScreenRecord& record) {
         ow = static_cast<std::uint64_t>((*output)[0]);
         oh = static_cast<std::uint64_t>((*output)[1]);
     }
+    stats_window_size = {static_cast<std::uint32_t>(ow), static_cast<std::uint32_t>(oh)};
     const Letterbox fit = letterbox_fit(record.frame_width, record.frame_height, ow, oh);
     sdl::set_texture_sharp(texture.texture, texture.token, fit.whole_multiple);
+    render::hardware_render_scale().store(
+        render_scale_of(record.state, fit.width, record.frame_width, render_scale_option().load()));
     sdl::clear_to_black(renderer, token);
     if (fit.x == 0 && fit.y == 0 && fit.width == ow && fit.height == oh) {
         sdl::draw_texture(renderer, token, texture);
     } else {
+        if (record.state == 1 && !render::wash::background_suppressed().load()) {
+            if (const sdl::StreamingTexture* washed = background_texture(renderer, token)) {
+                sdl::draw_texture(renderer, token, *washed);
+            }
+        }
         sdl::draw_texture_part(renderer, token, texture, std::nullopt, {fit.x, fit.y, fit.width, fit.height});
     }
+    follow_developer_window();
+    if (debug::developer_window_shown()) run_developer_frame(renderer, token);
     sdl::present(renderer, token);
     return std::nullopt;
 }
 
-void count_interval() {
-    const std::optional<std::uint64_t> interval = frame_interval_us();
-    if (!interval) return;
-    FrameCounters& counters = frame_counters();
-    std::uint64_t largest = counters.largest_interval_us.load();
-    while (*interval > largest && !counters.largest_interval_us.compare_exchange_weak(largest, *interval)) {
-    }
-    if (*interval >= slow_interval_us) counters.slow_intervals.fetch_add(1);
+// The menu of the frame's checks: the menu loop id - 1 while a menu loop runs.
+CheckMenu frame_menu() {
+    const std::uint32_t id = current_menu_loop().load();
+    if (id >= 1 && id <= 99) return id - 1;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -90,30 +145,45 @@ Letterbox letterbox_fit(std::uint64_t fw, std::uint64_t fh, std::uint64_t ow, st
     return fit;
 }
 
-FrameCounters& frame_counters() {
-    static FrameCounters counters;
-    return counters;
+std::uint32_t render_scale_of(std::uint8_t state, std::uint64_t dest_width, std::uint64_t frame_width,
+                              std::uint32_t option_percent) {
+    if (state != 1) return 0;
+    const std::uint64_t scale =
+        dest_width * 100 / std::max<std::uint64_t>(frame_width, 1) * option_percent / 100;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(scale, 400));
 }
 
 bool show_frame(LoopHandles& handles) {
     draw_keyboard(handles);
     screen_services::draw_noted();
+    const CheckMenu menu = frame_menu();
+    if (gfx::draw2d::switches().noting) check_2d_list(menu, handles.gfx);
     if (handles.window && handles.window->closed != 0) return false;
     {
         ScreenSlot& slot = screen_slot();
         PoisonGuard hold(slot.lock);
-        if (slot.record.state != no_screen_yet) {
-            if (std::optional<std::string_view> reason = present(slot.record)) {
+        ScreenRecord& record = slot.record;
+        if (record.state != no_screen_yet) {
+            CapturedFrame captured = capture_frame_pixels(
+                ScreenPicture{screen_picture_bytes(record), static_cast<std::uint32_t>(record.frame_width),
+                              static_cast<std::uint32_t>(record.frame_height)});
+            const Clock::time_point present_start = Clock::now();
+            if (std::optional<std::string_view> reason = present(record)) {
                 logfile::write_program_line(std::string("platform: no frame shown: ") + std::string(*reason));
             }
+            renderer_counters().present_us.fetch_add(micros_since(present_start));
             FrameCounters& counters = frame_counters();
             counters.frame_counter.fetch_add(1);
-            count_interval();
+            send_frame_to_video(std::move(captured), static_cast<std::uint32_t>(record.frame_width),
+                                static_cast<std::uint32_t>(record.frame_height));
+            if (const std::optional<std::uint64_t> interval = frame_interval_us())
+                note_frame_interval(*interval);
             const std::uint64_t shown = counters.frames_shown.fetch_add(1) + 1;
-            const std::uint32_t wanted = run_entry::frame_count();
-            if (wanted != 0 && shown == wanted) set_quit(handles);
+            dump_frame_if_due(handles, record, shown);
         }
     }
+    refresh_presence();
+    log_frame_stats(stats_window_size[0], stats_window_size[1]);
     if (run_entry::rendering()) pacing::inputs().headless.store(true);
     pacing::pace_frame();
     return true;

@@ -1,12 +1,14 @@
-// Putting the frame a game loop has drawn on the screen: the noted drawing, the present through
-// the window's renderer (letterboxed into the output), the frame counters, the frame count that
-// ends a headless run, and the pacing to the next frame.
+// Putting the frame a game loop has drawn on the screen: the noted drawing, the 2D check, the
+// video read-back, the present through the window's renderer (letterboxed into the output over
+// the washed background), the frame counters, the video's frame and sound, the frame dump that
+// ends a headless run, the presence text, the statistics and the pacing to the next frame.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <optional>
 
+#include "shell/frame_stats.hpp"
 #include "shell/loop_handles.hpp"
 
 namespace zelk::shell {
@@ -21,15 +23,11 @@ struct Letterbox {
 };
 Letterbox letterbox_fit(std::uint64_t fw, std::uint64_t fh, std::uint64_t ow, std::uint64_t oh);
 
-// The frame's counters: frames presented (the frame counter), frames shown, the largest frame
-// interval and the intervals of 50,001 us and more.
-struct FrameCounters {
-    std::atomic<std::int32_t> frame_counter{0};
-    std::atomic<std::uint64_t> frames_shown{0};
-    std::atomic<std::uint64_t> largest_interval_us{0};
-    std::atomic<std::uint64_t> slow_intervals{0};
-};
-FrameCounters& frame_counters();
+// The hardware render scale a frame publishes, in percent: with the window at the race mode's
+// size (state 1), the letterboxed width over the frame width (a width of 0 counting as 1) times
+// the render_scale option, at most 400; otherwise 0.
+std::uint32_t render_scale_of(std::uint8_t state, std::uint64_t dest_width, std::uint64_t frame_width,
+                              std::uint32_t option_percent);
 
 // Records the display's refresh and the vsync state for the pacing, and logs
 // "platform: the display refreshes ..." when they changed or were never logged.

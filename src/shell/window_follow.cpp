@@ -1,11 +1,15 @@
 #include "shell/window_follow.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
+#include "debug/imgui_sdl.hpp"
 #include "files/window_closed_watch.hpp"
 #include "shell/menu_keys.hpp"
 #include "shell/pad_events.hpp"
+#include "shell/players_store.hpp"
+#include "shell/resize_settle.hpp"
 #include "shell/screen.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
@@ -16,7 +20,7 @@
 namespace zelk::shell {
 namespace {
 
-constexpr std::uint16_t ctrl_mask = 0x00C0, alt_mask = 0x0300;
+constexpr std::uint16_t shift_mask = 0x0003, ctrl_mask = 0x00C0, alt_mask = 0x0300;
 constexpr std::int32_t scancode_f11 = 68;
 
 // SDL scancodes from 4 on, in order, with the game's key codes (0: none).
@@ -94,7 +98,8 @@ void toggle_fullscreen() {
 bool take_hot_key(const sdl::Event& event) {
     if (event.kind != sdl::Event::Kind::Key || !event.down || event.repeat) return false;
     if (event.scancode == scancode_f11 && (event.modifiers & ctrl_mask) != 0) {
-        const bool shown = (dev_window_shown().fetch_xor(1) ^ 1) != 0;
+        const bool shown = !debug::developer_window_shown();
+        debug::set_developer_window_shown(shown);
         logfile::write_program_line(shown ? "debug: the UI shown" : "debug: the UI hidden");
         return true;
     }
@@ -133,23 +138,79 @@ void take_text(const sdl::Event& event) {
     }
 }
 
+// The developer window's form of an event; none for events it does not take.
+std::optional<debug::InputEvent> developer_event_of(const sdl::Event& event) {
+    using Kind = debug::InputEvent::Kind;
+    debug::InputEvent out;
+    switch (event.kind) {
+        case sdl::Event::Kind::MouseMotion:
+            out.kind = Kind::MouseMotion;
+            break;
+        case sdl::Event::Kind::MouseWheel:
+            out.kind = Kind::MouseWheel;
+            break;
+        case sdl::Event::Kind::MouseButton:
+            out.kind = event.down ? Kind::MouseButtonDown : Kind::MouseButtonUp;
+            out.button = event.button;
+            break;
+        case sdl::Event::Kind::Key:
+            out.kind = event.down ? Kind::KeyDown : Kind::KeyUp;
+            out.key = event.keycode;
+            out.repeat = event.repeat;
+            out.shift = (event.modifiers & shift_mask) != 0;
+            out.ctrl = (event.modifiers & ctrl_mask) != 0;
+            out.alt = (event.modifiers & alt_mask) != 0;
+            break;
+        case sdl::Event::Kind::TextInput:
+            out.kind = Kind::TextInput;
+            out.text = event.text;
+            break;
+        default:
+            return std::nullopt;
+    }
+    out.x = event.x;
+    out.y = event.y;
+    return out;
+}
+
+// Step 1 of the pump: a minimized window asked to come back is restored.
+void take_restore_request() {
+    if (restore_request().exchange(0) == 0) return;
+    ScreenSlot& slot = screen_slot();
+    PoisonGuard hold(slot.lock);
+    if (slot.record.state != no_screen_yet && slot.record.window &&
+        sdl::window_minimized(slot.record.window)) {
+        sdl::restore_window(slot.record.window);
+    }
+}
+
 // Text is wanted while a text field took the typed text less than 0.5 s ago.
 void switch_text_input() {
+    ScreenSlot& slot = screen_slot();
+    PoisonGuard screen_hold(slot.lock);
     TextEntry& entry = text_entry();
     std::lock_guard hold(entry.lock);
     const bool wanted = entry.text_wanted_at && std::chrono::steady_clock::now() - *entry.text_wanted_at <
                                                     std::chrono::milliseconds(500);
-    if (wanted == entry.text_input_on) return;
-    entry.typed_text.clear();
-    entry.text_input_on = wanted;
-    // No system on-screen keyboard exists on this platform: the game's own shows for pad typing.
-    if (wanted && entry.pad_typing) {
-        entry.keyboard_shift = false;
-    } else {
-        entry.keyboard_shift.reset();
+    const bool screen_open = screen_slot().record.state != no_screen_yet;
+    if (wanted != entry.text_input_on) {
+        entry.typed_text.clear();
+        entry.text_input_on = wanted;
+        // No system on-screen keyboard exists on this platform: the game's own shows for pad typing.
+        if (wanted && entry.pad_typing) {
+            entry.keyboard_shift = false;
+        } else {
+            entry.keyboard_shift.reset();
+        }
+        clear_keyboard_keys(entry);
+        if (screen_open) sdl::set_text_input(wanted);
     }
-    clear_keyboard_keys(entry);
-    if (screen_slot().record.state != no_screen_yet) sdl::set_text_input(wanted);
+    if (!entry.text_input_on || !screen_open || !slot.record.window) return;
+    const std::optional<std::array<std::int32_t, 2>> size = sdl::window_size(slot.record.window);
+    if (!size) return;
+    const std::array<std::int32_t, 4> area = text_input_area(
+        (*size)[0], (*size)[1], entry.text_entry_at ? std::optional(entry.text_entry_y) : std::nullopt);
+    sdl::set_text_input_area(area[0], area[1], area[2], area[3]);
 }
 
 }  // namespace
@@ -179,10 +240,6 @@ std::string typed_bytes_of(std::string_view utf8) {
     return bytes;
 }
 
-std::atomic<std::uint8_t>& dev_window_shown() {
-    static std::atomic<std::uint8_t> flag{0};
-    return flag;
-}
 std::atomic<std::uint8_t>& copy_running() {
     static std::atomic<std::uint8_t> flag{0};
     return flag;
@@ -206,11 +263,15 @@ void set_quit(LoopHandles& handles) {
 }
 
 void follow_window(LoopHandles& handles) {
+    take_restore_request();
     if (handles.input && handles.input->controllers_changed.exchange(0) != 0) {
-        // The players store rebinds controllers once input exists; nothing is bound yet.
+        players_store::rebind_controllers();
     }
     while (std::optional<sdl::Event> event = sdl::poll_event()) {
         if (take_hot_key(*event)) continue;
+        if (const std::optional<debug::InputEvent> developer = developer_event_of(*event)) {
+            if (debug::take_developer_input(*developer)) continue;
+        }
         switch (event->kind) {
             case sdl::Event::Kind::Quit:
             case sdl::Event::Kind::WindowClosed:
@@ -228,13 +289,24 @@ void follow_window(LoopHandles& handles) {
             case sdl::Event::Kind::TextInput:
                 take_text(*event);
                 break;
+            case sdl::Event::Kind::Resized:
+                note_resize(pad_clock(handles));
+                break;
             default:
                 take_pad_event(handles, *event);
                 break;
         }
     }
+    settle_resize(handles, pad_clock(handles));
     repeat_pad_keys(handles);
     switch_text_input();
+}
+
+std::array<std::int32_t, 4> text_input_area(std::int32_t width, std::int32_t height,
+                                            std::optional<std::int32_t> field_y) {
+    const std::int32_t place = field_y ? std::clamp(*field_y, 0, 600) : 300;
+    return {width / 8, static_cast<std::int32_t>(std::int64_t{place} * height / 600), 3 * width / 4,
+            std::max(height / 20, 1)};
 }
 
 TextEntry& text_entry() {

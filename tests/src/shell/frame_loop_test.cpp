@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "debug/imgui_sdl.hpp"
 #include "gfx/list_primary_modes.hpp"
 #include "gfx/screen_mode_choices.hpp"
+#include "gfx/screen_sizes.hpp"
 #include "gfx/try_screen_mode.hpp"
 #include "shell/frame.hpp"
+#include "shell/players_store.hpp"
+#include "shell/resize_settle.hpp"
 #include "shell/screen.hpp"
+#include "shell/waits.hpp"
 #include "shell/window_follow.hpp"
+#include "system/game_clock.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::shell {
 namespace {
@@ -72,6 +82,101 @@ class FrameLoop : public ::testing::Test {
     LoopHandles handles_;
 };
 
+TEST(FrameSteps, RenderScaleAndTextInputArea) {
+    struct ScaleCase {
+        std::uint8_t state;
+        std::uint64_t dest, frame;
+        std::uint32_t option, scale;
+    } scales[] = {{1, 1440, 640, 100, 225}, {1, 1440, 640, 50, 112}, {1, 1440, 0, 100, 400},
+                  {1, 640, 640, 100, 100},  {0, 1440, 640, 100, 0},  {1, 1920, 640, 200, 400}};
+    for (const ScaleCase& c : scales) EXPECT_EQ(render_scale_of(c.state, c.dest, c.frame, c.option), c.scale);
+
+    EXPECT_EQ(text_input_area(800, 600, std::nullopt), (std::array<std::int32_t, 4>{100, 300, 600, 30}));
+    EXPECT_EQ(text_input_area(800, 600, 900), (std::array<std::int32_t, 4>{100, 600, 600, 30}));
+    EXPECT_EQ(text_input_area(1600, 1200, -5), (std::array<std::int32_t, 4>{200, 0, 1200, 60}));
+    EXPECT_EQ(text_input_area(8, 10, 60), (std::array<std::int32_t, 4>{1, 1, 6, 1}));
+}
+
+// A developer window UI that takes the keyboard or the mouse as told.
+struct TakingUi : debug::UiContext {
+    bool* keyboard;
+    explicit TakingUi(bool* wants) : keyboard(wants) {}
+    void set_ini_filename(std::string) override {}
+    void add_config_flags(std::uint32_t) override {}
+    void add_backend_flags(std::uint32_t) override {}
+    void set_drag_click_to_input_text(bool) override {}
+    void add_mouse_position(float, float) override {}
+    void add_mouse_button(int, bool) override {}
+    void add_mouse_wheel(float, float) override {}
+    void add_key(debug::UiKey, bool) override {}
+    void add_character(std::uint32_t) override {}
+    bool wants_mouse() const override { return false; }
+    bool wants_keyboard() const override { return *keyboard; }
+};
+
+TEST_F(FrameLoop, TheDeveloperWindowTakesTheKeysItCaptures) {
+    bool wants = true;
+    debug::set_ui_context_maker([&]() -> Result<std::unique_ptr<debug::UiContext>> {
+        return std::unique_ptr<debug::UiContext>(std::make_unique<TakingUi>(&wants));
+    });
+    debug::set_developer_window_shown(true);
+    sdl::Event a = key(4, true);
+    a.keycode = 'a';
+    pump({a});
+    EXPECT_EQ(take_last_key(), 0);
+    wants = false;
+    pump({a});
+    EXPECT_EQ(take_last_key(), 0x1E);
+    debug::set_developer_window_shown(false);
+    wants = true;
+    pump({a});  // hidden: the game sees every key
+    EXPECT_EQ(take_last_key(), 0x1E);
+    debug::drop_developer_state();
+    debug::set_ui_context_maker(nullptr);
+}
+
+TEST_F(FrameLoop, AControllersChangeRebindsThePlayers) {
+    const std::uint64_t before = players_store::rebinds();
+    input_->controllers_changed = 1;
+    follow_window(handles_);
+    follow_window(handles_);
+    EXPECT_EQ(players_store::rebinds(), before + 1);
+}
+
+TEST_F(FrameLoop, WaitsPumpInSlicesOfTenMilliseconds) {
+    std::uint32_t clock = 70'000;
+    ClockRecord game_clock;
+    system::freeze_clock(game_clock, clock);
+    handles_.clock = &game_clock;
+    std::vector<std::uint64_t> sleeps;
+    set_wait_sleep([&](std::uint64_t ms) {
+        sleeps.push_back(ms);
+        clock += static_cast<std::uint32_t>(ms);
+        system::freeze_clock(game_clock, clock);
+    });
+    wait_for_key_or_time(handles_, 25);
+    EXPECT_EQ(sleeps, (std::vector<std::uint64_t>{10, 10, 5}));
+    sleeps.clear();
+    pause_pumping(handles_);
+    EXPECT_EQ(sleeps.size(), 25u);
+    sleeps.clear();
+    input_->keys[0] = 0x1E;  // a key pressed before the wait ends it at once
+    wait_for_key_or_time(handles_, 1000);
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(take_last_key(), 0);
+    window_.closed = 1;
+    pause_pumping(handles_);
+    EXPECT_TRUE(sleeps.empty());
+    set_wait_sleep([](std::uint64_t) {});
+    handles_.clock = nullptr;
+}
+
+TEST_F(FrameLoop, ATextLineTooLongIsRefused) {
+    const Status refused = show_text_line(handles_, std::string(1024, 'x'));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "past the end of a buffer");
+}
+
 TEST(KeyCodes, TranslationTable) {
     const std::pair<std::int32_t, std::uint8_t> cases[] = {
         {4, 0x1E},   {29, 0x2C}, {30, 0x02}, {39, 0x0B},  {40, 0x1C}, {41, 0x01},  {50, 0x2B},
@@ -103,16 +208,17 @@ TEST_F(FrameLoop, KeysSetTheirStateAndTheLastKey) {
 }
 
 TEST_F(FrameLoop, HotKeysAreTakenOnlyOnFreshPresses) {
-    const std::uint8_t shown = dev_window_shown().load();
+    const bool shown = debug::developer_window_shown();
     pump({key(68, true, 0x0040)});
-    EXPECT_EQ(dev_window_shown().load(), shown ^ 1);
+    EXPECT_EQ(debug::developer_window_shown(), !shown);
     EXPECT_EQ(log_.last(), shown ? "debug: the UI hidden" : "debug: the UI shown");
     EXPECT_EQ(take_last_key(), 0);
-    pump({key(68, true, 0x0080, true)});  // a held Ctrl+F11 repeats as F11
-    EXPECT_EQ(dev_window_shown().load(), shown ^ 1);
+    debug::set_developer_window_shown(false);  // the repeat goes to the game
+    pump({key(68, true, 0x0080, true)});       // a held Ctrl+F11 repeats as F11
     EXPECT_EQ(take_last_key(), 0x57);
     pump({key(68, true, 0x0080)});
-    EXPECT_EQ(dev_window_shown().load(), shown);
+    EXPECT_TRUE(debug::developer_window_shown());
+    debug::set_developer_window_shown(false);
     pump({key(68, true)});  // F11 alone goes to the game
     EXPECT_EQ(take_last_key(), 0x57);
 
@@ -245,15 +351,26 @@ TEST_F(ShownFrames, FramesAreCountedAndASmallFrameIsNotShown) {
     EXPECT_EQ(frame_counters().frame_counter.load(), counted + 2);
 }
 
-TEST_F(ShownFrames, TheFrameCountEndsTheRun) {
+TEST_F(ShownFrames, TheFrameCountDumpsTheLastFrameAndEndsTheRun) {
+    test::TempDir folder;
+    const std::filesystem::path kept = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
     const std::uint64_t shown = frame_counters().frames_shown.load();
     run_entry::set_frame_count(static_cast<std::uint32_t>(shown + 2));
     EXPECT_TRUE(show_frame(handles_));
     EXPECT_EQ(window_.closed, 0);
+    EXPECT_FALSE(std::filesystem::exists("zelk_frame.raw"));
     EXPECT_TRUE(show_frame(handles_));
     run_entry::set_frame_count(0);
+    std::filesystem::current_path(kept);
     EXPECT_EQ(window_.closed, 1);
     EXPECT_EQ(quit_.load(), 1u);
+    const ScreenRecord& record = screen_slot().record;
+    EXPECT_EQ(folder.read("zelk_frame.raw").size(), record.pixels->length);
+    EXPECT_EQ(log_.last(),
+              fmt::format("platform: {} frames shown; the last is in zelk_frame.raw ({} x {}, {} "
+                          "bits); quitting",
+                          shown + 2, record.frame_width, record.frame_height, record.bits));
     EXPECT_FALSE(show_frame(handles_));
 }
 
@@ -288,6 +405,66 @@ TEST(FrameLimitOption, StepsThroughTheDisplaysChoices) {
     inputs.smooth_frames = true;
     inputs.refresh = 0.0;
     inputs.frame_limit = gfx::frame_limit_off;
+}
+
+TEST_F(ShownFrames, AResizeSettlesAfter400MsInAWindow) {
+    std::uint32_t clock = 80'000;
+    ClockRecord game_clock;
+    handles_.clock = &game_clock;
+    const auto advance = [&](std::uint32_t ms) {
+        clock += ms;
+        system::freeze_clock(game_clock, clock);
+    };
+    advance(0);
+    handles_.gfx = owner_.get();
+    const std::uint8_t racing = 1;
+    handles_.racing = &racing;
+    SDL_Window* window = screen_slot().record.window;
+    ASSERT_NE(window, nullptr);
+    sdl::Event resized;
+    resized.kind = sdl::Event::Kind::Resized;
+
+    const std::uint64_t kept_width = screen_slot().record.window_width;
+    const std::uint64_t kept_height = screen_slot().record.window_height;
+    EXPECT_FALSE(size_can_be_kept(319, 240));
+    EXPECT_FALSE(size_can_be_kept(320, 239));
+    EXPECT_FALSE(size_can_be_kept(16'385, 600));
+    EXPECT_TRUE(size_can_be_kept(16'384, 240));
+
+    sdl::set_window_size(window, 1000, 700);
+    pump({resized});
+    advance(100);
+    pump({resized});
+    advance(399);
+    follow_window(handles_);
+    EXPECT_TRUE(resize_stamp());
+    advance(1);
+    follow_window(handles_);
+    EXPECT_FALSE(resize_stamp());
+    EXPECT_TRUE(
+        has_line(log_.lines(), "platform: the window was resized to 1000 x 700: the race's size from now on"))
+        << log_.last();
+    EXPECT_EQ(screen_slot().record.window_width, 1000u);
+    EXPECT_EQ(gfx::kept_window_size().width, 1000u);
+    EXPECT_EQ(owner_->modes.menu_key, gfx::menu_key_of(owner_->modes.race_key));
+
+    log_.clear();
+    sdl::window_mode() = 1;  // in fullscreen a resize is dropped
+    sdl::set_window_size(window, 1100, 700);
+    pump({resized});
+    advance(500);
+    follow_window(handles_);
+    sdl::window_mode() = 0;
+    EXPECT_FALSE(resize_stamp());
+    EXPECT_TRUE(log_.lines().empty()) << log_.last();
+    handles_.racing = nullptr;
+    handles_.clock = nullptr;
+    gfx::clear_kept_window_size();
+    sdl::set_window_size(window, static_cast<std::uint32_t>(kept_width),
+                         static_cast<std::uint32_t>(kept_height));
+    PoisonGuard hold(screen_slot().lock);
+    screen_slot().record.window_width = kept_width;
+    screen_slot().record.window_height = kept_height;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ std::optional<Event> poll_event() {
             event.kind = Event::Kind::Key;
             event.scancode =
                 raw.key.keysym.scancode == sdl2_scancode_back ? scancode_back : raw.key.keysym.scancode;
+            event.keycode = raw.key.keysym.sym;
             event.modifiers = raw.key.keysym.mod;
             event.down = raw.type == SDL_KEYDOWN;
             event.repeat = raw.key.repeat != 0;
@@ -55,8 +56,19 @@ std::optional<Event> poll_event() {
         case SDL_MOUSEBUTTONUP:
             event.kind = Event::Kind::MouseButton;
             event.down = raw.type == SDL_MOUSEBUTTONDOWN;
+            event.button = raw.button.button;
             event.x = static_cast<float>(raw.button.x);
             event.y = static_cast<float>(raw.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            event.kind = Event::Kind::MouseMotion;
+            event.x = static_cast<float>(raw.motion.x);
+            event.y = static_cast<float>(raw.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            event.kind = Event::Kind::MouseWheel;
+            event.x = raw.wheel.preciseX;
+            event.y = raw.wheel.preciseY;
             break;
         case SDL_DROPFILE:
             event.kind = Event::Kind::Drop;
@@ -95,6 +107,7 @@ bool push_event(const Event& event) {
             break;
         case Event::Kind::Key:
             raw.type = event.down ? SDL_KEYDOWN : SDL_KEYUP;
+            raw.key.keysym.sym = event.keycode;
             raw.key.keysym.mod = event.modifiers;
             raw.key.state = event.down ? SDL_PRESSED : SDL_RELEASED;
             raw.key.repeat = event.repeat;
@@ -103,9 +116,21 @@ bool push_event(const Event& event) {
             break;
         case Event::Kind::MouseButton:
             raw.type = event.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            raw.button.button = SDL_BUTTON_LEFT;
+            raw.button.button = event.button == 0 ? SDL_BUTTON_LEFT : event.button;
             raw.button.x = static_cast<int>(event.x);
             raw.button.y = static_cast<int>(event.y);
+            break;
+        case Event::Kind::MouseMotion:
+            raw.type = SDL_MOUSEMOTION;
+            raw.motion.x = static_cast<int>(event.x);
+            raw.motion.y = static_cast<int>(event.y);
+            break;
+        case Event::Kind::MouseWheel:
+            raw.type = SDL_MOUSEWHEEL;
+            raw.wheel.x = static_cast<int>(event.x);
+            raw.wheel.y = static_cast<int>(event.y);
+            raw.wheel.preciseX = event.x;
+            raw.wheel.preciseY = event.y;
             break;
         default:
             if (!fill_pad_event(event, raw)) return false;
@@ -120,6 +145,11 @@ void set_text_input(bool on) {
     } else {
         SDL_StopTextInput();
     }
+}
+
+void set_text_input_area(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    SDL_Rect area{x, y, width, height};
+    SDL_SetTextInputRect(&area);
 }
 
 }  // namespace zelk::sdl

@@ -21,6 +21,14 @@ bool window_fullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+bool window_minimized(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void restore_window(SDL_Window* window) {
+    SDL_RestoreWindow(window);
+}
+
 void set_window_size(SDL_Window* window, std::uint32_t width, std::uint32_t height) {
     SDL_SetWindowSize(window, static_cast<int>(width), static_cast<int>(height));
 }

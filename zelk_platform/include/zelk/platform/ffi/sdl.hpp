@@ -110,6 +110,8 @@ std::optional<std::array<std::int32_t, 2>> window_pixel_size(SDL_Window* window)
 // The window's size in screen units, by the same rule.
 std::optional<std::array<std::int32_t, 2>> window_size(SDL_Window* window);
 bool window_fullscreen(SDL_Window* window);
+bool window_minimized(SDL_Window* window);
+void restore_window(SDL_Window* window);
 void set_window_size(SDL_Window* window, std::uint32_t width, std::uint32_t height);
 // Shows the window and raises it above the others.
 void show_window(SDL_Window* window);

@@ -24,13 +24,17 @@ struct Event {
         GamepadAxis,     // control: the gamepad axis, value: its value
         JoystickHat,     // control: the hat, value: its direction bits (up 1, right 2, down 4, left 8)
         JoystickButton,  // control: the joystick button from 0, down
+        MouseMotion,
+        MouseWheel,
         Other
     } kind = Kind::Other;
     std::int32_t scancode = 0;    // Key: the scancode in the game's numbering (Back is 282)
-    std::uint16_t modifiers = 0;  // Key: the modifier mask (Ctrl 0x00C0, Alt 0x0300)
+    std::int32_t keycode = 0;     // Key: SDL's key code (the letter's code for a-z)
+    std::uint16_t modifiers = 0;  // Key: the modifier mask (Shift 0x0003, Ctrl 0x00C0, Alt 0x0300)
     bool down = false;            // Key, MouseButton
     bool repeat = false;          // Key
-    float x = 0, y = 0;           // MouseButton, in window pixels
+    std::uint8_t button = 0;      // MouseButton: 1 left, 2 middle, 3 right
+    float x = 0, y = 0;           // MouseButton, MouseMotion: in window pixels; MouseWheel: amounts
     std::string path;             // Drop: the dropped file or folder
     std::string text;             // TextInput: UTF-8 as SDL gives it
     std::int32_t pad = 0;         // pad events: the device's instance id
@@ -39,12 +43,14 @@ struct Event {
 };
 
 std::optional<Event> poll_event();
-// Puts an event into SDL's queue (quit, window closed, key, mouse button, text of at most 31
-// bytes, focus, resize, pad buttons, axes and hats); gives whether SDL took it.
+// Puts an event into SDL's queue (quit, window closed, key, mouse button, motion and wheel, text
+// of at most 31 bytes, focus, resize, pad buttons, axes and hats); gives whether SDL took it.
 bool push_event(const Event& event);
 
 // SDL's text input for the window: started or stopped.
 void set_text_input(bool on);
+// Where input methods place their text: the rectangle in window units.
+void set_text_input_area(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
 // SDL2's number of the application Back key, and the number the game knows it by.
 inline constexpr std::int32_t sdl2_scancode_back = 270, scancode_back = 282;

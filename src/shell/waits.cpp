@@ -1,0 +1,103 @@
+#include "shell/waits.hpp"
+
+#include <algorithm>
+
+#include "gfx/lock_screen.hpp"
+#include "shell/frame.hpp"
+#include "shell/pad_events.hpp"
+#include "shell/screen.hpp"
+#include "shell/window_follow.hpp"
+#include "zelk/base/memory/range_check.hpp"
+#include "zelk/core/strings/added_texts.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+
+namespace zelk::shell {
+namespace {
+
+WaitSleep wait_sleep = [](std::uint64_t ms) { pacing::system_clock().sleep_ns(ms * 1'000'000); };
+// Until text drawing lands, the line is not drawn; the frame is still shown.
+LinePrinter line_printer = [](LoopHandles&, std::uint32_t, std::string_view, std::int32_t, std::int32_t) {
+    return ok();
+};
+
+bool quit_set(const LoopHandles& handles) {
+    return handles.window && handles.window->closed != 0;
+}
+
+bool take_key(LoopHandles& handles) {
+    return handles.input && handles.input->keys[0].exchange(0) != 0;
+}
+
+// Pumps until the time passes, the quit switch is set or stop() says so.
+template <typename Stop>
+void wait_pumping(LoopHandles& handles, std::uint64_t milliseconds, Stop stop) {
+    const std::uint64_t start = pad_clock(handles);
+    while (true) {
+        follow_window(handles);
+        if (stop() || quit_set(handles)) return;
+        const std::uint64_t now = pad_clock(handles);
+        const std::uint64_t passed = now >= start ? now - start : 0;
+        if (passed >= milliseconds) return;
+        wait_sleep(std::min(milliseconds - passed, wait_slice_ms));
+    }
+}
+
+// The frame washed to colour 0 (the renderer's wash stands in as the screen's bytes cleared).
+void wash_screen() {
+    ScreenSlot& slot = screen_slot();
+    PoisonGuard hold(slot.lock);
+    if (slot.record.pixels) std::fill(slot.record.pixels->words.begin(), slot.record.pixels->words.end(), 0u);
+}
+
+std::string message_text() {
+    const strings::AddedTextsRef texts = language::english_texts();
+    if (!texts) return {};
+    const auto found = texts->find(static_cast<std::uint16_t>(message_text_id));
+    return found == texts->end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+void pause_pumping(LoopHandles& handles) {
+    wait_pumping(handles, pause_ms, [] { return false; });
+}
+
+void wait_for_key_or_time(LoopHandles& handles, std::uint64_t milliseconds) {
+    wait_pumping(handles, milliseconds, [&] { return take_key(handles); });
+}
+
+Status show_text_line(LoopHandles& handles, std::string_view text) {
+    ZELK_TRY(plain_buffer::check_range(text_line_room, 0, text.size() + 1, "a text line"));
+    const bool locked = handles.gfx && handles.window && gfx::lock_screen(*handles.gfx, *handles.window);
+    if (locked) {
+        wash_screen();
+        std::string line(text);
+        ZELK_TRY(line_printer(handles, text_line_typeface, line, 400, 300));
+    }
+    show_frame(handles);
+    return ok();
+}
+
+Status show_message_until_key(LoopHandles& handles) {
+    const std::string text = message_text();
+    ZELK_TRY(show_text_line(handles, text));
+    if (quit_set(handles)) return ok();
+    pause_pumping(handles);
+    take_key(handles);
+    while (!quit_set(handles)) {
+        follow_window(handles);
+        if (take_key(handles) || quit_set(handles)) return ok();
+        ZELK_TRY(show_text_line(handles, text));
+    }
+    return ok();
+}
+
+void set_wait_sleep(WaitSleep sleep) {
+    wait_sleep = std::move(sleep);
+}
+
+void set_line_printer(LinePrinter printer) {
+    line_printer = std::move(printer);
+}
+
+}  // namespace zelk::shell

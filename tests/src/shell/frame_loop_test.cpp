@@ -8,11 +8,14 @@
 #include <string>
 
 #include "debug/imgui_sdl.hpp"
+#include "gfx/draw2d/draw_list.hpp"
+#include "gfx/draw2d/switches.hpp"
 #include "gfx/list_primary_modes.hpp"
 #include "gfx/screen_mode_choices.hpp"
 #include "gfx/screen_sizes.hpp"
 #include "gfx/try_screen_mode.hpp"
 #include "shell/frame.hpp"
+#include "shell/frame_checks.hpp"
 #include "shell/players_store.hpp"
 #include "shell/resize_settle.hpp"
 #include "shell/screen.hpp"
@@ -465,6 +468,24 @@ TEST_F(ShownFrames, AResizeSettlesAfter400MsInAWindow) {
     PoisonGuard hold(screen_slot().lock);
     screen_slot().record.window_width = kept_width;
     screen_slot().record.window_height = kept_height;
+}
+
+TEST_F(ShownFrames, TheFrameChecksTheNoted2dList) {
+    const gfx::draw2d::Switches kept = gfx::draw2d::switches();
+    gfx::draw2d::set_switches({true, false, false});
+    forget_check_tally();
+    const std::uint32_t stride = static_cast<std::uint32_t>(screen_slot().record.frame_width * 4);
+    gfx::draw2d::note_draw(gfx::draw2d::RowsClearedCommand{16, stride, 1});  // noted but never drawn
+    EXPECT_TRUE(show_frame(handles_));
+    gfx::draw2d::set_switches(kept);
+    const std::vector<std::string> lines = log_.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "2d check: menu None frame 1: Counts { glyphs: 0, sprites: 0, rects: 0, backgrounds: 0, "
+              "images: 0, clears: 1 }");
+    EXPECT_EQ(lines[1].rfind("2d check: MISMATCH menu None: 16 bytes differ, first at byte 0; ", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(check_totals().frames_differ, 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "debug/imgui_sdl.hpp"
 #include "gfx/draw2d/switches.hpp"
+#include "render/retained_background.hpp"
 #include "shell/frame_checks.hpp"
 #include "shell/frame_dump.hpp"
 #include "shell/frame_services.hpp"
@@ -19,6 +20,7 @@
 #include "shell/window_follow.hpp"
 #include "shell/window_system.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
+#include "zelk/core/gfx/screen_wash.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
@@ -42,27 +44,38 @@ std::uint64_t micros_since(Clock::time_point start) {
 // The window's size in pixels as the last present saw it, for the statistics.
 std::array<std::uint32_t, 2> stats_window_size{1, 1};
 
-// The washed background's texture, rebuilt whenever the washed picture changes.
+// The washed background's texture: the picture kept for the renderer's wash shrunk, blurred and
+// darkened into cells for the output's size, rebuilt whenever the picture or the size changes.
 struct BackgroundTexture {
-    std::shared_ptr<const render::wash::WashedPicture> picture;
+    std::uint64_t picture = 0;
+    std::uint64_t width = 0, height = 0;
     std::optional<sdl::StreamingTexture> texture;
 };
 BackgroundTexture background;
 
-const sdl::StreamingTexture* background_texture(SDL_Renderer* renderer, sdl::RendererToken token) {
-    std::shared_ptr<const render::wash::WashedPicture> washed = render::wash::washed_background();
-    if (!washed || washed->width == 0 || washed->height == 0) return nullptr;
-    if (washed != background.picture || !background.texture || background.texture->token != token) {
-        if (background.texture) sdl::destroy_texture(*background.texture);
-        background.texture = sdl::create_streaming_texture(renderer, token, washed->width, washed->height);
-        background.picture = washed;
-        if (background.texture &&
-            !sdl::update_texture(*background.texture, washed->pixels, std::uint64_t{washed->width} * 4)) {
-            sdl::destroy_texture(*background.texture);
-            background.texture.reset();
-        }
+const sdl::StreamingTexture* background_texture(SDL_Renderer* renderer, sdl::RendererToken token,
+                                                std::uint64_t ow, std::uint64_t oh) {
+    const std::optional<render::background::SharedPicture> kept = render::background::kept_wash_picture();
+    if (!kept || !kept->bytes) return nullptr;
+    const bool fresh = background.texture && background.texture->token == token &&
+                       background.picture == kept->number && background.width == ow &&
+                       background.height == oh;
+    if (fresh) return &*background.texture;
+    if (background.texture) sdl::destroy_texture(*background.texture);
+    background = {kept->number, ow, oh, std::nullopt};
+    const std::optional<gfx::CellPicture> cells =
+        gfx::shrink_to_fit(*kept->bytes, kept->width, kept->height, static_cast<std::uint32_t>(ow),
+                           static_cast<std::uint32_t>(oh));
+    if (!cells) return nullptr;
+    background.texture = sdl::create_streaming_texture(renderer, token, cells->columns, cells->rows);
+    if (!background.texture) return nullptr;
+    if (!sdl::update_texture(*background.texture, cells->bytes, std::uint64_t{cells->columns} * 4)) {
+        sdl::destroy_texture(*background.texture);
+        background.texture.reset();
+        return nullptr;
     }
-    return background.texture ? &*background.texture : nullptr;
+    sdl::set_texture_sharp(background.texture->texture, token, false);
+    return &*background.texture;
 }
 
 // SDL's text input follows the developer window: on while it is shown.
@@ -101,7 +114,7 @@ std::optional<std::string_view> present(ScreenRecord& record) {
         sdl::draw_texture(renderer, token, texture);
     } else {
         if (record.state == 1 && !render::wash::background_suppressed().load()) {
-            if (const sdl::StreamingTexture* washed = background_texture(renderer, token)) {
+            if (const sdl::StreamingTexture* washed = background_texture(renderer, token, ow, oh)) {
                 sdl::draw_texture(renderer, token, *washed);
             }
         }

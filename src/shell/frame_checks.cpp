@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "gfx/glyph_record.hpp"
-#include "shell/shape_runs.hpp"
+#include "gfx/rect.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/blit.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -102,12 +102,29 @@ std::optional<CheckProblem> replay(const GlyphCommand& glyph, const FrameList& l
     return std::nullopt;
 }
 
+// The pixel offsets of a shape as the rectangle drawing clips it.
+Result<std::vector<std::uint32_t>> shape_offsets(const ShapeCommand& shape) {
+    if (const auto* fill = std::get_if<FillShape>(&shape.shape)) {
+        return ZELK_TRY(gfx::fill_rect_runs(*fill, shape.clip, shape.format)).pixel_offsets;
+    }
+    if (const auto* line = std::get_if<LineShape>(&shape.shape)) {
+        return gfx::hline_runs(line->x, line->y, line->length, shape.clip, shape.format).pixel_offsets;
+    }
+    const auto& box = std::get<OutlineShape>(shape.shape);
+    std::vector<std::uint32_t> offsets;
+    for (const gfx::ClipRuns& side : gfx::box_runs(FillShape{box.x, box.y, box.width, box.height},
+                                                   box.x_offset, box.y_offset, shape.clip, shape.format)) {
+        offsets.insert(offsets.end(), side.pixel_offsets.begin(), side.pixel_offsets.end());
+    }
+    return offsets;
+}
+
 std::optional<CheckProblem> replay(const ShapeCommand& shape, const FrameList&, gfx::GfxOwner*,
                                    ReplayPicture& scratch) {
-    for (const std::int64_t offset : gfx::shape_pixel_offsets(shape)) {
-        if (offset < 0 || !scratch.write(static_cast<std::uint64_t>(offset), shape.colour)) {
-            return problem(Kind::PastCanvas);
-        }
+    Result<std::vector<std::uint32_t>> offsets = shape_offsets(shape);
+    if (!offsets) return refused(offsets.error());
+    for (const std::uint32_t offset : *offsets) {
+        if (!scratch.write(offset, shape.colour)) return problem(Kind::PastCanvas);
     }
     return std::nullopt;
 }

@@ -1,22 +1,6 @@
 #include "shell/frame_services.hpp"
 
-#include <mutex>
-
 namespace zelk::render::wash {
-namespace {
-std::mutex washed_lock;
-std::shared_ptr<const WashedPicture> washed;
-}  // namespace
-
-std::shared_ptr<const WashedPicture> washed_background() {
-    std::lock_guard hold(washed_lock);
-    return washed;
-}
-
-void set_washed_background(std::shared_ptr<const WashedPicture> picture) {
-    std::lock_guard hold(washed_lock);
-    washed = std::move(picture);
-}
 
 std::atomic<bool>& background_suppressed() {
     static std::atomic<bool> flag{false};

@@ -1,8 +1,10 @@
 #include "shell/waits.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "gfx/lock_screen.hpp"
+#include "gfx/typefaces_draw.hpp"
 #include "shell/frame.hpp"
 #include "shell/pad_events.hpp"
 #include "shell/screen.hpp"
@@ -15,10 +17,6 @@ namespace zelk::shell {
 namespace {
 
 WaitSleep wait_sleep = [](std::uint64_t ms) { pacing::system_clock().sleep_ns(ms * 1'000'000); };
-// Until text drawing lands, the line is not drawn; the frame is still shown.
-LinePrinter line_printer = [](LoopHandles&, std::uint32_t, std::string_view, std::int32_t, std::int32_t) {
-    return ok();
-};
 
 bool quit_set(const LoopHandles& handles) {
     return handles.window && handles.window->closed != 0;
@@ -71,8 +69,11 @@ Status show_text_line(LoopHandles& handles, std::string_view text) {
     const bool locked = handles.gfx && handles.window && gfx::lock_screen(*handles.gfx, *handles.window);
     if (locked) {
         wash_screen();
-        std::string line(text);
-        ZELK_TRY(line_printer(handles, text_line_typeface, line, 400, 300));
+        std::array<std::uint8_t, text_line_room> line{};
+        std::copy(text.begin(), text.end(), line.begin());
+        ZELK_TRY(gfx::print_text(text_line_typeface,
+                                 std::span<const std::uint8_t>(line.data(), text.size() + 1), 400, 300,
+                                 *handles.gfx));
     }
     show_frame(handles);
     return ok();
@@ -94,10 +95,6 @@ Status show_message_until_key(LoopHandles& handles) {
 
 void set_wait_sleep(WaitSleep sleep) {
     wait_sleep = std::move(sleep);
-}
-
-void set_line_printer(LinePrinter printer) {
-    line_printer = std::move(printer);
 }
 
 }  // namespace zelk::shell

@@ -1,5 +1,4 @@
 #include "shell/frame_checks.hpp"
-#include "shell/shape_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,25 +86,6 @@ TEST(CheckForms, CountsProblemsAndMenus) {
     EXPECT_EQ(menu_form(4u), "Some(4)");
 }
 
-TEST(ShapeRuns, FillsLinesAndOutlines) {
-    struct Case {
-        Shape shape;
-        std::int32_t clip_right, clip_bottom;
-        std::vector<std::int64_t> offsets;
-    } cases[] = {
-        {FillShape{0, 0, 2, 2}, 3, 3, {0, 4, 16, 20}},
-        {FillShape{2, 0, 4, 1}, 3, 3, {8, 12}},  // clipped at the right
-        {FillShape{0, 0, 4, 4}, 0, 1, {0, 16}},
-        {LineShape{1, 2, 2}, 3, 3, {36, 40}},
-        {LineShape{1, 5, 2}, 3, 3, {}},  // below the clip
-        // A 3 x 3 outline moved by (1, 0): top, bottom, then the left and right sides.
-        {OutlineShape{1, 0, 0, 0, 3, 3}, 3, 3, {4, 8, 12, 36, 40, 44, 20, 28}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(gfx::shape_pixel_offsets(shape(c.shape, c.clip_right, c.clip_bottom)), c.offsets);
-    }
-}
-
 TEST_F(Check2d, AMatchingFrameLogsItsCountsOnceAndACorruptedOneMismatches) {
     check(drawn_frame(drawn_canvas()), 2u);
     check(drawn_frame(drawn_canvas()), 2u);  // same menu and counts: no line
@@ -150,6 +130,11 @@ TEST_F(Check2d, ReplayProblemsNameTheirCommand) {
         {{PictureShownCommand{0, 16, 1, 1, stride}},
          "2d check: MISMATCH menu None: command 0 of 1: Refused(\"a picture buffer that was never "
          "allocated\")"});
+    ShapeCommand deep = shape(FillShape{0, 0, 1, 1});
+    deep.format.bits_per_pixel = 24;
+    cases.push_back({{deep},
+                     "2d check: MISMATCH menu None: command 0 of 1: Refused(\"a rectangle on a surface of an "
+                     "unknown depth\")"});
     cases.push_back({{RowsWrittenCommand{std::vector<std::uint8_t>(80, 1), 16, stride}},
                      "2d check: MISMATCH menu None: command 0 of 1: PastCanvas"});
     cases.push_back({{sprite_with_palette},

@@ -11,6 +11,8 @@
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/list_primary_modes.hpp"
+#include "gfx/lock_screen.hpp"
+#include "gfx/rect.hpp"
 #include "gfx/screen_mode_choices.hpp"
 #include "gfx/screen_sizes.hpp"
 #include "gfx/try_screen_mode.hpp"
@@ -170,6 +172,31 @@ TEST_F(FrameLoop, WaitsPumpInSlicesOfTenMilliseconds) {
     window_.closed = 1;
     pause_pumping(handles_);
     EXPECT_TRUE(sleeps.empty());
+    set_wait_sleep([](std::uint64_t) {});
+    handles_.clock = nullptr;
+}
+
+TEST_F(FrameLoop, AMessageDropsTheKeysOfItsPauseAndEndsOnAQuit) {
+    std::uint32_t clock = 90'000;
+    ClockRecord game_clock;
+    system::freeze_clock(game_clock, clock);
+    handles_.clock = &game_clock;
+    int sleeps = 0;
+    set_wait_sleep([&](std::uint64_t ms) {
+        ++sleeps;
+        clock += static_cast<std::uint32_t>(ms);
+        system::freeze_clock(game_clock, clock);
+        if (sleeps == 1) sdl::push_event(key(4, true));  // pressed during the pause: dropped
+        if (sleeps == 3) {
+            sdl::Event close;
+            close.kind = sdl::Event::Kind::Quit;
+            sdl::push_event(close);
+        }
+    });
+    EXPECT_TRUE(show_message_until_key(handles_).ok());
+    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(window_.closed, 1);
+    EXPECT_EQ(take_last_key(), 0);
     set_wait_sleep([](std::uint64_t) {});
     handles_.clock = nullptr;
 }
@@ -486,6 +513,31 @@ TEST_F(ShownFrames, TheFrameChecksTheNoted2dList) {
     EXPECT_EQ(lines[1].rfind("2d check: MISMATCH menu None: 16 bytes differ, first at byte 0; ", 0), 0u)
         << lines[1];
     EXPECT_EQ(check_totals().frames_differ, 1u);
+}
+
+TEST_F(ShownFrames, ShapesDrawnThroughThe2dLayerPassTheCheck) {
+    window_.processor_flag = 1;
+    ASSERT_TRUE(gfx::list_primary_modes(*owner_, window_));
+    ASSERT_TRUE(gfx::choose_screen_modes(*owner_, window_));
+    gfx::reopen_screen(*owner_, window_);
+    const gfx::draw2d::Switches kept = gfx::draw2d::switches();
+    gfx::draw2d::set_switches({true, false, false});
+    gfx::draw2d::take_frame_list();
+    forget_check_tally();
+    log_.clear();
+    ASSERT_TRUE(gfx::lock_screen(*owner_, window_));
+    const std::array<std::uint32_t, 4> colours{0, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    const gfx::PaletteRef palette{std::span<const std::uint32_t>(colours), 0};
+    ASSERT_TRUE(gfx::fill_rect({10, 10, 40, 20}, 1, palette, *owner_));
+    gfx::draw_box({5, 5, 100, 60}, 2, palette, *owner_);
+    gfx::draw_hline(-10, 70, 700, 3, palette, *owner_);
+    EXPECT_TRUE(show_frame(handles_));
+    gfx::draw2d::set_switches(kept);
+    EXPECT_EQ(log_.lines(),
+              std::vector<std::string>{"2d check: menu None frame 1: Counts { glyphs: 0, sprites: 0, "
+                                       "rects: 3, backgrounds: 0, images: 0, clears: 0 }"});
+    EXPECT_EQ(check_totals().problems, 0u);
+    EXPECT_EQ(check_totals().frames_differ, 0u);
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ void draw_keyboard(KeyboardCanvas& canvas, const KeyboardView& view,
 void draw_button_row(KeyboardCanvas& canvas, std::uint8_t pad_kind, std::span<const ButtonHint> hints,
                      std::int32_t x, std::int32_t y) {
     // The row's centre line runs through the middle of a capital letter.
-    const std::optional<std::array<std::int32_t, 2>> extent = canvas.first_glyph_extent("H");
-    const std::int32_t centre = extent ? (*extent)[0] + (y + 4) + (*extent)[1] / 2 : y + 20;
+    const std::optional<gfx::button_pictures::FirstGlyph> extent = canvas.first_glyph_extent("H");
+    const std::int32_t centre = extent ? extent->top + (y + 4) + extent->height / 2 : y + 20;
     for (const ButtonHint& hint : hints) {
         std::int32_t half = picture_size / 2;
         if (std::optional<gfx::button_pictures::InkRows> ink = canvas.picture_start(pad_kind, hint.control)) {

@@ -61,7 +61,7 @@ class KeyboardCanvas {
     virtual std::int32_t text_width(std::string_view text) = 0;
     virtual Status draw_text(std::uint32_t slot, std::int32_t x, std::int32_t y, std::string_view text) = 0;
     // (top, height) of the text's first visible glyph in the screen's current typeface.
-    virtual std::optional<std::array<std::int32_t, 2>> first_glyph_extent(std::string_view text) = 0;
+    virtual std::optional<gfx::button_pictures::FirstGlyph> first_glyph_extent(std::string_view text) = 0;
     virtual std::optional<gfx::button_pictures::InkRows> picture_start(std::uint8_t kind,
                                                                        std::uint8_t code) = 0;
     virtual Status draw_button_picture(std::uint8_t kind, std::uint8_t code, std::int32_t x, std::int32_t y,

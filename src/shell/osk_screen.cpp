@@ -48,10 +48,10 @@ Status ScreenCanvas::draw_text(std::uint32_t slot, std::int32_t x, std::int32_t 
     return ok();
 }
 
-// STAND-IN until the button pictures measure the typeface's glyphs: no extent, so the row's
-// centre line lies 20 pixels below its top.
-std::optional<std::array<std::int32_t, 2>> ScreenCanvas::first_glyph_extent(std::string_view) {
-    return std::nullopt;
+// Measured in the labels' typeface.
+std::optional<gfx::button_pictures::FirstGlyph> ScreenCanvas::first_glyph_extent(std::string_view text) {
+    const gfx::Typeface face = gfx::typeface_slot(owner_.glyph_store.typefaces, keyboard_label_slot);
+    return gfx::button_pictures::first_glyph_extent(face, gfx::text_bytes(text), owner_);
 }
 
 std::optional<gfx::button_pictures::InkRows> ScreenCanvas::picture_start(std::uint8_t kind,

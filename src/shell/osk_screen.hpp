@@ -19,7 +19,7 @@ class ScreenCanvas final : public KeyboardCanvas {
     void hline(std::int32_t x, std::int32_t y, std::int32_t width, std::uint32_t rgb) override;
     std::int32_t text_width(std::string_view text) override;
     Status draw_text(std::uint32_t slot, std::int32_t x, std::int32_t y, std::string_view text) override;
-    std::optional<std::array<std::int32_t, 2>> first_glyph_extent(std::string_view text) override;
+    std::optional<gfx::button_pictures::FirstGlyph> first_glyph_extent(std::string_view text) override;
     std::optional<gfx::button_pictures::InkRows> picture_start(std::uint8_t kind, std::uint8_t code) override;
     Status draw_button_picture(std::uint8_t kind, std::uint8_t code, std::int32_t x, std::int32_t y,
                                std::int32_t size) override;

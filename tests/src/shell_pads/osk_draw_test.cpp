@@ -39,7 +39,7 @@ class RecordingCanvas : public KeyboardCanvas {
         texts.push_back({slot, x, y, std::string(text)});
         return ok();
     }
-    std::optional<std::array<std::int32_t, 2>> first_glyph_extent(std::string_view) override {
+    std::optional<gfx::button_pictures::FirstGlyph> first_glyph_extent(std::string_view) override {
         return extent;
     }
     std::optional<gfx::button_pictures::InkRows> picture_start(std::uint8_t, std::uint8_t code) override {
@@ -76,7 +76,7 @@ class RecordingCanvas : public KeyboardCanvas {
 
     std::map<std::string, std::int32_t> widths;
     std::map<std::string, int> refused;
-    std::optional<std::array<std::int32_t, 2>> extent;
+    std::optional<gfx::button_pictures::FirstGlyph> extent;
     std::map<std::uint8_t, gfx::button_pictures::InkRows> ink;
     std::vector<Line> lines;
     std::vector<Text> texts;
@@ -215,7 +215,7 @@ TEST(DrawKeyboard, HintsWidenThePanelAndDrawTheButtonRow) {
 
 TEST(DrawButtonRow, PicturesCentredOnTheTextLine) {
     RecordingCanvas canvas;
-    canvas.extent = std::array<std::int32_t, 2>{3, 11};
+    canvas.extent = gfx::button_pictures::FirstGlyph{3, 11};
     canvas.ink[0] = {0.125f, 0.875f};
     canvas.ink[1] = {0.0f, 0.5f};
     canvas.ink[2] = {0.5f, 0.53125f};  // 16.5: rounded away from zero

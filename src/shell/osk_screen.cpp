@@ -16,6 +16,11 @@ constexpr std::string_view line_field = "the on-screen keyboard's line";
 // The hints at the keyboard's foot: move, delete, enter.
 constexpr std::array<HintAsk, 3> keyboard_asks = {{{0, 8346}, {6, 8347}, {1, 8348}}};
 
+// STAND-IN until the menu engine lands: no menu loop names the place of its text entry yet.
+std::optional<std::int32_t> current_menu_entry_y() {
+    return std::nullopt;
+}
+
 }  // namespace
 
 // STAND-IN until the 2D rectangles land: the line's pixels written straight into the locked
@@ -72,6 +77,7 @@ void draw_keyboard(LoopHandles& handles) {
         view = keyboard_view(entry, std::chrono::steady_clock::now());
     }
     if (!view || !handles.gfx || !handles.window) return;
+    if (!view->field_y) view->field_y = current_menu_entry_y();
     gfx::GfxOwner& owner = *handles.gfx;
     const bool was_locked = owner.surface.locked != 0;
     if (!was_locked && !gfx::lock_screen(owner, *handles.window)) return;

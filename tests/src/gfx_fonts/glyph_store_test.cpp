@@ -11,9 +11,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string refusal(const Status& status) { return status.ok() ? "" : status.error().text; }
+std::string refusal(const Status& status) {
+    return status.ok() ? "" : status.error().text;
+}
 template <class T>
-std::string refusal(const Result<T>& result) { return result.ok() ? "" : result.error().text; }
+std::string refusal(const Result<T>& result) {
+    return result.ok() ? "" : result.error().text;
+}
 
 TEST(GlyphStore, PaletteWindowsAndSlot17Bounds) {
     GlyphStore store;
@@ -22,7 +26,8 @@ TEST(GlyphStore, PaletteWindowsAndSlot17Bounds) {
     EXPECT_TRUE(write_glyph_source(store, 0x4400, 0, Bytes(1024, 7)).ok());
     EXPECT_EQ(refusal(write_glyph_source(store, 0x4400, 0, Bytes(1025, 7))), "a write past a palette");
     // The blended palette takes whole words only.
-    EXPECT_EQ(refusal(write_glyph_source(store, 0x4002, 0, Bytes(4, 1))), "a write into a cell palette off its entries");
+    EXPECT_EQ(refusal(write_glyph_source(store, 0x4002, 0, Bytes(4, 1))),
+              "a write into a cell palette off its entries");
     ASSERT_TRUE(write_glyph_source(store, 0x4004, 0, Bytes{1, 2, 3, 4}).ok());
     EXPECT_EQ(store.blended_palette[1], 0x04030201u);
     EXPECT_EQ(refusal(read_glyph_source(store, 0x4800, 1021, 4)), "a read past the palette sheet");
@@ -32,6 +37,20 @@ TEST(GlyphStore, PaletteWindowsAndSlot17Bounds) {
     EXPECT_EQ(refusal(read_glyph_source(store, 0xB419, 0, 1)), std::string(nothing_there));
     EXPECT_EQ(refusal(write_glyph_source(store, 0xA000, 0, Bytes{1})), "a write into the jade font");
     EXPECT_EQ(refusal(read_glyph_source(store, 0x0400, 0, 1)), std::string(nothing_there));
+}
+
+TEST(GlyphStore, TheJadeFontReadsAcrossItsThreeParts) {
+    GlyphStore store;
+    for (std::size_t i = 0; i < jade_font_bytes; ++i) store.jade.font[i] = static_cast<std::uint8_t>(i * 7);
+    store.jade.word = 0x44332211u;
+    store.jade.record[0] = 0xA1;
+    store.jade.record[1] = 0xA2;
+    // The last two font bytes, the word least significant first, the record's first two bytes.
+    EXPECT_EQ(read_glyph_source(store, 0xA000, 5118, 8).value(),
+              (Bytes{static_cast<std::uint8_t>(5118 * 7), static_cast<std::uint8_t>(5119 * 7), 0x11, 0x22,
+                     0x33, 0x44, 0xA1, 0xA2}));
+    EXPECT_EQ(read_glyph_source(store, 0xB400, 0, 4).value(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(refusal(read_glyph_source(store, 0xA000, 5140, 6)), "a read past the jade font");
 }
 
 TEST(GlyphStore, TablesGrowPalettesDoNotAndFreedIndicesAreReused) {
@@ -128,20 +147,23 @@ const Bytes two_runs = {0, 0, 3, 1, 1, 0, 3, 1, 1, 4, 0};
 TEST(GlyphBlit, EightBitCopiesIndicesAndClipsRuns) {
     Canvas canvas{4, 3, 1};
     GlyphExtent extent{9, 9, 9, 9};
-    ASSERT_TRUE(blit_glyph(first_glyph, 0, 1, {}, false, canvas.target(), {0, 3, 0, 2}, extent, canvas.write()).ok());
+    ASSERT_TRUE(
+        blit_glyph(first_glyph, 0, 1, {}, false, canvas.target(), {0, 3, 0, 2}, extent, canvas.write()).ok());
     EXPECT_EQ(canvas.bytes, (Bytes{0, 0, 0, 0, 0, 5, 6, 0, 0, 7, 8, 0}));
     EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
               (std::array{0, 2, 0, 2}));
 
     // Half outside the left edge: only the visible columns; rows drawn is 0 for a clipped glyph.
     Canvas left{4, 1, 1};
-    ASSERT_TRUE(blit_glyph(two_runs, -1, 0, {}, false, left.target(), {0, 3, 0, 0}, extent, left.write()).ok());
+    ASSERT_TRUE(
+        blit_glyph(two_runs, -1, 0, {}, false, left.target(), {0, 3, 0, 0}, extent, left.write()).ok());
     EXPECT_EQ(left.bytes, (Bytes{0, 4, 0, 0}));
     EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.rows_drawn}), (std::array{1, 2, 0}));
 
     // Clipped at the top: the first row is stepped over.
     Canvas top{4, 2, 1};
-    ASSERT_TRUE(blit_glyph(first_glyph, 0, -1, {}, false, top.target(), {0, 3, 0, 1}, extent, top.write()).ok());
+    ASSERT_TRUE(
+        blit_glyph(first_glyph, 0, -1, {}, false, top.target(), {0, 3, 0, 1}, extent, top.write()).ok());
     EXPECT_EQ(top.bytes, (Bytes{0, 7, 8, 0, 0, 0, 0, 0}));
 }
 
@@ -149,7 +171,8 @@ TEST(GlyphBlit, NothingToDrawKeepsTheExtentsOtherFields) {
     Canvas canvas{4, 1, 1};
     const Bytes empty = {0, 0, 0, 1, 0};
     GlyphExtent extent{9, 8, 7, 6};
-    ASSERT_TRUE(blit_glyph(empty, 0, 0, {}, false, canvas.target(), {0, 3, 0, 0}, extent, canvas.write()).ok());
+    ASSERT_TRUE(
+        blit_glyph(empty, 0, 0, {}, false, canvas.target(), {0, 3, 0, 0}, extent, canvas.write()).ok());
     EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
               (std::array{0, 8, 7, 6}));
 }
@@ -162,16 +185,19 @@ TEST(GlyphBlit, PaletteColoursOnThirtyTwoBitsAndAMissingColourRefusesAtTheEnd) {
     const Bytes glyph = {0, 0, 2, 1, 2, 0, 15, 16, 0};
     Canvas canvas{2, 1, 4};
     GlyphExtent extent{};
-    const Status drawn = blit_glyph(glyph, 0, 0, lookup, true, canvas.target(), {0, 1, 0, 0}, extent, canvas.write());
+    const Status drawn =
+        blit_glyph(glyph, 0, 0, lookup, true, canvas.target(), {0, 1, 0, 0}, extent, canvas.write());
     EXPECT_EQ(refusal(drawn), "a colour past a palette's allocation");
     EXPECT_EQ(canvas.bytes, (Bytes{15, 0, 0, 0xFF, 0, 0, 0, 0}));
 
     const GlyphColourLookup none = [](std::uint8_t) { return std::optional<std::uint32_t>{}; };
-    EXPECT_EQ(refusal(blit_glyph(glyph, 0, 0, none, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write())),
-              "a palette-indexed glyph drawn with no palette");
+    EXPECT_EQ(
+        refusal(blit_glyph(glyph, 0, 0, none, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write())),
+        "a palette-indexed glyph drawn with no palette");
     // On an 8-bit target the lookup is never asked.
     Canvas eight{2, 1, 1};
-    EXPECT_TRUE(blit_glyph(glyph, 0, 0, none, false, eight.target(), {0, 1, 0, 0}, extent, eight.write()).ok());
+    EXPECT_TRUE(
+        blit_glyph(glyph, 0, 0, none, false, eight.target(), {0, 1, 0, 0}, extent, eight.write()).ok());
     EXPECT_EQ(eight.bytes, (Bytes{15, 16}));
 }
 
@@ -183,7 +209,8 @@ TEST(GlyphBlit, PaletteColoursOnSixteenBitsTakeTheLowTwoBytes) {
     const Bytes glyph = {0, 0, 3, 1, 1, 0, 1, 1, 1, 2, 0};
     Canvas canvas{4, 1, 2};
     GlyphExtent extent{};
-    ASSERT_TRUE(blit_glyph(glyph, 1, 0, lookup, true, canvas.target(), {0, 3, 0, 0}, extent, canvas.write()).ok());
+    ASSERT_TRUE(
+        blit_glyph(glyph, 1, 0, lookup, true, canvas.target(), {0, 3, 0, 0}, extent, canvas.write()).ok());
     EXPECT_EQ(canvas.bytes, (Bytes{0, 0, 0x34, 0x12, 0, 0, 0x78, 0x56}));
     EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
               (std::array{0, 3, 0, 1}));
@@ -194,15 +221,18 @@ TEST(GlyphBlit, LongHeadersCopyTheirOwnPixelWidth) {
     const Bytes glyph = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0x34, 0x12, 0, 0};
     Canvas canvas{2, 1, 2};
     GlyphExtent extent{};
-    ASSERT_TRUE(blit_glyph(glyph, 1, 0, {}, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write()).ok());
+    ASSERT_TRUE(
+        blit_glyph(glyph, 1, 0, {}, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write()).ok());
     EXPECT_EQ(canvas.bytes, (Bytes{0, 0, 0x34, 0x12}));
     // A short header whose first word reads 0xFFFFFFFC is taken as long, and is too short.
     const Bytes looks_long = {0xFC, 0xFF, 0xFF, 0xFF, 0};
-    EXPECT_EQ(refusal(blit_glyph(looks_long, 0, 0, {}, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write())),
+    EXPECT_EQ(refusal(blit_glyph(looks_long, 0, 0, {}, false, canvas.target(), {0, 1, 0, 0}, extent,
+                                 canvas.write())),
               "a read past a glyph's record");
     const Bytes cut = {0, 0, 1, 1, 3, 0, 1};
-    EXPECT_EQ(refusal(blit_glyph(cut, 0, 0, {}, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write())),
-              "a read past a glyph's record");
+    EXPECT_EQ(
+        refusal(blit_glyph(cut, 0, 0, {}, false, canvas.target(), {0, 1, 0, 0}, extent, canvas.write())),
+        "a read past a glyph's record");
 }
 
 }  // namespace

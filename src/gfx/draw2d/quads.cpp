@@ -116,6 +116,11 @@ std::pair<Added, Scratch> add_glyph_quad(QuadState& s, const GlyphQuadAsk& ask) 
     }
     PendingQuad quad;
     if (!g.direct && ask.palette_flag == 1) {
+        // A palette that could not be read takes no slot.
+        if (ask.palette.empty()) {
+            counters.missing_palettes.fetch_add(1);
+            return {Added::NotHandled, out};
+        }
         const SlotAnswer slot = s.palettes.slot_for(ask.palette_address, ask.palette);
         if (slot.outcome == SlotOutcome::Full) return {Added::Full, out};
         if (!slot.record || slot.record->bytes.size() < (std::size_t{g.highest_index} + 1) * 4) {

@@ -146,6 +146,14 @@ TEST_F(QuadDraw, AFilledRectangleIsOneQuadWhichTheRendererTakes) {
     EXPECT_EQ(pending(), 0u);
     EXPECT_EQ(screen_word(2, 2), 0x00777777u);  // taken, never written
 
+    // A palette that names nothing takes no slot: the glyph is blitted, which refuses it.
+    const std::uint64_t missing = draw2d::quad_counters().missing_palettes;
+    EXPECT_FALSE(draw_glyph(0, table, 0, 0, 1, 0x3C00, owner).ok());
+    EXPECT_EQ(draw2d::quad_counters().missing_palettes, missing + 1);
+    const draw2d::TakenQuads none = draw2d::take_quads();
+    EXPECT_TRUE(none.quads.empty());
+    EXPECT_EQ(std::count(none.used_slots.begin(), none.used_slots.end(), true), 0);
+
     // The glyph is decoded once: the next frame sends no upload.
     ASSERT_TRUE(draw_glyph(0, table, 0, 0, 1, palette, owner).ok());
     EXPECT_TRUE(draw2d::take_quads().uploads.empty());

@@ -25,6 +25,7 @@
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::shell {
@@ -87,10 +88,26 @@ void follow_developer_window() {
     sdl::set_text_input(shown);
 }
 
-// Presents the screen picture through the window's renderer; a reason when it cannot.
+// The OpenGL thread's road: the thread takes the frame and presents it on the backend's own
+// window, whose size in pixels is kept for the statistics. False without a running thread.
+bool present_through_gl() {
+    if (!render::backend::is_gl()) return false;
+    if (SDL_Window* own = render::backend::own_window()) {
+        if (auto size = sdl::window_pixel_size(own)) {
+            stats_window_size = {static_cast<std::uint32_t>((*size)[0]),
+                                 static_cast<std::uint32_t>((*size)[1])};
+        }
+    }
+    render::backend::send_frame_to_gl_thread(render::GlFrame{});
+    return true;
+}
+
+// Presents the screen picture: too small, through the OpenGL thread, or through the window's
+// SDL renderer; a reason when it cannot.
 std::optional<std::string_view> present(ScreenRecord& record) {
     const std::uint64_t needed = record.frame_width * record.frame_height * 4;
     if (!record.pixels || record.pixels->length < needed) return "the frame is smaller than the screen";
+    if (present_through_gl()) return std::nullopt;
     if (!record.renderer.renderer || !record.frame_texture)
         return "SDL cannot take the frame into its texture";
     const sdl::StreamingTexture& texture = *record.frame_texture;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
 
 namespace zelk::shell {
 namespace {
@@ -79,7 +80,7 @@ std::string backend_line() {
         kb(c.texture_bytes.load()), kb(c.canvas_bytes.load()), kb(c.background_bytes.load()),
         c.gpu_draws.load(), c.draws_without_alpha_test.load(), c.program_switches.load(),
         whole_ms(c.gl_busy_us.load()), whole_ms(c.gl_batching_us.load()), whole_ms(c.gl_showing_us.load()),
-        whole_ms(c.gl_waiting_us.load()));
+        whole_ms(render::backend::gl_waits().microseconds.load()));
 }
 
 std::string quad_line() {

@@ -31,11 +31,12 @@ void note_frame_interval(std::uint64_t interval_us);
 struct RendererCounters {
     // Increase since the last log.
     std::atomic<std::uint64_t> fans{0}, flushes{0}, pixels{0}, raster_us{0};
-    // Running totals of the hardware backends.
+    // Running totals of the hardware backends (the game's waits for the OpenGL thread are the
+    // backend's own count).
     std::atomic<std::uint64_t> read_backs{0}, read_back_us{0}, textures_sent{0}, texture_bytes{0};
     std::atomic<std::uint64_t> canvas_bytes{0}, background_bytes{0};
     std::atomic<std::uint64_t> gpu_draws{0}, draws_without_alpha_test{0}, program_switches{0};
-    std::atomic<std::uint64_t> gl_busy_us{0}, gl_batching_us{0}, gl_showing_us{0}, gl_waiting_us{0};
+    std::atomic<std::uint64_t> gl_busy_us{0}, gl_batching_us{0}, gl_showing_us{0};
     // Running totals of the 2D quad layer.
     std::atomic<std::uint64_t> solid_quads{0}, flushes_with_canvas_rows{0}, gpu_flushes{0};
     std::atomic<std::uint64_t> glyph_quads{0}, glyphs_drawn_after_noting{0}, glyphs_left_to_canvas{0};

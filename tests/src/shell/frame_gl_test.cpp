@@ -20,11 +20,7 @@ namespace {
 TEST(FrameOverOpenGl, TheFrameGoesToTheOpenGlThread) {
     test::VirtualDisplay display;
     if (!display.running()) GTEST_SKIP() << "no X display for the OpenGL backend: " << display.why();
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    render::renderer_limits().anisotropy = 1;
-    render::renderer_limits().samples = 1;
+    test_support::use_software_gl(display);
     pacing::inputs().frame_limit = gfx::frame_limit_off;
 
     test::ProgramLog log;

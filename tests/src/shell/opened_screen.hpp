@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "gfx/list_primary_modes.hpp"
 #include "gfx/try_screen_mode.hpp"
 #include "shell/screen.hpp"
+#include "zelk/platform/render/renderer_limits.hpp"
+#include "zelk/test/xvfb.hpp"
 
 namespace zelk::shell::test_support {
 
@@ -23,6 +26,16 @@ inline void open_menu_screen(OpenedScreen& screen) {
     ASSERT_TRUE(gfx::choose_screen_modes(*screen.owner, screen.window));
     gfx::reopen_screen(*screen.owner, screen.window);
     ASSERT_NE(screen_slot().record.state, no_screen_yet) << "the menu screen did not open";
+}
+
+// Points SDL at the virtual display with Mesa's software GL and the least renderer limits, for
+// tests of the OpenGL backend.
+inline void use_software_gl(const test::VirtualDisplay& display) {
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    render::renderer_limits().anisotropy = 1;
+    render::renderer_limits().samples = 1;
 }
 
 }  // namespace zelk::shell::test_support

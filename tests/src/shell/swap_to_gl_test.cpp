@@ -39,11 +39,7 @@ bool hidden(SDL_Window* window) {
 TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
     test::VirtualDisplay display;
     if (!display.running()) GTEST_SKIP() << "no X display for the OpenGL backend: " << display.why();
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    render::renderer_limits().anisotropy = 1;
-    render::renderer_limits().samples = 1;
+    test_support::use_software_gl(display);
 
     test::ProgramLog log;
     test_support::OpenedScreen opened;

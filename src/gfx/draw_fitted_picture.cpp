@@ -1,29 +1,12 @@
 #include "gfx/draw_fitted_picture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "gfx/rect.hpp"
+
 namespace zelk::gfx {
-namespace {
-
-// STAND-IN until the 2D layer's horizontal line lands: one row of a colour from x over width
-// pixels at row y, clipped to the clip rectangle, written into the lock's pixels.
-void draw_hline(const SurfaceLock& lock, const ClipRect& clip, std::int32_t x, std::int32_t y,
-                std::int32_t width, std::uint32_t colour) {
-    if (y < clip.top || y > clip.bottom) return;
-    const std::int64_t left = std::max<std::int64_t>(x, clip.left);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width - 1, clip.right);
-    if (left > right || left < 0 || y < 0) return;
-    const std::uint32_t bpp = lock.bits / 8;
-    if (bpp == 0 || bpp > 4) return;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(right - left + 1) * bpp);
-    for (std::size_t at = 0; at < row.size(); ++at)
-        row[at] = static_cast<std::uint8_t>(colour >> (8 * (at % bpp)));
-    (void)write_surface_row(surface_view_of(lock), static_cast<std::uint32_t>(y),
-                            static_cast<std::uint32_t>(left * bpp), row, "a line");
-}
-
-}  // namespace
 
 std::vector<Region> fitted_margins(const FittedPicture& p) {
     const std::int32_t left = std::max(p.fit_x, p.box_x);
@@ -43,14 +26,18 @@ std::vector<Region> fitted_margins(const FittedPicture& p) {
     return margins;
 }
 
-void draw_fitted_picture(const FittedPicture& picture, const SurfaceLock& lock, const ClipRect& clip) {
+void draw_fitted_picture(const FittedPicture& picture, GfxOwner& owner) {
     if (picture.scaled != 1) return;
-    scaled_region(lock, clip, {picture.box_x, picture.box_y, picture.box_width, picture.box_height},
+    scaled_region(owner.surface.lock, owner.surface.clip,
+                  {picture.box_x, picture.box_y, picture.box_width, picture.box_height},
                   {picture.fit_x, picture.fit_y, picture.fit_width, picture.fit_height});
-    const std::uint32_t colour = lock.bits == 16 ? fitted_background_565 : fitted_background;
+    // The background is entry 0 of a palette of its own, in the surface's pixel form.
+    const std::array<std::uint32_t, 1> background{owner.surface.lock.bits == 16 ? fitted_background_565
+                                                                                : fitted_background};
+    const PaletteRef palette{std::span<const std::uint32_t>(background), 0};
     for (const Region& margin : fitted_margins(picture)) {
         for (std::int32_t row = 0; row < margin.height; ++row) {
-            draw_hline(lock, clip, margin.x, margin.y + row, margin.width, colour);
+            draw_hline(margin.x, margin.y + row, margin.width, 0, palette, owner);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gfx/owner.hpp"
 #include "gfx/scaled_region.hpp"
 
 namespace zelk::gfx {
@@ -23,6 +24,7 @@ inline constexpr std::uint32_t fitted_background_565 = 67;    // the same colour
 // those with a width and height above 0. The whole box when the two do not meet.
 std::vector<Region> fitted_margins(const FittedPicture& picture);
 
-void draw_fitted_picture(const FittedPicture& picture, const SurfaceLock& lock, const ClipRect& clip);
+// Draws on the owner's locked surface within its clip rectangle.
+void draw_fitted_picture(const FittedPicture& picture, GfxOwner& owner);
 
 }  // namespace zelk::gfx

@@ -38,7 +38,7 @@ TEST_F(FittedPictureTest, TheBoxIsEnlargedAndItsMarginsPaintedOnBothDepths) {
             for (std::size_t x = 0; x < 4; ++x) words[y * 16 + x] = c.dialog;
         }
         screen(16, 16, c.bits, words);
-        draw_fitted_picture({2.0f, 0, 0, 4, 4, 2, 2, 8, 8, 1}, owner.surface.lock, owner.surface.clip);
+        draw_fitted_picture({2.0f, 0, 0, 4, 4, 2, 2, 8, 8, 1}, owner);
         for (std::size_t y = 0; y < 16; ++y) {
             for (std::size_t x = 0; x < 16; ++x) {
                 const bool fitted = x >= 2 && x < 10 && y >= 2 && y < 10;
@@ -52,7 +52,7 @@ TEST_F(FittedPictureTest, TheBoxIsEnlargedAndItsMarginsPaintedOnBothDepths) {
 
 TEST_F(FittedPictureTest, NothingHappensUnlessScaledIsOne) {
     screen(8, 8, 32, {0x123456});
-    draw_fitted_picture({2.0f, 0, 0, 4, 4, 6, 6, 2, 2, 2}, owner.surface.lock, owner.surface.clip);
+    draw_fitted_picture({2.0f, 0, 0, 4, 4, 6, 6, 2, 2, 2}, owner);
     for (std::size_t k = 0; k < 64; ++k) EXPECT_EQ(screen_word(k), 0x123456u) << k;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "zelk/core/gfx/wrap_text.hpp"
+
 namespace zelk::error_dialog {
 namespace {
 
@@ -30,34 +32,10 @@ std::uint16_t choice_text_id(DialogChoice choice) {
     return text_id::quit;
 }
 
-// Breaks the text at line ends and between words so that no line is wider than the width (a
-// single word wider than that stays whole on its line).
+// The text's lines at the width, measured in the dialog's current typeface.
 std::vector<std::string> wrap(DialogPort& port, std::string_view text, int width) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? end : end - start);
-        std::string line;
-        std::size_t at = 0;
-        while (at < paragraph.size()) {
-            std::size_t blank = paragraph.find(' ', at);
-            std::string_view word = paragraph.substr(at, blank == std::string_view::npos ? blank : blank - at);
-            std::string tried = line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && port.text_width(current_slot, tried) > width) {
-                lines.push_back(line);
-                line = std::string(word);
-            } else {
-                line = std::move(tried);
-            }
-            if (blank == std::string_view::npos) break;
-            at = blank + 1;
-        }
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
+    return gfx::wrap_text(text, width,
+                          [&port](std::string_view line) { return port.text_width(current_slot, line); });
 }
 
 struct Layout {

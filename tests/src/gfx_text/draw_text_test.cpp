@@ -155,3 +155,27 @@ TEST(MeasureText, SlotTextWidthStoresTheMeasuredCopy) {
 
 }  // namespace
 }  // namespace zelk::gfx
+
+namespace zelk::gfx {
+namespace {
+
+TEST(DrawText, OnTheScreensPixelsGlyphsTakeTheirSlotsPaletteColours) {
+    TextScene scene;
+    scene.screen(12, 6);
+    scene.slot(2).palette = scene.add_palette({0, 0x00FF0000, 0x0000FF00});
+    const auto drawn = draw_text(2, text_bytes(std::string("AB\0", 3)), 1, 0, *scene.owner);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(scene.screen_word(2, 0), 0x00FF0000u);  // A's top
+    EXPECT_EQ(scene.screen_word(1, 0), 0u);
+    EXPECT_EQ(scene.screen_word(5, 0), 0x0000FF00u);  // B's top-left
+    EXPECT_EQ(scene.screen_word(7, 1), 0x0000FF00u);
+
+    // Text always colours through the palette, so a slot without one has no colours to give.
+    scene.slot(2).palette = 0;
+    const auto uncoloured = draw_text(2, text_bytes(std::string("C\0", 2)), 0, 0, *scene.owner);
+    ASSERT_FALSE(uncoloured.ok());
+    EXPECT_EQ(uncoloured.error().text, "a colour past a palette's allocation");
+}
+
+}  // namespace
+}  // namespace zelk::gfx

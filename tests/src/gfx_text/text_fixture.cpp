@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gfx/draw2d/switches.hpp"
 #include "gfx/glyph_store.hpp"
 
 namespace zelk::test {
@@ -10,6 +11,21 @@ namespace {
 
 std::uint8_t hex_value(char c) {
     return static_cast<std::uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+}
+
+// A surface lock of the size and depth with the clip over all of it; the caller names what it locks.
+gfx::SurfaceLock& lock_whole(gfx::GfxOwner& owner, std::uint32_t width, std::uint32_t height,
+                             std::uint32_t bits) {
+    gfx::SurfaceLock& lock = owner.surface.lock;
+    lock = {};
+    lock.width = width;
+    lock.height = height;
+    lock.bits = bits;
+    lock.bytes_per_pixel = bits / 8;
+    lock.pitch = lock.stride = width * lock.bytes_per_pixel;
+    lock.pitch_dwords = lock.pitch / 4;
+    gfx::clip_to_whole_surface(owner.surface);
+    return lock;
 }
 
 }  // namespace
@@ -68,7 +84,35 @@ std::map<std::uint32_t, GlyphArt> test_glyphs() {
 }
 
 TextScene::TextScene() {
+    gfx::draw2d::set_switches({false, false, false});
     table = add_font(font_table(test_glyphs()));
+}
+
+TextScene::~TextScene() {
+    if (pixels) gfx::register_locked_pixels(gfx::screen_pixels_handle, nullptr);
+}
+
+void TextScene::screen(std::uint32_t width, std::uint32_t height) {
+    pixels = std::make_shared<gfx::LockedPixels>(
+        pool::pool_bytes_of(std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0), width * 4));
+    gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
+    gfx::SurfaceLock& lock = lock_whole(*owner, width, height, 32);
+    lock.pixel_handle = gfx::screen_layout_handle;
+    lock.pixels_handle = gfx::screen_pixels_handle;
+}
+
+std::uint32_t TextScene::screen_word(std::uint32_t x, std::uint32_t y) const {
+    const auto bytes =
+        pool::read_lent_bytes(*pixels, (y * owner->surface.lock.width + x) * 4, 4, "test").value();
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
+}
+
+std::uint32_t TextScene::add_palette(const std::vector<std::uint32_t>& words) {
+    const std::uint32_t address = gfx::hold_palette(owner->glyph_store, list).value();
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    if (!gfx::write_glyph_source(owner->glyph_store, address, 0, bytes).ok()) std::abort();
+    return address;
 }
 
 std::uint32_t TextScene::add_font(const std::vector<std::uint8_t>& bytes) {
@@ -85,16 +129,9 @@ std::uint32_t TextScene::add_font(const std::vector<std::uint8_t>& bytes) {
 
 void TextScene::picture(std::uint32_t width, std::uint32_t height) {
     owner->buffers[0].bytes = std::vector<std::uint8_t>(std::size_t{width} * height, 0);
-    gfx::SurfaceLock& lock = owner->surface.lock;
-    lock = {};
-    lock.width = width;
-    lock.height = height;
-    lock.bits = 8;
-    lock.bytes_per_pixel = 1;
-    lock.pitch = lock.stride = width;
+    gfx::SurfaceLock& lock = lock_whole(*owner, width, height, 8);
     lock.picture_buffer_flag = 1;
     lock.picture_buffer_number = 1;
-    gfx::clip_to_whole_surface(owner->surface);
 }
 
 std::vector<std::string> TextScene::picture_art() const {

@@ -37,12 +37,21 @@ struct TextScene {
     std::unique_ptr<gfx::GfxOwner> owner = std::make_unique<gfx::GfxOwner>();
     gfx::ListFields list{0, 1u << 20, 64, 1u << 20};
     std::uint32_t table = 0;
+    gfx::SharedPixels pixels;
 
     TextScene();
+    ~TextScene();
+    TextScene(const TextScene&) = delete;
+    TextScene& operator=(const TextScene&) = delete;
     // Puts a table into the store and names it in every slot (kerning off, spacing 1).
     std::uint32_t add_font(const std::vector<std::uint8_t>& bytes);
     // An 8-bit picture buffer as the surface, clipped to all of it.
     void picture(std::uint32_t width, std::uint32_t height);
+    // A 32-bit screen registered as the screen's locked pixels, as the surface (2D quads off).
+    void screen(std::uint32_t width, std::uint32_t height);
+    std::uint32_t screen_word(std::uint32_t x, std::uint32_t y) const;
+    // A palette whose first words are these; gives its address.
+    std::uint32_t add_palette(const std::vector<std::uint32_t>& words);
     // The picture as rows of '.' and hex digits.
     std::vector<std::string> picture_art() const;
     gfx::Typeface& slot(std::size_t n) { return owner->glyph_store.typefaces[n]; }

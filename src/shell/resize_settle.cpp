@@ -50,6 +50,11 @@ std::optional<NewSize> take_new_size(bool racing) {
 
 }  // namespace
 
+SDL_Window* pump_window(const ScreenRecord& record) {
+    if (SDL_Window* own = screen_services::backend_window()) return own;
+    return record.window;
+}
+
 void note_resize(std::uint64_t now_ms) {
     stamp.store(now_ms);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/loop_handles.hpp"
+#include "shell/screen.hpp"
 
 namespace zelk::shell {
 
@@ -16,6 +17,10 @@ inline constexpr std::uint64_t resize_settle_ms = 400;
 void note_resize(std::uint64_t now_ms);
 std::optional<std::uint64_t> resize_stamp();
 void drop_resize_stamp();
+
+// The window the pump's SDL calls go to: the 3D backend's own window when it has one, else the
+// screen record's.
+SDL_Window* pump_window(const ScreenRecord& record);
 
 // The pump's step after its event loop.
 void settle_resize(LoopHandles& handles, std::uint64_t now_ms);

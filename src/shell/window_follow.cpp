@@ -88,8 +88,8 @@ void toggle_fullscreen() {
     sdl::window_mode().store(mode);
     ScreenSlot& slot = screen_slot();
     PoisonGuard hold(slot.lock);
-    if (slot.record.state != no_screen_yet && slot.record.window) {
-        sdl::set_window_mode(slot.record.window, static_cast<std::uint32_t>(slot.record.window_width),
+    if (SDL_Window* window = pump_window(slot.record); slot.record.state != no_screen_yet && window) {
+        sdl::set_window_mode(window, static_cast<std::uint32_t>(slot.record.window_width),
                              static_cast<std::uint32_t>(slot.record.window_height));
     }
 }
@@ -178,9 +178,9 @@ void take_restore_request() {
     if (restore_request().exchange(0) == 0) return;
     ScreenSlot& slot = screen_slot();
     PoisonGuard hold(slot.lock);
-    if (slot.record.state != no_screen_yet && slot.record.window &&
-        sdl::window_minimized(slot.record.window)) {
-        sdl::restore_window(slot.record.window);
+    SDL_Window* window = pump_window(slot.record);
+    if (slot.record.state != no_screen_yet && window && sdl::window_minimized(window)) {
+        sdl::restore_window(window);
     }
 }
 
@@ -205,8 +205,9 @@ void switch_text_input() {
         clear_keyboard_keys(entry);
         if (screen_open) sdl::set_text_input(wanted);
     }
-    if (!entry.text_input_on || !screen_open || !slot.record.window) return;
-    const std::optional<std::array<std::int32_t, 2>> size = sdl::window_size(slot.record.window);
+    SDL_Window* window = pump_window(slot.record);
+    if (!entry.text_input_on || !screen_open || !window) return;
+    const std::optional<std::array<std::int32_t, 2>> size = sdl::window_size(window);
     if (!size) return;
     const std::array<std::int32_t, 4> area = text_input_area(
         (*size)[0], (*size)[1], entry.text_entry_at ? std::optional(entry.text_entry_y) : std::nullopt);

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/program_log.hpp"

@@ -1,17 +1,14 @@
 #include "shell/osk_screen.hpp"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
-#include <vector>
 
 #include "gfx/lock_screen.hpp"
+#include "gfx/rect.hpp"
 #include "gfx/typefaces_draw.hpp"
 
 namespace zelk::shell {
 namespace {
-
-constexpr std::string_view line_field = "the on-screen keyboard's line";
 
 // The hints at the keyboard's foot: move, delete, enter.
 constexpr std::array<HintAsk, 3> keyboard_asks = {{{0, 8346}, {6, 8347}, {1, 8348}}};
@@ -23,25 +20,11 @@ std::optional<std::int32_t> current_menu_entry_y() {
 
 }  // namespace
 
-// STAND-IN until the 2D rectangles land: the line's pixels written straight into the locked
-// screen within the clip rectangle, on 16- and 32-bit screens.
+// Through the 2D layer's line, which clips it and notes it; the colour is entry 0 of a palette
+// of its own in the screen's pixel form.
 void ScreenCanvas::hline(std::int32_t x, std::int32_t y, std::int32_t width, std::uint32_t rgb) {
-    const gfx::ClipRect& clip = owner_.surface.clip;
-    const std::int32_t left = std::max(x, clip.left);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width - 1, clip.right);
-    if (y < clip.top || y > clip.bottom || right < left) return;
-    const std::uint32_t bytes_per_pixel = owner_.surface.lock.bytes_per_pixel;
-    if (bytes_per_pixel != 2 && bytes_per_pixel != 4) return;
-    Result<gfx::SurfaceView> view = gfx::locked_surface_view(owner_);
-    if (!view) return;
-    const std::uint32_t colour = screen_colour(rgb, bytes_per_pixel);
-    std::vector<std::uint8_t> bytes;
-    for (std::int64_t i = left; i <= right; ++i) {
-        for (std::uint32_t b = 0; b < bytes_per_pixel; ++b)
-            bytes.push_back(static_cast<std::uint8_t>(colour >> (8 * b)));
-    }
-    (void)gfx::write_surface_row(*view, static_cast<std::uint32_t>(y),
-                                 static_cast<std::uint32_t>(left) * bytes_per_pixel, bytes, line_field);
+    const std::array<std::uint32_t, 1> colour{screen_colour(rgb, owner_.surface.lock.bytes_per_pixel)};
+    gfx::draw_hline(x, y, width, 0, gfx::PaletteRef{std::span<const std::uint32_t>(colour), 0}, owner_);
 }
 
 std::int32_t ScreenCanvas::text_width(std::string_view text) {

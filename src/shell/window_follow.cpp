@@ -7,6 +7,7 @@
 #include "debug/imgui_sdl.hpp"
 #include "files/window_closed_watch.hpp"
 #include "shell/menu_keys.hpp"
+#include "shell/osk_draw.hpp"
 #include "shell/pad_events.hpp"
 #include "shell/players_store.hpp"
 #include "shell/resize_settle.hpp"
@@ -209,8 +210,9 @@ void switch_text_input() {
     if (!entry.text_input_on || !screen_open || !window) return;
     const std::optional<std::array<std::int32_t, 2>> size = sdl::window_size(window);
     if (!size) return;
-    const std::array<std::int32_t, 4> area = text_input_area(
-        (*size)[0], (*size)[1], entry.text_entry_at ? std::optional(entry.text_entry_y) : std::nullopt);
+    // The field's place counts only while its stamp is fresh, as for the on-screen keyboard.
+    const std::array<std::int32_t, 4> area =
+        text_input_area((*size)[0], (*size)[1], text_entry_y(entry, std::chrono::steady_clock::now()));
     sdl::set_text_input_area(area[0], area[1], area[2], area[3]);
 }
 

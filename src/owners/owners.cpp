@@ -156,7 +156,9 @@ std::unique_ptr<TextEntryOwner> build_text_entry() {
 }
 
 std::unique_ptr<PictureOwner> build_picture() {
-    return std::make_unique<PictureOwner>();
+    auto picture = std::make_unique<PictureOwner>();
+    picture->gfx.glyph_store.fonts_kilobytes = owners::fonts_kilobytes;
+    return picture;
 }
 
 std::unique_ptr<ScreensOwner> build_screens() {

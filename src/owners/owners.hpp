@@ -49,7 +49,8 @@ inline constexpr std::size_t sample_count = 1275;
 inline constexpr std::size_t sound_record_count = 461;
 inline constexpr std::size_t sound_record_size = 52;
 inline constexpr std::size_t path_table_size = 464;
-inline constexpr std::size_t jade_block_size = 5120;
+// The fonts' memory list's size in kilobytes before it is scaled by the screen's bytes a pixel.
+inline constexpr std::uint32_t fonts_kilobytes = 256;
 inline constexpr std::size_t car_count = 34;
 inline constexpr std::size_t driver_count = 180;
 inline constexpr std::size_t player_record_size = 652;
@@ -229,7 +230,6 @@ struct PictureOwner {
     // menu and race modes, and the picture fields.
     gfx::GfxOwner gfx;
     std::uint32_t screen_mode = 0, picture_mode = 0;
-    std::array<std::uint8_t, owners::jade_block_size> jade{};
     std::uint32_t picture_size = 0;
     std::uint32_t picture_present = 0;
     std::atomic<std::uint32_t> picture_generation{0};
@@ -241,7 +241,13 @@ struct PictureOwner {
     std::array<std::uint32_t, 4> textures{0xCC000003u, 0xCC000003u, 0xCC000003u, 0xCC000004u};
     std::uint32_t screen_handle = 0xCD000000u;
     std::uint32_t palette_sheet = 0;
+    // The jade font's file; its bytes live in the glyph store's jade font window.
     std::string font_bundle = "files\\d\\gfx\\jade.bun";
+    // The scratch list the font sheets are cut in, with its size in kilobytes before scaling.
+    gfx::ListFields font_scratch;
+    std::uint32_t font_scratch_kilobytes = 1024;
+    // The installer's palette, packed for the open screen.
+    std::array<std::uint32_t, 256> install_palette{};
 };
 
 struct EventStore {

@@ -10,6 +10,7 @@
 
 #include "logfile/game_log.hpp"
 #include "stand_ins/settings_text.hpp"
+#include "system/font_setup.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sync/workers.hpp"
@@ -69,8 +70,11 @@ Status sound::send_command(Owners&, std::uint32_t, std::uint32_t) {
     return ok();
 }
 
-Status menu::run_front_end(Owners&) {
-    return ok();
+// The front end's own font build and its giving back; the menus between them are not built yet.
+Status menu::run_front_end(Owners& owners) {
+    PictureOwner& picture = *owners.picture;
+    ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
+    return system::release_glyph_store(picture.gfx.glyph_store);
 }
 
 Status saves::save_game_data(Owners&) {

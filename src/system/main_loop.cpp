@@ -11,6 +11,7 @@
 #include "logfile/game_log.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
+#include "system/font_setup.hpp"
 #include "system/game_clock.hpp"
 #include "system/start_up.hpp"
 #include "threading/workers.hpp"
@@ -54,6 +55,19 @@ void free_picture_buffer(PictureOwner& picture) {
     picture.counted_bytes = 0;
 }
 
+// The installer's road: the fonts and the installer palette for its pages, given back after.
+// A failure is handed over and ends the road.
+template <typename HandOver>
+void run_installer_road(Owners& owners, HandOver&& hand_over) {
+    PictureOwner& picture = *owners.picture;
+    const shell::WindowRecord& window = owners.system->window_record;
+    if (!hand_over(build_fonts(picture, window))) return;
+    if (!hand_over(load_install_palette(picture, window))) return;
+    // The installer pages are not built yet: nothing is installed or uninstalled.
+    logfile::write_program_line("system::main_loop: the installer pages are not part of this build");
+    hand_over(release_glyph_store(picture.gfx.glyph_store));
+}
+
 void show_report_at_exit() {
     if (fatal::report_made()) {
         const auto& buffer = standalone::report_buffer();
@@ -68,11 +82,12 @@ void show_report_at_exit() {
 }  // namespace
 
 Status load_jade_block(PictureOwner& picture) {
-    std::array<std::uint8_t, owners::jade_block_size> copy = picture.jade;
-    files::LoadResult loaded = ZELK_TRY(files::load_into("files\\d\\gfx\\jade.bun", copy));
+    auto& font = picture.gfx.glyph_store.jade.font;
+    auto copy = font;
+    files::LoadResult loaded = ZELK_TRY(files::load_into(picture.font_bundle, copy));
     if (!loaded.opened || !loaded.ok) return Error::fatal(jade_unreadable, "");
-    if (loaded.count >= owners::jade_block_size) return Error::fatal(jade_too_long, "");
-    picture.jade = copy;
+    if (loaded.count >= copy.size()) return Error::fatal(jade_too_long, "");
+    font = copy;
     return ok();
 }
 
@@ -108,8 +123,7 @@ Status main_loop(Owners& owners) {
 
     install::InstallVars& vars = *owners.install_vars;
     if (install::installation_pending(owners) || vars.uninstall_requested != 0) {
-        // The installer pages are not built yet: nothing is installed or uninstalled.
-        logfile::write_program_line("system::main_loop: the installer pages are not part of this build");
+        run_installer_road(owners, hand_over);
     } else {
         Status played = run_game(owners);
         if (!played.ok()) standalone::check_step(steps_name, played.error());

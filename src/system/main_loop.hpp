@@ -15,7 +15,8 @@ inline constexpr std::uint32_t jade_too_long = 0x80F0B0D2u;
 
 Status main_loop(Owners& owners);
 
-// Reads files\d\gfx\jade.bun over the start of the picture owner's 5,120-byte jade block.
+// Reads files\d\gfx\jade.bun over the start of the glyph store's 5,120-byte jade font; bytes
+// the file does not reach keep their values. A file of 5,120 bytes or more is refused.
 Status load_jade_block(PictureOwner& picture);
 
 // The shut-down steps, each announced as the start-up steps are.

@@ -3,31 +3,19 @@
 #include "font_folder.hpp"
 #include "gfx/glyph_record.hpp"
 #include "zelk/core/gfx/blit.hpp"
+#include "zelk/test/font_sheets.hpp"
 
 namespace zelk::gfx {
 namespace {
 
 using test::Bytes;
 
-// A sheet of width 6 with one framed glyph of ink index `ink` (background 0, frame 9).
-Bytes one_glyph_sheet(std::uint8_t ink) {
-    return test::pcx_8bit(6, 5,
-                          {{0, 0, 0, 0, 0, 0},
-                           {0, 9, 9, 9, 0, 0},
-                           {0, 9, ink, 9, 0, 0},
-                           {0, 9, 9, 9, 0, 0},
-                           {0, 0, 0, 0, 0, 0}});
-}
+using test::one_glyph_sheet;
 
 class FontsTest : public test_fonts::FontFolder {
   protected:
     void put_fonts() {
-        put("files/d/fnt/pal_00.pcx", test::pcx_8bit(4, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}));
-        put("files/d/fnt/fnt13_00.pcx", one_glyph_sheet(13));
-        put("files/d/fnt/fnt13_01.pcx", one_glyph_sheet(14));
-        put("files/d/fnt/fnt21_00.pcx", one_glyph_sheet(21));
-        put("files/d/fnt/fnt23_00.pcx", one_glyph_sheet(23));
-        put("files/d/fnt/fnt27_00.pcx", one_glyph_sheet(27));
+        for (const test::SheetFile& sheet : test::font_sheet_files()) put(sheet.path, sheet.bytes);
     }
 };
 

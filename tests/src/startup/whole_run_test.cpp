@@ -111,6 +111,26 @@ TEST(StartUp, TheVersionSwitchShowsTheVersionAndEnds) {
     EXPECT_EQ(game.log().find("install::config_files::load_languages"), std::string::npos);
 }
 
+TEST(StartUp, TheInstallerRoadReadsItsPaletteBeforeItsPages) {
+    // The uninstall switch takes the installer's road: the fonts, then files\d\gfx\install.pal.
+    GameFolder game;
+    game.dir.write("files/d/gfx/install.pal", std::string(768, '\x10'));
+    const ProgramRun run = run_program(game.path(), {"-u"}, quiet());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(in_order(game.log(), {"system::main_loop: runs\n",
+                                      "system::main_loop: the installer pages are not part of this build\n",
+                                      "threading::request_quit: ran (quitting was 0): Ok(())\n",
+                                      "standalone: start calls net::shut_down\n"}));
+
+    // Without the palette file the road ends with its fatal error.
+    GameFolder bare;
+    const ProgramRun fatal = run_program(bare.path(), {"-u"}, quiet());
+    EXPECT_EQ(fatal.exit_code, 1);
+    EXPECT_NE(bare.log().find("system::main_loop: raises fatal error 0x80af7445"), std::string::npos)
+        << bare.log();
+    EXPECT_EQ(bare.log().find("the installer pages are not part of this build"), std::string::npos);
+}
+
 TEST(StartUp, FailingStepsEndByTheirKind) {
     // The settings read refuses a file too long for its buffer.
     GameFolder settings;

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "gfx/try_screen_mode.hpp"
 #include "logfile/game_log.hpp"
 #include "stand_ins/settings_text.hpp"
-#include "system/font_setup.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sync/workers.hpp"
@@ -51,7 +51,9 @@ bool install::installation_pending(Owners&) {
     return false;
 }
 
-Status gfx::reopen_screen(Owners&) {
+Status gfx::reopen_screen(Owners& owners) {
+    // The screen's own re-opening logs a failure and leaves the old screen (or none) in place.
+    gfx::reopen_screen(owners.picture->gfx, owners.system->window_record);
     return ok();
 }
 
@@ -68,13 +70,6 @@ std::uint32_t gfx::pack_colour(const PictureOwner&, std::uint32_t rgb) {
 
 Status sound::send_command(Owners&, std::uint32_t, std::uint32_t) {
     return ok();
-}
-
-// The front end's own font build and its giving back; the menus between them are not built yet.
-Status menu::run_front_end(Owners& owners) {
-    PictureOwner& picture = *owners.picture;
-    ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
-    return system::release_glyph_store(picture.gfx.glyph_store);
 }
 
 Status saves::save_game_data(Owners&) {

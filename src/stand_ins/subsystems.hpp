@@ -38,6 +38,7 @@ bool installation_pending(Owners& owners);
 }  // namespace zelk::install
 
 namespace zelk::gfx {
+// The main loop's opening of the menu screen, through the graphics owner and the window record.
 Status reopen_screen(Owners& owners);
 // The picture buffer handed to the memory lists.
 Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);
@@ -50,6 +51,7 @@ Status send_command(Owners& owners, std::uint32_t command, std::uint32_t value);
 }  // namespace zelk::sound
 
 namespace zelk::menu {
+// The front end: until the menu engine is built, the least game loop (front_end_loop.cpp).
 Status run_front_end(Owners& owners);
 }  // namespace zelk::menu
 

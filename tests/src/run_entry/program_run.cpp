@@ -1,10 +1,12 @@
 #include "program_run.hpp"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -27,9 +29,18 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::vector<st
     TempDir output;
     const std::string out_path = (output.path() / "out").string();
     const std::string err_path = (output.path() / "err").string();
+    std::vector<std::string> given = options.environment;
+    if (options.frames) given.push_back("ZELK_FRAMES=" + std::to_string(*options.frames));
+    // The first entry of a name is the one the program sees, so a given one replaces ours.
+    auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    env.insert(env.end(), options.environment.begin(), options.environment.end());
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const bool replaced = std::any_of(given.begin(), given.end(),
+                                          [&](const std::string& g) { return name_of(g) == name_of(entry); });
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), given.begin(), given.end());
     std::vector<char*> argv{const_cast<char*>(ZELK_DECOMP)};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -54,8 +65,23 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::vector<st
         ::kill(child, SIGTERM);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+    bool ended = false;
+    const auto give_up_at = std::chrono::steady_clock::now() + options.give_up_after;
+    while (true) {
+        const pid_t waited = ::waitpid(child, &status, WNOHANG);
+        if (waited == child) {
+            ended = true;
+            break;
+        }
+        if (waited < 0 && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() >= give_up_at) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ended && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     run.out = read_text(out_path);
     run.err = read_text(err_path);
     return run;

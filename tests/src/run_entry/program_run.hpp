@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,9 +17,15 @@ struct ProgramRun {
 };
 
 struct RunOptions {
-    std::vector<std::string> environment;                 // "NAME=value" added to ours
+    std::vector<std::string> environment;  // "NAME=value", in place of ours of that name
+    // ZELK_FRAMES: a run that opens its window ends by itself after these frames (none: it runs
+    // until the window is closed).
+    std::optional<std::uint32_t> frames = 1;
     std::optional<std::chrono::milliseconds> terminate_after;  // send SIGTERM after this long
     bool no_stdout = false;                                    // start it with standard output closed
+    // A run still going after this long is killed and reads as not ended by itself, so that a
+    // program that never ends fails its test instead of stopping the whole test run.
+    std::chrono::milliseconds give_up_after{60'000};
 };
 
 ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& arguments,

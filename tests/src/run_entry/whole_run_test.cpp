@@ -19,9 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* first_step = "standalone: start calls system::keep_start_time\n";
-constexpr const char* ended = "standalone: ending: start came to its end\n";
+// A run shows the one frame that ZELK_FRAMES asks for (RunOptions), and its dump closes the game.
+constexpr const char* ended =
+    "system::main_loop: leaving (the game was closed)\nstandalone: ending: the game was closed\n";
 
-// The log of a run that went through the start-up and the shut-down, after its opening lines.
+// The log of a run that went through the start-up into the front end, after its opening lines.
 ::testing::AssertionResult ran_to_end(const std::string& log, const std::string& opening = "") {
     if (!log.starts_with(opening + first_step))
         return ::testing::AssertionFailure() << "begins otherwise:\n" << log;

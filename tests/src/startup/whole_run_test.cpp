@@ -2,8 +2,11 @@
 // the shut-down with the workers ended, and the ends of failing steps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <fmt/format.h>
 #include <vector>
 
 #include "program_run.hpp"
@@ -74,9 +77,13 @@ bool in_order(const std::string& text, const std::vector<std::string>& pieces) {
     return true;
 }
 
-TEST(StartUp, ARunGoesThroughEveryStepAndBackOut) {
+// The ordinary road out, through the main loop's quit and the shut-down steps: without a screen
+// the front end has nothing to show and returns at once.
+TEST(StartUp, ARunWithoutAScreenGoesThroughEveryStepAndBackOut) {
     GameFolder game;
-    const ProgramRun run = run_program(game.path(), {});
+    RunOptions no_screen;
+    no_screen.environment = {"SDL_VIDEODRIVER=no-such-driver"};
+    const ProgramRun run = run_program(game.path(), {}, no_screen);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     std::vector<std::string> announced;
     for (const char* step : steps) announced.push_back(std::string("standalone: start calls ") + step + "\n");
@@ -85,6 +92,7 @@ TEST(StartUp, ARunGoesThroughEveryStepAndBackOut) {
     EXPECT_TRUE(in_order(
         game.log(),
         {"platform: screen modes 0x321802 for the menus, 0x321802 for a race\n", "system::main_loop: runs\n",
+         "menu::run_front_end: no screen is open: nothing to show\n",
          "threading::request_quit: ran (quitting was 0): Ok(())\n", "system::main_loop: has come back\n"}));
     const std::string game_log = game.game_log();
     EXPECT_TRUE(in_order(game_log, {"Log started ", "cpu= ", "platform= 2 ", "ram avail/total:", "Kb\r\n",
@@ -100,6 +108,36 @@ TEST(StartUp, ARunGoesThroughEveryStepAndBackOut) {
     for (const char* folder : {"savegame", "carsetup", "snapshot", "replay"}) {
         EXPECT_TRUE(fs::is_directory(game.path() / "savedata" / folder)) << folder;
     }
+}
+
+TEST(StartUp, TheFramesAskedForAreShownThenTheLastIsDumpedAndTheGameCloses) {
+    GameFolder game;
+    game.dir.write("zelk_frame.raw", "an older dump");
+    RunOptions three;
+    three.frames = 3;
+    const ProgramRun run = run_program(game.path(), {}, three);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string log = game.log();
+    // The screen as its opening described it.
+    std::uint32_t key = 0, width = 0, height = 0, bits = 0;
+    const std::size_t opened = log.find("platform: screen mode 0x3");
+    ASSERT_NE(opened, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + opened, "platform: screen mode %x: %u x %u, %u bits", &key, &width,
+                          &height, &bits),
+              4)
+        << log;
+    const std::string dumped =
+        fmt::format("platform: 3 frames shown; the last is in zelk_frame.raw ({} x {}, {} bits); quitting\n",
+                    width, height, bits);
+    EXPECT_TRUE(in_order(
+        log, {"system::main_loop: runs\n", dumped, "system::main_loop: leaving (the game was closed)\n",
+              "standalone: ending: the game was closed\n"}));
+    EXPECT_EQ(log.find("frames shown", log.find(dumped) + dumped.size()), std::string::npos) << log;
+    // The older dump is replaced by the screen's pixels, which nothing drew on: all black.
+    const std::string frame = read_text(game.path() / "zelk_frame.raw");
+    EXPECT_EQ(frame.size(), std::size_t{width} * height * (bits / 8));
+    EXPECT_EQ(frame.find_first_not_of('\0'), std::string::npos);
+    EXPECT_TRUE(in_order(game.game_log(), {"Entering main loop...\r\n"}));
 }
 
 TEST(StartUp, TheVersionSwitchShowsTheVersionAndEnds) {

@@ -1,0 +1,61 @@
+// STAND-IN for the front end until the menu engine is built: the front end's own font build and
+// its giving back, and between them the least game loop, which keeps the opened screen on the
+// window until the window is closed. Each turn follows the window, leaves on the quit switch and
+// shows the frame; it draws nothing itself, so the frame is the screen's pixels as the screen's
+// opening cleared them. The menu engine replaces this file with its own `menu::run_front_end`.
+#include <mutex>
+
+#include "owners/owners.hpp"
+#include "shell/frame.hpp"
+#include "shell/loop_handles.hpp"
+#include "shell/screen.hpp"
+#include "shell/window_follow.hpp"
+#include "stand_ins/subsystems.hpp"
+#include "system/font_setup.hpp"
+#include "system/main_loop.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk {
+namespace {
+
+bool screen_is_open() {
+    shell::ScreenSlot& slot = shell::screen_slot();
+    PoisonGuard hold(slot.lock);
+    return slot.record.state != shell::no_screen_yet;
+}
+
+// Shows frames until the window is closed, which takes the closing path, or quitting begins
+// elsewhere, which returns.
+void show_frames(Owners& owners) {
+    SystemOwner& system = *owners.system;
+    // The input state and the race's bytes come with their subsystems; the pump does without.
+    shell::LoopHandles handles;
+    handles.window = &system.window_record;
+    handles.gfx = &owners.picture->gfx;
+    handles.clock = &system.clock;
+    while (true) {
+        shell::follow_window(handles);
+        // A closed window (or a frame dump asked for by ZELK_FRAMES) takes the closing path.
+        if (handles.window->closed != 0) system::leave_on_close(owners);
+        // Quitting begun elsewhere: the main loop takes it from here.
+        if (system.window.quit.load() != 0) return;
+        if (!shell::show_frame(handles)) system::leave_on_close(owners);
+    }
+}
+
+}  // namespace
+
+Status menu::run_front_end(Owners& owners) {
+    PictureOwner& picture = *owners.picture;
+    ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
+    // Without a screen no frame is ever shown, so nothing could end the loop: the front end is
+    // over at once and the main loop shuts down as usual.
+    if (screen_is_open()) {
+        show_frames(owners);
+    } else {
+        logfile::write_program_line("menu::run_front_end: no screen is open: nothing to show");
+    }
+    return system::release_glyph_store(picture.gfx.glyph_store);
+}
+
+}  // namespace zelk

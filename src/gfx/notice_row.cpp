@@ -1,5 +1,6 @@
 #include "gfx/notice_row.hpp"
 
+#include "gfx/draw2d/palette_colours.hpp"
 #include "gfx/glyph_record.hpp"
 #include "zelk/core/gfx/blit.hpp"
 
@@ -23,17 +24,9 @@ Status NoticeRow::draw_glyph(const GlyphRequest& request) {
     GlyphStore& store = glyph_store();
     const GlyphSource record =
         ZELK_TRY(glyph_record(store, row_target_kind, request.glyph_table, request.glyph));
-    // The palette is resolved once; an index past it (or no palette) gives nothing, and the
-    // blit refuses at the end.
-    std::optional<GlyphSource> palette;
-    if (request.mode == 1) {
-        auto found = glyph_source(store, request.palette);
-        if (found) palette = std::move(found).value();
-    }
-    const GlyphColourLookup lookup = [&palette](std::uint8_t i) -> std::optional<std::uint32_t> {
-        if (!palette) return std::nullopt;
-        return source_word(*palette, std::uint64_t{i} * 4);
-    };
+    // An index past the palette (or no palette) gives nothing, and the blit refuses at the end.
+    draw2d::PaletteColours colours(store, request.mode, request.palette);
+    const GlyphColourLookup lookup = [&colours](std::uint8_t i) { return colours(i); };
     const GlyphPixelWriter write = [this](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
         write_bytes(offset, bytes);
     };

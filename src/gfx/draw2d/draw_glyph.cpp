@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "fatal/refuse.hpp"
+#include "gfx/draw2d/palette_colours.hpp"
 #include "gfx/draw2d/quads.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/glyph_record.hpp"
@@ -27,30 +28,6 @@ GlyphExtent extent_of(const Scratch& s) {
     return {static_cast<std::int32_t>(s.left_skip), static_cast<std::int32_t>(s.visible_w),
             static_cast<std::int32_t>(s.top_skip), static_cast<std::int32_t>(s.rows_left)};
 }
-
-// Index i gives the word at palette + 4i; the palette is resolved on the first call only.
-class PaletteColours {
-  public:
-    PaletteColours(GlyphStore& store, std::uint32_t flag, std::uint32_t address)
-        : store_(&store), flag_(flag), address_(address) {}
-    std::optional<std::uint32_t> operator()(std::uint8_t index) {
-        if (flag_ != 1) return std::nullopt;
-        if (!resolved_) {
-            resolved_ = true;
-            auto found = glyph_source(*store_, address_);
-            if (found) source_ = std::move(found).value();
-        }
-        if (!source_) return std::nullopt;
-        return source_word(*source_, std::uint64_t{index} * 4);
-    }
-
-  private:
-    GlyphStore* store_;
-    std::uint32_t flag_;
-    std::uint32_t address_;
-    bool resolved_ = false;
-    std::optional<GlyphSource> source_;
-};
 
 constexpr std::uint32_t last_held_table = 0x9FFF;
 

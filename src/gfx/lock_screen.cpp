@@ -1,8 +1,5 @@
 #include "gfx/lock_screen.hpp"
 
-#include <algorithm>
-#include <climits>
-
 #include "shell/screen.hpp"
 #include "shell/screen_services.hpp"
 
@@ -70,16 +67,8 @@ Result<SurfaceView> locked_surface_view(const GfxOwner& owner) {
     if (lock.picture_buffer_flag != 0) {
         return Error::bad_input(std::string(screen_only_surface));
     }
-    SurfaceView view;
-    view.pixels = find_locked_pixels(lock.pixels_handle);
-    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
-    const std::uint64_t length = std::min<std::uint64_t>(view.pixels ? view.pixels->length : 0, reach);
-    view.offset = 0;
-    view.length = static_cast<std::int32_t>(std::min<std::uint64_t>(length, INT32_MAX));
-    view.pitch = static_cast<std::int32_t>(lock.stride);
-    view.rows = static_cast<std::int32_t>(lock.height);
-    view.bytes_per_pixel = lock.bytes_per_pixel;
-    view.pixel_handle = lock.pixel_handle;
+    SurfaceView view = surface_view_of(lock);
+    view.bytes_per_pixel = lock.bytes_per_pixel;  // the screen's own count, not bits / 8
     return view;
 }
 

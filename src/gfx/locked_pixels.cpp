@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -66,6 +67,19 @@ Status write_surface_row(const SurfaceView& view, std::uint32_t row, std::uint32
     const std::int64_t start = row_start(view, row, x);
     const SharedPixels pixels = ZELK_TRY(check_view(view, start, bytes.size(), what));
     return pool::write_lent_bytes(*pixels, static_cast<std::uint32_t>(start), bytes, what);
+}
+
+SurfaceView surface_view_of(const SurfaceLock& lock, std::uint32_t pixels_handle) {
+    SurfaceView view;
+    view.pixels = find_locked_pixels(pixels_handle);
+    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
+    view.length = static_cast<std::int32_t>(std::min<std::uint64_t>(
+        std::min<std::uint64_t>(view.pixels ? view.pixels->length : 0, reach), INT32_MAX));
+    view.pitch = static_cast<std::int32_t>(lock.stride);
+    view.rows = static_cast<std::int32_t>(lock.height);
+    view.bytes_per_pixel = lock.bits / 8;
+    view.pixel_handle = lock.pixel_handle;
+    return view;
 }
 
 }  // namespace zelk::gfx

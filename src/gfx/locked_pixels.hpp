@@ -60,6 +60,15 @@ struct SurfaceView {
     std::uint32_t pixel_handle = 0;
 };
 
+// The locked pixels of the handle as the lock's rows: offset 0, length min(their length,
+// height x stride), the stride as pitch, bits / 8 bytes a pixel. No pixels give a view of length
+// 0, so every row access fails.
+SurfaceView surface_view_of(const SurfaceLock& lock, std::uint32_t pixels_handle);
+// The same over the lock's own locked pixels.
+inline SurfaceView surface_view_of(const SurfaceLock& lock) {
+    return surface_view_of(lock, lock.pixels_handle);
+}
+
 // The pixels when start + size lies within the view's length; what names the field in the log.
 Result<SharedPixels> surface_bytes(const SurfaceView& view, std::uint64_t start, std::uint64_t size,
                                    std::string_view what);

@@ -271,17 +271,7 @@ void rect_via_quads(const ClipRuns& clipped, std::uint32_t colour, const Palette
 Status write_screen_bytes(std::uint32_t picture_buffer_flag, std::uint32_t id, std::uint32_t offset,
                           std::span<const std::uint8_t> bytes, GfxOwner& owner) {
     if (picture_buffer_flag == 1) return write_picture_buffer(owner, id, offset, bytes);
-    const SurfaceLock& lock = owner.surface.lock;
-    SurfaceView view;
-    view.pixels = find_locked_pixels(id);
-    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
-    view.length = view.pixels ? static_cast<std::int32_t>(std::min<std::uint64_t>(
-                                    {view.pixels->length, reach, std::uint64_t{INT32_MAX}}))
-                              : 0;
-    view.pitch = static_cast<std::int32_t>(lock.stride);
-    view.rows = static_cast<std::int32_t>(lock.height);
-    view.bytes_per_pixel = lock.bytes_per_pixel;
-    view.pixel_handle = lock.pixel_handle;
+    const SurfaceView view = surface_view_of(owner.surface.lock, id);
     return draw2d::write_view_bytes(view, offset, bytes);
 }
 

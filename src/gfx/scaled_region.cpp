@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <thread>
 #include <vector>
 
@@ -57,19 +56,6 @@ void parallel_rows(std::size_t rows, Fn fn) {
 }
 
 }  // namespace
-
-SurfaceView surface_view_of(const SurfaceLock& lock) {
-    SurfaceView view;
-    view.pixels = find_locked_pixels(lock.pixels_handle);
-    const std::uint64_t reach = std::uint64_t{lock.height} * lock.stride;
-    view.length = static_cast<std::int32_t>(
-        std::min<std::uint64_t>(std::min<std::uint64_t>(view.pixels ? view.pixels->length : 0, reach), INT32_MAX));
-    view.pitch = static_cast<std::int32_t>(lock.stride);
-    view.rows = static_cast<std::int32_t>(lock.height);
-    view.bytes_per_pixel = lock.bits / 8;
-    view.pixel_handle = lock.pixel_handle;
-    return view;
-}
 
 void scaled_region(const SurfaceLock& lock, const ClipRect& clip, const Region& source, const Region& destination) {
     if (lock.picture_buffer_flag != 0 || (lock.bits != 16 && lock.bits != 32)) return;

@@ -14,10 +14,6 @@ struct Region {
     friend bool operator==(const Region&, const Region&) = default;
 };
 
-// The lock's locked pixels as rows: offset 0, length min(their length, height x stride), the
-// stride as pitch. No pixels give a view of length 0, so every row access fails.
-SurfaceView surface_view_of(const SurfaceLock& lock);
-
 // Draws nothing on a picture-buffer lock, a depth other than 16 or 32, a negative corner, an
 // empty rectangle or a destination past the clip rectangle's right or bottom edge. A failed row
 // read draws nothing; a failed row write leaves the rows before it.

@@ -9,6 +9,7 @@
 #include "fatal/refuse.hpp"
 #include "files/host_path.hpp"
 #include "files/import.hpp"
+#include "gfx/draw2d/switches.hpp"
 #include "owners/owners.hpp"
 #include "run_entry/run_steps.hpp"
 #include "shell/instance_path.hpp"
@@ -107,9 +108,8 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     host_hooks::install({logfile::write_program_line, fatal::refuse});
     program_log::install(logfile::write_program_line);
     if (auto line = run_entry::sharing_line(switches.instance, copy)) logfile::write_program_line(*line);
-    if (std::getenv("ZELK_2D_CHECK") != nullptr || std::getenv("ZELK_QUAD_CHECK") != nullptr) {
-        run_entry::set_2d_check(true);
-    }
+    // The 2D switches (ZELK_2D_CHECK, ZELK_QUAD_CHECK, ZELK_2D_QUADS) are read here, once for the run.
+    (void)gfx::draw2d::switches();
     standalone::install_panic_hook();
     if (auto path = logfile::program_log_path(); log_open && path) standalone::open_crash_sink(path->c_str());
     standalone::install_fault_handler();

@@ -10,7 +10,6 @@ namespace {
 
 std::atomic<std::uint32_t> frames{0};
 std::atomic<std::uint32_t> copy{0};
-std::atomic<bool> two_d_check{false};
 std::atomic<std::uint32_t> window_word{0};
 std::atomic<bool> rendering_now{false};
 
@@ -33,9 +32,6 @@ std::optional<std::uint32_t> copy_number() {
     const std::uint32_t number = copy.load();
     return number == 0 ? std::nullopt : std::optional(number);
 }
-
-void set_2d_check(bool on) { two_d_check.store(on); }
-bool check_2d() { return two_d_check.load(); }
 
 void set_render_job(std::shared_ptr<const RenderJob> next) {
     std::unique_lock lock(job_lock);

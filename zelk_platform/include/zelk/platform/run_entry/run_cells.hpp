@@ -17,10 +17,6 @@ std::uint32_t frame_count();
 void set_copy_number(std::uint32_t number);
 std::optional<std::uint32_t> copy_number();
 
-// ZELK_2D_CHECK or ZELK_QUAD_CHECK was present.
-void set_2d_check(bool on);
-bool check_2d();
-
 // A replay rendered to video, headless.
 struct RenderJob {
     std::string out;

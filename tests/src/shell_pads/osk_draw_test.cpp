@@ -114,6 +114,37 @@ TEST(KeyboardPanel, BelowTheFieldWhenItFitsElseAbove) {
     for (auto [field, top] : cases) EXPECT_EQ(keyboard_panel(std::nullopt, field).y, top) << field;
 }
 
+// The echo is masked and the panel follows the field only while their stamps are fresh: less
+// than 500 ms old, or in the future.
+TEST(KeyboardView, StampsCountWhileFresh) {
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::time_point{} + 10s;
+    struct Case {
+        std::optional<std::chrono::milliseconds> age;  // none: never stamped
+        bool fresh;
+    };
+    const Case cases[] = {{std::nullopt, false}, {0ms, true},   {499ms, true},
+                          {500ms, false},        {-250ms, true}, {5000ms, false}};
+    for (const Case& c : cases) {
+        TextEntry entry;
+        entry.keyboard_shift = true;
+        entry.keyboard_text = "pw";
+        entry.text_entry_y = 123;
+        if (c.age) entry.masked_entry_at = entry.text_entry_at = now - *c.age;
+        const std::optional<KeyboardView> view = keyboard_view(entry, now);
+        ASSERT_TRUE(view);
+        const auto age = c.age ? c.age->count() : -1;
+        EXPECT_EQ(view->masked, c.fresh) << age;
+        EXPECT_EQ(view->field_y, c.fresh ? std::optional<std::int32_t>(123) : std::nullopt) << age;
+        EXPECT_EQ(text_entry_y(entry, now), view->field_y) << age;
+        EXPECT_TRUE(view->shift);
+        EXPECT_EQ(view->text, "pw");
+    }
+    TextEntry hidden;
+    hidden.text_entry_at = now;
+    EXPECT_FALSE(keyboard_view(hidden, now));
+}
+
 TEST(KeyboardColours, PackedOn16BitScreens) {
     EXPECT_EQ(screen_colour(panel_colour, 2), 0x0887u);
     EXPECT_EQ(screen_colour(field_colour, 2), 0x0044u);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,23 @@ TEST_F(Choices, UnknownDesktopKeepsEverySize) {
     env_.set("ZELK_MONITOR_SIZES", "");
     env_.set("ZELK_DESKTOP_SIZE", std::nullopt);
     EXPECT_EQ(built().size(), 8u);
+}
+
+// Once the 255 registered numbers are gone, a size that needs one stops the adding: no later
+// candidate is offered, not even one registered before. (In a child process: the numbers are
+// the process's for good.)
+TEST_F(Choices, NoRegisteredNumberLeftStopsAddingSizes) {
+    const auto offered_when_full = [this]() -> int {
+        set_custom(SizeFlagged{1, 700, 500});  // the first candidate, and not registered
+        const ScreenModes& modes = owner_.modes;
+        if (!mode_for_size(modes, 0x321808, 1366, 768)) return 2;
+        for (std::uint32_t w = 3000; registered_size_count() < registered_size_room; ++w) {
+            if (!mode_for_size(modes, 0x321808, w, 2)) return 3;
+        }
+        const std::vector<std::string> want{"640x480", "800x600", "960x720", "1024x768", "1152x864"};
+        return built() == want ? 0 : 1;
+    };
+    EXPECT_EXIT(std::_Exit(offered_when_full()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Choices, AListedModeOutsideTheTableIsRefused) {

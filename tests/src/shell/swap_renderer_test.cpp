@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,30 @@ TEST(SwapRenderer, WithNoScreenNothingChanges) {
     EXPECT_EQ(swapped.error().text, "there is no screen");
     EXPECT_EQ(screen_slot().record.state, no_screen_yet);
     EXPECT_EQ(screen_slot().record.window, nullptr);
+}
+
+// A poisoned screen lock refuses the swap before anything of the running renderer goes. (In a
+// child process: the lock stays poisoned.)
+TEST(SwapRenderer, APoisonedScreenLockChangesNothing) {
+    test::ProgramLog log;
+    test_support::OpenedScreen opened;
+    ASSERT_NO_FATAL_FAILURE(test_support::open_menu_screen(opened)) << log.last();
+    EXPECT_EXIT(
+        {
+            ScreenSlot& slot = screen_slot();
+            const ScreenRecord& record = slot.record;
+            const sdl::RendererToken token = record.renderer.token;
+            const render::RendererKind kind = render::chosen_renderer();
+            slot.lock.lock();
+            slot.lock.unlock(true);
+            auto swapped = screen::swap_renderer(render::RendererKind::Gl, std::nullopt, 800, 600);
+            const bool refused = !swapped.ok() && swapped.error().text == "the screen's lock";
+            const bool kept = record.state != no_screen_yet && record.renderer.token == token &&
+                              sdl::renderer_live(token) && record.frame_texture &&
+                              render::chosen_renderer() == kind && !render::backend::is_gl();
+            std::_Exit(refused ? (kept ? 0 : 2) : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class NullContext : public debug::UiContext {

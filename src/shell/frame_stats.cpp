@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "gfx/draw2d/quads.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
 
@@ -85,16 +86,16 @@ std::string backend_line() {
 
 std::string quad_line() {
     const RendererCounters& c = renderer_counters();
+    const gfx::draw2d::QuadCounters q = gfx::draw2d::quad_counters();
     return fmt::format(
         "platform: so far {} solid quads, {} of {} GPU flushes sent canvas rows; {} glyph quads drawn, {} "
         "drawn "
         "on the canvas after being noted, {} left to the canvas (not in the atlas {}, no palette {}, atlas "
         "full "
         "{}), {} KB sent to the atlas, the atlas cleared {} times",
-        c.solid_quads.load(), c.flushes_with_canvas_rows.load(), c.gpu_flushes.load(), c.glyph_quads.load(),
-        c.glyphs_drawn_after_noting.load(), c.glyphs_left_to_canvas.load(), c.glyphs_not_in_atlas.load(),
-        c.glyphs_without_palette.load(), c.glyphs_atlas_full.load(), kb(c.atlas_bytes.load()),
-        c.atlas_clears.load());
+        q.solid_added, c.flushes_with_canvas_rows.load(), c.gpu_flushes.load(), c.glyph_quads.load(),
+        q.rasterised, q.glyphs_to_pixels, q.failed_entries, q.missing_palettes, q.atlas_full,
+        kb(c.atlas_bytes.load()), q.resets);
 }
 
 std::string times_line() {

@@ -37,11 +37,9 @@ struct RendererCounters {
     std::atomic<std::uint64_t> canvas_bytes{0}, background_bytes{0};
     std::atomic<std::uint64_t> gpu_draws{0}, draws_without_alpha_test{0}, program_switches{0};
     std::atomic<std::uint64_t> gl_busy_us{0}, gl_batching_us{0}, gl_showing_us{0};
-    // Running totals of the 2D quad layer.
-    std::atomic<std::uint64_t> solid_quads{0}, flushes_with_canvas_rows{0}, gpu_flushes{0};
-    std::atomic<std::uint64_t> glyph_quads{0}, glyphs_drawn_after_noting{0}, glyphs_left_to_canvas{0};
-    std::atomic<std::uint64_t> glyphs_not_in_atlas{0}, glyphs_without_palette{0}, glyphs_atlas_full{0};
-    std::atomic<std::uint64_t> atlas_bytes{0}, atlas_clears{0};
+    // Running totals of the renderer's side of the 2D quads; the quad layer keeps its own
+    // counters (gfx::draw2d::quad_counters), which the third line reads beside these.
+    std::atomic<std::uint64_t> flushes_with_canvas_rows{0}, gpu_flushes{0}, glyph_quads{0}, atlas_bytes{0};
     // Taken and reset by each log.
     std::atomic<std::uint64_t> raster_parallel_us{0}, raster_tile_us{0}, present_us{0}, noting_us{0};
     std::atomic<std::uint64_t> longest_sound_gap_us{0};

@@ -114,6 +114,10 @@ std::pair<Added, Scratch> add_glyph_quad(QuadState& s, const GlyphQuadAsk& ask) 
         out.top_skip = static_cast<std::uint32_t>(top_cut);
         return {Added::Handled, out};
     }
+    const Scratch drawn{static_cast<std::uint32_t>(left_cut), static_cast<std::uint32_t>(width),
+                        static_cast<std::uint32_t>(top_cut), width == w ? static_cast<std::uint32_t>(rows) : 0};
+    // A glyph of gaps only has no place in the atlas and nothing to draw: no quad stands for it.
+    if (!entry->place) return {Added::Handled, drawn};
     PendingQuad quad;
     if (!g.direct && ask.palette_flag == 1) {
         // A palette that could not be read takes no slot.
@@ -139,13 +143,11 @@ std::pair<Added, Scratch> add_glyph_quad(QuadState& s, const GlyphQuadAsk& ask) 
     quad.y = static_cast<std::int32_t>(y0 + top_cut);
     quad.width = static_cast<std::int32_t>(width);
     quad.rows = static_cast<std::int32_t>(rows);
-    const AtlasPlace place = entry->place.value_or(AtlasPlace{});
+    const AtlasPlace place = *entry->place;
     quad.atlas_x = place.x + quad.left_cut;
     quad.atlas_y = place.y + quad.top_cut;
     append(s.pending, std::move(quad));
-    out = {static_cast<std::uint32_t>(left_cut), static_cast<std::uint32_t>(width),
-           static_cast<std::uint32_t>(top_cut), width == w ? static_cast<std::uint32_t>(rows) : 0};
-    return {Added::Handled, out};
+    return {Added::Handled, drawn};
 }
 
 void put_word(std::vector<std::uint8_t>& bytes, std::uint32_t word) {
@@ -261,18 +263,22 @@ std::optional<Scratch> glyph_as_quad(const GlyphQuadAsk& ask) {
     reset_if_due(s);
     s.words = ask.words;
     s.rows = ask.rows;
+    // Among the glyphs left to the pixels, those that met a full atlas or full palette slots.
+    const auto full = [&] {
+        counters.atlas_full.fetch_add(1);
+        return give_up();
+    };
     auto [added, scratch] = add_glyph_quad(s, ask);
     if (added == Added::Full) {
-        counters.atlas_full.fetch_add(1);
         if (!s.pending.empty()) {
             s.reset_due = true;
-            return give_up();
+            return full();
         }
         reset_now(s);
         s.words = ask.words;
         s.rows = ask.rows;
         std::tie(added, scratch) = add_glyph_quad(s, ask);
-        if (added == Added::Full) return give_up();
+        if (added == Added::Full) return full();
     }
     if (added == Added::NotHandled) return give_up();
     counters.pending.store(s.pending.size());

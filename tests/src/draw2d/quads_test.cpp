@@ -3,9 +3,12 @@
 // reset; the check copy with the quad check.
 #include "gfx/draw2d/quads.hpp"
 
+#include <fmt/format.h>
+
 #include "draw_fixture.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/rect.hpp"
+#include "shell/frame_stats.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {
@@ -175,18 +178,67 @@ TEST_F(QuadDraw, AFullAtlasResetsAtOnceOrWhenNoQuadIsPending) {
     }
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(draw_glyph(0, tables[i], 0, 0, 0, 0, owner).ok());
     EXPECT_EQ(pending(), 4u);
+    const draw2d::QuadCounters before = draw2d::quad_counters();
     // Full with quads pending: blitted, the reset waits for the gather its write makes.
     ASSERT_TRUE(draw_glyph(0, tables[4], 1, 0, 0, 0, owner).ok());
     EXPECT_EQ(pending(), 0u);
     EXPECT_EQ(draw2d::quad_counters().resets, resets + 1);
+    EXPECT_EQ(draw2d::quad_counters().atlas_full, before.atlas_full + 1);
+    EXPECT_EQ(draw2d::quad_counters().glyphs_to_pixels, before.glyphs_to_pixels + 1);
     EXPECT_EQ(screen_word(1, 0), 0xFF010101u);
     // The atlas is empty again: all five go to quads.
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(draw_glyph(0, tables[i], 0, 0, 0, 0, owner).ok());
     draw2d::gather_quad_pixels();
-    // Full with none pending: reset now and placed.
+    // Full with none pending: reset now and placed, so not counted among the glyphs left.
     ASSERT_TRUE(draw_glyph(0, tables[4], 2, 0, 0, 0, owner).ok());
     EXPECT_EQ(pending(), 1u);
     EXPECT_EQ(draw2d::quad_counters().resets, resets + 2);
+    EXPECT_EQ(draw2d::quad_counters().atlas_full, before.atlas_full + 1);
+    EXPECT_EQ(draw2d::quad_counters().glyphs_to_pixels, before.glyphs_to_pixels + 1);
+}
+
+TEST_F(QuadDraw, AGlyphOfGapsOnlyIsHandledWithoutAQuad) {
+    const std::uint32_t gaps = hold_table({short_glyph(1, 0, {{-1, -1, -1}, {-1, -1, -1}})});
+    hooked_screen(8, 4);
+    const Bytes before = screen_bytes();
+    ASSERT_TRUE(draw_glyph(0, gaps, 2, 1, 1, palette, owner).ok());
+    EXPECT_EQ(pending(), 0u);
+    const Scratch by_quads = owner.surface.scratch;
+    const draw2d::TakenQuads taken = draw2d::take_quads();
+    EXPECT_TRUE(taken.quads.empty());
+    EXPECT_TRUE(taken.uploads.empty());
+
+    quads_off();
+    owner.surface.scratch = {};
+    ASSERT_TRUE(draw_glyph(0, gaps, 2, 1, 1, palette, owner).ok());
+    EXPECT_EQ(owner.surface.scratch, by_quads);
+    EXPECT_EQ(screen_bytes(), before);
+}
+
+TEST_F(QuadDraw, TheStatisticsReportTheQuadLayersCounters) {
+    Bytes sixteen_bit{0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0};
+    sixteen_bit.resize(sixteen_bit.size() + 2, 0);  // its one row ends at once
+    const std::uint32_t odd = hold_table({sixteen_bit});
+    hooked_screen(8, 4);
+    const draw2d::QuadCounters was = draw2d::quad_counters();
+    ASSERT_TRUE(fill_rect({1, 1, 3, 2}, 1, colours, owner).ok());
+    ASSERT_TRUE(fill_rect({0, 0, 1, 1}, 2, colours, owner).ok());
+    (void)draw_glyph(0, odd, 0, 0, 0, 0, owner);            // its entry fails
+    (void)draw_glyph(0, table, 0, 0, 1, 0x3C00, owner);     // no palette there
+    draw2d::gather_quad_pixels();
+
+    shell::forget_stats_window();
+    constexpr std::uint64_t second = 1'000'000'000;
+    EXPECT_TRUE(shell::frame_stats_lines(second, 8, 4).empty());
+    const std::vector<std::string> lines = shell::frame_stats_lines(6 * second, 8, 4);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2],
+              fmt::format("platform: so far {} solid quads, 0 of 0 GPU flushes sent canvas rows; 0 glyph quads "
+                          "drawn, {} drawn on the canvas after being noted, {} left to the canvas (not in the "
+                          "atlas {}, no palette {}, atlas full {}), 0 KB sent to the atlas, the atlas cleared "
+                          "{} times",
+                          was.solid_added + 2, was.rasterised + 2, was.glyphs_to_pixels + 2,
+                          was.failed_entries + 1, was.missing_palettes + 1, was.atlas_full, was.resets));
 }
 
 TEST_F(QuadDraw, QuadCheckBlitsIntoTheCopiesOnlyAndKeepsTheCheckCopy) {

@@ -126,10 +126,11 @@ Result<bool> write_screen_pcx(std::optional<std::string_view> path, std::uint32_
     // is counted with the frame's other waits for that thread.
     if (render::backend::is_gl()) render::backend::send_frame_to_gl_thread(render::GlFrame{});
     // The picture is made whole before any file exists.
+    // A surface that cannot be read is the caller's to handle: the error is Recoverable.
     auto rgb = screen_rgb_rows(owner, window);
     if (!rgb) {
         logfile::write_program_line(fmt::format("gfx: the screenshot was not taken: {}", rgb.error().text));
-        return rgb.error();
+        return Error::recoverable(rgb.error().text);
     }
     const SurfaceLock& lock = owner.surface.lock;
     const std::vector<std::uint8_t> png = png_write(lock.width, lock.height, *rgb);

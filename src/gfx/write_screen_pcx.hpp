@@ -27,8 +27,8 @@ std::string next_screenshot_path();
 Result<std::vector<std::uint8_t>> screen_rgb_rows(const GfxOwner& owner, const shell::WindowRecord& window);
 
 // Writes the locked screen (the caller locked it) to the path, or to the next screenshot path.
-// True: written; false: not written, the failure was logged; an error: the surface could not be
-// read. The flag changes nothing written.
+// True: written; false: not written, the failure was logged; an error (Recoverable): the surface
+// could not be read. The flag changes nothing written.
 Result<bool> write_screen_pcx(std::optional<std::string_view> path, std::uint32_t flag, const GfxOwner& owner,
                               const shell::WindowRecord& window);
 

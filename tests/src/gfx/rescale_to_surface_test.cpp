@@ -93,6 +93,59 @@ TEST_F(RescaleToSurfaceTest, AsWideAsTheWindowOrNotLoadedIsShownUnchanged) {
     EXPECT_EQ(pixel(100), 0u);
 }
 
+TEST_F(RescaleToSurfaceTest, OnceTheFontsAreBuiltTheTitleIsPrintedOnThePictureFirst) {
+    struct Case {
+        const char* name;
+        bool fonts;
+        std::uint32_t mode;  // the screen mode the picture is described as
+        Status title;
+        std::string error;  // empty: shown
+        int titles;
+    };
+    const std::vector<Case> cases = {
+        {"fonts not built", false, 0x321201, ok(), "", 0},
+        {"title printed", true, 0x321201, ok(), "", 1},
+        {"title refused", true, 0x321201, Error::bad_input("no typeface 56"), "no typeface 56", 1},
+        {"a mode without a size", true, 0x321200, ok(), "", 0},
+    };
+    put("files/p.pcx", test::pcx_8bit(640, 480, std::vector<Bytes>(480, Bytes(640, 4))));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1280, 720, 32);
+        owner.modes.screen_mode_code = c.mode;
+        frames = 0;
+        int titles = 0;
+        std::uint32_t drawn_on_buffer = 0;
+        steps.fonts_built = [&] { return c.fonts; };
+        steps.print_title = [&] {
+            ++titles;
+            drawn_on_buffer = owner.surface.lock.picture_buffer_flag;
+            return c.title;
+        };
+        const Status shown = show("files\\p.pcx");
+        EXPECT_EQ(titles, c.titles);
+        if (c.fonts) {
+            EXPECT_EQ(owner.kind_word, 0x802u);
+        }
+        if (c.mode == 0x321200) {
+            ASSERT_FALSE(shown.ok());
+            EXPECT_EQ(shown.error().code, 0x80A19091u);
+            continue;
+        }
+        if (c.titles) {
+            EXPECT_EQ(drawn_on_buffer, 1u) << "the title goes into the picture buffer";
+        }
+        if (c.error.empty()) {
+            ASSERT_TRUE(shown.ok()) << shown.error().text;
+            EXPECT_EQ(frames, 1);
+        } else {
+            ASSERT_FALSE(shown.ok());
+            EXPECT_EQ(shown.error().text, c.error);
+            EXPECT_EQ(frames, 0);
+        }
+    }
+}
+
 class HandOverTest : public RescaleToSurfaceTest {
 protected:
     void SetUp() override {

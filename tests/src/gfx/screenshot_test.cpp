@@ -77,6 +77,7 @@ TEST_F(ScreenshotTest, SurfacesThatCannotBeShotAreRefusedWithoutAFile) {
         const auto written = write_screen_pcx(std::nullopt, 1, owner, window);
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error().text, c.text);
+        EXPECT_EQ(written.error().kind, ErrorKind::Recoverable) << c.text;
         EXPECT_FALSE(std::filesystem::exists("savedata/snapshot/001.png"));
     }
 }

@@ -56,6 +56,23 @@ TEST(ShrinkToFit, OnlyTheCentredCropReachesTheCells) {
     EXPECT_EQ(cells->bytes[1], 0);
 }
 
+TEST(ShrinkToFit, ThreePassesOfASevenTapBoxWithTheEndsRepeated) {
+    // Sixteen cells of one source pixel each: 224 at the left end, 112 at cell 10. The values
+    // follow from three passes of the box filter, the ends repeated, and the darkening.
+    std::vector<std::uint8_t> source(16 * 4, 0);
+    source[0] = 224;
+    source[10 * 4] = 112;
+    const auto cells = shrink_to_fit(source, 16, 1, 256, 16);
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->columns, 16u);
+    ASSERT_EQ(cells->rows, 1u);
+    const std::array<int, 16> expected{64, 56, 47, 38, 28, 20, 15, 12, 10, 9, 9, 9, 8, 7, 6, 5};
+    for (std::size_t c = 0; c < 16; ++c) {
+        EXPECT_EQ(cells->bytes[c * 4], expected[c]) << c;
+        EXPECT_EQ(cells->bytes[c * 4 + 1], 0) << c;
+    }
+}
+
 TEST(WashSides, MarginsWashAndTheMiddleIsTheSource) {
     std::vector<std::uint8_t> source = uniform(640 * 480, 200);
     for (std::size_t i = 0; i < source.size(); i += 97) source[i] = static_cast<std::uint8_t>(i);

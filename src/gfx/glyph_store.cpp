@@ -11,7 +11,9 @@ namespace {
 constexpr std::uint32_t palette_size = 1024;
 constexpr std::uint32_t last_table_handle = 0x9FFF;
 
-bool is_jade(std::uint32_t address) { return address >= jade_first && address <= jade_last; }
+bool is_jade(std::uint32_t address) {
+    return address >= jade_first && address <= jade_last;
+}
 // 0 the blended palette, 1 the palette sheet, -1 neither.
 int window_of(std::uint32_t address) {
     if ((address >> 10) == 16) return 0;
@@ -94,8 +96,8 @@ Result<GlyphSource> glyph_source(GlyphStore& store, std::uint32_t address) {
     return GlyphSource{SourceKind::Entry, 0, found->offset, found->entry->bytes};
 }
 
-Result<std::vector<std::uint8_t>> read_glyph_source(GlyphStore& store, std::uint32_t address, std::uint64_t offset,
-                                                    std::uint64_t length) {
+Result<std::vector<std::uint8_t>> read_glyph_source(GlyphStore& store, std::uint32_t address,
+                                                    std::uint64_t offset, std::uint64_t length) {
     if (length == 0) return std::vector<std::uint8_t>{};
     const bool jade = is_jade(address);
     const int window = window_of(address);
@@ -129,8 +131,11 @@ Status write_glyph_source(GlyphStore& store, std::uint32_t address, std::uint64_
                           std::span<const std::uint8_t> bytes) {
     if (is_jade(address)) return Error::bad_input("a write into the jade font");
     if (const int window = window_of(address); window >= 0) {
-        const std::uint64_t p = offset + (address & 0x3FF);
-        if (p < offset || p + bytes.size() > palette_size) return Error::bad_input("a write past a palette");
+        // Both checks are made without a sum that could wrap past the window's start.
+        const std::uint64_t within = address & 0x3FF;
+        if (offset > palette_size - within || bytes.size() > palette_size - within - offset)
+            return Error::bad_input("a write past a palette");
+        const std::uint64_t p = offset + within;
         if (p % 4 != 0 || bytes.size() % 4 != 0)
             return Error::bad_input("a write into a cell palette off its entries");
         auto& words = window == 0 ? store.blended_palette : store.palette_sheet;
@@ -148,7 +153,7 @@ Status write_glyph_source(GlyphStore& store, std::uint32_t address, std::uint64_
     if (end > current && address < first_table_handle) return Error::bad_input("a write past a palette");
     // Readers keep the bytes they hold; the writer works on a copy of its own.
     auto own = std::make_shared<std::vector<std::uint8_t>>(found->entry->bytes ? *found->entry->bytes
-                                                                                : std::vector<std::uint8_t>{});
+                                                                               : std::vector<std::uint8_t>{});
     if (end > own->size()) own->resize(end, 0);
     std::copy(bytes.begin(), bytes.end(), own->begin() + static_cast<std::ptrdiff_t>(start));
     found->entry->bytes = std::move(own);
@@ -177,7 +182,8 @@ Result<std::uint32_t> hold_palette(GlyphStore& store, ListFields& list) {
     for (std::uint32_t slot = 1; slot <= 15; ++slot) {
         if (store.palettes[slot].state != EntryState::Free) continue;
         store.palettes[slot] = {EntryState::Charged, &list,
-                                std::make_shared<std::vector<std::uint8_t>>(palette_size, 0), store.generation++};
+                                std::make_shared<std::vector<std::uint8_t>>(palette_size, 0),
+                                store.generation++};
         return slot * palette_size;
     }
     return Error::bad_input("more than fifteen palettes held");

@@ -8,7 +8,9 @@
 namespace zelk::gfx {
 namespace {
 
-PixelLayout screen_layout() { return layout_of_masks({0xFF, 0xFF00, 0xFF0000, 0}, KnownLayouts{}).layout; }
+PixelLayout screen_layout() {
+    return layout_of_masks({0xFF, 0xFF00, 0xFF0000, 0}, KnownLayouts{}).layout;
+}
 
 struct Blend : ::testing::Test {
     GlyphStore store;
@@ -42,6 +44,35 @@ TEST_F(Blend, LinearAmountsMoveFromTheBasePalette) {
     // 0x10 + floor(0x20 x 128 / 256) = 0x20; 0x30 + floor(-0x20 x 128 / 256) = 0x20.
     EXPECT_EQ(store.blended_palette[14] & 0xFFFFFF, 0x202020u);
     EXPECT_EQ(store.blended_palette[15], 0u);
+}
+
+TEST_F(Blend, EasedAmountsOrderAndTheSpareSelector) {
+    // Base 0x102030 (slot 1), other 0x302010 (slot 2); a step is floored, so a falling channel
+    // moves one further than a rising one.
+    struct Case {
+        const char* name;
+        std::uint32_t mode, amount;
+        TypefaceSelector a, b;
+        std::uint32_t colour;
+        std::uint32_t glyph_table;
+    };
+    const Case cases[] = {
+        // Eased 0x80: h = 255 - 64 = 191, M = 255 - (191 x 191 >> 8) = 113; 32 x 113 / 256 = 14.1,
+        // so the rising channel gains 14 and the falling one loses 15.
+        {"eased", 2, 0x180, {false, 1}, {false, 2}, 0x1E2021, 0x4C07},
+        // Eased 0xFF: M = 255, one short of the other palette on both sides.
+        {"eased full", 2, 0x1FF, {false, 1}, {false, 2}, 0x2F2010, 0x4C07},
+        // Bit 8 clear: selector B is the base; M = 64 moves a quarter of the way.
+        {"linear, B the base", 1, 0x040, {false, 1}, {false, 2}, 0x282018, 0x4C08},
+        // The spare typeface as the other selector blends the base with itself.
+        {"the spare as the other", 1, 0x1FF, {false, 1}, {true, 0}, 0x102030, 0x4C07},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(blend_palette(store, c.mode, screen_layout(), c.amount, c.a, c.b).ok());
+        EXPECT_EQ(store.blended_palette[3] & 0xFFFFFF, c.colour);
+        EXPECT_EQ(store.typefaces[spare_typeface].glyph_table, c.glyph_table);
+    }
 }
 
 TEST_F(Blend, ModeZeroOnlyCopiesAndAMissingPaletteRefuses) {

@@ -30,6 +30,14 @@ TEST(GlyphStore, PaletteWindowsAndSlot17Bounds) {
               "a write into a cell palette off its entries");
     ASSERT_TRUE(write_glyph_source(store, 0x4004, 0, Bytes{1, 2, 3, 4}).ok());
     EXPECT_EQ(store.blended_palette[1], 0x04030201u);
+    // An offset that wraps the window's start round is past it, not before word 0.
+    const auto kept = store.blended_palette;
+    EXPECT_EQ(refusal(write_glyph_source(store, 0x4004, ~std::uint64_t{0} - 7, Bytes(4, 1))),
+              "a write past a palette");
+    EXPECT_EQ(refusal(write_glyph_source(store, 0x4800, 1020, Bytes(8, 1))), "a write past a palette");
+    EXPECT_TRUE(write_glyph_source(store, 0x4BFC, 0, Bytes(4, 1)).ok());
+    EXPECT_EQ(store.palette_sheet[255], 0x01010101u);
+    EXPECT_EQ(store.blended_palette, kept);
     EXPECT_EQ(refusal(read_glyph_source(store, 0x4800, 1021, 4)), "a read past the palette sheet");
     // The jade font's last byte is 0xB418; one past is outside every window.
     store.jade.record[20] = 0x5A;
@@ -165,6 +173,36 @@ TEST(GlyphBlit, EightBitCopiesIndicesAndClipsRuns) {
     ASSERT_TRUE(
         blit_glyph(first_glyph, 0, -1, {}, false, top.target(), {0, 3, 0, 1}, extent, top.write()).ok());
     EXPECT_EQ(top.bytes, (Bytes{0, 7, 8, 0, 0, 0, 0, 0}));
+}
+
+TEST(GlyphBlit, RunsAreCutAtEveryEdgeOfTheClip) {
+    const Bytes three = {0, 0, 3, 1, 3, 0, 1, 2, 3, 0};  // one run of three pixels
+    struct Case {
+        const char* name;
+        Bytes glyph;
+        std::int32_t x, y;
+        GlyphClip clip;
+        Bytes canvas;  // 4 x 2, 8-bit
+        std::array<std::int32_t, 4> extent;
+    };
+    const Case cases[] = {
+        {"a run across the left edge", three, -1, 0, {0, 3, 0, 1}, {2, 3, 0, 0, 0, 0, 0, 0}, {1, 2, 0, 0}},
+        {"a run across the right edge", three, 1, 0, {0, 2, 0, 1}, {0, 1, 2, 0, 0, 0, 0, 0}, {0, 2, 0, 0}},
+        {"a run past the right edge", two_runs, 0, 0, {0, 1, 0, 1}, {3, 0, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 0}},
+        {"rows past the bottom", first_glyph, 0, 0, {0, 3, 0, 0}, {0, 5, 6, 0, 0, 0, 0, 0}, {0, 2, 0, 1}},
+        {"inside a narrower clip", first_glyph, 0, 0, {1, 2, 1, 1}, {0, 0, 0, 0, 0, 7, 8, 0}, {0, 2, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas{4, 2, 1};
+        GlyphExtent extent{9, 9, 9, 9};
+        ASSERT_TRUE(
+            blit_glyph(c.glyph, c.x, c.y, {}, false, canvas.target(), c.clip, extent, canvas.write()).ok());
+        EXPECT_EQ(canvas.bytes, c.canvas);
+        EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
+                  c.extent);
+        EXPECT_FALSE(canvas.writer.overflow);
+    }
 }
 
 TEST(GlyphBlit, NothingToDrawKeepsTheExtentsOtherFields) {

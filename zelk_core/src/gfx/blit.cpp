@@ -25,7 +25,7 @@ constexpr std::string_view past_record = "a read past a glyph's record";
 struct RunState {
     std::span<const std::uint8_t> record;
     std::size_t at = 0;
-    std::uint32_t field = 1;   // bytes of a count or skip field, and of a record pixel
+    std::uint32_t field = 1;    // bytes of a count or skip field, and of a record pixel
     std::uint32_t written = 1;  // bytes written per pixel
     int format = 0;
     const GlyphColourLookup* lookup = nullptr;
@@ -53,8 +53,10 @@ struct RunState {
             scratch.assign(count * written, 0);
             for (std::uint64_t i = 0; i < count; ++i) {
                 std::uint32_t colour = 0;
-                if (auto got = (*lookup)(record[at + i])) colour = *got;
-                else lookup_failed = true;
+                if (auto got = (*lookup)(record[at + i]))
+                    colour = *got;
+                else
+                    lookup_failed = true;
                 for (std::uint32_t b = 0; b < written; ++b)
                     scratch[i * written + b] = static_cast<std::uint8_t>(colour >> (8 * b));
             }
@@ -75,9 +77,9 @@ std::optional<std::uint32_t> word_at(std::span<const std::uint8_t> bytes, std::s
 
 }  // namespace
 
-Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int32_t y,
-                  const GlyphColourLookup& lookup, bool palette_given, const BlitTarget& target,
-                  const GlyphClip& clip, GlyphExtent& extent, const GlyphPixelWriter& writer) {
+Status draw2d::blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int32_t y,
+                          const GlyphColourLookup& lookup, bool palette_given, const BlitTarget& target,
+                          const GlyphClip& clip, GlyphExtent& extent, const GlyphPixelWriter& writer) {
     const auto first = word_at(record, 0);
     if (!first) return Error::bad_input(std::string(past_record));
     RunState run;
@@ -93,7 +95,9 @@ Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int
         if (record.size() < 12) return Error::bad_input(std::string(past_record));
         run.format = *first == 0xFFFFFFFEu ? 3 : 4;
         run.field = run.written = run.format == 3 ? 2 : 4;
-        auto u16 = [&](std::size_t at) { return std::int64_t{record[at]} | std::int64_t{record[at + 1]} << 8; };
+        auto u16 = [&](std::size_t at) {
+            return std::int64_t{record[at]} | std::int64_t{record[at + 1]} << 8;
+        };
         xo = u16(4), yo = u16(6), xs = u16(8), ys = u16(10);
         run.at = 12;
     }
@@ -120,7 +124,8 @@ Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int
         while (true) {
             if (!run.read_field(count)) return Error::bad_input(std::string(past_record));
             if (count == 0) break;
-            if (!run.read_field(skip) || !run.skip_pixels(count)) return Error::bad_input(std::string(past_record));
+            if (!run.read_field(skip) || !run.skip_pixels(count))
+                return Error::bad_input(std::string(past_record));
         }
     }
     const bool clipped = width != xs;
@@ -134,7 +139,8 @@ Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int
             column += skip;
             std::int64_t from = column, to = column + count;  // pixels [from, to) of this run
             if (!clipped) {
-                if (!run.write_run(count, static_cast<std::uint64_t>(row_offset + from * run.written), writer))
+                if (!run.write_run(count, static_cast<std::uint64_t>(row_offset + from * run.written),
+                                   writer))
                     return Error::bad_input(std::string(past_record));
             } else {
                 const std::int64_t lo = std::max(from, skip_left), hi = std::min(to, end);

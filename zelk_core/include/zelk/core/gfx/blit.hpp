@@ -47,9 +47,15 @@ struct GlyphExtent {
     std::int32_t skip_left = 0, drawn_width = 0, skip_top = 0, rows_drawn = 0;
 };
 
+namespace draw2d {
+
 // Draws the record whose bytes start the span with its origin at (x, y).
 Status blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, std::int32_t y,
                   const GlyphColourLookup& lookup, bool palette_given, const BlitTarget& target,
                   const GlyphClip& clip, GlyphExtent& extent, const GlyphPixelWriter& writer);
+
+}  // namespace draw2d
+
+using draw2d::blit_glyph;
 
 }  // namespace zelk::gfx

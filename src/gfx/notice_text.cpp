@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "fatal/refuse.hpp"
+#include "gfx/draw2d/quads.hpp"
 #include "gfx/lock_screen.hpp"
 #include "zelk/base/math/saturate.hpp"
 #include "zelk/core/gfx/pixels.hpp"
@@ -132,6 +133,9 @@ void notice_text(const NoticeScreen& screen, GfxOwner& owner, const NoticePictur
     if (end <= first) return;
     const auto span = static_cast<std::size_t>(end - first);
     const auto at = static_cast<std::uint32_t>(first * bytes);
+    // The rows are read before they are written back: quads still pending must be in the pixels
+    // first, or the write-back would cover them with what lay there before.
+    draw2d::gather_quad_pixels();
 
     for (std::int64_t r = target.y; r < std::int64_t{target.y} + target.height; ++r) {
         if (r < 0 || r >= screen.height) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/draw2d/quads.hpp"
+#include "gfx/draw2d/switches.hpp"
 #include "surface_fixture.hpp"
 
 namespace zelk::gfx {
@@ -211,6 +213,29 @@ TEST(NoticeText, RowsPastThePixelsAreSkipped) {
     LockedScreen screen(2, 3, 32, 0, 2 * 4 * 2);  // pixels for two of the three rows
     notice_text(size_of(screen), *screen.owner, picture, {0, 0, 1, 1}, {0, 0, 2, 3}, 255, NoticeMode::Colour);
     EXPECT_EQ(screen.at(1, 1), 0x00FFFFFFu);
+}
+
+TEST(NoticeText, QuadsPendingUnderTheNoticeAreKept) {
+    // A red row drawn as a quad is still pending when the notice is put over its middle.
+    struct QuadsForced {
+        QuadsForced() {
+            draw2d::set_switches({false, true, false});
+            draw2d::prepare_quads(true);
+        }
+        ~QuadsForced() {
+            draw2d::reset_quads();
+            draw2d::set_backend_draws_quads(false);
+            draw2d::set_switches({});
+        }
+    } forced;
+    LockedScreen screen(4, 2, 32, 0);
+    screen.pixels->write_hook = draw2d::gather_before_write;
+    ASSERT_TRUE(draw2d::surface_quads({{0, 0, 4, 1}}, 0x00FF0000, 16));
+    const NoticePicture picture = picture_32(2, 1, {0x00FFFFFF});
+    notice_text(size_of(screen), *screen.owner, picture, {1, 0, 1, 1}, {1, 0, 2, 1}, 128, NoticeMode::Colour);
+    const std::uint32_t over_red = blend_notice_pixel(0x00FF0000, 0x00FFFFFF, 128);
+    const std::uint32_t row[] = {0x00FF0000, over_red, over_red, 0x00FF0000};
+    for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(screen.at(x, 0), row[x]) << x;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "gfx/screen_mode_choices.hpp"
 #include "gfx/screen_sizes.hpp"
 #include "gfx/try_screen_mode.hpp"
+#include "opened_screen.hpp"
 #include "shell/frame.hpp"
 #include "shell/frame_checks.hpp"
 #include "shell/players_store.hpp"
@@ -102,27 +103,10 @@ TEST(FrameSteps, RenderScaleAndTextInputArea) {
     EXPECT_EQ(text_input_area(8, 10, 60), (std::array<std::int32_t, 4>{1, 1, 6, 1}));
 }
 
-// A developer window UI that takes the keyboard or the mouse as told.
-struct TakingUi : debug::UiContext {
-    bool* keyboard;
-    explicit TakingUi(bool* wants) : keyboard(wants) {}
-    void set_ini_filename(std::string) override {}
-    void add_config_flags(std::uint32_t) override {}
-    void add_backend_flags(std::uint32_t) override {}
-    void set_drag_click_to_input_text(bool) override {}
-    void add_mouse_position(float, float) override {}
-    void add_mouse_button(int, bool) override {}
-    void add_mouse_wheel(float, float) override {}
-    void add_key(debug::UiKey, bool) override {}
-    void add_character(std::uint32_t) override {}
-    bool wants_mouse() const override { return false; }
-    bool wants_keyboard() const override { return *keyboard; }
-};
-
 TEST_F(FrameLoop, TheDeveloperWindowTakesTheKeysItCaptures) {
     bool wants = true;
     debug::set_ui_context_maker([&]() -> Result<std::unique_ptr<debug::UiContext>> {
-        return std::unique_ptr<debug::UiContext>(std::make_unique<TakingUi>(&wants));
+        return std::unique_ptr<debug::UiContext>(std::make_unique<test_support::QuietUi>(&wants));
     });
     debug::set_developer_window_shown(true);
     sdl::Event a = key(4, true);

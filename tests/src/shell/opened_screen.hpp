@@ -1,11 +1,14 @@
-// The menu screen opened as the start-up opens it, for tests that need a screen.
+// Set-ups the shell's tests share: the menu screen opened as the start-up opens it, software GL
+// on a virtual display, and a developer window UI that records nothing.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "debug/imgui_sdl.hpp"
 #include "gfx/list_primary_modes.hpp"
 #include "gfx/try_screen_mode.hpp"
 #include "shell/screen.hpp"
@@ -37,5 +40,26 @@ inline void use_software_gl(const test::VirtualDisplay& display) {
     render::renderer_limits().anisotropy = 1;
     render::renderer_limits().samples = 1;
 }
+
+// A developer window UI that drops what it is fed and never wants the mouse; it wants the
+// keyboard while *keyboard is true (never with no flag).
+class QuietUi : public debug::UiContext {
+  public:
+    explicit QuietUi(const bool* keyboard = nullptr) : keyboard_(keyboard) {}
+    void set_ini_filename(std::string) override {}
+    void add_config_flags(std::uint32_t) override {}
+    void add_backend_flags(std::uint32_t) override {}
+    void set_drag_click_to_input_text(bool) override {}
+    void add_mouse_position(float, float) override {}
+    void add_mouse_button(int, bool) override {}
+    void add_mouse_wheel(float, float) override {}
+    void add_key(debug::UiKey, bool) override {}
+    void add_character(std::uint32_t) override {}
+    bool wants_mouse() const override { return false; }
+    bool wants_keyboard() const override { return keyboard_ != nullptr && *keyboard_; }
+
+  private:
+    const bool* keyboard_;
+};
 
 }  // namespace zelk::shell::test_support

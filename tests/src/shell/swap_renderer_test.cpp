@@ -52,21 +52,6 @@ TEST(SwapRenderer, APoisonedScreenLockChangesNothing) {
         ::testing::ExitedWithCode(0), "");
 }
 
-class NullContext : public debug::UiContext {
-  public:
-    void set_ini_filename(std::string) override {}
-    void add_config_flags(std::uint32_t) override {}
-    void add_backend_flags(std::uint32_t) override {}
-    void set_drag_click_to_input_text(bool) override {}
-    void add_mouse_position(float, float) override {}
-    void add_mouse_button(int, bool) override {}
-    void add_mouse_wheel(float, float) override {}
-    void add_key(debug::UiKey, bool) override {}
-    void add_character(std::uint32_t) override {}
-    bool wants_mouse() const override { return false; }
-    bool wants_keyboard() const override { return false; }
-};
-
 TEST(SwapRenderer, SoftwareToSoftwareKeepsTheWindowAndThePixels) {
     test::ProgramLog log;
     test_support::OpenedScreen opened;
@@ -74,7 +59,7 @@ TEST(SwapRenderer, SoftwareToSoftwareKeepsTheWindowAndThePixels) {
     ScreenRecord& record = screen_slot().record;
 
     debug::set_ui_context_maker(
-        [] { return Result<std::unique_ptr<debug::UiContext>>(std::make_unique<NullContext>()); });
+        [] { return Result<std::unique_ptr<debug::UiContext>>(std::make_unique<test_support::QuietUi>()); });
     debug::InputEvent motion;
     motion.kind = debug::InputEvent::Kind::MouseMotion;
     debug::feed_event(motion);

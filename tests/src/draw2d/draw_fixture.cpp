@@ -1,6 +1,7 @@
 #include "draw_fixture.hpp"
 
 #include "zelk/platform/pool/pool_bytes.hpp"
+#include "zelk/test/locked_screen.hpp"
 
 namespace zelk::gfx::test_support {
 
@@ -93,23 +94,7 @@ void DrawTest::switches(bool noting, bool quads_on, bool quad_check) {
 }
 
 void DrawTest::screen(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t fill) {
-    const std::uint32_t bpp = bits / 8;
-    Bytes bytes(std::size_t{width} * height * bpp);
-    for (std::size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = static_cast<std::uint8_t>(fill >> (8 * (k % bpp)));
-    pixels = std::make_shared<LockedPixels>(pool::pool_bytes_of(bytes, width * bpp));
-    register_locked_pixels(screen_pixels_handle, pixels);
-    SurfaceLock& lock = owner.surface.lock;
-    lock = SurfaceLock{};
-    lock.width = width;
-    lock.height = height;
-    lock.bits = bits;
-    lock.bytes_per_pixel = bpp;
-    lock.pitch = lock.stride = width * bpp;
-    lock.pitch_dwords = lock.pitch / 4;
-    lock.pixel_handle = screen_layout_handle;
-    lock.pixels_handle = screen_pixels_handle;
-    clip_to_whole_surface(owner.surface);
+    pixels = test::lock_filled_screen(owner, width, height, bits, fill);
 }
 
 void DrawTest::picture_buffer_surface(std::uint32_t width, std::uint32_t height) {

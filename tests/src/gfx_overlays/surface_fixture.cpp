@@ -1,29 +1,14 @@
 #include "surface_fixture.hpp"
 
-#include <algorithm>
-
 #include "zelk/platform/pool/pool_bytes.hpp"
+#include "zelk/test/locked_screen.hpp"
 
 namespace zelk::gfx::test_support {
 
 LockedScreen::LockedScreen(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t fill,
                            std::size_t lent_bytes)
     : width(width), height(height), bytes(bits / 8) {
-    std::vector<std::uint8_t> raw(std::min<std::size_t>(std::size_t{width} * height * bytes, lent_bytes));
-    for (std::size_t i = 0; i < raw.size(); ++i)
-        raw[i] = static_cast<std::uint8_t>(fill >> (8 * (i % bytes)));
-    pixels = std::make_shared<LockedPixels>(pool::pool_bytes_of(raw, width * bytes));
-    register_locked_pixels(screen_pixels_handle, pixels);
-    SurfaceLock& lock = owner->surface.lock;
-    lock.width = width;
-    lock.height = height;
-    lock.bits = bits;
-    lock.bytes_per_pixel = bytes;
-    lock.pitch = lock.stride = width * bytes;
-    lock.pitch_dwords = lock.pitch / 4;
-    lock.pixel_handle = screen_layout_handle;
-    lock.pixels_handle = screen_pixels_handle;
-    clip_to_whole_surface(owner->surface);
+    pixels = test::lock_filled_screen(*owner, width, height, bits, fill, lent_bytes);
 }
 
 std::uint32_t LockedScreen::at(std::uint32_t x, std::uint32_t y) const {

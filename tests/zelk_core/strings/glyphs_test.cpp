@@ -48,6 +48,14 @@ TEST(GlyphOf, ProfileRowsFollowTheRecord) {
     EXPECT_EQ(*glyph_of(profile, blank, 0), 0);
     EXPECT_EQ(profile, kept);
 
+    // A glyph starting at row 250 of its cell: all 64 rows lie above it, however many rows it has.
+    std::vector<std::uint8_t> low{0, 250, 4, 10};
+    for (int r = 0; r < 10; ++r) low.insert(low.end(), {1, 0, 9, 0});
+    InkProfile cleared{};
+    EXPECT_EQ(*glyph_of(cleared, font(1, low), 0), 4);
+    EXPECT_EQ(cleared[0], (std::array<std::uint8_t, 2>{0, 4}));
+    EXPECT_EQ(cleared[63], (std::array<std::uint8_t, 2>{0, 4}));
+
     EXPECT_EQ(glyph_of(profile, source, 5).error().text, "a glyph past the glyph table");
     const auto cut = font(1, {0, 0, 6, 1, 3, 1, 9});
     EXPECT_EQ(glyph_of(profile, cut, 0).error().text, "a glyph record past the glyph table");

@@ -87,7 +87,8 @@ Result<std::uint8_t> glyph_of(InkProfile& profile, const GlyphSource& source, st
     for (std::uint32_t r = 0; r < s && r < 64; ++r) profile[r] = {0, static_cast<std::uint8_t>(profile[r][0] + h)};
     const std::uint8_t k = ZELK_TRY(byte(cursor + 3));
     cursor += 4;
-    std::uint8_t row = s;
+    // Counted wide: a glyph starting low in a tall cell has rows past 255, which lie below the profile.
+    std::uint32_t row = s;
     for (std::uint32_t n = 0; n < k; ++n, ++row) {
         std::uint8_t sum = 0, first_blank = 0;
         bool empty = true;

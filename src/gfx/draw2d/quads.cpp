@@ -119,9 +119,10 @@ std::pair<Added, Scratch> add_glyph_quad(QuadState& s, const GlyphQuadAsk& ask) 
     // A glyph of gaps only has no place in the atlas and nothing to draw: no quad stands for it.
     if (!entry->place) return {Added::Handled, drawn};
     PendingQuad quad;
-    if (!g.direct && ask.palette_flag == 1) {
-        // A palette that could not be read takes no slot.
-        if (ask.palette.empty()) {
+    if (!g.direct) {
+        // Without a palette that can be read (none asked for, or none there) the glyph is left to
+        // the blitter, which refuses it as it would with no quads; such a palette takes no slot.
+        if (ask.palette_flag != 1 || ask.palette.empty()) {
             counters.missing_palettes.fetch_add(1);
             return {Added::NotHandled, out};
         }

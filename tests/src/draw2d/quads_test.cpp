@@ -197,6 +197,24 @@ TEST_F(QuadDraw, AFullAtlasResetsAtOnceOrWhenNoQuadIsPending) {
     EXPECT_EQ(draw2d::quad_counters().glyphs_to_pixels, before.glyphs_to_pixels + 1);
 }
 
+TEST_F(QuadDraw, APaletteGlyphWithoutAPaletteFailsAsTheBlitterDoes) {
+    for (const std::uint32_t flag : {0u, 2u}) {
+        quads_on();
+        hooked_screen(8, 4);
+        const Status by_quads = draw_glyph(0, table, 0, 0, flag, palette, owner);
+        EXPECT_EQ(pending(), 0u) << flag;
+        const Bytes quad_pixels = screen_bytes();
+
+        quads_off();
+        hooked_screen(8, 4);
+        const Status by_blit = draw_glyph(0, table, 0, 0, flag, palette, owner);
+        ASSERT_FALSE(by_blit.ok());
+        ASSERT_FALSE(by_quads.ok()) << flag;
+        EXPECT_EQ(by_quads.error().text, by_blit.error().text);
+        EXPECT_EQ(quad_pixels, screen_bytes()) << flag;
+    }
+}
+
 TEST_F(QuadDraw, AGlyphOfGapsOnlyIsHandledWithoutAQuad) {
     const std::uint32_t gaps = hold_table({short_glyph(1, 0, {{-1, -1, -1}, {-1, -1, -1}})});
     hooked_screen(8, 4);

@@ -99,6 +99,25 @@ TEST(WashSides, MarginsWashAndTheMiddleIsTheSource) {
     }
 }
 
+TEST(WashSides, MarginsSampleTheCellsStretchedOverTheWholeTarget) {
+    // A 64 x 16 source bright in its first eight columns, widened to 128: eight cells (72, 64,
+    // 53, 41, 29, 19, 11, 6 after the blur), so the left margin is bright and the right one dark,
+    // each pixel blending the two cells around its place in the whole target.
+    std::vector<std::uint8_t> source(64 * 16 * 4, 0);
+    for (std::size_t y = 0; y < 16; ++y) {
+        for (std::size_t x = 0; x < 8; ++x) source[(y * 64 + x) * 4] = 255;
+    }
+    const auto wide = wash_sides(source, 64, 128, 16);
+    ASSERT_TRUE(wide);
+    for (const auto& [x, value] : {std::pair{0u, 72}, {5u, 72}, {31u, 59}, {96u, 15}, {127u, 6}}) {
+        for (const std::size_t y : {0u, 15u}) {
+            EXPECT_EQ((*wide)[(y * 128 + x) * 4], value) << x << "," << y;
+            EXPECT_EQ((*wide)[(y * 128 + x) * 4 + 3], 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ((*wide)[32 * 4], 255) << "the picture starts at column 32";
+}
+
 TEST(WashSides, MarginsFollowTheSourceTopToBottom) {
     std::vector<std::uint8_t> source(64 * 64 * 4, 0);
     std::fill(source.begin() + 32 * 64 * 4, source.end(), 255);

@@ -70,6 +70,47 @@ TEST(GlyphSheet, RunsPastAByteBecomeTheEmptyRecord) {
     EXPECT_EQ(glyphs[0].warnings, 2u);
 }
 
+// One cell: the inner rows inside a magenta frame, on a background border.
+DrawnSheet framed(const std::vector<std::string>& inner) {
+    const std::size_t width = inner[0].size() + 2;
+    std::vector<std::string> rows{std::string(width + 2, '.'), "." + std::string(width, '#') + "."};
+    for (const std::string& row : inner) rows.push_back(".#" + row + "#.");
+    rows.push_back(rows[1]);
+    rows.push_back(rows[0]);
+    return DrawnSheet(rows);
+}
+
+TEST(GlyphSheet, ShortRecordLimitsWarnReplaceOrRefuse) {
+    const auto dots = [](std::size_t n) { return std::string(n, '.'); };
+    struct Case {
+        const char* name;
+        std::vector<std::string> inner;
+        Bytes record;  // empty: refused
+        std::uint32_t warnings;
+    };
+    const Case cases[] = {
+        {"a skip of 256", {"2" + dots(256) + "2"}, {0, 0, 0, 1, 0}, 1},
+        // Runs within their bytes, but 299 blank pixels end the last row.
+        {"a last row ending in 299 blanks", {"2" + dots(199) + "2" + dots(98) + "2", "2" + dots(299)}, {}, 1},
+        // xo of 281 keeps its low byte and warns.
+        {"xo past a byte", {dots(280) + "2" + dots(19)}, {25, 1, 1, 1, 1, 0, 3, 0}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnSheet drawn = framed(c.inner);
+        const auto glyphs = cut_sheet(drawn.sheet, sheet_colours(drawn.sheet, magenta_at_1()));
+        if (c.record.empty()) {
+            ASSERT_FALSE(glyphs.ok());
+            EXPECT_EQ(glyphs.error().text, "a glyph whose last row ends in more than 255 blank pixels");
+            continue;
+        }
+        ASSERT_TRUE(glyphs.ok());
+        ASSERT_EQ(glyphs->size(), 1u);
+        EXPECT_EQ((*glyphs)[0].record, c.record);
+        EXPECT_EQ((*glyphs)[0].warnings, c.warnings);
+    }
+}
+
 TEST(GlyphSheet, CornersThatDifferMeanBackgroundZero) {
     DrawnSheet drawn({"3..", "..."});
     EXPECT_EQ(sheet_colours(drawn.sheet, PaletteColours{}).background, 0u);

@@ -208,5 +208,36 @@ TEST(Events, PushedKeysComeBack) {
     EXPECT_TRUE(got->down);
 }
 
+// SDL2 numbers the Back key 270 and puts Sleep at 282, the game's number for Back: Sleep must not
+// reach the game as Back.
+TEST(Events, ScancodesComeInTheGamesNumbering) {
+    ASSERT_TRUE(sdl::init_video());
+    EXPECT_FALSE(SDL_IsTextInputActive());  // off until the game's switch asks for it
+    while (sdl::poll_event()) {
+    }
+    const std::pair<int, std::int32_t> cases[] = {{270, sdl::scancode_back}, {282, sdl::scancode_sleep},
+                                                  {SDL_SCANCODE_A, 4}, {SDL_SCANCODE_RGUI, 231}};
+    for (auto [sdl2, game] : cases) {
+        SDL_Event raw{};
+        raw.type = SDL_KEYDOWN;
+        raw.key.keysym.scancode = static_cast<SDL_Scancode>(sdl2);
+        ASSERT_EQ(SDL_PushEvent(&raw), 1);
+        // A poll ends at the end of SDL's poll cycle once; the next one gives the event.
+        std::optional<sdl::Event> got = sdl::poll_event();
+        if (!got) got = sdl::poll_event();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->scancode, game) << sdl2;
+
+        sdl::Event back;
+        back.kind = sdl::Event::Kind::Key;
+        back.scancode = game;
+        back.down = true;
+        ASSERT_TRUE(sdl::push_event(back));
+        SDL_Event again{};
+        ASSERT_EQ(SDL_PeepEvents(&again, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+        EXPECT_EQ(again.key.keysym.scancode, sdl2) << game;
+    }
+}
+
 }  // namespace
 }  // namespace zelk

@@ -5,6 +5,30 @@
 #include "ffi/sdl_pad_events.hpp"
 
 namespace zelk::sdl {
+namespace {
+
+// SDL2's scancode and the game's number for the keys whose numbers differ.
+struct ScancodePair {
+    std::int32_t sdl2, game;
+};
+constexpr ScancodePair moved_scancodes[] = {{sdl2_scancode_back, scancode_back},
+                                            {sdl2_scancode_sleep, scancode_sleep}};
+
+std::int32_t game_scancode_of(std::int32_t sdl2) {
+    for (const ScancodePair& pair : moved_scancodes) {
+        if (pair.sdl2 == sdl2) return pair.game;
+    }
+    return sdl2;
+}
+
+std::int32_t sdl2_scancode_of(std::int32_t game) {
+    for (const ScancodePair& pair : moved_scancodes) {
+        if (pair.game == game) return pair.sdl2;
+    }
+    return game;
+}
+
+}  // namespace
 
 std::optional<Event> poll_event() {
     SDL_Event raw;
@@ -45,8 +69,7 @@ std::optional<Event> poll_event() {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             event.kind = Event::Kind::Key;
-            event.scancode =
-                raw.key.keysym.scancode == sdl2_scancode_back ? scancode_back : raw.key.keysym.scancode;
+            event.scancode = game_scancode_of(raw.key.keysym.scancode);
             event.keycode = raw.key.keysym.sym;
             event.modifiers = raw.key.keysym.mod;
             event.down = raw.type == SDL_KEYDOWN;
@@ -111,8 +134,7 @@ bool push_event(const Event& event) {
             raw.key.keysym.mod = event.modifiers;
             raw.key.state = event.down ? SDL_PRESSED : SDL_RELEASED;
             raw.key.repeat = event.repeat;
-            raw.key.keysym.scancode = static_cast<SDL_Scancode>(
-                event.scancode == scancode_back ? sdl2_scancode_back : event.scancode);
+            raw.key.keysym.scancode = static_cast<SDL_Scancode>(sdl2_scancode_of(event.scancode));
             break;
         case Event::Kind::MouseButton:
             raw.type = event.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

@@ -13,7 +13,12 @@ std::mutex screen_lock;
 SDL_Window* screen = nullptr;
 }  // namespace
 
-bool init_video() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+bool init_video() {
+    const bool first = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (first) SDL_StopTextInput();
+    return true;
+}
 
 SDL_Window* create_window(std::string_view utf8_title, int width, int height, bool resizable, int min_width,
                           int min_height) {

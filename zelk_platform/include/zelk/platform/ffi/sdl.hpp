@@ -30,7 +30,8 @@ bool renderer_live(RendererToken token);
 // Takes the token out of its slot; gives whether a slot held it.
 bool unregister_renderer(RendererToken token);
 
-// Starts SDL's video part; gives whether it runs.
+// Starts SDL's video part; gives whether it runs. Text input starts off (SDL2 would start it
+// with the video part): only the game's own switch turns it on.
 bool init_video();
 // A window of the size (SDL's default position), resizable when asked, with a minimum size
 // when both sides are above 0; none when SDL makes none.

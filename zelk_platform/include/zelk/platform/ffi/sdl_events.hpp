@@ -52,8 +52,10 @@ void set_text_input(bool on);
 // Where input methods place their text: the rectangle in window units.
 void set_text_input_area(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
-// SDL2's number of the application Back key, and the number the game knows it by.
+// Scancodes are given in the game's numbering, which differs from SDL2's above 257: SDL2 numbers
+// the application Back key 270 and the Sleep key 282, the game 282 and 258.
 inline constexpr std::int32_t sdl2_scancode_back = 270, scancode_back = 282;
+inline constexpr std::int32_t sdl2_scancode_sleep = 282, scancode_sleep = 258;
 
 // Scancodes the game's loops use.
 inline constexpr std::int32_t scancode_escape = 41, scancode_return = 40, scancode_keypad_enter = 88,

@@ -1,7 +1,11 @@
 #include "zelk/platform/pacing/pacing.hpp"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 namespace zelk::pacing {
@@ -126,6 +130,33 @@ TEST(PacingSleep, TheBuiltInSleepWaitsOnTheMonotonicClock) {
     const std::uint64_t before = clock.now_ns();
     clock.sleep_ns(2'000'000);
     EXPECT_GE(clock.now_ns() - before, 2'000'000u);
+}
+
+void ignore_signal(int) {}
+
+// Signals that land during the sleep cut clock_nanosleep short (EINTR); the sleep goes on with
+// what is left, so the whole time still passes.
+TEST(PacingSleep, SignalsDoNotCutTheSleepShort) {
+    struct sigaction quiet {}, kept{};
+    quiet.sa_handler = ignore_signal;
+    sigemptyset(&quiet.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &quiet, &kept), 0);
+    const pthread_t sleeper = pthread_self();
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        while (!done.load()) {
+            pthread_kill(sleeper, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const Clock clock = system_clock();
+    const std::uint64_t before = clock.now_ns();
+    clock.sleep_ns(40'000'000);
+    const std::uint64_t slept = clock.now_ns() - before;
+    done = true;
+    interrupter.join();
+    sigaction(SIGUSR1, &kept, nullptr);
+    EXPECT_GE(slept, 40'000'000u);
 }
 
 }  // namespace

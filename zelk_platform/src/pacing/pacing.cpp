@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "zelk/base/error.hpp"
+#include "zelk/core/gfx/frame_limit.hpp"
 
 namespace zelk::pacing {
 namespace {
@@ -59,17 +60,14 @@ void set_clock(Clock clock) {
 
 std::optional<std::uint64_t> frame_period_ns(std::uint32_t limit, double refresh, bool vsync,
                                              bool high_rate) {
-    const double cap = high_rate ? 1000.0 : 100.0;
-    double seconds = 0;
-    if (limit == 1) return std::nullopt;
-    if (limit == 0) {
+    if (limit == gfx::frame_limit_off) return std::nullopt;
+    if (limit == gfx::frame_limit_display) {
         if (vsync) return std::nullopt;
-        const double usable = refresh >= 24.0 && refresh <= 1000.0 ? refresh : 60.0;
-        seconds = std::max(std::ceil(usable / cap), 1.0) / usable;
-    } else {
-        const double rate = std::max<double>(limit - 2, 1.0);
-        seconds = 1.0 / std::min(rate, cap);
+        // An unknown rate (0) is out of range and counts as 60 like any other.
+        return gfx::display_period_ns(refresh, true, high_rate);
     }
+    const double rate = std::max<double>(limit - 2, 1.0);
+    const double seconds = 1.0 / std::min(rate, gfx::rate_cap(high_rate));
     return static_cast<std::uint64_t>(std::nearbyint(seconds * 1e9));
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 #include "opened_screen.hpp"
 #include "shell/frame.hpp"
 #include "shell/frame_checks.hpp"
+#include "shell/frame_services.hpp"
 #include "shell/players_store.hpp"
 #include "shell/resize_settle.hpp"
 #include "shell/screen.hpp"
@@ -363,6 +365,64 @@ TEST_F(ShownFrames, FramesAreCountedAndASmallFrameIsNotShown) {
     EXPECT_EQ(log_.lines(),
               std::vector<std::string>{"platform: no frame shown: the frame is smaller than the screen"});
     EXPECT_EQ(frame_counters().frame_counter.load(), counted + 2);
+}
+
+// The presented output, read back from the window's software renderer.
+std::vector<std::uint32_t> output_row(std::int32_t y, std::int32_t width) {
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    const SDL_Rect line{0, y, width, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(screen_slot().record.renderer.renderer, &line, SDL_PIXELFORMAT_ARGB8888,
+                                   row.data(), width * 4),
+              0)
+        << SDL_GetError();
+    return row;
+}
+
+TEST_F(ShownFrames, TheFrameIsLetterboxedIntoTheOutput) {
+    ScreenSlot& slot = screen_slot();
+    SDL_Window* window = slot.record.window;
+    std::uint64_t kept_width = 0, kept_height = 0, frame_width = 0;
+    std::uint8_t kept_state = 0;
+    {
+        PoisonGuard hold(slot.lock);
+        // The menu screen of the dummy display: a 4:3 frame, as 640 x 480 is.
+        ASSERT_EQ(slot.record.frame_width * 3, slot.record.frame_height * 4);
+        frame_width = slot.record.frame_width;
+        kept_width = slot.record.window_width;
+        kept_height = slot.record.window_height;
+        kept_state = slot.record.state;
+        slot.record.state = 1;  // the window has the race's size
+        std::fill(slot.record.pixels->words.begin(), slot.record.pixels->words.end(), 0x00C04020u);
+    }
+    struct Case {
+        std::uint32_t width, height;
+        std::int32_t left, right;  // the first and the last column of the picture
+        SDL_ScaleMode mode;
+        std::uint32_t render_scale;
+    } cases[] = {{1920, 1080, 240, 1679, SDL_ScaleModeLinear, static_cast<std::uint32_t>(144'000 / frame_width)},
+                 {static_cast<std::uint32_t>(2 * frame_width), static_cast<std::uint32_t>(frame_width * 3 / 2), 0,
+                  static_cast<std::int32_t>(2 * frame_width - 1), SDL_ScaleModeNearest, 200}};
+    for (const Case& c : cases) {
+        sdl::set_window_size(window, c.width, c.height);
+        EXPECT_TRUE(show_frame(handles_));
+        const std::vector<std::uint32_t> row = output_row(static_cast<std::int32_t>(c.height / 2),
+                                                          static_cast<std::int32_t>(c.width));
+        EXPECT_EQ(row[static_cast<std::size_t>(c.left)], 0xFFC04020u) << c.width;
+        EXPECT_EQ(row[static_cast<std::size_t>(c.right)], 0xFFC04020u) << c.width;
+        if (c.left > 0) {
+            EXPECT_EQ(row[static_cast<std::size_t>(c.left - 1)], 0xFF000000u) << c.width;
+            EXPECT_EQ(row[static_cast<std::size_t>(c.right + 1)], 0xFF000000u) << c.width;
+        }
+        SDL_ScaleMode mode{};
+        ASSERT_EQ(SDL_GetTextureScaleMode(slot.record.frame_texture->texture, &mode), 0);
+        EXPECT_EQ(mode, c.mode) << c.width;
+        EXPECT_EQ(render::hardware_render_scale().load(), c.render_scale) << c.width;
+    }
+    sdl::set_window_size(window, static_cast<std::uint32_t>(kept_width), static_cast<std::uint32_t>(kept_height));
+    EXPECT_TRUE(show_frame(handles_));
+    PoisonGuard hold(slot.lock);
+    slot.record.state = kept_state;
+    std::fill(slot.record.pixels->words.begin(), slot.record.pixels->words.end(), 0u);
 }
 
 TEST_F(ShownFrames, TheFrameCountDumpsTheLastFrameAndEndsTheRun) {

@@ -10,6 +10,7 @@
 
 #include "gfx/button_artwork.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
+#include "gfx/draw2d/quads.hpp"
 #include "gfx/glyph_record.hpp"
 #include "gfx/lock_screen.hpp"
 #include "zelk/core/gfx/button_sheet.hpp"
@@ -248,6 +249,9 @@ Status draw_coverage(GfxOwner& owner, std::span<const std::uint8_t> coverage, st
     const auto span = static_cast<std::size_t>(last - first + 1);
     const auto skip = static_cast<std::size_t>(first - x);
     const SurfaceView view = ZELK_TRY(locked_surface_view(owner));
+    // The rows are read before they are written back: quads still pending must be in the pixels
+    // first, or the write-back would cover them with what lay there before.
+    draw2d::gather_quad_pixels();
     for (std::int32_t i = 0; i < size; ++i) {
         const std::int64_t row = std::int64_t{y} + i;
         if (row < clip.top || row > clip.bottom || row < 0) continue;

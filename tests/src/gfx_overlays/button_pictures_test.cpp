@@ -222,6 +222,19 @@ TEST(ButtonPictures, UncoveredPixelsAreNotRewritten) {
     EXPECT_EQ(screen.at(4, 1), 0xA5FF00FFu);
 }
 
+TEST(ButtonPictures, QuadsPendingUnderThePictureAreKept) {
+    // A red row drawn as a quad is still pending when a picture is blended over its second pixel:
+    // the blend starts from the red, and the pixels the picture leaves alone stay red.
+    const test_support::QuadsForced forced;
+    LockedScreen screen(4, 2, 32, 0);
+    screen.pixels->write_hook = draw2d::gather_before_write;
+    ASSERT_TRUE(draw2d::surface_quads({{0, 0, 4, 1}}, 0x00FF0000, 16));
+    const Bytes coverage = {128, 0, 0, 0};
+    ASSERT_TRUE(draw_coverage(*screen.owner, coverage, 2, 1, 0).ok());
+    const std::uint32_t row[] = {0x00FF0000, blend_white_32(0x00FF0000, 128), 0x00FF0000, 0x00FF0000};
+    for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(screen.at(x, 0), row[x]) << x;
+}
+
 TEST(ButtonPictures, SixteenBitScreensBlendInFiveSixFive) {
     LockedScreen screen(4, 1, 16, 0x0000);
     const Bytes coverage = {128, 128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0};

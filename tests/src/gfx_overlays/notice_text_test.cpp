@@ -217,17 +217,7 @@ TEST(NoticeText, RowsPastThePixelsAreSkipped) {
 
 TEST(NoticeText, QuadsPendingUnderTheNoticeAreKept) {
     // A red row drawn as a quad is still pending when the notice is put over its middle.
-    struct QuadsForced {
-        QuadsForced() {
-            draw2d::set_switches({false, true, false});
-            draw2d::prepare_quads(true);
-        }
-        ~QuadsForced() {
-            draw2d::reset_quads();
-            draw2d::set_backend_draws_quads(false);
-            draw2d::set_switches({});
-        }
-    } forced;
+    const test_support::QuadsForced forced;
     LockedScreen screen(4, 2, 32, 0);
     screen.pixels->write_hook = draw2d::gather_before_write;
     ASSERT_TRUE(draw2d::surface_quads({{0, 0, 4, 1}}, 0x00FF0000, 16));

@@ -159,3 +159,30 @@ TEST_F(Layout, LinesStepAndATextWithoutItsEndFails) {
 
 }  // namespace
 }  // namespace zelk::text
+
+namespace zelk::text {
+namespace {
+
+// A glyph record offset near the top of 32 bits must not wrap round onto the table's first bytes.
+TEST(GlyphReads, RecordOffsetsNearTheTopOf32BitsReadNothing) {
+    GlyphSource source;
+    source.held = std::make_shared<const std::vector<std::uint8_t>>(
+        std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 9, 9, 9, 9, 9, 9, 9, 9});
+
+    // Glyph 0's record at 0xFFFFFFFF: its width byte would be byte 1 of the table.
+    PlainBuffer<64> text;
+    ASSERT_TRUE(text.write_at(0, std::string_view(" \0", 2), "test"));
+    Typeface face{32, 127, 0, 0, 1, 20, 0, 2, 0, 0, 0};
+    Recorder sink;
+    const auto laid = lay_out_game_text(face, Place::of(text), source, 0, 0, sink);
+    ASSERT_FALSE(laid);
+    EXPECT_EQ(laid.error().text, read_past_text);
+
+    InkProfile profile{};
+    EXPECT_EQ(glyph_of(profile, source, 0).error().text, "a glyph record past the glyph table");
+    EXPECT_EQ(profile, InkProfile{});  // nothing was read, so nothing changed
+    EXPECT_EQ(plain_buffer::read_record_u16(source, 0xFFFFFFF8).error().text, "a glyph record past its table");
+}
+
+}  // namespace
+}  // namespace zelk::text

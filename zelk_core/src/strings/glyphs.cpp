@@ -49,6 +49,7 @@ Result<std::uint32_t> little_endian(const text::GlyphSource& source, std::uint32
 }  // namespace
 
 Result<std::uint16_t> read_record_u16(const text::GlyphSource& source, std::uint32_t record) {
+    if (record > UINT32_MAX - 10) return Error::bad_input(std::string(record_past));  // no wrapping round
     return static_cast<std::uint16_t>(ZELK_TRY(little_endian(source, record + 10, 2)));
 }
 
@@ -70,14 +71,21 @@ constexpr std::string_view record_past_table = "a glyph record past the glyph ta
 
 Error failed_read() { return Error::bad_input(std::string(read_past_text)); }
 
+// The byte at a record's offset plus a step, counted wide: a sum past 32 bits reads nothing
+// rather than wrapping round to the start of the table.
+std::optional<std::uint8_t> record_byte(const GlyphSource& source, std::uint64_t at) {
+    if (at > UINT32_MAX) return std::nullopt;
+    return plain_buffer::read_byte_at(source, static_cast<std::uint32_t>(at));
+}
+
 }  // namespace
 
 Result<std::uint8_t> glyph_of(InkProfile& profile, const GlyphSource& source, std::uint32_t glyph) {
     const auto record = plain_buffer::read_dword(source, 4 * glyph);
     if (!record) return Error::bad_input(std::string(glyph_past));
-    std::uint32_t cursor = *record;
-    auto byte = [&](std::uint32_t at) -> Result<std::uint8_t> {
-        const auto b = plain_buffer::read_byte_at(source, at);
+    std::uint64_t cursor = *record;
+    auto byte = [&](std::uint64_t at) -> Result<std::uint8_t> {
+        const auto b = record_byte(source, at);
         if (!b) return Error::bad_input(std::string(record_past_table));
         return *b;
     };
@@ -121,7 +129,7 @@ struct Walker {
     GlyphSink& sink;
 
     Result<std::uint8_t> text_byte(std::uint32_t position) const {
-        const std::uint32_t at = text.base + position;
+        const std::uint64_t at = std::uint64_t{text.base} + position;
         if (at >= text.ops->len(text.object)) return failed_read();
         return text.ops->read_byte(text.object, at);
     }
@@ -129,7 +137,7 @@ struct Walker {
     Result<std::int32_t> glyph_width(std::uint32_t glyph) const {
         const auto record = plain_buffer::read_dword(source, 4 * glyph);
         if (!record) return failed_read();
-        const auto narrow = plain_buffer::read_byte_at(source, *record + 2);
+        const auto narrow = record_byte(source, std::uint64_t{*record} + 2);
         if (!narrow) return failed_read();
         if (*narrow != 0) return std::int32_t{*narrow};
         const auto wide = plain_buffer::read_byte_at(source, *record);

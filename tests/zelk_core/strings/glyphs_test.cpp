@@ -57,6 +57,8 @@ TEST(GlyphOf, ProfileRowsFollowTheRecord) {
     EXPECT_EQ(cleared[63], (std::array<std::uint8_t, 2>{0, 4}));
 
     EXPECT_EQ(glyph_of(profile, source, 5).error().text, "a glyph past the glyph table");
+    // Glyph 0x40000000's entry would be glyph 0's if n x 4 were counted in 32 bits.
+    EXPECT_EQ(glyph_of(profile, source, 0x40000000).error().text, "a glyph past the glyph table");
     const auto cut = font(1, {0, 0, 6, 1, 3, 1, 9});
     EXPECT_EQ(glyph_of(profile, cut, 0).error().text, "a glyph record past the glyph table");
 }

@@ -78,10 +78,18 @@ std::optional<std::uint8_t> record_byte(const GlyphSource& source, std::uint64_t
     return plain_buffer::read_byte_at(source, static_cast<std::uint32_t>(at));
 }
 
+// Where glyph n's record starts: the word at n x 4 of the table, counted wide so that a large
+// glyph number (a two-byte code of a typeface whose range is upside down) reads nothing rather
+// than another glyph's entry.
+std::optional<std::uint32_t> record_offset(const GlyphSource& source, std::uint32_t glyph) {
+    if (glyph > UINT32_MAX / 4) return std::nullopt;
+    return plain_buffer::read_dword(source, 4 * glyph);
+}
+
 }  // namespace
 
 Result<std::uint8_t> glyph_of(InkProfile& profile, const GlyphSource& source, std::uint32_t glyph) {
-    const auto record = plain_buffer::read_dword(source, 4 * glyph);
+    const auto record = record_offset(source, glyph);
     if (!record) return Error::bad_input(std::string(glyph_past));
     std::uint64_t cursor = *record;
     auto byte = [&](std::uint64_t at) -> Result<std::uint8_t> {
@@ -135,7 +143,7 @@ struct Walker {
     }
 
     Result<std::int32_t> glyph_width(std::uint32_t glyph) const {
-        const auto record = plain_buffer::read_dword(source, 4 * glyph);
+        const auto record = record_offset(source, glyph);
         if (!record) return failed_read();
         const auto narrow = record_byte(source, std::uint64_t{*record} + 2);
         if (!narrow) return failed_read();

@@ -399,14 +399,15 @@ TEST_F(ShownFrames, TheFrameIsLetterboxedIntoTheOutput) {
         std::int32_t left, right;  // the first and the last column of the picture
         SDL_ScaleMode mode;
         std::uint32_t render_scale;
-    } cases[] = {{1920, 1080, 240, 1679, SDL_ScaleModeLinear, static_cast<std::uint32_t>(144'000 / frame_width)},
-                 {static_cast<std::uint32_t>(2 * frame_width), static_cast<std::uint32_t>(frame_width * 3 / 2), 0,
-                  static_cast<std::int32_t>(2 * frame_width - 1), SDL_ScaleModeNearest, 200}};
+    } cases[] = {
+        {1920, 1080, 240, 1679, SDL_ScaleModeLinear, static_cast<std::uint32_t>(144'000 / frame_width)},
+        {static_cast<std::uint32_t>(2 * frame_width), static_cast<std::uint32_t>(frame_width * 3 / 2), 0,
+         static_cast<std::int32_t>(2 * frame_width - 1), SDL_ScaleModeNearest, 200}};
     for (const Case& c : cases) {
         sdl::set_window_size(window, c.width, c.height);
         EXPECT_TRUE(show_frame(handles_));
-        const std::vector<std::uint32_t> row = output_row(static_cast<std::int32_t>(c.height / 2),
-                                                          static_cast<std::int32_t>(c.width));
+        const std::vector<std::uint32_t> row =
+            output_row(static_cast<std::int32_t>(c.height / 2), static_cast<std::int32_t>(c.width));
         EXPECT_EQ(row[static_cast<std::size_t>(c.left)], 0xFFC04020u) << c.width;
         EXPECT_EQ(row[static_cast<std::size_t>(c.right)], 0xFFC04020u) << c.width;
         if (c.left > 0) {
@@ -418,7 +419,8 @@ TEST_F(ShownFrames, TheFrameIsLetterboxedIntoTheOutput) {
         EXPECT_EQ(mode, c.mode) << c.width;
         EXPECT_EQ(render::hardware_render_scale().load(), c.render_scale) << c.width;
     }
-    sdl::set_window_size(window, static_cast<std::uint32_t>(kept_width), static_cast<std::uint32_t>(kept_height));
+    sdl::set_window_size(window, static_cast<std::uint32_t>(kept_width),
+                         static_cast<std::uint32_t>(kept_height));
     EXPECT_TRUE(show_frame(handles_));
     PoisonGuard hold(slot.lock);
     slot.record.state = kept_state;

@@ -1,5 +1,7 @@
 #include "zelk/platform/pacing/pacing.hpp"
 
+#include "zelk/base/error.hpp"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -123,6 +125,11 @@ TEST_F(Pacing, TheHostSpeedFactorDividesThePeriod) {
     pace_frame();
     pace_frame();
     EXPECT_EQ(sleeps.back(), 333'333'333u);
+    inputs().speed_factor = 0;  // a division by zero: the fatal path, the pacer still usable after
+    EXPECT_THROW(pace_frame(), Panic);
+    inputs().speed_factor = 1;
+    pace_frame();
+    EXPECT_EQ(sleeps.back(), 1'000'000'000u);
 }
 
 TEST(PacingSleep, TheBuiltInSleepWaitsOnTheMonotonicClock) {
@@ -137,7 +144,8 @@ void ignore_signal(int) {}
 // Signals that land during the sleep cut clock_nanosleep short (EINTR); the sleep goes on with
 // what is left, so the whole time still passes.
 TEST(PacingSleep, SignalsDoNotCutTheSleepShort) {
-    struct sigaction quiet {}, kept{};
+    struct sigaction quiet {
+    }, kept{};
     quiet.sa_handler = ignore_signal;
     sigemptyset(&quiet.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR1, &quiet, &kept), 0);

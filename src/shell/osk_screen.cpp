@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
 #include "gfx/lock_screen.hpp"
 #include "gfx/rect.hpp"
@@ -32,7 +33,10 @@ std::int32_t ScreenCanvas::text_width(std::string_view text) {
 }
 
 Status ScreenCanvas::draw_text(std::uint32_t slot, std::int32_t x, std::int32_t y, std::string_view text) {
-    ZELK_TRY(gfx::draw_text(slot, gfx::text_bytes(text), x, y, owner_));
+    // Game texts end in a 0 byte, and the layout reads up to it: a label is drawn with its end.
+    std::string label(text);
+    label.push_back('\0');
+    ZELK_TRY(gfx::draw_text(slot, gfx::text_bytes(label), x, y, owner_));
     return ok();
 }
 

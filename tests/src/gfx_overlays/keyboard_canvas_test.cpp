@@ -77,5 +77,25 @@ TEST(KeyboardCanvas, TheButtonRowDrawsPicturesAndLabelsOnTheScreen) {
     }
 }
 
+TEST(KeyboardCanvas, LabelsDrawWithAnyAlignment) {
+    // Labels come as plain texts without their end byte: every alignment draws them whole.
+    constexpr std::uint32_t ink = 0x00123456;
+    for (const std::uint8_t alignment : {gfx::align_left, gfx::align_right, gfx::align_centre}) {
+        LockedScreen screen(64, 16, 32, 0);
+        gfx::GfxOwner& owner = *screen.owner;
+        auto font = gfx::test_support::add_tiny_font(owner, ink);
+        font.face.alignment = alignment;
+        gfx::typeface_slot(owner.glyph_store.typefaces, keyboard_label_slot) = font.face;
+        ScreenCanvas canvas(owner);
+        const Status drawn = canvas.draw_text(keyboard_label_slot, 30, 4, "AB");
+        ASSERT_TRUE(drawn.ok()) << int{alignment} << ": " << drawn.error().text;
+        std::uint32_t inked = 0;
+        for (std::uint32_t y = 0; y < 16; ++y) {
+            for (std::uint32_t x = 0; x < 64; ++x) inked += screen.at(x, y) == ink ? 1 : 0;
+        }
+        EXPECT_GT(inked, 0u) << int{alignment};
+    }
+}
+
 }  // namespace
 }  // namespace zelk::shell

@@ -16,6 +16,7 @@
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"
+#include "shell/window_follow.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {
@@ -88,6 +89,30 @@ void write_installed_list(const std::string& destination, bool existed, const Co
     if (!out) log(fmt::format("install: \"{}{}\": not written", destination, installed_list_path));
 }
 
+// The copy-running flag, held from the copy page until the copy's end: while it is set, closing
+// the window only notes the wish to quit. Ending it (at the latest when the step leaves) turns a
+// close noted meanwhile into the quit switch.
+class CopyMark {
+  public:
+    explicit CopyMark(StepHost& host) : host_(host) { shell::copy_running().store(1); }
+    CopyMark(const CopyMark&) = delete;
+    CopyMark& operator=(const CopyMark&) = delete;
+    ~CopyMark() { end(); }
+    void end() {
+        if (!held_) return;
+        held_ = false;
+        shell::copy_running().store(0);
+        if (shell::closed_during_copy().exchange(0) != 0) {
+            log("platform: the copy has ended: the quit switch is set");
+            host_.quit_after_copy();
+        }
+    }
+
+  private:
+    StepHost& host_;
+    bool held_ = true;
+};
+
 Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& seams) {
     set_install_mode(3);
     vars.status = 2;
@@ -113,16 +138,19 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
     }
     const bool existed = made.value();
 
+    CopyMark mark(host);
     if (!host.quit()) ZELK_TRY(host.draw_copy_page());
     const std::string source = with_slash(vars::text(vars.source_folder));
     CopyResult copied = copy_game_files(source, destination, model::installed_file_set(), host, seams.lister);
     if (copied.error) {
         ZELK_TRY(log_problem(*copied.error));
+        mark.end();
         ZELK_TRY(host.show_messages(failure_lines));
         return StepEnd::Success;
     }
     if (copied.outcome.stopped) {
         write_installed_list(destination, existed, copied.outcome);
+        mark.end();
         ZELK_TRY(host.show_messages(stopped_lines));
         return StepEnd::Success;
     }
@@ -131,6 +159,7 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
     write_installed_list(destination, existed, copied.outcome);
     if (auto written = config_files::write_record(vars); !written) {
         log(fmt::format("install: the record \"var\\tov.zog\": {}", written.error().text));
+        mark.end();
         ZELK_TRY(host.show_messages(failure_lines));
         return StepEnd::Success;
     }
@@ -145,6 +174,7 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
             }
         }
     }
+    mark.end();
     host.wait_a_while(1000);
     vars.status = 1;
     vars::set_text(vars.installed_folder, destination);

@@ -29,6 +29,9 @@ class StepHost : public CopyHost {
     virtual Status show_messages(const std::vector<MessageLine>& lines) = 0;
     // Waits up to the game-clock milliseconds, less when a key comes or the quit flag is set.
     virtual void wait_a_while(std::uint32_t ms) = 0;
+    // The window was closed while the copy ran: set the quit switch now and start the
+    // window-closed watch.
+    virtual void quit_after_copy() = 0;
 };
 
 struct StepSeams {

@@ -70,6 +70,7 @@ class ScriptedHost : public test::RecordingStepHost, public InstallerHost {
         return RecordingStepHost::show_messages(l);
     }
     void wait_a_while(std::uint32_t) override {}
+    void quit_after_copy() override { RecordingStepHost::quit_after_copy(); }
 
     bool drew(std::string_view text) const {
         return std::find(printed.begin(), printed.end(), text) != printed.end();

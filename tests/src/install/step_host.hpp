@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/steps.hpp"
+#include "shell/window_follow.hpp"
 
 namespace zelk::test {
 
@@ -20,6 +21,10 @@ class RecordingStepHost : public install::StepHost {
     int copy_pages = 0;
     int uninstall_pages = 0;
     int waits = 0;
+    int quits_after_copy = 0;
+    // Read by each bar drawn: whether the copy-running flag was set then.
+    std::vector<std::uint8_t> copy_running_seen;
+    bool close_during_copy = false;  // the copy page notes a window close, as the pump does
 
     std::uint64_t monotonic_ms() override {
         const std::uint64_t at = now;
@@ -30,11 +35,13 @@ class RecordingStepHost : public install::StepHost {
     bool quit() override { return quit_flag; }
     Status draw_progress(std::uint32_t width) override {
         bars.push_back(width);
+        copy_running_seen.push_back(shell::copy_running().load());
         return ok();
     }
     bool take_any_key() override { return key_after_files >= 0 && --key_after_files < 0; }
     Status draw_copy_page() override {
         ++copy_pages;
+        if (close_during_copy) shell::closed_during_copy().store(1);
         return ok();
     }
     Status draw_uninstall_page() override {
@@ -46,6 +53,10 @@ class RecordingStepHost : public install::StepHost {
         return ok();
     }
     void wait_a_while(std::uint32_t) override { ++waits; }
+    void quit_after_copy() override {
+        ++quits_after_copy;
+        quit_flag = true;
+    }
 };
 
 }  // namespace zelk::test

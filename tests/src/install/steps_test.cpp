@@ -85,6 +85,51 @@ TEST_F(InstallSteps, AFailedCopyShowsTheFailureMessages) {
     EXPECT_EQ(vars.status, 2);
 }
 
+// The copy-running flag is held while the files are copied and let go at the end; a window
+// close noted during the copy becomes the quit switch only then, once. Both the full copy and
+// the copy that ends on a message page let it go.
+TEST_F(InstallSteps, TheCopyHoldsTheCopyRunningFlagAndACloseDuringItQuitsAtItsEnd) {
+    struct Case {
+        const char* name;
+        bool close;
+        bool failing_copy;
+    };
+    for (const Case& c : {Case{"full copy", false, false}, Case{"closed during the copy", true, false},
+                          Case{"closed, copy fails", true, true}}) {
+        SCOPED_TRACE(c.name);
+        test::RecordingStepHost host;
+        host.close_during_copy = c.close;
+        StepSeams seams = space(1u << 30);
+        if (c.failing_copy) {
+            seams.lister = [](const std::string& folder) -> Listing {
+                if (folder.ends_with("files/d")) return {std::nullopt, "Permission denied"};
+                return list_host_folder(folder);
+            };
+        }
+        log.clear();
+        ASSERT_EQ(install_step(vars, host, seams).value(), StepEnd::Success);
+        if (!c.failing_copy) {
+            ASSERT_FALSE(host.copy_running_seen.empty());
+            for (std::uint8_t seen : host.copy_running_seen) EXPECT_EQ(seen, 1);
+        }
+        EXPECT_EQ(shell::copy_running().load(), 0);
+        EXPECT_EQ(shell::closed_during_copy().load(), 0);
+        EXPECT_EQ(host.quits_after_copy, c.close ? 1 : 0);
+        const auto lines = log.lines();
+        const bool logged = std::find(lines.begin(), lines.end(),
+                                      "platform: the copy has ended: the quit switch is set") != lines.end();
+        EXPECT_EQ(logged, c.close);
+        // The failure page is shown after the flag is let go.
+        if (c.failing_copy) {
+            EXPECT_EQ(host.messages.size(), 1u);
+        }
+        // The wait after a full copy comes after the flag is let go, so a close can end it.
+        if (!c.failing_copy) {
+            EXPECT_EQ(host.waits, 1);
+        }
+    }
+}
+
 TEST_F(InstallSteps, UninstallRemovesOnlyWhatTheInstallPut) {
     ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
     dir.write("games/rally/mine.doc", "the user's own");

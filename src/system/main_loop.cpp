@@ -7,12 +7,13 @@
 
 #include "fatal/report.hpp"
 #include "files/open_files.hpp"
+#include "install/after_exit.hpp"
 #include "install/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
-#include "system/font_setup.hpp"
 #include "system/game_clock.hpp"
+#include "system/installer_road.hpp"
 #include "system/start_up.hpp"
 #include "threading/workers.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
@@ -53,19 +54,6 @@ void free_picture_buffer(PictureOwner& picture) {
     picture.buffers[1].reset();
     refuse_held();
     picture.counted_bytes = 0;
-}
-
-// The installer's road: the fonts and the installer palette for its pages, given back after.
-// A failure is handed over and ends the road.
-template <typename HandOver>
-void run_installer_road(Owners& owners, HandOver&& hand_over) {
-    PictureOwner& picture = *owners.picture;
-    const shell::WindowRecord& window = owners.system->window_record;
-    if (!hand_over(build_fonts(picture, window))) return;
-    if (!hand_over(load_install_palette(picture, window))) return;
-    // The installer pages are not built yet: nothing is installed or uninstalled.
-    logfile::write_program_line("system::main_loop: the installer pages are not part of this build");
-    hand_over(release_glyph_store(picture.gfx.glyph_store));
 }
 
 void show_report_at_exit() {
@@ -123,7 +111,7 @@ Status main_loop(Owners& owners) {
 
     install::InstallVars& vars = *owners.install_vars;
     if (install::installation_pending(owners) || vars.uninstall_requested != 0) {
-        run_installer_road(owners, hand_over);
+        hand_over(run_installer_road(owners));
     } else {
         Status played = run_game(owners);
         if (!played.ok()) standalone::check_step(steps_name, played.error());
@@ -157,6 +145,14 @@ void shut_down(Owners& owners) {
     standalone::announce_step("gfx::free_picture_buffer");
     free_picture_buffer(*owners.picture);
     standalone::announce_step("install::run_after_exit");
+    install::AfterExit after_exit;
+    after_exit.report_made = fatal::report_made();
+    Result<bool> started = install::run_after_exit(*owners.install_vars, after_exit);
+    if (!started.ok()) {
+        standalone::check_step("install::run_after_exit", started.error());
+    } else if (started.value()) {
+        standalone::end_with_text("the installed game was started.", 0);
+    }
     standalone::announce_step("fatal::show_report_at_exit");
     show_report_at_exit();
 }

@@ -33,6 +33,7 @@
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/sdl_event_makers.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::shell {
@@ -48,20 +49,10 @@ bool has_line(const std::vector<std::string>& lines, std::string_view line) {
 }
 
 sdl::Event key(std::int32_t scancode, bool down, std::uint16_t modifiers = 0, bool repeat = false) {
-    sdl::Event event;
-    event.kind = sdl::Event::Kind::Key;
-    event.scancode = scancode;
-    event.down = down;
-    event.modifiers = modifiers;
-    event.repeat = repeat;
-    return event;
+    return test::key_event(scancode, down, modifiers, repeat);
 }
-
 sdl::Event typed(std::string text) {
-    sdl::Event event;
-    event.kind = sdl::Event::Kind::TextInput;
-    event.text = std::move(text);
-    return event;
+    return test::typed_event(std::move(text));
 }
 
 class FrameLoop : public ::testing::Test {

@@ -149,16 +149,25 @@ TEST(StartUp, TheVersionSwitchShowsTheVersionAndEnds) {
     EXPECT_EQ(game.log().find("install::config_files::load_languages"), std::string::npos);
 }
 
-TEST(StartUp, TheInstallerRoadReadsItsPaletteBeforeItsPages) {
-    // The uninstall switch takes the installer's road: the fonts, then files\d\gfx\install.pal.
+TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
+    // The uninstall switch takes the installer's road: the fonts, files\d\gfx\install.pal, then
+    // the pages on the window; the frame dump closes the window and the pages leave on it.
     GameFolder game;
     game.dir.write("files/d/gfx/install.pal", std::string(768, '\x10'));
-    const ProgramRun run = run_program(game.path(), {"-u"}, quiet());
+    RunOptions three = quiet();
+    three.frames = 3;
+    three.give_up_after = std::chrono::milliseconds(30'000);
+    const ProgramRun run = run_program(game.path(), {"-u"}, three);
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_TRUE(in_order(game.log(), {"system::main_loop: runs\n",
-                                      "system::main_loop: the installer pages are not part of this build\n",
-                                      "threading::request_quit: ran (quitting was 0): Ok(())\n",
-                                      "standalone: start calls net::shut_down\n"}));
+    EXPECT_TRUE(in_order(game.log(), {"system::main_loop: runs\n", "platform: 3 frames shown",
+                                      "threading::request_quit: ran (quitting was 1): Ok(())\n",
+                                      "system::main_loop: has come back\n",
+                                      "standalone: start calls install::run_after_exit\n",
+                                      "standalone: start calls fatal::show_report_at_exit\n",
+                                      "standalone: ending: start came to its end\n"}));
+    EXPECT_EQ(game.log().find("the installer pages are not part of this build"), std::string::npos);
+    // Nothing was installed or uninstalled: no status was written.
+    EXPECT_FALSE(fs::exists(game.path() / "var/install.cfg"));
 
     // Without the palette file the road ends with its fatal error.
     GameFolder bare;

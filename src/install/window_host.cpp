@@ -1,0 +1,265 @@
+#include "install/window_host.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "files/window_closed_watch.hpp"
+#include "gfx/lock_screen.hpp"
+#include "gfx/rect.hpp"
+#include "gfx/typefaces_draw.hpp"
+#include "shell/frame.hpp"
+#include "shell/window_follow.hpp"
+#include "stand_ins/subsystems.hpp"
+#include "system/game_clock.hpp"
+
+namespace zelk::install {
+
+namespace {
+
+// The session's tick counter advances once every 20 ms of the game clock.
+constexpr std::uint32_t tick_ms = 20;
+// Palette entries of the copy page: the bar's frame and fill, and its ground.
+constexpr std::uint32_t frame_colour = 42, ground_colour = 0;
+
+std::string with_end(std::string_view bytes) {
+    std::string text(bytes);
+    text.push_back('\0');
+    return text;
+}
+
+gfx::Typeface measuring_face(gfx::GfxOwner& gfx, std::uint32_t slot) {
+    gfx::Typeface face = gfx::typeface_slot(gfx.glyph_store.typefaces, slot);
+    face.alignment = gfx::align_measure;
+    return face;
+}
+
+TextSize size_of(const gfx::TextMeasure& measured) {
+    return {measured.widest, static_cast<std::uint32_t>(std::max(measured.y, 0))};
+}
+
+// The slot choices and edit captions are drawn with when neither greyed nor focused.
+constexpr std::uint32_t choice_slot = 40;
+
+}  // namespace
+
+WindowHost::WindowHost(Owners& owners)
+    : owners_(owners),
+      input_(std::make_unique<shell::InputState>()),
+      language_(std::make_unique<strings::LanguageOwner>()),
+      buffer_(std::make_unique<gfx::GameTextBuffer>()) {
+    SystemOwner& system = *owners.system;
+    handles_.window = &system.window_record;
+    handles_.gfx = &owners.picture->gfx;
+    handles_.input = input_.get();
+    handles_.quit = &system.window.quit;
+    handles_.clock = &system.clock;
+}
+
+void WindowHost::follow_window() {
+    shell::follow_window(handles_);
+}
+
+bool WindowHost::quit() {
+    return owners_.system->window.quit.load() != 0 || owners_.system->window_record.closed != 0;
+}
+
+bool WindowHost::lock_screen() {
+    return gfx::lock_screen(owners_.picture->gfx, owners_.system->window_record);
+}
+
+// STAND-IN for the renderer's wash of the backdrop picture until the renderer lands: the locked
+// screen is cleared to black.
+Status WindowHost::wash() {
+    const gfx::SurfaceLock& lock = owners_.picture->gfx.surface.lock;
+    static constexpr std::uint32_t black[] = {0};
+    gfx::PaletteRef palette;
+    palette.words = std::span<const std::uint32_t>(black);
+    return gfx::fill_rect(gfx::Rect{0, 0, static_cast<std::int32_t>(lock.width), static_cast<std::int32_t>(lock.height)},
+                          0, palette, owners_.picture->gfx);
+}
+
+void WindowHost::show_frame() {
+    owners_.picture->gfx.surface.locked = 0;
+    shell::show_frame(handles_);
+}
+
+std::uint32_t WindowHost::tick() {
+    return system::milliseconds(owners_.system->clock) / tick_ms;
+}
+
+std::uint64_t WindowHost::monotonic_ms() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+void WindowHost::sleep_ms(unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::uint8_t WindowHost::take_key() {
+    return input_->keys[0].exchange(0);
+}
+
+std::string WindowHost::take_typed_text() {
+    const std::deque<std::uint8_t> typed = text::take_typed_text();
+    return std::string(typed.begin(), typed.end());
+}
+
+bool WindowHost::take_any_key() {
+    const bool pressed = owners_.text_entry->key_pressed.exchange(0) != 0;
+    return (input_->keys[0].exchange(0) != 0) || pressed;
+}
+
+Status WindowHost::compile_language() {
+    return language::load_language(owners_);
+}
+
+Status WindowHost::fill(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        std::uint32_t colour) {
+    gfx::PaletteRef palette;
+    palette.words = std::span<const std::uint32_t>(owners_.picture->install_palette);
+    return gfx::fill_rect(gfx::Rect{x, y, width, height}, colour, palette, owners_.picture->gfx);
+}
+
+Status WindowHost::outline(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                           std::uint32_t colour) {
+    ZELK_TRY(fill(x, y, width, 1, colour));
+    ZELK_TRY(fill(x, y + height - 1, width, 1, colour));
+    ZELK_TRY(fill(x, y, 1, height, colour));
+    return fill(x + width - 1, y, 1, height, colour);
+}
+
+Status WindowHost::draw_copy_page() {
+    for (int frame = 0; frame < 2; ++frame) {
+        if (!lock_screen()) continue;
+        Status drawn = wash();
+        if (drawn) drawn = print_game_text(40, copy_title_id, 425, 175);
+        if (drawn) drawn = print_game_text(46, copy_subtitle_id, 425, 250);
+        if (drawn) drawn = outline(223, 298, 404, 33, frame_colour);
+        show_frame();
+        ZELK_TRY(drawn);
+    }
+    return ok();
+}
+
+// The bar's two glyphs are not built yet: the bar is a filled rectangle of the frame's colour.
+Status WindowHost::draw_progress(std::uint32_t width) {
+    for (int frame = 0; frame < 2; ++frame) {
+        if (!lock_screen()) {
+            follow_window();
+            if (!quit()) ZELK_TRY(draw_copy_page());
+            return ok();
+        }
+        Status drawn = fill(224, 299, 402, 31, ground_colour);
+        if (drawn && width != 0)
+            drawn = fill(bar_x, bar_y, static_cast<std::int32_t>(width), bar_height, frame_colour);
+        if (drawn) drawn = print_text(24, fmt::format("{}%", width / 4), 424, 301);
+        show_frame();
+        ZELK_TRY(drawn);
+    }
+    return ok();
+}
+
+Status WindowHost::draw_uninstall_page() {
+    follow_window();
+    if (!lock_screen()) return ok();
+    Status drawn = wash();
+    if (drawn) drawn = print_game_text(40, uninstall_text_id, 425, 300);
+    show_frame();
+    return drawn;
+}
+
+Status WindowHost::show_messages(const std::vector<MessageLine>& lines) {
+    follow_window();
+    if (lock_screen()) {
+        Status drawn = wash();
+        for (const MessageLine& line : lines) {
+            if (!drawn) break;
+            drawn = print_game_text(static_cast<std::uint32_t>(line.slot), static_cast<std::uint16_t>(line.text_id),
+                                    line.x, line.y);
+        }
+        show_frame();
+        ZELK_TRY(drawn);
+    }
+    wait_following(500, false);
+    take_any_key();
+    while (!quit() && !take_any_key()) {
+        sleep_ms(1);
+        follow_window();
+    }
+    return ok();
+}
+
+void WindowHost::wait_following(std::uint32_t ms, bool key_ends) {
+    ClockRecord& clock = owners_.system->clock;
+    const std::uint32_t deadline = system::milliseconds(clock) + ms;
+    while (true) {
+        follow_window();
+        if (key_ends && take_any_key()) return;
+        const std::uint32_t now = system::milliseconds(clock);
+        if (static_cast<std::int32_t>(now - deadline) >= 0 || quit()) return;
+        sleep_ms(std::min<std::uint32_t>(deadline - now, 10));
+    }
+}
+
+void WindowHost::wait_a_while(std::uint32_t ms) {
+    wait_following(ms, true);
+}
+
+void WindowHost::quit_after_copy() {
+    shell::set_quit(handles_);
+    files::start_window_closed_watch();
+}
+
+string_table::TextContext WindowHost::texts() {
+    return string_table::TextContext{language_->strings, nullptr, this};
+}
+
+std::string WindowHost::id_text(std::uint16_t id) {
+    std::string text;
+    // A text that cannot be had draws as nothing; the page still runs.
+    if (!string_table::push_id_text(texts(), text, id)) return {};
+    return text;
+}
+
+TextSize WindowHost::text_id_size(std::uint16_t id) {
+    gfx::GfxOwner& gfx = owners_.picture->gfx;
+    gfx::Typeface face = measuring_face(gfx, choice_slot);
+    const std::string text = with_end(id_text(id));
+    const auto measured = gfx::measure_text(face, gfx::text_bytes(text), 0, gfx);
+    return measured ? size_of(*measured) : TextSize{};
+}
+
+Result<TextSize> WindowHost::measure_text(std::uint32_t slot, std::string_view bytes) {
+    gfx::GfxOwner& gfx = owners_.picture->gfx;
+    gfx::Typeface face = measuring_face(gfx, slot);
+    const std::string text = with_end(bytes);
+    return size_of(ZELK_TRY(gfx::measure_text(face, gfx::text_bytes(text), 0, gfx)));
+}
+
+bool WindowHost::has_typeface(std::uint32_t slot) {
+    if (slot >= gfx::typeface_slots) return false;
+    return gfx::typeface_slot(owners_.picture->gfx.glyph_store.typefaces, slot).glyph_table != 0;
+}
+
+Status WindowHost::print_game_text(std::uint32_t slot, std::uint16_t id, std::int32_t x, std::int32_t y) {
+    return gfx::print_game_text_status(texts(), id, slot, x, y, owners_.picture->gfx, *buffer_);
+}
+
+Status WindowHost::print_text(std::uint32_t slot, std::string_view bytes, std::int32_t x, std::int32_t y) {
+    const std::string text = with_end(bytes);
+    ZELK_TRY(buffer_->write_at(0, text, gfx::text_buffer_name));
+    ZELK_TRY(gfx::print_text(slot, gfx::text_bytes(text), x, y, owners_.picture->gfx));
+    return ok();
+}
+
+std::optional<std::string> WindowHost::made_text(std::uint32_t kind, std::uint32_t index) {
+    if (kind != 4) return std::nullopt;
+    auto language = vars::language(*owners_.install_vars, index);
+    return language ? language->name : std::string();
+}
+
+}  // namespace zelk::install

@@ -1,0 +1,27 @@
+// The main loop's road into the installer pages, taken instead of the front end when the game
+// folder waits to be installed or an uninstall was asked for: the languages and the fonts, the
+// installer's palette, the installer's variables, the pages themselves over the game's window,
+// and the fonts given back.
+#pragma once
+
+#include <cstdint>
+
+#include "install/installer.hpp"
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::system {
+
+inline constexpr std::uint32_t no_current_folder = 0x80AF8101u;
+// The texts joined into the destination the installer offers first.
+inline constexpr std::uint16_t default_folder_ids[] = {159, 160};
+
+// Fills the installer's variables before the pages: the current folder as the source, the
+// offered destination, the installation status, and the installed copy when it is this version
+// (its record is read in its folder, and the language loaded again).
+Status prepare_installer_vars(Owners& owners, install::PageSink& texts);
+
+// The whole road; its first failure ends it and comes back to be handed over.
+Status run_installer_road(Owners& owners);
+
+}  // namespace zelk::system

@@ -1,0 +1,200 @@
+// The installer's pages over the game's own window on SDL's dummy screen: keys and typed text
+// go through SDL's event queue and the window pump, the texts come from a published lexicon and
+// are drawn and measured with the fonts built from synthetic sheets.
+#include "install/window_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "gfx/list_primary_modes.hpp"
+#include "gfx/try_screen_mode.hpp"
+#include "in_folder.hpp"
+#include "install/installer.hpp"
+#include "shell/screen.hpp"
+#include "shell/window_follow.hpp"
+#include "system/font_setup.hpp"
+#include "zelk/base/strings/string_table.hpp"
+#include "zelk/core/gfx/frame_limit.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/test/font_sheets.hpp"
+#include "zelk/test/sdl_event_makers.hpp"
+
+namespace zelk::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+// SDL scancodes of the keys the pages answer to.
+constexpr std::int32_t sdl_return = 40, sdl_escape = 41, sdl_delete = 76, sdl_down = 81;
+
+sdl::Event key(std::int32_t scancode) {
+    return test::key_event(scancode, true);
+}
+using test::typed_event;
+
+// A font sheet of `count` framed glyphs side by side, inked `ink`: the codes from the blank on.
+Bytes glyph_row_sheet(std::uint8_t ink, std::uint16_t count) {
+    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
+    std::vector<Bytes> rows(5, Bytes(width, 0));
+    for (std::uint16_t g = 0; g < count; ++g) {
+        const std::size_t x = 1 + 4 * static_cast<std::size_t>(g);
+        for (std::size_t k = 0; k < 3; ++k) rows[1][x + k] = rows[3][x + k] = 9;
+        rows[2][x] = rows[2][x + 2] = 9;
+        rows[2][x + 1] = ink;
+    }
+    return test::pcx_8bit(width, 5, rows);
+}
+
+// Plain lexicon entries "T0", "T1", ... for every id up to `count`.
+std::vector<std::uint8_t> numbered_lexicon(std::uint32_t count) {
+    std::vector<std::uint8_t> out(4 * count);
+    for (std::uint32_t id = 0; id < count; ++id) {
+        const std::string text = "T" + std::to_string(id);
+        const std::uint32_t entry = static_cast<std::uint32_t>(out.size()) | static_cast<std::uint32_t>(text.size()) << 24;
+        out.insert(out.end(), text.begin(), text.end());
+        std::memcpy(out.data() + 4 * id, &entry, 4);
+    }
+    return out;
+}
+
+void no_watch() {}
+
+// Each time the pages wait for a key, the next scripted event goes into SDL's queue; once the
+// script is done the window is closed, which ends the pages.
+class ScriptedWindowHost : public WindowHost {
+  public:
+    using WindowHost::WindowHost;
+    std::deque<sdl::Event> script;
+    bool closed = false;
+
+    void sleep_ms(unsigned) override {
+        if (!script.empty()) {
+            ASSERT_TRUE(sdl::push_event(script.front()));
+            script.pop_front();
+        } else if (!closed) {
+            closed = true;
+            sdl::Event close;
+            close.kind = sdl::Event::Kind::WindowClosed;
+            ASSERT_TRUE(sdl::push_event(close));
+        }
+    }
+};
+
+class InstallerWindow : public test::InFolder {
+  protected:
+    void SetUp() override {
+        InFolder::SetUp();
+        ASSERT_TRUE(sdl::init_video());
+        shell::set_close_watch(no_watch);
+        pacing::inputs().frame_limit = gfx::frame_limit_off;
+        while (sdl::poll_event()) {
+        }
+        Owners& all = owners();
+        all.system->window.quit.store(0);
+        shell::WindowRecord& window = all.system->window_record;
+        window.closed = 0;
+        gfx::GfxOwner& gfx = all.picture->gfx;
+        if (shell::screen_slot().record.state == shell::no_screen_yet) {
+            window.processor_flag = 1;
+            ASSERT_TRUE(gfx::list_primary_modes(gfx, window));
+            ASSERT_TRUE(gfx::choose_screen_modes(gfx, window));
+            gfx::reopen_screen(gfx, window);
+            ASSERT_NE(shell::screen_slot().record.state, shell::no_screen_yet) << "the screen did not open";
+        }
+        // The palette sheet, and fonts with the glyphs of the codes 32 to 127.
+        dir.write("files/d/fnt/pal_00.pcx", test::font_sheet_files()[0].bytes);
+        for (const char* font : {"fnt13", "fnt21", "fnt23", "fnt27"})
+            dir.write(std::string("files/d/fnt/") + font + "_00.pcx", glyph_row_sheet(13, 96));
+        if (!gfx::read_picture_buffer(gfx, 1, 0, 1).ok()) {
+            ASSERT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
+        }
+        const Status fonts = system::build_fonts(*all.picture, window);
+        ASSERT_TRUE(fonts) << debug_form(fonts.error());
+        all.picture->install_palette.fill(0xFFFFFF);
+        host = std::make_unique<ScriptedWindowHost>(all);
+        ASSERT_TRUE(string_table::write_lexicon_room(host->strings(), numbered_lexicon(200)));
+        string_table::publish_lexicon(host->strings());
+    }
+    void TearDown() override {
+        (void)system::release_glyph_store(owners().picture->gfx.glyph_store);
+        owners().system->window.quit.store(0);
+        owners().system->window_record.closed = 0;
+        InFolder::TearDown();
+    }
+    static Owners& owners() {
+        static Owners& all = build_owners();
+        return all;
+    }
+    InstallVars& vars() { return *owners().install_vars; }
+
+    std::unique_ptr<ScriptedWindowHost> host;
+};
+
+TEST_F(InstallerWindow, TheUninstallQuestionAnswersTheKeysOfTheWindow) {
+    vars() = InstallVars{};
+    host->script = {key(sdl_down), key(sdl_return)};  // from "yes" down to "keep my saved data"
+    const Status ran = installer(vars(), *host, uninstall_page);
+    ASSERT_TRUE(ran) << debug_form(ran.error());
+    EXPECT_EQ(vars().keep_saved_data, 1);
+    EXPECT_TRUE(host->script.empty());
+    EXPECT_FALSE(host->closed);
+}
+
+TEST_F(InstallerWindow, EscapeLeavesAndAClosedWindowEndsThePages) {
+    struct Case {
+        const char* name;
+        std::deque<sdl::Event> script;
+        bool closes;
+    };
+    for (Case& c : std::vector<Case>{{"escape on the main page", {key(sdl_escape)}, false},
+                                     {"the window closed on the main page", {}, true}}) {
+        SCOPED_TRACE(c.name);
+        vars() = InstallVars{};
+        owners().system->window.quit.store(0);
+        owners().system->window_record.closed = 0;
+        host->closed = false;
+        host->script = c.script;
+        const Status ran = installer(vars(), *host, first_page);
+    ASSERT_TRUE(ran) << debug_form(ran.error());
+        EXPECT_EQ(host->closed, c.closes);
+        EXPECT_EQ(owners().system->window_record.closed != 0, c.closes);
+        EXPECT_EQ(vars().installed_now, 0);
+    }
+}
+
+TEST_F(InstallerWindow, AFolderTypedIntoTheDestinationPageIsInstalledInto) {
+    ASSERT_EQ(shell::key_code_of(sdl_delete), 110);
+    dir.write("src/zelk", "program");
+    dir.write("src/files/d/gfx/jade.bun", "jade");
+    dir.write("src/var/tov.cfg", "cfg");
+    vars() = InstallVars{};
+    vars::set_text(vars().source_folder, (dir.path() / "src").string() + "/");
+    vars::set_text(vars().destination, "/somewhere/else");
+    // Install, then on the folder page: empty the field, type the folder, confirm.
+    host->script = {key(sdl_return), key(sdl_delete), typed_event("ab"), key(sdl_return)};
+    StepSeams seams;
+    seams.space = [](const std::string&) { return std::optional<std::uint64_t>(std::uint64_t{1} << 40); };
+    const Status ran = installer(vars(), *host, first_page, seams);
+    ASSERT_TRUE(ran) << debug_form(ran.error());
+    const fs::path installed = dir.path() / "ab";
+    EXPECT_EQ(vars::text(vars().destination), "ab");
+    EXPECT_EQ(vars().installed_now, 1);
+    EXPECT_EQ(vars().status, 1);
+    EXPECT_EQ(read("ab/zelk"), "program");
+    EXPECT_TRUE(fs::is_regular_file(installed / "var/tov.cfg"));
+    {
+        std::lock_guard hold(shell::text_entry().lock);
+        EXPECT_TRUE(shell::text_entry().typed_text.empty());
+    }
+    EXPECT_EQ(shell::copy_running().load(), 0);
+}
+
+}  // namespace
+}  // namespace zelk::install

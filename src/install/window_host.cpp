@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "files/window_closed_watch.hpp"
+#include "gfx/copy_picture_area.hpp"
 #include "gfx/lock_screen.hpp"
 #include "gfx/rect.hpp"
 #include "gfx/typefaces_draw.hpp"
@@ -69,10 +70,21 @@ bool WindowHost::lock_screen() {
     return gfx::lock_screen(owners_.picture->gfx, owners_.system->window_record);
 }
 
-// STAND-IN for the renderer's wash of the backdrop picture until the renderer lands: the locked
+// STAND-IN for the renderer's wash until the renderer lands: the picture buffer's rows (the
+// backdrop rescaled to the screen) are copied onto the locked screen; without a backdrop the
 // screen is cleared to black.
 Status WindowHost::wash() {
-    const gfx::SurfaceLock& lock = owners_.picture->gfx.surface.lock;
+    gfx::GfxOwner& gfx = owners_.picture->gfx;
+    const gfx::SurfaceLock& lock = gfx.surface.lock;
+    if (backdrop_) {
+        const gfx::SurfaceView view = ZELK_TRY(gfx::locked_surface_view(gfx));
+        gfx::PicturePiece piece;
+        piece.width = lock.width;
+        piece.height = lock.height;
+        piece.buffer = gfx.picture_buffer;
+        piece.source_pitch = lock.width * 4;
+        return gfx::copy_picture_piece(gfx, owners_.system->window_record, piece, &view);
+    }
     static constexpr std::uint32_t black[] = {0};
     gfx::PaletteRef palette;
     palette.words = std::span<const std::uint32_t>(black);

@@ -62,6 +62,10 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     // The installer's made texts: kind 4 is the name of a listed language.
     std::optional<std::string> made_text(std::uint32_t kind, std::uint32_t index) override;
 
+    // From now on the wash copies the picture buffer (the rescaled backdrop) onto the screen
+    // instead of clearing it.
+    void use_backdrop() { backdrop_ = true; }
+
     // The strings the texts are looked up in (tests publish a lexicon into it).
     strings::StringsOwner& strings() { return language_->strings; }
     // The pump's input record the host reads its keys from.
@@ -80,6 +84,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     std::unique_ptr<strings::LanguageOwner> language_;
     std::unique_ptr<gfx::GameTextBuffer> buffer_;
     shell::LoopHandles handles_;
+    bool backdrop_ = false;
 };
 
 }  // namespace zelk::install

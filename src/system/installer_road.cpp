@@ -4,12 +4,37 @@
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"
 #include "install/version_check.hpp"
+#include "gfx/lock_screen.hpp"
+#include "gfx/rescale_picture.hpp"
 #include "install/window_host.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/core/strings/code_page.hpp"
 
 namespace zelk::system {
+
+Status show_installer_backdrop(Owners& owners, install::WindowHost& host) {
+    PictureOwner& picture = *owners.picture;
+    gfx::GfxOwner& gfx = picture.gfx;
+    const shell::WindowRecord& window = owners.system->window_record;
+    gfx::BufferPathSource path(installer_backdrop, 256);
+    gfx::PictureSession session;
+    session.screen_width = window.screen.width;
+    session.screen_height = window.screen.height;
+    const gfx::LoadResult loaded = ZELK_TRY(gfx::rescale_picture(path, gfx, session));
+    if (loaded != gfx::LoadResult::Loaded) return Error::bad_input(std::string(gfx::no_picture_buffer));
+    picture.picture_present = 1;
+    picture.picture_mode = picture.screen_mode & 0xFFF;
+    ZELK_TRY(gfx::picture_as_surface(gfx));
+    ZELK_TRY(host.print_game_text(installer_title_slot, installer_title_id, 790, 47));
+    host.use_backdrop();
+    if (host.lock_screen()) {
+        Status washed = host.wash();
+        host.show_frame();
+        ZELK_TRY(washed);
+    }
+    return ok();
+}
 
 Status prepare_installer_vars(Owners& owners, install::PageSink& texts) {
     install::InstallVars& vars = *owners.install_vars;
@@ -45,7 +70,20 @@ Status run_installer_road(Owners& owners) {
     ZELK_TRY(install::config_files::load_languages(vars));
     ZELK_TRY(build_fonts(picture, window));
     ZELK_TRY(load_install_palette(picture, window));
+    // The start-up's picture buffer is still the picture owner's own; the 2D layer's, which the
+    // backdrop is rescaled into, is made here when there is none and given back after the pages.
+    gfx::GfxOwner& gfx = picture.gfx;
+    const bool own_buffer = gfx.picture_buffer == 0;
+    if (own_buffer) ZELK_TRY(gfx::allocate_picture_buffer(gfx));
+    struct GiveBack {
+        gfx::GfxOwner& gfx;
+        bool own;
+        ~GiveBack() {
+            if (own) gfx::free_picture_buffer(gfx);
+        }
+    } give_back{gfx, own_buffer};
     install::WindowHost host(owners);
+    ZELK_TRY(show_installer_backdrop(owners, host));
     ZELK_TRY(prepare_installer_vars(owners, host));
     const int start_page = vars.uninstall_requested != 0 ? install::uninstall_page : install::first_page;
     ZELK_TRY(install::installer(vars, host, start_page));

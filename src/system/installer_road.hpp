@@ -7,14 +7,24 @@
 #include <cstdint>
 
 #include "install/installer.hpp"
+#include "install/window_host.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::system {
 
 inline constexpr std::uint32_t no_current_folder = 0x80AF8101u;
+inline constexpr std::string_view installer_backdrop = "files\\d\\gfx\\backdrop.pcx";
+// The title printed on the backdrop.
+inline constexpr std::uint16_t installer_title_id = 148;
+inline constexpr std::uint32_t installer_title_slot = 45;
 // The texts joined into the destination the installer offers first.
 inline constexpr std::uint16_t default_folder_ids[] = {159, 160};
+
+// The installer's backdrop, files\d\gfx\backdrop.pcx, rescaled into the picture buffer with
+// the installer's title printed on it, washed onto the window and shown; from then on the
+// host's wash shows it. A backdrop that did not load is "no picture buffer".
+Status show_installer_backdrop(Owners& owners, install::WindowHost& host);
 
 // Fills the installer's variables before the pages: the current folder as the source, the
 // offered destination, the installation status, and the installed copy when it is this version

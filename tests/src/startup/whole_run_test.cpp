@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_run.hpp"
+#include "zelk/test/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -154,6 +155,9 @@ TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
     // the pages on the window; the frame dump closes the window and the pages leave on it.
     GameFolder game;
     game.dir.write("files/d/gfx/install.pal", std::string(768, '\x10'));
+    // A backdrop of one colour (palette entry 7), stretched to the screen.
+    const Bytes backdrop = pcx_8bit(4, 3, {Bytes(4, 7), Bytes(4, 7), Bytes(4, 7)});
+    game.dir.write("files/d/gfx/backdrop.pcx", std::string(backdrop.begin(), backdrop.end()));
     RunOptions three = quiet();
     three.frames = 3;
     three.give_up_after = std::chrono::milliseconds(30'000);
@@ -168,6 +172,21 @@ TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
     EXPECT_EQ(game.log().find("the installer pages are not part of this build"), std::string::npos);
     // Nothing was installed or uninstalled: no status was written.
     EXPECT_FALSE(fs::exists(game.path() / "var/install.cfg"));
+    // The last frame shows the backdrop: no pixel is left black.
+    const std::string frame = read_text(game.path() / "zelk_frame.raw");
+    ASSERT_FALSE(frame.empty());
+    std::size_t black = 0;
+    for (std::size_t at = 0; at + 4 <= frame.size(); at += 4) black += frame.compare(at, 3, std::string(3, '\0')) == 0;
+    EXPECT_EQ(black, 0u);
+
+    // Without a backdrop the road ends with "no picture buffer".
+    GameFolder no_backdrop;
+    no_backdrop.dir.write("files/d/gfx/install.pal", std::string(768, '\x10'));
+    const ProgramRun refused = run_program(no_backdrop.path(), {"-u"}, quiet());
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(no_backdrop.log().find("standalone: ending: system::main_loop refused: no picture buffer"),
+              std::string::npos)
+        << no_backdrop.log();
 
     // Without the palette file the road ends with its fatal error.
     GameFolder bare;

@@ -88,8 +88,9 @@ Status WindowHost::wash() {
     static constexpr std::uint32_t black[] = {0};
     gfx::PaletteRef palette;
     palette.words = std::span<const std::uint32_t>(black);
-    return gfx::fill_rect(gfx::Rect{0, 0, static_cast<std::int32_t>(lock.width), static_cast<std::int32_t>(lock.height)},
-                          0, palette, owners_.picture->gfx);
+    return gfx::fill_rect(
+        gfx::Rect{0, 0, static_cast<std::int32_t>(lock.width), static_cast<std::int32_t>(lock.height)}, 0,
+        palette, owners_.picture->gfx);
 }
 
 void WindowHost::show_frame() {
@@ -190,8 +191,8 @@ Status WindowHost::show_messages(const std::vector<MessageLine>& lines) {
         Status drawn = wash();
         for (const MessageLine& line : lines) {
             if (!drawn) break;
-            drawn = print_game_text(static_cast<std::uint32_t>(line.slot), static_cast<std::uint16_t>(line.text_id),
-                                    line.x, line.y);
+            drawn = print_game_text(static_cast<std::uint32_t>(line.slot),
+                                    static_cast<std::uint16_t>(line.text_id), line.x, line.y);
         }
         show_frame();
         ZELK_TRY(drawn);

@@ -73,8 +73,10 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
 
   private:
     string_table::TextContext texts();
-    Status fill(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t colour);
-    Status outline(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t colour);
+    Status fill(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                std::uint32_t colour);
+    Status outline(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   std::uint32_t colour);
     // Waits up to ms of the game clock following the window; a key (when asked) or the quit ends it.
     void wait_following(std::uint32_t ms, bool key_ends);
 

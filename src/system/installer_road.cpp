@@ -1,11 +1,11 @@
 #include "system/installer_road.hpp"
 
+#include "gfx/lock_screen.hpp"
+#include "gfx/rescale_picture.hpp"
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"
 #include "install/version_check.hpp"
-#include "gfx/lock_screen.hpp"
-#include "gfx/rescale_picture.hpp"
 #include "install/window_host.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"
@@ -45,8 +45,13 @@ Status prepare_installer_vars(Owners& owners, install::PageSink& texts) {
     for (std::uint16_t id : default_folder_ids) offered += texts.id_text(id);
     install::vars::set_text(vars.destination, strings::from_windows_1252(offered));
     install::config_files::read_status(vars);
-    if (const std::string installed = install::vars::text(vars.installed_folder); !installed.empty())
+    if (std::string installed = install::vars::text(vars.installed_folder); !installed.empty()) {
+        // The installed folder is kept in its game-path form, ending in "\"; the destination is
+        // a host folder, where that "\" would be a part of the name and refused by the install.
+        while (installed.size() > 1 && (installed.back() == '\\' || installed.back() == '/'))
+            installed.pop_back();
         install::vars::set_text(vars.destination, installed);
+    }
     install::default_destination(vars);
     ZELK_TRY(install::installed_folder::check_version(vars));
     if (vars.same_version != 0) {

@@ -57,7 +57,8 @@ std::vector<std::uint8_t> numbered_lexicon(std::uint32_t count) {
     std::vector<std::uint8_t> out(4 * count);
     for (std::uint32_t id = 0; id < count; ++id) {
         const std::string text = "T" + std::to_string(id);
-        const std::uint32_t entry = static_cast<std::uint32_t>(out.size()) | static_cast<std::uint32_t>(text.size()) << 24;
+        const std::uint32_t entry =
+            static_cast<std::uint32_t>(out.size()) | static_cast<std::uint32_t>(text.size()) << 24;
         out.insert(out.end(), text.begin(), text.end());
         std::memcpy(out.data() + 4 * id, &entry, 4);
     }
@@ -162,7 +163,7 @@ TEST_F(InstallerWindow, EscapeLeavesAndAClosedWindowEndsThePages) {
         host->closed = false;
         host->script = c.script;
         const Status ran = installer(vars(), *host, first_page);
-    ASSERT_TRUE(ran) << debug_form(ran.error());
+        ASSERT_TRUE(ran) << debug_form(ran.error());
         EXPECT_EQ(host->closed, c.closes);
         EXPECT_EQ(owners().system->window_record.closed != 0, c.closes);
         EXPECT_EQ(vars().installed_now, 0);

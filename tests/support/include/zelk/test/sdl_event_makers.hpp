@@ -9,7 +9,8 @@
 
 namespace zelk::test {
 
-inline sdl::Event key_event(std::int32_t scancode, bool down, std::uint16_t modifiers = 0, bool repeat = false) {
+inline sdl::Event key_event(std::int32_t scancode, bool down, std::uint16_t modifiers = 0,
+                            bool repeat = false) {
     sdl::Event event;
     event.kind = sdl::Event::Kind::Key;
     event.scancode = scancode;

@@ -1,0 +1,92 @@
+// The installer's variables as the main loop's installer road prepares them before the pages:
+// the running folder as the source, the destination offered, and an installed copy of this
+// version, whose record is read in its folder before the running folder is entered again.
+#include "system/installer_road.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "install/directories.hpp"
+#include "install/version_check.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::system {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Texts of the default folder: the game data's, here none.
+class NoTexts : public install::PageSink {
+  public:
+    std::string id_text(std::uint16_t) override { return {}; }
+    install::TextSize text_id_size(std::uint16_t) override { return {}; }
+    Result<install::TextSize> measure_text(std::uint32_t, std::string_view) override {
+        return install::TextSize{};
+    }
+    bool has_typeface(std::uint32_t) override { return true; }
+    Status print_game_text(std::uint32_t, std::uint16_t, std::int32_t, std::int32_t) override { return ok(); }
+    Status print_text(std::uint32_t, std::string_view, std::int32_t, std::int32_t) override { return ok(); }
+};
+
+std::string program_with(std::string_view version) {
+    std::string bytes(100, '\x90');
+    bytes += install::installed_folder::version_prefix();
+    bytes += "build";
+    bytes += '\0';
+    bytes += version;
+    bytes += std::string(300, '\0');
+    return bytes;
+}
+
+TEST(InstallerRoad, TheVariablesBeforeThePagesFollowWhatIsInstalled) {
+    struct Case {
+        const char* name;
+        bool installed;
+        const char* program;  // the installed copy's program; none: no program
+        std::uint8_t same_version;
+    };
+    const std::string this_version(install::installed_folder::version_text());
+    for (const Case& c : {Case{"nothing installed", false, nullptr, 0},
+                          Case{"installed here, another version", true, "zelk-1999.1", 0},
+                          Case{"installed here, this version", true, this_version.c_str(), 1}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path before = fs::current_path();
+        fs::current_path(dir.path());
+        install::reset_directories();
+        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+        if (c.installed) dir.write("var/install.cfg", "status=1\r\n");
+        if (c.program) dir.write("zelk", program_with(c.program));
+        // The installed copy's record names an install mode and a data folder.
+        dir.write("var/tov.zog", "installation=2\r\ncdrom=/media/disc/\r\n");
+
+        static Owners& owners = build_owners();
+        install::InstallVars& vars = *owners.install_vars;
+        vars = install::InstallVars{};
+        NoTexts texts;
+        const Status prepared = prepare_installer_vars(owners, texts);
+        ASSERT_TRUE(prepared) << debug_form(prepared.error());
+
+        const std::string here = dir.path().string();
+        EXPECT_EQ(install::vars::text(vars.source_folder), here + "/");
+        EXPECT_EQ(install::vars::text(vars.destination),
+                  c.installed ? here : (dir.path() / "data" / "oskevar").string());
+        EXPECT_EQ(vars.status, c.installed ? 1 : 0);
+        EXPECT_EQ(vars.same_version, c.same_version);
+        // The main page's focus starts on going to the installed game only for this version.
+        EXPECT_EQ(vars.remembered_items[1], c.same_version);
+        // The record was read for this version only, and its data folder cleared after.
+        EXPECT_EQ(install::directories().mode, c.same_version != 0 ? 2u : 0u);
+        EXPECT_EQ(install::directories().folders[install::data_folder_at], 0);
+        EXPECT_EQ(fs::current_path(), dir.path());
+
+        install::reset_directories();
+        fs::current_path(before);
+    }
+}
+
+}  // namespace
+}  // namespace zelk::system

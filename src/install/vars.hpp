@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/glyph_store.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 
 namespace zelk::install {
@@ -43,6 +44,11 @@ struct InstallVars {
     std::uint8_t uninstall_requested = 0;
     std::uint8_t go_to_installed_folder = 0;
     std::uint8_t skip_space_check = 0;
+    // The installer's glyph block (files\d\gfx\install.bun) while the pages run: the list it
+    // is charged to, the bytes counted for it and its glyph table's handle.
+    gfx::ListFields glyph_slot;
+    std::uint32_t glyph_counted = 0;
+    std::uint32_t glyph_table = 0;
 };
 
 namespace vars {

@@ -1,5 +1,6 @@
 #include "system/installer_road.hpp"
 
+#include "files/open_files.hpp"
 #include "gfx/lock_screen.hpp"
 #include "gfx/rescale_picture.hpp"
 #include "install/config_files.hpp"
@@ -9,9 +10,31 @@
 #include "install/window_host.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/strings/code_page.hpp"
 
 namespace zelk::system {
+
+Status load_installer_glyphs(install::InstallVars& vars, gfx::GlyphStore& store) {
+    memory::count_in(install_glyphs_counted);
+    vars.glyph_counted += install_glyphs_counted;
+    vars.glyph_table = ZELK_TRY(gfx::hold_glyph_table(store, vars.glyph_slot));
+    std::vector<std::uint8_t> block(install_glyphs_size, 0);
+    const files::LoadResult loaded =
+        ZELK_TRY(files::load_into(install_glyphs, std::span(block).first(install_glyphs_read)));
+    if (!loaded.opened || !loaded.ok) return Error::fatal(install_glyphs_unreadable, "");
+    return gfx::write_glyph_source(store, vars.glyph_table, 0, block);
+}
+
+Status release_installer_glyphs(install::InstallVars& vars, gfx::GlyphStore& store) {
+    gfx::release_glyph_tables_at(store, vars.glyph_slot);
+    if (vars.glyph_slot.block != 0) return Error::bad_input(std::string(memory::holding_a_block));
+    if (vars.glyph_counted != 0) memory::count_out(vars.glyph_counted);
+    vars.glyph_counted = 0;
+    vars.glyph_slot = {};
+    vars.glyph_table = 0;
+    return ok();
+}
 
 Status show_installer_backdrop(Owners& owners, install::WindowHost& host) {
     PictureOwner& picture = *owners.picture;
@@ -74,6 +97,7 @@ Status run_installer_road(Owners& owners) {
     install::clear_data_folder();
     ZELK_TRY(install::config_files::load_languages(vars));
     ZELK_TRY(build_fonts(picture, window));
+    ZELK_TRY(load_installer_glyphs(vars, picture.gfx.glyph_store));
     ZELK_TRY(load_install_palette(picture, window));
     // The start-up's picture buffer is still the picture owner's own; the 2D layer's, which the
     // backdrop is rescaled into, is made here when there is none and given back after the pages.
@@ -92,6 +116,7 @@ Status run_installer_road(Owners& owners) {
     ZELK_TRY(prepare_installer_vars(owners, host));
     const int start_page = vars.uninstall_requested != 0 ? install::uninstall_page : install::first_page;
     ZELK_TRY(install::installer(vars, host, start_page));
+    ZELK_TRY(release_installer_glyphs(vars, picture.gfx.glyph_store));
     ZELK_TRY(release_glyph_store(picture.gfx.glyph_store));
     if (vars.go_to_installed_folder == 0) install::config_files::read_status(vars);
     vars.uninstall_requested = 0;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "install/directories.hpp"
 #include "install/version_check.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::system {
@@ -86,6 +89,42 @@ TEST(InstallerRoad, TheVariablesBeforeThePagesFollowWhatIsInstalled) {
         install::reset_directories();
         fs::current_path(before);
     }
+}
+
+TEST(InstallerRoad, TheInstallerGlyphBlockIsHeldCountedAndGivenBack) {
+    test::TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    auto store = std::make_unique<gfx::GlyphStore>();
+    install::InstallVars vars;
+
+    // A missing file is the glyph block's fatal error.
+    const Status missing = load_installer_glyphs(vars, *store);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, ErrorKind::Fatal);
+    EXPECT_EQ(missing.error().code, install_glyphs_unreadable);
+    ASSERT_TRUE(release_installer_glyphs(vars, *store));
+
+    // A file shorter than the read fills the start of the zeroed block.
+    dir.write("files/d/gfx/install.bun", "glyphs");
+    const std::uint32_t counted = memory::counters().current;
+    ASSERT_TRUE(load_installer_glyphs(vars, *store));
+    EXPECT_EQ(memory::counters().current, counted + install_glyphs_counted);
+    const auto bytes = gfx::read_glyph_source(*store, vars.glyph_table, 0, install_glyphs_size);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 6), "glyphs");
+    EXPECT_TRUE(std::all_of(bytes->begin() + 6, bytes->end(), [](std::uint8_t b) { return b == 0; }));
+    const std::uint32_t table = vars.glyph_table;
+
+    ASSERT_TRUE(release_installer_glyphs(vars, *store));
+    EXPECT_EQ(memory::counters().current, counted);
+    EXPECT_EQ(vars.glyph_table, 0u);
+    EXPECT_EQ(gfx::glyph_source(*store, table).error().text, gfx::nothing_there);
+
+    // A slot still holding a block is refused.
+    vars.glyph_slot.block = 1;
+    EXPECT_EQ(release_installer_glyphs(vars, *store).error().text, memory::holding_a_block);
+    fs::current_path(before);
 }
 
 }  // namespace

@@ -150,14 +150,25 @@ TEST(StartUp, TheVersionSwitchShowsTheVersionAndEnds) {
     EXPECT_EQ(game.log().find("install::config_files::load_languages"), std::string::npos);
 }
 
-TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
-    // The uninstall switch takes the installer's road: the fonts, files\d\gfx\install.pal, then
-    // the pages on the window; the frame dump closes the window and the pages leave on it.
-    GameFolder game;
-    game.dir.write("files/d/gfx/install.pal", std::string(768, '\x10'));
+// The installer's own files, but for the one named.
+void write_installer_files(GameFolder& game, std::string_view left_out = {}) {
     // A backdrop of one colour (palette entry 7), stretched to the screen.
     const Bytes backdrop = pcx_8bit(4, 3, {Bytes(4, 7), Bytes(4, 7), Bytes(4, 7)});
-    game.dir.write("files/d/gfx/backdrop.pcx", std::string(backdrop.begin(), backdrop.end()));
+    const std::pair<std::string_view, std::string> files[] = {
+        {"files/d/gfx/install.bun", std::string(300, '\x01')},
+        {"files/d/gfx/install.pal", std::string(768, '\x10')},
+        {"files/d/gfx/backdrop.pcx", std::string(backdrop.begin(), backdrop.end())},
+    };
+    for (const auto& [path, bytes] : files)
+        if (path != left_out) game.dir.write(path, bytes);
+}
+
+TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
+    // The uninstall switch takes the installer's road: the fonts, the installer's glyphs and
+    // palette, its backdrop, then the pages on the window; the frame dump closes the window and
+    // the pages leave on it.
+    GameFolder game;
+    write_installer_files(game);
     RunOptions three = quiet();
     three.frames = 3;
     three.give_up_after = std::chrono::milliseconds(30'000);
@@ -178,23 +189,22 @@ TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
     std::size_t black = 0;
     for (std::size_t at = 0; at + 4 <= frame.size(); at += 4) black += frame.compare(at, 3, std::string(3, '\0')) == 0;
     EXPECT_EQ(black, 0u);
+}
 
-    // Without a backdrop the road ends with "no picture buffer".
-    GameFolder no_backdrop;
-    no_backdrop.dir.write("files/d/gfx/install.pal", std::string(768, '\x10'));
-    const ProgramRun refused = run_program(no_backdrop.path(), {"-u"}, quiet());
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(no_backdrop.log().find("standalone: ending: system::main_loop refused: no picture buffer"),
-              std::string::npos)
-        << no_backdrop.log();
-
-    // Without the palette file the road ends with its fatal error.
-    GameFolder bare;
-    const ProgramRun fatal = run_program(bare.path(), {"-u"}, quiet());
-    EXPECT_EQ(fatal.exit_code, 1);
-    EXPECT_NE(bare.log().find("system::main_loop: raises fatal error 0x80af7445"), std::string::npos)
-        << bare.log();
-    EXPECT_EQ(bare.log().find("the installer pages are not part of this build"), std::string::npos);
+TEST(StartUp, TheInstallerRoadEndsOnAMissingFileOfItsOwn) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"files/d/gfx/install.bun", "system::main_loop: raises fatal error 0x80af7444"},
+        {"files/d/gfx/install.pal", "system::main_loop: raises fatal error 0x80af7445"},
+        {"files/d/gfx/backdrop.pcx", "standalone: ending: system::main_loop refused: no picture buffer"},
+    };
+    for (const auto& [missing, ending] : cases) {
+        SCOPED_TRACE(missing);
+        GameFolder game;
+        write_installer_files(game, missing);
+        const ProgramRun run = run_program(game.path(), {"-u"}, quiet());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(game.log().find(ending), std::string::npos) << game.log();
+    }
 }
 
 TEST(StartUp, FailingStepsEndByTheirKind) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "fatal/refuse.hpp"
 #include "files/window_closed_watch.hpp"
 #include "gfx/copy_picture_area.hpp"
 #include "gfx/lock_screen.hpp"
@@ -233,8 +234,9 @@ string_table::TextContext WindowHost::texts() {
 
 std::string WindowHost::id_text(std::uint16_t id) {
     std::string text;
-    // A text that cannot be had draws as nothing; the page still runs.
-    if (!string_table::push_id_text(texts(), text, id)) return {};
+    // A missing lexicon text is an empty one; a made text that cannot be had stops the program.
+    if (Status pushed = string_table::push_id_text(texts(), text, id); !pushed)
+        fatal::refuse("install::installer: a string", pushed.error().text);
     return text;
 }
 

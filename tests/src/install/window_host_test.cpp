@@ -148,6 +148,21 @@ TEST_F(InstallerWindow, TheUninstallQuestionAnswersTheKeysOfTheWindow) {
     EXPECT_FALSE(host->closed);
 }
 
+TEST_F(InstallerWindow, TextsComeFromTheLexiconAndTheLanguageList) {
+    vars() = InstallVars{};
+    vars::set_languages(vars(), {{"English", "english"},
+                                 {"Fran\xE7"
+                                  "ais",
+                                  "french"}});
+    EXPECT_EQ(host->id_text(150), "T150");
+    EXPECT_EQ(host->id_text(0x102C),
+              "Fran\xE7"
+              "ais");                      // the second listed language
+    EXPECT_EQ(host->id_text(0x1030), "");  // past the list: an empty text
+    // A made text the installer has none of stops the program.
+    EXPECT_EXIT(host->id_text(0x1034), ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(InstallerWindow, EscapeLeavesAndAClosedWindowEndsThePages) {
     struct Case {
         const char* name;

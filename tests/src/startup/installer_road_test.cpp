@@ -13,6 +13,7 @@
 
 #include "install/directories.hpp"
 #include "install/version_check.hpp"
+#include "system/main_loop.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -125,6 +126,23 @@ TEST(InstallerRoad, TheInstallerGlyphBlockIsHeldCountedAndGivenBack) {
     vars.glyph_slot.block = 1;
     EXPECT_EQ(release_installer_glyphs(vars, *store).error().text, memory::holding_a_block);
     fs::current_path(before);
+}
+
+// After an install the shut-down adds the menu entries; after an uninstall it takes them away.
+TEST(InstallerRoad, TheShutDownAddsAndRemovesTheMenuEntries) {
+    test::TempDir dir;
+    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    const fs::path entry = dir.path() / "data/applications/oskevar-rally.desktop";
+    static Owners& owners = build_owners();
+    install::InstallVars& vars = *owners.install_vars;
+    for (const bool install : {true, false}) {
+        SCOPED_TRACE(install ? "after an install" : "after an uninstall");
+        vars = install::InstallVars{};
+        install::vars::set_text(vars.normalised_destination, (dir.path() / "rally").string() + "/");
+        (install ? vars.installed_now : vars.uninstalled_now) = 1;
+        shut_down(owners);
+        EXPECT_EQ(fs::is_regular_file(entry), install);
+    }
 }
 
 }  // namespace

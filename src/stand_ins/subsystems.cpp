@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "gfx/try_screen_mode.hpp"
+#include "install/installed_folder.hpp"
 #include "logfile/game_log.hpp"
 #include "stand_ins/settings_text.hpp"
 #include "zelk/base/math/random.hpp"
@@ -47,8 +48,9 @@ std::uint32_t options::draw_number(Owners& owners, std::uint32_t below) {
     return math::next_random(owners.system->random[0]) % below;
 }
 
+// The installer's own test: the game data without an installation record or status file.
 bool install::installation_pending(Owners&) {
-    return false;
+    return install::needs_installing();
 }
 
 Status gfx::reopen_screen(Owners& owners) {

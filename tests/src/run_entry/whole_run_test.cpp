@@ -37,6 +37,8 @@ struct GameFolder {
     GameFolder() {
         dir.write("FILES/D/GFX/JADE.BUN", "jade");
         dir.write("var/tov.cfg", "settings");
+        // An installed folder: its status file keeps the installer's pages away.
+        dir.write("var/install.cfg", "status=1\r\n");
         dir.write("var/LogFile.TXT", "old log");
         dir.write("var/setup.ini", "lower ini");
         dir.write("var/SETUP.INI", "upper ini");

@@ -50,6 +50,8 @@ struct GameFolder {
     explicit GameFolder(std::string jade = std::string(100, 'j')) {
         dir.write("files/d/gfx/jade.bun", jade);
         dir.write("var/tov.cfg", "log_level 2\r\n");
+        // An installed folder: its status file keeps the installer's pages away.
+        dir.write("var/install.cfg", "status=1\r\n");
         dir.write("lang.cfg", "lang1=english:english\r\n");
         dir.write("files/english/lexicon.txt", "1 \"Player\"\r\n");
     }
@@ -181,14 +183,31 @@ TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {
                                       "standalone: start calls fatal::show_report_at_exit\n",
                                       "standalone: ending: start came to its end\n"}));
     EXPECT_EQ(game.log().find("the installer pages are not part of this build"), std::string::npos);
-    // Nothing was installed or uninstalled: no status was written.
-    EXPECT_FALSE(fs::exists(game.path() / "var/install.cfg"));
+    // Nothing was uninstalled: the status file is as it was.
+    EXPECT_EQ(read_text(game.path() / "var/install.cfg"), "status=1\r\n");
     // The last frame shows the backdrop: no pixel is left black.
     const std::string frame = read_text(game.path() / "zelk_frame.raw");
     ASSERT_FALSE(frame.empty());
     std::size_t black = 0;
     for (std::size_t at = 0; at + 4 <= frame.size(); at += 4) black += frame.compare(at, 3, std::string(3, '\0')) == 0;
     EXPECT_EQ(black, 0u);
+}
+
+TEST(StartUp, AFolderNotInstalledYetRunsTheInstallerPagesInsteadOfTheFrontEnd) {
+    GameFolder game;
+    fs::remove(game.path() / "var/install.cfg");
+    write_installer_files(game);
+    RunOptions three = quiet();
+    three.frames = 3;
+    three.give_up_after = std::chrono::milliseconds(30'000);
+    const ProgramRun run = run_program(game.path(), {}, three);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(in_order(game.log(), {"system::main_loop: runs\n", "platform: 3 frames shown",
+                                      "threading::request_quit: ran (quitting was 1): Ok(())\n",
+                                      "standalone: ending: start came to its end\n"}));
+    // The closing path of the front end was not taken, and no saved-data folders were made.
+    EXPECT_EQ(game.log().find("leaving (the game was closed)"), std::string::npos) << game.log();
+    EXPECT_FALSE(fs::exists(game.path() / "savedata"));
 }
 
 TEST(StartUp, TheInstallerRoadEndsOnAMissingFileOfItsOwn) {

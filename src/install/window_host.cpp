@@ -14,6 +14,7 @@
 #include "shell/frame.hpp"
 #include "shell/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
+#include "strings/language_step.hpp"
 #include "system/game_clock.hpp"
 
 namespace zelk::install {
@@ -49,7 +50,6 @@ constexpr std::uint32_t choice_slot = 40;
 WindowHost::WindowHost(Owners& owners)
     : owners_(owners),
       input_(std::make_unique<shell::InputState>()),
-      language_(std::make_unique<strings::LanguageOwner>()),
       buffer_(std::make_unique<gfx::GameTextBuffer>()) {
     SystemOwner& system = *owners.system;
     handles_.window = &system.window_record;
@@ -229,7 +229,7 @@ void WindowHost::quit_after_copy() {
 }
 
 string_table::TextContext WindowHost::texts() {
-    return string_table::TextContext{language_->strings, nullptr, this};
+    return string_table::TextContext{owners_.language->strings, nullptr, this};
 }
 
 std::string WindowHost::id_text(std::uint16_t id) {

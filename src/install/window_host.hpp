@@ -11,7 +11,6 @@
 #include "install/installer.hpp"
 #include "owners/owners.hpp"
 #include "shell/loop_handles.hpp"
-#include "strings/language_owner.hpp"
 
 namespace zelk::install {
 
@@ -66,8 +65,8 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     // instead of clearing it.
     void use_backdrop() { backdrop_ = true; }
 
-    // The strings the texts are looked up in (tests publish a lexicon into it).
-    strings::StringsOwner& strings() { return language_->strings; }
+    // The strings the texts are looked up in: the owners' language record's.
+    strings::StringsOwner& strings() { return owners_.language->strings; }
     // The pump's input record the host reads its keys from.
     shell::InputState& input() { return *input_; }
 
@@ -82,8 +81,6 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
 
     Owners& owners_;
     std::unique_ptr<shell::InputState> input_;
-    // STAND-IN until the language's strings owner joins the owners: texts are looked up here.
-    std::unique_ptr<strings::LanguageOwner> language_;
     std::unique_ptr<gfx::GameTextBuffer> buffer_;
     shell::LoopHandles handles_;
     bool backdrop_ = false;

@@ -97,7 +97,6 @@ std::unique_ptr<SystemOwner> build_system() {
     put_text(system->version_tag, "Oskevar Rally 1.0.0 (zelk)");
     put_text(system->credit_line, "Oskevar Rally: written by the zelk developers");
     put_text(system->version_text, "zelk 1.0.0");
-    system->scratch.value.assign(65536, 0);
     return system;
 }
 
@@ -203,14 +202,10 @@ std::unique_ptr<SavesOwner> build_saves() {
     return saves;
 }
 
-std::unique_ptr<LanguageOwner> build_language() {
-    auto language = std::make_unique<LanguageOwner>();
-    language->driver_names.value.assign(4872, 0);
-    language->text_buffer.value.assign(1024, 0);
-    for (std::size_t n = 0; n < 256; ++n) language->base_letters[n] = static_cast<std::uint8_t>(n);
-    language->lexicon_header.assign(3140, 0);
-    language->lexicon.assign(65488, 0);
-    return language;
+// The driver names, the text buffer, the lexicon header and room start cleared; the base
+// letters hold their values for the time before a language is loaded; imageheapsize is 1,024.
+std::unique_ptr<strings::LanguageOwner> build_language() {
+    return std::make_unique<strings::LanguageOwner>();
 }
 
 void* construct_on_thread(void* out) {

@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/scratch.hpp"
 #include "gfx/owner.hpp"
 #include "install/vars.hpp"
 #include "shell/window_record.hpp"
+#include "strings/language_owner.hpp"
+#include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -105,7 +108,8 @@ struct SystemOwner {
     std::array<char, 27> version_tag{};
     std::array<char, 90> credit_line{};
     StartDate start_date;
-    Flagged<Bytes> scratch;
+    // The file layer's 65,536-byte scratch buffer behind its borrow flag: paths are built in it.
+    files::scratch::ScratchArea scratch;
     ProcessorRecord processor;
     VersionRecord version;
     std::array<char, 80> start_date_text{};
@@ -282,6 +286,9 @@ struct PlayersOwner {
     std::uint32_t flags = 0;
     std::array<char, 128> names{};  // four rooms of 32 bytes
     std::array<char, 64> computer_name{};
+    // What loading a language sets for the players: their keyboard layout behind its mutex,
+    // their locale values, and the font word the font building reads.
+    language::LanguageTargets language_targets;
 };
 
 struct SavesOwner {
@@ -293,25 +300,6 @@ struct SavesOwner {
     std::int32_t minus_one = -1;
     std::uint32_t save_notice = 0;
     std::array<std::uint8_t, 32768> savegame{};
-};
-
-struct LocaleRecord {
-    std::array<std::uint8_t, 4> bytes{1, 1, 1, 1};
-    char date_separator = '/', decimal = '.', thousands = ',';
-    std::string name = "default";
-    std::uint32_t code = 0;
-};
-
-struct LanguageOwner {
-    std::string name = "name000";
-    Flagged<Bytes> driver_names;
-    Flagged<Bytes> text_buffer;
-    std::uint32_t three = 3;
-    LocaleRecord locale;
-    std::array<std::uint8_t, 256> base_letters{};
-    std::mutex lexicon_lock;
-    Bytes lexicon_header, lexicon;
-    std::uint32_t image_heap_size = 1024;
 };
 
 // The thirteen members in their fixed order.
@@ -328,7 +316,9 @@ struct Owners {
     std::unique_ptr<PlayersOwner> players;
     std::unique_ptr<install::InstallVars> install_vars;
     std::unique_ptr<SavesOwner> saves;
-    std::unique_ptr<LanguageOwner> language;
+    // The one language record every text lookup reads: the strings owner, the lexicon's
+    // header and room, the locale record and the base letters.
+    std::unique_ptr<strings::LanguageOwner> language;
 };
 
 // Builds the owners on a thread with an 18,612,232-byte stack and waits for it. The result is

@@ -29,19 +29,8 @@ Status settings::read_settings(Owners&) {
     return ok();
 }
 
-Status language::load_language(Owners&) {
-    return ok();
-}
-
 Status options::load_piece(Owners&, std::uint32_t, std::uint32_t) {
     return ok();
-}
-
-std::string options::text_of(std::uint32_t id) {
-    if (id >= 396 && id <= 399) return fmt::format("Player {}", id - 395);
-    if (id == 333) return "Computer";
-    if (id >= 1445 && id < 1445 + 180) return fmt::format("Driver {}", id - 1444);
-    return {};
 }
 
 std::uint32_t options::draw_number(Owners& owners, std::uint32_t below) {

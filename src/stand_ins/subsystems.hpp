@@ -1,8 +1,8 @@
 // STAND-INS for the subsystems that the start-up steps, the main loop and the shut-down call but
-// that are not built yet: the settings and game-data loaders, the language loader, the screen
-// layer, the sound queue, the input, audio and net receive bodies, the network session, the front
-// end and the saves. Each does the least its caller needs so that a run goes end to end; each is
-// replaced by its subsystem's own function under the same name.
+// that are not built yet: the settings and game-data loaders, the screen layer, the sound queue,
+// the input, audio and net receive bodies, the network session, the front end and the saves.
+// Each does the least its caller needs so that a run goes end to end; each is replaced by its
+// subsystem's own function under the same name.
 #pragma once
 
 #include <cstdint>
@@ -16,18 +16,12 @@ namespace zelk::settings {
 Status read_settings(Owners& owners);
 }  // namespace zelk::settings
 
-namespace zelk::language {
-Status load_language(Owners& owners);
-}  // namespace zelk::language
-
 namespace zelk::options {
 // Piece n of the game-data loader, with its argument; pieces 7 and 8 fill a text.
 Status load_piece(Owners& owners, std::uint32_t piece, std::uint32_t argument);
 // The automatic progress save option (display key auto_save_progress).
 bool auto_save_progress();
 void set_auto_save_progress(bool on);
-// The built-in English text of a text id.
-std::string text_of(std::uint32_t id);
 // Piece 9: a number below `below` drawn from the game's random state.
 std::uint32_t draw_number(Owners& owners, std::uint32_t below);
 }  // namespace zelk::options

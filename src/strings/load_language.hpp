@@ -17,9 +17,9 @@ inline constexpr std::uint32_t code_not_locale = 0x80E38382;
 inline constexpr std::uint32_t code_not_keyboard = 0x80E383A2;
 inline constexpr std::uint32_t wide_font_word = 750;
 
-// What the load touches besides the language owner. STAND-IN for the players store and the
-// system store until they land: the keyboard layout behind the players' mutex, the four players'
-// locale values and the font word the font building reads.
+// What the load touches besides the language owner, kept with the players owner: the keyboard
+// layout behind the players' mutex, the four players' locale values and the font word the font
+// building reads.
 struct LanguageTargets {
     KeyboardLayout keyboard;
     std::mutex players_mutex;

@@ -9,6 +9,7 @@
 #include "install/version_check.hpp"
 #include "install/window_host.hpp"
 #include "stand_ins/subsystems.hpp"
+#include "strings/language_step.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/strings/code_page.hpp"

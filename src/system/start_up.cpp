@@ -22,12 +22,14 @@
 #include "shell/instance_path.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
+#include "strings/language_step.hpp"
 #include "system/command_line.hpp"
 #include "system/main_loop.hpp"
 #include "system/start_steps.hpp"
 #include "threading/workers.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/base/memory/report_buffer.hpp"
+#include "zelk/base/strings/string_table.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -70,6 +72,13 @@ std::string printable(std::string_view text, std::size_t most) {
     return out;
 }
 
+// The text of a text id in the owners' language.
+Result<std::string> id_text(Owners& owners, strings::TextId id) {
+    std::string text;
+    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, text, id));
+    return text;
+}
+
 Status put_name(std::span<char> room, std::string_view text) {
     if (text.size() > room.size()) return Error::bad_input("a default name longer than its place");
     std::fill(room.begin(), room.end(), '\0');
@@ -104,7 +113,8 @@ void set_component_format(Owners& owners) {
 
 void set_up_network(Owners& owners) {
     NetworkOwner& network = *owners.network;
-    if (owners.language->locale.code == 2)
+    // The locale record's code byte (its ninth) of the loaded language.
+    if (owners.language->language_number == 2)
         network.most_players = std::min<std::uint32_t>(network.most_players, 4);
     auto fresh = std::make_shared<NetSession>();
     std::lock_guard hold(network.lock);
@@ -160,10 +170,9 @@ void system::detect_processor(SystemOwner& system) {
     unsigned a = 0, b = 0, c = 0, d = 0;
     __cpuid(0, a, b, c, d);
     if (a == 0) {
-        owner::write(system.scratch, [](Bytes& scratch) {
-            scratch[0] = 0x7F;
-            scratch[1] = 0x03;
-        });
+        auto scratch = system.scratch.write();
+        scratch.bytes()[0] = 0x7F;
+        scratch.bytes()[1] = 0x03;
         cpu.fpu_present = 1;
         return;
     }
@@ -287,14 +296,19 @@ Status system::load_game_data(Owners& owners) {
             const std::string cleaned = printable({players.names.data(), 128}, 31);
             ZELK_TRY(put_name(room, cleaned));
         }
-        if (room[0] == '\0') ZELK_TRY(put_name(room, options::text_of(396 + n)));
+        if (room[0] == '\0') {
+            const std::string name = ZELK_TRY(id_text(owners, 396 + n));
+            ZELK_TRY(put_name(room, name));
+        }
     }
     if (players.computer_name[0] == '\0') {
         ZELK_TRY(options::load_piece(owners, 8, 0));
         const std::string cleaned = printable({players.computer_name.data(), 64}, 64);
         ZELK_TRY(put_name(players.computer_name, cleaned));
-        if (players.computer_name[0] == '\0')
-            ZELK_TRY(put_name(players.computer_name, options::text_of(333)));
+        if (players.computer_name[0] == '\0') {
+            const std::string name = ZELK_TRY(id_text(owners, 333));
+            ZELK_TRY(put_name(players.computer_name, name));
+        }
     }
     for (std::uint32_t slot = 0; slot < 100; ++slot) ZELK_TRY(options::load_piece(owners, 10, slot));
     ZELK_TRY(options::load_piece(owners, 12, 0));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.hpp"
+#include "zelk/test/language_files.hpp"
 #include "system/switch_table.hpp"
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -42,6 +43,7 @@ struct GameFolder {
         dir.write("var/LogFile.TXT", "old log");
         dir.write("var/setup.ini", "lower ini");
         dir.write("var/SETUP.INI", "upper ini");
+        write_language(dir, "FILES/LOCALE/");
     }
     const fs::path& path() const { return dir.path(); }
     std::string log(const char* name = "zelk.log") const { return read_text(path() / name); }

@@ -15,6 +15,7 @@
 #include "install/version_check.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
+#include "zelk/test/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::system {
@@ -66,6 +67,8 @@ TEST(InstallerRoad, TheVariablesBeforeThePagesFollowWhatIsInstalled) {
         if (c.program) dir.write("zelk", program_with(c.program));
         // The installed copy's record names an install mode and a data folder.
         dir.write("var/tov.zog", "installation=2\r\ncdrom=/media/disc/\r\n");
+        // This version's installed copy loads its language again.
+        write_language(dir);
 
         static Owners& owners = build_owners();
         install::InstallVars& vars = *owners.install_vars;

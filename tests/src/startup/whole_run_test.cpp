@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_run.hpp"
+#include "zelk/test/language_files.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -45,6 +46,13 @@ constexpr const char* steps[] = {
     "fatal::show_report_at_exit",
 };
 
+// The folder's language: "Player" and the default names of the four players, the other
+// texts empty (the folder has no fonts to draw them with).
+std::string player_message(std::uint32_t k) {
+    if (k == 1) return "Player";
+    return k >= 396 && k <= 399 ? "Player " + std::to_string(k - 395) : "";
+}
+
 struct GameFolder {
     TempDir dir;
     explicit GameFolder(std::string jade = std::string(100, 'j')) {
@@ -52,8 +60,9 @@ struct GameFolder {
         dir.write("var/tov.cfg", "log_level 2\r\n");
         // An installed folder: its status file keeps the installer's pages away.
         dir.write("var/install.cfg", "status=1\r\n");
-        dir.write("lang.cfg", "lang1=english:english\r\n");
-        dir.write("files/english/lexicon.txt", "1 \"Player\"\r\n");
+        // The first listed language is the one loaded: its folder "english\" is the "%" of game paths.
+        dir.write("lang.cfg", "lang1=English:english\\\r\n");
+        write_language(dir, "files/english/locale/", player_message);
     }
     const fs::path& path() const { return dir.path(); }
     std::string log() const { return read_text(path() / "zelk.log"); }
@@ -244,6 +253,29 @@ TEST(StartUp, FailingStepsEndByTheirKind) {
         << jade.log();
     EXPECT_EQ(jade.log().find("standalone: start calls net::shut_down"), std::string::npos);
     EXPECT_EQ(fatal.exit_code, 1);  // the fatal path never lets a fatal stop read as success
+}
+
+TEST(StartUp, AMissingOrBrokenLanguageEndsTheStartUpWithTheLoadersError) {
+    const std::pair<const char*, std::string_view> cases[] = {
+        {nullptr, "language::load_language: raises fatal error 0x80e18010 Error loading lexicon file\n"},
+        {"1 \"Player\"\r\n",
+         "language::load_language: raises fatal error 0x80e18052 Too many or too few tokens defined in "
+         "lexicon.txt\n"},
+    };
+    for (const auto& [source, ending] : cases) {
+        SCOPED_TRACE(ending);
+        GameFolder game;
+        if (source) {
+            game.dir.write("files/english/locale/lexicon.txt", source);
+        } else {
+            fs::remove(game.path() / "files/english/locale/lexicon.txt");
+        }
+        const ProgramRun run = run_program(game.path(), {}, quiet());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(
+            in_order(game.log(), {"standalone: start calls language::load_language\n", std::string(ending)}));
+        EXPECT_EQ(game.log().find("standalone: start calls system::load_game_data"), std::string::npos);
+    }
 }
 
 }  // namespace

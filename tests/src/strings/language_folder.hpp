@@ -9,6 +9,7 @@
 #include "install/directories.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/strings/string_table.hpp"
+#include "zelk/test/language_files.hpp"
 
 namespace zelk::test {
 
@@ -36,23 +37,14 @@ class LanguageFolder : public InFolder {
         if (k == 3) return "";
         return k % 5 == 0 ? "" : "text " + std::to_string(k % 40) + " of " + std::to_string(k);
     }
-    static std::string source(std::uint32_t count = 1879) {
-        std::string text = "; generated language\n";
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const std::string body = message(k);
-            text += "T" + std::to_string(k) + " " + (body.empty() ? "{}" : body) + "\n";
-        }
-        return text;
+    static std::string source(std::uint32_t count = language_messages) {
+        return lexicon_source(count, message);
     }
     void write_source(const std::string& text, const char* name = "lexicon.txt") const {
         dir.write(std::string("files/locale/") + name, text);
     }
     static std::string locale(std::uint8_t number = 1, std::uint8_t value = 9) {
-        std::string bytes(48, '\0');
-        bytes.replace(0, 4, "LOCL");
-        bytes[8] = static_cast<char>(number);
-        bytes[15] = static_cast<char>(value);
-        return bytes;
+        return locale_file(number, value);
     }
 };
 

@@ -1,0 +1,123 @@
+// The start-up's language step in a synthetic game folder: the language that lang.cfg names is
+// compiled into the owners' language record, which the game data's default names and the
+// installer's window host then read; a missing or broken language ends the step with the
+// loader's own error.
+#include "strings/language_step.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "install/config_files.hpp"
+#include "install/directories.hpp"
+#include "install/window_host.hpp"
+#include "strings/compile_lexicon.hpp"
+#include "system/start_up.hpp"
+#include "zelk/base/strings/string_table.hpp"
+#include "zelk/test/language_files.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string message(std::uint32_t k) {
+    if (k == 333) return "The Machine";
+    if (k >= 396 && k <= 399) return "Racer " + std::to_string(k - 395);
+    return test::numbered_message(k);
+}
+
+std::string text_of(Owners& owners, std::uint32_t id) {
+    auto text = string_table::id_text_to_buffer(string_table::TextContext{owners.language->strings}, id);
+    return text ? text->substr(0, text->size() - 1) : "<" + text.error().text + ">";
+}
+
+std::string name_of(const std::array<char, 128>& names, std::size_t n) {
+    return std::string(names.data() + 32 * n);
+}
+
+class LanguageStep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        before = fs::current_path();
+        fs::current_path(dir.path());
+        install::reset_directories();
+        dir.write("var/keep", "");
+        dir.write("lang.cfg", "lang1=English:english\\\r\n");
+        test::write_language(dir, "files/english/locale/", message);
+    }
+    void TearDown() override {
+        install::reset_directories();
+        fs::current_path(before);
+    }
+    // The steps before it that choose the language, then the step.
+    Status load() {
+        EXPECT_TRUE(install::config_files::load_languages(*owners.install_vars));
+        EXPECT_TRUE(install::config_files::load_record());
+        return language::load_language(owners);
+    }
+    test::TempDir dir;
+    fs::path before;
+    Owners& owners = build_owners();
+};
+
+TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
+    // Before the step there is no lexicon: a text is empty.
+    ASSERT_EQ(text_of(owners, 1), "");
+    const Status loaded = load();
+    ASSERT_TRUE(loaded) << debug_form(loaded.error());
+    EXPECT_EQ(text_of(owners, 1), "Text 1");
+    EXPECT_EQ(text_of(owners, 1878), "Text 1878");
+    // The locale record's code byte and the players' locale value.
+    EXPECT_EQ(owners.language->language_number, 1u);
+    EXPECT_EQ(owners.players->language_targets.player_locales[3], 9u);
+    // The compile built its path in the file layer's scratch buffer.
+    const auto scratch = owners.system->scratch.copy();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(scratch.data())), "files\\%locale\\lexicon.txt");
+
+    // The game data's default names come from the loaded language.
+    ASSERT_TRUE(system::load_game_data(owners));
+    for (std::size_t n = 0; n < 4; ++n)
+        EXPECT_EQ(name_of(owners.players->names, n), "Racer " + std::to_string(n + 1));
+    EXPECT_EQ(std::string(owners.players->computer_name.data()), "The Machine");
+
+    // The installer's host reads the same record.
+    install::WindowHost host(owners);
+    EXPECT_EQ(host.id_text(5), "Text 5");
+}
+
+TEST_F(LanguageStep, AMissingOrBrokenLanguageEndsTheStepWithTheLoadersError) {
+    struct Case {
+        const char* name;
+        const char* file;      // below the language folder
+        const char* contents;  // none: the file is removed
+        Error error;
+    };
+    const Case cases[] = {
+        {"no source", "lexicon.txt", nullptr,
+         Error::fatal(lexicon::code_not_loaded, std::string(lexicon::message_not_loaded))},
+        {"a source of one message", "lexicon.txt", "1 \"Player\"\r\n",
+         Error::fatal(lexicon::code_message_count, std::string(lexicon::message_count_wrong))},
+        {"a broken source", "lexicon.txt", " indented\n",
+         Error::fatal(lexicon::code_bad_source, std::string(lexicon::message_bad_source))},
+        {"no locale file", "english.loc", nullptr, Error::fatal(language::code_no_locale, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_language(dir, "files/english/locale/", message);
+        const fs::path file = dir.path() / "files/english/locale" / c.file;
+        if (c.contents) {
+            dir.write(std::string("files/english/locale/") + c.file, c.contents);
+        } else {
+            fs::remove(file);
+        }
+        const Status loaded = load();
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), c.error) << debug_form(loaded.error());
+    }
+}
+
+}  // namespace
+}  // namespace zelk

@@ -18,14 +18,17 @@
 
 namespace zelk {
 
-Status settings::read_settings(Owners&) {
+Status settings::read_settings(Owners& owners) {
     auto text = read_settings_file("var\\tov.cfg");
     if (!text.ok()) return text.error();
     if (!*text) return ok();
-    // The game log's level is the one value taken so far.
+    // The values taken so far: the game log's level and the image heap the lexicon compile
+    // budgets with.
     const std::string& bytes = **text;
     auto at = find_key(bytes, "log_level");
     if (at.ok() && *at) logfile::set_log_level(static_cast<std::uint32_t>(read_number(bytes, **at)));
+    at = find_key(bytes, "imageheapsize");
+    if (at.ok() && *at) owners.language->image_heap_kb = static_cast<std::uint32_t>(read_number(bytes, **at));
     return ok();
 }
 

@@ -27,8 +27,7 @@ struct LanguageOwner {
     PlainBuffer<1024> text_buffer;
     InlineSection<std::array<std::uint8_t, 256>> base_letters;
     InlineSection<ImageHeapSlot> image_heap;
-    // The settings value imageheapsize (KB) the compile budgets with. STAND-IN: the settings text
-    // reader sets it once it reads var\tov.cfg.
+    // The settings value imageheapsize (KB) the compile budgets with, as var\tov.cfg gives it.
     std::uint32_t image_heap_kb = 1024;
     std::uint32_t language_number = 0;
     std::uint32_t always_show_hours = 0;

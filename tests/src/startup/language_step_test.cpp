@@ -12,9 +12,11 @@
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/window_host.hpp"
+#include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
 #include "system/start_up.hpp"
 #include "zelk/base/strings/string_table.hpp"
+#include "zelk/core/strings/code_page.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -49,6 +51,8 @@ class LanguageStep : public ::testing::Test {
         test::write_language(dir, "files/english/locale/", message);
     }
     void TearDown() override {
+        // The loaded language's case tables are the process's: back to the first ones.
+        strings::reset_lower_table();
         install::reset_directories();
         fs::current_path(before);
     }
@@ -117,6 +121,19 @@ TEST_F(LanguageStep, AMissingOrBrokenLanguageEndsTheStepWithTheLoadersError) {
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.error(), c.error) << debug_form(loaded.error());
     }
+}
+
+TEST_F(LanguageStep, TheSettingsImageHeapIsTheCompilesBudget) {
+    // Too small a heap for any source, read from the settings by the step before.
+    dir.write("var/tov.cfg", "imageheapsize 255\r\n");
+    ASSERT_TRUE(settings::read_settings(owners));
+    EXPECT_EQ(owners.language->image_heap_kb, 255u);
+    const Status small = load();
+    ASSERT_FALSE(small);
+    EXPECT_EQ(small.error().code, lexicon::code_bad_source);
+    dir.write("var/tov.cfg", "imageheapsize 256\r\n");
+    ASSERT_TRUE(settings::read_settings(owners));
+    EXPECT_TRUE(load());
 }
 
 }  // namespace

@@ -97,11 +97,9 @@ Status run_installer_road(Owners& owners) {
     const shell::WindowRecord& window = owners.system->window_record;
     install::clear_data_folder();
     ZELK_TRY(install::config_files::load_languages(vars));
-    ZELK_TRY(build_fonts(picture, window));
-    ZELK_TRY(load_installer_glyphs(vars, picture.gfx.glyph_store));
-    ZELK_TRY(load_install_palette(picture, window));
     // The start-up's picture buffer is still the picture owner's own; the 2D layer's, which the
-    // backdrop is rescaled into, is made here when there is none and given back after the pages.
+    // font sheets are read into and the backdrop is rescaled into, is made here when there is
+    // none and given back after the pages.
     gfx::GfxOwner& gfx = picture.gfx;
     const bool own_buffer = gfx.picture_buffer == 0;
     if (own_buffer) ZELK_TRY(gfx::allocate_picture_buffer(gfx));
@@ -112,6 +110,9 @@ Status run_installer_road(Owners& owners) {
             if (own) gfx::free_picture_buffer(gfx);
         }
     } give_back{gfx, own_buffer};
+    ZELK_TRY(build_fonts(picture, window));
+    ZELK_TRY(load_installer_glyphs(vars, picture.gfx.glyph_store));
+    ZELK_TRY(load_install_palette(picture, window));
     install::WindowHost host(owners);
     ZELK_TRY(show_installer_backdrop(owners, host));
     ZELK_TRY(prepare_installer_vars(owners, host));

@@ -39,19 +39,6 @@ sdl::Event key(std::int32_t scancode) {
 }
 using test::typed_event;
 
-// A font sheet of `count` framed glyphs side by side, inked `ink`: the codes from the blank on.
-Bytes glyph_row_sheet(std::uint8_t ink, std::uint16_t count) {
-    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
-    std::vector<Bytes> rows(5, Bytes(width, 0));
-    for (std::uint16_t g = 0; g < count; ++g) {
-        const std::size_t x = 1 + 4 * static_cast<std::size_t>(g);
-        for (std::size_t k = 0; k < 3; ++k) rows[1][x + k] = rows[3][x + k] = 9;
-        rows[2][x] = rows[2][x + 2] = 9;
-        rows[2][x + 1] = ink;
-    }
-    return test::pcx_8bit(width, 5, rows);
-}
-
 // Plain lexicon entries "T0", "T1", ... for every id up to `count`.
 std::vector<std::uint8_t> numbered_lexicon(std::uint32_t count) {
     std::vector<std::uint8_t> out(4 * count);
@@ -112,7 +99,7 @@ class InstallerWindow : public test::InFolder {
         // The palette sheet, and fonts with the glyphs of the codes 32 to 127.
         dir.write("files/d/fnt/pal_00.pcx", test::font_sheet_files()[0].bytes);
         for (const char* font : {"fnt13", "fnt21", "fnt23", "fnt27"})
-            dir.write(std::string("files/d/fnt/") + font + "_00.pcx", glyph_row_sheet(13, 96));
+            dir.write(std::string("files/d/fnt/") + font + "_00.pcx", test::glyph_row_sheet(13, 96));
         if (!gfx::read_picture_buffer(gfx, 1, 0, 1).ok()) {
             ASSERT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_run.hpp"
+#include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -46,13 +47,6 @@ constexpr const char* steps[] = {
     "fatal::show_report_at_exit",
 };
 
-// The folder's language: "Player" and the default names of the four players, the other
-// texts empty (the folder has no fonts to draw them with).
-std::string player_message(std::uint32_t k) {
-    if (k == 1) return "Player";
-    return k >= 396 && k <= 399 ? "Player " + std::to_string(k - 395) : "";
-}
-
 struct GameFolder {
     TempDir dir;
     explicit GameFolder(std::string jade = std::string(100, 'j')) {
@@ -62,7 +56,7 @@ struct GameFolder {
         dir.write("var/install.cfg", "status=1\r\n");
         // The first listed language is the one loaded: its folder "english\" is the "%" of game paths.
         dir.write("lang.cfg", "lang1=English:english\\\r\n");
-        write_language(dir, "files/english/locale/", player_message);
+        write_language(dir, "files/english/locale/");
     }
     const fs::path& path() const { return dir.path(); }
     std::string log() const { return read_text(path() / "zelk.log"); }
@@ -172,6 +166,12 @@ void write_installer_files(GameFolder& game, std::string_view left_out = {}) {
     };
     for (const auto& [path, bytes] : files)
         if (path != left_out) game.dir.write(path, bytes);
+    // The fonts' palette and sheets, which are read into the picture buffer.
+    // The fonts' palette and sheets, read into the picture buffer: glyphs for the codes 32 to 127,
+    // which the language's texts are drawn with.
+    game.dir.write("files/d/fnt/pal_00.pcx", font_sheet_files()[0].bytes);
+    for (const char* font : {"fnt13", "fnt21", "fnt23", "fnt27"})
+        game.dir.write(std::string("files/d/fnt/") + font + "_00.pcx", glyph_row_sheet(13, 96));
 }
 
 TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {

@@ -20,6 +20,20 @@ inline Bytes one_glyph_sheet(std::uint8_t ink) {
                      {0, 0, 0, 0, 0, 0}});
 }
 
+// A sheet of `count` framed glyphs side by side, each inked `ink`: with 96, the glyphs of the
+// codes 32 to 127.
+inline Bytes glyph_row_sheet(std::uint8_t ink, std::uint16_t count) {
+    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
+    std::vector<Bytes> rows(5, Bytes(width, 0));
+    for (std::uint16_t g = 0; g < count; ++g) {
+        const std::size_t x = 1 + 4 * static_cast<std::size_t>(g);
+        for (std::size_t k = 0; k < 3; ++k) rows[1][x + k] = rows[3][x + k] = 9;
+        rows[2][x] = rows[2][x + 2] = 9;
+        rows[2][x + 1] = ink;
+    }
+    return pcx_8bit(width, 5, rows);
+}
+
 struct SheetFile {
     std::string_view path;  // below the game folder, with "/"
     Bytes bytes;

@@ -11,6 +11,7 @@
 #include "gfx/lock_screen.hpp"
 #include "gfx/rect.hpp"
 #include "gfx/typefaces_draw.hpp"
+#include "install/made_texts.hpp"
 #include "shell/frame.hpp"
 #include "shell/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
@@ -272,9 +273,7 @@ Status WindowHost::print_text(std::uint32_t slot, std::string_view bytes, std::i
 }
 
 std::optional<std::string> WindowHost::made_text(std::uint32_t kind, std::uint32_t index) {
-    if (kind != 4) return std::nullopt;
-    auto language = vars::language(*owners_.install_vars, index);
-    return language ? language->name : std::string();
+    return store::made_text(*owners_.install_vars, kind, index);
 }
 
 }  // namespace zelk::install

@@ -58,7 +58,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     Status print_game_text(std::uint32_t slot, std::uint16_t id, std::int32_t x, std::int32_t y) override;
     Status print_text(std::uint32_t slot, std::string_view bytes, std::int32_t x, std::int32_t y) override;
 
-    // The installer's made texts: kind 4 is the name of a listed language.
+    // The installer's made texts (drive rows, language names, fixed texts).
     std::optional<std::string> made_text(std::uint32_t kind, std::uint32_t index) override;
 
     // From now on the wash copies the picture buffer (the rescaled backdrop) onto the screen

@@ -146,8 +146,15 @@ TEST_F(InstallerWindow, TextsComeFromTheLexiconAndTheLanguageList) {
               "Fran\xE7"
               "ais");                      // the second listed language
     EXPECT_EQ(host->id_text(0x1030), "");  // past the list: an empty text
-    // A made text the installer has none of stops the program.
-    EXPECT_EXIT(host->id_text(0x1034), ::testing::ExitedWithCode(1), "");
+    // Every drive row is empty: its letter byte 0 and ":".
+    EXPECT_EQ(host->id_text(0x1011), std::string("\0:", 2));
+    EXPECT_EQ(host->id_text(0x102A), std::string("\0:", 2));
+    // The fixed texts: the first is an accented letter, the section sign third; none is empty.
+    EXPECT_EQ(host->id_text(0x1034), "\xE9");
+    EXPECT_EQ(host->id_text(0x1036), "\xA7");
+    for (std::uint16_t id = 0x1034; id <= 0x103F; ++id) EXPECT_FALSE(host->id_text(id).empty()) << id;
+    // A made text of the menus' variables, which the installer has none of, stops the program.
+    EXPECT_EXIT(host->id_text(0x1000), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(InstallerWindow, EscapeLeavesAndAClosedWindowEndsThePages) {

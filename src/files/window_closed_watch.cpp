@@ -14,6 +14,7 @@ namespace zelk::files {
 namespace {
 std::atomic<bool> watch_started{false};
 std::atomic<long long> wait_ms{5000};
+std::atomic<bool> installer_pages{false};
 
 [[noreturn]] void end_by_text(std::string_view text, int code) {
     standalone::end_with_text(text, code);
@@ -29,7 +30,7 @@ void* watch_body(void*) {
 }  // namespace
 
 void start_window_closed_watch() {
-    if (startup::game_proper_started()) return;
+    if (startup::game_proper_started() && !installer_pages.load()) return;
     if (watch_started.exchange(true)) return;
     pthread_t thread;
     if (pthread_create(&thread, nullptr, watch_body, nullptr) != 0) {
@@ -37,6 +38,10 @@ void start_window_closed_watch() {
         return;
     }
     pthread_detach(thread);
+}
+
+void note_installer_pages_run() {
+    installer_pages.store(true);
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "system/installer_road.hpp"
 
 #include "files/open_files.hpp"
+#include "files/window_closed_watch.hpp"
 #include "gfx/lock_screen.hpp"
 #include "gfx/rescale_picture.hpp"
 #include "install/config_files.hpp"
@@ -95,6 +96,9 @@ Status run_installer_road(Owners& owners) {
     install::InstallVars& vars = *owners.install_vars;
     PictureOwner& picture = *owners.picture;
     const shell::WindowRecord& window = owners.system->window_record;
+    // A close during the pages starts the window-closed watch again, so that a copy that goes on
+    // cannot keep the program from ending.
+    files::note_installer_pages_run();
     install::clear_data_folder();
     ZELK_TRY(install::config_files::load_languages(vars));
     // The start-up's picture buffer is still the picture owner's own; the 2D layer's, which the

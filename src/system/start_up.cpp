@@ -22,6 +22,7 @@
 #include "shell/instance_path.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
+#include "startup/game_proper.hpp"
 #include "strings/language_step.hpp"
 #include "system/command_line.hpp"
 #include "system/main_loop.hpp"
@@ -353,6 +354,8 @@ void standalone::run_start_up(Owners& owners) {
     step("logfile::start_log", [&] { return system::start_game_log(system); });
     make_savedata_folders(owners);
     step("system::read_command_line", [&] { return system::read_command_line(owners); });
+    // From here on the game proper runs: a closed window is left through the loops' own paths.
+    startup::mark_game_proper_started();
     step("install::config_files::load_languages",
          [&] { return install::config_files::load_languages(*owners.install_vars); });
     step("install::config_files::load_record", [&] { return install::config_files::load_record(); });

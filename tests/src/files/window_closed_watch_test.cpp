@@ -51,6 +51,17 @@ TEST(WindowClosedWatch, StartsNothingOnceTheGameProperHasStarted) {
     EXPECT_EQ(code, 77);
 }
 
+TEST(WindowClosedWatch, TheInstallerPagesStartItAgainAfterTheGameProperHasStarted) {
+    auto [code, seconds] = in_child([] {
+        detail::set_watch_wait(std::chrono::milliseconds(50));
+        startup::mark_game_proper_started();
+        note_installer_pages_run();
+        start_window_closed_watch();
+        usleep(2000000);
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST(WindowClosedWatch, AnEndOnTheGameThreadAtTheSameTimeIsSafe) {
     // The watch and the game thread end together: one end wins, the process goes once, with code 0.
     auto [code, seconds] = in_child([] {

@@ -1,6 +1,5 @@
 #include "install/after_exit.hpp"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +14,6 @@
 #include "install/installed_folder.hpp"
 #include "install/menu_entries.hpp"
 #include "zelk/platform/program_log.hpp"
-
-extern char** environ;
 
 namespace zelk::install {
 
@@ -34,19 +31,6 @@ std::string folder_of(const std::string& path) {
 }
 
 }  // namespace
-
-bool spawn_program(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int failed = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    logfile::write_program_line(
-        fmt::format("install: start {}: {}", program,
-                    failed == 0 ? fmt::format("process {}", child) : std::string(std::strerror(failed))));
-    return failed == 0;
-}
 
 void copy_program_here() {
     auto program = real("/proc/self/exe");
@@ -85,7 +69,7 @@ Result<bool> run_after_exit(InstallVars& vars, const AfterExit& options) {
     }
     auto here = real(".");
     const std::string program = (here ? *here : folder) + "/" + std::string(program_name);
-    return options.start(program, {});
+    return options.start(program);
 }
 
 }  // namespace zelk::install

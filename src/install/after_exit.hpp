@@ -5,23 +5,24 @@
 
 #include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "install/vars.hpp"
+#include "shell/start_installed_copy.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {
 
-// Starts a program with an argument vector (never through a shell); whether it started.
-using Starter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
-bool spawn_program(const std::string& program, const std::vector<std::string>& arguments);
+// Starts the installed program at its absolute path as a child; whether it started. The
+// game's own is the window layer's `shell::start_installed_copy`, which logs the start.
+using Starter = std::function<bool(std::string_view program)>;
 
 // Copies the running program into the current folder as "zelk" unless it already runs from there.
 void copy_program_here();
 
 struct AfterExit {
     bool report_made = false;
-    Starter start = spawn_program;
+    Starter start = shell::start_installed_copy;
     std::function<void(unsigned ms)> wait = nullptr;  // one second before the start; none: sleep
 };
 

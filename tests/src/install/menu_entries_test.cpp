@@ -104,9 +104,8 @@ TEST(MenuEntries, NoDataFolderWritesNothingButTheGameStillStarts) {
     std::vector<std::string> started;
     AfterExit options;
     options.wait = [](unsigned) {};
-    options.start = [&](const std::string& program, const std::vector<std::string>& arguments) {
-        started.push_back(program);
-        EXPECT_TRUE(arguments.empty());
+    options.start = [&](std::string_view program) {
+        started.emplace_back(program);
         return true;
     };
     auto result = run_after_exit(vars, options);
@@ -121,15 +120,6 @@ TEST(MenuEntries, NoDataFolderWritesNothingButTheGameStillStarts) {
     started.clear();
     EXPECT_FALSE(run_after_exit(vars, options).value());
     EXPECT_TRUE(started.empty());
-}
-
-TEST(MenuEntries, ChildrenStartWithAnArgumentVector) {
-    test::TempDir dir;
-    const std::string marker = (dir.path() / "touched; echo no-shell").string();
-    EXPECT_TRUE(spawn_program("/usr/bin/touch", {marker}));
-    for (int n = 0; n < 200 && !fs::exists(marker); ++n) ::usleep(10000);
-    EXPECT_TRUE(fs::exists(marker));  // the whole text was one argument
-    EXPECT_FALSE(spawn_program("/no/such/program", {}));
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ struct PageRun {
             model::KeyMeaning meaning;
             if (key != 0) meaning = model::take_key(page.items, focus, key, false, context);
             rebuild |= meaning.rebuild;
+            if (!meaning.used && key == model::key_keypad_0) host.take_screenshot();
             if (!meaning.used && (key == model::key_up || key == model::key_down)) {
                 const int direction = key == model::key_up ? -1 : +1;
                 const std::size_t count = page.items.size();

@@ -28,6 +28,8 @@ class InstallerHost : public StepHost, public PageSink {
     virtual void sleep_ms(unsigned ms) = 0;
     // Loads the language again after the language page chose one.
     virtual Status compile_language() = 0;
+    // Keypad 0 that the page did not use: a screenshot of the screen when screenshots are on.
+    virtual void take_screenshot() {}
 };
 
 inline constexpr int uninstall_page = 0;

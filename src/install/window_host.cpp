@@ -11,12 +11,14 @@
 #include "gfx/lock_screen.hpp"
 #include "gfx/rect.hpp"
 #include "gfx/typefaces_draw.hpp"
+#include "gfx/write_screen_pcx.hpp"
 #include "install/made_texts.hpp"
 #include "shell/frame.hpp"
 #include "shell/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/language_step.hpp"
 #include "system/game_clock.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {
 
@@ -130,6 +132,19 @@ bool WindowHost::take_any_key() {
 
 Status WindowHost::compile_language() {
     return language::load_language(owners_);
+}
+
+// Written while the frame's screen is still locked, or after locking it for the shot alone; a
+// shot that cannot be written never ends the pages.
+void WindowHost::take_screenshot() {
+    gfx::GfxOwner& gfx = owners_.picture->gfx;
+    if (gfx.screenshot_switch == 0) return;
+    const bool was_locked = gfx.surface.locked != 0;
+    if (was_locked || lock_screen()) {
+        if (Result<bool> shot = gfx::write_screen_pcx(std::nullopt, 1, gfx, owners_.system->window_record); !shot)
+            logfile::write_program_line(fmt::format("install: no screenshot: {}", shot.error().text));
+    }
+    if (!was_locked) gfx.surface.locked = 0;
 }
 
 Status WindowHost::fill(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

@@ -41,6 +41,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     bool take_any_key() override;
 
     Status compile_language() override;
+    void take_screenshot() override;
 
     // The working pages.
     Status draw_copy_page() override;

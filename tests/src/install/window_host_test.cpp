@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // SDL scancodes of the keys the pages answer to.
-constexpr std::int32_t sdl_return = 40, sdl_escape = 41, sdl_delete = 76, sdl_down = 81;
+constexpr std::int32_t sdl_return = 40, sdl_escape = 41, sdl_delete = 76, sdl_down = 81, sdl_keypad_0 = 98;
 
 sdl::Event key(std::int32_t scancode) {
     return test::key_event(scancode, true);
@@ -133,6 +133,26 @@ TEST_F(InstallerWindow, TheUninstallQuestionAnswersTheKeysOfTheWindow) {
     EXPECT_EQ(vars().keep_saved_data, 1);
     EXPECT_TRUE(host->script.empty());
     EXPECT_FALSE(host->closed);
+}
+
+TEST_F(InstallerWindow, KeypadZeroTakesAScreenshotOnlyWhenScreenshotsAreOn) {
+    ASSERT_EQ(shell::key_code_of(sdl_keypad_0), 82);
+    fs::create_directories(dir.path() / "savedata/snapshot");
+    for (const std::uint32_t on : {0u, 1u}) {
+        SCOPED_TRACE(on);
+        vars() = InstallVars{};
+        owners().picture->gfx.screenshot_switch = on;
+        host->script = {key(sdl_keypad_0), key(sdl_escape)};
+        const Status ran = installer(vars(), *host, first_page);
+        ASSERT_TRUE(ran) << debug_form(ran.error());
+        EXPECT_FALSE(host->closed);
+        const auto shots = std::distance(fs::directory_iterator(dir.path() / "savedata/snapshot"),
+                                         fs::directory_iterator());
+        EXPECT_EQ(shots, on);
+        // The shot leaves the screen unlocked for the next frame.
+        EXPECT_EQ(owners().picture->gfx.surface.locked, 0u);
+    }
+    owners().picture->gfx.screenshot_switch = 0;
 }
 
 TEST_F(InstallerWindow, TextsComeFromTheLexiconAndTheLanguageList) {

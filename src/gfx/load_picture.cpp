@@ -37,18 +37,19 @@ Result<LoadResult> settle_pcx_result(std::string_view path, Result<PcxOutcome> o
     }
 }
 
-LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome) {
+LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome,
+                           strings::LanguageOwner* language) {
     auto settled = settle_pcx_result(path, std::move(outcome));
     if (settled.ok()) return *settled;
-    report_bad_picture(path, settled.error().text);
+    report_bad_picture(path, settled.error().text, language);
     return LoadResult::NotLoaded;
 }
 
-void report_bad_picture(std::string_view path, std::string_view text) {
+void report_bad_picture(std::string_view path, std::string_view text, strings::LanguageOwner* language) {
     const std::size_t cut = path.find_last_of("\\/");
     const std::string name = strings::from_windows_1252(cut == std::string_view::npos ? path : path.substr(cut + 1));
     neighbours::log_line(fmt::format("gfx: the picture {} cannot be used: {}", name, text));
-    const std::string notice = neighbours::added_text_with(bad_picture_text, name);
+    const std::string notice = neighbours::added_text_with(language, bad_picture_text, name);
     if (neighbours::first_notice_of(name)) neighbours::show_notice(notice);
 }
 
@@ -69,23 +70,26 @@ Result<std::string> picture_path_fallback(PathSource& source) {
 Result<LoadResult> load_picture(PathSource& source, GfxOwner& owner, PictureSession& session) {
     std::string path = ZELK_TRY(source.read("a picture's path"));
     ZELK_TRY(check_path_length(path));
-    if (ends_with(path, ".pcx")) return finish_pcx_load(path, load_pcx_colours(path, owner));
+    if (ends_with(path, ".pcx"))
+        return finish_pcx_load(path, load_pcx_colours(path, owner), session.language);
     path = ZELK_TRY(picture_path_fallback(source));
     ZELK_TRY(check_path_length(path));
 
     session::borrow_for_reading(owner.picture_cell);
     const session::ReadHold cell(owner.picture_cell);
     if (owner.nopngdecode != 0) {
-        if (!ends_with(path, ".png")) return finish_pcx_load(path, load_pcx_colours(path, owner));
+        if (!ends_with(path, ".png"))
+            return finish_pcx_load(path, load_pcx_colours(path, owner), session.language);
         if (owner.nopngdecode == 2) return LoadResult::Loaded;
-        return finish_pcx_load(chatzone_picture, load_pcx_colours(chatzone_picture, owner));
+        return finish_pcx_load(chatzone_picture, load_pcx_colours(chatzone_picture, owner), session.language);
     }
     auto read = read_png(path, owner, session);
     if (!read.ok()) {
-        report_bad_picture(path, read.error().text);
+        report_bad_picture(path, read.error().text, session.language);
         return LoadResult::NotLoaded;
     }
-    if (*read == LoadResult::NotLoaded) return finish_pcx_load(path, load_pcx_colours(path, owner));
+    if (*read == LoadResult::NotLoaded)
+        return finish_pcx_load(path, load_pcx_colours(path, owner), session.language);
     return LoadResult::Loaded;
 }
 

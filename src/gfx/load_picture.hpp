@@ -9,6 +9,10 @@
 #include "gfx/owner.hpp"
 #include "gfx/picture_load.hpp"
 
+namespace zelk::strings {
+struct LanguageOwner;
+}
+
 namespace zelk::gfx {
 
 inline constexpr std::string_view chatzone_picture = "files\\d\\gfx\\chatzone.pcx";
@@ -23,9 +27,11 @@ Result<std::string> picture_path_fallback(PathSource& path);
 // loaded; code 0 gives not loaded quietly; done gives loaded; a refusal text is passed on.
 Result<LoadResult> settle_pcx_result(std::string_view path, Result<PcxOutcome> outcome);
 // settle_pcx_result, with a refusal reported as a picture that cannot be used.
-LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome);
+LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome,
+                           strings::LanguageOwner* language);
 
-// "gfx: the picture {name} cannot be used: {text}" in the log, and the notice once a run.
-void report_bad_picture(std::string_view path, std::string_view text);
+// "gfx: the picture {name} cannot be used: {text}" in the log, and the notice (the language's
+// text, the English one without a language) once a run.
+void report_bad_picture(std::string_view path, std::string_view text, strings::LanguageOwner* language);
 
 }  // namespace zelk::gfx

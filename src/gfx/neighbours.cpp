@@ -5,6 +5,9 @@
 #include <set>
 
 #include "error_dialog/notices.hpp"
+#include "strings/language_text.hpp"
+#include "zelk/core/strings/code_page.hpp"
+#include "zelk/core/strings/format.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx {
@@ -37,10 +40,9 @@ bool first_notice_of(std::string_view key) {
 
 void show_notice(std::string_view text) { error_dialog::show_notice(text); }
 
-std::string added_text_with(std::uint32_t id, std::string_view value) {
-    std::string text = id == 8442 ? "The picture {} could not be read and is shown as missing." : "";
-    if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
-    return text;
+std::string added_text_with(strings::LanguageOwner* language, std::uint32_t id, std::string_view value) {
+    const std::string text = language::added_text_of(language, id);
+    return strings::fill_placeholders(strings::from_windows_1252(text), value);
 }
 
 }  // namespace neighbours

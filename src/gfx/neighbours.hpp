@@ -14,6 +14,10 @@
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 
+namespace zelk::strings {
+struct LanguageOwner;
+}
+
 namespace zelk::gfx {
 
 inline constexpr std::string_view size_that_wraps = "no list, or a size that wraps";
@@ -28,6 +32,8 @@ struct PictureSession {
     InlineSection<std::array<std::uint8_t, 128>> file_head;  // the first bytes of the last PNG read
     std::uint32_t screen_width = 800;                     // the open screen's size
     std::uint32_t screen_height = 600;
+    // The owners' language record the notices' texts come from; none: the built-in English texts.
+    strings::LanguageOwner* language = nullptr;
 };
 
 namespace neighbours {
@@ -39,8 +45,10 @@ void log_line(std::string_view text);
 bool first_notice_of(std::string_view key);
 // Logs "notice: {text}" and shows it to the user (the game's notices).
 void show_notice(std::string_view text);
-// The added text of an id in the current language with "{}" replaced by the value.
-std::string added_text_with(std::uint32_t id, std::string_view value);
+// The added text of an id as UTF-8 with every "{}" replaced by the value: from the language (an id
+// it lacks: the English one), or the built-in English one when no language is given; empty when
+// neither has the id.
+std::string added_text_with(strings::LanguageOwner* language, std::uint32_t id, std::string_view value);
 }  // namespace neighbours
 
 }  // namespace zelk::gfx

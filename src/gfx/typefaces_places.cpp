@@ -2,7 +2,7 @@
 
 #include "fatal/refuse.hpp"
 #include "gfx/typefaces_owner_sink.hpp"
-#include "zelk/core/strings/added_texts.hpp"
+#include "strings/language_text.hpp"
 
 namespace zelk::gfx {
 
@@ -29,9 +29,7 @@ std::string mark_text(const TextContext& context) {
         }
         return {};
     }
-    const auto english = language::english_texts();
-    const auto found = english->find(static_cast<std::uint16_t>(driver_mark_text));
-    return found == english->end() ? std::string() : found->second;
+    return language::added_text_of(nullptr, driver_mark_text);
 }
 
 // Nothing when the name is not marked, else a blank and the mark text.

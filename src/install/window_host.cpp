@@ -60,6 +60,7 @@ WindowHost::WindowHost(Owners& owners)
     handles_.input = input_.get();
     handles_.quit = &system.window.quit;
     handles_.clock = &system.clock;
+    handles_.language = owners.language.get();
 }
 
 void WindowHost::follow_window() {

@@ -20,6 +20,9 @@
 namespace zelk {
 struct ClockRecord;
 }
+namespace zelk::strings {
+struct LanguageOwner;
+}
 
 namespace zelk::shell {
 
@@ -76,6 +79,9 @@ struct LoopHandles {
     const std::uint8_t* pad_menus = nullptr;
     // The game clock kept with the window record (the process's own when not given).
     ClockRecord* clock = nullptr;
+    // The owners' language record the loops' texts come from (none: the built-in English texts,
+    // as before any language is loaded).
+    strings::LanguageOwner* language = nullptr;
 };
 
 }  // namespace zelk::shell

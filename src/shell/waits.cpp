@@ -9,8 +9,8 @@
 #include "shell/pad_events.hpp"
 #include "shell/screen.hpp"
 #include "shell/window_follow.hpp"
+#include "strings/language_text.hpp"
 #include "zelk/base/memory/range_check.hpp"
-#include "zelk/core/strings/added_texts.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 
 namespace zelk::shell {
@@ -47,14 +47,26 @@ void wash_screen() {
     if (slot.record.pixels) std::fill(slot.record.pixels->words.begin(), slot.record.pixels->words.end(), 0u);
 }
 
-std::string message_text() {
-    const strings::AddedTextsRef texts = language::english_texts();
-    if (!texts) return {};
-    const auto found = texts->find(static_cast<std::uint16_t>(message_text_id));
-    return found == texts->end() ? std::string() : found->second;
+// Locks the screen, washes it and prints the line (a NUL added); nothing is drawn when the screen
+// cannot be locked.
+Status print_line_on_black(LoopHandles& handles, std::uint32_t slot, std::string_view text, std::int32_t x,
+                           std::int32_t y) {
+    if (!handles.gfx || !handles.window || !gfx::lock_screen(*handles.gfx, *handles.window)) return ok();
+    wash_screen();
+    std::array<std::uint8_t, text_line_room> line{};
+    std::copy(text.begin(), text.end(), line.begin());
+    ZELK_TRY(gfx::print_text(slot, std::span<const std::uint8_t>(line.data(), text.size() + 1), x, y,
+                             *handles.gfx));
+    return ok();
 }
 
+LinePrinter line_printer = print_line_on_black;
+
 }  // namespace
+
+std::string message_text(const LoopHandles& handles) {
+    return language::added_text_of(handles.language, message_text_id);
+}
 
 void pause_pumping(LoopHandles& handles) {
     wait_pumping(handles, pause_ms, [] { return false; });
@@ -66,21 +78,13 @@ void wait_for_key_or_time(LoopHandles& handles, std::uint64_t milliseconds) {
 
 Status show_text_line(LoopHandles& handles, std::string_view text) {
     ZELK_TRY(plain_buffer::check_range(text_line_room, 0, text.size() + 1, "a text line"));
-    const bool locked = handles.gfx && handles.window && gfx::lock_screen(*handles.gfx, *handles.window);
-    if (locked) {
-        wash_screen();
-        std::array<std::uint8_t, text_line_room> line{};
-        std::copy(text.begin(), text.end(), line.begin());
-        ZELK_TRY(gfx::print_text(text_line_typeface,
-                                 std::span<const std::uint8_t>(line.data(), text.size() + 1), 400, 300,
-                                 *handles.gfx));
-    }
+    ZELK_TRY(line_printer(handles, text_line_typeface, text, 400, 300));
     show_frame(handles);
     return ok();
 }
 
 Status show_message_until_key(LoopHandles& handles) {
-    const std::string text = message_text();
+    const std::string text = message_text(handles);
     ZELK_TRY(show_text_line(handles, text));
     if (quit_set(handles)) return ok();
     pause_pumping(handles);
@@ -95,6 +99,10 @@ Status show_message_until_key(LoopHandles& handles) {
 
 void set_wait_sleep(WaitSleep sleep) {
     wait_sleep = std::move(sleep);
+}
+
+void set_line_printer(LinePrinter printer) {
+    line_printer = printer ? std::move(printer) : LinePrinter(print_line_on_black);
 }
 
 }  // namespace zelk::shell

@@ -27,11 +27,15 @@ void wait_for_key_or_time(LoopHandles& handles, std::uint64_t milliseconds);
 // Draws the text (Windows-1252) in the middle of a black screen and shows the frame; a text that
 // does not fit a 1,024-byte line with its NUL is refused with "a text line".
 Status show_text_line(LoopHandles& handles, std::string_view text);
+// The text of id 8409 in the handles' language (an id it lacks: the English one); the built-in
+// English text when the handles carry no language.
+std::string message_text(const LoopHandles& handles);
 // Shows the message text until a key is pressed or the quit switch is set.
 Status show_message_until_key(LoopHandles& handles);
 
 // The seams of the waits: the sleep on the monotonic clock (milliseconds) and the drawing of one
-// text line with a typeface slot at (x, y); tests put their own in.
+// text line with a typeface slot at (x, y) on a washed screen; tests put their own in, an empty
+// one puts the screen's own back.
 using WaitSleep = std::function<void(std::uint64_t)>;
 void set_wait_sleep(WaitSleep sleep);
 using LinePrinter =

@@ -33,6 +33,7 @@ void show_frames(Owners& owners) {
     handles.window = &system.window_record;
     handles.gfx = &owners.picture->gfx;
     handles.clock = &system.clock;
+    handles.language = owners.language.get();
     while (true) {
         shell::follow_window(handles);
         // A closed window (or a frame dump asked for by ZELK_FRAMES) takes the closing path.

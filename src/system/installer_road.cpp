@@ -46,6 +46,7 @@ Status show_installer_backdrop(Owners& owners, install::WindowHost& host) {
     gfx::PictureSession session;
     session.screen_width = window.screen.width;
     session.screen_height = window.screen.height;
+    session.language = owners.language.get();
     const gfx::LoadResult loaded = ZELK_TRY(gfx::rescale_picture(path, gfx, session));
     if (loaded != gfx::LoadResult::Loaded) return Error::bad_input(std::string(gfx::no_picture_buffer));
     picture.picture_present = 1;

@@ -2,6 +2,7 @@
 
 #include "gfx/read_pcx_8bit.hpp"
 #include "picture_fixture.hpp"
+#include "strings/language_owner.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {
@@ -177,6 +178,29 @@ TEST_F(PcxLoadTest, RefusalsAreReportedAsPicturesThatCannotBeUsed) {
     EXPECT_EQ(new_log_lines().at(0), "gfx: the picture wide.pcx cannot be used: a decoded pixel past the picture buffer");
     EXPECT_EQ(pixel(1, 2), colour(2));
     EXPECT_EQ((*owner.buffers[1].bytes)[8], 0xEE);
+}
+
+TEST_F(PcxLoadTest, TheNoticeOfAPictureThatCannotBeUsedIsInTheSessionsLanguage) {
+    // The language's own text (Windows-1252, shown as UTF-8); an id the language lacks would be
+    // the English one, which the other tests see without a language.
+    strings::LanguageOwner language;
+    language.strings.added_texts.write(
+        std::make_shared<strings::AddedTexts>(strings::AddedTexts{{0x20FA,
+                                                                   "L'image {} est ab\xEEm\xE9"
+                                                                   "e."}}));
+    session.language = &language;
+    put("files/fr.pcx", test::pcx_8bit(2, 1, {{1, 1}}));
+    owner.picture_buffer = 0;
+    EXPECT_EQ(*load("files\\fr.pcx"), LoadResult::NotLoaded);
+    const auto lines = new_log_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "notice: L'image fr.pcx est ab\u00EEm\u00E9e.");
+    // A language without the text falls back to the English one.
+    language.strings.added_texts.write(std::make_shared<strings::AddedTexts>());
+    put("files/en.pcx", test::pcx_8bit(2, 1, {{1, 1}}));
+    EXPECT_EQ(*load("files\\en.pcx"), LoadResult::NotLoaded);
+    EXPECT_EQ(new_log_lines().at(1), "notice: The picture en.pcx could not be read and is shown as missing.");
+    session.language = nullptr;
 }
 
 TEST_F(PcxLoadTest, IndexPictures) {

@@ -7,6 +7,7 @@
 #include "gfx/typefaces_owner_sink.hpp"
 #include "gfx/typefaces_places.hpp"
 #include "recording_sink.hpp"
+#include "strings/language_owner.hpp"
 #include "text_fixture.hpp"
 
 namespace zelk::gfx {
@@ -81,6 +82,33 @@ TEST_F(Places, EachKindReadsItsStore) {
         ASSERT_TRUE(measured.ok()) << c.what << ": " << measured.error().text;
         EXPECT_EQ(*measured, c.widest) << c.what;
         EXPECT_EQ(scene.slot(36).box_width, c.widest) << c.what;  // the measured copy is kept
+    }
+}
+
+TEST_F(Places, TheDriverMarkIsTheLanguagesText) {
+    put(context->driver_names, 5 * 32, std::string("Ana\0", 4));
+    context->name_marks[5] = 1;
+    strings::LanguageOwner own;
+    own.strings.added_texts.write(std::make_shared<strings::AddedTexts>(
+        strings::AddedTexts{{static_cast<std::uint16_t>(driver_mark_text), "(antiga)"}}));
+    strings::LanguageOwner lacking;
+    lacking.strings.added_texts.write(
+        std::make_shared<strings::AddedTexts>(strings::AddedTexts{{0x2001, "x"}}));
+    string_table::TextContext own_texts{own.strings};
+    string_table::TextContext lacking_texts{lacking.strings};
+    const struct {
+        const char* what;
+        const string_table::TextContext* texts;
+        std::string name;
+    } cases[] = {
+        {"the language's own mark", &own_texts, "Ana (antiga)"},
+        {"a mark the language lacks: English", &lacking_texts, "Ana Old replay"},
+        {"no string source: English", nullptr, "Ana Old replay"},
+    };
+    for (const auto& c : cases) {
+        context->texts = c.texts;
+        const std::vector<std::uint8_t> text = text_of_place(place(0, 2, 5), *context);
+        EXPECT_EQ(std::string(text.begin(), text.end()), c.name + '\0') << c.what;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "shell/screen.hpp"
 #include "shell/waits.hpp"
 #include "shell/window_follow.hpp"
+#include "strings/language_owner.hpp"
 #include "system/game_clock.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
@@ -176,6 +177,40 @@ TEST_F(FrameLoop, AMessageDropsTheKeysOfItsPauseAndEndsOnAQuit) {
     EXPECT_EQ(take_last_key(), 0);
     set_wait_sleep([](std::uint64_t) {});
     handles_.clock = nullptr;
+}
+
+TEST_F(FrameLoop, TheMessageIsDrawnInTheHandlesLanguage) {
+    std::vector<std::string> drawn;
+    set_line_printer(
+        [&](LoopHandles&, std::uint32_t slot, std::string_view text, std::int32_t x, std::int32_t y) {
+            drawn.push_back(fmt::format("{} {} {} {}", slot, x, y, text));
+            return ok();
+        });
+    strings::LanguageOwner own;
+    own.strings.added_texts.write(std::make_shared<strings::AddedTexts>(
+        strings::AddedTexts{{static_cast<std::uint16_t>(message_text_id), "Replay n\xE3o gravado"}}));
+    strings::LanguageOwner lacking;
+    lacking.strings.added_texts.write(
+        std::make_shared<strings::AddedTexts>(strings::AddedTexts{{0x2001, "x"}}));
+    const struct {
+        const char* name;
+        strings::LanguageOwner* language;
+        std::string text;  // Windows-1252, as drawn
+    } cases[] = {
+        {"the language's own text", &own, "Replay n\xE3o gravado"},
+        {"an id the language lacks: English", &lacking, "Replay not saved"},
+        {"no language yet: English", nullptr, "Replay not saved"},
+    };
+    window_.closed = 1;  // the message is drawn once, then the quit ends it
+    for (const auto& c : cases) {
+        drawn.clear();
+        handles_.language = c.language;
+        EXPECT_EQ(message_text(handles_), c.text) << c.name;
+        EXPECT_TRUE(show_message_until_key(handles_).ok()) << c.name;
+        EXPECT_EQ(drawn, std::vector<std::string>{"37 400 300 " + c.text}) << c.name;
+    }
+    handles_.language = nullptr;
+    set_line_printer(nullptr);
 }
 
 TEST_F(FrameLoop, ATextLineTooLongIsRefused) {

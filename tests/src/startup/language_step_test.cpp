@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "gfx/neighbours.hpp"
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/window_host.hpp"
+#include "shell/waits.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
 #include "system/start_up.hpp"
@@ -90,6 +92,27 @@ TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
     // The installer's host reads the same record.
     install::WindowHost host(owners);
     EXPECT_EQ(host.id_text(5), "Text 5");
+}
+
+TEST_F(LanguageStep, TheLoadedLanguagesAddedTextsReachTheNoticesAndTheWaits) {
+    // A language whose locale file names the Portuguese built-in texts.
+    dir.write("lang.cfg", "lang1=Portugues:portuges\\\r\n");
+    test::write_language(dir, "files/portuges/locale/", message);
+    fs::rename(dir.path() / "files/portuges/locale/english.loc",
+               dir.path() / "files/portuges/locale/portuges.loc");
+    const strings::AddedTextsRef before_texts = owners.language->strings.added_texts.read();
+    const Status loaded = load();
+    ASSERT_TRUE(loaded) << debug_form(loaded.error());
+    strings::LanguageOwner* language = owners.language.get();
+    EXPECT_EQ(gfx::neighbours::added_text_with(language, 8442, "a.png"),
+              "A imagem a.png n\u00E3o p\u00F4de ser lida e aparece em falta.");
+    EXPECT_EQ(gfx::neighbours::added_text_with(nullptr, 8442, "a.png"),
+              "The picture a.png could not be read and is shown as missing.");
+    // The loops' handles carry the record; an id the language lacks is the English text.
+    shell::LoopHandles handles;
+    handles.language = language;
+    EXPECT_EQ(shell::message_text(handles), "Replay not saved");
+    owners.language->strings.added_texts.write(before_texts);
 }
 
 TEST_F(LanguageStep, AMissingOrBrokenLanguageEndsTheStepWithTheLoadersError) {

@@ -1,0 +1,17 @@
+// An added text for the readers that may run before a language is loaded (the waits, the picture
+// notices, the text places): from the owners' language record when they hold one, else from the
+// built-in English texts.
+#pragma once
+
+#include <string>
+
+#include "strings/language_owner.hpp"
+#include "zelk/base/strings/string_table.hpp"
+
+namespace zelk::language {
+
+// The id's added text (Windows-1252): the language's, or the English one for an id it lacks;
+// the English one when no language is given; empty when neither has the id.
+std::string added_text_of(strings::LanguageOwner* language, strings::TextId id);
+
+}  // namespace zelk::language

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gfx/neighbours.hpp"
 #include "install/config_files.hpp"
@@ -42,6 +43,13 @@ std::string name_of(const std::array<char, 128>& names, std::size_t n) {
     return std::string(names.data() + 32 * n);
 }
 
+// Owners are never freed, as in the game; every test takes a fresh set, kept reachable here.
+Owners& fresh_owners() {
+    static auto* built = new std::vector<Owners*>;  // never destroyed, so the owners stay reachable
+    built->push_back(&build_owners());
+    return *built->back();
+}
+
 class LanguageStep : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -66,7 +74,7 @@ class LanguageStep : public ::testing::Test {
     }
     test::TempDir dir;
     fs::path before;
-    Owners& owners = build_owners();
+    Owners& owners = fresh_owners();
 };
 
 TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {

@@ -52,7 +52,9 @@ struct State {
 };
 
 std::mutex lock;
-State state;
+// Never destroyed: the callback thread of a program using this library may still call in while
+// the program's statics are being torn down at exit.
+State& state = *new State;
 int interface_objects[4];
 
 void note(std::string line) {

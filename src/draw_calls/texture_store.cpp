@@ -3,8 +3,8 @@
 #include <map>
 #include <mutex>
 
-#include "gfx/glyph_record.hpp"
-#include "shell/screen_services.hpp"
+#include "gfx/fonts/glyph_record.hpp"
+#include "gfx/screen/screen_services.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::draw_calls::texture_store {

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "gfx/glyph_store.hpp"
-#include "gfx/locked_pixels.hpp"
-#include "gfx/neighbours.hpp"
-#include "gfx/screen_modes.hpp"
-#include "gfx/texture_records.hpp"
+#include "gfx/fonts/glyph_store.hpp"
+#include "gfx/pictures/neighbours.hpp"
+#include "gfx/screen/locked_pixels.hpp"
+#include "gfx/screen_modes/screen_modes.hpp"
+#include "gfx/textures/texture_records.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"

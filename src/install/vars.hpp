@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/glyph_store.hpp"
+#include "gfx/fonts/glyph_store.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 
 namespace zelk::install {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/typefaces_game_text.hpp"
+#include "gfx/typefaces/typefaces_game_text.hpp"
 #include "install/installer.hpp"
 #include "owners/owners.hpp"
 #include "shell/loop_handles.hpp"

@@ -17,8 +17,8 @@
 
 #include "files/scratch.hpp"
 #include "gfx/owner.hpp"
+#include "gfx/screen/window_record.hpp"
 #include "install/vars.hpp"
-#include "shell/window_record.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "gfx/screen/screen.hpp"
 #include "shell/loop_handles.hpp"
-#include "shell/screen.hpp"
 
 namespace zelk::shell {
 

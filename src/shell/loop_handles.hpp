@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gfx/owner.hpp"
-#include "shell/window_record.hpp"
+#include "gfx/screen/window_record.hpp"
 
 namespace zelk {
 struct ClockRecord;

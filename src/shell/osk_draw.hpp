@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/button_pictures.hpp"
+#include "gfx/buttons/button_pictures.hpp"
 #include "gfx/owner.hpp"
 #include "shell/loop_handles.hpp"
 #include "zelk/base/error.hpp"

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "gfx/lock_screen.hpp"
-#include "gfx/rect.hpp"
-#include "gfx/typefaces_draw.hpp"
+#include "gfx/draw2d/rect.hpp"
+#include "gfx/screen/lock_screen.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
 
 namespace zelk::shell {
 namespace {

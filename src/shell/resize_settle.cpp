@@ -4,11 +4,11 @@
 
 #include <atomic>
 
-#include "gfx/screen_mode_choices.hpp"
-#include "gfx/screen_sizes.hpp"
-#include "gfx/try_screen_mode.hpp"
-#include "shell/screen.hpp"
-#include "shell/screen_services.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen/screen_services.hpp"
+#include "gfx/screen_modes/screen_mode_choices.hpp"
+#include "gfx/screen_modes/screen_sizes.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/program_log.hpp"
 

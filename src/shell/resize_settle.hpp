@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/screen/screen.hpp"
 #include "shell/loop_handles.hpp"
-#include "shell/screen.hpp"
 
 namespace zelk::shell {
 

@@ -4,8 +4,8 @@
 
 #include "debug/imgui_sdl.hpp"
 #include "fatal/refuse.hpp"
-#include "shell/screen.hpp"
-#include "shell/screen_services.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen/screen_services.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/frame_view.hpp"

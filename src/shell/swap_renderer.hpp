@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/renderer_choice.hpp"
+#include "render/renderer_choice.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::shell::screen {

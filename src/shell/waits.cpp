@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "gfx/lock_screen.hpp"
-#include "gfx/typefaces_draw.hpp"
+#include "gfx/screen/lock_screen.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
 #include "shell/frame.hpp"
 #include "shell/pad_events.hpp"
-#include "shell/screen.hpp"
 #include "shell/window_follow.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/range_check.hpp"

@@ -6,12 +6,12 @@
 
 #include "debug/imgui_sdl.hpp"
 #include "files/window_closed_watch.hpp"
+#include "gfx/screen/screen.hpp"
 #include "shell/menu_keys.hpp"
 #include "shell/osk_draw.hpp"
 #include "shell/pad_events.hpp"
 #include "shell/players_store.hpp"
 #include "shell/resize_settle.hpp"
-#include "shell/screen.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"

@@ -5,10 +5,10 @@
 // opening cleared them. The menu engine replaces this file with its own `menu::run_front_end`.
 #include <mutex>
 
+#include "gfx/screen/screen.hpp"
 #include "owners/owners.hpp"
 #include "shell/frame.hpp"
 #include "shell/loop_handles.hpp"
-#include "shell/screen.hpp"
 #include "shell/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "gfx/try_screen_mode.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "install/installed_folder.hpp"
 #include "logfile/game_log.hpp"
 #include "stand_ins/settings_text.hpp"

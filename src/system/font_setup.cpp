@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "gfx/blend_palette.hpp"
-#include "gfx/glyph_store.hpp"
+#include "gfx/fonts/blend_palette.hpp"
+#include "gfx/fonts/glyph_store.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "gfx/build_fonts.hpp"
+#include "gfx/fonts/build_fonts.hpp"
+#include "gfx/screen/window_record.hpp"
 #include "owners/owners.hpp"
-#include "shell/window_record.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::system {

@@ -2,8 +2,8 @@
 
 #include "files/open_files.hpp"
 #include "files/window_closed_watch.hpp"
-#include "gfx/lock_screen.hpp"
-#include "gfx/rescale_picture.hpp"
+#include "gfx/scaling/rescale_picture.hpp"
+#include "gfx/screen/lock_screen.hpp"
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"

@@ -15,7 +15,7 @@
 
 #include "fatal/refuse.hpp"
 #include "files/host_path.hpp"
-#include "gfx/list_primary_modes.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
 #include "install/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"

@@ -8,7 +8,7 @@
 #include "gfx/draw2d/palette_colours.hpp"
 #include "gfx/draw2d/quads.hpp"
 #include "gfx/draw2d/switches.hpp"
-#include "gfx/glyph_record.hpp"
+#include "gfx/fonts/glyph_record.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/blit.hpp"
 #include "zelk/platform/program_log.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gfx/draw2d/scratch.hpp"
-#include "gfx/locked_pixels.hpp"
+#include "gfx/screen/locked_pixels.hpp"
 
 namespace zelk::gfx::draw2d {
 

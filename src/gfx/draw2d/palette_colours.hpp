@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "gfx/glyph_store.hpp"
+#include "gfx/fonts/glyph_store.hpp"
 
 namespace zelk::gfx::draw2d {
 

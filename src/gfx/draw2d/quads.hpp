@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gfx/draw2d/scratch.hpp"
-#include "gfx/locked_pixels.hpp"
+#include "gfx/screen/locked_pixels.hpp"
 #include "zelk/core/gfx/atlas.hpp"
 #include "zelk/core/gfx/palette_slots.hpp"
 

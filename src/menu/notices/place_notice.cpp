@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx/notice_row.hpp"
+#include "gfx/notices/notice_row.hpp"
 #include "zelk/base/math/saturate.hpp"
 
 namespace zelk::menu {

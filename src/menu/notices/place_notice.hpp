@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "gfx/notice_text.hpp"
+#include "gfx/notices/notice_text.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/typefaces.hpp"
-#include "gfx/typefaces_draw.hpp"
+#include "gfx/typefaces/typefaces.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
 
 namespace zelk::menu {
 

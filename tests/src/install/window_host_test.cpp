@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/try_screen_mode.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "in_folder.hpp"
 #include "install/installer.hpp"
-#include "shell/screen.hpp"
 #include "shell/window_follow.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/strings/string_table.hpp"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "gfx/copy_picture_area.hpp"
+#include "gfx/scaling/copy_picture_area.hpp"
 
 namespace zelk::gfx {
 namespace {

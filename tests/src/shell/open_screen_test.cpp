@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/lock_screen.hpp"
-#include "gfx/screen_mode_choices.hpp"
-#include "gfx/screen_sizes.hpp"
-#include "gfx/try_screen_mode.hpp"
-#include "shell/screen.hpp"
+#include "gfx/screen/lock_screen.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/screen_mode_choices.hpp"
+#include "gfx/screen_modes/screen_sizes.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "debug/imgui_sdl.hpp"
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/try_screen_mode.hpp"
-#include "shell/screen.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/xvfb.hpp"
 

@@ -1,4 +1,4 @@
-#include "gfx/screen_mode_choices.hpp"
+#include "gfx/screen_modes/screen_mode_choices.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/display_sizes.hpp"
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/screen_sizes.hpp"
+#include "gfx/screen_modes/display_sizes.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/screen_sizes.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/screen_mode_choices.hpp"
-#include "gfx/screen_sizes.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/screen_mode_choices.hpp"
+#include "gfx/screen_modes/screen_sizes.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "debug/imgui_sdl.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen/screen_services.hpp"
 #include "opened_screen.hpp"
-#include "shell/screen.hpp"
-#include "shell/screen_services.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/frame_view.hpp"
 #include "zelk/test/program_log.hpp"

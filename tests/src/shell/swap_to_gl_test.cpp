@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen/screen_services.hpp"
 #include "opened_screen.hpp"
-#include "shell/screen.hpp"
-#include "shell/screen_services.hpp"
 #include "shell/swap_renderer.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/try_screen_mode.hpp"
-#include "shell/screen.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::shell {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "gfx/list_primary_modes.hpp"
-#include "gfx/screen_mode_choices.hpp"
-#include "gfx/try_screen_mode.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/screen_mode_choices.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "shell/osk_screen.hpp"
-#include "shell/screen.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/test/program_log.hpp"
 

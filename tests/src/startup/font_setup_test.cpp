@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/glyph_store.hpp"
+#include "gfx/fonts/glyph_store.hpp"
 #include "owners/owners.hpp"
 #include "system/font_setup.hpp"
 #include "system/main_loop.hpp"

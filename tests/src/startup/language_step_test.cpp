@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/neighbours.hpp"
+#include "gfx/pictures/neighbours.hpp"
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/window_host.hpp"

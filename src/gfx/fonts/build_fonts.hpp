@@ -1,0 +1,54 @@
+// The font set-up: cuts the palette sheet and the four fonts with the glyph sheet builder and
+// gives the typeface slots their palettes and glyph tables; and the font picture, built from
+// alpha and colour pairs with two palettes of 16 colours at 16 alpha levels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "gfx/fonts/glyph_builder.hpp"
+#include "gfx/fonts/glyph_store.hpp"
+#include "gfx/owner.hpp"
+#include "zelk/core/gfx/pixels.hpp"
+
+namespace zelk::gfx {
+
+// What the font set-up needs of the open screen.
+struct FontScreen {
+    std::uint32_t bytes_per_pixel = 4;
+    PixelLayout layout;
+};
+
+// Grows a list by kilobytes x bytes a pixel x 1,024 bytes and makes all of it free.
+void grow_font_list(ListFields& list, std::uint32_t kilobytes, std::uint32_t bytes_per_pixel);
+
+// Writes the last sheet's 256 decoded palette colours, packed into the layout the handle names
+// (a colour of 0 stays 0), into a held palette; nothing for a direct-colour sheet or address 0.
+Status palette_pixel_layout(GlyphStore& store, const GfxOwner& owner, const PixelLayout& screen,
+                            std::uint32_t layout_handle, std::uint32_t address);
+
+// Fails with 0x80A48020 while the fonts' palette is set (the fonts are built).
+Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std::uint32_t scratch_kilobytes,
+                   const FontScreen& screen);
+
+// The font picture's fields: its memory list, the texture kind it is built for and six typeface
+// records. The first record's palette and glyph table are palette 1 and the fnt22 table.
+struct FontPicture {
+    ListFields list;
+    std::uint32_t kilobytes = 0;
+    std::uint32_t texture_kind = 0;  // 0xCC000000 + k, k 0..4, or 0 for none
+    std::uint32_t palette_2 = 0;
+    std::array<Typeface, 6> faces{};
+
+    std::uint32_t palette_1() const { return faces[0].palette; }
+    std::uint32_t table() const { return faces[0].glyph_table; }
+};
+
+inline constexpr std::uint32_t first_texture_kind = 0xCC000000;
+
+// The sheets of files\d\fnt\fnt22_00.pcx as pairs; palette 1 gets the sheet's 16 colours at 16
+// alpha levels, palette 2 the same colours brightened.
+Status build_font_picture(FontPicture& picture, GfxOwner& owner, GlyphStore& store, ListFields& scratch,
+                          std::uint32_t scratch_kilobytes, const FontScreen& screen);
+
+}  // namespace zelk::gfx

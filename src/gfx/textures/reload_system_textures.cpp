@@ -1,0 +1,158 @@
+#include "gfx/textures/reload_system_textures.hpp"
+
+#include <fmt/format.h>
+
+#include <cstring>
+
+#include "files/open_files.hpp"
+#include "gfx/textures/paste_icon_texture.hpp"
+#include "gfx/textures/texture_picture_steps.hpp"
+#include "gfx/textures/upload_texture_picture.hpp"
+#include "logfile/game_log.hpp"
+
+namespace zelk::scene {
+namespace {
+
+constexpr std::string_view dashes = "-----------------------------";
+constexpr gfx::LevelShiftCodes reload_codes{0x80A18741, 0x80A18742, 0x80A18744, 0x80A18745, 0x80A18747};
+constexpr std::uint32_t gravel_kind = 3;
+constexpr std::uint32_t gravel_switch = 3;
+
+void put_text(std::array<std::uint8_t, texture_texts_size>& texts, std::size_t at, std::string_view text) {
+    std::memcpy(texts.data() + at, text.data(), text.size());
+}
+
+void log_line(std::string_view text, std::uint8_t level) {
+    logfile::write_line(text, true, level);
+}
+
+// The tone of the textures: numbers 990 and 1798 .. 1999 keep their colours.
+void set_tone(gfx::TextureFields& fields, const SceneWork& scene, std::uint32_t number) {
+    const bool untoned = number == 990 || (number >= 1798 && number <= 1999);
+    fields.tone_on = 1;
+    fields.brightness = untoned ? 256 : scene.brightness;
+    fields.saturation = untoned ? 256 : scene.saturation;
+}
+
+// Switches the tone off and back to unchanged on every way out of the texture loop.
+struct ToneOff {
+    gfx::TextureFields& fields;
+    ~ToneOff() {
+        fields.tone_on = 0;
+        fields.brightness = 256;
+        fields.saturation = 256;
+    }
+};
+
+// A car texture takes its gravel picture when the car is on gravel tyres and that file exists.
+Result<bool> gravel_texture(const SystemTextureHandles& h, std::uint32_t position, std::uint32_t number) {
+    const std::uint32_t car = (position - h.tables.kind_positions[car_kind]) >> 3;
+    if (car >= h.race.car_count) return false;
+    if (car > 7) return Error::bad_input("a car past the eight tyre switches");
+    const std::uint32_t tyres = h.race.tyre_switches[car];
+    log_line("carnum", 0);
+    log_line(fmt::format("{}", car), 0);
+    log_line("grav", 0);
+    log_line(fmt::format("{}", tyres), 0);
+    if (tyres < gravel_switch) return false;
+    const gfx::TexturePicturePaths gravel = gfx::texture_picture_paths(number, true);
+    const files::OpenOutcome opened = files::open_for_game(gravel.picture, files::open_read);
+    if (!opened.opened()) {
+        if (opened.refused && !opened.error.text.empty()) return opened.error;
+        return false;
+    }
+    (void)files::close_for_game(opened.id);
+    log_line(gravel.mask, 0);
+    return true;
+}
+
+// The picture and mask templates of the kind, read as the program's own fixed texts.
+template <std::size_t N>
+Status load_pair(SystemTextureHandles& h, gfx::TextureRecord& record, const gfx::TexturePicturePaths& paths,
+                 gfx::TexturePicture& picture) {
+    gfx::OwnTextSource<N> mask(paths.mask);
+    gfx::OwnTextSource<N> image(paths.picture);
+    ZELK_TRY(gfx::load_mask_picture(record, mask, h.gfx, h.session));
+    picture = ZELK_TRY(gfx::load_texture_picture(image, h.gfx, h.session));
+    return ok();
+}
+
+Status load_position(SystemTextureHandles& h, std::uint32_t position, std::uint32_t number) {
+    const bool gravel = number >= 1000 && number <= 1999 && ZELK_TRY(gravel_texture(h, position, number));
+    const gfx::TexturePicturePaths paths = gfx::texture_picture_paths(number, gravel);
+    if (position >= gfx::texture_record_count) return Error::bad_input("a texture past the records");
+    gfx::TextureRecord& record = h.gfx.textures.records[position];
+    if (record.format == 0) return Error::bad_input(std::string(gfx::record_without_format));
+    gfx::TexturePicture picture;
+    if (paths.kind == gravel_kind) {
+        ZELK_TRY(load_pair<26>(h, record, paths, picture));
+    } else if (paths.kind <= 2) {
+        ZELK_TRY(load_pair<19>(h, record, paths, picture));
+    } else {
+        ZELK_TRY(load_pair<24>(h, record, paths, picture));
+    }
+    if (picture.buffer == 0) return ok();
+    if (record.format == 0) return Error::bad_input(std::string(gfx::record_without_format));
+    if (record.level_count >= 10) return Error::bad_input("more levels than the record has surfaces");
+    ZELK_TRY(gfx::prepare_texture_pixels(record, picture.buffer, picture.width, picture.height, h.gfx));
+    const std::uint32_t halvings = ZELK_TRY(
+        gfx::texture_level_shift(record, picture.width, picture.height, reload_codes, h.gfx.textures));
+    return gfx::write_texture_levels(h.gfx, record, picture, halvings);
+}
+
+Status report_progress(SystemTextureHandles& h, LoadProgress& progress, std::uint32_t position) {
+    const std::uint32_t span = static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(progress.to - progress.from) * static_cast<std::int32_t>(position));
+    progress.current = progress.from + span / h.tables.count + 1;
+    if (h.send_load_progress) h.send_load_progress(progress.current);
+    if (h.draw_load_progress) ZELK_TRY(h.draw_load_progress(progress, progress.current));
+    return ok();
+}
+
+}  // namespace
+
+SystemTextureTables::SystemTextureTables() {
+    kind_positions.fill(no_entry);
+    put_text(texts, 387, "files\\b\\tx1822.pcx");
+    put_text(texts, 406, "files\\b\\tx1823.pcx");
+    put_text(texts, 425, "files\\b\\tx1824.pcx");
+    put_text(texts, 444, "files\\b\\tx1825.pcx");
+}
+
+Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {
+    SystemTextureTables& t = h.tables;
+    if (t.count < 1 || t.count > system_texture_room) {
+        return Error::bad_input("no system textures, or more than the table has");
+    }
+    for (const std::uint32_t p : t.kind_positions) {
+        if (p != no_entry && p >= system_texture_room) {
+            return Error::bad_input("a kind's first texture past the pictures' table");
+        }
+    }
+    log_line(dashes, 1);
+    log_line("Reload system plates - start", 1);
+    for (std::size_t k = 0; k < system_texture_room; ++k) {
+        if (t.kind_positions[k] != no_entry) {
+            t.position_numbers[t.kind_positions[k]] = t.kind_numbers[k] == 0 ? no_entry : t.kind_numbers[k];
+        }
+    }
+    {
+        ToneOff tone_off{h.gfx.textures};
+        for (std::uint32_t position = 0; position < t.count; ++position) {
+            const std::uint32_t number = t.position_numbers[position];
+            set_tone(h.gfx.textures, h.scene, number);
+            if (number != 0 && number != no_entry && number != t.loaded_numbers[position]) {
+                ZELK_TRY(load_position(h, position, number));
+                t.loaded_numbers[position] = number;
+            }
+            ZELK_TRY(report_progress(h, progress, position));
+        }
+    }
+    if (t.icon_position != no_entry) ZELK_TRY(gfx::paste_race_icons(h));
+    h.scene.state.fill(0);
+    log_line("Reload system plates - finis", 1);
+    log_line(dashes, 1);
+    return ok();
+}
+
+}  // namespace zelk::scene

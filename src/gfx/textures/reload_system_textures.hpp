@@ -1,0 +1,78 @@
+// Reloading the level's system textures ("system plates" in the game log): every position of the
+// system texture list whose number changed is loaded from its picture and mask files, prepared,
+// halved to the texture's levels and written into the texture store; then the car-model icons of
+// the race's cars are pasted into the icon texture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "gfx/owner.hpp"
+#include "gfx/pictures/picture_load.hpp"
+#include "gfx/screen/window_record.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::scene {
+
+inline constexpr std::size_t system_texture_room = 1024;
+inline constexpr std::uint32_t no_entry = 0xFFFFFFFF;
+inline constexpr std::size_t texture_texts_size = 464;
+inline constexpr std::size_t icon_count = 36;
+inline constexpr std::uint32_t car_kind = 256;  // the kind whose position is the first car texture's
+
+// STAND-IN until the level's tables land with the course loading: the tables this step reads and
+// rebuilds.
+struct SystemTextureTables {
+    std::uint32_t count = 0;                                        // positions in use, 1 .. 1024
+    std::array<std::uint32_t, system_texture_room> kind_positions;  // no_entry: none
+    std::array<std::uint32_t, system_texture_room> kind_numbers{};  // 0: none
+    std::array<std::uint32_t, system_texture_room> position_numbers{};
+    std::array<std::uint32_t, system_texture_room> loaded_numbers{};
+    std::array<std::uint8_t, texture_texts_size> texts{};  // the icon sheets at 387, 406, 425, 444
+    std::uint32_t icon_position = no_entry;
+    std::array<std::uint32_t, icon_count> icon_x{};
+    std::array<std::uint32_t, icon_count> icon_y{};
+
+    SystemTextureTables();
+};
+
+// STAND-IN until the race record and the session's car blocks land: the race's cars as this step
+// sees them.
+struct RaceCars {
+    std::uint32_t car_count = 0;
+    std::array<std::uint32_t, 8> tyre_switches{};  // 3 or more: gravel tyres
+    std::array<std::uint32_t, 8> models{};
+    bool one_car_mode = false;
+    std::uint32_t one_car = 0;
+    bool more_than_two_views = false;
+};
+
+// STAND-IN until the session's scene work block lands: its tone and the four state words this
+// step clears.
+struct SceneWork {
+    std::uint32_t brightness = 256;
+    std::uint32_t saturation = 256;
+    std::array<std::uint32_t, 4> state{};
+};
+
+struct LoadProgress {
+    std::uint32_t from = 0, to = 0, current = 0;
+};
+
+struct SystemTextureHandles {
+    gfx::GfxOwner& gfx;
+    const shell::WindowRecord& window;
+    gfx::PictureSession& session;
+    SystemTextureTables& tables;
+    const RaceCars& race;
+    SceneWork& scene;
+    // STAND-IN until network play and the race frame land: the progress sent to the peers and the
+    // loading frame drawn; unset ones do nothing.
+    std::function<void(std::uint32_t)> send_load_progress;
+    std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;
+};
+
+Status reload_system_textures(SystemTextureHandles& handles, LoadProgress& progress);
+
+}  // namespace zelk::scene

@@ -1,0 +1,91 @@
+#include "shell/input/take_screenshot.hpp"
+
+#include <fmt/format.h>
+
+#include "gfx/screen/lock_screen.hpp"
+#include "gfx/screenshots/write_screen_pcx.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::gfx {
+namespace {
+
+// The merged state of this turn: the raw table with the two control keys and the two shift keys
+// each reading as either, and the extra buttons from their word.
+KeyTables::Table merged_state(const shell::InputState& raw, std::uint32_t extra_buttons) {
+    KeyTables::Table state{};
+    for (std::size_t k = 0; k < key_count; ++k) state[k] = raw.keys[k].load(std::memory_order_relaxed);
+    const std::uint8_t control = state[key_left_control] | state[key_right_control];
+    const std::uint8_t shift = state[key_left_shift] | state[key_right_shift];
+    state[key_left_control] = state[key_right_control] = control;
+    state[key_left_shift] = state[key_right_shift] = shift;
+    state[key_extra_1] = static_cast<std::uint8_t>(extra_buttons & 1);
+    state[key_extra_2] = static_cast<std::uint8_t>((extra_buttons >> 1) & 1);
+    return state;
+}
+
+void toggle_freeze() {
+    const std::uint8_t now = race_frozen().load() ^ 1;
+    race_frozen().store(now);
+    logfile::write_program_line(fmt::format("debug: race frozen {}", now));
+}
+
+void screenshot_while_held(shell::LoopHandles& handles, std::uint32_t switch_at_start,
+                           const KeyTables& tables) {
+    GfxOwner& owner = *handles.gfx;
+    if (switch_at_start == 0 || tables.down[key_keypad_0] == 0 || owner.screenshot_switch == 0) return;
+    const bool locked_here = owner.surface.locked == 0;
+    if (locked_here && !lock_screen(owner, *handles.window)) {
+        owner.surface.locked = 0;
+        return;
+    }
+    // A screenshot that fails was logged by the writer; it never ends the game.
+    (void)write_screen_pcx(std::nullopt, 1, owner, *handles.window);
+    if (locked_here) owner.surface.locked = 0;
+}
+
+}  // namespace
+
+std::atomic<std::uint8_t>& race_frozen() {
+    static std::atomic<std::uint8_t> flag{0};
+    return flag;
+}
+
+void update_key_tables(shell::InputState& raw, KeyTables& tables) {
+    tables.pressed.fill(0);
+    const KeyTables::Table state = merged_state(raw, tables.extra_buttons);
+    for (std::size_t k = 0; k < key_count; ++k) {
+        tables.pressed[k] = static_cast<std::uint8_t>(state[k] & ~tables.previous[k] & 1);
+    }
+    for (std::size_t k = 1; k < key_count; ++k) {
+        if (state[k] == 0) {
+            tables.repeat[k] = 0;
+            continue;
+        }
+        tables.repeat[k] = static_cast<std::uint8_t>(tables.repeat[k] + 1);
+        if (tables.repeat[k] == repeat_turns + 1) {
+            tables.repeat[k] = repeat_turns;
+            tables.pressed[k] = 1;
+        }
+    }
+    tables.down = state;
+    tables.previous = state;
+    if (tables.down[key_left_control] == 0) return;
+    const std::uint8_t f12_pressed = tables.pressed[key_f12];
+    for (const std::uint8_t k : {key_f11, key_f12}) {
+        raw.keys[k].store(0, std::memory_order_relaxed);
+        tables.down[k] = 0;
+        tables.pressed[k] = 0;
+    }
+    if (f12_pressed & 1) toggle_freeze();
+}
+
+std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, RaceFreezePair& race) {
+    const std::uint32_t switch_at_start = handles.gfx->screenshot_switch;
+    update_key_tables(*handles.input, tables);
+    screenshot_while_held(handles, switch_at_start, tables);
+    const std::uint8_t frozen = race_frozen().load();
+    race = {0, frozen};
+    return frozen;
+}
+
+}  // namespace zelk::gfx

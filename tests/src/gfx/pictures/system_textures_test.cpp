@@ -1,0 +1,322 @@
+// The system textures reloaded from synthetic tx*.pcx files and masks into the texture store:
+// colour keys and mask alpha, levels, the tone, gravel car textures, the logged lines, the
+// refusals, and the car icons pasted into the icon texture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "draw_calls/texture_store.hpp"
+#include "gfx/fonts/glyph_record.hpp"
+#include "gfx/textures/paste_icon_texture.hpp"
+#include "gfx/textures/reload_system_textures.hpp"
+#include "logfile/game_log.hpp"
+#include "screen_fixture.hpp"
+
+namespace zelk::gfx {
+namespace {
+
+namespace store = draw_calls::texture_store;
+using test::Bytes;
+
+constexpr std::uint32_t orange = 0xC86432;  // red 200, green 100, blue 50
+
+// A 24-bit PCX whose pixel (x, y) has the colour word colour(x, y).
+Bytes pcx_of(std::uint16_t width, std::uint16_t height,
+             const std::function<std::uint32_t(int, int)>& colour) {
+    std::vector<std::array<Bytes, 3>> rows;
+    for (int y = 0; y < height; ++y) {
+        std::array<Bytes, 3> planes;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = colour(x, y);
+            planes[0].push_back(static_cast<std::uint8_t>(c >> 16));
+            planes[1].push_back(static_cast<std::uint8_t>(c >> 8));
+            planes[2].push_back(static_cast<std::uint8_t>(c));
+        }
+        rows.push_back(planes);
+    }
+    return test::pcx_24bit(width, height, rows);
+}
+
+class SystemTextureTest : public test_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        std::filesystem::create_directories("var");
+        logfile::set_log_enabled(true);
+        logfile::set_log_level(1);
+        logfile::start_log();
+        const TextureLayout argb{
+            {static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 0, 4, 6};
+        const TextureLayout rgb565{
+            {static_cast<std::int32_t>(0xE0F8FBFD), {0x1F, 0x7E0, 0xF800, 0}}, 0, 2, 1};
+        owner.surface.texture_layouts = {argb, rgb565, argb, argb, argb};
+        tables.count = 1;
+    }
+    void TearDown() override {
+        store::release_all_textures(owner);
+        logfile::start_log();
+        ScreenTest::TearDown();
+    }
+    // Number n at list position p, through texture kind k.
+    void wants(std::uint32_t kind, std::uint32_t position, std::uint32_t number) {
+        tables.kind_positions[kind] = position;
+        tables.kind_numbers[kind] = number;
+    }
+    void texture(std::uint32_t n, std::uint32_t size, std::uint32_t kind = 0, std::uint32_t levels = 1,
+                 std::uint32_t mask = 0) {
+        ASSERT_TRUE(store::make_texture(owner, n, size, size, kind, levels, mask).ok());
+    }
+    Status reload() {
+        scene::SystemTextureHandles handles{owner, window, session, tables, race, scene_work, {}, {}};
+        handles.draw_load_progress = [this](scene::LoadProgress&, std::uint32_t value) {
+            drawn.push_back(value);
+            return ok();
+        };
+        return scene::reload_system_textures(handles, progress);
+    }
+    // Pixel k of level `level` of texture n.
+    std::uint32_t texel(std::uint32_t n, std::uint32_t level, std::size_t k) {
+        EXPECT_TRUE(store::lock_texture(owner, n, level).ok());
+        const SurfaceLock lock = owner.surface.lock;
+        store::unlock_texture(owner, n, level);
+        const SharedPixels found = find_locked_pixels(lock.pixels_handle);
+        const std::size_t at = k * lock.bytes_per_pixel;
+        std::uint32_t word = 0;
+        for (std::uint32_t b = 0; b < lock.bytes_per_pixel; ++b) {
+            word |= ((found->words[(at + b) / 4] >> (8 * ((at + b) % 4))) & 0xFF) << (8 * b);
+        }
+        return word;
+    }
+    std::string game_log() const {
+        std::ifstream in("var/logfile.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    scene::SystemTextureTables tables;
+    scene::RaceCars race;
+    scene::SceneWork scene_work;
+    scene::LoadProgress progress{0, 100, 0};
+    std::vector<std::uint32_t> drawn;
+};
+
+TEST_F(SystemTextureTest, ATextureIsKeyedHalvedIntoItsLevelsAndNotLoadedTwice) {
+    texture(0, 16, 0, 2);
+    wants(5, 0, 12);
+    put("files/a/tx0012.pcx", pcx_of(32, 32, [](int x, int y) {
+            if (y == 0 && x == 0) return 0x070707u;  // black within three bits a channel
+            if (y == 0 && x == 1) return 0xFB03FCu;  // magenta within three bits a channel
+            return orange;
+        }));
+    ASSERT_TRUE(reload().ok());
+    // 32 x 32 into a 16 x 16 texture: one halving first. The corner block holds the smallest
+    // colour, magenta and two orange pixels: three count, alpha (3 x 255) >> 2.
+    const std::uint32_t corner =
+        0xBF000000u | ((401u * 21846 >> 16) << 16) | ((201u * 21846 >> 16) << 8) | ((101u * 21846) >> 16);
+    EXPECT_EQ(texel(0, 0, 0), corner);
+    EXPECT_EQ(texel(0, 0, 1), 0xFF000000u | orange);
+    EXPECT_EQ(texel(0, 1, 9), 0xFF000000u | orange) << "level 1 is 8 x 8";
+    EXPECT_EQ(tables.loaded_numbers[0], 12u);
+    EXPECT_EQ(drawn, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(game_log(),
+              "-----------------------------\r\nReload system plates - start\r\n"
+              "Reload system plates - finis\r\n-----------------------------\r\n");
+
+    // The same number again: nothing is loaded, the progress still goes on.
+    std::filesystem::remove("files/a/tx0012.pcx");
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(texel(0, 0, 1), 0xFF000000u | orange);
+    EXPECT_EQ(drawn, (std::vector<std::uint32_t>{1, 1}));
+}
+
+TEST_F(SystemTextureTest, MaskAlphaAndTheSharedPictureOfNineHundredAndOne) {
+    texture(0, 16, 1, 1, 1);
+    wants(7, 0, 901);
+    put("files/m/tx0900.pcx", pcx_of(16, 16, [](int x, int) { return x == 0 ? 0u : 0xF800F8u; }));
+    put("files/m/tx0902.pcx", pcx_of(16, 16, [](int x, int) { return x == 0 ? 0u : 0xFFu; }));
+    ASSERT_TRUE(reload().ok());
+    // With a mask no colour is keyed; the 5:6:5 kind keeps no alpha.
+    EXPECT_EQ(texel(0, 0, 0), 0u);
+    EXPECT_EQ(texel(0, 0, 1), 0xF81Fu);
+    EXPECT_EQ(owner.textures.records[0].mask_mark, 1u);
+
+    // Without the mask file the texture becomes maskless and keyed: magenta turns see-through.
+    texture(1, 16, 0, 1, 1);
+    wants(7, 1, 901);
+    tables.count = 2;
+    std::filesystem::remove("files/m/tx0902.pcx");
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(owner.textures.records[1].mask_mark, 0u);
+    EXPECT_EQ(texel(1, 0, 0), 0xFF010101u) << "black takes the layout's smallest colour";
+    EXPECT_EQ(texel(1, 0, 1), 0u);
+}
+
+TEST_F(SystemTextureTest, CarTexturesOnGravelTyresTakeTheGravelPictureWhenItExists) {
+    race.car_count = 2;
+    race.tyre_switches = {0, 3};
+    tables.count = 10;
+    texture(9, 16);
+    tables.kind_positions[scene::car_kind] = 0;
+    wants(300, 9, 1822);  // position 9: car 1
+    put("files/b/tx1822.pcx", pcx_of(16, 16, [](int, int) { return orange; }));
+    put("files/b/gravel/tx1822.pcx", pcx_of(16, 16, [](int, int) { return 0x204060u; }));
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(texel(9, 0, 0), 0xFF204060u);
+    EXPECT_NE(game_log().find("carnum\r\n1\r\ngrav\r\n3\r\n"), std::string::npos) << game_log();
+
+    std::filesystem::remove("files/b/gravel/tx1822.pcx");
+    tables.loaded_numbers[9] = 0;
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(texel(9, 0, 0), 0xFF000000u | orange);
+}
+
+TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) {
+    tables.count = 4;
+    progress = {10, 110, 0};
+    std::vector<std::uint32_t> sent;
+    scene::SystemTextureHandles handles{owner, window, session, tables, race, scene_work, {}, {}};
+    handles.send_load_progress = [&](std::uint32_t value) { sent.push_back(value); };
+    handles.draw_load_progress = [](scene::LoadProgress& record, std::uint32_t value) {
+        return value == 61 ? Error::bad_input("drawn " + std::to_string(record.current)) : ok();
+    };
+    const Status reloaded = scene::reload_system_textures(handles, progress);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{11, 36, 61}));
+    ASSERT_FALSE(reloaded.ok());
+    EXPECT_EQ(reloaded.error().text, "drawn 61") << "the loading frame's error is returned";
+    EXPECT_EQ(game_log().find("finis"), std::string::npos);
+}
+
+TEST_F(SystemTextureTest, TheSceneToneDarkensAllButTheUntonedNumbers) {
+    scene_work.brightness = 128;
+    tables.count = 2;
+    texture(0, 16);
+    texture(1, 16);
+    wants(1, 0, 12);
+    wants(2, 1, 990);
+    put("files/a/tx0012.pcx", pcx_of(16, 16, [](int, int) { return orange; }));
+    put("files/a/tx0990.pcx", pcx_of(16, 16, [](int, int) { return orange; }));
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(texel(0, 0, 0), 0xFF643219u);
+    EXPECT_EQ(texel(1, 0, 0), 0xFF000000u | orange);
+    EXPECT_EQ(owner.textures.tone_on, 0);
+    EXPECT_EQ(owner.textures.brightness, 256u);
+}
+
+TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        Error want;
+    };
+    const std::vector<Case> cases = {
+        {"no textures", [this] { tables.count = 0; },
+         Error::bad_input("no system textures, or more than the table has")},
+        {"too many", [this] { tables.count = 1025; },
+         Error::bad_input("no system textures, or more than the table has")},
+        {"kind position past", [this] { tables.kind_positions[3] = 1024; },
+         Error::bad_input("a kind's first texture past the pictures' table")},
+        {"record without format", [this] { owner.textures.records[1] = {}; },
+         Error::bad_input("a texture's record without its format")},
+        {"position past the records",
+         [this] {
+             tables.count = 400;
+             wants(2, 320, 13);
+         },
+         Error::bad_input("a texture past the records")},
+        {"width and height apart",
+         [this] { put("files/a/tx0013.pcx", pcx_of(32, 16, [](int, int) { return orange; })); },
+         game_error(0x80A18747)},
+        {"picture size not in the table",
+         [this] { put("files/a/tx0013.pcx", pcx_of(20, 16, [](int, int) { return orange; })); },
+         game_error(0x80A18741)},
+        {"halves to nothing", [this] { ASSERT_TRUE(store::make_texture(owner, 1, 16, 16, 0, 9, 0).ok()); },
+         Error::bad_input("a picture that halves to nothing")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tables = {};
+        tables.count = 2;
+        texture(0, 16);
+        texture(1, 16);
+        wants(1, 0, 12);
+        wants(2, 1, 13);
+        put("files/a/tx0012.pcx", pcx_of(16, 16, [](int, int) { return orange; }));
+        put("files/a/tx0013.pcx", pcx_of(16, 16, [](int, int) { return 0x101010u; }));
+        c.arrange();
+        logfile::start_log();
+        const Status reloaded = reload();
+        ASSERT_FALSE(reloaded.ok());
+        EXPECT_EQ(reloaded.error(), c.want);
+        if (c.want.text.rfind("no system", 0) == 0 || c.want.text.rfind("a kind's", 0) == 0) {
+            EXPECT_EQ(game_log(), "") << "refused before anything is logged";
+        } else {
+            EXPECT_EQ(tables.loaded_numbers[0], 12u);
+            EXPECT_EQ(texel(0, 0, 0), 0xFF000000u | orange);
+            EXPECT_EQ(tables.loaded_numbers[1], 0u);
+        }
+        EXPECT_EQ(owner.textures.tone_on, 0);
+    }
+}
+
+TEST(IconOfModel, ModelsMapToTheirIcons) {
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases = {
+        {0, 0}, {5, 5}, {6, 25}, {7, 7}, {23, 23}, {24, 6}, {25, 24}, {29, 29}, {30, 31}, {33, 33}, {90, 33}};
+    for (const auto& [model, icon] : cases) EXPECT_EQ(icon_of_model(model), icon) << model;
+}
+
+class RaceIconTest : public SystemTextureTest {
+  protected:
+    void SetUp() override {
+        SystemTextureTest::SetUp();
+        texture(0, 16);
+        texture(5, 256);
+        tables.icon_position = 5;
+        tables.icon_x[25] = 128;
+        // Icons 0 .. 17 are on the first sheet, the others on the second, whose right half differs.
+        put("files/b/tx1822.pcx", pcx_of(256, 256, [](int, int) { return 0x102030u; }));
+        put("files/b/tx1824.pcx",
+            pcx_of(256, 256, [](int x, int) { return x < 128 ? 0x405060u : 0x708090u; }));
+    }
+    std::uint32_t icon_texel(std::uint32_t x, std::uint32_t y) {
+        return texel(5, 0, std::size_t{y} * 256 + x);
+    }
+};
+
+TEST_F(RaceIconTest, TwoViewsPasteTwoFullSizeIcons) {
+    race.car_count = 2;
+    race.models = {0, 6};
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(icon_texel(173, 104), 0xFF102030u);
+    EXPECT_EQ(icon_texel(173 + 81, 104 + 41), 0xFF102030u);
+    EXPECT_EQ(icon_texel(173, 148), 0xFF708090u) << "model 6 is icon 25 of the second sheet";
+    EXPECT_EQ(icon_texel(172, 104), 0u);
+    EXPECT_EQ(icon_texel(173, 146), 0u);
+    EXPECT_EQ(owner.textures.records[5].after_mask, 0u);
+}
+
+TEST_F(RaceIconTest, MoreThanTwoViewsPasteHalfSizeIconsInTwoColumnsOfFour) {
+    race.car_count = 8;
+    race.more_than_two_views = true;
+    race.models = {0, 1, 2, 3, 4, 5, 7, 6};
+    ASSERT_TRUE(reload().ok());
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> corners = {
+        {173, 104}, {214, 104}, {173, 125}, {214, 125}, {173, 148}, {214, 148}, {173, 169}};
+    for (const auto& [x, y] : corners) {
+        EXPECT_EQ(icon_texel(x, y), 0xFF102030u) << x << "," << y;
+        EXPECT_EQ(icon_texel(x + 40, y + 20), 0xFF102030u) << x << "," << y;
+    }
+    EXPECT_EQ(icon_texel(214, 169), 0xFF708090u) << "car 7's model 6";
+    EXPECT_EQ(icon_texel(214 + 41, 169), 0u) << "41 pixels wide";
+    EXPECT_EQ(icon_texel(173, 146), 0u) << "21 rows high";
+
+    race.one_car_mode = true;
+    race.one_car = 8;
+    EXPECT_EQ(reload().error().text, "the one car's number is past the blocks");
+}
+
+}  // namespace
+}  // namespace zelk::gfx

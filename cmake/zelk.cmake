@@ -21,7 +21,9 @@ endfunction()
 function(zelk_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources})
+  # The SDL leak suppressions go into every program: a library's allocations kept until exit are
+  # not this program's leaks, whichever test folder opens a window.
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/lsan/sdl_suppressions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

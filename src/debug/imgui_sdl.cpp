@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "debug/imgui_context.hpp"
-#include "shell/instance_path.hpp"
+#include "files/paths/instance_path.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::debug {

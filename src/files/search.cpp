@@ -8,7 +8,7 @@
 
 #include "files/host_path.hpp"
 #include "files/list_folder.hpp"
-#include "shell/instance_path.hpp"
+#include "files/paths/instance_path.hpp"
 #include "zelk/core/files/wildcard.hpp"
 #include "zelk/core/strings/code_page.hpp"
 

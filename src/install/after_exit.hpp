@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "install/installed/start_installed_copy.hpp"
 #include "install/vars.hpp"
-#include "shell/start_installed_copy.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/host_path.hpp"
-#include "shell/instance_path.hpp"
+#include "files/paths/instance_path.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/strings/code_page.hpp"
 

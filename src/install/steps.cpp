@@ -16,7 +16,7 @@
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"
-#include "shell/window_follow.hpp"
+#include "shell/window/window_follow.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {

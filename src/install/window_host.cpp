@@ -6,15 +6,15 @@
 #include <fmt/format.h>
 
 #include "fatal/refuse.hpp"
-#include "files/window_closed_watch.hpp"
 #include "gfx/draw2d/rect.hpp"
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "install/made_texts.hpp"
-#include "shell/frame.hpp"
-#include "shell/window_follow.hpp"
+#include "shell/frame/frame.hpp"
+#include "shell/window/window_closed_watch.hpp"
+#include "shell/window/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/language_step.hpp"
 #include "system/game_clock.hpp"

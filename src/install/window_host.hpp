@@ -10,7 +10,7 @@
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "install/installer.hpp"
 #include "owners/owners.hpp"
-#include "shell/loop_handles.hpp"
+#include "shell/window/loop_handles.hpp"
 
 namespace zelk::install {
 

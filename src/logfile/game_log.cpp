@@ -9,7 +9,7 @@
 
 #include "fatal/last_file_name.hpp"
 #include "files/host_path.hpp"
-#include "shell/instance_path.hpp"
+#include "files/paths/instance_path.hpp"
 
 namespace zelk::logfile {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "gfx/screen/screen.hpp"
 #include "owners/owners.hpp"
-#include "shell/frame.hpp"
-#include "shell/loop_handles.hpp"
-#include "shell/window_follow.hpp"
+#include "shell/frame/frame.hpp"
+#include "shell/window/loop_handles.hpp"
+#include "shell/window/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"
 #include "system/main_loop.hpp"

@@ -1,7 +1,6 @@
 #include "system/installer_road.hpp"
 
 #include "files/open_files.hpp"
-#include "files/window_closed_watch.hpp"
 #include "gfx/scaling/rescale_picture.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "install/config_files.hpp"
@@ -9,6 +8,7 @@
 #include "install/installed_folder.hpp"
 #include "install/version_check.hpp"
 #include "install/window_host.hpp"
+#include "shell/window/window_closed_watch.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/language_step.hpp"
 #include "system/font_setup.hpp"

@@ -15,11 +15,11 @@
 
 #include "fatal/refuse.hpp"
 #include "files/host_path.hpp"
+#include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "install/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
-#include "shell/instance_path.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "startup/game_proper.hpp"

@@ -10,8 +10,8 @@
 #include "gfx/scaling/fixed_stepper.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "render/retained_background.hpp"
-#include "shell/frame.hpp"
-#include "shell/window_follow.hpp"
+#include "shell/frame/frame.hpp"
+#include "shell/window/window_follow.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/screen_wash.hpp"
 

@@ -11,7 +11,7 @@
 #include "gfx/pictures/picture_load.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
-#include "shell/loop_handles.hpp"
+#include "shell/window/loop_handles.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::gfx {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/typefaces/typefaces_draw.hpp"
-#include "shell/loop_handles.hpp"
+#include "shell/window/loop_handles.hpp"
 
 namespace zelk::gfx {
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "shell/loop_handles.hpp"
+#include "shell/window/loop_handles.hpp"
 
 namespace zelk::gfx {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/instance_path.hpp"
+#include "files/paths/instance_path.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::debug {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "child.hpp"
+#include "files/paths/instance_path.hpp"
 #include "logfile/damaged_file.hpp"
 #include "logfile/game_log.hpp"
 #include "logfile/number_lines.hpp"
 #include "logfile/read_c_text.hpp"
-#include "shell/instance_path.hpp"
 #include "zelk/test/reports.hpp"
 #include "zelk/test/temp_dir.hpp"
 

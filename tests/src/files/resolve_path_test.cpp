@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/instance_path.hpp"
+#include "files/paths/instance_path.hpp"
 #include "zelk/test/reports.hpp"
 
 namespace zelk::files {

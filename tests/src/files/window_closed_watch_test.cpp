@@ -1,4 +1,4 @@
-#include "files/window_closed_watch.hpp"
+#include "shell/window/window_closed_watch.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

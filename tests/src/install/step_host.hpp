@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "install/steps.hpp"
-#include "shell/window_follow.hpp"
+#include "shell/window/window_follow.hpp"
 
 namespace zelk::test {
 

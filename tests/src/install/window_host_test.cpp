@@ -16,7 +16,7 @@
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "in_folder.hpp"
 #include "install/installer.hpp"
-#include "shell/window_follow.hpp"
+#include "shell/window/window_follow.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"

@@ -14,7 +14,7 @@
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/window_host.hpp"
-#include "shell/waits.hpp"
+#include "shell/window/waits.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
 #include "system/start_up.hpp"

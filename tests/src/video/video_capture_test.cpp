@@ -1,4 +1,4 @@
-#include "shell/video_capture.hpp"
+#include "shell/video_capture/video_capture.hpp"
 
 #include <gtest/gtest.h>
 

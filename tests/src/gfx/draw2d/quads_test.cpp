@@ -8,7 +8,7 @@
 #include "draw_fixture.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
-#include "shell/frame_stats.hpp"
+#include "shell/frame/frame_stats.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {

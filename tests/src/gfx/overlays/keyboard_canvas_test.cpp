@@ -8,7 +8,7 @@
 
 #include "font_fixture.hpp"
 #include "gfx/buttons/button_pictures.hpp"
-#include "shell/osk_screen.hpp"
+#include "shell/on_screen_keyboard/osk_screen.hpp"
 #include "surface_fixture.hpp"
 
 namespace zelk::shell {

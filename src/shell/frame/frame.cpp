@@ -1,0 +1,252 @@
+#include "shell/frame/frame.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "debug/imgui_sdl.hpp"
+#include "gfx/draw2d/switches.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen/screen_services.hpp"
+#include "render/retained_background.hpp"
+#include "shell/frame/frame_checks.hpp"
+#include "shell/frame/frame_dump.hpp"
+#include "shell/frame/frame_services.hpp"
+#include "shell/on_screen_keyboard/osk_screen.hpp"
+#include "shell/presence/presence.hpp"
+#include "shell/video_capture/video_capture.hpp"
+#include "shell/window/window_follow.hpp"
+#include "shell/window/window_system.hpp"
+#include "zelk/core/gfx/frame_limit.hpp"
+#include "zelk/core/gfx/screen_wash.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
+
+namespace zelk::shell {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::uint64_t rounded_quotient(std::uint64_t a, std::uint64_t b) {
+    return (2 * a + b) / (2 * b);
+}
+
+std::uint64_t micros_since(Clock::time_point start) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+}
+
+// The window's size in pixels as the last present saw it, for the statistics.
+std::array<std::uint32_t, 2> stats_window_size{1, 1};
+
+// The washed background's texture: the picture kept for the renderer's wash shrunk, blurred and
+// darkened into cells for the output's size, rebuilt whenever the picture or the size changes.
+struct BackgroundTexture {
+    std::uint64_t picture = 0;
+    std::uint64_t width = 0, height = 0;
+    std::optional<sdl::StreamingTexture> texture;
+};
+BackgroundTexture background;
+
+const sdl::StreamingTexture* background_texture(SDL_Renderer* renderer, sdl::RendererToken token,
+                                                std::uint64_t ow, std::uint64_t oh) {
+    const std::optional<render::background::SharedPicture> kept = render::background::kept_wash_picture();
+    if (!kept || !kept->bytes) return nullptr;
+    const bool fresh = background.texture && background.texture->token == token &&
+                       background.picture == kept->number && background.width == ow &&
+                       background.height == oh;
+    if (fresh) return &*background.texture;
+    if (background.texture) sdl::destroy_texture(*background.texture);
+    background = {kept->number, ow, oh, std::nullopt};
+    const std::optional<gfx::CellPicture> cells =
+        gfx::shrink_to_fit(*kept->bytes, kept->width, kept->height, static_cast<std::uint32_t>(ow),
+                           static_cast<std::uint32_t>(oh));
+    if (!cells) return nullptr;
+    background.texture = sdl::create_streaming_texture(renderer, token, cells->columns, cells->rows);
+    if (!background.texture) return nullptr;
+    if (!sdl::update_texture(*background.texture, cells->bytes, std::uint64_t{cells->columns} * 4)) {
+        sdl::destroy_texture(*background.texture);
+        background.texture.reset();
+        return nullptr;
+    }
+    sdl::set_texture_sharp(background.texture->texture, token, false);
+    return &*background.texture;
+}
+
+// SDL's text input follows the developer window: on while it is shown.
+void follow_developer_window() {
+    static bool applied = false;
+    const bool shown = debug::developer_window_shown();
+    if (shown == applied) return;
+    applied = shown;
+    sdl::set_text_input(shown);
+}
+
+// The OpenGL thread's road: the thread takes the frame and presents it on the backend's own
+// window, whose size in pixels is kept for the statistics. False without a running thread.
+bool present_through_gl() {
+    if (!render::backend::is_gl()) return false;
+    if (SDL_Window* own = render::backend::own_window()) {
+        if (auto size = sdl::window_pixel_size(own)) {
+            stats_window_size = {static_cast<std::uint32_t>((*size)[0]),
+                                 static_cast<std::uint32_t>((*size)[1])};
+        }
+    }
+    render::backend::send_frame_to_gl_thread(render::GlFrame{});
+    return true;
+}
+
+// Presents the screen picture: too small, through the OpenGL thread, or through the window's
+// SDL renderer; a reason when it cannot.
+std::optional<std::string_view> present(ScreenRecord& record) {
+    const std::uint64_t needed = record.frame_width * record.frame_height * 4;
+    if (!record.pixels || record.pixels->length < needed) return "the frame is smaller than the screen";
+    if (present_through_gl()) return std::nullopt;
+    if (!record.renderer.renderer || !record.frame_texture)
+        return "SDL cannot take the frame into its texture";
+    const sdl::StreamingTexture& texture = *record.frame_texture;
+    if (!sdl::update_texture(texture, screen_picture_bytes(record), record.frame_width * 4)) {
+        return "SDL cannot take the frame into its texture";
+    }
+    SDL_Renderer* renderer = record.renderer.renderer;
+    const sdl::RendererToken token = record.renderer.token;
+    std::uint64_t ow = record.window_width, oh = record.window_height;
+    if (auto output = sdl::render_output_size(renderer, token)) {
+        ow = static_cast<std::uint64_t>((*output)[0]);
+        oh = static_cast<std::uint64_t>((*output)[1]);
+    }
+    stats_window_size = {static_cast<std::uint32_t>(ow), static_cast<std::uint32_t>(oh)};
+    const Letterbox fit = letterbox_fit(record.frame_width, record.frame_height, ow, oh);
+    sdl::set_texture_sharp(texture.texture, texture.token, fit.whole_multiple);
+    render::hardware_render_scale().store(
+        render_scale_of(record.state, fit.width, record.frame_width, render_scale_option().load()));
+    sdl::clear_to_black(renderer, token);
+    if (fit.x == 0 && fit.y == 0 && fit.width == ow && fit.height == oh) {
+        sdl::draw_texture(renderer, token, texture);
+    } else {
+        if (record.state == 1 && !render::wash::background_suppressed().load()) {
+            if (const sdl::StreamingTexture* washed = background_texture(renderer, token, ow, oh)) {
+                sdl::draw_texture(renderer, token, *washed);
+            }
+        }
+        sdl::draw_texture_part(renderer, token, texture, std::nullopt, {fit.x, fit.y, fit.width, fit.height});
+    }
+    follow_developer_window();
+    if (debug::developer_window_shown()) run_developer_frame(renderer, token);
+    sdl::present(renderer, token);
+    return std::nullopt;
+}
+
+// The menu of the frame's checks: the menu loop id - 1 while a menu loop runs.
+CheckMenu frame_menu() {
+    const std::uint32_t id = current_menu_loop().load();
+    if (id >= 1 && id <= 99) return id - 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Letterbox letterbox_fit(std::uint64_t fw, std::uint64_t fh, std::uint64_t ow, std::uint64_t oh) {
+    Letterbox fit;
+    if (fw == 0 || fh == 0 || ow == 0 || oh == 0) {
+        fit.width = static_cast<std::uint32_t>(ow);
+        fit.height = static_cast<std::uint32_t>(oh);
+        return fit;
+    }
+    std::uint64_t width = 0, height = 0;
+    if (ow * fh < fw * oh) {
+        width = ow;
+        height = std::min(rounded_quotient(ow * fh, fw), oh);
+    } else {
+        height = oh;
+        width = std::min(rounded_quotient(oh * fw, fh), ow);
+    }
+    fit.width = static_cast<std::uint32_t>(width);
+    fit.height = static_cast<std::uint32_t>(height);
+    fit.x = static_cast<std::uint32_t>((ow - width) / 2);
+    fit.y = static_cast<std::uint32_t>((oh - height) / 2);
+    fit.whole_multiple = width % fw == 0 && height % fh == 0 && width / fw == height / fh;
+    return fit;
+}
+
+std::uint32_t render_scale_of(std::uint8_t state, std::uint64_t dest_width, std::uint64_t frame_width,
+                              std::uint32_t option_percent) {
+    if (state != 1) return 0;
+    const std::uint64_t scale =
+        dest_width * 100 / std::max<std::uint64_t>(frame_width, 1) * option_percent / 100;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(scale, 400));
+}
+
+bool show_frame(LoopHandles& handles) {
+    draw_keyboard(handles);
+    screen_services::draw_noted();
+    const CheckMenu menu = frame_menu();
+    if (gfx::draw2d::switches().noting) check_2d_list(menu, handles.gfx);
+    if (handles.window && handles.window->closed != 0) return false;
+    {
+        ScreenSlot& slot = screen_slot();
+        PoisonGuard hold(slot.lock);
+        ScreenRecord& record = slot.record;
+        if (record.state != no_screen_yet) {
+            CapturedFrame captured = capture_frame_pixels(
+                ScreenPicture{screen_picture_bytes(record), static_cast<std::uint32_t>(record.frame_width),
+                              static_cast<std::uint32_t>(record.frame_height)});
+            const Clock::time_point present_start = Clock::now();
+            if (std::optional<std::string_view> reason = present(record)) {
+                logfile::write_program_line(std::string("platform: no frame shown: ") + std::string(*reason));
+            }
+            renderer_counters().present_us.fetch_add(micros_since(present_start));
+            FrameCounters& counters = frame_counters();
+            counters.frame_counter.fetch_add(1);
+            send_frame_to_video(std::move(captured), static_cast<std::uint32_t>(record.frame_width),
+                                static_cast<std::uint32_t>(record.frame_height));
+            if (const std::optional<std::uint64_t> interval = frame_interval_us())
+                note_frame_interval(*interval);
+            const std::uint64_t shown = counters.frames_shown.fetch_add(1) + 1;
+            dump_frame_if_due(handles, record, shown);
+        }
+    }
+    refresh_presence();
+    log_frame_stats(stats_window_size[0], stats_window_size[1]);
+    if (run_entry::rendering()) pacing::inputs().headless.store(true);
+    pacing::pace_frame();
+    return true;
+}
+
+void note_display_refresh(std::optional<double> refresh, bool vsync) {
+    static std::mutex lock;
+    static bool logged = false;
+    static std::uint64_t period = 0;
+    static bool kept_vsync = false;
+    std::lock_guard hold(lock);
+    pacing::PacingInputs& inputs = pacing::inputs();
+    const double rate = refresh.value_or(0.0);
+    inputs.refresh.store(rate);
+    const std::uint64_t new_period =
+        gfx::display_period_ns(rate, refresh.has_value(), inputs.smooth_frames.load());
+    const bool unchanged = new_period == period && vsync == kept_vsync;
+    period = new_period;
+    kept_vsync = vsync;
+    inputs.vsync.store(vsync);
+    if (unchanged && logged) return;
+    logged = true;
+    logfile::write_program_line(gfx::refresh_line(rate, refresh.has_value(), vsync, new_period));
+}
+
+}  // namespace zelk::shell
+
+namespace zelk::gfx {
+
+void frame_limit(bool up) {
+    pacing::PacingInputs& inputs = pacing::inputs();
+    inputs.frame_limit.store(
+        step_frame_limit(inputs.frame_limit.load(), up, inputs.refresh.load(), inputs.smooth_frames.load()));
+}
+
+}  // namespace zelk::gfx

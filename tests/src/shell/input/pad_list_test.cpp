@@ -1,0 +1,82 @@
+#include <string>
+#include <vector>
+
+#include "pad_fixture.hpp"
+#include "shell/input/pad_list.hpp"
+
+namespace zelk::shell::test_pads {
+namespace {
+
+bool listed(std::int32_t id) {
+    const std::vector<std::uint32_t> ids = listed_pads();
+    return std::find(ids.begin(), ids.end(), static_cast<std::uint32_t>(id)) != ids.end();
+}
+
+TEST_F(PadPump, AVirtualGamepadIsOpenedDrivesTheMenusAndIsClosedWhenUnplugged) {
+    const std::optional<std::int32_t> pad = sdl::attach_virtual_pad("zelk test pad", true);
+    ASSERT_TRUE(pad);
+    pump_at(100);
+    EXPECT_EQ(log_.lines(),
+              std::vector<std::string>{"platform: zelk test pad appeared; a gamepad for the menus: true"});
+    EXPECT_TRUE(listed(*pad));
+    EXPECT_EQ(input_->pads_changed.exchange(0), 1);
+
+    // SDL reports the button both as a gamepad button and as a joystick button; the menus take it once.
+    ASSERT_TRUE(sdl::set_virtual_button(*pad, dpad_down, true));
+    ASSERT_TRUE(sdl::set_virtual_button(*pad, south, true));
+    pump_at(200);
+    EXPECT_EQ(input_->menu_presses.load(), 1u);
+    EXPECT_EQ(input_->menu_signal.load(), 1);
+    ASSERT_TRUE(sdl::set_virtual_button(*pad, south, false));
+    pump_at(300);
+    pump_at(600);
+    EXPECT_EQ(take_last_key(), code_down);
+
+    ASSERT_TRUE(sdl::detach_virtual_pad(*pad));
+    pump_at(700);
+    EXPECT_FALSE(listed(*pad));
+    EXPECT_EQ(input_->pads_changed.exchange(0), 1);
+}
+
+TEST_F(PadPump, APlainJoystickIsNoGamepadForTheMenus) {
+    const std::optional<std::int32_t> stick = sdl::attach_virtual_pad("zelk test stick", false, 4, 1);
+    ASSERT_TRUE(stick);
+    pump_at(100);
+    EXPECT_EQ(log_.lines(),
+              std::vector<std::string>{"platform: zelk test stick appeared; a gamepad for the menus: false"});
+    EXPECT_FALSE(listed(*stick));
+    EXPECT_EQ(input_->pads_changed.exchange(0), 1);
+    // Its events reach the menus once something has opened it (the input thread does).
+    ASSERT_TRUE(sdl::open_virtual_joystick(*stick));
+    ASSERT_TRUE(sdl::set_virtual_hat(*stick, 0, 0x02));
+    log_.clear();
+    pump_at(200);
+    EXPECT_EQ(take_last_key(), code_right);
+    ASSERT_TRUE(sdl::set_virtual_button(*stick, 1, true));
+    pump_at(300);
+    EXPECT_EQ(take_last_key(), code_escape);
+    EXPECT_EQ(log_.lines(),
+              std::vector<std::string>{"platform: zelk test stick button 2 in the menus (back)"});
+    ASSERT_TRUE(sdl::detach_virtual_pad(*stick));
+    pump_at(400);
+}
+
+TEST_F(PadPump, ClosingADeviceClosesEveryEntryOfIt) {
+    const std::optional<std::int32_t> first = sdl::attach_virtual_pad("zelk first pad", true);
+    const std::optional<std::int32_t> second = sdl::attach_virtual_pad("zelk second pad", true);
+    ASSERT_TRUE(first && second);
+    pump_at(100);
+    open_pad(input_.get(), *first);
+    const std::vector<std::uint32_t> before = listed_pads();
+    EXPECT_EQ(std::count(before.begin(), before.end(), static_cast<std::uint32_t>(*first)), 2);
+    close_pad(input_.get(), *first);
+    EXPECT_FALSE(listed(*first));
+    EXPECT_TRUE(listed(*second));
+    ASSERT_TRUE(sdl::detach_virtual_pad(*first));
+    ASSERT_TRUE(sdl::detach_virtual_pad(*second));
+    pump_at(200);
+    EXPECT_FALSE(listed(*second));
+}
+
+}  // namespace
+}  // namespace zelk::shell::test_pads

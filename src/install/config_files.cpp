@@ -11,9 +11,9 @@
 #include <optional>
 #include <span>
 
-#include "files/host_path.hpp"
-#include "files/open_files.hpp"
-#include "files/resolve_path.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/host_path.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"
 #include "stand_ins/settings_text.hpp"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <deque>
 
-#include "files/open_files.hpp"
-#include "files/resolve_path.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "zelk/core/files/wildcard.hpp"
 
 namespace zelk::install {

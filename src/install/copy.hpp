@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/list_folder.hpp"
+#include "files/paths/list_folder.hpp"
 #include "install/install_error.hpp"
 #include "install/vars.hpp"
 #include "zelk/core/install/model.hpp"

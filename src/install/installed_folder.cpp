@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/strings/code_page.hpp"

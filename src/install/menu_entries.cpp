@@ -10,9 +10,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "files/host_path.hpp"
-#include "files/list_folder.hpp"
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/host_path.hpp"
+#include "files/paths/list_folder.hpp"
 #include "install/installed_folder.hpp"
 #include "zelk/core/gfx/png_write.hpp"
 #include "zelk/platform/program_log.hpp"

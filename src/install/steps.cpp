@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/open_files.hpp"
-#include "files/resolve_path.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "install/config_files.hpp"
 #include "install/directories.hpp"
 #include "install/installed_folder.hpp"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "install/installed_folder.hpp"
 #include "stand_ins/settings_text.hpp"
 

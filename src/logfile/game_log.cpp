@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fatal/last_file_name.hpp"
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 
 namespace zelk::logfile {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/scratch.hpp"
+#include "files/open/scratch.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "install/vars.hpp"

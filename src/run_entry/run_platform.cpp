@@ -7,8 +7,8 @@
 
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
-#include "files/host_path.hpp"
-#include "files/import.hpp"
+#include "files/import/import.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "owners/owners.hpp"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "fatal/refuse.hpp"
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "zelk/platform/program_log.hpp"
 

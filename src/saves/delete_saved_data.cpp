@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "files/host_path.hpp"
-#include "files/list_folder.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
+#include "files/paths/list_folder.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "zelk/platform/program_log.hpp"
 

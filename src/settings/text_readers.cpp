@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/base/memory/range_check.hpp"
 
 namespace zelk::settings {

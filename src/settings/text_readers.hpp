@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/scratch.hpp"
+#include "files/open/scratch.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::settings {

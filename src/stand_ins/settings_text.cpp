@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/core/strings/code_page.hpp"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "files/open_files.hpp"
-#include "files/resolve_path.hpp"
-#include "files/search.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/resolve_path.hpp"
+#include "files/paths/search.hpp"
 #include "logfile/game_log.hpp"
 #include "logfile/number_lines.hpp"
 #include "zelk/base/memory/memory_lists.hpp"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "files/scratch.hpp"
+#include "files/open/scratch.hpp"
 #include "strings/language_owner.hpp"
 #include "zelk/base/error.hpp"
 

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "files/open_files.hpp"
-#include "files/resolve_path.hpp"
-#include "files/search.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/resolve_path.hpp"
+#include "files/paths/search.hpp"
 #include "strings/case_tables.hpp"
 #include "strings/corrections.hpp"
-#include "zelk/platform/program_log.hpp"
 #include "zelk/core/strings/added_texts.hpp"
 #include "zelk/core/strings/code_page.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::language {
 namespace {

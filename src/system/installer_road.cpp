@@ -1,6 +1,6 @@
 #include "system/installer_road.hpp"
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/scaling/rescale_picture.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "install/config_files.hpp"

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "fatal/report.hpp"
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "install/after_exit.hpp"
 #include "install/config_files.hpp"
 #include "logfile/game_log.hpp"

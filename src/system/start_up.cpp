@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "fatal/refuse.hpp"
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "install/config_files.hpp"

@@ -1,7 +1,7 @@
 #include "gfx/fonts/blend_palette.hpp"
 
 #include "fatal/refuse.hpp"
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/fonts/glyph_record.hpp"
 
 namespace zelk::gfx {

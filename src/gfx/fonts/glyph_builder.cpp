@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fatal/refuse.hpp"
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/fonts/glyph_record.hpp"
 #include "gfx/pictures/picture_log.hpp"
 #include "gfx/pictures/read_pcx_8bit.hpp"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/pictures/read_pcx_8bit.hpp"
 #include "gfx/pictures/read_png.hpp"
 #include "zelk/core/strings/code_page.hpp"

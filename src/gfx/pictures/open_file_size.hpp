@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 
 namespace zelk::files {
 

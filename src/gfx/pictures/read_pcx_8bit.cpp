@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "files/file_failure.hpp"
-#include "files/open_files.hpp"
+#include "files/open/file_failure.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/pictures/read_pcx_24bit.hpp"
 #include "zelk/base/memory/host_hooks.hpp"

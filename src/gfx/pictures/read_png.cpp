@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/pictures/decode_png.hpp"
 #include "gfx/pictures/open_file_size.hpp"
 #include "zelk/core/gfx/png.hpp"

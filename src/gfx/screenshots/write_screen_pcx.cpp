@@ -7,12 +7,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "files/file_failure.hpp"
-#include "files/host_path.hpp"
-#include "files/open_files.hpp"
+#include "files/open/file_failure.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
-#include "files/resolve_path.hpp"
-#include "files/search.hpp"
+#include "files/paths/resolve_path.hpp"
+#include "files/paths/search.hpp"
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "zelk/core/gfx/png_write.hpp"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "gfx/textures/paste_icon_texture.hpp"
 #include "gfx/textures/texture_picture_steps.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"

@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "system/command_line.hpp"
 #include "zelk/base/text/trim.hpp"
 

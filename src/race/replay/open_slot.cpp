@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "files/file_failure.hpp"
-#include "files/file_times.hpp"
-#include "files/resolve_path.hpp"
+#include "files/open/file_failure.hpp"
+#include "files/open/file_times.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/core/files/paths.hpp"
 

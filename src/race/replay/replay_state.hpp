@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/core/replay/format.hpp"
 
 namespace zelk::race::replay {

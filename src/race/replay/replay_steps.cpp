@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 
 namespace zelk::race::replay {

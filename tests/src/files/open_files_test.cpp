@@ -1,4 +1,4 @@
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "files/file_failure.hpp"
-#include "files/resolve_path.hpp"
-#include "files/scratch.hpp"
+#include "files/open/file_failure.hpp"
+#include "files/open/scratch.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "log_lines.hpp"
 #include "zelk/test/temp_dir.hpp"
 

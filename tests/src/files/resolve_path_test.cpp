@@ -1,4 +1,4 @@
-#include "files/resolve_path.hpp"
+#include "files/paths/resolve_path.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/search.hpp"
+#include "files/paths/search.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "files/resolve_path.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "in_folder.hpp"
 #include "install/installed_folder.hpp"
 

@@ -1,4 +1,4 @@
-#include "files/import.hpp"
+#include "files/import/import.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "files/zip_reader.hpp"
+#include "files/import/zip_reader.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zip_builder.hpp"
 

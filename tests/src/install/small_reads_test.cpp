@@ -1,10 +1,10 @@
-#include "files/small_reads.hpp"
+#include "files/open/small_reads.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "files/file_times.hpp"
+#include "files/open/file_times.hpp"
 #include "in_folder.hpp"
 #include "zelk/core/files/dos_time.hpp"
 

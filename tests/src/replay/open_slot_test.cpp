@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "files/file_times.hpp"
+#include "files/open/file_times.hpp"
 #include "install/directories.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/test/program_log.hpp"

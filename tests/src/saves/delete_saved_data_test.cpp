@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "files/list_folder.hpp"
+#include "files/paths/list_folder.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 

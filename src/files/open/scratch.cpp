@@ -1,4 +1,4 @@
-#include "files/scratch.hpp"
+#include "files/open/scratch.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "files/search.hpp"
+#include "files/paths/search.hpp"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "files/host_path.hpp"
-#include "files/list_folder.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
+#include "files/paths/list_folder.hpp"
 #include "zelk/core/files/wildcard.hpp"
 #include "zelk/core/strings/code_page.hpp"
 

@@ -1,4 +1,4 @@
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <unordered_map>
 
 #include "fatal/last_file_name.hpp"
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
-#include "files/resolve_path.hpp"
+#include "files/paths/resolve_path.hpp"
 
 namespace zelk::files {
 

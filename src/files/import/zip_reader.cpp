@@ -1,4 +1,4 @@
-#include "files/zip_reader.hpp"
+#include "files/import/zip_reader.hpp"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "files/small_reads.hpp"
+#include "files/open/small_reads.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "files/file_failure.hpp"
+#include "files/open/file_failure.hpp"
 
 #include <array>
 

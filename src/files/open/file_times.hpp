@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::files::io {

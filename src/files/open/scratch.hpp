@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 

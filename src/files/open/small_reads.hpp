@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "zelk/base/memory/plain_buffer.hpp"
 
 namespace zelk::files {

@@ -1,4 +1,4 @@
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>

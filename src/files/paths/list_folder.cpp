@@ -1,11 +1,11 @@
-#include "files/list_folder.hpp"
+#include "files/paths/list_folder.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "files/host_path.hpp"
+#include "files/paths/host_path.hpp"
 
 namespace zelk::files {
 

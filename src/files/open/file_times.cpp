@@ -1,4 +1,4 @@
-#include "files/file_times.hpp"
+#include "files/open/file_times.hpp"
 
 #include <sys/stat.h>
 

@@ -107,6 +107,7 @@ std::unique_ptr<SceneOwner> build_scene() {
     for (auto& recorder : scene->recorders) recorder.marks.fill(0xFF);
     scene->recorders[0].words.fill(0xFFFFFC43u);
     scene->path_texts = build_path_texts();
+    scene->system_textures.texts = scene->path_texts;
     for (auto& record : scene->work_records) record.assign(393392, 0);
     return scene;
 }

@@ -18,6 +18,7 @@
 #include "files/open/scratch.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/window_record.hpp"
+#include "gfx/textures/reload_system_textures.hpp"
 #include "install/vars.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -144,8 +145,17 @@ struct DrawRecorder {
 struct SceneOwner {
     std::array<DrawRecorder, 4> recorders;
     std::array<ViewRecord, 8> views;
+    // The file numbers texts (scene::file_numbers_store).
     std::array<std::uint8_t, owners::path_table_size> path_texts{};
     std::array<Bytes, 3> work_records;
+    // What the level-load steps set: the word several steps leave their last intermediate value
+    // in, the copy of the race-level flag, the system-plate slots (0xFF: none), the two refresh
+    // switches, and the texture tables of the system-texture reload with its plate table.
+    std::int32_t temporary = 0;
+    std::uint8_t race_level = 0;
+    std::array<std::uint8_t, 8192> system_plate_slots{};
+    std::array<std::uint32_t, 2> refresh_switches{};
+    scene::SystemTextureTables system_textures;
 };
 
 struct SoundSlot {
@@ -180,6 +190,8 @@ struct AudioOwner {
     std::uint32_t device_setting = 0;
     std::uint32_t master_volume = 0;
     std::uint32_t sounds_stopped = 0;
+    // The copy of the race-level flag that the audio command queue reads.
+    std::atomic<std::uint32_t> race_level{0};
 };
 
 struct ControlBlock {

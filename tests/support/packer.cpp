@@ -66,3 +66,18 @@ std::vector<std::uint8_t> pack_codes(const std::vector<PackCode>& codes, std::in
 }
 
 }  // namespace zelk::test
+
+namespace zelk::test {
+
+std::vector<std::uint8_t> pack_words(const std::vector<std::uint8_t>& bytes) {
+    std::vector<PackCode> codes;
+    codes.reserve((bytes.size() + 3) / 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4 && at + k < bytes.size(); ++k) word |= std::uint32_t{bytes[at + k]} << (8 * k);
+        codes.push_back(word == 0 ? PackCode{PackCode::Zero} : PackCode{PackCode::Literal32, word});
+    }
+    return pack_codes(codes);
+}
+
+}  // namespace zelk::test

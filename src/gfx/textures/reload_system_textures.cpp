@@ -22,6 +22,18 @@ void put_text(std::array<std::uint8_t, texture_texts_size>& texts, std::size_t a
     std::memcpy(texts.data() + at, text.data(), text.size());
 }
 
+const std::array<std::uint8_t, texture_texts_size>& sheet_texts() {
+    static const auto texts = [] {
+        std::array<std::uint8_t, texture_texts_size> made{};
+        put_text(made, 387, "files\\b\\tx1822.pcx");
+        put_text(made, 406, "files\\b\\tx1823.pcx");
+        put_text(made, 425, "files\\b\\tx1824.pcx");
+        put_text(made, 444, "files\\b\\tx1825.pcx");
+        return made;
+    }();
+    return texts;
+}
+
 void log_line(std::string_view text, std::uint8_t level) {
     logfile::write_line(text, true, level);
 }
@@ -111,12 +123,8 @@ Status report_progress(SystemTextureHandles& h, LoadProgress& progress, std::uin
 
 }  // namespace
 
-SystemTextureTables::SystemTextureTables() {
+SystemTextureTables::SystemTextureTables() : texts(sheet_texts()) {
     kind_positions.fill(no_entry);
-    put_text(texts, 387, "files\\b\\tx1822.pcx");
-    put_text(texts, 406, "files\\b\\tx1823.pcx");
-    put_text(texts, 425, "files\\b\\tx1824.pcx");
-    put_text(texts, 444, "files\\b\\tx1825.pcx");
 }
 
 Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "gfx/owner.hpp"
 #include "gfx/pictures/picture_load.hpp"
@@ -21,15 +22,17 @@ inline constexpr std::size_t texture_texts_size = 464;
 inline constexpr std::size_t icon_count = 36;
 inline constexpr std::uint32_t car_kind = 256;  // the kind whose position is the first car texture's
 
-// STAND-IN until the level's tables land with the course loading: the tables this step reads and
-// rebuilds.
+// STAND-IN until the texture slot tables land: the tables this step reads and rebuilds. The level
+// load fills kind_numbers (the plate table) and points texts at the scene owner's texts.
 struct SystemTextureTables {
     std::uint32_t count = 0;                                        // positions in use, 1 .. 1024
     std::array<std::uint32_t, system_texture_room> kind_positions;  // no_entry: none
     std::array<std::uint32_t, system_texture_room> kind_numbers{};  // 0: none
     std::array<std::uint32_t, system_texture_room> position_numbers{};
     std::array<std::uint32_t, system_texture_room> loaded_numbers{};
-    std::array<std::uint8_t, texture_texts_size> texts{};  // the icon sheets at 387, 406, 425, 444
+    // The file numbers texts (the icon sheets at 387, 406, 425, 444): the scene owner's once the
+    // level load has set them, else a table of the four sheets alone.
+    std::span<const std::uint8_t, texture_texts_size> texts;
     std::uint32_t icon_position = no_entry;
     std::array<std::uint32_t, icon_count> icon_x{};
     std::array<std::uint32_t, icon_count> icon_y{};

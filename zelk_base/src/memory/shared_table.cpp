@@ -143,6 +143,24 @@ Status write_course_bytes(CourseTables& tables, SharedTable& table, std::size_t 
     return ok();
 }
 
+Status replace_all(SharedTable& table, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > table.storage_size()) return Error::bad_input(std::string(larger_than_room));
+    table.set_absent();
+    std::atomic<std::uint32_t>* words = table.words();
+    const std::size_t whole = bytes.size() / 4;
+    for (std::size_t w = 0; w < whole; ++w) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes.data() + 4 * w, 4);
+        words[w].store(word, std::memory_order_relaxed);
+    }
+    if (const std::size_t rest = bytes.size() % 4; rest != 0) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, bytes.data() + 4 * whole, rest);
+        words[whole].store(word, std::memory_order_relaxed);
+    }
+    return table.set_byte_length(bytes.size());
+}
+
 Result<std::uint8_t> object_face_byte(const SharedTable& faces, std::uint32_t address) {
     return read_value<std::uint8_t>(faces, address, outside_object_faces);
 }

@@ -17,3 +17,9 @@ struct PackCode {
 std::vector<std::uint8_t> pack_codes(const std::vector<PackCode>& codes, std::int64_t count = -1);
 
 }  // namespace zelk::test
+
+namespace zelk::test {
+// Packs bytes (zero-padded to whole words) as a stream of one code a word: zero words as zero
+// codes, others as 32-bit literals.
+std::vector<std::uint8_t> pack_words(const std::vector<std::uint8_t>& bytes);
+}  // namespace zelk::test

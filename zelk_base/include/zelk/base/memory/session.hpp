@@ -7,14 +7,19 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
+#include "zelk/base/memory/best_line_record.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/course_header.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/initial_tables.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/lazy_locked.hpp"
 #include "zelk/base/memory/once_text.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session_sections.hpp"
 #include "zelk/base/memory/shared_table.hpp"
@@ -25,6 +30,20 @@ namespace zelk {
 inline constexpr std::size_t car_record_size = 1224;
 inline constexpr std::size_t car_record_view_flag = 704;  // 1 in the initial image
 using CarRecords = Image<blocks::car_count * car_record_size>;
+
+// The level load's flag and counters: the race-level flag (set by the first level-load step,
+// cleared by the race tidy), the two course memory counters and the session's memory statistics.
+struct LevelState {
+    std::uint8_t race_level = 0;
+    std::uint32_t memory_counter_a = 0;
+    std::uint32_t memory_counter_b = 0;
+    std::uint64_t bytes_in_use = 0;
+    std::uint64_t bytes_taken = 0;
+    std::uint64_t bytes_peak = 0;
+};
+
+inline constexpr std::size_t track_count = 100;
+inline constexpr std::size_t error_list_size = 8192;
 
 struct Session {
     // 1. The owner cells, one per block (blocks.hpp), each with its init function.
@@ -60,6 +79,20 @@ struct Session {
 
     // 6. Set by the replay code the first time it needs it, fixed from then on.
     OnceText working_replay_path;
+
+    // 7. What a level load leaves: the course header record, the record cell index, the lit-face
+    // count, the course presence table (1 for each track with a readable course file), the error
+    // list and the best line kept for the race set-up.
+    InlineSection<course::CourseHeader> course_header;
+    InlineSection<course::KindTables> record_cells{course::empty_kind_tables()};
+    InlineSection<std::uint32_t> lit_faces;
+    InlineSection<std::array<std::uint32_t, track_count>> course_presence;
+    InlineSection<Image<error_list_size>> error_list;
+    GuardedSlot<std::optional<race::BestLine>> kept_best_line;
+    InlineSection<LevelState> level;
+    // STAND-IN until the race owners land: their shared race record with the race variables the
+    // level load reads (track, direction, car count, car models) and the best line's words.
+    InlineSection<sections::RaceShared> race_shared;
 };
 
 namespace session {

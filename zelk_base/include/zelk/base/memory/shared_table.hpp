@@ -85,6 +85,11 @@ Result<bool> write_bytes(SharedTable& table, std::size_t offset, std::span<const
 Status write_course_bytes(CourseTables& tables, SharedTable& table, std::size_t offset,
                           std::span<const std::uint8_t> bytes);
 
+// Replaces the whole table with the bytes: more than its room is refused with "a table larger
+// than its room" and leaves it as it was; otherwise it is absent while the words are copied
+// (bytes past the last whole word padded with zero) and then has the bytes' length.
+Status replace_all(SharedTable& table, std::span<const std::uint8_t> bytes);
+
 // Readers of the objects' faces and points at 1-based byte addresses (0 is null and refused).
 Result<std::uint8_t> object_face_byte(const SharedTable& faces, std::uint32_t address);
 Result<std::uint32_t> object_face_word(const SharedTable& faces, std::uint32_t address);

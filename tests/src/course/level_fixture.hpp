@@ -1,0 +1,48 @@
+// A test inside its own temporary game folder with a fresh Session and scene owner, the game log
+// on at level 1 (read back from var\logfile.txt) and the program log read back from its mark.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../install/in_folder.hpp"
+#include "logfile/game_log.hpp"
+#include "owners/owners.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/test/course_file.hpp"
+#include "zelk/test/program_log.hpp"
+
+namespace zelk::test {
+
+class LevelTest : public InFolder {
+  protected:
+    void SetUp() override {
+        InFolder::SetUp();
+        std::filesystem::create_directories(dir.path() / "var");
+        logfile::set_log_enabled(true);
+        logfile::set_log_level(1);
+        logfile::set_log_indent(0);
+        logfile::start_log();
+        scene->path_texts = owners::build_path_texts();
+        scene->system_textures.texts = scene->path_texts;
+        program_log.clear();
+    }
+    void TearDown() override {
+        logfile::start_log();
+        logfile::set_log_indent(0);
+        InFolder::TearDown();
+    }
+    std::string game_log() const {
+        return std::filesystem::exists(dir.path() / "var/logfile.txt") ? read("var/logfile.txt") : "";
+    }
+    void set_race_word(std::size_t at, std::uint32_t value) { session->race_shared.write()->set_u32(at, value); }
+
+    std::unique_ptr<Session> session = session::build_session();
+    std::unique_ptr<SceneOwner> scene = std::make_unique<SceneOwner>();
+    ProgramLog program_log;
+};
+
+}  // namespace zelk::test

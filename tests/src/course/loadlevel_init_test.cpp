@@ -1,0 +1,151 @@
+#include "race/level/loadlevel_init.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "level_fixture.hpp"
+#include "race/level/load_level.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+
+namespace zelk::race {
+namespace {
+
+namespace rs = sections::race_shared;
+
+class LevelLoadSteps : public test::LevelTest {
+  protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        set_race_word(rs::track_number, 7);
+        load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
+        load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
+            drawn.push_back(percent);
+            return draw_result;
+        };
+    }
+    void write_stage() {
+        test::CourseFileBuilder course;
+        course.add_face(test::CourseFace::polygon());
+        course.add_point(0, 0, 0);
+        test::write_course(dir, 7, course, true);
+    }
+    std::uint32_t stored_direction() { return session::read(session->blocks_store)->u32(4452); }
+
+    LoadProgress progress{0, 100, 0};
+    std::atomic<std::uint32_t> audio_flag{0};
+    LevelLoad load{*session, *scene, progress, &audio_flag, {}, {}, {}};
+    std::vector<std::uint32_t> sent, drawn;
+    Status draw_result = ok();
+};
+
+TEST_F(LevelLoadSteps, EveryStepRunsInOrderWithItsProgress) {
+    write_stage();
+    ASSERT_TRUE(loadlevel_init(load).ok());
+    const std::vector<std::uint32_t> expected = {0, 2, 4, 6, 7, 8, 10, 14, 15, 19, 20,
+                                                 30, 80, 90, 92, 94, 95, 96, 98, 99, 100, 100};
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(progress.from, 30u);
+    EXPECT_EQ(progress.to, 80u);
+    const std::string log = game_log();
+    std::size_t at = log.find("LOADLEVEL_INIT : start\r\n");
+    ASSERT_NE(at, std::string::npos) << log;
+    for (std::string_view name : {"LOADLEVEL_INIT : objects_init", "LOADLEVEL_INIT : alloc coursemem",
+                                  "LOADLEVEL_INIT : load texture info", "LOADLEVEL_INIT : load prefs",
+                                  "LOADLEVEL_INIT : locacurrcourse", "LOADLEVEL_INIT : setplatesall",
+                                  "LOADLEVEL_INIT : render3d initmud", "LOADLEVEL_INIT : initoverlay",
+                                  "LOADLEVEL_INIT : finis"}) {
+        const std::size_t next = log.find(std::string("\r\n") + std::string(name) + "\r\n", at);
+        ASSERT_NE(next, std::string::npos) << name << "\n" << log;
+        at = next;
+    }
+    // The course file's own trace runs indented by 3 under its step.
+    EXPECT_NE(log.find("LOADLEVEL_INIT : locacurrcourse\r\n   loadlevel done next this then ok"), std::string::npos)
+        << log;
+    EXPECT_EQ(logfile::log_indent(), 0);
+    EXPECT_EQ(session->level.read()->race_level, 1);
+    EXPECT_EQ(scene->race_level, 1);
+    EXPECT_EQ(audio_flag.load(), 1u);
+    EXPECT_EQ(session->course.info.byte_length(), 0x400000u);
+    EXPECT_EQ(scene->system_plate_slots[8191], 0xFF);
+}
+
+TEST_F(LevelLoadSteps, SomeTracksRunTheCourseTheOtherWay) {
+    write_stage();
+    struct Case {
+        std::uint32_t track, direction, stored;
+    };
+    for (Case c : {Case{34, 0, 1}, Case{31, 1, 0}, Case{81, 0, 1}, Case{35, 0, 0}, Case{35, 1, 1}}) {
+        set_race_word(rs::track_number, c.track);
+        set_race_word(rs::course_direction, c.direction);
+        (void)loadlevel_init(load);  // tracks other than 7 have no course file
+        EXPECT_EQ(stored_direction(), c.stored) << c.track << " " << c.direction;
+    }
+}
+
+TEST_F(LevelLoadSteps, AMissingCourseFileEndsTheLoadAtItsStep) {
+    auto result = loadlevel_init(load);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), Error::recoverable(std::string(stage_unreadable)));
+    const std::string log = game_log();
+    EXPECT_NE(log.find("LOADLEVEL_INIT : locacurrcourse"), std::string::npos);
+    EXPECT_EQ(log.find("LOADLEVEL_INIT : clearsysplates"), std::string::npos) << log;
+    EXPECT_EQ(sent.back(), 15u);
+    EXPECT_EQ(logfile::log_indent(), 3);  // left raised by the failure
+}
+
+TEST_F(LevelLoadSteps, NineCarsAreMoreThanThePlatesHold) {
+    write_stage();
+    set_race_word(rs::car_count, 9);
+    auto result = loadlevel_init(load);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), Error::bad_input(std::string(too_many_cars)));
+}
+
+TEST_F(LevelLoadSteps, ThePlateTableTakesThePictureListsFixedPlatesAndCarPlates) {
+    {
+        auto prefs = session::write(session->scene_vars);
+        prefs->set_u32(6344 + 4 * 51, 111);   // picture list a, entry 51
+        prefs->set_u32(6344 + 4 * 52, 999);   // past the 52 taken
+        prefs->set_u32(6600 + 4 * 47, 222);   // picture list b, entry 47
+        prefs->set_u32(6856 + 4 * 7, 333);    // picture list c, entry 7
+    }
+    set_race_word(rs::car_count, 2);
+    set_race_word(rs::car_model(0), 6);
+    set_race_word(rs::car_model(1), 40);  // clamped to 33
+    ASSERT_TRUE(set_all_plates(load).ok());
+    const auto& plates = scene->system_textures.kind_numbers;
+    EXPECT_EQ(plates[51], 111u);
+    EXPECT_EQ(plates[52], 0u);
+    EXPECT_EQ(plates[111], 222u);
+    EXPECT_EQ(plates[135], 333u);
+    EXPECT_EQ(plates[192], 1800u);
+    EXPECT_EQ(plates[202], 900u);
+    EXPECT_EQ(plates[599], 1820u);
+    EXPECT_EQ(plates[256], 1232u);
+    EXPECT_EQ(plates[263], 1239u);
+    EXPECT_EQ(plates[264], 1264u);
+    EXPECT_EQ(plates[272], 0u);
+    EXPECT_EQ(progress.current, 80u);
+}
+
+TEST_F(LevelLoadSteps, AFailingDrawEndsTheLoad) {
+    write_stage();
+    draw_result = Error::bad_input("no loading frame");
+    auto result = loadlevel_init(load);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().text, "no loading frame");
+    EXPECT_EQ(drawn, std::vector<std::uint32_t>{0});
+}
+
+TEST(CourseInfoRoom, ARoomUnderFourMegabytesIsRefusedBeforeAnyFileIsRead) {
+    SharedTable small{"no course info", 0x3FFFFC};
+    auto result = prepare_course_info(small);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), Error::bad_input("a table larger than its room"));
+    EXPECT_TRUE(small.absent());
+}
+
+}  // namespace
+}  // namespace zelk::race

@@ -1,0 +1,42 @@
+// The shared race record: the race variables and the best line's words of the race owners, as a
+// byte image in the game's layout (byte positions within the record). Only the fields that the
+// course loading reads and writes are named here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "zelk/base/memory/image.hpp"
+
+namespace zelk::sections::race_shared {
+
+inline constexpr std::size_t mud_colours = 0;      // 256 words
+inline constexpr std::size_t surface_shares = 1024;  // 16 i32
+inline constexpr std::size_t camera_1_count = 1280;
+inline constexpr std::size_t camera_2_count = 1284;
+inline constexpr std::size_t numblo = 1332;
+inline constexpr std::size_t numsorted = 1336;
+inline constexpr std::size_t numsortedm1 = 1340;
+inline constexpr std::size_t line_tag = 1344;
+inline constexpr std::size_t map_anchor_count = 1348;
+inline constexpr std::size_t track_number = 1352;
+inline constexpr std::size_t course_direction = 1356;
+inline constexpr std::size_t game_mode = 1364;
+inline constexpr std::size_t player_slots = 1088;  // 8 words
+inline constexpr std::size_t car_models = 1120;    // 8 words: the model of each car
+inline constexpr std::size_t gearboxes = 1152;     // 8 words
+inline constexpr std::size_t car_count = 1520;
+inline constexpr std::size_t player_count = 1524;
+inline constexpr std::size_t size = 1552;
+
+constexpr std::size_t car_model(std::size_t car) {
+    return car_models + 4 * car;
+}
+static_assert(car_model(7) + 4 == gearboxes);
+static_assert(player_count + 4 <= size);
+
+}  // namespace zelk::sections::race_shared
+
+namespace zelk::sections {
+using RaceShared = Image<race_shared::size>;
+}

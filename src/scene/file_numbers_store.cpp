@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fatal/refuse.hpp"
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "owners/owners.hpp"
 #include "race/level/course_paths.hpp"
 #include "zelk/base/memory/session.hpp"

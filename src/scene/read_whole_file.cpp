@@ -1,6 +1,6 @@
 #include "scene/read_whole_file.hpp"
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 
 namespace zelk::scene {
 

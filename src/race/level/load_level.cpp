@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/open_files.hpp"
+#include "files/open/open_files.hpp"
 #include "logfile/damaged_file.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"

@@ -19,7 +19,7 @@
 #include "gfx/owner.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "gfx/screen_modes/try_screen_mode.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
 #include "logfile/game_log.hpp"
 #include "stand_ins/settings_text.hpp"
 #include "zelk/base/math/random.hpp"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "install/installer.hpp"
-#include "install/window_host.hpp"
+#include "install/pages/installer.hpp"
+#include "install/pages/window_host.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 

@@ -7,8 +7,8 @@
 
 #include "fatal/report.hpp"
 #include "files/open/open_files.hpp"
-#include "install/after_exit.hpp"
-#include "install/config_files.hpp"
+#include "install/installed/after_exit.hpp"
+#include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"

@@ -17,7 +17,7 @@
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
-#include "install/config_files.hpp"
+#include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
 #include "stand_ins/subsystems.hpp"

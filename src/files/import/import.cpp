@@ -15,7 +15,7 @@
 #include "files/import/zip_reader.hpp"
 #include "files/open/open_files.hpp"
 #include "files/paths/host_path.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
 #include "standalone/note_line.hpp"
 
 namespace zelk::files {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "install/directories.hpp"
+#include "install/steps/directories.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::files {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "install/installed_folder.hpp"
-#include "install/menu_entries.hpp"
+#include "install/installed/installed_folder.hpp"
+#include "install/installed/menu_entries.hpp"
 #include "zelk/platform/program_log.hpp"
 
 extern char** environ;

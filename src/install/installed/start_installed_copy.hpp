@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 
 namespace zelk::shell {
 

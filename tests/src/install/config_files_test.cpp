@@ -1,4 +1,4 @@
-#include "install/config_files.hpp"
+#include "install/steps/config_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "files/paths/resolve_path.hpp"
 #include "in_folder.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
 
 namespace zelk::install {
 namespace {

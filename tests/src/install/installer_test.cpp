@@ -1,4 +1,4 @@
-#include "install/installer.hpp"
+#include "install/pages/installer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "in_folder.hpp"
-#include "install/draw_items.hpp"
-#include "install/page_items.hpp"
+#include "install/pages/draw_items.hpp"
+#include "install/pages/page_items.hpp"
 #include "step_host.hpp"
 #include "zelk/core/install/model.hpp"
 

@@ -1,4 +1,4 @@
-#include "install/menu_entries.hpp"
+#include "install/installed/menu_entries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "install/after_exit.hpp"
+#include "install/installed/after_exit.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "install/steps.hpp"
+#include "install/steps/steps.hpp"
 #include "shell/window/window_follow.hpp"
 
 namespace zelk::test {

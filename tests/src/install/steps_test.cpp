@@ -1,4 +1,4 @@
-#include "install/steps.hpp"
+#include "install/steps/steps.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "in_folder.hpp"
-#include "install/config_files.hpp"
-#include "install/directories.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
+#include "install/steps/config_files.hpp"
+#include "install/steps/directories.hpp"
 #include "step_host.hpp"
 #include "zelk/test/program_log.hpp"
 

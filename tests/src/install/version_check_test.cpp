@@ -1,4 +1,4 @@
-#include "install/version_check.hpp"
+#include "install/steps/version_check.hpp"
 
 #include <gtest/gtest.h>
 

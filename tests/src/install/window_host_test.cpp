@@ -1,7 +1,7 @@
 // The installer's pages over the game's own window on SDL's dummy screen: keys and typed text
 // go through SDL's event queue and the window pump, the texts come from a published lexicon and
 // are drawn and measured with the fonts built from synthetic sheets.
-#include "install/window_host.hpp"
+#include "install/pages/window_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "in_folder.hpp"
-#include "install/installer.hpp"
+#include "install/pages/installer.hpp"
 #include "shell/window/window_follow.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/strings/string_table.hpp"

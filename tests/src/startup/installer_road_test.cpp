@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "install/directories.hpp"
-#include "install/version_check.hpp"
+#include "install/steps/directories.hpp"
+#include "install/steps/version_check.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/test/language_files.hpp"

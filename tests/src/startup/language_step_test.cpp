@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gfx/pictures/neighbours.hpp"
-#include "install/config_files.hpp"
-#include "install/directories.hpp"
-#include "install/window_host.hpp"
+#include "install/pages/window_host.hpp"
+#include "install/steps/config_files.hpp"
+#include "install/steps/directories.hpp"
 #include "shell/window/waits.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"

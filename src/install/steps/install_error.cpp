@@ -1,4 +1,4 @@
-#include "install/install_error.hpp"
+#include "install/steps/install_error.hpp"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
-#include "install/version_check.hpp"
+#include "install/steps/version_check.hpp"
 
 #include <cstring>
 #include <vector>
 
 #include "files/open/open_files.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
 #include "stand_ins/settings_text.hpp"
 
 namespace zelk::install::installed_folder {

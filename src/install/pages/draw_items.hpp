@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "install/page_items.hpp"
+#include "install/pages/page_items.hpp"
 
 namespace zelk::install::draw_pieces {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "install/installed/start_installed_copy.hpp"
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {

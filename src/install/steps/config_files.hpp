@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {

@@ -1,4 +1,4 @@
-#include "install/window_host.hpp"
+#include "install/pages/window_host.hpp"
 
 #include <chrono>
 #include <thread>
@@ -11,7 +11,7 @@
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
-#include "install/made_texts.hpp"
+#include "install/pages/made_texts.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_closed_watch.hpp"
 #include "shell/window/window_follow.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "install/copy.hpp"
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
+#include "install/steps/copy.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "install/page_sink.hpp"
-#include "install/steps.hpp"
-#include "install/vars.hpp"
+#include "install/pages/page_sink.hpp"
+#include "install/pages/vars.hpp"
+#include "install/steps/steps.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {

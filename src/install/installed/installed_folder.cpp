@@ -1,4 +1,4 @@
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

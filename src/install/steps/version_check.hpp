@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install::installed_folder {

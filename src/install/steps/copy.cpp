@@ -1,4 +1,4 @@
-#include "install/copy.hpp"
+#include "install/steps/copy.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

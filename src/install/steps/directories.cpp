@@ -1,4 +1,4 @@
-#include "install/directories.hpp"
+#include "install/steps/directories.hpp"
 
 #include <algorithm>
 #include <mutex>

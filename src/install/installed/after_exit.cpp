@@ -1,4 +1,4 @@
-#include "install/after_exit.hpp"
+#include "install/installed/after_exit.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <cstring>
 #include <thread>
 
-#include "install/copy.hpp"
-#include "install/installed_folder.hpp"
-#include "install/menu_entries.hpp"
+#include "install/installed/installed_folder.hpp"
+#include "install/installed/menu_entries.hpp"
+#include "install/steps/copy.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {

@@ -1,4 +1,4 @@
-#include "install/config_files.hpp"
+#include "install/steps/config_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include "files/open/open_files.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/resolve_path.hpp"
-#include "install/directories.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
+#include "install/steps/directories.hpp"
 #include "stand_ins/settings_text.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/base/text/trim.hpp"

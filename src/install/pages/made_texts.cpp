@@ -1,4 +1,4 @@
-#include "install/made_texts.hpp"
+#include "install/pages/made_texts.hpp"
 
 #include <array>
 #include <string_view>

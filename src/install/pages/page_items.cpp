@@ -1,4 +1,4 @@
-#include "install/page_items.hpp"
+#include "install/pages/page_items.hpp"
 
 #include "zelk/base/memory/range_check.hpp"
 

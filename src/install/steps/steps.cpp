@@ -1,4 +1,4 @@
-#include "install/steps.hpp"
+#include "install/steps/steps.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 
 #include "files/open/open_files.hpp"
 #include "files/paths/resolve_path.hpp"
-#include "install/config_files.hpp"
-#include "install/directories.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
+#include "install/steps/config_files.hpp"
+#include "install/steps/directories.hpp"
 #include "shell/window/window_follow.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -1,4 +1,4 @@
-#include "install/menu_entries.hpp"
+#include "install/installed/menu_entries.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "files/open/open_files.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/list_folder.hpp"
-#include "install/installed_folder.hpp"
+#include "install/installed/installed_folder.hpp"
 #include "zelk/core/gfx/png_write.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 
 namespace zelk::install::store {
 

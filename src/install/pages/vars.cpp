@@ -1,4 +1,4 @@
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
 
 namespace zelk::install::vars {
 

@@ -1,9 +1,9 @@
-#include "install/installer.hpp"
+#include "install/pages/installer.hpp"
 
-#include "install/config_files.hpp"
-#include "install/draw_items.hpp"
-#include "install/installed_folder.hpp"
-#include "install/page_items.hpp"
+#include "install/installed/installed_folder.hpp"
+#include "install/pages/draw_items.hpp"
+#include "install/pages/page_items.hpp"
+#include "install/steps/config_files.hpp"
 #include "zelk/core/install/model.hpp"
 #include "zelk/core/strings/code_page.hpp"
 

@@ -1,4 +1,4 @@
-#include "install/draw_items.hpp"
+#include "install/pages/draw_items.hpp"
 
 #include "zelk/base/memory/range_check.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "install/page_sink.hpp"
+#include "install/pages/page_sink.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/install/model.hpp"
 

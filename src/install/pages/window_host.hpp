@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/typefaces/typefaces_game_text.hpp"
-#include "install/installer.hpp"
+#include "install/pages/installer.hpp"
 #include "owners/owners.hpp"
 #include "shell/window/loop_handles.hpp"
 

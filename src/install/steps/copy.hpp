@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/paths/list_folder.hpp"
-#include "install/install_error.hpp"
-#include "install/vars.hpp"
+#include "install/pages/vars.hpp"
+#include "install/steps/install_error.hpp"
 #include "zelk/core/install/model.hpp"
 
 namespace zelk::install {

@@ -24,6 +24,7 @@
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/audio/audio_shared.hpp"
 
 namespace zelk {
 
@@ -180,15 +181,13 @@ struct SoundsOwner {
     std::vector<std::array<std::uint8_t, 64>> records64;
 };
 
-struct AudioOwner {
+// The audio side's shared record (queue, device words, trace switch) with the tables of the
+// samples and their names.
+struct AudioOwner : audio::AudioShared {
     std::vector<std::array<std::uint8_t, 16>> sample_state;
     std::vector<std::uint32_t> sample_values;
     std::array<std::uint32_t, 4> sixty_fours{64, 64, 64, 64};
     Bytes sample_names, male_count, female_count, rally_name, stage_speech;
-    std::uint32_t mixer_rate = 44100, mixer_value = 65, mixer_block = 1024;
-    std::atomic<std::uint8_t> audio_off{0};
-    std::uint32_t device_setting = 0;
-    std::uint32_t master_volume = 0;
     std::uint32_t sounds_stopped = 0;
     // The copy of the race-level flag that the audio command queue reads.
     std::atomic<std::uint32_t> race_level{0};

@@ -29,6 +29,22 @@ Status settings::read_settings(Owners& owners) {
     if (at.ok() && *at) logfile::set_log_level(static_cast<std::uint32_t>(read_number(bytes, **at)));
     at = find_key(bytes, "imageheapsize");
     if (at.ok() && *at) owners.language->image_heap_kb = static_cast<std::uint32_t>(read_number(bytes, **at));
+    // The sound device's five keys: either of noaudio and nosound switches the sound off.
+    audio::SoundDeviceState& device = owners.audio->device;
+    struct DeviceKey {
+        std::string_view key;
+        std::atomic<std::uint32_t>& word;
+        bool as_switch;
+    };
+    const DeviceKey keys[] = {{"noaudio", device.audio_off, true},      {"nosound", device.audio_off, true},
+                              {"audiobasefreq", device.audiobasefreq, false}, {"wavheapsize", device.wavheapsize, false},
+                              {"nomusic", device.nomusic, true}};
+    for (const DeviceKey& entry : keys) {
+        at = find_key(bytes, entry.key);
+        if (!at.ok() || !*at) continue;
+        const std::int32_t value = read_number(bytes, **at);
+        entry.word.store(entry.as_switch ? (value != 0 ? 1u : 0u) : static_cast<std::uint32_t>(value));
+    }
     return ok();
 }
 
@@ -60,10 +76,6 @@ Status gfx::take_block(PictureOwner& picture, Bytes block, std::uint32_t counted
 std::uint32_t gfx::pack_colour(const PictureOwner&, std::uint32_t rgb) {
     // The pixel format is always red in the low byte, blue in the third.
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-}
-
-Status sound::send_command(Owners&, std::uint32_t, std::uint32_t) {
-    return ok();
 }
 
 Status saves::save_game_data(Owners&) {
@@ -106,7 +118,7 @@ Status net::destroy_dplay(Owners&) {
 }
 
 Status stand_in::run_worker_body(int kind, SystemOwner& system) {
-    static constexpr std::string_view tags[] = {"INPUTTDB", "AUDIOTDB", "NETRECVTDB"};
+    static constexpr std::string_view tags[] = {"INPUTTDB", "", "NETRECVTDB"};
     const std::string_view tag = tags[kind];
     const auto worker = static_cast<sync::WorkerKind>(kind);
     const bool was_busy = sync::worker_busy(worker);

@@ -1,6 +1,6 @@
 // STAND-INS for the subsystems that the start-up steps, the main loop and the shut-down call but
-// that are not built yet: the settings and game-data loaders, the screen layer, the sound queue,
-// the input, audio and net receive bodies, the network session, the front end and the saves.
+// that are not built yet: the settings and game-data loaders, the screen layer, the input and net
+// receive bodies, the network session, the front end and the saves.
 // Each does the least its caller needs so that a run goes end to end; each is replaced by its
 // subsystem's own function under the same name.
 #pragma once
@@ -39,11 +39,6 @@ Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);
 std::uint32_t pack_colour(const PictureOwner& picture, std::uint32_t rgb);
 }  // namespace zelk::gfx
 
-namespace zelk::sound {
-// Sends an audio command and waits until the audio queue is empty.
-Status send_command(Owners& owners, std::uint32_t command, std::uint32_t value);
-}  // namespace zelk::sound
-
 namespace zelk::menu {
 // The front end: until the menu engine is built, the least game loop (front_end_loop.cpp).
 Status run_front_end(Owners& owners);
@@ -71,7 +66,7 @@ Status destroy_dplay(Owners& owners);
 }  // namespace zelk::net
 
 namespace zelk::stand_in {
-// The bodies of the input, audio and net receive workers: each writes its start line, waits for
+// The bodies of the input and net receive workers: each writes its start line, waits for
 // the quit flag and writes its quit line.
 Status run_worker_body(int kind, SystemOwner& system);
 }  // namespace zelk::stand_in

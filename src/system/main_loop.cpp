@@ -10,6 +10,7 @@
 #include "install/installed/after_exit.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "system/game_clock.hpp"
@@ -37,7 +38,7 @@ Status run_game(Owners& owners) {
     if (vars.status == 0) install::config_files::read_status(vars);
     vars.uninstall_requested = 0;
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
-    ZELK_TRY(sound::send_command(owners, 0, 0));
+    ZELK_TRY(sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)));
     ZELK_TRY(saves::save_game_data(owners));
     return ok();
 }
@@ -100,10 +101,15 @@ Status main_loop(Owners& owners) {
     }
     hand_over(gfx::reopen_screen(owners));
     AudioOwner& audio = *owners.audio;
-    const std::pair<std::uint32_t, std::uint32_t> requests[] = {
-        {0, 0}, {4, audio.device_setting}, {2, 0}, {6, audio.master_volume}};
-    for (auto [command, value] : requests) {
-        if (!hand_over(sound::send_command(owners, command, value))) break;
+    const sound::SoundRequest requests[] = {
+        sound::request_of(sound::stop_tune_and_wait),
+        audio::reopen_sound(audio.device.menu_sound_mode.load()),
+        audio::sound_set(audio::ListKind::TenEntryList, 0, 0, 0),
+        audio::master_volume(static_cast<std::int32_t>(audio.device.master_volume.load())),
+        sound::request_of(sound::sync_and_wait),
+    };
+    for (const sound::SoundRequest& request : requests) {
+        if (!hand_over(sound::sound_request(owners, request))) break;
     }
     audio.sounds_stopped = 0;
     hand_over(load_jade_block(*owners.picture));

@@ -20,6 +20,7 @@
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
+#include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "startup/game_proper.hpp"
@@ -270,7 +271,7 @@ Status system::read_command_line(Owners& owners) {
     const std::string line = eight_bit_command_line(arguments);
     LetterSwitches switches = ZELK_TRY(read_letter_switches(line));
     owners.system->program_length = static_cast<std::uint32_t>(switches.program_length);
-    if (switches.audio_off) owners.audio->audio_off.store(1);
+    if (switches.audio_off) owners.audio->device.audio_off.store(1);
     if (switches.uninstall) owners.install_vars->uninstall_requested = 1;
     if (switches.show_version) show_version(*owners.system);
     return ok();
@@ -365,7 +366,7 @@ void standalone::run_start_up(Owners& owners) {
          [&] { return gfx::list_primary_modes(owners.picture->gfx, system.window_record); });
     step("net::set_up", [&] { set_up_network(owners); });
     step("threading::start_workers", [&] { return threading::start_workers(owners); });
-    step("sound::wait_for_commands", [&] { return sound::send_command(owners, 0, 0); });
+    step("sound::wait_for_commands", [&] { return sound::sound_request(owners, sound::request_of(sound::sync_and_wait)); });
     step("gfx::choose_screen_modes",
          [&] { return gfx::choose_screen_modes(owners.picture->gfx, system.window_record); });
     step("gfx::allocate_picture_buffer", [&] { return allocate_picture_buffer(*owners.picture); });

@@ -6,6 +6,7 @@
 #include "fatal/thread_number.hpp"
 #include "fatal/worker_link.hpp"
 #include "logfile/game_log.hpp"
+#include "audio/audio_thread.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -16,7 +17,12 @@ namespace {
 sync::WorkerStartRecord record;
 
 Status run_body(sync::WorkerKind kind, const sync::WorkerStartRecord* given) {
-    return stand_in::run_worker_body(static_cast<int>(kind), *given->system);
+    if (kind != sync::WorkerKind::Audio) return stand_in::run_worker_body(static_cast<int>(kind), *given->system);
+    // The busy mark tells the shut-down that the audio worker's body still runs.
+    sync::set_worker_busy(kind, true);
+    Status ran = audio::run_audio_thread(*given->audio, *given->system, *given->sounds);
+    sync::set_worker_busy(kind, false);
+    return ran;
 }
 
 void thread_started(std::uint32_t number, int kind) {

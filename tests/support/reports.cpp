@@ -18,10 +18,22 @@ void keep(std::string_view line) {
 void refuse(std::string_view what, std::string_view why) {
     panic(std::string(what) + " refused: " + std::string(why));
 }
+
+std::mutex sound_lock;
+std::vector<std::int16_t> heard;
+
+void keep_sound(const std::int16_t* samples, std::size_t count) {
+    std::lock_guard guard(sound_lock);
+    heard.insert(heard.end(), samples, samples + count);
+}
+
+void install_hooks() {
+    host_hooks::install({keep, refuse, keep_sound});
+}
 }  // namespace
 
 ReportCatcher::ReportCatcher() {
-    host_hooks::install({keep, refuse});
+    install_hooks();
     clear();
 }
 
@@ -40,6 +52,25 @@ std::string ReportCatcher::last() const {
 void ReportCatcher::clear() {
     std::lock_guard guard(lock);
     kept.clear();
+}
+
+}  // namespace zelk::test
+
+namespace zelk::test {
+
+SoundListener::SoundListener() {
+    install_hooks();
+    clear();
+}
+
+std::vector<std::int16_t> SoundListener::samples() const {
+    std::lock_guard guard(sound_lock);
+    return heard;
+}
+
+void SoundListener::clear() {
+    std::lock_guard guard(sound_lock);
+    heard.clear();
 }
 
 }  // namespace zelk::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/test/audio_queue.hpp"
 
 namespace zelk {
 namespace {
@@ -23,7 +24,7 @@ class CurrentCarCue : public ::testing::Test {
     // The samples of the queued commands.
     std::vector<std::int16_t> played() {
         std::vector<std::int16_t> samples;
-        for (const auto& command : audio::take_queued(shared)) {
+        for (const auto& command : test::taken_commands(shared)) {
             EXPECT_EQ(command.u32(0), audio::play_sample_own_volume);
             EXPECT_EQ(command.i32(4), -111);
             samples.push_back(command.load<std::int16_t>(24));
@@ -62,26 +63,12 @@ TEST_F(CurrentCarCue, OtherKindsAudioOffAndABadCurrentCar) {
     EXPECT_TRUE(played().empty());
 
     set_cue(0, 1, 1);
-    shared.audio_off = 1;
+    shared.device.audio_off = 1;
     ASSERT_TRUE(current_car_cue(*session, 250, {shared, 2}));
     EXPECT_TRUE(played().empty());
 
     set_current(8);
     EXPECT_EQ(current_car_cue(*session, 250, {shared, 2}).error().text, "a current car past 7");
-}
-
-TEST(AudioQueue, HoldsAtMost1024CommandsAndEmptiesWhileAudioIsOff) {
-    audio::AudioShared shared;
-    for (int k = 0; k < 1030; ++k)
-        audio::send_audio_command(shared, audio::play_sample(static_cast<std::int16_t>(k)));
-    auto queued = audio::take_queued(shared);
-    ASSERT_EQ(queued.size(), 1024u);
-    EXPECT_EQ(queued.back().load<std::int16_t>(24), 1023);
-
-    audio::send_audio_command(shared, audio::play_sample(1));
-    shared.audio_off = 1;
-    audio::send_audio_command(shared, audio::play_sample(2));
-    EXPECT_TRUE(audio::take_queued(shared).empty());
 }
 
 }  // namespace

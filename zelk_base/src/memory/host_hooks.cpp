@@ -17,6 +17,10 @@ void HookCell::report(std::string_view line) const {
     if (installed() && hooks_.report) hooks_.report(line);
 }
 
+void HookCell::sound(const std::int16_t* samples, std::size_t count) const {
+    if (installed() && hooks_.sound) hooks_.sound(samples, count);
+}
+
 void HookCell::report_refused(std::string_view what, std::string_view why) const {
     if (installed() && hooks_.refused) hooks_.refused(what, why);
     panic(fmt::format("{}: refused: BadInput({})", what, quoted(why)), std::source_location::current());

@@ -1,35 +1,132 @@
-// The audio command queue.
+// The audio command queue and the sound-hash trace.
 #include "zelk/core/audio/audio_queue.hpp"
 
-#include <utility>
+#include <cstdlib>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "zelk/base/hash/siphash.hpp"
+#include "zelk/base/program_log.hpp"
+#include "zelk/core/audio/audio_shared.hpp"
 
 namespace zelk::audio {
 
-AudioCommand play_sample(std::int16_t sample, std::int32_t volume) {
-    AudioCommand command;
-    command.set_u32(0, volume == no_volume ? play_sample_own_volume : play_sample_at_volume);
-    command.set_i32(4, volume);
-    command.set_u32(8, 1);  // pan given: the centre
-    command.set_i32(12, 0);
-    command.set_u32(16, 0);  // the sample's own rate
-    command.set_i32(20, no_volume);
-    command.store<std::int16_t>(24, sample);
-    command.set_u8(26, 0);
-    return command;
+void CommandRing::push_back(const AudioCommand& command) {
+    if (count_ == storage_.size()) {
+        // Unroll the ring into storage twice the size, the first command at 0.
+        std::vector<AudioCommand> grown(storage_.empty() ? 8 : storage_.size() * 2);
+        for (std::size_t k = 0; k < count_; ++k) grown[k] = storage_[(first_ + k) % storage_.size()];
+        storage_ = std::move(grown);
+        first_ = 0;
+    }
+    storage_[(first_ + count_) % storage_.size()] = command;
+    ++count_;
 }
 
-void send_audio_command(AudioShared& shared, const AudioCommand& command, bool) {
-    std::lock_guard guard(shared.queue_lock);
-    if (shared.audio_off != 0) {
-        shared.queue.clear();
+void CommandRing::pop_front() {
+    if (count_ == 0) return;
+    first_ = (first_ + 1) % storage_.size();
+    --count_;
+}
+
+namespace {
+
+// One state for the whole process: the same key pair in every run, so equal command streams
+// give equal lines.
+struct SoundHashTrace {
+    std::mutex lock;
+    hash::SipHasher13 hasher{0x7a656c6b736f756eull, 0x6468617368313333ull};
+    std::uint32_t commands = 0;
+    std::uint32_t lines = 0;
+};
+
+SoundHashTrace& trace_state() {
+    static SoundHashTrace state;
+    return state;
+}
+
+bool hash_asked() {
+    static const bool asked = std::getenv("ZELK_SOUND_HASH") != nullptr;
+    return asked;
+}
+
+void feed_trace(const TraceForm& form, bool trace_flag) {
+    SoundHashTrace& trace = trace_state();
+    std::lock_guard hold(trace.lock);
+    trace.hasher.write_u32(form[0]);
+    trace.hasher.write_u64(7);  // the count of words that follow
+    for (std::size_t k = 1; k < form.size(); ++k) trace.hasher.write_u32(k == 1 && trace_flag ? 7 : form[k]);
+    ++trace.commands;
+    if (form[0] == 10) {  // the sync mark closes a line
+        program_log::write_line(
+            fmt::format("sound hash {}: {} commands, {:016x}", trace.lines, trace.commands, trace.hasher.finish()));
+        trace.hasher.reset();
+        trace.commands = 0;
+        ++trace.lines;
+    }
+}
+
+}  // namespace
+
+void send_audio_command(AudioShared& shared, const AudioCommand& command, bool trace) {
+    const TraceForm form = command_trace_form(command);
+    if (hash_asked() && shared.trace_switch.load() != 0) feed_trace(form, trace);
+    AudioQueue& queue = shared.queue;
+    std::lock_guard hold(queue.lock);
+    if (shared.device.audio_off.load() != 0) {
+        queue.ring.clear();
         return;
     }
-    if (shared.queue.size() < queue_limit) shared.queue.push_back(command);
+    if (queue.ring.size() < queue_limit) queue.ring.push_back(command);
 }
 
-std::vector<AudioCommand> take_queued(AudioShared& shared) {
-    std::lock_guard guard(shared.queue_lock);
-    return std::exchange(shared.queue, {});
+bool wait_audio_drained(AudioShared& shared, std::uint32_t limit_nanoseconds) {
+    AudioQueue& queue = shared.queue;
+    std::unique_lock hold(queue.lock);
+    if (shared.device.audio_off.load() != 0) {
+        queue.ring.clear();
+        return true;
+    }
+    queue.waiters.fetch_add(1);
+    queue.work.notify_all();
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds limit(limit_nanoseconds);
+    auto drained = [&] { return queue.ring.empty() && !queue.busy; };
+    bool result = false;
+    while (true) {
+        if (drained()) {
+            result = true;
+            break;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (elapsed >= std::chrono::seconds(1) || elapsed > limit) {
+            result = drained();
+            break;
+        }
+        queue.drained.wait_for(hold, limit - elapsed);
+    }
+    queue.waiters.fetch_sub(1);
+    return result;
+}
+
+void wait_between_turns(AudioQueue& queue, std::chrono::nanoseconds most) {
+    std::unique_lock hold(queue.lock);
+    queue.busy = false;
+    queue.drained.notify_all();
+    queue.work.wait_for(hold, most, [&] { return queue.waiters.load() != 0 && !queue.ring.empty(); });
+    queue.busy = true;
+}
+
+std::optional<AudioCommand> first_command(AudioQueue& queue) {
+    std::lock_guard hold(queue.lock);
+    if (queue.ring.empty()) return std::nullopt;
+    return queue.ring.front();
+}
+
+void remove_first_command(AudioQueue& queue) {
+    std::lock_guard hold(queue.lock);
+    queue.ring.pop_front();
 }
 
 }  // namespace zelk::audio

@@ -30,12 +30,7 @@ Status current_car_cue(Session& session, std::int32_t sample_base, CueAudio audi
     if (kind != 1) return ok();
     std::int32_t sample = cue_sample(sample_base, value, audio.sound_objects);
     if (sample < 0) return ok();
-    bool off = false;
-    {
-        std::lock_guard guard(audio.shared.queue_lock);
-        off = audio.shared.audio_off != 0;
-    }
-    if (!off) audio::send_audio_command(audio.shared, audio::play_sample(static_cast<std::int16_t>(sample)));
+    audio::send_audio_command(audio.shared, audio::play_sample(static_cast<std::int16_t>(sample)));
     return ok();
 }
 

@@ -5,7 +5,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/session.hpp"
-#include "zelk/core/audio/audio_queue.hpp"
+#include "zelk/core/audio/audio_shared.hpp"
 
 namespace zelk::race::blocks_store {
 

@@ -1,0 +1,29 @@
+// What the audio thread does with the commands that start and load sounds.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "zelk/base/error.hpp"
+#include "zelk/core/audio/audio_command.hpp"
+
+namespace zelk {
+struct SoundsOwner;
+}
+
+namespace zelk::audio {
+
+struct AudioThreadState;
+
+// Where a sound-set command finds its lists: the sound sets store and the ten-entry sample list.
+struct SoundSetSources {
+    SoundsOwner* sounds = nullptr;
+    const std::atomic<std::uint32_t>* quit = nullptr;  // the list load stops between samples when set
+};
+
+// PlaySample: starts, changes or stops the sample's voice.
+Status play_decision(AudioThreadState& state, const AudioCommand& command);
+// SoundSet: loads the samples of a list and prepares their voices, while the quit flag is clear.
+Status load_sample_list(AudioThreadState& state, const SoundSetSources& sources, const AudioCommand& command);
+
+}  // namespace zelk::audio

@@ -1,0 +1,43 @@
+// STAND-IN until the streams, the sample data and the mixer land: the least the audio thread's
+// turns and its end call, so that a run with sound goes end to end (nothing sounds yet).
+#include "audio/mixer.hpp"
+#include "audio/buffer_voices.hpp"
+#include "audio/commands.hpp"
+#include "audio/sample_store.hpp"
+#include "audio/streams.hpp"
+#include "audio/thread_state.hpp"
+
+namespace zelk::audio {
+
+void empty_sample_data(AudioThreadState&) {}
+void clear_sample_facts(AudioThreadState&) {}
+
+Status stop_and_release_streams(AudioThreadState&) {
+    return ok();
+}
+Status play_stream_sample(AudioThreadState&, std::uint32_t, std::int32_t, std::uint8_t) {
+    return ok();
+}
+Status tune_command(AudioThreadState&, std::uint32_t, std::uint32_t, std::int32_t, std::uint8_t) {
+    return ok();
+}
+
+Status mixer_turn(AudioThreadState&) {
+    return ok();
+}
+void reset_channels(AudioThreadState& state) {
+    clear_channels(state);
+}
+
+Status play_decision(AudioThreadState&, const AudioCommand&) {
+    return ok();
+}
+Status load_sample_list(AudioThreadState&, const SoundSetSources&, const AudioCommand&) {
+    return ok();
+}
+Status buffer_voices_pass(AudioThreadState&) {
+    return ok();
+}
+void stray_voice_check(AudioThreadState&) {}
+
+}  // namespace zelk::audio

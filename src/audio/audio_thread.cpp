@@ -12,7 +12,7 @@
 #include "audio/sound_modes.hpp"
 #include "audio/streams.hpp"
 #include "audio/thread_state.hpp"
-#include "gfx/neighbours.hpp"
+#include "gfx/pictures/neighbours.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "system/game_clock.hpp"

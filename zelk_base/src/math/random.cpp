@@ -14,4 +14,12 @@ std::uint32_t next_random(std::uint32_t& word) {
     return word;
 }
 
+std::uint32_t next_random_masked(std::uint32_t& state) {
+    std::uint32_t s = state;
+    std::uint32_t bit = (s ^ (s >> 1) ^ (s >> 2) ^ (s >> 22)) & 1;
+    std::uint32_t drawn = std::rotr((s & ~1u) | bit, 1);
+    state = drawn ^ random_mask;
+    return drawn;
+}
+
 }  // namespace zelk::math

@@ -19,6 +19,8 @@
 #include "zelk/base/memory/lazy_locked.hpp"
 #include "zelk/base/memory/once_text.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
+#include "zelk/base/memory/physics_constants.hpp"
+#include "zelk/base/memory/physics_records.hpp"
 #include "zelk/base/memory/race_shared.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session_sections.hpp"
@@ -58,6 +60,9 @@ struct Session {
     InlineSection<sections::ReplayMode> replay_mode;
     InlineSection<sections::Credits> credits;
     InlineSection<sections::CurrentCar> current_car;
+    InlineSection<sections::EngineParameters> engine_parameters;
+    InlineSection<sections::ProbeRecord> probe_record;
+    InlineSection<sections::ArithmeticTables> arithmetic_tables;
 
     // 3. The shared tables, absent with their texts and rooms.
     CourseTables course;
@@ -73,6 +78,7 @@ struct Session {
 
     // 4. Plain tables, texts and values.
     initial_data::InitialTables tables;
+    PhysicsConstants physics_constants;
 
     // 5. Built on its first lock.
     LazyLocked<ReplayStaging> replay_staging{&session::new_replay_staging};

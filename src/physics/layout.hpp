@@ -1,0 +1,144 @@
+// Byte positions of the fields the car dynamics reads and writes: in the current-car record (a
+// copy of one Car block) and in the physics record. Every sub-step names its fields from here.
+#pragma once
+
+#include <cstddef>
+
+#include "zelk/base/memory/blocks.hpp"
+
+namespace zelk::physics {
+
+namespace car {
+inline constexpr std::size_t random_state = 28;  // u32
+inline constexpr std::size_t start_clock = 36;   // i32: steps since the start countdown began
+inline constexpr std::size_t model = 48;         // u32
+inline constexpr std::size_t gearing = 52;       // i32: 0 shortest .. 4 longest
+inline constexpr std::size_t drive_kind = 68;    // u32: 0 front-wheel, 1 four-wheel drive
+inline constexpr std::size_t out_word_1 = 136;
+inline constexpr std::size_t out_word_2 = 140;
+inline constexpr std::size_t finish_count = 144;  // i32: non-zero once finished
+inline constexpr std::size_t orientation = 152;   // 16 f32
+inline constexpr std::size_t orientation_tail = 216;  // 3 words copied with it
+inline constexpr std::size_t turn = 296;          // 3 f32
+inline constexpr std::size_t velocity = 312;      // 3 f32
+inline constexpr std::size_t vertical_velocity = 316;
+inline constexpr std::size_t heading_velocity = 324;  // 3 f32: sideways, up, forward
+inline constexpr std::size_t forward_speed = 332;     // zcarspd
+inline constexpr std::size_t front_wheel_speed = 336;  // fwhlspd
+inline constexpr std::size_t rear_wheel_speed = 340;   // rwhlspd
+inline constexpr std::size_t mean_wheel_speed = 344;
+inline constexpr std::size_t abs_speed = 348;
+inline constexpr std::size_t side_speed = 352;
+inline constexpr std::size_t shift_delay = 356;  // i32
+inline constexpr std::size_t drive_cut = 360;    // i32
+inline constexpr std::size_t gear = 364;         // i32: -1 reverse, 0 neutral, 1..7
+inline constexpr std::size_t engine_speed = 368;
+inline constexpr std::size_t engine_speed_max = 372;
+inline constexpr std::size_t rated_copy = 376;
+inline constexpr std::size_t rev_cut = 392;      // i32
+inline constexpr std::size_t countdown_396 = 396;
+inline constexpr std::size_t impact = 444;       // 3 f32 direction and the size: 16 bytes
+inline constexpr std::size_t probe_count = 472;  // u32 (also the collision point count)
+inline constexpr std::size_t step_count = 480;   // u32
+inline constexpr std::size_t rising_count = 484;  // u32
+inline constexpr std::size_t light_share = 504;
+inline constexpr std::size_t state_bits = 524;    // u32
+inline constexpr std::size_t engine_wear = 552;   // f32 percent
+inline constexpr std::size_t engine_power = 868;  // engpower
+inline constexpr std::size_t gear_bits = 892;     // g_carGearBits: bit gear + 1 set = unusable
+inline constexpr std::size_t countdown_936 = 936;
+inline constexpr std::size_t keys = 944;          // bits 8..11: the directly selected gear
+inline constexpr std::size_t running_max = 1348;  // f32, the highest of word 3148 so far
+inline constexpr std::size_t throttle = 1408;     // i32
+inline constexpr std::size_t brake = 1412;        // i32
+inline constexpr std::size_t map_place = 1508;    // 3 u32
+inline constexpr std::size_t light_levels = 1640;  // 3 i32
+inline constexpr std::size_t vertical_jolt = 1652;
+inline constexpr std::size_t probe_words = 2868;  // 64 u32
+inline constexpr std::size_t running_source = 3148;
+inline constexpr std::size_t glow_hold = 3312;    // i32
+inline constexpr std::size_t countdown_3316 = 3316;
+inline constexpr std::size_t glow_target = 3320;  // i32
+inline constexpr std::size_t glow = 3324;         // i32
+inline constexpr std::size_t hit_this_step = 3368;  // byte
+inline constexpr std::size_t gear_changed = 3369;   // byte
+inline constexpr std::size_t front_wheels_free = 3370;  // byte
+inline constexpr std::size_t rear_wheels_free = 3371;   // byte
+inline constexpr std::size_t driven_wheels_free = 3372;  // byte
+inline constexpr std::size_t no_contact = 3373;          // byte: bit 0 keeps the gear
+inline constexpr std::size_t gear_stuck = 3383;          // stikgear
+inline constexpr std::size_t gear_dropped = 3384;        // dropgear
+inline constexpr std::size_t gearbox_kind = 3392;        // 0 manual, 1 semi-automatic, 2 automatic
+inline constexpr std::size_t clutch = 3393;              // 0 decaying, 1 corrected, 2 engaged
+inline constexpr std::size_t driver = 3394;              // 0 out, 1 racing, 2 a bot
+static_assert(driver < blocks::car_size);
+static_assert(probe_words + 64 * 4 <= running_source);
+}  // namespace car
+
+namespace record {
+inline constexpr std::size_t orientation = 768;   // 16 f32, copied from the car each step
+inline constexpr std::size_t first_velocity = 832;  // 3 f32 saved at the first contact pass
+inline constexpr std::size_t first_turn = 848;
+inline constexpr std::size_t min_revs_front = 944;  // by drive kind: 0
+inline constexpr std::size_t min_revs_four = 948;   // 1
+inline constexpr std::size_t body_contacts = 984;   // 23 records of 24 bytes
+inline constexpr std::size_t body_contact_count = 23;
+inline constexpr std::size_t wheel_contacts = 1536;  // 7 records of 24 bytes
+inline constexpr std::size_t wheel_contact_count = 7;
+inline constexpr std::size_t contact_size = 24;
+inline constexpr std::size_t handbrake = 1704;
+inline constexpr std::size_t brake = 1708;
+inline constexpr std::size_t min_revs_kind2 = 1720;  // 2
+inline constexpr std::size_t pass_limit = 1724;      // u32
+inline constexpr std::size_t regular_rev_marks = 1732;  // 3 i32
+inline constexpr std::size_t gravity = 1744;
+inline constexpr std::size_t pass_heading_velocity = 1748;  // 3 f32
+inline constexpr std::size_t gear_ratios = 1776;  // 9 f32, gears -1..7
+inline constexpr std::size_t gear_ratio_count = 9;
+inline constexpr std::size_t neutral_ratio = 1780;
+inline constexpr std::size_t idle_revs = 1812;
+inline constexpr std::size_t stall_revs = 1816;
+inline constexpr std::size_t pass_speed = 1820;
+inline constexpr std::size_t highest_revs = 1824;
+inline constexpr std::size_t start_vertical_velocity = 1832;
+inline constexpr std::size_t engage_full = 1836;
+inline constexpr std::size_t engage_zero = 1840;
+inline constexpr std::size_t engage_revs = 1844;
+inline constexpr std::size_t pass_counter = 1848;  // u32
+inline constexpr std::size_t stall_guard = 1880;   // i32
+inline constexpr std::size_t finished_factor = 1884;
+inline constexpr std::size_t orientation_tail = 1892;  // 3 words
+inline constexpr std::size_t contact_flag = 2056;  // i32
+inline constexpr std::size_t throttle_torque = 2060;
+inline constexpr std::size_t engine_brake = 2064;
+inline constexpr std::size_t engine_torque = 2068;
+inline constexpr std::size_t wheel_torque = 2072;  // torqu
+inline constexpr std::size_t power_share = 2076;
+inline constexpr std::size_t downforce_base = 2088;
+inline constexpr std::size_t grip_factors = 2092;  // 2 f32
+inline constexpr std::size_t torque_curve = 2100;  // 9 f32
+inline constexpr std::size_t torque_points = 9;
+inline constexpr std::size_t wheelbase = 2136;
+inline constexpr std::size_t wheel_response = 2140;
+inline constexpr std::size_t tyre_factors = 2144;  // 2 f32
+inline constexpr std::size_t third_tyre_factor = 2152;
+inline constexpr std::size_t rev_marks = 2156;     // 3 i32, 16.16 thousands of revs
+inline constexpr std::size_t gear_count = 2204;    // u32, also the top gear
+inline constexpr std::size_t spec_160 = 2208;
+inline constexpr std::size_t selected_gear = 2212;  // i32
+static_assert(body_contacts + body_contact_count * contact_size == wheel_contacts);
+static_assert(wheel_contacts + wheel_contact_count * contact_size <= handbrake);
+static_assert(gear_ratios + 4 * gear_ratio_count <= idle_revs);
+static_assert(torque_curve + 4 * torque_points == wheelbase);
+static_assert(selected_gear + 4 <= blocks::PhysicsRecord::size);
+
+// The ratio slot of a gear -1..7.
+inline constexpr std::size_t ratio_of(int gear) {
+    return gear_ratios + 4 * static_cast<std::size_t>(gear + 1);
+}
+}  // namespace record
+
+// The refusal of a gear word outside the ratio table.
+inline constexpr const char* gear_outside = "a gear outside g_gearRatios (-1 ..= 7)";
+
+}  // namespace zelk::physics

@@ -1,0 +1,109 @@
+// The car physics step: advances the current car by one fixed step of 0.01 s through a fixed
+// sequence of forty sub-steps over the current-car record, the physics record and the other
+// records of the Session. The first sub-step that fails ends the step with its error; the
+// records keep what the earlier ones wrote.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "physics/work.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::physics {
+
+// What the caller of the step hands it besides the Session.
+struct CallerContext {
+    RaceInputs inputs;
+    // The split record's factor of a car that has finished.
+    float finished_car_factor = 2.5f;
+    // While set, the glow words stay as they are.
+    bool glow_frozen = false;
+    // A non-zero entry marks a car that a player's view follows.
+    std::array<std::uint32_t, 8> viewed_cars{};
+    // The replay owner's first word, handed to the camera.
+    std::uint32_t replay_word = 0;
+};
+
+struct StepContext;
+using StepPart = Status (*)(StepContext&);
+
+// The operations of the car in the course, the sound, the race rules and the car's wheels,
+// springs and forces that the step calls between its own work, each under its name. An entry
+// not built yet is a stand-in that changes nothing and succeeds.
+#define ZELK_STEP_PARTS(X)                                                                            \
+    X(reset_car_grades) X(race_bookkeeping) X(place_probes) X(feel_ground) X(landing_bookkeeping)     \
+    X(probe_and_keep) X(wheel_surfaces) X(light_levels) X(set_wheel_weights) X(downforce) X(turn_rate) \
+    X(drive_wheels_step) X(air_drag) X(wheel_springs) X(sound_cue_e5) X(sum_body_contacts)            \
+    X(body_contacts_to_motion) X(contact_motion_step) X(clear_wheel_records) X(crossed_edge)           \
+    X(wall_contacts) X(ground_contact) X(car_collisions) X(face_contact) X(sum_wheel_contacts)        \
+    X(wheel_contacts_to_motion) X(contact_correction) X(check_velocity) X(find_clear_place)           \
+    X(restore_first_pass_motion) X(stuck_reset) X(car_sound_state) X(sound_ramp)                      \
+    X(passed_split_point) X(cue_car_sound_last) X(notice_countdown) X(sound_mix) X(wear_step)         \
+    X(place_car_sound) X(damage_notices) X(next_notice) X(update_camera) X(keep_inside_course)        \
+    X(drop_broken_parts) X(car_lighting) X(sum_forces) X(hit_octants) X(share_engine_sound)           \
+    X(false_start) X(lasting_notice)
+
+struct StepParts {
+#define ZELK_STEP_PART_FIELD(name) StepPart name;
+    ZELK_STEP_PARTS(ZELK_STEP_PART_FIELD)
+#undef ZELK_STEP_PART_FIELD
+};
+
+// The parts as the game runs them.
+const StepParts& default_parts();
+
+struct StepContext {
+    Session& session;
+    CallerContext& caller;
+    const StepParts& parts = default_parts();
+    // Set by the contact passes when they ended at the pass limit rather than settled.
+    bool passes_reached_limit = false;
+};
+
+// One numbered sub-step of the step.
+struct SubStep {
+    std::string_view name;
+    std::function<Status(StepContext&)> run;
+};
+using SubStepTable = std::span<const SubStep>;
+
+// The forty sub-steps in their order.
+SubStepTable sub_steps();
+inline constexpr std::size_t sub_step_count = 40;
+
+// g_currentCar, the current car's number in the blocks store.
+std::uint32_t current_car_number(Session& session);
+
+// Runs the table's sub-steps in order; the first error ends the step.
+Status car_physics_step(StepContext& context, SubStepTable table = sub_steps());
+
+// Runs fn(CarWork&) with the current-car record, the physics record and the engine parameter
+// record borrowed for writing for the call.
+template <typename F>
+auto borrow_work(Session& session, const RaceInputs& inputs, F&& fn) {
+    auto car = session.current_car.write();
+    auto record = session::physics_record_mut(session);
+    auto engine = session.engine_parameters.write();
+    CarWork work{CarImage(*car), record.image(), EngineImage(*engine), session.physics_constants, inputs};
+    return fn(work);
+}
+template <typename F>
+auto with_work(StepContext& context, F&& fn) {
+    return borrow_work(context.session, context.caller.inputs, std::forward<F>(fn));
+}
+
+}  // namespace zelk::physics
+
+namespace zelk::drive {
+
+// Refuses a current car past 7 ("a current car past 7 (the per-car table's room)"), else runs
+// the physics step of the current car once.
+Status step_physics(physics::StepContext& context);
+
+}  // namespace zelk::drive

@@ -1,0 +1,52 @@
+// A Session with one synthetic car model and the current car set up to run, and a way to work on
+// the car's records as the physics step does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "physics/layout.hpp"
+#include "physics/step.hpp"
+#include "physics/work.hpp"
+#include "zelk/base/math/x87.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/test/car_specs.hpp"
+
+namespace zelk::physics::testing {
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    PhysicsTest() : session_(session::build_session()) {
+        test::write_spec(*session_, 0, test::SpecRow{});
+        test::set_up_current_car(*session_);
+    }
+    ~PhysicsTest() override { x87::load_control_word(x87::initial_control_word); }
+
+    Session& session() { return *session_; }
+
+    // Runs fn(CarWork&) on the live records.
+    template <typename F>
+    auto work(F&& fn) {
+        return borrow_work(*session_, inputs_, std::forward<F>(fn));
+    }
+    // Runs fn(car image) on the current-car record.
+    template <typename F>
+    void car(F&& fn) {
+        auto written = session_->current_car.write();
+        CarImage image(*written);
+        fn(image);
+    }
+
+    // The thread's rounding mode for the rest of the test (0 nearest, 1 down, 2 up, 3 to zero).
+    static void set_mode(int mode) {
+        x87::load_control_word(static_cast<std::uint16_t>((x87::initial_control_word & ~x87::rounding_bits) | (mode << 10)));
+    }
+
+    RaceInputs inputs_;
+
+  private:
+    std::unique_ptr<Session> session_;
+};
+
+}  // namespace zelk::physics::testing

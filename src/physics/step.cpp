@@ -4,6 +4,7 @@
 
 #include "physics/engine.hpp"
 #include "physics/gearing.hpp"
+#include "physics/light_levels.hpp"
 #include "physics/layout.hpp"
 #include "physics/specs.hpp"
 #include "zelk/base/math/extended.hpp"
@@ -14,6 +15,10 @@
 namespace zelk::physics {
 
 using x87::Value;
+
+std::int32_t game_mode(Session& session) {
+    return session.race_shared.read()->i32(sections::race_shared::game_mode);
+}
 
 std::uint32_t current_car_number(Session& session) {
     auto store = race::blocks_store::blocks_store_ref(session);
@@ -90,7 +95,7 @@ Status finished_factor_step(StepContext& c) {
 }
 
 Status bookkeeping_step(StepContext& c) {
-    std::int32_t mode = c.caller.inputs.game_mode;
+    std::int32_t mode = game_mode(c.session);
     if (mode < mode_single || mode > mode_time_trial) return ok();
     return c.parts.race_bookkeeping(c);
 }
@@ -129,7 +134,7 @@ Status glow_step(StepContext& c) {
 }
 
 Status counters_step(StepContext& c) {
-    return on_work(c, [&](CarWork& w) { tick_car_counters(w.car, c.caller.inputs.game_mode); });
+    return on_work(c, [](CarWork& w) { tick_car_counters(w.car, w.inputs.game_mode); });
 }
 
 Status surfaces_step(StepContext& c) {
@@ -137,7 +142,7 @@ Status surfaces_step(StepContext& c) {
 }
 
 Status light_step(StepContext& c) {
-    return c.parts.light_levels(c);
+    return light_levels(c.session);
 }
 
 // 16. The probe words are kept in the probe record for the contact passes.

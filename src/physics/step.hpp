@@ -19,6 +19,7 @@ namespace zelk::physics {
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
+    // The drive record's gear requests (its game mode is read from the race record).
     RaceInputs inputs;
     // The split record's factor of a car that has finished.
     float finished_car_factor = 2.5f;
@@ -38,7 +39,7 @@ using StepPart = Status (*)(StepContext&);
 // not built yet is a stand-in that changes nothing and succeeds.
 #define ZELK_STEP_PARTS(X)                                                                            \
     X(reset_car_grades) X(race_bookkeeping) X(place_probes) X(feel_ground) X(landing_bookkeeping)     \
-    X(probe_and_keep) X(wheel_surfaces) X(light_levels) X(set_wheel_weights) X(downforce) X(turn_rate) \
+    X(probe_and_keep) X(wheel_surfaces) X(set_wheel_weights) X(downforce) X(turn_rate) \
     X(drive_wheels_step) X(air_drag) X(wheel_springs) X(sound_cue_e5) X(sum_body_contacts)            \
     X(body_contacts_to_motion) X(contact_motion_step) X(clear_wheel_records) X(crossed_edge)           \
     X(wall_contacts) X(ground_contact) X(car_collisions) X(face_contact) X(sum_wheel_contacts)        \
@@ -83,10 +84,14 @@ std::uint32_t current_car_number(Session& session);
 // Runs the table's sub-steps in order; the first error ends the step.
 Status car_physics_step(StepContext& context, SubStepTable table = sub_steps());
 
+// The race record's game mode.
+std::int32_t game_mode(Session& session);
+
 // Runs fn(CarWork&) with the current-car record, the physics record and the engine parameter
-// record borrowed for writing for the call.
+// record borrowed for writing for the call; the inputs' game mode is the race record's.
 template <typename F>
-auto borrow_work(Session& session, const RaceInputs& inputs, F&& fn) {
+auto borrow_work(Session& session, RaceInputs inputs, F&& fn) {
+    inputs.game_mode = game_mode(session);
     auto car = session.current_car.write();
     auto record = session::physics_record_mut(session);
     auto engine = session.engine_parameters.write();

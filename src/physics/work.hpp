@@ -23,8 +23,8 @@ inline constexpr std::int32_t mode_arcade = 2;
 inline constexpr std::int32_t mode_time_trial = 3;
 inline constexpr std::int32_t mode_free_play = 4;
 
-// What the race hands the car's step: the game mode and the drive record's requests, which the
-// controls fill.
+// What the car's work reads of the race: the game mode (from the race record) and the drive
+// record's requests, which the controls fill.
 struct RaceInputs {
     std::int32_t game_mode = mode_single;
     std::int32_t gear_up = 0;

@@ -103,9 +103,8 @@ void build_engine_tables(Session& session) {
     cell.image().put_bytes(0, bytes);
 }
 
-Status performance_run(Session& session, std::int32_t game_mode) {
+Status performance_run(Session& session) {
     physics::RaceInputs inputs;
-    inputs.game_mode = game_mode;
     physics::SpecTable table(session.tables.car_list);
     return physics::borrow_work(session, inputs, [&](physics::CarWork& w) -> Status {
         auto& c = w.car;
@@ -133,7 +132,7 @@ Status performance_run(Session& session, std::int32_t game_mode) {
         float speed_factor = w.constant(constants::speed_factor);
         for (std::uint32_t m = 0; m < performance_steps; ++m) {
             c.set_f32(car::forward_speed, Value(c.f32(car::front_wheel_speed)).f32());
-            physics::tick_car_counters(c, game_mode);
+            physics::tick_car_counters(c, w.inputs.game_mode);
             ZELK_TRY(physics::gearing::shift_step(w));
             physics::engine_torque(w);
             float ratio = ZELK_TRY(physics::gear_ratio_of(w));
@@ -175,9 +174,9 @@ Status performance_run(Session& session, std::int32_t game_mode) {
     });
 }
 
-Status fill_engine_tables(Session& session, std::int32_t game_mode) {
+Status fill_engine_tables(Session& session) {
     build_engine_tables(session);
-    return performance_run(session, game_mode);
+    return performance_run(session);
 }
 
 std::int32_t key_steering_scale(Session& session) {

@@ -13,14 +13,15 @@ namespace zelk::scene {
 inline constexpr std::uint32_t table_seed = 1234567;
 inline constexpr std::uint32_t performance_steps = 5000;
 
-// Builds the tables, then runs the current car through its performance run.
-Status fill_engine_tables(Session& session, std::int32_t game_mode);
+// Builds the tables, then runs the current car through its performance run (in the race
+// record's game mode).
+Status fill_engine_tables(Session& session);
 
 // The tables alone, written into the arithmetic tables and the engine tables block.
 void build_engine_tables(Session& session);
 
 // The performance run of the current car. An error ends it with the car's fields as they are.
-Status performance_run(Session& session, std::int32_t game_mode);
+Status performance_run(Session& session);
 
 // The key steering's scale: the physics record's f32 at byte 2216 times 0xA00000, as i32.
 std::int32_t key_steering_scale(Session& session);

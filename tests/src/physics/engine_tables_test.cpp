@@ -110,7 +110,7 @@ TEST_F(EngineTablesTest, PerformanceRunKeepsTheCarAndUnreachedTimes) {
         engine->set_f32(ep::target_times, 7.0f);
         engine->set_u32(ep::power_grade, std::bit_cast<std::uint32_t>(1.0f));
     }
-    ASSERT_TRUE(scene::fill_engine_tables(session(), mode_single).ok());
+    ASSERT_TRUE(scene::fill_engine_tables(session()).ok());
     work([](CarWork& w) {
         EXPECT_EQ(w.car.f32(car::front_wheel_speed), 1.5f);
         EXPECT_EQ(w.car.f32(car::rear_wheel_speed), 2.5f);
@@ -131,7 +131,7 @@ TEST_F(EngineTablesTest, PerformanceRunErrorEndsIt) {
     test::SpecRow row;
     row.drive_kind = 4;
     test::write_spec(session(), 0, row);
-    auto status = scene::fill_engine_tables(session(), mode_single);
+    auto status = scene::fill_engine_tables(session());
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().text, "a drive kind past 3");
     EXPECT_NE(sine(built(), 1024), 0.0f);  // the tables are built before the run

@@ -53,7 +53,7 @@ TEST_F(GearboxTest, HeldBeforeTheStartDecaysTheEngine) {
     EXPECT_EQ(gear(), 0);
     EXPECT_EQ(read_f(car::engine_speed), static_cast<float>(5000.0 * double{0.95f}));
     // The simulation mode has no start hold.
-    inputs_.game_mode = mode_simulation;
+    set_game_mode(mode_simulation);
     shift_ok();
     EXPECT_EQ(gear(), 1);
 }

@@ -38,6 +38,11 @@ class PhysicsTest : public ::testing::Test {
         fn(image);
     }
 
+    // The race record's game mode.
+    void set_game_mode(std::int32_t mode) {
+        session_->race_shared.write()->set_i32(sections::race_shared::game_mode, mode);
+    }
+
     // The thread's rounding mode for the rest of the test (0 nearest, 1 down, 2 up, 3 to zero).
     static void set_mode(int mode) {
         x87::load_control_word(static_cast<std::uint16_t>((x87::initial_control_word & ~x87::rounding_bits) | (mode << 10)));

@@ -1,5 +1,8 @@
 #include "owners/owners.hpp"
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
+
 #include <pthread.h>
 
 #include <fmt/format.h>
@@ -104,8 +107,8 @@ std::unique_ptr<SceneOwner> build_scene() {
     auto scene = std::make_unique<SceneOwner>();
     constexpr std::uint32_t views[] = {0, 1, 2, 3, 4, 0, 0, 0};
     for (std::size_t n = 0; n < 8; ++n) scene->views[n] = build_view_record(views[n]);
-    for (auto& recorder : scene->recorders) recorder.marks.fill(0xFF);
-    scene->recorders[0].words.fill(0xFFFFFC43u);
+    // The game thread's recorder starts with every state value and its texture at -957.
+    scene->recorders.slots[0].states.values.fill(draw_calls::no_texture);
     scene->path_texts = build_path_texts();
     scene->system_textures.texts = scene->path_texts;
     for (auto& record : scene->work_records) record.assign(393392, 0);
@@ -299,7 +302,9 @@ Owners construct_owners() {
 
 void fill_slots(Owners& owners) {
     game_thread_slots.owners = &owners;
-    game_thread_slots.recorder = &owners.scene->recorders[0];
+    game_thread_slots.recorder = &owners.scene->recorders.slots[0];
+    draw_calls::fans::set_thread_recorder(game_thread_slots.recorder);
+    draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
 }
 
 const Slots& slots() {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "draw_calls/states/records.hpp"
 #include "files/open/scratch.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/window_record.hpp"
@@ -137,14 +138,8 @@ struct ViewRecord {
     Bytes work;  // the largest of 65,608 and 16,432 bytes
 };
 
-struct DrawRecorder {
-    std::array<std::uint8_t, 512> marks{};
-    std::array<std::uint32_t, 65> words{};
-    session::BorrowFlag drawing_flag = 0;
-};
-
 struct SceneOwner {
-    std::array<DrawRecorder, 4> recorders;
+    draw_calls::DrawRecorders recorders;
     std::array<ViewRecord, 8> views;
     // The file numbers texts (scene::file_numbers_store).
     std::array<std::uint8_t, owners::path_table_size> path_texts{};
@@ -353,7 +348,7 @@ std::uint32_t stage_kind(const std::uint8_t* record);
 // The game thread's slots: the thirteen members and the first recorder; null elsewhere.
 struct Slots {
     Owners* owners = nullptr;
-    DrawRecorder* recorder = nullptr;
+    draw_calls::DrawRecorder* recorder = nullptr;
 };
 void fill_slots(Owners& owners);
 const Slots& slots();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "draw_calls/window_texture.hpp"
+#include "draw_calls/handles/window_texture.hpp"
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/pictures/load_picture.hpp"

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <vector>
+
+#include "zelk/platform/pool/data_parallel.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -42,19 +43,6 @@ unsigned channel_byte(float value) {
     return static_cast<unsigned>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
-// Runs fn(row) for every row, the rows split over the hardware's threads.
-template <typename Fn>
-void parallel_rows(std::size_t rows, Fn fn) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, rows);
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (std::size_t row = t; row < rows; row += threads) fn(row);
-        });
-    }
-    for (std::size_t row = 0; row < rows; row += threads) fn(row);
-}
-
 }  // namespace
 
 void scaled_region(const SurfaceLock& lock, const ClipRect& clip, const Region& source, const Region& destination) {
@@ -86,7 +74,7 @@ void scaled_region(const SurfaceLock& lock, const ClipRect& clip, const Region& 
     }
     const std::size_t row_bytes = width * bpp;
     std::vector<std::uint8_t> out(row_bytes * static_cast<std::size_t>(destination.height), 0);
-    parallel_rows(static_cast<std::size_t>(destination.height), [&](std::size_t j) {
+    pool::parallel_for(static_cast<std::size_t>(destination.height), [&](std::size_t j) {
         const Sample sy = sample_at(static_cast<std::int32_t>(j), destination.height, source.height);
         std::uint8_t* at = out.data() + j * row_bytes;
         for (std::size_t i = 0; i < width; ++i, at += bpp) {

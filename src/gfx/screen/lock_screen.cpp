@@ -1,5 +1,6 @@
 #include "gfx/screen/lock_screen.hpp"
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
 
@@ -7,7 +8,7 @@ namespace zelk::gfx {
 
 bool lock_screen(GfxOwner& owner, const shell::WindowRecord& window) {
     SurfaceFields& surface = owner.surface;
-    screen_services::draw_noted();
+    draw_calls::fans::draw_noted_frame();
     std::uint8_t state = shell::no_screen_yet;
     {
         shell::ScreenSlot& slot = shell::screen_slot();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "draw_calls/handles/platform_handles.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -95,7 +97,7 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
     modes.screen_mode_code = key;
     const ModeOfKey mode = ZELK_TRY(mode_of_key(modes, key));
     const gfx::FrameSize frame = mode.frame;
-    if (!keep_textures) screen_services::release_all_textures(owner);
+    if (!keep_textures) draw_calls::texture_store::release_all_textures(owner);
     if (mode.bits != 32) return failure("a screen mode that is not 32 bits a pixel");
     const gfx::LayoutOfMasks screen_layout = gfx::layout_of_masks(screen_masks, owner.surface.known_layouts);
     // The description is held from here, so a conflicting borrow stops the program before
@@ -202,6 +204,7 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
     }
     surface.texture_layouts[4] = texture_layout(screen_layout, mode.bits / 8);
     surface.texture_layouts[3] = texture_layout(gfx::layout_of_masks(alpha_masks, surface.known_layouts), 4);
+    draw_calls::handles::set_target_size(frame.width, frame.height, static_cast<std::int32_t>(mode.bits));
 
     logfile::write_program_line(
         fmt::format("platform: screen mode {:#x}: {} x {}, {} bits", key, frame.width, frame.height, 32));

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "draw_calls/texture_store.hpp"
 #include "gfx/draw2d/quads.hpp"
 #include "gfx/screen/screen.hpp"
 #include "render/renderer_choice.hpp"
@@ -22,15 +21,6 @@ std::mutex refresh_lock;
 DisplayRefresh refresh;
 }  // namespace
 
-void draw_noted() {}
-
-void release_all_textures(gfx::GfxOwner& owner) {
-    draw_calls::texture_store::release_all_textures(owner);
-}
-
-Status make_test_texture(gfx::GfxOwner&) {
-    return ok();
-}
 
 std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width,
                                                   std::uint32_t height) {

@@ -18,13 +18,6 @@
 
 namespace zelk::screen_services {
 
-// Draws what the calling thread's recorder has noted (nothing is noted yet).
-void draw_noted();
-// Releases every texture of the texture store (draw_calls/texture_store).
-void release_all_textures(gfx::GfxOwner& owner);
-// The 64 x 64 test texture of a mode with the texture capability.
-Status make_test_texture(gfx::GfxOwner& owner);
-
 // Starts the chosen renderer for the window and gives its SDL renderer. An OpenGL backend runs
 // in the backend record (zelk/platform/render/backend.hpp) with a window of its own.
 std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width,

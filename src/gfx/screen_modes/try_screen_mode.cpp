@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -13,7 +15,7 @@ namespace {
 constexpr std::uint32_t texture_capability = 0x100000;
 
 bool open_logged(std::uint32_t key, std::uint8_t source, GfxOwner& owner, shell::WindowRecord& window) {
-    screen_services::draw_noted();
+    draw_calls::fans::draw_noted_frame();
     const Status opened = shell::open_screen(key, source, false, owner, window);
     if (opened) return true;
     logfile::write_program_line(fmt::format("platform: screen mode {:#x}: {}", key, opened.error().text));
@@ -57,8 +59,9 @@ Result<bool> try_screen_mode(std::uint32_t key, GfxOwner& owner, shell::WindowRe
     }
     if (!open_screen_mode(key, owner, window)) return false;
     if ((owner.modes.screen_mode_code & texture_capability) != 0) {
-        ZELK_TRY(screen_services::make_test_texture(owner));
-        screen_services::release_all_textures(owner);
+        // The trial's textures: 64 on the card and 64 in the system pool, 128 texels square.
+        ZELK_TRY(texture_upload::kind_entry(64, 64, 1, 2, 0, owner, 0));
+        draw_calls::texture_store::release_all_textures(owner);
     }
     return true;
 }

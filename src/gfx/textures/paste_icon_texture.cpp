@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "draw_calls/texture_store.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/scaling/scaled_region.hpp"
@@ -68,7 +68,7 @@ std::uint32_t icon_of_model(std::uint32_t model) {
 Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::WindowRecord& window,
                           PictureSession& session) {
     if (paste.texture >= texture_record_count) return Error::bad_input("a texture past the records");
-    TextureRecord& record = owner.textures.records[paste.texture];
+    PoolTexture& record = owner.textures.system.textures[paste.texture];
     if (record.format == 0) return Error::bad_input(std::string(record_without_format));
     ZELK_TRY(load_mask_picture(record, *paste.mask, owner, session));
     const TexturePicture picture = ZELK_TRY(load_texture_picture(*paste.picture, owner, session));
@@ -81,13 +81,14 @@ Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::
     }
     const PictureSize size =
         ZELK_TRY(halve_buffer_picture(owner, picture.buffer, picture.width, picture.height, t));
-    ZELK_TRY(draw_calls::texture_store::lock_texture(owner, paste.texture, level));
+    // A texture without that level has nothing to paste into.
+    if (!ZELK_TRY(draw_calls::texture_store::lock_texture_level(owner, paste.texture, level))) return ok();
     const PicturePiece piece{paste.cell_x >> t, paste.cell_y >> t,      icon_width >> t,
                              icon_height >> t,  paste.place_x >> level, paste.place_y >> level,
                              picture.buffer,    size.width * 4};
     const SurfaceView view = surface_view_of(owner.surface.lock);
     const Status copied = copy_picture_piece(owner, window, piece, &view);
-    draw_calls::texture_store::unlock_texture(owner, paste.texture, level);
+    draw_calls::texture_store::unlock_texture(owner, paste.texture);
     ZELK_TRY(copied);
     if (record.levels[0] != 0 && record.after_mask == 1) record.after_mask = 0;
     return ok();

@@ -80,7 +80,7 @@ Result<bool> gravel_texture(const SystemTextureHandles& h, std::uint32_t positio
 
 // The picture and mask templates of the kind, read as the program's own fixed texts.
 template <std::size_t N>
-Status load_pair(SystemTextureHandles& h, gfx::TextureRecord& record, const gfx::TexturePicturePaths& paths,
+Status load_pair(SystemTextureHandles& h, gfx::PoolTexture& record, const gfx::TexturePicturePaths& paths,
                  gfx::TexturePicture& picture) {
     gfx::OwnTextSource<N> mask(paths.mask);
     gfx::OwnTextSource<N> image(paths.picture);
@@ -93,7 +93,7 @@ Status load_position(SystemTextureHandles& h, std::uint32_t position, std::uint3
     const bool gravel = number >= 1000 && number <= 1999 && ZELK_TRY(gravel_texture(h, position, number));
     const gfx::TexturePicturePaths paths = gfx::texture_picture_paths(number, gravel);
     if (position >= gfx::texture_record_count) return Error::bad_input("a texture past the records");
-    gfx::TextureRecord& record = h.gfx.textures.records[position];
+    gfx::PoolTexture& record = h.gfx.textures.system.textures[position];
     if (record.format == 0) return Error::bad_input(std::string(gfx::record_without_format));
     gfx::TexturePicture picture;
     if (paths.kind == gravel_kind) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "draw_calls/texture_store.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/fonts/glyph_record.hpp"
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/scaling/scaled_region.hpp"
@@ -76,7 +76,7 @@ Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, P
     return TexturePicture{current, texture_room, texture_room, true};
 }
 
-Status load_mask_picture(TextureRecord& record, PathSource& path, GfxOwner& owner, PictureSession& session) {
+Status load_mask_picture(PoolTexture& record, PathSource& path, GfxOwner& owner, PictureSession& session) {
     if (record.mask_mark != 1) return ok();
     const TexturePicture mask = ZELK_TRY(load_texture_picture(path, owner, session));
     if (mask.not_loaded) {
@@ -93,7 +93,7 @@ Status load_mask_picture(TextureRecord& record, PathSource& path, GfxOwner& owne
     return ok();
 }
 
-Status prepare_texture_pixels(const TextureRecord& record, std::uint32_t buffer, std::uint32_t width,
+Status prepare_texture_pixels(const PoolTexture& record, std::uint32_t buffer, std::uint32_t width,
                               std::uint32_t height, GfxOwner& owner) {
     const std::uint64_t p = std::uint64_t{width} * height;
     const bool masked = record.mask_mark == 1;
@@ -125,7 +125,7 @@ Status prepare_texture_pixels(const TextureRecord& record, std::uint32_t buffer,
     return ok();
 }
 
-Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint32_t width,
+Result<std::uint32_t> texture_level_shift(const PoolTexture& record, std::uint32_t width,
                                           std::uint32_t height, const LevelShiftCodes& codes,
                                           const TextureFields& fields) {
     const auto picture_width = level_of(fields, width);
@@ -153,7 +153,7 @@ Result<PictureSize> halve_buffer_picture(GfxOwner& owner, std::uint32_t buffer, 
     return PictureSize{halved.width, halved.height};
 }
 
-Status write_texture_levels(GfxOwner& owner, const TextureRecord& record, const TexturePicture& picture,
+Status write_texture_levels(GfxOwner& owner, const PoolTexture& record, const TexturePicture& picture,
                             std::uint32_t halvings) {
     const std::uint32_t last = record.level_count == 0 ? 0 : record.level_count - 1;
     const std::uint32_t total = last + halvings;
@@ -168,13 +168,11 @@ Status write_texture_levels(GfxOwner& owner, const TextureRecord& record, const 
         size = ZELK_TRY(
             halve_buffer_picture(owner, picture.buffer, size.width, size.height, level == 0 ? halvings : 1));
         const std::uint32_t surface = record.levels[level];
-        if (!draw_calls::texture_store::lock_level(surface, owner.textures.lock_result)) {
+        if (!draw_calls::texture_store::prepare_level(surface, owner.textures.lock_result)) {
             if (owner.surface.texture_flag != 0) return game_error(level_lock_code);
             return Error::bad_input("DirectDraw failed and the original's stack goes astray");
         }
-        const Status written = write_level(owner, layout, picture.buffer, size, owner.textures.lock_result);
-        draw_calls::texture_store::unlock_level(surface);
-        ZELK_TRY(written);
+        ZELK_TRY(write_level(owner, layout, picture.buffer, size, owner.textures.lock_result));
     }
     return ok();
 }

@@ -30,10 +30,10 @@ Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, P
 
 // With the record's mask mark 1: the mask loaded and moved to 0x40000; a mask that does not load
 // makes the texture maskless.
-Status load_mask_picture(TextureRecord& record, PathSource& path, GfxOwner& owner, PictureSession& session);
+Status load_mask_picture(PoolTexture& record, PathSource& path, GfxOwner& owner, PictureSession& session);
 
 // Mask alpha (with a mask) or the colour keys (without), then the tone while it is on.
-Status prepare_texture_pixels(const TextureRecord& record, std::uint32_t buffer, std::uint32_t width,
+Status prepare_texture_pixels(const PoolTexture& record, std::uint32_t buffer, std::uint32_t width,
                               std::uint32_t height, GfxOwner& owner);
 
 // The game error codes of the size look-ups: the picture width, the record's width, the picture
@@ -41,7 +41,7 @@ Status prepare_texture_pixels(const TextureRecord& record, std::uint32_t buffer,
 struct LevelShiftCodes {
     std::uint32_t picture_width, record_width, picture_height, record_height, unequal;
 };
-Result<std::uint32_t> texture_level_shift(const TextureRecord& record, std::uint32_t width,
+Result<std::uint32_t> texture_level_shift(const PoolTexture& record, std::uint32_t width,
                                           std::uint32_t height, const LevelShiftCodes& codes,
                                           const TextureFields& fields);
 
@@ -55,7 +55,7 @@ Result<PictureSize> halve_buffer_picture(GfxOwner& owner, std::uint32_t buffer, 
 // The first halvings that bring a picture to the record's size, then every level of the record
 // (halving once more for each level after the first) written into its level surface in the
 // kind's pixels.
-Status write_texture_levels(GfxOwner& owner, const TextureRecord& record, const TexturePicture& picture,
+Status write_texture_levels(GfxOwner& owner, const PoolTexture& record, const TexturePicture& picture,
                             std::uint32_t halvings);
 
 }  // namespace zelk::gfx

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "debug/imgui_sdl.hpp"
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
@@ -185,7 +186,7 @@ std::uint32_t render_scale_of(std::uint8_t state, std::uint64_t dest_width, std:
 
 bool show_frame(LoopHandles& handles) {
     draw_keyboard(handles);
-    screen_services::draw_noted();
+    draw_calls::fans::draw_noted_frame();
     const CheckMenu menu = frame_menu();
     if (gfx::draw2d::switches().noting) check_2d_list(menu, handles.gfx);
     if (handles.window && handles.window->closed != 0) return false;

@@ -118,10 +118,6 @@ FrameCounters& frame_counters() {
     return counters;
 }
 
-RendererCounters& renderer_counters() {
-    static RendererCounters counters;
-    return counters;
-}
 
 void note_frame_interval(std::uint64_t interval_us) {
     FrameCounters& counters = frame_counters();

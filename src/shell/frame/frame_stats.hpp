@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/render_stats.hpp"
+
 namespace zelk::shell {
 
 // The frame's own counters: frames presented (the frame counter), frames shown, the longest frame
@@ -25,26 +27,9 @@ inline constexpr std::uint64_t slow_interval_us = 50'001;
 // One frame interval: raises the longest interval and counts a slow one.
 void note_frame_interval(std::uint64_t interval_us);
 
-// Counters the renderers, the hardware backends, the 2D quad layer and the sound thread add to
-// from any thread. The first group is reported as its increase since the last log; the running
-// totals are reported as they stand; the last group is taken and reset by each log.
-struct RendererCounters {
-    // Increase since the last log.
-    std::atomic<std::uint64_t> fans{0}, flushes{0}, pixels{0}, raster_us{0};
-    // Running totals of the hardware backends (the game's waits for the OpenGL thread are the
-    // backend's own count).
-    std::atomic<std::uint64_t> read_backs{0}, read_back_us{0}, textures_sent{0}, texture_bytes{0};
-    std::atomic<std::uint64_t> canvas_bytes{0}, background_bytes{0};
-    std::atomic<std::uint64_t> gpu_draws{0}, draws_without_alpha_test{0}, program_switches{0};
-    std::atomic<std::uint64_t> gl_busy_us{0}, gl_batching_us{0}, gl_showing_us{0};
-    // Running totals of the renderer's side of the 2D quads; the quad layer keeps its own
-    // counters (gfx::draw2d::quad_counters), which the third line reads beside these.
-    std::atomic<std::uint64_t> flushes_with_canvas_rows{0}, gpu_flushes{0}, glyph_quads{0}, atlas_bytes{0};
-    // Taken and reset by each log.
-    std::atomic<std::uint64_t> raster_parallel_us{0}, raster_tile_us{0}, present_us{0}, noting_us{0};
-    std::atomic<std::uint64_t> longest_sound_gap_us{0};
-};
-RendererCounters& renderer_counters();
+// The renderers' counters are the render statistics (render/render_stats.hpp).
+using RendererCounters = render::RenderStats;
+inline RendererCounters& renderer_counters() { return render::render_stats(); }
 
 inline constexpr std::uint64_t stats_period_ns = 5'000'000'000;
 

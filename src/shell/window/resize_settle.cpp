@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "gfx/screen_modes/screen_mode_choices.hpp"
@@ -95,7 +96,7 @@ void settle_resize(LoopHandles& handles, std::uint64_t now_ms) {
         fmt::format("platform: the window was resized to {} x {}: the race's size from now on", size->width,
                     size->height));
     if (size->state == 0 && handles.window) {
-        screen_services::draw_noted();
+        draw_calls::fans::draw_noted_frame();
         gfx::reopen_race_frame(owner, *handles.window);
     }
 }

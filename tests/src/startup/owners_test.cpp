@@ -21,8 +21,10 @@ TEST(Owners, AllThirteenAreBuiltWithTheirFirstValues) {
     ASSERT_TRUE(owners.session && owners.system && owners.scene && owners.sounds && owners.audio &&
                 owners.text_entry && owners.network && owners.picture && owners.screens && owners.players &&
                 owners.install_vars && owners.saves && owners.language);
-    EXPECT_EQ(owners.scene->recorders[0].words[64], 0xFFFFFC43u);
-    EXPECT_EQ(owners.scene->recorders[1].words[0], 0u);
+    EXPECT_EQ(owners.scene->recorders.slots[0].states.values[63], -957);
+    EXPECT_EQ(owners.scene->recorders.slots[0].states.texture, -957);
+    EXPECT_EQ(owners.scene->recorders.slots[1].states.values[0], 0);
+    EXPECT_EQ(owners.scene->recorders.slots[1].states.marks[0], -1);
     const std::uint32_t views[] = {0, 1, 2, 3, 4, 0, 0, 0};
     for (int n = 0; n < 8; ++n) EXPECT_EQ(owners.scene->views[n].view, views[n]);
     EXPECT_EQ(owners.players->players[1].value.keys[0], 79u);
@@ -42,7 +44,7 @@ TEST(Owners, SlotsAreTheGameThreadsOnly) {
     Owners& owners = built();
     owners::fill_slots(owners);
     EXPECT_EQ(owners::slots().owners, &owners);
-    EXPECT_EQ(owners::slots().recorder, &owners.scene->recorders[0]);
+    EXPECT_EQ(owners::slots().recorder, &owners.scene->recorders.slots[0]);
     const owners::Slots* other = nullptr;
     std::thread([&] { other = &owners::slots(); }).join();
     // The other thread's slots were its own, and null.

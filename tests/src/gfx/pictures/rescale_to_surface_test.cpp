@@ -2,7 +2,7 @@
 // black when the picture does not load; and the fixed-point resampler itself.
 #include <gtest/gtest.h>
 
-#include "draw_calls/window_texture.hpp"
+#include "draw_calls/handles/window_texture.hpp"
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "draw_calls/texture_store.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/fonts/glyph_record.hpp"
 #include "gfx/textures/paste_icon_texture.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
@@ -50,9 +50,9 @@ class SystemTextureTest : public test_support::ScreenTest {
         logfile::start_log();
         const TextureLayout argb{
             {static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 0, 4, 6};
-        const TextureLayout rgb565{
-            {static_cast<std::int32_t>(0xE0F8FBFD), {0x1F, 0x7E0, 0xF800, 0}}, 0, 2, 1};
-        owner.surface.texture_layouts = {argb, rgb565, argb, argb, argb};
+        // The store's textures are 32-bit: kind 1 here has no alpha.
+        const TextureLayout rgb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0}}, 0, 4, 5};
+        owner.surface.texture_layouts = {argb, rgb, argb, argb, argb};
         tables.count = 1;
     }
     void TearDown() override {
@@ -67,7 +67,15 @@ class SystemTextureTest : public test_support::ScreenTest {
     }
     void texture(std::uint32_t n, std::uint32_t size, std::uint32_t kind = 0, std::uint32_t levels = 1,
                  std::uint32_t mask = 0) {
-        ASSERT_TRUE(store::make_texture(owner, n, size, size, kind, levels, mask).ok());
+        make_texture(n, size, kind, levels, mask);
+    }
+    // System texture n (the pool's count set to it) of the format of its kind, with its mask mark.
+    void make_texture(std::uint32_t n, std::uint32_t size, std::uint32_t kind, std::uint32_t levels,
+                      std::uint32_t mask) {
+        owner.textures.system.count = n;
+        ASSERT_TRUE(store::allocate_texture(owner, gfx::TexturePoolId::System, texture_kind_base | kind, size, size, levels).ok());
+        owner.textures.system.textures[n].mask_mark = mask;
+        owner.textures.system.textures[n].after_mask = 1;
     }
     Status reload() {
         scene::SystemTextureHandles handles{owner, window, session, tables, race, scene_work, {}, {}};
@@ -79,9 +87,9 @@ class SystemTextureTest : public test_support::ScreenTest {
     }
     // Pixel k of level `level` of texture n.
     std::uint32_t texel(std::uint32_t n, std::uint32_t level, std::size_t k) {
-        EXPECT_TRUE(store::lock_texture(owner, n, level).ok());
+        EXPECT_TRUE(store::lock_texture_level(owner, n, level).ok());
         const SurfaceLock lock = owner.surface.lock;
-        store::unlock_texture(owner, n, level);
+        store::unlock_texture(owner, n);
         const SharedPixels found = find_locked_pixels(lock.pixels_handle);
         const std::size_t at = k * lock.bytes_per_pixel;
         std::uint32_t word = 0;
@@ -139,10 +147,10 @@ TEST_F(SystemTextureTest, MaskAlphaAndTheSharedPictureOfNineHundredAndOne) {
     put("files/m/tx0900.pcx", pcx_of(16, 16, [](int x, int) { return x == 0 ? 0u : 0xF800F8u; }));
     put("files/m/tx0902.pcx", pcx_of(16, 16, [](int x, int) { return x == 0 ? 0u : 0xFFu; }));
     ASSERT_TRUE(reload().ok());
-    // With a mask no colour is keyed; the 5:6:5 kind keeps no alpha.
+    // With a mask no colour is keyed; the kind without an alpha mask keeps no alpha.
     EXPECT_EQ(texel(0, 0, 0), 0u);
-    EXPECT_EQ(texel(0, 0, 1), 0xF81Fu);
-    EXPECT_EQ(owner.textures.records[0].mask_mark, 1u);
+    EXPECT_EQ(texel(0, 0, 1), 0xF800F8u);
+    EXPECT_EQ(owner.textures.system.textures[0].mask_mark, 1u);
 
     // Without the mask file the texture becomes maskless and keyed: magenta turns see-through.
     texture(1, 16, 0, 1, 1);
@@ -150,7 +158,7 @@ TEST_F(SystemTextureTest, MaskAlphaAndTheSharedPictureOfNineHundredAndOne) {
     tables.count = 2;
     std::filesystem::remove("files/m/tx0902.pcx");
     ASSERT_TRUE(reload().ok());
-    EXPECT_EQ(owner.textures.records[1].mask_mark, 0u);
+    EXPECT_EQ(owner.textures.system.textures[1].mask_mark, 0u);
     EXPECT_EQ(texel(1, 0, 0), 0xFF010101u) << "black takes the layout's smallest colour";
     EXPECT_EQ(texel(1, 0, 1), 0u);
 }
@@ -219,7 +227,7 @@ TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
          Error::bad_input("no system textures, or more than the table has")},
         {"kind position past", [this] { tables.kind_positions[3] = 1024; },
          Error::bad_input("a kind's first texture past the pictures' table")},
-        {"record without format", [this] { owner.textures.records[1] = {}; },
+        {"record without format", [this] { owner.textures.system.textures[1] = {}; },
          Error::bad_input("a texture's record without its format")},
         {"position past the records",
          [this] {
@@ -233,7 +241,7 @@ TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
         {"picture size not in the table",
          [this] { put("files/a/tx0013.pcx", pcx_of(20, 16, [](int, int) { return orange; })); },
          game_error(0x80A18741)},
-        {"halves to nothing", [this] { ASSERT_TRUE(store::make_texture(owner, 1, 16, 16, 0, 9, 0).ok()); },
+        {"halves to nothing", [this] { make_texture(1, 16, 0, 9, 0); },
          Error::bad_input("a picture that halves to nothing")},
     };
     for (const auto& c : cases) {
@@ -295,7 +303,7 @@ TEST_F(RaceIconTest, TwoViewsPasteTwoFullSizeIcons) {
     EXPECT_EQ(icon_texel(173, 148), 0xFF708090u) << "model 6 is icon 25 of the second sheet";
     EXPECT_EQ(icon_texel(172, 104), 0u);
     EXPECT_EQ(icon_texel(173, 146), 0u);
-    EXPECT_EQ(owner.textures.records[5].after_mask, 0u);
+    EXPECT_EQ(owner.textures.system.textures[5].after_mask, 0u);
 }
 
 TEST_F(RaceIconTest, MoreThanTwoViewsPasteHalfSizeIconsInTwoColumnsOfFour) {

@@ -1,4 +1,4 @@
-#include "draw_calls/window_texture.hpp"
+#include "draw_calls/handles/window_texture.hpp"
 
 #include <mutex>
 

@@ -1,0 +1,295 @@
+// Frame dispatch: the buffer swap, the hand-off to a hardware backend, and the software frame
+// with its depth buffer, bands, frame texture table and mip levels.
+#include "render/draw.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "fatal/refuse.hpp"
+#include "gfx/draw2d/quads.hpp"
+#include "render/frame_flags.hpp"
+#include "render/rasteriser/rasteriser.hpp"
+#include "render/rasteriser/texels.hpp"
+#include "render/render_stats.hpp"
+#include "render/textures/mip_cache.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
+
+namespace zelk::render {
+namespace {
+
+using draw_calls::DrawKind;
+using draw_calls::NotedDrawing;
+using Clock = std::chrono::steady_clock;
+
+struct BufferPool {
+    std::mutex lock;
+    std::vector<NotedDrawing> sets;
+};
+BufferPool& buffer_pool() {
+    static BufferPool pool;
+    return pool;
+}
+
+struct DepthBuffer {
+    std::mutex lock;
+    std::optional<std::vector<float>> values;
+    std::uint64_t width = 0, height = 0;
+};
+DepthBuffer& depth_buffer() {
+    static DepthBuffer buffer;
+    return buffer;
+}
+
+struct SkipMemory {
+    std::mutex lock;
+    bool set = false;
+    std::array<std::uint64_t, 4> sizes{};
+};
+SkipMemory& skip_memory() {
+    static SkipMemory memory;
+    return memory;
+}
+
+std::uint64_t micros_since(Clock::time_point start) {
+    const auto elapsed = Clock::now() - start;
+    if (elapsed.count() < 0) return 0;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+void log_skip(std::uint64_t tw, std::uint64_t th, std::uint64_t sw, std::uint64_t sh) {
+    SkipMemory& m = skip_memory();
+    std::lock_guard guard(m.lock);
+    const std::array<std::uint64_t, 4> sizes{tw, th, sw, sh};
+    if (m.set && m.sizes == sizes) return;
+    m.set = true;
+    m.sizes = sizes;
+    logfile::write_program_line(
+        fmt::format("render: frame skipped: the target is {} x {} but the screen {} x {}", tw, th, sw, sh));
+}
+
+bool same_key(const draw_calls::TextureItem& a, const draw_calls::TextureItem& b) {
+    return a.texture_id == b.texture_id && a.generation == b.generation;
+}
+
+std::vector<rasteriser::FrameTexture> frame_textures(const NotedDrawing& drawing) {
+    std::vector<draw_calls::TextureItem> items;
+    for (const draw_calls::DrawRecord& d : drawing.draws) {
+        if (d.kind != DrawKind::TexturedFan) continue;
+        if (items.empty() || !same_key(items.back(), d.texture)) items.push_back(d.texture);
+    }
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return a.texture_id != b.texture_id ? a.texture_id < b.texture_id : a.generation < b.generation;
+    });
+    items.erase(std::unique(items.begin(), items.end(), same_key), items.end());
+    std::vector<rasteriser::FrameTexture> table;
+    table.reserve(items.size());
+    for (const draw_calls::TextureItem& item : items) {
+        const auto held = draw_calls::texture_store::held_texture(item.texture_id, item.generation);
+        if (!held) fatal::refuse("a texture's pixels", "a noted texture's level is gone");
+        table.push_back({item.texture_id, item.generation, held->bytes, held->length});
+    }
+    return table;
+}
+
+std::shared_ptr<const rasteriser::LevelList> make_levels(const draw_calls::TextureItem& item,
+                                                         const std::vector<rasteriser::FrameTexture>& table) {
+    rasteriser::texels::TexelSource source;
+    for (const rasteriser::FrameTexture& t : table) {
+        if (t.texture_id == item.texture_id && t.generation == item.generation) {
+            source.bytes = t.bytes;
+            source.length = t.length;
+            break;
+        }
+    }
+    source.width = item.width;
+    source.height = item.height;
+    source.row_pitch = item.row_pitch;
+    source.bytes_per_texel = item.bytes_per_texel;
+    source.masks = item.masks;
+    const std::vector<std::uint8_t> bytes = rasteriser::texels::converted_texels(source);
+    auto levels = gfx::texture_levels(bytes, item.width, item.height);
+    if (levels.size() > textures::kept_levels) levels.resize(textures::kept_levels);
+    return std::make_shared<const rasteriser::LevelList>(std::move(levels));
+}
+
+std::vector<rasteriser::FrameMipEntry> frame_mips(const NotedDrawing& drawing,
+                                                  const std::vector<rasteriser::FrameTexture>& table) {
+    std::vector<rasteriser::FrameMipEntry> mips;
+    const auto wants_levels = [](const draw_calls::DrawRecord& d) {
+        return d.kind == DrawKind::TexturedFan && d.snapshot && d.snapshot->key.mip_linear;
+    };
+    if (std::none_of(drawing.draws.begin(), drawing.draws.end(), wants_levels)) return mips;
+    textures::MipCache& cache = textures::mip_cache();
+    std::lock_guard guard(cache.lock);
+    for (const textures::TextureKey& gone : textures::take_changed_textures()) cache.map.erase(gone);
+    for (const draw_calls::DrawRecord& d : drawing.draws) {
+        if (!wants_levels(d)) continue;
+        const textures::TextureKey key{d.texture.texture_id, d.texture.generation};
+        if (std::any_of(mips.begin(), mips.end(),
+                        [&](const auto& m) { return m.texture_id == key.first && m.generation == key.second; }))
+            continue;
+        auto& levels = cache.map[key];
+        if (!levels) levels = make_levels(d.texture, table);
+        mips.push_back({key.first, key.second, levels});
+    }
+    return mips;
+}
+
+// Flags the rows of every band that wrote pixels in the target's changed-row flags.
+void flag_written_rows(pool::PoolBytes& pixels, const std::vector<rasteriser::RasterBand>& bands,
+                       const std::vector<std::uint64_t>& written, std::uint64_t row_pitch) {
+    if (!pixels.dirty_rows || pixels.row_size != row_pitch) return;
+    std::vector<std::uint8_t>& rows = *pixels.dirty_rows;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (written[i] == 0) continue;
+        for (std::uint64_t y = bands[i].y0; y < bands[i].y1 && y < rows.size(); ++y) rows[y] = 1;
+    }
+}
+
+void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTarget& target,
+                    const NotedDrawing& drawing) {
+    finish_pending_gl_frame();
+    gfx::draw2d::gather_quad_pixels();
+    RenderStats& stats = render_stats();
+    stats.flushes.fetch_add(1);
+    const Clock::time_point start = Clock::now();
+    const auto fans = static_cast<std::uint64_t>(std::count_if(
+        drawing.draws.begin(), drawing.draws.end(), [](const auto& d) { return d.kind != DrawKind::Clear; }));
+    {
+        DepthBuffer& depth = depth_buffer();
+        std::lock_guard depth_guard(depth.lock);
+        const std::uint64_t sw = recorder.width, sh = recorder.height;
+        if (!depth.values || depth.width * depth.height != sw * sh) {
+            depth.values.emplace(sw * sh, 1.0f);
+            depth.width = sw;
+            depth.height = sh;
+        }
+        if (target.width != sw || target.height != sh) {
+            log_skip(target.width, target.height, sw, sh);
+        } else if (gfx::SharedPixels pixels = gfx::find_locked_pixels(static_cast<std::uint32_t>(target.picture))) {
+            const std::uint64_t width = target.width, height = target.height;
+            auto* colour = reinterpret_cast<std::uint32_t*>(pixels->words.data());
+            const std::uint64_t pixel_count = std::min(pixels->length, pixels->memory_length()) / 4;
+            if ((static_cast<std::uint32_t>(target.mode) & ~7u) != 32 || target.row_pitch % 4 != 0)
+                panic("the screen's pixels not whole aligned pixels");
+            const std::uint64_t pitch = target.row_pitch / 4;
+            if (height > 0 && (pitch < width || (height - 1) * pitch + width > pixel_count))
+                panic("rasteriser: a frame larger than its buffers");
+            if (depth.values->size() < width * height) panic("rasteriser: a frame larger than its buffers");
+            const auto bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height,
+                                                       drawing.draws.size());
+            rasteriser::RasterFrame frame;
+            frame.drawing = &drawing;
+            frame.textures = frame_textures(drawing);
+            frame.mips = frame_mips(drawing, frame.textures);
+            const Clock::time_point raster_start = Clock::now();
+            std::vector<std::uint64_t> written(bands.size(), 0);
+            if (bands.size() == 1) {
+                written[0] = rasteriser::rasterise_tile(frame, bands[0]);
+            } else {
+                written = rasteriser::draw_bands(bands, frame);
+            }
+            const std::uint64_t raster = micros_since(raster_start);
+            stats.raster_us.fetch_add(raster);
+            stats.raster_parallel_us.fetch_add(raster);
+            flag_written_rows(*pixels, bands, written, target.row_pitch);
+        }
+    }
+    stats.fans.fetch_add(fans);
+    stats.software_micros.fetch_add(micros_since(start));
+}
+
+}  // namespace
+
+NotedDrawing take_frame_buffers(const NotedDrawing& capacities) {
+    {
+        BufferPool& pool = buffer_pool();
+        std::lock_guard guard(pool.lock);
+        if (!pool.sets.empty()) {
+            NotedDrawing set = std::move(pool.sets.back());
+            pool.sets.pop_back();
+            return set;
+        }
+    }
+    NotedDrawing made;
+    made.draws.reserve(capacities.draws.capacity());
+    made.vertices.reserve(capacities.vertices.capacity());
+    made.textures.reserve(capacities.textures.capacity());
+    return made;
+}
+
+void give_back_frame_buffers(NotedDrawing drawing) {
+    drawing.draws.clear();  // drops every draw's snapshot reference
+    drawing.vertices.clear();
+    drawing.textures.clear();
+    if (drawing.draws.capacity() == 0 && drawing.vertices.capacity() == 0) return;
+    BufferPool& pool = buffer_pool();
+    std::lock_guard guard(pool.lock);
+    if (pool.sets.size() < pooled_buffer_sets) pool.sets.push_back(std::move(drawing));
+}
+
+std::size_t pooled_frame_buffers() {
+    BufferPool& pool = buffer_pool();
+    std::lock_guard guard(pool.lock);
+    return pool.sets.size();
+}
+
+void finish_pending_gl_frame() {
+    if (frame_in_flight().load()) {
+        const Clock::time_point start = Clock::now();
+        backend::send_frame_to_gl_thread(GlFrame{});
+        RenderStats& stats = render_stats();
+        stats.hardware_waits.fetch_add(1);
+        stats.hardware_wait_micros.fetch_add(micros_since(start));
+    }
+    frame_in_flight().store(false);
+    recompute_quads_to_hardware();
+}
+
+void draw(draw_calls::DrawRecorder& recorder) {
+    NotedDrawing drawing = std::exchange(recorder.drawing, take_frame_buffers(recorder.drawing));
+    const bool set = (recorder.target.set & 1) != 0;
+    recorder.target.set = 0;
+    if (drawing.draws.empty() || !set) {
+        give_back_frame_buffers(std::move(drawing));
+        return;
+    }
+    const draw_calls::DrawTarget target = recorder.target;
+    if (&recorder != draw_calls::fans::thread_recorder())
+        logfile::write_program_line("platform: a drawing part's noted drawing drawn (out of order)");
+    FrameFlags& flags = frame_flags();
+    flags.frame_render_scale.store(recorder.scene_frame ? render_scale_setting().load() : 100);
+    flags.frame_scene_flag.store(recorder.scene_frame);
+    if (target.mode == 32 && (backend::is_gpu() || backend::is_gl())) {
+        if (target.row_pitch != target.width * 4)
+            fatal::refuse("render::draw", "a 32-bit target whose rows are wider than its pixels");
+        // The hardware backends take noted frames with the OpenGL frame package; until then the
+        // drawing goes back to the pool undrawn and nothing is put in flight.
+        give_back_frame_buffers(std::move(drawing));
+        return;
+    }
+    software_frame(recorder, target, drawing);
+    give_back_frame_buffers(std::move(drawing));
+}
+
+DepthBufferView depth_buffer_copy() {
+    DepthBuffer& depth = depth_buffer();
+    std::lock_guard guard(depth.lock);
+    if (!depth.values) return {};
+    return {depth.width, depth.height, *depth.values};
+}
+
+std::size_t cached_mip_lists() {
+    textures::MipCache& cache = textures::mip_cache();
+    std::lock_guard guard(cache.lock);
+    return cache.map.size();
+}
+
+}  // namespace zelk::render

@@ -1,0 +1,342 @@
+// The band walk: each draw in list order, clears on the depth buffer, fans as triangles set up
+// with the top-left rule, their rows found from a conservative span and shaded span by span.
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "render/rasteriser/setup.hpp"
+#include "render/render_stats.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
+
+namespace zelk::render::rasteriser {
+namespace {
+
+using draw_calls::DrawKind;
+using draw_calls::DrawRecord;
+constexpr float byte_scale = 1.0f / 255.0f;
+
+std::array<float, 4> channels(std::uint32_t word) {
+    std::array<float, 4> out{};
+    for (unsigned k = 0; k < 4; ++k) out[k] = static_cast<float>((word >> (8 * k)) & 0xFF) * byte_scale;
+    return out;
+}
+
+RasterVertex raster_vertex(const draw_calls::ScreenVertex& v) {
+    return {channels(v.diffuse), channels(v.specular), v.x, v.y, v.z, v.rhw, v.u, v.v};
+}
+
+// A float to a 32-bit integer, saturating; NaN gives 0.
+std::int64_t saturate(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<std::int64_t>(value);
+}
+
+std::uint64_t to_unsigned(float value) {
+    if (std::isnan(value) || value <= 0.0f) return 0;
+    if (value >= 18446744073709551615.0f) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(value);
+}
+
+bool is_power_of_two(std::uint64_t value) {
+    return std::has_single_bit(value);
+}
+
+void clear_depth(const DrawRecord& draw, const RasterBand& band) {
+    const std::uint64_t left = std::max(draw.left, band.x0), top = std::max(draw.top, band.y0);
+    const std::uint64_t right = std::min(draw.right, band.x1), bottom = std::min(draw.bottom, band.y1);
+    if (left >= right || top >= bottom) return;
+    for (std::uint64_t y = top; y < bottom; ++y) {
+        const std::uint64_t at = (y - band.y0) * band.depth_pitch;
+        if (at + right > band.depth_length) panic("rasteriser: a colour or depth index past its band");
+        std::fill(band.depth + at + left, band.depth + at + right, 1.0f);
+    }
+}
+
+// The level to sample: the base texture (none) when the stretch is small, else the level of as
+// many further quarterings as the smaller stretch allows.
+std::optional<std::size_t> mip_level(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                                     float w, float h, std::size_t levels) {
+    const float dbu = (b.u - a.u) * w, dbv = (b.v - a.v) * h;
+    const float dcu = (c.u - a.u) * w, dcv = (c.v - a.v) * h;
+    const float bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+    const float k = 1.0f / (cy * bx - by * cx);
+    const float du_dx = k * (cy * dbu - by * dcu), dv_dx = k * (cy * dbv - by * dcv);
+    const float du_dy = k * (bx * dcu - cx * dbu), dv_dy = k * (bx * dcv - cx * dbv);
+    const float s = ((du_dy * du_dy + du_dx * du_dx) + dv_dx * dv_dx) + dv_dy * dv_dy;
+    const float t = du_dx * dv_dy - dv_dx * du_dy;
+    float m = (s - std::sqrt(std::max(s * s - 4.0f * t * t, 0.0f))) * 0.5f;
+    if (m < 2.0f) return std::nullopt;
+    std::size_t level = 0;
+    m *= 0.25f;
+    while (level + 1 < levels && m >= 2.0f) {
+        m *= 0.25f;
+        ++level;
+    }
+    return level;
+}
+
+void fill_texture(TriangleSetup& s, const texels::TexelSource& source) {
+    s.source = source;
+    const bool standard = texels::standard_masks(source);
+    s.texel_mode = standard ? TexelMode::Standard : TexelMode::ByMasks;
+    s.alpha_fill = standard && source.masks[3] == 0 ? 0xFF000000u : 0u;
+    const std::uint64_t w = std::max<std::uint64_t>(source.width, 1), h = std::max<std::uint64_t>(source.height, 1);
+    s.wrap_by_mask = is_power_of_two(w) && is_power_of_two(h);
+    s.column_mask = static_cast<std::uint32_t>(w - 1);
+    s.row_mask = static_cast<std::uint32_t>(h - 1);
+    s.shift_addressing = is_power_of_two(source.row_pitch) && is_power_of_two(source.bytes_per_texel);
+    s.row_shift = s.shift_addressing ? static_cast<unsigned>(std::countr_zero(source.row_pitch)) : 0;
+    s.texel_shift = s.shift_addressing ? static_cast<unsigned>(std::countr_zero(source.bytes_per_texel)) : 0;
+    s.direct_reads = source.bytes_per_texel == 4 && source.bytes != nullptr &&
+                     source.length >= (h - 1) * source.row_pitch + w * source.bytes_per_texel;
+}
+
+bool edge_inside(float value, std::uint8_t top_left) {
+    return value > 0.0f || (value == 0.0f && top_left) || std::isnan(value);
+}
+
+struct EdgeValues {
+    float bc, ca, ab;
+};
+
+EdgeValues edges_at(const TriangleSetup& s, float xf, float yf) {
+    const RasterVertex &a = s.a, &b = s.b, &c = s.c;
+    return {(yf - b.y) * (c.x - b.x) - (xf - b.x) * (c.y - b.y), (yf - c.y) * (a.x - c.x) - (xf - c.x) * (a.y - c.y),
+            (yf - a.y) * (b.x - a.x) - (xf - a.x) * (b.y - a.y)};
+}
+
+bool inside(const TriangleSetup& s, std::uint64_t x, float yf) {
+    const EdgeValues e = edges_at(s, static_cast<float>(x), yf);
+    return edge_inside(e.bc, s.top_left[0]) && edge_inside(e.ca, s.top_left[1]) && edge_inside(e.ab, s.top_left[2]);
+}
+
+// Interpolated start and step of one quantity from the three weights and their steps.
+struct Weights {
+    float a, b, c, da, db, dc;
+};
+void interpolate(const Weights& w, float qa, float qb, float qc, float& start, float& step) {
+    start = (w.b * qb + w.a * qa) + w.c * qc;
+    step = (w.db * qb + w.da * qa) + w.dc * qc;
+}
+
+std::uint64_t draw_rows(const TriangleSetup& s, std::uint64_t row_start, std::uint64_t row_end) {
+    const RasterVertex &a = s.a, &b = s.b, &c = s.c;
+    const std::array<const RasterVertex*, 3> from{&b, &c, &a}, to{&c, &a, &b};
+    std::uint64_t written = 0;
+    for (std::uint64_t y = row_start; y < row_end; ++y) {
+        const float yf = static_cast<float>(y);
+        float left = static_cast<float>(s.column_start), right = static_cast<float>(s.column_end);
+        bool empty = false;
+        for (unsigned e = 0; e < 3; ++e) {
+            const RasterVertex &p = *from[e], &q = *to[e];
+            const float dy = q.y - p.y;
+            if (dy != 0.0f) {
+                const float xc = (yf - p.y) * (q.x - p.x) / dy + p.x;
+                if (!std::isfinite(xc)) continue;
+                if (dy > 0.0f) right = std::fmin(right, std::ceil(xc) + 1.0f);
+                if (dy < 0.0f) left = std::fmax(left, std::floor(xc) - 1.0f);
+            } else if ((yf - p.y) * (q.x - p.x) < 0.0f) {
+                empty = true;
+            }
+        }
+        if (empty) continue;
+        const std::uint64_t xl = to_unsigned(std::fmax(left, static_cast<float>(s.column_start)));
+        const std::uint64_t xr = to_unsigned(std::fmax(std::fmin(right, static_cast<float>(s.column_end)), 0.0f));
+        if (xr <= xl) continue;
+        std::uint64_t first = xl;
+        while (first < xr && !inside(s, first, yf)) ++first;
+        if (first == xr) continue;
+        std::uint64_t last = xr - 1;
+        while (last > first && !inside(s, last, yf)) --last;
+
+        const EdgeValues e = edges_at(s, static_cast<float>(first), yf);
+        const float inv = s.inverse_area;
+        const Weights w{e.bc * inv, e.ca * inv, e.ab * inv, -(c.y - b.y) * inv, -(a.y - c.y) * inv, -(b.y - a.y) * inv};
+        RowSetup r;
+        for (unsigned k = 0; k < 4; ++k) interpolate(w, a.diffuse[k], b.diffuse[k], c.diffuse[k], r.diffuse[k], r.diffuse_step[k]);
+        interpolate(w, a.z, b.z, c.z, r.z, r.z_step);
+        interpolate(w, a.specular[3], b.specular[3], c.specular[3], r.fog, r.fog_step);
+        interpolate(w, a.rhw, b.rhw, c.rhw, r.rhw, r.rhw_step);
+        interpolate(w, s.u_rhw[0], s.u_rhw[1], s.u_rhw[2], r.u_rhw, r.u_rhw_step);
+        interpolate(w, s.v_rhw[0], s.v_rhw[1], s.v_rhw[2], r.v_rhw, r.v_rhw_step);
+        interpolate(w, a.u, b.u, c.u, r.u, r.u_step);
+        interpolate(w, a.v, b.v, c.v, r.v, r.v_step);
+        written += fill_tile_spans(s, y, first, last, r);
+    }
+    return written;
+}
+
+struct DrawTexture {
+    std::optional<texels::TexelSource> base;
+    const LevelList* levels = nullptr;
+};
+
+DrawTexture draw_texture(const RasterFrame& frame, const DrawRecord& draw) {
+    DrawTexture out;
+    if (draw.kind != DrawKind::TexturedFan) return out;
+    const draw_calls::TextureItem& item = draw.texture;
+    const auto found = std::lower_bound(frame.textures.begin(), frame.textures.end(), item,
+                                        [](const FrameTexture& t, const draw_calls::TextureItem& i) {
+                                            return t.texture_id != i.texture_id ? t.texture_id < i.texture_id
+                                                                                : t.generation < i.generation;
+                                        });
+    if (found == frame.textures.end() || found->texture_id != item.texture_id || found->generation != item.generation)
+        panic("a noted texture's level was taken above");
+    texels::TexelSource source;
+    source.bytes = found->bytes;
+    source.length = found->length;
+    source.width = item.width;
+    source.height = item.height;
+    source.row_pitch = item.row_pitch;
+    source.bytes_per_texel = item.bytes_per_texel;
+    source.masks = item.masks;
+    for (const FrameMipEntry& entry : frame.mips) {
+        if (entry.texture_id == item.texture_id && entry.generation == item.generation && entry.levels) {
+            out.levels = entry.levels.get();
+            source.levels = entry.levels->data();
+            source.level_count = entry.levels->size();
+            break;
+        }
+    }
+    out.base = source;
+    return out;
+}
+
+std::uint64_t draw_triangle(const RasterBand& band, const DrawTexture& texture, const draw_calls::PipelineKey& key,
+                            const RasterVertex& v0, const RasterVertex& vi, const RasterVertex& vj) {
+    const float area = (vi.x - v0.x) * (vj.y - v0.y) - (vi.y - v0.y) * (vj.x - v0.x);
+    if (area == 0.0f || !std::isfinite(area)) return 0;
+    if (key.cull == 3 && area < 0.0f) return 0;
+    if (key.cull == 2 && area > 0.0f) return 0;
+    TriangleSetup s;
+    s.a = v0;
+    s.b = area < 0.0f ? vj : vi;
+    s.c = area < 0.0f ? vi : vj;
+    const RasterVertex &a = s.a, &b = s.b, &c = s.c;
+
+    const float min_x = std::fmin(std::fmin(a.x, b.x), c.x), max_x = std::fmax(std::fmax(a.x, b.x), c.x);
+    const float min_y = std::fmin(std::fmin(a.y, b.y), c.y), max_y = std::fmax(std::fmax(a.y, b.y), c.y);
+    const std::uint64_t column_start =
+        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(saturate(std::floor(min_x)), 0)), band.x0);
+    const std::uint64_t column_end = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(std::clamp<std::int64_t>(saturate(std::ceil(max_x)), 0,
+                                                            static_cast<std::int64_t>(band.depth_pitch))),
+        band.x1);
+    const std::uint64_t row_start =
+        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(saturate(std::floor(min_y)), 0)), band.y0);
+    const std::uint64_t row_end = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(std::clamp<std::int64_t>(saturate(std::ceil(max_y)), 0,
+                                                            static_cast<std::int64_t>(band.frame_height))),
+        band.y1);
+    if (column_start >= column_end || row_start >= row_end) return 0;
+
+    if (texture.base) {
+        texels::TexelSource source = *texture.base;
+        std::optional<std::size_t> level;
+        if (texture.levels && !texture.levels->empty() && key.linear_filter && key.mip_linear) {
+            level = mip_level(a, b, c, static_cast<float>(source.width), static_cast<float>(source.height),
+                              texture.levels->size());
+        }
+        if (level) source = texels::level_source((*texture.levels)[*level], texture.base->masks[3]);
+        fill_texture(s, source);
+    }
+    const auto top_left = [](const RasterVertex& p, const RasterVertex& q) {
+        return static_cast<std::uint8_t>(p.y > q.y || (p.y == q.y && p.x < q.x));
+    };
+    s.top_left = {top_left(b, c), top_left(c, a), top_left(a, b)};
+    s.band = &band;
+    s.column_start = static_cast<std::uint32_t>(column_start);
+    s.column_end = static_cast<std::uint32_t>(column_end);
+    s.fog_colour = channels(static_cast<std::uint32_t>(key.fog_colour));
+    s.inverse_area = 1.0f / std::fabs(area);
+    s.u_rhw = {a.u * a.rhw, b.u * b.rhw, c.u * c.rhw};
+    s.v_rhw = {a.v * a.rhw, b.v * b.rhw, c.v * c.rhw};
+    s.alpha_reference = static_cast<float>(key.alpha_reference) / 255.0f;
+    s.key = key;
+    s.clamp = key.clamp != 0;
+    return draw_rows(s, row_start, row_end);
+}
+
+std::uint64_t draw_fan(const RasterFrame& frame, const RasterBand& band, const DrawRecord& draw) {
+    const std::vector<draw_calls::ScreenVertex>& vertices = frame.drawing->vertices;
+    if (std::uint64_t{draw.first_vertex} + draw.vertex_count > vertices.size())
+        panic("rasteriser: a fan's vertices past the vertex array");
+    if (draw.vertex_count < 3) return 0;
+    const DrawTexture texture = draw_texture(frame, draw);
+    std::array<RasterVertex, 8> local{};
+    std::vector<RasterVertex> heap;
+    RasterVertex* fan = local.data();
+    if (draw.vertex_count > local.size()) {
+        heap.resize(draw.vertex_count);
+        fan = heap.data();
+    }
+    for (std::uint32_t i = 0; i < draw.vertex_count; ++i) fan[i] = raster_vertex(vertices[draw.first_vertex + i]);
+    const draw_calls::PipelineKey key = draw.snapshot ? draw.snapshot->key : draw_calls::PipelineKey{};
+    std::uint64_t written = 0;
+    for (std::uint32_t i = 1; i + 1 < draw.vertex_count; ++i) written += draw_triangle(band, texture, key, fan[0], fan[i], fan[i + 1]);
+    return written;
+}
+
+std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+}  // namespace
+
+std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_pitch, float* depth,
+                                    std::uint64_t width, std::uint64_t height, std::size_t draw_count) {
+    const std::uint64_t rows = draw_count >= 48 ? 16 : std::max<std::uint64_t>(height, 1);
+    const std::uint64_t count = (height + rows - 1) / rows;
+    std::vector<RasterBand> bands;
+    bands.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t y0 = i * rows, y1 = std::min(height, y0 + rows);
+        RasterBand band;
+        band.colour = colour + y0 * colour_pitch;
+        band.colour_length = y1 == height ? (y1 - y0 - 1) * colour_pitch + width : (y1 - y0) * colour_pitch;
+        band.depth = depth + y0 * width;
+        band.depth_length = (y1 - y0) * width;
+        band.colour_pitch = colour_pitch;
+        band.depth_pitch = width;
+        band.frame_height = height;
+        band.x0 = 0;
+        band.y0 = y0;
+        band.x1 = width;
+        band.y1 = y1;
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
+    const auto start = std::chrono::steady_clock::now();
+    const float left = static_cast<float>(band.x0) - 1.0f, right = static_cast<float>(band.x1) + 1.0f;
+    const float top = static_cast<float>(band.y0) - 1.0f, bottom = static_cast<float>(band.y1) + 1.0f;
+    std::uint64_t written = 0;
+    for (const DrawRecord& draw : frame.drawing->draws) {
+        if (draw.kind == DrawKind::Clear) {
+            clear_depth(draw, band);
+            continue;
+        }
+        if (draw.max_x < left || draw.min_x > right || draw.max_y < top || draw.min_y > bottom) continue;
+        written += draw_fan(frame, band, draw);
+    }
+    RenderStats& stats = render_stats();
+    stats.pixels.fetch_add(written);
+    stats.raster_tile_us.fetch_add(micros_since(start));
+    return written;
+}
+
+std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame) {
+    std::vector<std::uint64_t> written(bands.size(), 0);
+    pool::parallel_for(bands.size(), [&](std::size_t i) { written[i] = rasterise_tile(frame, bands[i]); });
+    return written;
+}
+
+}  // namespace zelk::render::rasteriser

@@ -6,7 +6,7 @@
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/glyph_record.hpp"
+#include "gfx/fonts/glyph_record.hpp"
 #include "render/textures/mip_cache.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 

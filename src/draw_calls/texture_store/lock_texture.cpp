@@ -3,7 +3,7 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/glyph_record.hpp"
+#include "gfx/fonts/glyph_record.hpp"
 #include "logfile/game_log.hpp"
 #include "render/textures/mip_cache.hpp"
 

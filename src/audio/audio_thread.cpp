@@ -15,7 +15,7 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 

@@ -5,11 +5,11 @@
 #include <atomic>
 #include <mutex>
 
-#include "fatal/last_file_name.hpp"
-#include "fatal/thread_number.hpp"
 #include "fatal/worker_link.hpp"
 #include "logfile/game_log.hpp"
 #include "standalone/end.hpp"
+#include "standalone/last_file_name.hpp"
+#include "standalone/thread_number.hpp"
 #include "zelk/base/memory/report_buffer.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/program_log.hpp"

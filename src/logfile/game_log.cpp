@@ -7,9 +7,9 @@
 #include <mutex>
 #include <string>
 
-#include "fatal/last_file_name.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
+#include "standalone/last_file_name.hpp"
 
 namespace zelk::logfile {
 namespace {

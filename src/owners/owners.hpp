@@ -21,6 +21,7 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
+#include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
@@ -90,13 +91,6 @@ struct ProcessorRecord {
 struct VersionRecord {
     std::uint32_t size = 148, major = 0, minor = 0, build = 0, platform = 2;
     std::array<char, 128> text{};
-};
-
-// The game clock's frozen value, set while time must stand still.
-struct ClockRecord {
-    std::mutex lock;
-    std::uint32_t frozen = 0;
-    std::uint32_t frozen_value = 0;
 };
 
 struct WindowFlags {

@@ -7,10 +7,10 @@
 
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
-#include "files/import/import.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/draw2d/switches.hpp"
+#include "install/import/import.hpp"
 #include "owners/owners.hpp"
 #include "run_entry/run_steps.hpp"
 #include "standalone/crash.hpp"

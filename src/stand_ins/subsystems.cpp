@@ -11,7 +11,7 @@
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "logfile/game_log.hpp"
-#include "stand_ins/settings_text.hpp"
+#include "settings/settings_text.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sync/workers.hpp"

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "fatal/thread_number.hpp"
+#include "standalone/thread_number.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::standalone {

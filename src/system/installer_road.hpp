@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "install/pages/installer.hpp"
-#include "install/pages/window_host.hpp"
 #include "owners/owners.hpp"
+#include "system/installer_window_host.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::system {

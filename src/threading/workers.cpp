@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "fatal/report.hpp"
-#include "fatal/thread_number.hpp"
 #include "fatal/worker_link.hpp"
 #include "logfile/game_log.hpp"
 #include "audio/audio_thread.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
+#include "standalone/thread_number.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::threading {

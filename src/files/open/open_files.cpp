@@ -10,10 +10,10 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "fatal/last_file_name.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "files/paths/resolve_path.hpp"
+#include "standalone/last_file_name.hpp"
 
 namespace zelk::files {
 

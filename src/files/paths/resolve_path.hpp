@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::files {

@@ -10,8 +10,6 @@
 #include "gfx/scaling/fixed_stepper.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "render/retained_background.hpp"
-#include "shell/frame/frame.hpp"
-#include "shell/window/window_follow.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/screen_wash.hpp"
 
@@ -20,9 +18,6 @@ namespace {
 
 constexpr std::uint32_t kind_screen_picture = 0x802;
 constexpr std::uint32_t largest_rows = 602;
-constexpr strings::TextId title_text = 192;
-constexpr std::uint32_t title_slot = 56;
-constexpr std::int32_t title_x = 790, title_y = 47;
 
 Error recoverable(std::string_view text) { return Error::recoverable(std::string(text)); }
 
@@ -111,18 +106,6 @@ void show_on_surface(GfxOwner& owner, std::vector<std::uint8_t> rows) {
 }
 
 }  // namespace
-
-RescaleSteps loop_rescale_steps(shell::LoopHandles& handles, const string_table::TextContext& texts,
-                                GameTextBuffer& buffer) {
-    RescaleSteps steps;
-    steps.follow_window = [&handles] { shell::follow_window(handles); };
-    steps.fonts_built = [&handles] { return handles.gfx->glyph_store.fonts_palette != 0; };
-    steps.print_title = [&handles, &texts, &buffer] {
-        return print_game_text_status(texts, title_text, title_slot, title_x, title_y, *handles.gfx, buffer);
-    };
-    steps.show_frame = [&handles] { (void)shell::show_frame(handles); };
-    return steps;
-}
 
 std::uint32_t rescale_target_width(std::uint32_t lock_width, std::uint32_t lock_height, std::uint32_t bits) {
     if (bits == 16) return lock_width;

@@ -11,14 +11,13 @@
 #include "gfx/pictures/picture_load.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
-#include "shell/window/loop_handles.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::gfx {
 
-// The steps of the rest of the program the picture step calls; loop_rescale_steps binds those that
-// exist. Unset steps do nothing (fonts: not built). STAND-IN for show_unchanged until the
-// renderer's wash lands.
+// The steps of the rest of the program the picture step calls; a game loop binds those that
+// exist (shell/frame/loop_rescale_steps.hpp). Unset steps do nothing (fonts: not built).
+// STAND-IN for show_unchanged until the renderer's wash lands.
 struct RescaleSteps {
     std::function<void()> follow_window;
     std::function<bool()> fonts_built;
@@ -26,13 +25,6 @@ struct RescaleSteps {
     std::function<Status(GfxOwner&)> show_unchanged;    // the picture buffer copied to the window
     std::function<void()> show_frame;
 };
-
-// The steps as a game loop runs them: its window events and its frame through the loop handles,
-// the fonts built once their palette is set, and the title of text 192 in typeface slot 56 at
-// (790, 47). The copy of an unchanged picture onto the window is left unset until the renderer's
-// wash lands. The steps refer to the arguments, which must outlive the call they are used for.
-RescaleSteps loop_rescale_steps(shell::LoopHandles& handles, const string_table::TextContext& texts,
-                                GameTextBuffer& buffer);
 
 inline constexpr std::string_view rescale_read_past = "a pixel read past the decoded picture";
 

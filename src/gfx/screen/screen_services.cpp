@@ -7,9 +7,9 @@
 #include <string>
 
 #include "gfx/draw2d/quads.hpp"
+#include "gfx/screen/display_refresh.hpp"
 #include "gfx/screen/screen.hpp"
 #include "render/renderer_choice.hpp"
-#include "shell/frame/frame.hpp"
 #include "zelk/platform/ffi/sdl_gpu.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "gfx/typefaces/typefaces_draw.hpp"
-#include "shell/window/loop_handles.hpp"
 
 namespace zelk::gfx {
 
@@ -50,14 +49,6 @@ EditedText* edited_field(NetTextFields& fields, std::uint8_t number) {
     static constexpr std::array<std::size_t, 4> cell_of{1, 2, 0, 3};  // fields 1..4 in the order 3, 1, 2, 4
     if (number < 1 || number > 4) return nullptr;
     return &fields.cells[cell_of[number - 1]];
-}
-
-Result<std::uint8_t> edit_text(NetTextFields& fields, InlineSection<TextEdit>& state, std::uint32_t key,
-                               GfxOwner& owner) {
-    if (!state.read()->active) return edit_not_editing;
-    const std::deque<std::uint8_t> queued = text::take_typed_text();
-    const std::vector<std::uint8_t> typed(queued.begin(), queued.end());
-    return edit_text_typed(fields, state, key, owner, typed);
 }
 
 Result<std::uint8_t> edit_text_typed(NetTextFields& fields, InlineSection<TextEdit>& state, std::uint32_t key,

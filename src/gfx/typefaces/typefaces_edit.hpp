@@ -44,11 +44,9 @@ struct TextEdit {
     std::uint8_t field = 0;                                            // 0 none, 1..4
 };
 
-// One frame of editing with the characters typed since the last frame: gives 0 while editing
-// goes on, 1 when not editing, 2 after a cancel.
-Result<std::uint8_t> edit_text(NetTextFields& fields, InlineSection<TextEdit>& state, std::uint32_t key,
-                               GfxOwner& owner);
-// The same with the typed characters given.
+// One frame of editing with the characters typed since the last frame given: gives 0 while
+// editing goes on, 1 when not editing, 2 after a cancel. (shell/input/typed_text_edit.hpp takes
+// them from the pump's typed-text queue.)
 Result<std::uint8_t> edit_text_typed(NetTextFields& fields, InlineSection<TextEdit>& state, std::uint32_t key,
                                      GfxOwner& owner, std::span<const std::uint8_t> typed);
 

@@ -12,11 +12,11 @@
 #include <span>
 
 #include "files/open/open_files.hpp"
+#include "files/paths/directories.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "install/installed/installed_folder.hpp"
-#include "install/steps/directories.hpp"
-#include "stand_ins/settings_text.hpp"
+#include "settings/settings_text.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/strings/code_page.hpp"

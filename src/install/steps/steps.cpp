@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "files/open/open_files.hpp"
+#include "files/paths/directories.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "install/steps/config_files.hpp"
-#include "install/steps/directories.hpp"
 #include "shell/window/window_follow.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "files/open/open_files.hpp"
 #include "install/installed/installed_folder.hpp"
-#include "stand_ins/settings_text.hpp"
+#include "settings/settings_text.hpp"
 
 namespace zelk::install::installed_folder {
 

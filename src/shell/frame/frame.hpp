@@ -29,10 +29,6 @@ Letterbox letterbox_fit(std::uint64_t fw, std::uint64_t fh, std::uint64_t ow, st
 std::uint32_t render_scale_of(std::uint8_t state, std::uint64_t dest_width, std::uint64_t frame_width,
                               std::uint32_t option_percent);
 
-// Records the display's refresh and the vsync state for the pacing, and logs
-// "platform: the display refreshes ..." when they changed or were never logged.
-void note_display_refresh(std::optional<double> refresh, bool vsync);
-
 }  // namespace zelk::shell
 
 namespace zelk::gfx {

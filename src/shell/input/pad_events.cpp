@@ -2,7 +2,7 @@
 
 #include "shell/input/menu_pads.hpp"
 #include "shell/input/pad_list.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/platform/ffi/sdl_pads.hpp"
 
 namespace zelk::shell {

@@ -9,9 +9,9 @@
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
 #include "fatal/report.hpp"
-#include "fatal/thread_number.hpp"
 #include "fatal/worker_link.hpp"
 #include "standalone/end.hpp"
+#include "standalone/thread_number.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk {

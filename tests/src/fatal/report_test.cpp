@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "child.hpp"
-#include "fatal/last_file_name.hpp"
 #include "fatal/report.hpp"
-#include "fatal/thread_number.hpp"
 #include "fatal/worker_link.hpp"
+#include "standalone/last_file_name.hpp"
+#include "standalone/thread_number.hpp"
 #include "zelk/base/memory/report_buffer.hpp"
 #include "zelk/test/temp_dir.hpp"
 

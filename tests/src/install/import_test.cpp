@@ -1,4 +1,4 @@
-#include "files/import/import.hpp"
+#include "install/import/import.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "files/import/zip_reader.hpp"
+#include "install/import/zip_reader.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zip_builder.hpp"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

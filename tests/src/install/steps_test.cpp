@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "files/paths/directories.hpp"
 #include "in_folder.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "install/steps/config_files.hpp"
-#include "install/steps/directories.hpp"
 #include "step_host.hpp"
 #include "zelk/test/program_log.hpp"
 

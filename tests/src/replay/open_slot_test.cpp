@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "files/open/file_times.hpp"
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 
 namespace zelk {
 namespace {

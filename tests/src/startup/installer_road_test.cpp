@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "install/steps/version_check.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/base/memory/memory_lists.hpp"

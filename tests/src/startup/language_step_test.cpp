@@ -2,7 +2,7 @@
 // compiled into the owners' language record, which the game data's default names and the
 // installer's window host then read; a missing or broken language ends the step with the
 // loader's own error.
-#include "strings/language_step.hpp"
+#include "system/language_step.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "files/paths/directories.hpp"
 #include "gfx/pictures/neighbours.hpp"
-#include "install/pages/window_host.hpp"
 #include "install/steps/config_files.hpp"
-#include "install/steps/directories.hpp"
 #include "shell/window/waits.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
+#include "system/installer_window_host.hpp"
 #include "system/start_up.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/strings/code_page.hpp"

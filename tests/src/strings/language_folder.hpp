@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../install/in_folder.hpp"
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/test/language_files.hpp"

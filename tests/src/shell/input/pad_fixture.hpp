@@ -9,8 +9,8 @@
 
 #include "owners/owners.hpp"
 #include "shell/input/menu_pads.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
-#include "system/game_clock.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/ffi/sdl_pads.hpp"

@@ -1,4 +1,4 @@
-#include "install/pages/window_host.hpp"
+#include "system/installer_window_host.hpp"
 
 #include <chrono>
 #include <thread>
@@ -13,11 +13,11 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "install/pages/made_texts.hpp"
 #include "shell/frame/frame.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/window/window_closed_watch.hpp"
 #include "shell/window/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
-#include "strings/language_step.hpp"
-#include "system/game_clock.hpp"
+#include "system/language_step.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {

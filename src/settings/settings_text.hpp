@@ -1,6 +1,6 @@
-// The least of the settings-text readers that the installation record and the language list
-// need, under the names the settings reader gives them: reading a settings file whole, finding
-// a key, reading a value and a number.
+// STAND-IN until the settings reader serves these callers: the least of the settings-text
+// readers that the installation record and the language list need, under the names the settings
+// reader gives them: reading a settings file whole, finding a key, reading a value and a number.
 #pragma once
 
 #include <cstddef>

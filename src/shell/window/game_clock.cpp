@@ -1,4 +1,4 @@
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 
 #include <algorithm>
 #include <mutex>

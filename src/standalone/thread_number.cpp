@@ -1,4 +1,4 @@
-#include "fatal/thread_number.hpp"
+#include "standalone/thread_number.hpp"
 
 #include <atomic>
 

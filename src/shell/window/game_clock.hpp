@@ -4,9 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
-#include "owners/owners.hpp"
+namespace zelk {
+
+// The game clock's frozen value, set while time must stand still (kept in the system owner).
+struct ClockRecord {
+    std::mutex lock;
+    std::uint32_t frozen = 0;
+    std::uint32_t frozen_value = 0;
+};
+
+}  // namespace zelk
 
 namespace zelk::system {
 

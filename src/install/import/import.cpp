@@ -1,4 +1,4 @@
-#include "files/import/import.hpp"
+#include "install/import/import.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "files/import/zip_reader.hpp"
 #include "files/open/open_files.hpp"
 #include "files/paths/host_path.hpp"
+#include "install/import/zip_reader.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "standalone/note_line.hpp"
 

@@ -1,4 +1,4 @@
-#include "stand_ins/settings_text.hpp"
+#include "settings/settings_text.hpp"
 
 #include <span>
 

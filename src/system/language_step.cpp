@@ -1,4 +1,4 @@
-#include "strings/language_step.hpp"
+#include "system/language_step.hpp"
 
 #include "strings/compile_lexicon.hpp"
 #include "strings/load_language.hpp"

@@ -1,4 +1,4 @@
-#include "logfile/replay_naming.hpp"
+#include "race/replay/replay_naming.hpp"
 
 #include <gtest/gtest.h>
 

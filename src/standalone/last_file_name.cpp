@@ -1,4 +1,4 @@
-#include "fatal/last_file_name.hpp"
+#include "standalone/last_file_name.hpp"
 
 #include <mutex>
 

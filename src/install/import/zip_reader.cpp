@@ -1,4 +1,4 @@
-#include "files/import/zip_reader.hpp"
+#include "install/import/zip_reader.hpp"
 
 #include <zlib.h>
 

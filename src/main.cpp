@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "run_entry/run_platform.hpp"
-#include "system/command_line.hpp"
+#include "system/command_line/command_line.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
 

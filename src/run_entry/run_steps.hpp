@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "system/command_line.hpp"
+#include "system/command_line/command_line.hpp"
 
 namespace zelk::run_entry {
 

@@ -1,7 +1,7 @@
 // The installer's pages over the game's own window on SDL's dummy screen: keys and typed text
 // go through SDL's event queue and the window pump, the texts come from a published lexicon and
 // are drawn and measured with the fonts built from synthetic sheets.
-#include "system/installer_window_host.hpp"
+#include "system/installer/installer_window_host.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "program_run.hpp"
-#include "zelk/test/language_files.hpp"
-#include "system/switch_table.hpp"
+#include "system/command_line/switch_table.hpp"
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
+#include "zelk/test/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

@@ -1,7 +1,7 @@
 // The installer's variables as the main loop's installer road prepares them before the pages:
 // the running folder as the source, the destination offered, and an installed copy of this
 // version, whose record is read in its folder before the running folder is entered again.
-#include "system/installer_road.hpp"
+#include "system/installer/installer_road.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // compiled into the owners' language record, which the game data's default names and the
 // installer's window host then read; a missing or broken language ends the step with the
 // loader's own error.
-#include "system/language_step.hpp"
+#include "system/start/language_step.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "shell/window/waits.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
-#include "system/installer_window_host.hpp"
-#include "system/start_up.hpp"
+#include "system/installer/installer_window_host.hpp"
+#include "system/start/start_up.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/test/language_files.hpp"

@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "system/start_steps.hpp"
+#include "system/start/start_steps.hpp"
 #include "zelk/test/reports.hpp"
 
 namespace zelk {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "system/command_line.hpp"
-#include "system/switch_table.hpp"
+#include "system/command_line/command_line.hpp"
+#include "system/command_line/switch_table.hpp"
 
 namespace zelk::system {
 namespace {

@@ -1,7 +1,7 @@
 // The run switches' value syntaxes, each a table of texts taken and texts refused.
 #include <gtest/gtest.h>
 
-#include "system/switch_values.hpp"
+#include "system/command_line/switch_values.hpp"
 #include "zelk/base/text/trim.hpp"
 
 namespace zelk::switches {

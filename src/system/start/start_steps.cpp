@@ -1,4 +1,4 @@
-#include "system/start_steps.hpp"
+#include "system/start/start_steps.hpp"
 
 #include <bit>
 #include <charconv>

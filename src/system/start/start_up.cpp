@@ -1,4 +1,4 @@
-#include "system/start_up.hpp"
+#include "system/start/start_up.hpp"
 
 #include <cpuid.h>
 #include <sys/stat.h>
@@ -24,10 +24,10 @@
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "startup/game_proper.hpp"
-#include "system/command_line.hpp"
-#include "system/language_step.hpp"
+#include "system/command_line/command_line.hpp"
 #include "system/main_loop.hpp"
-#include "system/start_steps.hpp"
+#include "system/start/language_step.hpp"
+#include "system/start/start_steps.hpp"
 #include "threading/workers.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/base/memory/report_buffer.hpp"

@@ -1,4 +1,4 @@
-#include "system/switch_values.hpp"
+#include "system/command_line/switch_values.hpp"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "system/switch_table.hpp"
+#include "system/command_line/switch_table.hpp"
 
 #include <array>
 

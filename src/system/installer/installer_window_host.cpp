@@ -1,4 +1,4 @@
-#include "system/installer_window_host.hpp"
+#include "system/installer/installer_window_host.hpp"
 
 #include <chrono>
 #include <thread>
@@ -17,7 +17,7 @@
 #include "shell/window/window_closed_watch.hpp"
 #include "shell/window/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
-#include "system/language_step.hpp"
+#include "system/start/language_step.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {

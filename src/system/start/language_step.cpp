@@ -1,4 +1,4 @@
-#include "system/language_step.hpp"
+#include "system/start/language_step.hpp"
 
 #include "strings/compile_lexicon.hpp"
 #include "strings/load_language.hpp"

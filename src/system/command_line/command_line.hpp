@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/switch_values.hpp"
+#include "system/command_line/switch_values.hpp"
 
 namespace zelk::system {
 

@@ -8,7 +8,7 @@
 
 #include "install/pages/installer.hpp"
 #include "owners/owners.hpp"
-#include "system/installer_window_host.hpp"
+#include "system/installer/installer_window_host.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::system {

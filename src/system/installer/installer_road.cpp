@@ -1,4 +1,4 @@
-#include "system/installer_road.hpp"
+#include "system/installer/installer_road.hpp"
 
 #include "files/open/open_files.hpp"
 #include "files/paths/directories.hpp"
@@ -10,8 +10,8 @@
 #include "shell/window/window_closed_watch.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"
-#include "system/installer_window_host.hpp"
-#include "system/language_step.hpp"
+#include "system/installer/installer_window_host.hpp"
+#include "system/start/language_step.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/strings/code_page.hpp"
 

@@ -1,4 +1,4 @@
-#include "system/command_line.hpp"
+#include "system/command_line/command_line.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "fatal/refuse.hpp"
 #include "stand_ins/choice_words.hpp"
-#include "system/switch_table.hpp"
+#include "system/command_line/switch_table.hpp"
 #include "zelk/base/text/trim.hpp"
 
 namespace zelk::system {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run_entry/run_platform.hpp"
+#include "standalone/process_arguments.hpp"
 #include "system/command_line/command_line.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"

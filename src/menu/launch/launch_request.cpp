@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "files/open/open_files.hpp"
-#include "system/command_line/command_line.hpp"
+#include "standalone/process_arguments.hpp"
 #include "zelk/base/text/trim.hpp"
 
 namespace zelk::menu::launch {

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "shell/window/game_proper.hpp"
 #include "standalone/end.hpp"
-#include "startup/game_proper.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::files {

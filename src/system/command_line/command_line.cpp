@@ -10,14 +10,13 @@
 
 #include "fatal/refuse.hpp"
 #include "stand_ins/choice_words.hpp"
+#include "standalone/process_arguments.hpp"
 #include "system/command_line/switch_table.hpp"
 #include "zelk/base/text/trim.hpp"
 
 namespace zelk::system {
 namespace {
 
-std::once_flag arguments_once;
-std::vector<std::string> kept_arguments;
 
 bool is_double_dash(std::string_view argument) {
     return argument.size() >= 2 && argument.starts_with("--");
@@ -166,14 +165,6 @@ std::optional<std::string> judge(std::span<const std::string> arguments, RunSwit
 }
 
 }  // namespace
-
-void keep_process_arguments(std::vector<std::string> arguments) {
-    std::call_once(arguments_once, [&] { kept_arguments = std::move(arguments); });
-}
-
-std::span<const std::string> process_arguments() {
-    return kept_arguments;
-}
 
 Verdict judge_command_line(std::span<const std::string> arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -45,10 +45,6 @@ struct Verdict {
     std::string text;  // the help or the refusal, without a final line feed for a refusal
 };
 
-// The process's arguments after the program path, kept once by the entry; empty until then.
-void keep_process_arguments(std::vector<std::string> arguments);
-std::span<const std::string> process_arguments();
-
 // Help, then the names (pass 1), the run switches' values (pass 2) and their combinations.
 Verdict judge_command_line(std::span<const std::string> arguments);
 

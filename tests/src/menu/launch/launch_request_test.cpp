@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menu/launch/launch_request.hpp"
-#include "system/command_line/command_line.hpp"
+#include "standalone/process_arguments.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu::launch {

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
+#include "shell/window/game_proper.hpp"
 #include "standalone/end.hpp"
-#include "startup/game_proper.hpp"
 
 namespace zelk::files {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/game_proper.hpp"
+#include "shell/window/game_proper.hpp"
 
 #include <atomic>
 

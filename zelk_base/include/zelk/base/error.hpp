@@ -36,12 +36,14 @@ std::string debug_form(const Error& error);
 // A text quoted with quotes, backslashes and control characters escaped by a backslash.
 std::string quoted(std::string_view text);
 
-// Value or error. Marked nodiscard so that an error cannot be dropped by accident.
-template <typename T>
+// Value or error. Marked nodiscard so that an error cannot be dropped by accident. The error
+// type is Error everywhere but in readers whose errors carry more (the options document's
+// reading errors with their key path).
+template <typename T, typename E = Error>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -54,8 +56,8 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Error& error() const& { return std::get<1>(state_); }
-    Error&& error() && { return std::get<1>(std::move(state_)); }
+    const E& error() const& { return std::get<1>(state_); }
+    E&& error() && { return std::get<1>(std::move(state_)); }
 
     template <typename U>
     T value_or(U&& fallback) const& {
@@ -63,22 +65,22 @@ public:
     }
 
 private:
-    std::variant<T, Error> state_;
+    std::variant<T, E> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <typename E>
+class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Error error) : error_(std::move(error)), failed_(true) {}
+    Result(E error) : error_(std::move(error)), failed_(true) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
-    const Error& error() const& { return error_; }
-    Error&& error() && { return std::move(error_); }
+    const E& error() const& { return error_; }
+    E&& error() && { return std::move(error_); }
 
 private:
-    Error error_;
+    E error_{};
     bool failed_ = false;
 };
 
@@ -87,11 +89,12 @@ using Status = Result<void>;
 inline Status ok() { return {}; }
 
 namespace detail {
-template <typename T>
-Error take_error(Result<T>&& r) { return std::move(r).error(); }
-template <typename T>
-T take_value(Result<T>&& r) { return std::move(r).value(); }
-inline void take_value(Result<void>&&) {}
+template <typename T, typename E>
+E take_error(Result<T, E>&& r) { return std::move(r).error(); }
+template <typename T, typename E>
+T take_value(Result<T, E>&& r) { return std::move(r).value(); }
+template <typename E>
+inline void take_value(Result<void, E>&&) {}
 }  // namespace detail
 
 }  // namespace zelk

@@ -1,0 +1,47 @@
+#include "race/best_line/line_course.hpp"
+
+#include <cstring>
+
+#include "race/best_line/best_line.hpp"
+#include "race/best_line/scene_points.hpp"
+#include "zelk/base/memory/course_faces.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::race::best_line {
+
+LineFactors line_factors(Session&) {
+    return LineFactors{};
+}
+
+Result<LineCourse> LineCourse::read(Session& session) {
+    LineCourse course;
+    course.session_ = &session;
+    course.factors_ = line_factors(session);
+    course.count_ = session.course_header.read()->counts.face_count;
+    if (course.count_ == 0 || course.count_ > 0xFFFFF) return Error::bad_input(std::string(face_count_bad));
+    auto faces = ZELK_TRY(shared_table::read_bytes(session.course.faces, 0, std::size_t{course.count_} * 64));
+    if (!faces) return Error::bad_input(std::string(course::outside));
+    course.faces_ = std::move(*faces);
+    return course;
+}
+
+std::uint16_t LineCourse::u16(std::uint32_t face, std::size_t at) const {
+    std::uint16_t value;
+    std::memcpy(&value, faces_.data() + std::size_t{face} * 64 + at, 2);
+    return value;
+}
+
+std::uint32_t LineCourse::u32(std::uint32_t face, std::size_t at) const {
+    std::uint32_t value;
+    std::memcpy(&value, faces_.data() + std::size_t{face} * 64 + at, 4);
+    return value;
+}
+
+Result<FacePoint> LineCourse::point(std::uint32_t face) const {
+    const std::uint32_t index = u32(face, 4);
+    const SharedTable& points = session_->course.scene_points;
+    return FacePoint{ZELK_TRY(scene_points::coordinate_at(points, index, 0)),
+                     ZELK_TRY(scene_points::coordinate_at(points, index, 2))};
+}
+
+}  // namespace zelk::race::best_line

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "owners/owners.hpp"
 #include "race/level/load_level.hpp"
 #include "scene/file_numbers_store.hpp"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/open/open_files.hpp"
+#include "saves/damaged_notice.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -30,12 +31,6 @@ Result<files::LoadResult> read_over(InlineSection<Image<N>>& block, std::string_
     return loaded;
 }
 
-// STAND-IN for the damaged-file notice of the saves: its line in the program log.
-void damaged_notice(std::string_view kind, std::uint32_t number, std::string_view reason) {
-    logfile::write_program_line("saves: the " + std::string(kind) + " in slot " + std::to_string(number) +
-                                " is damaged: " + std::string(reason));
-}
-
 }  // namespace
 
 Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot) {
@@ -59,7 +54,7 @@ Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot) {
         std::memcpy(name.data(), block->data() + 12, 32);
     }
     if (!reason.empty()) {
-        damaged_notice("saved game", slot + 1, reason);
+        damaged_notice(damaged_savegame_text, auto_slots::slot_number_text(slot), reason);
         return SlotState::Damaged;
     }
     ZELK_TRY(store.savegame_names.write_at(32 * std::size_t{slot},

@@ -6,6 +6,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "zelk/platform/icon/window_icon.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::shell {
@@ -62,8 +63,9 @@ gfx::TextureLayout texture_layout(const gfx::LayoutOfMasks& made, std::uint32_t 
 }
 
 void set_icon(SDL_Window* window) {
-    const auto icon = screen_services::window_icon_pixels();
-    if (!icon || !sdl::set_window_icon_pixels(window, icon->rgb, icon->width, icon->height)) {
+    const std::optional<icon::IconPixels> icon = icon::window_icon_pixels();
+    if (!icon || !sdl::set_window_icon_pixels(window, icon->pixels, static_cast<std::uint32_t>(icon->width),
+                                              static_cast<std::uint32_t>(icon->height))) {
         logfile::write_program_line("platform: the window's icon was not set");
     }
 }

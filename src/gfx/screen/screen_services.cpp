@@ -71,10 +71,6 @@ void gather_quad_pixels(std::uint32_t offset, std::span<const std::uint8_t> byte
     gfx::draw2d::gather_before_write(offset, bytes, what);
 }
 
-std::optional<IconPixels> window_icon_pixels() {
-    return std::nullopt;
-}
-
 void note_display_refresh(std::optional<double> hertz, bool vsync) {
     {
         std::lock_guard guard(refresh_lock);

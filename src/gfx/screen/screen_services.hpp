@@ -1,9 +1,8 @@
 // STAND-IN until the draw calls, the texture store, the renderer core and the frame-limit code
 // land: the least of each that opening and trying screen modes calls. The renderer start tries
 // the chosen kind with its fallbacks (SDL GPU, which SDL2 never gives, then the OpenGL thread,
-// then the software renderer); there is no noted drawing and no texture yet, and the window
-// icon is not built. Replace each piece by the real one as it lands;
-// the screen code reaches them only through these names.
+// then the software renderer); there is no noted drawing and no texture yet. Replace each piece
+// by the real one as it lands; the screen code reaches them only through these names.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +31,6 @@ void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, 
 void resize_targets(std::uint32_t width, std::uint32_t height);
 // The write hook of the screen's pixels: gathers pending 2D quads before pixels are written.
 void gather_quad_pixels(std::uint32_t offset, std::span<const std::uint8_t> bytes, std::string_view what);
-
-struct IconPixels {
-    std::vector<std::uint8_t> rgb;
-    std::uint32_t width = 0, height = 0;
-};
-std::optional<IconPixels> window_icon_pixels();
 
 // The display refresh and vsync that frame pacing is told of; the last values told are kept.
 struct DisplayRefresh {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "../install/in_folder.hpp"
+#include "error_dialog/notices.hpp"
+#include "saves/damaged_notice.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::saves {
@@ -26,6 +28,7 @@ std::string name_at(PlainBuffer<3520>& names, std::size_t slot) {
 }
 
 TEST_F(SlotNames, SavedGamesAreNamedEmptyOrDamaged) {
+    error_dialog::forget_notices();
     test::ProgramLog log;
     SlotStore store;
     dir.write("savedata/savegame/svgame03", head("Q7SG", 332066, 12, "Rally one", savegame_size));
@@ -37,10 +40,18 @@ TEST_F(SlotNames, SavedGamesAreNamedEmptyOrDamaged) {
     EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Damaged);
     EXPECT_EQ(*savegame_slot_name(store, 5), SlotState::Damaged);
     EXPECT_EQ(name_at(store.savegame_names, 4), "");
-    const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("is damaged: the file is cut short"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("is damaged: the file does not begin as a file of its kind does"), std::string::npos);
+    // A slot judged again tells the player no second time.
+    EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Damaged);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "saves: 5 is damaged: the file is cut short",
+                               "notice: The saved game in slot 5 is damaged and was not loaded.",
+                               "saves: 6 is damaged: the file does not begin as a file of its kind does",
+                               "notice: The saved game in slot 6 is damaged and was not loaded.",
+                               "saves: 5 is damaged: the file is cut short",
+                           }));
+    EXPECT_EQ(error_dialog::waiting_notices(),
+              (std::vector<error_dialog::Notice>{error_dialog::Notice::by_id(damaged_savegame_text, "5"),
+                                                 error_dialog::Notice::by_id(damaged_savegame_text, "6")}));
 
     EXPECT_EQ(savegame_slot_name(store, 110).error().text, "slot past the name list");
     store.auto_files = {7, 8, 9};

@@ -50,7 +50,8 @@ TEST_F(Screen, TheFirstOpeningMakesTheWindow) {
     open_menus();
     const auto lines = log_.lines();
     EXPECT_TRUE(has_line(lines, "platform: screen modes 0x321802 for the menus, 0x321802 for a race"));
-    EXPECT_TRUE(has_line(lines, "platform: the window's icon was not set"));
+    // The icon made in code is set on the window; the line is for a refusal only.
+    EXPECT_FALSE(has_line(lines, "platform: the window's icon was not set"));
     const auto renderer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.starts_with("platform: the window's renderer is SDL's `") &&
                line.ends_with("`, the 3D on the software rasteriser");

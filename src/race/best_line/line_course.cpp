@@ -9,8 +9,10 @@
 
 namespace zelk::race::best_line {
 
-LineFactors line_factors(Session&) {
-    return LineFactors{};
+LineFactors line_factors(Session& session) {
+    const PhysicsConstants& k = session.physics_constants;
+    return {k.at(constants::half), k.at(constants::unit_factor), k.at(constants::throttle_scale),
+            k.at(constants::quarter), k.at(constants::full_mark)};
 }
 
 Result<LineCourse> LineCourse::read(Session& session) {

@@ -18,14 +18,14 @@ struct Session;
 
 namespace zelk::race::best_line {
 
-// The Session factors of the steps: the angle factors A and B and the share factors P, Q, R.
-// STAND-IN until the physics constants land: their built-in values.
+// The Session factors of the steps, read from the physics constants when a step runs: the angle
+// factors A (byte 4,152) and B (4,056) and the share factors P (4,144), Q (4,064), R (3,972).
 struct LineFactors {
-    float a = 0.5f;
-    float b = 65536.0f;
-    float p = 256.0f;
-    float q = 0.25f;
-    float r = 100.0f;
+    float a = 0;
+    float b = 0;
+    float p = 0;
+    float q = 0;
+    float r = 0;
 };
 LineFactors line_factors(Session& session);
 

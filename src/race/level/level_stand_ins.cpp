@@ -1,10 +1,16 @@
 #include "race/level/level_stand_ins.hpp"
 
 #include "logfile/game_log.hpp"
+#include "owners/owners.hpp"
+#include "scene/kind_records.hpp"
 
 namespace zelk::race::level_steps {
 
-Status read_kind_records(LevelLoad&) { return ok(); }
+Status read_kind_records(LevelLoad& load) {
+    return scene::read_kind_records(load.session, load.scene);
+}
+
+
 Status texture_levels(LevelLoad&) { return ok(); }
 Status allocate_textures(LevelLoad&) { return ok(); }
 Status reload_video_plates(LevelLoad&) { return ok(); }

@@ -1,6 +1,7 @@
-// STAND-IN until the scene objects, textures, stage map, marks, lights and mud and the closing
-// norms land: the level-load steps of those parts, each succeeding with nothing done (the
-// closing steps write their trace lines), so a level load runs end to end.
+// The level-load steps of the scene objects, textures, stage map, marks, lights and mud and the
+// closing norms. The kind records are read; the others are STAND-INs until their parts land,
+// each succeeding with nothing done (the closing steps write their trace lines), so a level load
+// runs end to end.
 #pragma once
 
 #include "race/level/loadlevel_init.hpp"

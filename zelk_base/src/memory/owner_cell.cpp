@@ -87,21 +87,21 @@ BlockBox* new_block(BlockInit init, std::size_t size) {
     return box;
 }
 
-BlockRead read_block(OwnerCell& cell) {
+BlockRead read_block(OwnerCell& cell, std::source_location where) {
     BorrowFlag& flag = cell.flag_ref();
     if (!cell.built()) {
         // Building needs the write borrow: other readers holding the cell refuse it.
-        borrow_for_writing(flag);
+        borrow_for_writing(flag, where);
         build_if_needed(cell);
         flag = 0;
     }
-    borrow_for_reading(flag);
+    borrow_for_reading(flag, where);
     return BlockRead(cell.slot()->payload(), flag);
 }
 
-BlockWrite write_block(OwnerCell& cell) {
+BlockWrite write_block(OwnerCell& cell, std::source_location where) {
     BorrowFlag& flag = cell.flag_ref();
-    borrow_for_writing(flag);
+    borrow_for_writing(flag, where);
     build_if_needed(cell);
     return BlockWrite(make_unique(cell.slot()), flag);
 }

@@ -105,6 +105,16 @@ std::uint32_t read_row(const SessionField& field, const WatchContext& context) {
             return read_section(session.replay_mode, field);
         case FieldCell::Credits:
             return read_section(session.credits, field);
+        case FieldCell::RaceSettings:
+            return read_section(session.race.settings, field);
+        case FieldCell::RaceView:
+            return read_section(session.race.view, field);
+        case FieldCell::RaceState:
+            return read_section(session.race.state, field);
+        case FieldCell::RaceSetup:
+            return read_section(session.race.setup, field);
+        case FieldCell::RaceCourse:
+            return read_section(session.race.course, field);
         case FieldCell::VideoCars:
             if (!context.race_frame.video_cars) break;
             return read_section(*context.race_frame.video_cars, field);

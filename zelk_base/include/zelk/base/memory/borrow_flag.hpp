@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string_view>
 
 #include "zelk/base/memory/held.hpp"
@@ -17,10 +18,10 @@ inline constexpr std::string_view already_borrowed = "already borrowed";
 inline constexpr std::string_view already_mutably_borrowed = "already mutably borrowed";
 
 // Adds a reader: a writer holding the flag, or a reader count at its limit, panics with
-// "already mutably borrowed".
-void borrow_for_reading(BorrowFlag& flag);
+// "already mutably borrowed". The panic names `where`: the accessor that asked.
+void borrow_for_reading(BorrowFlag& flag, std::source_location where = std::source_location::current());
 // Takes the writer's hold (-1): any holder panics with "already borrowed".
-void borrow_for_writing(BorrowFlag& flag);
+void borrow_for_writing(BorrowFlag& flag, std::source_location where = std::source_location::current());
 
 struct ReleaseReader {
     void operator()(BorrowFlag* flag) const { --*flag; }

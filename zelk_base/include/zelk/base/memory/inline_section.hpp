@@ -3,6 +3,8 @@
 // shared with another holder.
 #pragma once
 
+#include <source_location>
+
 #include "zelk/base/memory/borrow_flag.hpp"
 
 namespace zelk {
@@ -39,12 +41,13 @@ public:
     InlineSection(const InlineSection&) = delete;
     InlineSection& operator=(const InlineSection&) = delete;
 
-    Read read() {
-        session::borrow_for_reading(flag_);
+    // A conflict names `where`, the accessor that asked for the borrow.
+    Read read(std::source_location where = std::source_location::current()) {
+        session::borrow_for_reading(flag_, where);
         return Read(value_, flag_);
     }
-    Write write() {
-        session::borrow_for_writing(flag_);
+    Write write(std::source_location where = std::source_location::current()) {
+        session::borrow_for_writing(flag_, where);
         return Write(value_, flag_);
     }
     session::BorrowFlag flag() const { return flag_; }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <source_location>
 #include <span>
 #include <utility>
 
@@ -131,10 +132,10 @@ class SharedBlock {
 // A new box of the size, its payload filled by the init function. If the init function fails,
 // the box is freed and the failure goes on.
 BlockBox* new_block(BlockInit init, std::size_t size);
-// A read borrow, building the block on first use.
-BlockRead read_block(OwnerCell& cell);
+// A read borrow, building the block on first use. A conflict names `where`, the accessor.
+BlockRead read_block(OwnerCell& cell, std::source_location where = std::source_location::current());
 // A write borrow, building on first use and then making the payload the writer's own.
-BlockWrite write_block(OwnerCell& cell);
+BlockWrite write_block(OwnerCell& cell, std::source_location where = std::source_location::current());
 // A write borrow of the slot, building on first use, without copying.
 BlockSlot take_slot(OwnerCell& cell);
 // Copy before write: makes the slot's box one that no other holder shares and gives its
@@ -191,12 +192,12 @@ class Shared {
 
 namespace session {
 template <typename B>
-ReadGuard<B> read(Cell<B>& cell) {
-    return ReadGuard<B>(read_block(cell));
+ReadGuard<B> read(Cell<B>& cell, std::source_location where = std::source_location::current()) {
+    return ReadGuard<B>(read_block(cell, where));
 }
 template <typename B>
-WriteGuard<B> write(Cell<B>& cell) {
-    return WriteGuard<B>(write_block(cell));
+WriteGuard<B> write(Cell<B>& cell, std::source_location where = std::source_location::current()) {
+    return WriteGuard<B>(write_block(cell, where));
 }
 template <typename B>
 Shared<B> share(Cell<B>& cell) {

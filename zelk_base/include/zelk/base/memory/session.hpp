@@ -21,6 +21,7 @@
 #include "zelk/base/memory/owner_cell.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/physics_records.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/race_shared.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session_sections.hpp"
@@ -63,6 +64,8 @@ struct Session {
     InlineSection<sections::EngineParameters> engine_parameters;
     InlineSection<sections::ProbeRecord> probe_record;
     InlineSection<sections::ArithmeticTables> arithmetic_tables;
+    // The race's inline cells (race_cells.hpp).
+    race::RaceCells race;
 
     // 3. The shared tables, absent with their texts and rooms.
     CourseTables course;

@@ -30,6 +30,12 @@ enum class FieldCell : std::uint8_t {
     SceneLights,
     ReplayMode,
     Credits,
+    // The race's inline cells (race_cells.hpp).
+    RaceSettings,
+    RaceView,
+    RaceState,
+    RaceSetup,
+    RaceCourse,
     // Members of the watch context: the race frame's section, and words read with no borrow.
     VideoCars,
     Paused,

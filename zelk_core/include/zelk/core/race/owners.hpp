@@ -1,0 +1,101 @@
+// The race's owners: the accessor modules through which the race reaches its cells. Each cell is
+// borrowed only here, so a borrow conflict (a fatal stop) names one of these accessors.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <utility>
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::race {
+
+// A reader and a writer of one inline cell of the race: `Cells::*member` names it.
+template <auto Member>
+struct OwnedCell {
+    static auto read(Session& session, std::source_location where = std::source_location::current()) {
+        return (session.race.*Member).read(where);
+    }
+    static auto write(Session& session, std::source_location where = std::source_location::current()) {
+        return (session.race.*Member).write(where);
+    }
+};
+
+namespace owner_shared {
+using settings = OwnedCell<&RaceCells::settings>;
+using race_view = OwnedCell<&RaceCells::view>;
+using race_setup = OwnedCell<&RaceCells::setup>;
+using tyre_change = OwnedCell<&RaceCells::tyre_change>;
+
+// The tyre-change time word, plain.
+std::uint32_t tyre_change_time(Session& session);
+void set_tyre_change_time(Session& session, std::uint32_t value);
+}  // namespace owner_shared
+
+namespace owner_course {
+using course = OwnedCell<&RaceCells::course>;
+
+// Copies the course's car light table into the 34 car models' light records (CarModels copied
+// first while shared).
+void set_car_lights(Session& session);
+}  // namespace owner_course
+
+namespace owner_views {
+
+// The views cell borrowed for writing, with one car's 1,224-byte view record.
+class CarViewRecord {
+  public:
+    CarViewRecord(InlineSection<CarRecords>::Write cell, std::uint32_t car) : cell_(std::move(cell)), car_(car) {}
+    std::uint32_t car() const { return car_; }
+    ImageRef<car_record_size> record() const {
+        return ImageRef<car_record_size>(cell_->data() + std::size_t{car_} * car_record_size);
+    }
+
+  private:
+    InlineSection<CarRecords>::Write cell_;
+    std::uint32_t car_;
+};
+
+// The view record of the car that view mark n names, or view_mark_car's error.
+Result<CarViewRecord> car_view_record(Session& session, std::uint32_t mark);
+
+}  // namespace owner_views
+
+namespace state_store {
+using cell = OwnedCell<&RaceCells::state>;
+
+// Runs the action on the front end's race settings under the write borrow, which is given back on
+// every way out.
+template <typename Action, typename Argument>
+decltype(auto) with_mut(Session& session, Action&& action, Argument&& argument) {
+    auto record = cell::write(session);
+    return std::forward<Action>(action)(*record, std::forward<Argument>(argument));
+}
+
+// The race_settings option word: 0, 1 or the number its third variant carries.
+std::uint32_t race_settings(Session& session);
+void set_race_settings(Session& session, std::uint32_t value);
+
+}  // namespace state_store
+
+namespace error_list_store {
+
+struct ErrorEntry {
+    std::uint32_t first = 0;
+    float second = 0;
+    double third = 0;
+    std::uint32_t fourth = 0;
+    bool set = false;
+};
+
+// Error record n of the 256; a record past them is a fatal bounds stop.
+ErrorEntry entry(Session& session, std::uint32_t n);
+
+}  // namespace error_list_store
+
+// The scene's setting of an option byte: 4 gives the race view cell's race option; any other
+// byte b gives b while the race shows more than two views, else b & 1.
+std::uint32_t resolve_option(std::uint8_t option, Session& session);
+
+}  // namespace zelk::race

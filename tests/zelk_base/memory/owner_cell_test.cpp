@@ -176,8 +176,10 @@ TEST(OwnerCell, ConflictingBorrowsAreFatalWithTheirTexts) {
         Cell<Probe> cell;
         Panic p = panic_of([&] { test.hold_then_borrow(cell); });
         EXPECT_EQ(p.message(), test.text) << test.name;
-        EXPECT_NE(std::string(p.where().file_name()).find("zelk_base/src/memory/session"), std::string::npos)
-            << test.name;
+        // The stop names the place that asked for the borrow, not the flag check itself.
+        std::string place = p.where().file_name();
+        EXPECT_EQ(place.find("session_borrow"), std::string::npos) << test.name;
+        EXPECT_NE(place.find("owner_cell"), std::string::npos) << test.name << ": " << place;
         if (std::string(test.name) != "build under readers") {
             EXPECT_EQ(cell.flag(), 0) << test.name;
         }

@@ -132,18 +132,21 @@ void PhysicsRecord::init(std::span<std::uint8_t> payload) {
     image.set_f32(1744, 9.8f);
 }
 
+void init_car(std::span<std::uint8_t, car_size> record) {
+    ImageRef<car_size> image(record.data());
+    image.clear();
+    image.set_i32(car_tyre_choice_tag, 1);
+    image.set_i32(car_out_state_tag, 2);
+    image.set_i32(car_ride_height, 128);
+    image.set_i32(car_suspension_stiffness, 64);
+    image.set_i32(car_checkpoints_left, -1);
+    image.set_u8(car_byte_3393, 2);
+}
+
 void CarBlocks::init(std::span<std::uint8_t> payload) {
     auto image = payload_image<CarBlocks>(payload);
-    image.clear();
-    for (std::size_t car = 0; car < car_count; ++car) {
-        std::size_t at = car * car_size;
-        image.set_i32(at + car_tyre_choice_tag, 1);
-        image.set_i32(at + car_out_state_tag, 2);
-        image.set_i32(at + car_ride_height, 128);
-        image.set_i32(at + car_suspension_stiffness, 64);
-        image.set_i32(at + car_checkpoints_left, -1);
-        image.set_u8(at + car_byte_3393, 2);
-    }
+    for (std::size_t car = 0; car < car_count; ++car)
+        init_car(image.all_mut().subspan(car * car_size).first<car_size>());
 }
 
 }  // namespace zelk::blocks

@@ -72,4 +72,7 @@ inline constexpr std::size_t car_suspension_stiffness = 60;
 inline constexpr std::size_t car_checkpoints_left = 524;
 inline constexpr std::size_t car_byte_3393 = 3393;
 
+// One car record in its initial state (every car of CarBlocks starts so).
+void init_car(std::span<std::uint8_t, car_size> record);
+
 }  // namespace zelk::blocks

@@ -175,16 +175,18 @@ std::unique_ptr<ScreensOwner> build_screens() {
 
 std::unique_ptr<PlayersOwner> build_players() {
     auto players = std::make_unique<PlayersOwner>();
+    // Each player's number (its name slot) and its twelve key codes.
     for (std::uint32_t n = 0; n < 4; ++n) {
         PlayerRecord& record = players->players[n].value;
-        record.number = n + 1;
+        record.set_u32(24, n + 1);
         const std::uint32_t* keys = n == 1 ? player_two_keys : other_player_keys;
-        std::copy(keys, keys + 12, record.keys.begin());
-        record.rest.assign(owners::player_record_size - 52, 0);
+        for (std::size_t k = 0; k < 12; ++k) record.set_u8(28 + k, static_cast<std::uint8_t>(keys[k]));
     }
     for (std::uint32_t n = 0; n < car_count; ++n) players->handles[n] = 0xCA000000u + n;
-    players->drivers.resize(driver_count);
-    for (std::uint32_t d = 0; d < driver_count; ++d) put_word(players->drivers[d].data() + 104, d);
+    // Driver d names driver name d; the end word after the table is -1.
+    DriversTable& drivers = players->drivers.value;
+    for (std::uint32_t d = 0; d < driver_count; ++d) drivers.set_u32(d * driver_record_size, d);
+    drivers.set_i32(driver_count * driver_record_size, -1);
     players->car_list.assign(car_count, -1);
     return players;
 }

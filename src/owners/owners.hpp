@@ -25,6 +25,7 @@
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 
@@ -255,7 +256,11 @@ struct PictureOwner {
 };
 
 struct EventStore {
-    std::uint32_t stage_group = 0, entry = 0, section = 0, player = 0;
+    std::uint32_t stage_group = 0, entry = 0, section = 0;
+    // The players taking part (1 to 4) and the player the current page concerns (0 to 3; any
+    // larger value: none).
+    std::uint32_t player_count = 1;
+    std::uint32_t current_player = 0;
 };
 
 struct ScreensOwner {
@@ -270,21 +275,31 @@ struct ScreensOwner {
     std::vector<std::uint32_t> car_handles;
 };
 
-struct PlayerRecord {
-    std::uint32_t number = 0;
-    std::array<std::uint32_t, 12> keys{};
-    Bytes rest;  // the record's other bytes, 652 in all with the above
+// One local player's 652 bytes (players_store.hpp gives the layout).
+using PlayerRecord = Image<owners::player_record_size>;
+
+// The names area: four parts of 320 bytes in all, each behind its own flag (names_store.hpp).
+struct NameStore {
+    Flagged<Image<128>> names;   // four names of 32 bytes
+    Flagged<Image<128>> second;  // reached only byte by byte
+    Flagged<Image<32>> edited;   // the name being typed
+    Flagged<Image<32>> last;
 };
+
+// The 180 computer drivers' records of 148 bytes, then the end word (drivers_store.hpp).
+inline constexpr std::size_t driver_record_size = 148;
+inline constexpr std::size_t drivers_table_size = owners::driver_count * driver_record_size + 4;
+using DriversTable = Image<drivers_table_size>;
 
 struct PlayersOwner {
     std::array<Flagged<PlayerRecord>, 4> players;
     std::array<std::array<std::uint8_t, 120>, owners::car_count> cars{};
     std::array<std::uint32_t, owners::car_count> handles{};
-    std::vector<std::array<std::uint8_t, 148>> drivers;
+    Flagged<DriversTable> drivers;
     std::vector<std::int32_t> car_list;
     std::uint32_t state = 0;
     std::uint32_t flags = 0;
-    std::array<char, 128> names{};  // four rooms of 32 bytes
+    NameStore names;
     std::array<char, 64> computer_name{};
     // What loading a language sets for the players: their keyboard layout behind its mutex,
     // their locale values, and the font word the font building reads.

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "fatal/refuse.hpp"
+#include "game_data/names_store.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
@@ -87,6 +88,14 @@ Status put_name(std::span<char> room, std::string_view text) {
     std::fill(room.begin(), room.end(), '\0');
     std::memcpy(room.data(), text.data(), text.size());
     return ok();
+}
+
+// Name n's 32 bytes: the text, then zeros.
+Status write_name(NameStore& names, std::uint32_t n, std::string_view text, std::string_view what) {
+    if (text.size() > 32) return Error::bad_input("a default name longer than its place");
+    std::string room(text);
+    room.resize(32, '\0');
+    return names_store::write_names(names, n * 32, room, what);
 }
 
 Status allocate_picture_buffer(PictureOwner& picture) {
@@ -291,17 +300,20 @@ Status system::load_game_data(Owners& owners) {
         players.flags |= 0x1FBC;
         ZELK_TRY(options::load_piece(owners, 6, 1));
     }
+    // An empty name takes the printable name of the options (player 0), else its default text.
     for (std::uint32_t n = 0; n < 4; ++n) {
-        std::span<char> room(players.names.data() + n * 32, 32);
-        if (room[0] != '\0') continue;
+        auto is_empty = [&] { return names_store::byte_at(players.names, n * 32) == 0; };
+        if (!is_empty()) continue;
         if (n == 0) {
             ZELK_TRY(options::load_piece(owners, 7, 0));
-            const std::string cleaned = printable({players.names.data(), 128}, 31);
-            ZELK_TRY(put_name(room, cleaned));
+            const auto entries = system::owner::read(players.names.names, [](const Image<128>& names) { return names; });
+            const std::string cleaned = printable(
+                {reinterpret_cast<const char*>(entries.data()), 128}, 31);
+            ZELK_TRY(write_name(players.names, n, cleaned, "a printable name"));
         }
-        if (room[0] == '\0') {
+        if (is_empty()) {
             const std::string name = ZELK_TRY(id_text(owners, 396 + n));
-            ZELK_TRY(put_name(room, name));
+            ZELK_TRY(write_name(players.names, n, name, "a default name"));
         }
     }
     if (players.computer_name[0] == '\0') {
@@ -325,7 +337,7 @@ void standalone::run_start_up(Owners& owners) {
     SystemOwner& system = *owners.system;
     for (auto& player : owners.players->players) {
         const std::uint32_t number = static_cast<std::uint32_t>(&player - owners.players->players.data()) + 1;
-        system::owner::write(player, [&](PlayerRecord& record) { record.number = number; });
+        system::owner::write(player, [&](PlayerRecord& record) { record.set_u32(24, number); });  // the name slot
     }
     owners.picture->palette_sheet = 0x4800;
     owners.picture->screen_handle = 0xCD000000u;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/paths/directories.hpp"
+#include "game_data/names_store.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "install/steps/config_files.hpp"
 #include "shell/window/waits.hpp"
@@ -39,8 +40,8 @@ std::string text_of(Owners& owners, std::uint32_t id) {
     return text ? text->substr(0, text->size() - 1) : "<" + text.error().text + ">";
 }
 
-std::string name_of(const std::array<char, 128>& names, std::size_t n) {
-    return std::string(names.data() + 32 * n);
+std::string name_of(NameStore& names, std::size_t n) {
+    return std::string(names_store::name_entry(names, n).text(0));
 }
 
 // Owners are never freed, as in the game; every test takes a fresh set, kept reachable here.

@@ -27,8 +27,11 @@ TEST(Owners, AllThirteenAreBuiltWithTheirFirstValues) {
     EXPECT_EQ(owners.scene->recorders.slots[1].states.marks[0], -1);
     const std::uint32_t views[] = {0, 1, 2, 3, 4, 0, 0, 0};
     for (int n = 0; n < 8; ++n) EXPECT_EQ(owners.scene->views[n].view, views[n]);
-    EXPECT_EQ(owners.players->players[1].value.keys[0], 79u);
-    EXPECT_EQ(owners.players->players[2].value.keys[11], 40u);
+    EXPECT_EQ(owners.players->players[1].value.u8(28), 79u);  // the first key code
+    EXPECT_EQ(owners.players->players[2].value.u8(39), 40u);
+    EXPECT_EQ(owners.players->players[2].value.u32(24), 3u);  // the name slot
+    EXPECT_EQ(owners.players->drivers.value.u32(179 * driver_record_size), 179u);
+    EXPECT_EQ(owners.players->drivers.value.i32(180 * driver_record_size), -1);
     EXPECT_EQ(owners.players->handles[33], 0xCA000021u);
     EXPECT_EQ(owners.text_entry->rows[0], "1234567890-=");
     EXPECT_EQ(owners.sounds->cars[1].car_word, 1);

@@ -22,6 +22,11 @@ inline bool fits(std::size_t size, std::size_t offset, std::size_t length) {
 // "session: {what}: {length} bytes at 0x{offset} of a 0x{size}-byte buffer".
 Status check_range(std::size_t size, std::size_t offset, std::size_t length, std::string_view what);
 
+// As check_range, for the buffers of an area of their own, with the numbers in decimal:
+// "{area}: {what}: {length} bytes at {offset} of a {size}-byte buffer".
+Status check_area_range(std::string_view area, std::size_t size, std::size_t offset, std::size_t length,
+                        std::string_view what);
+
 inline Status check_256(std::size_t offset, std::size_t length, std::string_view what) {
     return check_range(256, offset, length, what);
 }

@@ -1,0 +1,37 @@
+// The players' names area: 320 bytes in four parts, each behind its own borrow flag, so a reader
+// of one part never blocks a writer of another. Positions 0..127 are the four names (name n at
+// 32 * n), 128..255 a second area, 256..287 the name being edited, 288..319 the last name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::names_store {
+
+inline constexpr std::size_t area_length = 320;
+inline constexpr std::size_t name_size = 32;
+using NameEntry = Image<name_size>;
+
+// A position past 319, or a name past the fourth, is a fatal bounds stop.
+std::uint8_t byte_at(NameStore& store, std::size_t position);
+void set_byte(NameStore& store, std::size_t position, std::uint8_t value);
+inline constexpr std::size_t length() {
+    return area_length;
+}
+NameEntry name_entry(NameStore& store, std::size_t n);
+std::uint8_t names_byte(NameStore& store, std::size_t position);
+std::uint8_t edited_byte(NameStore& store, std::size_t position);
+void set_edited_byte(NameStore& store, std::size_t position, std::uint8_t value);
+
+// Writes the bytes into the names part at the offset; past its 128 bytes the line
+// "names: {what}: {length} bytes at {offset} of a 128-byte buffer" is reported and nothing is
+// written ("past the end of a buffer").
+Status write_names(NameStore& store, std::size_t offset, std::span<const std::uint8_t> bytes, std::string_view what);
+Status write_names(NameStore& store, std::size_t offset, std::string_view bytes, std::string_view what);
+
+}  // namespace zelk::names_store

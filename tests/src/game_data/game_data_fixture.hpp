@@ -1,0 +1,50 @@
+// A fresh set of owners with synthetic players and drivers for the game-data stores' tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game_data/drivers_store.hpp"
+#include "game_data/players_store.hpp"
+#include "owners/access.hpp"
+#include "zelk/test/reports.hpp"
+
+namespace zelk::test {
+
+class GameDataTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
+    ReportCatcher reports;
+
+    void set_player_count(std::uint32_t count) {
+        system::owner::write(owners->screens->events, [&](EventStore& e) { e.player_count = count; });
+    }
+    void set_current_player(std::uint32_t n) {
+        system::owner::write(owners->screens->events, [&](EventStore& e) { e.current_player = n; });
+    }
+    void set_player_word(std::uint32_t n, std::size_t at, std::uint32_t value) {
+        system::owner::write(owners->players->players[n], [&](PlayerRecord& r) { r.set_u32(at, value); });
+    }
+    std::uint32_t player_word(std::uint32_t n, std::size_t at) {
+        return players_store::record(*owners, n).u32(at);
+    }
+    // Driver slots from `count` on end the table (name entry -1); 180 leaves the end word alone.
+    void set_driver_count(std::uint32_t count, std::int32_t end_word = -1) {
+        system::owner::write(owners->players->drivers, [&](DriversTable& t) {
+            for (std::uint32_t slot = 0; slot < 180; ++slot)
+                t.set_i32(slot * driver_record_size, slot < count ? static_cast<std::int32_t>(slot) : -1);
+            t.set_i32(180 * driver_record_size, end_word);
+        });
+    }
+    void set_driver_word(std::uint32_t slot, std::size_t at, std::uint32_t value) {
+        system::owner::write(owners->players->drivers,
+                             [&](DriversTable& t) { t.set_u32(slot * driver_record_size + at, value); });
+    }
+    std::uint32_t driver_word(std::uint32_t slot, std::size_t at) {
+        return system::owner::read(owners->players->drivers,
+                                   [&](const DriversTable& t) { return t.u32(slot * driver_record_size + at); });
+    }
+};
+
+}  // namespace zelk::test

@@ -43,6 +43,8 @@ void build_stage_tables(StageTables& tables) {
         for (std::uint32_t n = 0; n < 6; ++n) put(0, n + 1);
         put(section == 5 ? 3 : 4, 0);
     }
+    // Record 66, after the 66, ends the table.
+    put_word(tables.tail.data(), 0xFFFFFFFFu);
     constexpr std::string_view pack_name = "Oskevar Rally add-on";
     std::memcpy(tables.track_pack.data() + 2304, pack_name.data(), pack_name.size());
 }
@@ -204,6 +206,14 @@ std::unique_ptr<SavesOwner> build_saves() {
         for (std::size_t w = 24; w < 40; ++w) put_word(entry + w * 4, 0xFFFFFFFFu);
     }
     saves->best_times.fill(best);
+    std::array<std::string_view, saves::table_count> absent;
+    for (std::size_t n = 0; n < absent.size(); ++n) absent[n] = table_texts[n];
+    std::array<saves::RallyList, saves::rally_list_count> lists;
+    for (std::size_t r = 0; r < lists.size(); ++r)
+        for (std::size_t row = 0; row < saves::rally_list_rows; ++row)
+            lists[r].put_bytes(row * saves::best_time_row_size,
+                               std::span(best).subspan(8 + row * 160 + 4, saves::best_time_row_size));
+    saves->best_times_store = std::make_unique<saves::BestTimesStore>(absent, lists);
     for (std::uint32_t n = 0; n < 10; ++n) saves->auto_order[n] = n;
     return saves;
 }

@@ -21,6 +21,7 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
+#include "saves/best_times_store.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -70,7 +71,7 @@ struct StageTables {
     std::array<std::array<std::uint8_t, owners::rally_table_size>, owners::rally_count> rallies{};
     std::array<std::uint8_t, 2304 + 32> track_pack{};
     std::array<std::uint8_t, owners::long_table_size> stages{};
-    std::array<std::uint8_t, 178> tail{};
+    std::array<std::uint8_t, 178> tail{};  // record 66 (the end of the table) first
 };
 
 struct StartDate {
@@ -307,7 +308,10 @@ struct PlayersOwner {
 };
 
 struct SavesOwner {
-    std::array<std::optional<Bytes>, 9> tables;
+    // The nine saved tables, their set-up record and the six rally lists.
+    std::unique_ptr<saves::BestTimesStore> best_times_store;
+    // The rally lists' first contents: two words, then twenty entries of 40 words, each a word
+    // before a best-time row.
     std::array<Bytes, 6> best_times;
     std::uint32_t auto_count = 10;
     std::array<std::uint32_t, 10> auto_order{};

@@ -78,10 +78,6 @@ std::uint32_t gfx::pack_colour(const PictureOwner&, std::uint32_t rgb) {
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
-Status saves::save_game_data(Owners&) {
-    return ok();
-}
-
 namespace {
 std::atomic<bool> auto_save_on{false};
 }

@@ -45,7 +45,6 @@ Status run_front_end(Owners& owners);
 }  // namespace zelk::menu
 
 namespace zelk::saves {
-Status save_game_data(Owners& owners);
 // The automatic slot to write next: the first of the slots' order, which then goes to its end.
 std::uint32_t choose_auto_slot(SavesOwner& saves);
 // Records the automatic save of a slot with its packed time.

@@ -10,6 +10,7 @@
 #include "install/installed/after_exit.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "saves/save_game_data.hpp"
 #include "shell/window/game_clock.hpp"
 #include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
@@ -40,6 +41,7 @@ Status run_game(Owners& owners) {
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
     ZELK_TRY(sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)));
     ZELK_TRY(saves::save_game_data(owners));
+    ZELK_TRY(saves::remove_tables(*owners.saves->best_times_store));
     return ok();
 }
 

@@ -15,6 +15,7 @@
 
 #include "fatal/refuse.hpp"
 #include "game_data/names_store.hpp"
+#include "saves/best_times_file.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
@@ -288,6 +289,12 @@ Status system::read_command_line(Owners& owners) {
 }
 
 Status system::load_game_data(Owners& owners) {
+    // The best times: the tables created, then var\hst.dat read into them when it is good.
+    ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const StageTables& tables) {
+        return saves::read_best_times_file(
+            *owners.saves->best_times_store,
+            {tables.stages, std::span(tables.tail).first(owners::stage_record_size)});
+    }));
     for (std::uint32_t piece = 0; piece <= 4; ++piece) ZELK_TRY(options::load_piece(owners, piece, 0));
     PlayersOwner& players = *owners.players;
     if (players.state == 0) {

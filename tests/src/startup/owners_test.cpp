@@ -93,7 +93,17 @@ TEST(Owners, AbsentSavesTablesAreNamed) {
     EXPECT_EQ(owners::missing_table_text(0), "no standings summary");
     EXPECT_EQ(owners::missing_table_text(6), "no championship history");
     EXPECT_EQ(owners::missing_table_text(8), "no time trial times table");
-    for (const auto& table : built().saves->tables) EXPECT_FALSE(table.has_value());
+    saves::BestTimesStore& store = *built().saves->best_times_store;
+    for (std::size_t n = 0; n < saves::table_count; ++n) {
+        EXPECT_FALSE(store.table(n).exists());
+        EXPECT_EQ(store.table(n).absence(), owners::missing_table_text(n));
+    }
+    // A rally list's rows start with the time 131,000 in both columns and no checkpoint times.
+    saves::RallyList list = saves::rally_list_image(store, 5);
+    EXPECT_EQ(list.u32(19 * 156 + 20), 131000u);
+    EXPECT_EQ(list.u32(19 * 156 + 24), 131000u);
+    EXPECT_EQ(list.u32(19 * 156 + 28), 99u);
+    EXPECT_EQ(list.i32(19 * 156 + 92), -1);
 }
 
 TEST(OwnerAccess, ReadersShareAndConflictsStopWithTheFlagGivenBack) {

@@ -1,0 +1,28 @@
+#include "files/open/replace_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "files/paths/host_path.hpp"
+
+namespace zelk::files {
+
+std::string temporary_of(std::string_view game_path) {
+    return std::string(game_path) + ".tmp";
+}
+
+Status put_in_place(std::string_view temporary, std::string_view target) {
+    const std::string from = host_path(temporary), to = host_path(target);
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        int error = errno;
+        return Error{ErrorKind::BadInput, std::string(std::strerror(error)), static_cast<std::uint32_t>(error)};
+    }
+    return ok();
+}
+
+void drop_temporary(std::string_view temporary) {
+    std::remove(host_path(temporary).c_str());
+}
+
+}  // namespace zelk::files

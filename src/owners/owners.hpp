@@ -21,7 +21,6 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
-#include "saves/best_times_store.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -29,6 +28,7 @@
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
 
 namespace zelk {
 

@@ -5,7 +5,7 @@
 #include "fatal/refuse.hpp"
 #include "files/open/open_files.hpp"
 #include "stand_ins/subsystems.hpp"
-#include "system/local_time.hpp"
+#include "saves/local_time.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/open/replace_file.hpp"
-#include "system/local_time.hpp"
+#include "saves/local_time.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/platform/program_log.hpp"
 

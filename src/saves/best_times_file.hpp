@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "files/open/open_files.hpp"
-#include "saves/best_times_store.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::saves {

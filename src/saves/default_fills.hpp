@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "owners/owners.hpp"
-#include "saves/best_times_store.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::saves {

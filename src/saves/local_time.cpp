@@ -1,4 +1,4 @@
-#include "system/local_time.hpp"
+#include "saves/local_time.hpp"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "saves/best_times_store.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
 
 #include <string>
 

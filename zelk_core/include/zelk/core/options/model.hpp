@@ -12,6 +12,7 @@
 
 #include "zelk/base/memory/image.hpp"
 #include "zelk/core/options/display.hpp"
+#include "zelk/core/options/kept.hpp"
 #include "zelk/core/options/profiles.hpp"
 
 namespace zelk::options::model {
@@ -108,14 +109,8 @@ struct RecordsPart {
     friend bool operator==(const RecordsPart&, const RecordsPart&) = default;
 };
 
-struct KeptPart {
-    std::array<std::uint32_t, 4> options{};
-    std::uint32_t runs = 0;
-    std::uint32_t saved_games_a = 0;
-    std::uint32_t saved_games_b = 0;
-    std::uint32_t set_ups = 0;
-    friend bool operator==(const KeptPart&, const KeptPart&) = default;
-};
+// The eight kept words, as the document's `kept` table holds them.
+using KeptPart = document::Kept;
 
 struct OptionsModel {
     document::Display display;

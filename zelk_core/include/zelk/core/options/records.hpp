@@ -1,0 +1,43 @@
+// The `records` table of the options document: the tyre-change record, the championship's and
+// the twelve events' stage records (164-byte records), and the six rallies' best times
+// (156-byte records), each raw record shown as a table of named keys.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "zelk/core/options/raw_records.hpp"
+
+namespace zelk::options::document {
+
+inline constexpr std::size_t stage_record_bytes = 164;
+inline constexpr std::size_t best_time_record_bytes = 156;
+
+using StageRecordView = RawView<stage_record_bytes>;
+using BestTimeView = RawView<best_time_record_bytes>;
+
+extern const RawLayout stage_record_layout;
+extern const RawLayout best_time_layout;
+
+struct RecordsView {
+    std::string tyre_change_holder;
+    std::uint32_t tyre_change_time = 0;
+    std::vector<StageRecordView> championship;
+    std::map<std::string, std::vector<StageRecordView>> events;  // ordered by the keys' bytes
+    std::map<std::string, std::vector<BestTimeView>> rallies;
+    friend bool operator==(const RecordsView&, const RecordsView&) = default;
+};
+
+Read<StageRecordView> read_stage_record(const Value& value);
+Read<std::vector<StageRecordView>> read_stage_record_list(const Value& value);
+Read<std::map<std::string, std::vector<StageRecordView>>> read_event_records(const Value& value);
+Read<std::map<std::string, std::vector<BestTimeView>>> read_rallies(const Value& value);
+Read<RecordsView> read_records(const Value& value);
+
+Value write_stage_records(const std::vector<StageRecordView>& records);
+void write_rallies(Table& records, const std::map<std::string, std::vector<BestTimeView>>& rallies);
+void write_records(Table& document, const RecordsView& records);
+
+}  // namespace zelk::options::document

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "error_dialog/dialog_port.hpp"
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
 #include "files/paths/host_path.hpp"
@@ -13,6 +14,7 @@
 #include "install/import/import.hpp"
 #include "owners/owners.hpp"
 #include "run_entry/run_steps.hpp"
+#include "shell/dialog/game_dialog_port.hpp"
 #include "standalone/crash.hpp"
 #include "standalone/end.hpp"
 #include "standalone/panic_hook.hpp"
@@ -72,6 +74,20 @@ void find_game_data(const system::RunSwitches& switches) {
     }
 }
 
+// The game thread's stop dialog draws in the game's own window from the first start-up step on;
+// until a screen is open it cannot lock one, so the end dialog falls back to SDL's message box and
+// notices wait in their queue. Never freed: the fatal path may show it until the process ends.
+void give_dialog_port(Owners& owners, const system::RunSwitches& switches) {
+    SystemOwner& system = *owners.system;
+    shell::LoopHandles handles;
+    handles.window = &system.window_record;
+    handles.gfx = &owners.picture->gfx;
+    handles.quit = &system.window.quit;
+    handles.clock = &system.clock;
+    handles.language = owners.language.get();
+    error_dialog::set_thread_port(new shell::GameDialogPort(handles, switches.pointer == 1));
+}
+
 std::uint32_t take_lock_and_instance(const system::RunSwitches& switches) {
     const run_entry::CopyLock lock = run_entry::take_copy_lock(switches.instance, switches.allow_another);
     if (lock.early_end) standalone::end_early(*lock.early_end);
@@ -116,6 +132,7 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
 
     Owners& owners = build_owners();
     owners::fill_slots(owners);
+    give_dialog_port(owners, switches);
     standalone::run_start_up(owners);
     standalone::end_with_text("start came to its end", 0);
 }

@@ -5,6 +5,7 @@
 // opening cleared them. The menu engine replaces this file with its own `menu::run_front_end`.
 #include <mutex>
 
+#include "error_dialog/notices.hpp"
 #include "gfx/screen/screen.hpp"
 #include "owners/owners.hpp"
 #include "shell/frame/frame.hpp"
@@ -36,6 +37,8 @@ void show_frames(Owners& owners) {
     handles.language = owners.language.get();
     while (true) {
         shell::follow_window(handles);
+        // Notices raised meanwhile (on any thread) are shown between the front end's turns.
+        error_dialog::show_queued_notices();
         // A closed window (or a frame dump asked for by ZELK_FRAMES) takes the closing path.
         if (handles.window->closed != 0) system::leave_on_close(owners);
         // Quitting begun elsewhere: the main loop takes it from here.

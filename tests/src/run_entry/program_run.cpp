@@ -40,7 +40,9 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::vector<st
                                           [&](const std::string& g) { return name_of(g) == name_of(entry); });
         if (!replaced) env.push_back(entry);
     }
-    env.insert(env.end(), given.begin(), given.end());
+    // A name given without "=" only takes ours of that name away.
+    for (const std::string& g : given)
+        if (g.find('=') != std::string::npos) env.push_back(g);
     std::vector<char*> argv{const_cast<char*>(ZELK_DECOMP)};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

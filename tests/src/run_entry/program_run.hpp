@@ -17,7 +17,8 @@ struct ProgramRun {
 };
 
 struct RunOptions {
-    std::vector<std::string> environment;  // "NAME=value", in place of ours of that name
+    // "NAME=value", in place of ours of that name; "NAME" alone takes ours of that name away.
+    std::vector<std::string> environment;
     // ZELK_FRAMES: a run that opens its window ends by itself after these frames (none: it runs
     // until the window is closed).
     std::optional<std::uint32_t> frames = 1;

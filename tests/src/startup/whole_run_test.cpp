@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -276,6 +277,111 @@ TEST(StartUp, AMissingOrBrokenLanguageEndsTheStartUpWithTheLoadersError) {
             in_order(game.log(), {"standalone: start calls language::load_language\n", std::string(ending)}));
         EXPECT_EQ(game.log().find("standalone: start calls system::load_game_data"), std::string::npos);
     }
+}
+
+// The screen's picture as the frame dump left it: width x height pixels of 4 bytes.
+struct DumpedFrame {
+    std::uint32_t width = 0, height = 0;
+    std::string bytes;
+    std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
+        std::uint32_t word = 0;
+        std::memcpy(&word, bytes.data() + (std::size_t{y} * width + x) * 4, 4);
+        return word & 0xFFFFFF;
+    }
+};
+
+DumpedFrame dumped_frame(const GameFolder& game) {
+    DumpedFrame frame;
+    const std::string log = game.log();
+    std::uint32_t bits = 0;
+    const std::size_t dumped = log.find("the last is in zelk_frame.raw (");
+    if (dumped == std::string::npos ||
+        std::sscanf(log.c_str() + dumped, "the last is in zelk_frame.raw (%u x %u, %u bits)", &frame.width,
+                    &frame.height, &bits) != 3 ||
+        bits != 32) {
+        ADD_FAILURE() << "no 32-bit frame was dumped\n" << log;
+        return {};
+    }
+    frame.bytes = read_text(game.path() / "zelk_frame.raw");
+    EXPECT_EQ(frame.bytes.size(), std::size_t{frame.width} * frame.height * 4);
+    return frame;
+}
+
+// A fatal stop once the window is open shows the end dialog in it: its first frame (dumped, as
+// ZELK_FRAMES asks for one) holds the screen colour around the panel's; the dump's quit is the
+// dialog's Quit and the program ends with code 1. With dialogs off no dialog frame is shown.
+TEST(StartUp, AFatalStopInTheWindowShowsTheEndDialogThere) {
+    GameFolder game(std::string(5120, 'j'));
+    RunOptions dialogs_on;
+    dialogs_on.environment = {"ZELK_NO_ERROR_DIALOG"};
+    const ProgramRun run = run_program(game.path(), {}, dialogs_on);
+    EXPECT_EQ(run.exit_code, 1) << game.log();
+    EXPECT_NE(game.log().find("system::main_loop: raises fatal error 0x80f0b0d2"), std::string::npos);
+    const DumpedFrame frame = dumped_frame(game);
+    if (frame.width != 800 || frame.height != 600) FAIL() << frame.width << " x " << frame.height;
+    // 800 x 600 at scale 1: the panel, 720 wide from x 40, centred; its height follows its lines.
+    auto rows_of = [&](std::uint32_t x, std::uint32_t colour) {
+        std::vector<std::uint32_t> rows;
+        for (std::uint32_t y = 0; y < frame.height; ++y)
+            if (frame.at(x, y) == colour) rows.push_back(y);
+        return rows;
+    };
+    const std::vector<std::uint32_t> panel = rows_of(45, 0x0C1238);
+    ASSERT_FALSE(panel.empty());
+    const std::uint32_t top = panel.front(), bottom = panel.back() + 1;
+    EXPECT_EQ(panel.size(), bottom - top);  // one block
+    EXPECT_EQ(top, (600 - (bottom - top)) / 2);
+    EXPECT_EQ(frame.at(5, 5), 0x05081Au);
+    EXPECT_EQ(frame.at(39, top + 1), 0x05081Au);
+    EXPECT_EQ(frame.at(40, top + 1), 0x0C1238u);
+    EXPECT_EQ(frame.at(759, top + 1), 0x0C1238u);
+    EXPECT_EQ(frame.at(760, top + 1), 0x05081Au);
+    // The one choice, Quit, highlighted: a bar 34 high whose top is 90 above the panel's bottom.
+    const std::vector<std::uint32_t> bar = rows_of(70, 0xC8202A);
+    ASSERT_EQ(bar.size(), 34u);
+    EXPECT_EQ(bar.front(), bottom - 90);
+    EXPECT_EQ(frame.at(59, bar.front()), 0x0C1238u);
+    EXPECT_EQ(frame.at(60, bar.front()), 0xC8202Au);
+    EXPECT_EQ(frame.at(739, bar.front()), 0xC8202Au);
+
+    GameFolder quiet_game(std::string(5120, 'j'));
+    const ProgramRun off = run_program(quiet_game.path(), {}, quiet());
+    EXPECT_EQ(off.exit_code, 1);
+    EXPECT_EQ(quiet_game.log().find("frames shown"), std::string::npos) << quiet_game.log();
+}
+
+// With the fonts built, the end dialog's title and message are drawn in the fonts' glyphs: the
+// installer's backdrop that cannot be read ends the installer's road with it.
+TEST(StartUp, TheEndDialogDrawsItsTextsWithTheFonts) {
+    GameFolder game;
+    write_installer_files(game);
+    game.dir.write("files/d/gfx/backdrop.pcx", "not a picture");
+    RunOptions dialogs_on;
+    dialogs_on.environment = {"ZELK_NO_ERROR_DIALOG"};
+    dialogs_on.give_up_after = std::chrono::milliseconds(30'000);
+    const ProgramRun run = run_program(game.path(), {"-u"}, dialogs_on);
+    EXPECT_EQ(run.exit_code, 1) << game.log();
+    EXPECT_TRUE(in_order(game.log(), {"standalone: ending: system::main_loop refused: no picture buffer\n",
+                                      "platform: 1 frames shown"}));
+    const DumpedFrame frame = dumped_frame(game);
+    ASSERT_EQ(frame.width, 800u);
+    std::vector<std::uint32_t> panel;
+    for (std::uint32_t y = 0; y < frame.height; ++y)
+        if (frame.at(45, y) == 0x0C1238) panel.push_back(y);
+    ASSERT_FALSE(panel.empty());
+    const std::uint32_t top = panel.front();
+    // The title's glyphs from (60, top + 23) and the message's from (60, top + 83): pixels of
+    // neither the panel's colour nor the screen's.
+    auto inked = [&](std::uint32_t from_y, std::uint32_t rows) {
+        std::size_t count = 0;
+        for (std::uint32_t y = from_y; y < from_y + rows; ++y)
+            for (std::uint32_t x = 60; x < 400; ++x)
+                count += frame.at(x, y) != 0x0C1238 && frame.at(x, y) != 0x05081A;
+        return count;
+    };
+    EXPECT_GT(inked(top + 23, 20), 0u);
+    EXPECT_GT(inked(top + 83, 20), 0u);
+    EXPECT_EQ(inked(top + 5, 15), 0u);  // above the title the panel is bare
 }
 
 }  // namespace

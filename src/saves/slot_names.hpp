@@ -17,8 +17,8 @@ inline constexpr std::size_t setup_head_size = 72;
 inline constexpr std::uint32_t savegame_version = 332066;
 inline constexpr std::uint32_t setup_version = 0x50000;
 inline constexpr std::string_view savegame_magic = "Q7SG";
-// STAND-IN: the set-up file's magic until the saves formats land with their own constant.
-inline constexpr std::string_view setup_magic = "Q7CS";
+// The car set-up file's magic, the u32 0x55535243 read as bytes, as the menu engine writes it.
+inline constexpr std::string_view setup_magic = "CRSU";
 
 // The parts of the saves store the slot lists use. STAND-IN until the saves store lands.
 struct SlotStore {

@@ -114,7 +114,7 @@ Status net::destroy_dplay(Owners&) {
 }
 
 Status stand_in::run_worker_body(int kind, SystemOwner& system) {
-    static constexpr std::string_view tags[] = {"INPUTTDB", "", "NETRECVTDB"};
+    static constexpr std::string_view tags[] = {"INPUTTDB", "", "NETRXTDB"};
     const std::string_view tag = tags[kind];
     const auto worker = static_cast<sync::WorkerKind>(kind);
     const bool was_busy = sync::worker_busy(worker);

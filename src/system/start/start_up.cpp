@@ -115,7 +115,7 @@ void set_component_format(Owners& owners) {
     WindowFlags& window = owners.system->window;
     const std::pair<std::string_view, std::atomic<std::uint32_t>*> flags[] = {
         {"the window is the active one", &window.active},
-        {"the window has the focus", &window.focus},
+        {"the window has the focus (until SDL says otherwise)", &window.focus},
         {"the key thread runs", &window.key_thread},
     };
     for (auto [name, flag] : flags) {

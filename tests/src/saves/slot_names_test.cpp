@@ -72,6 +72,10 @@ TEST_F(SlotNames, SetUpsAreJudgedOnAWholeHead) {
     EXPECT_EQ(*carsetup_slot_name(store, 2), SlotState::Damaged);
     EXPECT_EQ(*carsetup_slot_name(store, 3), SlotState::Empty);
     EXPECT_EQ(carsetup_slot_name(store, 100).error().text, "slot past the name table");
+    // The magic as the menu engine writes it: the u32 0x55535243 at offset 0.
+    std::uint32_t magic = 0;
+    std::memcpy(&magic, setup_magic.data(), 4);
+    EXPECT_EQ(magic, 0x55535243u);
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "saves: the set-up in slot 2 is damaged: the file is cut short");

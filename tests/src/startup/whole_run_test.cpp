@@ -101,6 +101,8 @@ TEST(StartUp, ARunWithoutAScreenGoesThroughEveryStepAndBackOut) {
         {"platform: screen modes 0x321802 for the menus, 0x321802 for a race\n", "system::main_loop: runs\n",
          "menu::run_front_end: no screen is open: nothing to show\n",
          "threading::request_quit: ran (quitting was 0): Ok(())\n", "system::main_loop: has come back\n"}));
+    EXPECT_TRUE(in_order(game.log(),
+                         {"standalone: stand-in: the window has the focus (until SDL says otherwise) (= 1)\n"}));
     const std::string game_log = game.game_log();
     EXPECT_TRUE(in_order(game_log, {"Log started ", "cpu= ", "platform= 2 ", "ram avail/total:", "Kb\r\n",
                                     "free space on partition=", "Entering main loop...\r\n",
@@ -109,7 +111,7 @@ TEST(StartUp, ARunWithoutAScreenGoesThroughEveryStepAndBackOut) {
     // thread's "Leaving main loop..." line; only their own order is fixed.
     EXPECT_TRUE(in_order(game_log, {"Entering main loop...\r\n", "SHUTDOWN:START\r\n",
                                     "SHUTDOWN:workers ended\r\n", "SHUTDOWN:DONE\r\n", "END PROCESS\r\n"}));
-    for (const char* worker : {"INPUTTDB", "AUDIOTDB", "NETRECVTDB"}) {
+    for (const char* worker : {"INPUTTDB", "AUDIOTDB", "NETRXTDB"}) {
         EXPECT_TRUE(in_order(game_log, {std::string(worker) + ":START", std::string(worker) + ":QUIT"}));
     }
     for (const char* folder : {"savegame", "carsetup", "snapshot", "replay"}) {

@@ -1,0 +1,190 @@
+#include "drive/drive_step.hpp"
+
+#include <algorithm>
+
+#include "drive/car_fields.hpp"
+#include "drive/neighbours.hpp"
+#include "drive/player_messages.hpp"
+#include "drive/replay_tape.hpp"
+#include "drive/shown_cars.hpp"
+#include "drive/steering.hpp"
+#include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/core/race/current_car_cue.hpp"
+
+namespace zelk::drive {
+namespace {
+
+using race::blocks_store::word_at;
+
+std::uint32_t replay_mode(Session& session) {
+    return session.replay_mode.read()->u32(sections::replay_mode::mode);
+}
+
+void set_current_car(Session& session, std::uint32_t car) {
+    race::blocks_store::borrow_blocks_store_mut(session)->set_u32(word_at(race::blocks_store::current_car_word), car);
+}
+
+// Each whole second of a recording: the race's snapshot into the starting state, and for an
+// eight-car replay the records of cars 4 to 7 with their tape cleared.
+void record_starting_state(RaceContext& context) {
+    const auto words = snapshot_words(take_snapshot(context.session));
+    std::array<Image<side_snapshot_size>, 4> side{};
+    if (context.race.eight_car_flag != 0) {
+        auto cars = race::blocks_store::car_blocks_ref(context.session);
+        for (std::size_t i = 0; i < 4; ++i)
+            side[i] = car_record(ImageCRef<blocks::car_size>(cars->data() + (4 + i) * blocks::car_size));
+    }
+    auto staging = context.session.replay_staging.lock();
+    std::copy_n(words.begin(), std::min(words.size(), starting_state_words), staging->starting_state.begin());
+    if (context.race.eight_car_flag != 0) {
+        staging->side.snapshots = side;
+        staging->side.tape = {};
+        staging->side.fill = 0;
+    }
+}
+
+Status playback_second(RaceContext& context) {
+    StagingClock clock;
+    {
+        auto staging = context.session.replay_staging.lock();
+        staging->step_clock = staging->playback;
+        clock = staging->playback;
+    }
+    if (clock.hundredth == 0) {
+        ZELK_TRY(goto_replay_frame(context, clock.second));
+        ZELK_TRY(check_replay_second(context, replay_check_counters()));
+    }
+    return replay_cameras(context);
+}
+
+// A player who left: the car stops driving and the race says so, unless it had finished.
+void watch_left_player(RaceContext& context, std::uint32_t car) {
+    if (car > 7 || car == context.net.local_player) return;
+    if (context.net.left_flags[car].exchange(0) == 0) return;
+    auto record = context.session.current_car.write();
+    if (record->u32(car::finish_flag) != 0) return;
+    record->set_u8(car::driver_kind, 0);
+    add_race_notice(RaceNotice{context.net.names[car], -1, player_left_text});
+}
+
+Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
+    ZELK_TRY(context.hooks.read_player_input(context));
+    const std::uint32_t taped = context.net.networked != 0 ? context.race.car_count : context.race.player_count;
+    if (mode == 1 && car < taped) ZELK_TRY(write_tape_entry(context, car));
+    if (mode == 2) ZELK_TRY(read_tape_entry(context, car));
+
+    const std::uint32_t handle =
+        race::blocks_store::blocks_store_ref(context.session)->u32(word_at(race::blocks_store::car_places_word + (car & 7)));
+    if (handle != race::blocks_store::no_car) race::blocks_store::checked_handle_car(handle);
+    ZELK_TRY(race::keep_current_car(context.session));
+
+    if (context.session.current_car.read()->u8(car::driver_kind) != 0) {
+        ZELK_TRY(drive_computer_car(context));
+        guard_controls(*context.session.current_car.read(), context.input.record.controls, context.race.race_mode);
+        steer_from_keys(context);
+        apply_pedals(context);
+        ZELK_TRY(watch_stuck_car(context));
+        ZELK_TRY(step_physics(context));
+        watch_left_player(context, car);
+        if (context.net.networked != 0) ZELK_TRY(player_messages(context, car));
+    }
+    {
+        auto record = context.session.current_car.write();
+        record->set_i32(car::step_clock, record->i32(car::step_clock) + 1);
+        record->set_i32(car::run_ticks, record->i32(car::run_ticks) + 1);
+    }
+    ZELK_TRY(current_car_block(context.session));
+    return replay_v2_step(context);
+}
+
+Status countdown_car(RaceContext& context, std::uint32_t car, bool overlay) {
+    set_current_car(context.session, car);
+    std::int32_t run_ticks = 0;
+    {
+        auto cars = race::blocks_store::car_blocks_ref(context.session);
+        physics::CarCRef block(cars->data() + car * blocks::car_size);
+        if (block.u32(car::false_start_count) != 0 || block.u8(car::driver_kind) == 0) return ok();
+        run_ticks = block.i32(car::run_ticks);
+    }
+    const std::int32_t k = run_ticks - 300;
+    if (k < 0) return ok();
+    const std::int32_t d = std::min(k, 1500);
+    const std::int32_t e = d / 100;
+    if (overlay) {
+        context.race.countdown_on[car] = k < 600 ? 1 : 0;
+        context.race.countdown_digit[car] = static_cast<std::uint32_t>(e);
+    }
+    if (k >= 600 || d % 100 != 0) return ok();
+    const std::int32_t sample = countdown_samples[static_cast<std::size_t>(e)];
+    ZELK_TRY(context.hooks.countdown_sound(context, sample));
+    if (context.audio != nullptr) {
+        ZELK_TRY(race::blocks_store::current_car_cue(context.session, sample,
+                                                     {*context.audio, context.race.sound_views}));
+    }
+    return ok();
+}
+
+}  // namespace
+
+Status start_countdown(RaceContext& context) {
+    for (std::uint32_t car = 0; car < 2; ++car) ZELK_TRY(countdown_car(context, car, true));
+    if (context.race.sound_views > 2) {
+        const std::uint32_t last = std::min<std::uint32_t>(context.race.sound_views, 4);
+        for (std::uint32_t car = 2; car < last; ++car) ZELK_TRY(countdown_car(context, car, false));
+    }
+    set_current_car(context.session, 1);
+    return ok();
+}
+
+Status replay_check(RaceContext& context) {
+    const std::uint32_t car_count = context.race.car_count;
+    if (car_count == 0 || car_count > 8) return Error::bad_input("a cars' count of 0 or past 8");
+    ZELK_TRY(shown_cars::shown_cars(context));
+
+    const std::uint32_t mode = replay_mode(context.session);
+    bool whole_second = false;
+    {
+        auto staging = context.session.replay_staging.lock();
+        staging->recording = {};
+        if (mode != 2) {
+            const auto clock =
+                static_cast<std::uint32_t>(race::blocks_store::car_blocks_ref(context.session)->i32(car::step_clock));
+            staging->recording = {clock / 100, clock % 100};
+            whole_second = staging->recording.hundredth == 0;
+        }
+    }
+    if (whole_second && mode == 1) record_starting_state(context);
+    if (mode == 2) ZELK_TRY(playback_second(context));
+
+    bool links_broken = false;
+    {
+        auto cars = session::car_blocks_mut(context.session);
+        const std::int32_t clock = cars->i32(car::step_clock);
+        links_broken = clock - cars->i32(car::last_step_clock) != 1;
+        cars->set_i32(car::last_step_clock, clock);
+    }
+    if (links_broken) reset_car_links(context);
+
+    for (std::uint32_t car = 0; car != car_count; ++car) {
+        set_current_car(context.session, car);
+        ZELK_TRY(drive_car(context, car, mode));
+    }
+    set_current_car(context.session, car_count);
+
+    replay_trace_line(context);
+    ZELK_TRY(animate_lit_faces(context));
+    ZELK_TRY(fill_start_tables(context));
+    duel_sound_levels(context);
+    ZELK_TRY(start_countdown(context));
+    two_car_order(context);
+    ZELK_TRY(staging_step(context));
+
+    auto staging = context.session.replay_staging.lock();
+    if (++staging->playback.hundredth == tape_rows) {
+        staging->playback.hundredth = 0;
+        ++staging->playback.second;
+    }
+    return ok();
+}
+
+}  // namespace zelk::drive

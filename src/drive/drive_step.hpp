@@ -1,0 +1,25 @@
+// The drive step: one 10 ms step of the whole race. It chooses the shown cars, keeps the replay
+// clock and the starting state of each whole second, takes every car in turn as the current car
+// (its input or tape, its controls, steering and pedals, its physics step, its messages) and then
+// runs the steps after the cars: lit faces, start tables, duel levels, the start countdown, the
+// two-car order and the replay staging.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "drive/race_records.hpp"
+
+namespace zelk::drive {
+
+// The countdown samples for the digits 0 to 5.
+inline constexpr std::array<std::int32_t, 6> countdown_samples{245, 243, 241, 239, 237, 247};
+inline constexpr std::uint32_t player_left_text = 0x20FC;
+
+// The start countdown of cars 0 and 1 (and of cars 2 and 3 with more than two sound views).
+Status start_countdown(RaceContext& context);
+
+// One drive step. The first error of a callee ends it and is handed back.
+Status replay_check(RaceContext& context);
+
+}  // namespace zelk::drive

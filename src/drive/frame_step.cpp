@@ -1,0 +1,214 @@
+#include "drive/frame_step.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "drive/car_fields.hpp"
+#include "files/resolve_path.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "shell/video_capture.hpp"
+#include "system/game_clock.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+
+namespace zelk::drive {
+namespace {
+
+constexpr std::size_t counter_first = 5;
+constexpr std::size_t counter_last = 10;
+constexpr std::array<std::uint32_t, 4> three_view_layouts{5, 3, 4, 2};
+constexpr std::array<std::uint32_t, 3> four_view_layouts{2, 3, 4};
+
+// STAND-IN for the race state's camera kinds: codes 2 to 5 count as layout codes of the views.
+std::optional<std::uint32_t> layout_of_camera(std::uint32_t code) {
+    if (code < 2 || code > 5) return std::nullopt;
+    return code;
+}
+
+// STAND-IN for the blocks store's car of a view: the car that ShownCars gives that view.
+std::optional<std::uint32_t> view_car(const RaceContext& context, std::uint32_t view) {
+    for (std::uint32_t car = 0; car < blocks::car_count; ++car) {
+        const auto& entry = context.race.shown_cars[car];
+        if (entry.shown != 0 && entry.view == view) return car;
+    }
+    return std::nullopt;
+}
+
+Status picture_series(RaceContext& context) {
+    PictureSeries& series = context.race.pictures;
+    const std::uint32_t now = system::milliseconds(context.clock);
+    {
+        std::lock_guard hold(context.clock.lock);
+        if (context.clock.frozen == 0) {
+            context.clock.frozen = 1;
+            context.clock.frozen_value = now;
+        }
+    }
+    advance_picture_counter(series.name);
+    const auto* end = static_cast<const char*>(std::memchr(series.name.data(), 0, series.name.size()));
+    if (end == nullptr) return Error::bad_input("a text with no end in its allocation");
+    const std::string name(static_cast<const char*>(series.name.data()), end);
+    // The name comes with the replay: it must stay inside the game folder.
+    const std::string path = ZELK_TRY(files::resolve_checked_path(name));
+    if (context.hooks.lock_screen(context)) ZELK_TRY(context.hooks.write_picture(context, path));
+    std::lock_guard hold(context.clock.lock);
+    context.clock.frozen_value += series.interval_ms;
+    return ok();
+}
+
+Status car_notices(RaceContext& context) {
+    const std::uint32_t code = notice_layout(context);
+    const std::uint32_t views = std::min<std::uint32_t>(context.race.views, 4);
+    for (std::uint32_t view = 0; view < views; ++view) {
+        const auto box =
+            view_box(code, view, views, context.race.screen_width, context.race.screen_height);
+        if (!box) continue;
+        const auto car = view_car(context, view);
+        if (!car) continue;
+        std::uint32_t text_id = 0;
+        {
+            auto cars = race::blocks_store::car_blocks_ref(context.session);
+            physics::CarCRef block(cars->data() + *car * blocks::car_size);
+            if (!car_notice_on(block)) continue;
+            text_id = block.u32(car::msgprepp);
+        }
+        context.hooks.draw_scaled_text(context, context.hooks.text_of(text_id), *box, 132);
+    }
+    return ok();
+}
+
+void race_notices_step(RaceContext& context) {
+    const std::int64_t now = system::milliseconds(context.clock);
+    auto& notices = race_notices();
+    std::lock_guard hold(notices.lock);
+    while (!notices.list.empty()) {
+        RaceNotice& first = notices.list.front();
+        if (first.shown_at < 0) first.shown_at = now;
+        const std::int64_t shown = now - first.shown_at;
+        if (shown < notice_life_ms) {
+            if (race_notice_lit(shown)) {
+                const ViewBox screen{0, 0, static_cast<std::int32_t>(context.race.screen_width),
+                                     static_cast<std::int32_t>(context.race.screen_height)};
+                context.hooks.draw_scaled_text(context, notice_text(context.hooks.text_of(first.text_id), first.text),
+                                               screen, 160);
+            }
+            return;
+        }
+        notices.list.pop_front();
+    }
+}
+
+}  // namespace
+
+void no_overlay(RaceContext&) {}
+
+void advance_picture_counter(std::array<char, 12>& name) {
+    for (std::size_t at = counter_last; at >= counter_first; --at) {
+        if (name[at] < '9') {
+            ++name[at];
+            return;
+        }
+        name[at] = '0';
+    }
+}
+
+std::optional<std::string> frame_rate_text(float rate) {
+    std::int64_t rounded = std::numeric_limits<std::int32_t>::min();
+    const double nearest = std::nearbyint(static_cast<double>(rate));
+    if (!std::isnan(nearest) && nearest >= -2147483648.0 && nearest <= 2147483647.0)
+        rounded = static_cast<std::int64_t>(nearest);
+    if (rounded == 0) return std::nullopt;
+    return fmt::format("fps: {}", rounded < 0 ? -rounded : rounded);
+}
+
+std::optional<ViewBox> view_box(std::uint32_t code, std::uint32_t view, std::uint32_t views, std::uint32_t w,
+                                std::uint32_t h) {
+    auto box = [](std::uint32_t x, std::uint32_t y, std::uint32_t bw, std::uint32_t bh) {
+        return ViewBox{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(bw),
+                       static_cast<std::int32_t>(bh)};
+    };
+    if (code == 5) {
+        if (view == 0) return box(0, 0, w, h >> 1);
+        if (view == 1) return box(0, h >> 1, w >> 1, h >> 1);
+        if (view == 2) return box(w >> 1, h >> 1, w >> 1, h >> 1);
+        return std::nullopt;
+    }
+    std::uint32_t columns = 1, rows = 1;
+    switch (code) {
+        case 0: columns = 1, rows = 2; break;
+        case 1: columns = 2, rows = 1; break;
+        case 2: columns = 2, rows = 2; break;
+        case 3: columns = 1, rows = views; break;
+        case 4: columns = views, rows = 1; break;
+        default: return std::nullopt;
+    }
+    if (columns == 0 || rows == 0 || view >= columns * rows) return std::nullopt;
+    const std::uint32_t cell_w = w / columns, cell_h = h / rows;
+    return box(cell_w * (view % columns), cell_h * (view / columns), cell_w, cell_h);
+}
+
+std::uint32_t notice_layout(const RaceContext& context) {
+    const RaceWords& race = context.race;
+    const bool playback = const_cast<Session&>(context.session).replay_mode.read()->u32(sections::replay_mode::mode) == 2;
+    if (playback && race.morvascn < 256) {
+        if (auto layout = layout_of_camera(race.morvascn)) return *layout;
+    }
+    if (race.views >= 4) return four_view_layouts[race.split_layout_option % four_view_layouts.size()];
+    return three_view_layouts[race.split_layout_option % three_view_layouts.size()];
+}
+
+bool car_notice_on(ImageCRef<blocks::car_size> car) {
+    if (car.u8(car::notice_hidden) != 0 || car.u8(car::msgvalid) == 0) return false;
+    if (car.u32(car::msgprepp) == 0) return false;
+    const std::int32_t flash = car.i32(car::msgflash);
+    if (flash < 1) return true;
+    const auto period = static_cast<std::uint32_t>(flash);
+    return car.u32(car::msgtimer) % period < period / 2;
+}
+
+std::string notice_text(std::string_view added, std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (added.substr(i, 2) == "{}") {
+            out += text;
+            ++i;
+            continue;
+        }
+        out += added[i];
+    }
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+Status frame_step(RaceContext& context, const Overlay& overlay) {
+    RaceHooks& hooks = context.hooks;
+    hooks.follow_window(context);
+    if (hooks.window_closed(context)) hooks.leave_on_close(context);
+    if (context.race.skip_drawing == 1) return ok();
+
+    ZELK_TRY(hooks.draw_race_frame(context));
+    overlay(context);
+    if (context.race.pictures.on == 1) ZELK_TRY(picture_series(context));
+    const bool headless = pacing::inputs().headless.load();
+    if (headless) shell::request_video_frame();
+    if (!hooks.lock_screen(context)) return ok();
+
+    if (context.race.credits_race != 0) ZELK_TRY(hooks.credits_script(context));
+    if (context.race.show_frame_rate != 0 && !headless) {
+        if (auto text = frame_rate_text(context.race.frame_rate)) ZELK_TRY(hooks.draw_text(context, *text, 400, 4));
+    }
+    if (context.race.views >= 3 && context.race.view_labels_off == 0) ZELK_TRY(car_notices(context));
+    race_notices_step(context);
+
+    if (hooks.show_frame(context)) {
+        context.race.race_time = system::milliseconds(context.clock);
+        context.race.race_elapsed = context.race.race_time - context.race.race_start;
+    }
+    return ok();
+}
+
+}  // namespace zelk::drive

@@ -1,0 +1,100 @@
+#include "drive/neighbours.hpp"
+
+#include <fmt/format.h>
+
+#include "drive/car_fields.hpp"
+#include "logfile/game_log.hpp"
+#include "zelk/base/memory/car_places.hpp"
+
+namespace zelk::drive {
+namespace {
+
+std::uint32_t replay_mode(Session& session) {
+    return session.replay_mode.read()->u32(sections::replay_mode::mode);
+}
+
+}  // namespace
+
+Status drive_computer_car(RaceContext& context) {
+    InputRecord& input = context.input.record;
+    input.controls[controls::steering] = input.b;
+    input.controls[controls::throttle] = input.a;
+    input.controls[controls::brake] = input.c;
+    context.session.current_car.write()->set_u32(car::input_keys, input.keys);
+    return ok();
+}
+
+Status watch_stuck_car(RaceContext&) {
+    return ok();
+}
+
+Status animate_lit_faces(RaceContext&) {
+    return ok();
+}
+
+Status fill_start_tables(RaceContext&) {
+    return ok();
+}
+
+void duel_sound_levels(RaceContext&) {}
+
+void two_car_order(RaceContext&) {}
+
+Status replay_cameras(RaceContext&) {
+    return ok();
+}
+
+Status replay_v2_step(RaceContext&) {
+    return ok();
+}
+
+void reset_car_links(RaceContext& context) {
+    ++context.race.car_link_resets;
+}
+
+Status current_car_block(Session& session) {
+    using namespace race::blocks_store;
+    const std::uint32_t current = blocks_store_ref(session)->u32(word_at(current_car_word));
+    if (current >= blocks::car_count) checked_handle_car(current);
+    const std::uint32_t handle = blocks_store_ref(session)->u32(word_at(car_places_word + current));
+    if (handle == no_car) return Error::bad_input("the current car's block is null");
+    const std::uint32_t car = checked_handle_car(handle);
+    auto record = session.current_car.read();
+    auto cars = session::car_blocks_mut(session);
+    physics::Car::clone(physics::CarRef(cars->data() + car * blocks::car_size), *record);
+    return ok();
+}
+
+Status goto_replay_frame(RaceContext& context, std::uint32_t second) {
+    auto kept = context.race.kept_seconds.find(second);
+    if (kept == context.race.kept_seconds.end()) return Error::bad_input("a replay frame past the recording");
+    auto staging = context.session.replay_staging.lock();
+    staging->starting_state = kept->second.starting_state;
+    staging->tape_01 = kept->second.tape_01;
+    staging->tape_23 = kept->second.tape_23;
+    staging->side = kept->second.side;
+    return ok();
+}
+
+Status staging_step(RaceContext& context) {
+    if (replay_mode(context.session) != 1) return ok();
+    auto staging = context.session.replay_staging.lock();
+    if (staging->recording.hundredth != tape_rows - 1) return ok();
+    auto& kept = context.race.kept_seconds[staging->recording.second];
+    kept.starting_state = staging->starting_state;
+    kept.tape_01 = staging->tape_01;
+    kept.tape_23 = staging->tape_23;
+    kept.side = staging->side;
+    return ok();
+}
+
+void replay_trace_line(RaceContext& context) {
+    const std::uint32_t mode = replay_mode(context.session);
+    if (mode != 1 && mode != 2) return;
+    const std::int32_t clock = race::blocks_store::car_blocks_ref(context.session)->i32(car::step_clock);
+    if (clock != 1 && clock % 1000 != 0) return;
+    logfile::write_line(fmt::format("race::replay_trace_line: {} at step {}", mode == 1 ? "recording" : "playing", clock),
+                        true, 1);
+}
+
+}  // namespace zelk::drive

@@ -1,0 +1,283 @@
+#include "drive/race_loop.hpp"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "drive/car_fields.hpp"
+#include "drive/due_steps.hpp"
+#include "drive/frame_step.hpp"
+#include "logfile/game_log.hpp"
+#include "system/game_clock.hpp"
+#include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/program_log.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+
+namespace zelk::drive {
+namespace {
+
+using race::blocks_store::car_handle;
+
+constexpr std::uint8_t escape_key = 1;
+constexpr std::uint32_t question_text = 193;
+
+// Holds what the loop sets for its whole run and puts back on every way out: the game log on,
+// the race's high frame rate off, the loop-running mark clear.
+class LoopScope {
+  public:
+    explicit LoopScope(RaceContext& context) : context_(context) {
+        pacing::inputs().race_high_rate = true;
+    }
+    ~LoopScope() {
+        context_.race.loop_running = false;
+        pacing::inputs().race_high_rate = false;
+        logfile::set_log_enabled(true);
+    }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+
+  private:
+    RaceContext& context_;
+};
+
+enum class Outcome { Going, Finished };
+
+void log_lines(std::initializer_list<std::string_view> lines) {
+    for (auto line : lines) logfile::write_line(line, true, 1);
+}
+
+template <typename Each>
+void for_each_car(Session& session, Each&& each) {
+    auto cars = session::car_blocks_mut(session);
+    for (std::size_t c = 0; c < blocks::car_count; ++c) each(physics::CarRef(cars->data() + c * blocks::car_size));
+}
+
+// Bit 0x40 of input_keys of the car a handle names; "a view's block" for a zero handle.
+Result<bool> quit_bit_of(Session& session, std::uint32_t handle) {
+    if (handle == race::blocks_store::no_car) return Error::bad_input("a view's block");
+    const std::uint32_t car = race::blocks_store::checked_handle_car(handle);
+    auto cars = race::blocks_store::car_blocks_ref(session);
+    return (cars->u32(car * blocks::car_size + car::input_keys) & car::quit_request_bit) != 0;
+}
+
+Result<bool> quit_requested(RaceContext& context) {
+    const RaceWords& race = context.race;
+    if (ZELK_TRY(quit_bit_of(context.session, race.view_car_1))) return true;
+    if (race.views != 1 && ZELK_TRY(quit_bit_of(context.session, race.view_car_2))) return true;
+    const std::uint32_t players = std::min<std::uint32_t>(race.player_count, 4);
+    for (std::uint32_t car = 2; car < players; ++car)
+        if (ZELK_TRY(quit_bit_of(context.session, car_handle(car)))) return true;
+    return false;
+}
+
+// The credits race ends on anything the player does. Gives whether it ended.
+bool credits_exit(RaceContext& context, std::uint32_t pads_at_start) {
+    if (context.race.credits_rolled_off != 0) {
+        program_log::write_line("drive::race_loop: the credits race ends: rolled off");
+        return true;
+    }
+    if (context.input.pad_presses.load() != pads_at_start) {
+        program_log::write_line("drive::race_loop: the credits race ends: a pad button");
+        return true;
+    }
+    std::string pressed;
+    for (std::size_t key = 0; key < context.input.pressed_keys.size(); ++key)
+        if (context.input.pressed_keys[key] != 0) pressed += (pressed.empty() ? "" : " ") + std::to_string(key);
+    if (pressed.empty()) return false;
+    std::string down;
+    const std::uint8_t typed = context.input.typed_key.load();
+    for (std::size_t key = 0; key < context.input.keys_down.size(); ++key) {
+        const std::uint8_t value = key == 0 ? typed : context.input.keys_down[key];
+        if (value != 0) down += (down.empty() ? "" : " ") + std::to_string(key);
+    }
+    program_log::write_line(fmt::format("drive::race_loop: the credits race ends: keys pressed [{}], down [{}], frame {}",
+                                        pressed, down, context.race.race_time));
+    return true;
+}
+
+void tyre_change_of_car0(RaceContext& context) {
+    constexpr std::uint32_t tyre_bits = 0x02 | 0x04 | 0x08 | 0x10;
+    bool start = false;
+    {
+        auto cars = race::blocks_store::car_blocks_ref(context.session);
+        start = (cars->u32(car::cpleft) & tyre_bits) != tyre_bits && cars->i32(car::tyre_change_state) == 0 &&
+                cars->u32(car::tctime) >= 300;
+    }
+    if (start) {
+        context.hooks.tyre_change(context, true);
+        session::car_blocks_mut(context.session)->set_i32(car::tyre_change_state, 1);
+    }
+    if (race::blocks_store::car_blocks_ref(context.session)->i32(car::tyre_change_state) != 1) return;
+    const std::uint32_t time = context.hooks.tyre_change(context, false);
+    if (time == 0) return;
+    auto cars = session::car_blocks_mut(context.session);
+    cars->set_u32(car::timetake, cars->u32(car::timetake) + time);
+    cars->set_i32(car::tyre_change_state, -301);
+    std::uint32_t left = cars->u32(car::cpleft);
+    for (std::uint32_t tyre = 0; tyre < 4; ++tyre) {
+        const std::uint32_t bit = 0x02u << tyre;
+        if ((left & bit) == 0) cars->set_u32(car::tyre1 + 4 * tyre, 0);
+        left |= bit;
+    }
+    cars->set_u32(car::cpleft, left);
+}
+
+// What the quit question's answer makes of the loop.
+struct Answer {
+    bool leave = false;
+    std::int32_t latch = 0;
+    std::int32_t countdown = 0;
+};
+
+Result<Answer> ask_quit_question(RaceContext& context) {
+    RaceWords& race = context.race;
+    context.hooks.stop_sounds(context);
+    context.input.answer_latch.store(0);
+    race.gmpaused = 1;
+    const std::uint32_t notice = question_text + (race.third_answer_offered != 0 ? 1 : 0);
+    const bool prepared = context.hooks.prepare_question(context, notice);
+    for_each_car(context.session, [&](physics::CarRef car) {
+        car.set_u32(car::msgtopre, prepared ? 0 : notice);
+        car.set_u32(car::msgflash, 0);
+        car.set_i32(car::msgtimer, -1);
+    });
+
+    Answer answer;
+    for (;;) {
+        std::int32_t given = context.input.answer_latch.exchange(0);
+        if (given == 0) {
+            {
+                std::lock_guard hold(context.input.lock);
+                if (!context.input.keyboard_layout) return Error::bad_input("no keyboard layout");
+            }
+            given = ZELK_TRY(context.hooks.question_answer(context, context.input.typed_key.exchange(0)));
+        }
+        if (given == 2 && race.game_mode != 2 && race.third_answer_offered != 0) {
+            answer = {true, 1, -2};
+            break;
+        }
+        if (given == -1) {
+            answer = {false, 1, 2};
+            break;
+        }
+        if (given == 1) {
+            answer = {true, 0, -1};
+            break;
+        }
+        if (context.net.networked != 0 && context.net.bots != 0) {
+            if (auto car = race::blocks_store::network_player_car(context.net.local_player, context.session))
+                car->record().set_u32(car::input_keys, 0);
+            steps_while_waiting() = true;
+            Status steps = run_due_steps(context);
+            steps_while_waiting() = false;
+            ZELK_TRY(std::move(steps));
+        }
+        ZELK_TRY(frame_step(context, quit_question));
+    }
+
+    for_each_car(context.session, [](physics::CarRef car) {
+        car.set_u8(car::msgvalid, 0);
+        car.set_u32(car::msgtopre, 0);
+        car.set_u32(car::msgprepp, 0);
+        car.set_u32(car::input_keys, 0);
+    });
+    race.gmpaused = 0;
+    context.hooks.start_sounds(context);
+    return answer;
+}
+
+// STAND-IN for the race state's marking of the cars left through the quit question.
+void mark_cars_left(RaceContext& context, std::int32_t latch, std::int32_t countdown) {
+    auto mark = [&](physics::CarRef car, std::int32_t a, std::int32_t b) {
+        car.set_i32(car::out_state, a);
+        car.set_i32(car::out_state_2, b);
+    };
+    auto cars = session::car_blocks_mut(context.session);
+    auto car_at = [&](std::uint32_t c) { return physics::CarRef(cars->data() + c * blocks::car_size); };
+    if (context.net.networked != 0) {
+        if (context.net.local_player < blocks::car_count) mark(car_at(context.net.local_player), latch, countdown);
+        return;
+    }
+    const std::uint32_t players = context.race.player_count;
+    const std::uint32_t count = std::min<std::uint32_t>(std::max<std::uint32_t>(players, 2), 4);
+    for (std::uint32_t c = 0; c < count; ++c) {
+        if (players >= 2 && players <= 4 && car_at(c).u32(car::finish_flag) != 0) mark(car_at(c), 2, 2);
+        else mark(car_at(c), latch, countdown);
+    }
+}
+
+Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_t& latch, std::uint32_t pads) {
+    RaceWords& race = context.race;
+    for (;;) {
+        context.hooks.key_step(context);
+        if (race.credits_race != 0 && credits_exit(context, pads)) return Outcome::Finished;
+
+        const bool requested = ZELK_TRY(quit_requested(context));
+        const bool idle = countdown == 0;
+        if (!idle) --countdown;
+        if (context.input.pressed_keys[escape_key] != 0 || (idle && latch == 0 && requested)) {
+            const Answer answer = ZELK_TRY(ask_quit_question(context));
+            latch = answer.latch;
+            countdown = answer.countdown;
+            if (!answer.leave) return Outcome::Going;
+            if (race.credits_race != 0)
+                program_log::write_line(fmt::format(
+                    "drive::race_loop: the credits race ends: the quit question (Escape latched), answer {}",
+                    countdown));
+            mark_cars_left(context, latch, countdown);
+            return Outcome::Finished;
+        }
+        const std::int32_t next_latch = (!idle || requested) ? 1 : 0;
+
+        ZELK_TRY(context.hooks.sound_step(context));
+        if (session_closed().load()) {
+            auto cars = session::car_blocks_mut(context.session);
+            if (race.viewed_car < blocks::car_count)
+                cars->set_u32(race.viewed_car * blocks::car_size + car::out_state, 0);
+            return Outcome::Finished;
+        }
+        ZELK_TRY(run_due_steps(context));
+        tyre_change_of_car0(context);
+        if (ZELK_TRY(players_done(context))) {
+            if (race.credits_race != 0)
+                program_log::write_line(
+                    fmt::format("drive::race_loop: the credits race ends: every player out, frame {}", race.race_time));
+            return Outcome::Finished;
+        }
+        ZELK_TRY(frame_step(context, no_overlay));
+        latch = next_latch;
+    }
+}
+
+}  // namespace
+
+void quit_question(RaceContext&) {}
+
+Status race_loop(RaceContext& context) {
+    log_lines({"", "--------------------------", "CALLING DOPLAYGAME - START"});
+    logfile::set_log_enabled(false);
+    LoopScope scope(context);
+
+    for_each_car(context.session, [](physics::CarRef car) { car.set_u32(car::placed_frames, 10); });
+    context.race.gmpaused = 0;
+    context.race.race_time = system::milliseconds(context.clock);
+    reset_draw_records(context);
+    const std::uint32_t pads = context.input.pad_presses.load();
+    std::int32_t countdown = 0;
+    std::int32_t latch = 0;
+
+    for (;;) {
+        const std::uint32_t now = system::milliseconds(context.clock);
+        context.race.race_time = now;
+        context.race.stepped_time = now;
+        if (ZELK_TRY(turns(context, countdown, latch, pads)) == Outcome::Finished) break;
+    }
+
+    context.race.loop_running = false;
+    race_loop_done() = true;
+    logfile::set_log_enabled(true);
+    log_lines({"CALLING DOPLAYGAME - FINIS", "--------------------------", ""});
+    return ok();
+}
+
+}  // namespace zelk::drive

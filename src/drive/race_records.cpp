@@ -1,0 +1,83 @@
+#include "drive/race_records.hpp"
+
+#include "drive/car_fields.hpp"
+#include "zelk/base/memory/car_places.hpp"
+
+namespace zelk::drive {
+
+RaceHooks default_hooks() {
+    RaceHooks hooks;
+    hooks.key_step = [](RaceContext&) {};
+    hooks.sound_step = [](RaceContext&) { return ok(); };
+    hooks.read_player_input = [](RaceContext&) { return ok(); };
+    hooks.car_physics_step = [](RaceContext&) { return ok(); };
+    hooks.follow_window = [](RaceContext&) {};
+    hooks.window_closed = [](RaceContext&) { return false; };
+    hooks.leave_on_close = [](RaceContext&) { panic("the window was closed during the race"); };
+    hooks.draw_race_frame = [](RaceContext&) { return ok(); };
+    hooks.lock_screen = [](RaceContext&) { return true; };
+    hooks.show_frame = [](RaceContext&) { return true; };
+    hooks.credits_script = [](RaceContext&) { return ok(); };
+    hooks.write_picture = [](RaceContext&, std::string_view) { return ok(); };
+    hooks.draw_text = [](RaceContext&, std::string_view, std::int32_t, std::int32_t) { return ok(); };
+    hooks.draw_scaled_text = [](RaceContext&, std::string_view, std::array<std::int32_t, 4>, std::int32_t) {};
+    hooks.text_of = [](std::uint32_t) { return std::string("{}"); };
+    hooks.question_answer = [](RaceContext&, std::uint8_t) -> Result<std::int32_t> { return 0; };
+    hooks.prepare_question = [](RaceContext&, std::uint32_t) { return false; };
+    hooks.stop_sounds = [](RaceContext&) {};
+    hooks.start_sounds = [](RaceContext&) {};
+    hooks.countdown_sound = [](RaceContext&, std::int32_t) { return ok(); };
+    hooks.tyre_change = [](RaceContext&, bool) { return std::uint32_t{0}; };
+    return hooks;
+}
+
+std::atomic<bool>& session_closed() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+std::atomic<bool>& steps_while_waiting() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+std::atomic<bool>& race_loop_done() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+RaceNotices& race_notices() {
+    static RaceNotices notices;
+    return notices;
+}
+
+void add_race_notice(RaceNotice notice) {
+    auto& notices = race_notices();
+    std::lock_guard hold(notices.lock);
+    if (notices.list.size() >= race_notice_room) notices.list.pop_front();
+    notices.list.push_back(std::move(notice));
+}
+
+Result<bool> players_done(RaceContext& context) {
+    using namespace race::blocks_store;
+    std::uint32_t first = 0;
+    std::uint32_t count = context.race.player_count;
+    if (context.net.networked != 0) {
+        if (context.net.local_player >= blocks::car_count) return Error::bad_input("a chosen car past the eight");
+        first = context.net.local_player;
+        count = 1;
+    } else if (count > blocks::car_count) {
+        return Error::bad_input("more than eight players");
+    }
+    auto store = blocks_store_ref(context.session);
+    auto cars = car_blocks_ref(context.session);
+    for (std::uint32_t player = first; player < first + count; ++player) {
+        std::uint32_t handle = store->u32(word_at(car_places_word + player));
+        if (handle == no_car) continue;
+        physics::CarCRef car(cars->data() + checked_handle_car(handle) * blocks::car_size);
+        if (car.u32(car::out_state) == 2 && car.u32(car::out_state_2) == 0) return false;
+    }
+    return true;
+}
+
+}  // namespace zelk::drive

@@ -1,0 +1,249 @@
+// The records a race runs on and the RaceContext that bundles them. Most of them are STAND-INs,
+// kept together here, until the owners they belong to land: the race's plain words (the plain
+// slot and the race cell), the input owner's race share, the net owner's race share and the
+// hooks into the subsystems that draw, sound, read devices and step the cars. Each stand-in holds
+// the fields the race loop and the drive step use, under the names the game gives them.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/take_screenshot.hpp"
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/image.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/audio/audio_queue.hpp"
+
+namespace zelk::drive {
+
+// One car's entry of ShownCars: whether a view shows it, and which.
+struct ShownCar {
+    std::uint32_t shown = 0;
+    std::uint32_t view = 0;
+    friend bool operator==(const ShownCar&, const ShownCar&) = default;
+};
+using ShownCars = std::array<ShownCar, 8>;
+
+// A 32-byte entry of the replay's car list: the word at byte 24 and the flags at byte 28.
+using CarListEntry = Image<32>;
+inline constexpr std::size_t car_list_word = 24;
+inline constexpr std::size_t car_list_flags = 28;
+
+// The picture series of a replay rendered to pictures: a 12-byte name whose characters 5 to 10
+// are a six-digit counter, and the capture interval.
+struct PictureSeries {
+    std::uint32_t on = 0;
+    std::array<char, 12> name{};
+    std::uint32_t interval_ms = 0;
+};
+
+// STAND-IN for the race's plain words of the Session, the plain slot and the race cell.
+struct RaceWords {
+    // The due steps' clock words.
+    std::uint32_t race_time = 0;
+    std::uint32_t stepped_time = 0;
+    std::uint32_t last_clock = 0;
+    std::uint32_t steps_due = 0;
+    std::uint32_t race_ticks = 0;
+    std::uint32_t morvarps = 0;  // slow motion: 0 every step, 1 half, else a quarter
+    float step_blend = 1.0f;
+    // The race cell.
+    std::uint32_t car_count = 1;
+    std::uint32_t player_count = 1;
+    std::uint32_t race_mode = 0;
+    std::uint32_t checkpoint_count = 0;
+    std::uint32_t game_mode = 0;
+    std::uint32_t local_player_copy = 0;  // the race's copy of this machine's player number
+    // The quit question.
+    std::uint8_t gmpaused = 0;
+    std::uint8_t third_answer_offered = 0;
+    // The views.
+    std::uint32_t views = 1;
+    std::uint32_t first_entry = 0;
+    std::uint32_t view_car_a = 0, view_car_b = 1;  // as numbers
+    std::uint32_t view_car_1 = race::blocks_store::car_handle(0);
+    std::uint32_t view_car_2 = race::blocks_store::car_handle(1);
+    std::uint32_t viewed_car = 0;    // this machine's car in a network race
+    std::uint32_t morvascn = 0x100;  // the layout code; above 255: none
+    std::uint32_t split_mode = 0;
+    std::uint32_t split_layout_option = 0;
+    std::uint8_t view_labels_off = 0;
+    ShownCars shown_cars{};
+    // The replay owner's car list, used while car_list_used is 1.
+    std::uint8_t car_list_used = 0;
+    std::uint8_t show_listed_cars = 0;
+    std::mutex car_list_lock;
+    std::optional<std::vector<CarListEntry>> car_list;
+    // The replay's width: the four-car flag tapes cars 2 and 3, the eight-car flag cars 4 to 7.
+    std::uint8_t four_car_flag = 0;
+    std::uint8_t eight_car_flag = 0;
+    std::uint32_t sound_views = 2;  // the race sound tables' view count, never below 2
+    // The overlay's countdown of players 1 and 2.
+    std::array<std::uint8_t, 2> countdown_on{};
+    std::array<std::uint32_t, 2> countdown_digit{};
+    // The frame.
+    std::uint32_t credits_race = 0;
+    std::uint8_t credits_rolled_off = 0;
+    std::uint32_t skip_drawing = 0;
+    std::uint32_t screen_width = 800, screen_height = 600;
+    std::uint32_t race_start = 0, race_elapsed = 0;
+    float frame_rate = 0.0f;
+    std::uint8_t show_frame_rate = 0;  // the developer variable stemp
+    PictureSeries pictures;
+    bool loop_running = false;
+    gfx::RaceFreezePair freeze;
+    // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
+    float steering_scale = 1.0f;
+    float keyboard_rate_factor = 1.0f;
+    // STAND-IN for the replay file: what the recording kept of each whole second.
+    struct KeptSecond {
+        std::array<std::uint32_t, starting_state_words> starting_state{};
+        std::array<std::array<TapeEntry, 2>, tape_rows> tape_01{};
+        std::array<std::array<TapeEntry, 2>, tape_rows> tape_23{};
+        ReplaySide side;
+    };
+    std::map<std::uint32_t, KeptSecond> kept_seconds;
+    std::uint32_t car_link_resets = 0;  // times the skid trails restarted
+};
+
+// The car draw records: per car the previous and the current 280-byte record, under the lock
+// that the frame drawing takes too.
+inline constexpr std::size_t draw_record_size = 280;
+using DrawRecord = Image<draw_record_size>;
+struct DrawRecords {
+    std::mutex lock;
+    std::array<std::array<DrawRecord, 2>, 8> records{};  // [car][0 previous, 1 current]
+};
+
+// The input record of the current car: throttle A, key bits, steering B, brake C, and 96 bytes
+// further the controls record (steering, throttle, brake and handbrake requests, gear up, gear
+// down, direction).
+struct InputRecord {
+    std::int32_t a = 0;
+    std::uint32_t keys = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    std::array<std::int32_t, 7> controls{};
+};
+namespace controls {
+inline constexpr std::size_t steering = 0, throttle = 1, brake = 2, handbrake = 3, gear_up = 4, gear_down = 5,
+                             direction = 6;
+}
+
+// STAND-IN for the input owner's race share.
+struct RaceInput {
+    std::array<std::uint8_t, 128> pressed_keys{};
+    std::array<std::uint8_t, 128> keys_down{};
+    std::atomic<std::uint8_t> typed_key{0};
+    std::atomic<std::uint32_t> pad_presses{0};
+    std::atomic<std::int32_t> answer_latch{0};
+    std::mutex lock;
+    bool keyboard_layout = true;
+    InputRecord record;
+};
+
+// STAND-IN for the net owner's race share. Sent messages go to the send hook.
+struct RaceNet {
+    std::uint32_t local_player = 0;
+    std::uint32_t players = 0;
+    std::uint32_t bots = 0;
+    std::uint8_t networked = 0;
+    std::mutex session_flags_lock;
+    std::uint8_t session_flags = 0;  // bit 0x10: this machine drives the computer cars
+    std::uint32_t session_player_id = 0;
+    std::array<std::string, 8> names;
+    std::uint8_t sequence = 0;
+    std::array<std::atomic<std::uint8_t>, 8> left_flags{};
+    // The inboxes: per player a buffer of 256-byte slots (key, length, message bytes) and the
+    // count of slots it holds.
+    struct Inbox {
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t slots = 0;
+    };
+    std::mutex inbox_lock;
+    std::array<Inbox, 8> inboxes;
+    // The blocks store's last sent player message: its tag and words.
+    std::vector<std::uint32_t> last_sent;
+    std::function<void(std::uint32_t target, std::uint32_t player_id, std::vector<std::uint8_t> bytes)> send;
+};
+
+struct RaceContext;
+
+// STAND-INs: the hooks into the subsystems the race calls that have not landed yet. Every hook
+// has a default that does the least the race needs (see default_hooks); tests script them.
+struct RaceHooks {
+    std::function<void(RaceContext&)> key_step;
+    std::function<Status(RaceContext&)> sound_step;
+    std::function<Status(RaceContext&)> read_player_input;
+    std::function<Status(RaceContext&)> car_physics_step;
+    std::function<void(RaceContext&)> follow_window;
+    std::function<bool(RaceContext&)> window_closed;
+    std::function<void(RaceContext&)> leave_on_close;
+    std::function<Status(RaceContext&)> draw_race_frame;
+    std::function<bool(RaceContext&)> lock_screen;
+    std::function<bool(RaceContext&)> show_frame;
+    std::function<Status(RaceContext&)> credits_script;
+    std::function<Status(RaceContext&, std::string_view name)> write_picture;
+    std::function<Status(RaceContext&, std::string_view text, std::int32_t x, std::int32_t y)> draw_text;
+    std::function<void(RaceContext&, std::string_view text, std::array<std::int32_t, 4> box, std::int32_t y)>
+        draw_scaled_text;
+    std::function<std::string(std::uint32_t id)> text_of;
+    std::function<Result<std::int32_t>(RaceContext&, std::uint8_t typed)> question_answer;
+    std::function<bool(RaceContext&, std::uint32_t notice_id)> prepare_question;
+    std::function<void(RaceContext&)> stop_sounds;
+    std::function<void(RaceContext&)> start_sounds;
+    std::function<Status(RaceContext&, std::int32_t sample)> countdown_sound;
+    std::function<std::uint32_t(RaceContext&, bool start)> tyre_change;
+};
+
+// The hooks with their defaults: nothing drawn or heard, no device input (the input record
+// kept as it is), a car step that does nothing, a window that never closes, every frame shown.
+RaceHooks default_hooks();
+
+// The bundle of owner references a race runs on, handed unchanged to every step.
+struct RaceContext {
+    Session& session;
+    RaceWords& race;
+    ClockRecord& clock;
+    RaceInput& input;
+    RaceNet& net;
+    DrawRecords& draws;
+    RaceHooks& hooks;
+    audio::AudioShared* audio = nullptr;  // the countdown's samples go here when given
+};
+
+// Process-wide flags of the race.
+std::atomic<bool>& session_closed();       // the host ended the network session
+std::atomic<bool>& steps_while_waiting();  // the due steps run behind the quit question
+std::atomic<bool>& race_loop_done();       // the loop ended normally
+
+// A race notice: a text, when it was first shown (-1 until then) and the added text's id.
+struct RaceNotice {
+    std::string text;
+    std::int64_t shown_at = -1;
+    std::uint32_t text_id = 0;
+};
+inline constexpr std::size_t race_notice_room = 4;
+struct RaceNotices {
+    std::mutex lock;
+    std::deque<RaceNotice> list;
+};
+RaceNotices& race_notices();
+// Appends a notice; the oldest goes when the list already holds four.
+void add_race_notice(RaceNotice notice);
+
+// Whether a player's car still races (out_state words 2 and 0); in a network race only the
+// local player's car counts. True when none does.
+Result<bool> players_done(RaceContext& context);
+
+}  // namespace zelk::drive

@@ -1,0 +1,176 @@
+#include "drive/replay_tape.hpp"
+
+#include <bit>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "drive/car_fields.hpp"
+#include "zelk/base/program_log.hpp"
+
+namespace zelk::drive {
+namespace {
+
+constexpr std::size_t race_slot_at = 4 * side_snapshot_size;  // 6,672: the eight place records
+constexpr std::size_t global_block_at = race_slot_at + race_slot_words * 4;  // 7,632: the race record
+static_assert(global_block_at + global_block_words * 4 + 1600 == snapshot_size);
+static_assert(4 * car_record_words + race_slot_words + global_block_words == starting_state_words);
+
+// Car record words never compared: they change with the play-back itself.
+constexpr std::size_t uncompared_words[] = {0, 1, 39, 136, 143};
+
+// The car record's words a replay does not keep.
+struct ClearedRun {
+    std::size_t from, to;  // bytes, inclusive
+};
+constexpr ClearedRun cleared_runs[] = {{244, 307}, {400, 403}, {432, 439}};
+
+struct Region {
+    bool car;
+    std::uint32_t index;
+    std::size_t words;
+};
+constexpr Region regions[] = {
+    {true, 0, car_record_words}, {true, 1, car_record_words},   {true, 2, car_record_words},
+    {true, 3, car_record_words}, {false, 0, race_slot_words}, {false, 1, global_block_words},
+};
+
+std::string region_name(const Region& region) {
+    if (region.car) return fmt::format("car {}", region.index);
+    return region.index == 0 ? "race slot" : "0x71BF84";
+}
+
+bool compared(const Region& region, std::size_t word) {
+    if (!region.car) return true;
+    for (std::size_t skip : uncompared_words)
+        if (word == skip) return false;
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t pack_tape_word(const InputRecord& input) {
+    return static_cast<std::uint32_t>(input.b) << 22 | static_cast<std::uint32_t>(input.c) << 13 |
+           static_cast<std::uint32_t>(input.a) << 4;
+}
+
+void unpack_tape_entry(const TapeEntry& entry, InputRecord& input) {
+    input.keys = entry.keys;
+    input.a = static_cast<std::int32_t>((entry.packed >> 4) & 0x1FF);
+    input.c = static_cast<std::int32_t>((entry.packed >> 13) & 0x1FF);
+    input.b = static_cast<std::int32_t>(entry.packed) >> 22;
+}
+
+Status write_tape_entry(RaceContext& context, std::uint32_t car) {
+    InputRecord& input = context.input.record;
+    const TapeEntry entry{input.keys, pack_tape_word(input)};
+    {
+        auto staging = context.session.replay_staging.lock();
+        const std::uint32_t row = staging->recording.hundredth;
+        if (car >= 4 && car <= 7 && context.race.eight_car_flag != 0) {
+            if (row >= tape_rows) return Error::bad_input("a tape entry past the frame's tenths");
+            staging->side.tape[row][car - 4] = entry;
+        } else if (car < 2u * (context.race.four_car_flag != 0 ? 1u : 0u) + 2u) {
+            if (row > 99) return Error::bad_input("a tape entry past the frame's tenths");
+            if (car < 2) staging->tape_01[row][car] = entry;
+            else staging->tape_23[row][car - 2] = entry;
+        } else {
+            return ok();
+        }
+    }
+    // What is taped is what drives: the record is replaced by the tape's view of it.
+    input.a &= 0x1FF;
+    input.c = static_cast<std::int32_t>((entry.packed >> 13) & 0x1FF);
+    input.b = static_cast<std::int32_t>(entry.packed) >> 22;
+    return ok();
+}
+
+Status read_tape_entry(RaceContext& context, std::uint32_t car) {
+    auto staging = context.session.replay_staging.lock();
+    const std::uint32_t row = staging->step_clock.hundredth;
+    if (row >= tape_rows) return Error::bad_input("a tape entry past the frame's tenths");
+    if (car >= 4 && car <= 7 && context.race.eight_car_flag != 0) {
+        unpack_tape_entry(staging->side.tape[row][car - 4], context.input.record);
+    } else if (car < 2) {
+        unpack_tape_entry(staging->tape_01[row][car], context.input.record);
+    } else if (car < 4 && context.race.four_car_flag != 0) {
+        unpack_tape_entry(staging->tape_23[row][car - 2], context.input.record);
+    }
+    return ok();
+}
+
+Image<side_snapshot_size> car_record(ImageCRef<blocks::car_size> car) {
+    Image<side_snapshot_size> record;
+    record.put_bytes(0, car.bytes(0, side_snapshot_size));
+    for (const auto& run : cleared_runs) record.fill(run.from, run.to - run.from + 1, 0);
+    return record;
+}
+
+Snapshot take_snapshot(Session& session) {
+    Snapshot snapshot(snapshot_size, 0);
+    auto cars = race::blocks_store::car_blocks_ref(session);
+    for (std::size_t c = 0; c < 4; ++c) {
+        auto record = car_record(ImageCRef<blocks::car_size>(cars->data() + c * blocks::car_size));
+        std::memcpy(snapshot.data() + c * side_snapshot_size, record.data(), side_snapshot_size);
+    }
+    return snapshot;
+}
+
+std::vector<std::uint32_t> snapshot_words(const Snapshot& snapshot) {
+    std::vector<std::uint32_t> words(starting_state_words);
+    std::memcpy(words.data(), snapshot.data(), words.size() * 4);
+    return words;
+}
+
+ReplayCheckCounters& replay_check_counters() {
+    static ReplayCheckCounters counters;
+    return counters;
+}
+
+Result<std::uint32_t> compare_starting_state(std::span<const std::uint32_t> live,
+                                             std::span<const std::uint32_t> recorded, std::int32_t clock,
+                                             ReplayCheckCounters& counters) {
+    std::uint32_t mismatches = 0;
+    std::size_t w = 0;
+    for (const auto& region : regions) {
+        for (std::size_t j = 0; j < region.words; ++j, ++w) {
+            if (w >= starting_state_words || w >= live.size() || w >= recorded.size())
+                return Error::bad_input("a dword past the replay's starting state");
+            if (!compared(region, j) || live[w] == recorded[w]) continue;
+            ++mismatches;
+            if (counters.lines.load() >= mismatch_line_room) continue;
+            counters.lines.fetch_add(1);
+            program_log::write_line(fmt::format("replay check: clock {}: {} +{:#x}: ours {:08x} ({}), recorded {:08x} ({})",
+                                                clock, region_name(region), 4 * j, live[w],
+                                                std::bit_cast<float>(live[w]), recorded[w],
+                                                std::bit_cast<float>(recorded[w])));
+        }
+    }
+    return mismatches;
+}
+
+Status check_replay_second(RaceContext& context, ReplayCheckCounters& counters) {
+    const std::int32_t clock = race::blocks_store::car_blocks_ref(context.session)->i32(car::step_clock);
+    std::vector<std::uint32_t> recorded;
+    {
+        auto staging = context.session.replay_staging.lock();
+        recorded.assign(staging->starting_state.begin(), staging->starting_state.end());
+    }
+    if (static_cast<std::uint32_t>(clock) != recorded[record_step_clock_word]) {
+        counters.skipped.fetch_add(1);
+        return ok();
+    }
+    const auto live = snapshot_words(take_snapshot(context.session));
+    const std::uint32_t mismatches = ZELK_TRY(compare_starting_state(live, recorded, clock, counters));
+    const std::uint32_t compared = counters.compared.fetch_add(1) + 1;
+    if (mismatches == 0) counters.same.fetch_add(1);
+    if (compared % 20 == 0 || (mismatches != 0 && compared < 20)) {
+        program_log::write_line(fmt::format(
+            "replay check: clock {}: {} frames compared, {} the same as recorded, {} skipped (not reached by our "
+            "steps); this one {} dwords apart",
+            clock, compared, counters.same.load(), counters.skipped.load(), mismatches));
+    }
+    return ok();
+}
+
+}  // namespace zelk::drive

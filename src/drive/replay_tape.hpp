@@ -1,0 +1,64 @@
+// The drive step's share of the replay: each step's input taped per car, the starting state
+// snapshot taken each whole second while recording, and the check of a play-back against it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drive/race_records.hpp"
+
+namespace zelk::drive {
+
+// The packed tape word of an input record: B << 22 | C << 13 | A << 4.
+std::uint32_t pack_tape_word(const InputRecord& input);
+// The input record as the tape gives it back (keys as stored; A bits 4-12, C 13-21, B 22-31).
+void unpack_tape_entry(const TapeEntry& entry, InputRecord& input);
+
+// Writes car c's tape entry at the recording hundredth and replaces the input record with what
+// the tape holds. Cars not taped by the replay's width are left as they are.
+Status write_tape_entry(RaceContext& context, std::uint32_t car);
+// STAND-IN for the replay code's tape reader: car c's entry of the step clock copy's hundredth
+// into the input record; "a tape entry past the frame's tenths" past row 99.
+Status read_tape_entry(RaceContext& context, std::uint32_t car);
+
+// The race's snapshot: four car records of 1,668 bytes, the eight place records, the race
+// record and 1,600 bytes not compared (10,256 bytes).
+inline constexpr std::size_t snapshot_size = 10256;
+inline constexpr std::size_t car_record_words = 417;
+inline constexpr std::size_t race_slot_words = 240;
+inline constexpr std::size_t global_block_words = 256;
+using Snapshot = std::vector<std::uint8_t>;
+// STAND-IN for the replay state's records: a car record is the block's first 1,668 bytes with
+// the fields a replay does not keep cleared; the place and race records are left zero.
+Image<side_snapshot_size> car_record(ImageCRef<blocks::car_size> car);
+Snapshot take_snapshot(Session& session);
+// The snapshot's compared words in the starting state's order (cars, race slot, global block).
+std::vector<std::uint32_t> snapshot_words(const Snapshot& snapshot);
+
+// The word of a car record that holds the car's step clock.
+inline constexpr std::size_t record_step_clock_word = 24 / 4;
+
+// The program's replay check counters (never reset in a run).
+struct ReplayCheckCounters {
+    std::atomic<std::uint32_t> compared{0};
+    std::atomic<std::uint32_t> same{0};
+    std::atomic<std::uint32_t> skipped{0};
+    std::atomic<std::uint32_t> lines{0};
+};
+ReplayCheckCounters& replay_check_counters();
+inline constexpr std::uint32_t mismatch_line_room = 40;
+
+// Compares a live snapshot's words with the recorded starting state, writing a line to zelk.log
+// for each differing word while the run has written fewer than 40. Gives this second's
+// mismatches; "a dword past the replay's starting state" when the regions outrun the state.
+Result<std::uint32_t> compare_starting_state(std::span<const std::uint32_t> live,
+                                             std::span<const std::uint32_t> recorded, std::int32_t clock,
+                                             ReplayCheckCounters& counters);
+
+// The check of a whole second of play-back: skipped when car 0's step clock is not the one
+// recorded; otherwise compared, counted and summed up now and then in zelk.log.
+Status check_replay_second(RaceContext& context, ReplayCheckCounters& counters);
+
+}  // namespace zelk::drive

@@ -1,0 +1,170 @@
+#include "drive/shown_cars.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "zelk/base/memory/blocks_store.hpp"
+
+namespace zelk::drive::shown_cars {
+namespace {
+
+Layout several(std::uint32_t first, std::uint32_t column, std::uint32_t count) {
+    constexpr std::array<std::uint32_t, 4> three_layouts{5, 3, 4, 2};
+    constexpr std::array<std::uint32_t, 3> four_layouts{2, 3, 4};
+    const std::uint32_t rest = count > first ? count - first : 0;
+    if (rest < 3) return std::monostate{};
+    if (column == 3 && rest != 3) return std::monostate{};
+    const std::uint32_t layout = rest == 3 ? three_layouts[column] : four_layouts[column];
+    return SeveralViews{layout, first, std::min<std::uint32_t>(rest, 4)};
+}
+
+}  // namespace
+
+Layout layout_views(std::uint32_t code, std::uint32_t count) {
+    switch (code) {
+        case 0:
+        case 1:
+            if (code < count) return OneView{code};
+            return std::monostate{};
+        case 2:
+        case 3:
+            if (count == 2) return TwoViews{0, code == 3};
+            return std::monostate{};
+        case 10: return several(0, 0, count);
+        case 13: return several(0, 1, count);
+        case 14: return several(0, 2, count);
+        case 15: return several(0, 3, count);
+        case 11:
+            if (count == 6) return TwoViews{4, false};
+            return several(4, 0, count);
+        case 12:
+            if (count == 6) return TwoViews{4, true};
+            return std::monostate{};
+        case 16: return several(4, 1, count);
+        case 17: return several(4, 2, count);
+        case 18: return several(4, 3, count);
+        default:
+            if (code >= 4 && code <= 9 && code - 2 < count) return OneView{code - 2};
+            return std::monostate{};
+    }
+}
+
+std::vector<std::uint32_t> flagged_entries_indices(const std::vector<CarListEntry>& list) {
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t i = 0; i < list.size() && indices.size() < 8; ++i)
+        if (list[i].u32(car_list_flags) & 1) indices.push_back(i);
+    return indices;
+}
+
+std::optional<std::vector<std::uint32_t>> flagged_entries(const std::vector<CarListEntry>& list) {
+    if (list.size() <= 2) return std::nullopt;
+    std::size_t players = 0;
+    bool marked = false;
+    for (const auto& entry : list) {
+        const std::uint32_t flags = entry.u32(car_list_flags);
+        if (flags & 1) ++players;
+        if (flags & 8) marked = true;
+    }
+    if (players < 3 && !marked) return std::nullopt;
+    std::vector<std::uint32_t> words;
+    for (const auto& entry : list) words.push_back(entry.u32(car_list_word));
+    return words;
+}
+
+Status shown_cars(RaceContext& context) {
+    RaceWords& race = context.race;
+
+    std::vector<std::uint32_t> flagged;
+    std::size_t listed = 0;
+    if (race.car_list_used == 1) {
+        std::lock_guard hold(race.car_list_lock);
+        if (race.car_list) {
+            flagged = flagged_entries_indices(*race.car_list);
+            if (race.show_listed_cars != 0) {
+                if (auto words = flagged_entries(*race.car_list)) listed = words->size();
+            }
+        }
+    }
+    const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(flagged.size(), 8));
+    auto map = [&](std::uint32_t c) { return c < 8 && c < n ? flagged[c] : c; };
+
+    std::uint32_t views = std::min<std::uint32_t>(race.player_count, 4);
+    std::uint32_t car_a = 0;
+    std::uint32_t car_b = race.player_count != 1 ? 1 : 0;
+    std::uint32_t first = 0;
+    std::uint32_t split = race.split_mode;
+    ShownCars shown{};
+
+    const bool networked = context.net.networked != 0;
+    if (networked && race.viewed_car >= 8) return Error::bad_input("a network car above 7 (past the eight)");
+
+    Layout layout;
+    if (race.morvascn <= 255) layout = layout_views(race.morvascn, n);
+    if (std::holds_alternative<OneView>(layout)) layout = std::monostate{};
+
+    const bool playback = context.session.replay_mode.read()->u32(sections::replay_mode::mode) == 2;
+    bool mark_b = true;
+    bool extra_views = false;
+    if (!playback) {
+        if (networked) {
+            car_a = race.viewed_car;
+            car_b = 0;
+            mark_b = false;
+        } else {
+            extra_views = true;
+        }
+    } else if (auto* two = std::get_if<TwoViews>(&layout)) {
+        views = 2;
+        car_a = map(two->first);
+        car_b = map(two->first + 1);
+        split = 1 + (two->variant ? 1 : 0);
+    } else if (auto* many = std::get_if<SeveralViews>(&layout)) {
+        views = many->count;
+        first = many->first;
+        car_a = map(first);
+        car_b = map(first + 1);
+        split = 0;
+        extra_views = true;
+    } else {
+        const std::uint32_t code = race.morvascn;
+        split = 0;
+        views = 1;
+        if (code == 1) {
+            car_a = n >= 2 ? flagged[1] : 1;
+        } else if (code == 2 || code == 3) {
+            views = 2;
+            split = code == 2 ? 1 : 2;
+            car_a = n >= 1 ? flagged[0] : 0;
+            car_b = n >= 2 ? flagged[1] : 1;
+        } else if (code >= 4 && code <= 9) {
+            car_a = map(code - 2);
+        } else {
+            car_a = n >= 1 ? flagged[0] : 0;
+        }
+    }
+
+    // A car list may name any number: one past the eight cars is refused, never marked.
+    bool past = false;
+    auto mark = [&](std::uint32_t car, std::uint32_t view) {
+        if (car >= blocks::car_count) past = true;
+        else shown[car] = ShownCar{1, view};
+    };
+    mark(car_a, 0);
+    if (views != 1 && mark_b) mark(car_b, 1);
+    if (extra_views)
+        for (std::uint32_t i = 2; i < views; ++i) mark(map(first + i), i);
+    if (past) return Error::bad_input("a shown car past the eight");
+    for (std::uint32_t c = 0; c < std::min<std::size_t>(listed, 8); ++c) shown[c] = ShownCar{1, c};
+
+    race.views = views;
+    race.first_entry = first;
+    race.view_car_a = car_a;
+    race.view_car_b = car_b;
+    race.view_car_1 = race::blocks_store::car_handle(car_a);
+    race.view_car_2 = race::blocks_store::car_handle(car_b);
+    if (race.split_mode != split) race.split_mode = split;
+    race.shown_cars = shown;
+    return ok();
+}
+
+}  // namespace zelk::drive::shown_cars

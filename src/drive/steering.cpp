@@ -1,0 +1,131 @@
+#include "drive/steering.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drive/car_fields.hpp"
+#include "zelk/base/math/value.hpp"
+
+namespace zelk::drive {
+namespace {
+
+constexpr float steering_limit = 100.0f;
+
+std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t round_i32(x87::Value value) {
+    return value.i32();
+}
+
+}  // namespace
+
+void guard_controls(ImageCRef<blocks::car_size> car, std::array<std::int32_t, 7>& c, std::uint32_t race_mode) {
+    using namespace controls;
+    const std::int32_t tyre_change = car.i32(car::tyre_change_state);
+    if (tyre_change != 0 && tyre_change != -1) {
+        c[throttle] = c[brake] = c[gear_up] = c[gear_down] = 0;
+        c[handbrake] = 500;
+        return;
+    }
+    if (car.u8(car::gearbox) == 2) {
+        const std::int32_t gear = car.i32(car::gear);
+        if (gear == 0) {
+            c[direction] = c[throttle] >= c[brake] ? 1 : -1;
+            c[throttle] = std::max(c[throttle], c[brake]);
+            c[brake] = 0;
+        } else if (gear < 0) {
+            std::swap(c[throttle], c[brake]);
+        }
+    }
+    if (car.i32(car::run_ticks) < 800) {
+        c[handbrake] = 500;
+        if (race_mode != 1) c[brake] = c[steering] = c[gear_up] = c[gear_down] = 0;
+    }
+    for (std::size_t timer : {car::stand_timer_a, car::stand_timer_b}) {
+        if (car.u32(timer) == 0) continue;
+        c[gear_down] = 0;
+        c[throttle] = 0, c[brake] = 0, c[handbrake] = 500, c[gear_up] = 0;
+    }
+    if (car.u32(car::finish_flag) != 0) {
+        c[throttle] = c[brake] = 0;
+        c[handbrake] = 500;
+    }
+}
+
+std::int32_t keyboard_rate(float factor) {
+    return round_i32(x87::Value(10485760.0) * x87::Value(factor));
+}
+
+std::int32_t key_steer(std::int32_t value, std::int32_t request, std::int32_t rate) {
+    if (request > 0) {
+        const std::int32_t sum = wrap_add(value, rate);
+        return wrap_add(sum, -full_lock) < 0 ? sum : full_lock;
+    }
+    if (request < 0) {
+        const std::int32_t difference = wrap_add(value, -rate);
+        return wrap_add(difference, full_lock) > 0 ? difference : -full_lock;
+    }
+    if (value > 0) return std::max(wrap_add(value, -2 * rate), 0);
+    if (value < 0) return std::min(wrap_add(value, 2 * rate), 0);
+    return 0;
+}
+
+void steer_from_keys(RaceContext& context) {
+    const std::int32_t request = context.input.record.controls[controls::steering];
+    auto car = context.session.current_car.write();
+    const bool computer = car->u8(car::driver_kind) == 2;
+    const bool keyboard = (car->u32(car::input_keys) & car::keyboard_steering_bit) != 0;
+    if (request != 0 && (computer || !keyboard)) {
+        car->set_i32(car::steering_a, 0);
+        const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(request) << 21);
+        std::int32_t value = round_i32(x87::Value(shifted) * x87::Value(context.race.steering_scale));
+        value = std::clamp(value, -full_lock, full_lock);
+        car->set_i32(car::steering_b, value);
+        car->set_i32(car::steering_a, value);
+    } else {
+        const std::int32_t rate = keyboard_rate(context.race.keyboard_rate_factor);
+        car->set_i32(car::steering_b, key_steer(car->i32(car::steering_b), request, rate));
+        car->set_i32(car::steering_a, key_steer(car->i32(car::steering_a), request, rate));
+    }
+    std::int32_t pull = round_i32(x87::Value(536870912.0) * x87::Value(car->f32(car::steerpull)));
+    if (car->u8(car::flags_byte) & 0x10) pull = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(pull));
+    car->set_i32(car::steering_pull, pull);
+    car->set_i32(car::steering_trim, wrap_add(car->i32(car::steering_a), pull));
+    car->set_i32(car::steering_b_trim,
+                 wrap_add(car->i32(car::steering_b), static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(pull))));
+    // A wrecked steering cannot steer: its trimmed outputs are 0 (never when either is NaN).
+    const float gauge = car->f32(car::steer_gauge);
+    if (!std::isnan(gauge) && gauge >= steering_limit) {
+        car->set_i32(car::steering_trim, 0);
+        car->set_i32(car::steering_b_trim, 0);
+    }
+}
+
+std::int32_t ramp_pedal(std::int32_t value, std::int32_t request, bool digital) {
+    if (!digital) return request;
+    if (request != 0) return value >= 240 ? 256 : value + 16;
+    return std::max(value - 16, 0);
+}
+
+void apply_pedals(RaceContext& context) {
+    const auto& c = context.input.record.controls;
+    auto car = context.session.current_car.write();
+    const std::uint32_t keys = car->u32(car::input_keys);
+    car->set_i32(car::throttle,
+                 ramp_pedal(car->i32(car::throttle), c[controls::throttle], keys & car::digital_throttle_bit));
+    car->set_i32(car::brake, ramp_pedal(car->i32(car::brake), c[controls::brake], keys & car::digital_brake_bit));
+    std::int32_t handbrake = c[controls::handbrake];
+    if (static_cast<std::uint32_t>(handbrake) <= 256 && car->u8(car::handbrake_cut) != 0) handbrake = 0;
+    car->set_i32(car::handbrake, handbrake);
+}
+
+Status step_physics(RaceContext& context) {
+    const std::uint32_t current =
+        race::blocks_store::blocks_store_ref(context.session)->u32(race::blocks_store::word_at(race::blocks_store::current_car_word));
+    if (current > 7) return Error::bad_input("a current car past 7 (the per-car table's room)");
+    return context.hooks.car_physics_step(context);
+}
+
+}  // namespace zelk::drive

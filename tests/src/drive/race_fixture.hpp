@@ -1,0 +1,61 @@
+// A race to drive in tests: a fresh Session with its cars placed, the race's records, a clock
+// frozen where the test puts it, the default hooks and a stand-in car step that moves each car
+// by its pedals and steering, so that inputs show in the car blocks.
+#pragma once
+
+#include <memory>
+
+#include "drive/car_fields.hpp"
+#include "drive/race_records.hpp"
+#include "system/game_clock.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/test/race_cars.hpp"
+
+namespace zelk::test {
+
+class RaceFixture {
+  public:
+    explicit RaceFixture(std::uint32_t cars = 2) {
+        place_race_cars(*session_, cars);
+        race.car_count = cars;
+        set_clock(100000);
+        hooks.car_physics_step = [](drive::RaceContext& context) {
+            auto car = context.session.current_car.write();
+            car->set_i32(drive::car::position, car->i32(drive::car::position) + car->i32(drive::car::throttle));
+            car->set_i32(drive::car::position + 8,
+                         car->i32(drive::car::position + 8) + (car->i32(drive::car::steering_a) >> 16));
+            return ok();
+        };
+    }
+
+    Session& session() { return *session_; }
+    void set_clock(std::uint32_t ms) { system::freeze_clock(clock, ms); }
+    void set_replay_mode(std::uint32_t mode) { session_->replay_mode.write()->set_u32(0, mode); }
+
+    std::int32_t car_i32(std::uint32_t car, std::size_t offset) {
+        return race::blocks_store::car_blocks_ref(*session_)->i32(car * blocks::car_size + offset);
+    }
+    std::uint8_t car_u8(std::uint32_t car, std::size_t offset) {
+        return race::blocks_store::car_blocks_ref(*session_)->u8(car * blocks::car_size + offset);
+    }
+    void set_car_i32(std::uint32_t car, std::size_t offset, std::int32_t value) {
+        session::car_blocks_mut(*session_)->set_i32(car * blocks::car_size + offset, value);
+    }
+    void set_car_u8(std::uint32_t car, std::size_t offset, std::uint8_t value) {
+        session::car_blocks_mut(*session_)->set_u8(car * blocks::car_size + offset, value);
+    }
+
+  private:
+    std::unique_ptr<Session> session_ = session::build_session();
+
+  public:
+    drive::RaceWords race;
+    ClockRecord clock;
+    drive::RaceInput input;
+    drive::RaceNet net;
+    drive::DrawRecords draws;
+    drive::RaceHooks hooks = drive::default_hooks();
+    drive::RaceContext context{*session_, race, clock, input, net, draws, hooks};
+};
+
+}  // namespace zelk::test

@@ -1,0 +1,34 @@
+#include "zelk/test/race_cars.hpp"
+
+#include "zelk/base/memory/blocks_store.hpp"
+
+namespace zelk::test {
+
+void place_race_cars(Session& session, std::uint32_t count) {
+    using namespace race::blocks_store;
+    {
+        auto store = borrow_blocks_store_mut(session);
+        for (std::uint32_t car = 0; car < blocks::car_count; ++car)
+            store->set_u32(word_at(car_places_word + car), car < count ? car_handle(car) : no_car);
+    }
+    auto cars = session::car_blocks_mut(session);
+    for (std::uint32_t car = 0; car < count; ++car) {
+        const std::size_t base = car * blocks::car_size;
+        cars->set_u32(base + car_out_state, 2);
+        cars->set_u32(base + car_out_state + 4, 0);
+        cars->set_u32(base + car_ground_probes, 1);
+        cars->set_u8(base + car_driver_kind, 1);
+    }
+}
+
+std::uint64_t car_block_hash(Session& session, std::uint32_t car) {
+    auto cars = race::blocks_store::car_blocks_ref(session);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::uint8_t byte : cars->bytes(car * blocks::car_size, blocks::car_size)) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+}  // namespace zelk::test

@@ -80,7 +80,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
 
     if (context.session.current_car.read()->u8(car::driver_kind) != 0) {
         ZELK_TRY(drive_computer_car(context));
-        guard_controls(*context.session.current_car.read(), context.input.record.controls, context.race.race_mode);
+        guard_controls(*context.session.current_car.write(), context.input.record.controls, context.race.race_mode);
         steer_from_keys(context);
         apply_pedals(context);
         ZELK_TRY(watch_stuck_car(context));

@@ -21,12 +21,13 @@ std::int32_t round_i32(x87::Value value) {
 
 }  // namespace
 
-void guard_controls(ImageCRef<blocks::car_size> car, std::array<std::int32_t, 7>& c, std::uint32_t race_mode) {
+void guard_controls(ImageRef<blocks::car_size> car, std::array<std::int32_t, 7>& c, std::uint32_t race_mode) {
     using namespace controls;
     const std::int32_t tyre_change = car.i32(car::tyre_change_state);
     if (tyre_change != 0 && tyre_change != -1) {
         c[throttle] = c[brake] = c[gear_up] = c[gear_down] = 0;
         c[handbrake] = 500;
+        car.set_i32(car::gear, 0);
         return;
     }
     if (car.u8(car::gearbox) == 2) {
@@ -47,10 +48,12 @@ void guard_controls(ImageCRef<blocks::car_size> car, std::array<std::int32_t, 7>
         if (car.u32(timer) == 0) continue;
         c[gear_down] = 0;
         c[throttle] = 0, c[brake] = 0, c[handbrake] = 500, c[gear_up] = 0;
+        car.set_i32(car::gear, 0);
     }
     if (car.u32(car::finish_flag) != 0) {
         c[throttle] = c[brake] = 0;
         c[handbrake] = 500;
+        car.set_i32(car::gear, 0);
     }
 }
 

@@ -12,8 +12,9 @@ namespace zelk::drive {
 
 inline constexpr std::int32_t full_lock = 0x20000000;
 
-// Fits the controls record to the car: tyre change, gearbox, start, stand timers, finish.
-void guard_controls(ImageCRef<blocks::car_size> car, std::array<std::int32_t, 7>& controls, std::uint32_t race_mode);
+// Fits the controls record to the car: tyre change, gearbox, start, stand timers, finish (each
+// of which but the gearbox and the start also puts the car in neutral).
+void guard_controls(ImageRef<blocks::car_size> car, std::array<std::int32_t, 7>& controls, std::uint32_t race_mode);
 
 // The keyboard rate: 0xA00000 times the rate factor, rounded.
 std::int32_t keyboard_rate(float factor);

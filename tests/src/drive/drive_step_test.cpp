@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "drive/drive_step.hpp"
+#include "drive/replay_tape.hpp"
+#include "race_fixture.hpp"
+#include "zelk/test/program_lines.hpp"
+
+namespace zelk {
+namespace {
+
+namespace car = drive::car;
+using drive::replay_check;
+
+TEST(DriveStep, RefusesACarCountOutsideOneToEight) {
+    for (std::uint32_t count : {0u, 9u}) {
+        test::RaceFixture race;
+        race.race.car_count = count;
+        const auto before = test::car_block_hash(race.session(), 0);
+        const Status refused = replay_check(race.context);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, "a cars' count of 0 or past 8");
+        EXPECT_EQ(test::car_block_hash(race.session(), 0), before);
+    }
+}
+
+TEST(DriveStep, ACarWithoutDriverOnlyCountsItsSteps) {
+    test::RaceFixture race;
+    race.set_car_u8(1, car::driver_kind, 0);
+    std::vector<std::uint32_t> stepped;
+    race.hooks.car_physics_step = [&](drive::RaceContext& context) {
+        stepped.push_back(race::blocks_store::blocks_store_ref(context.session)
+                              ->u32(race::blocks_store::word_at(race::blocks_store::current_car_word)));
+        return ok();
+    };
+    ASSERT_TRUE(replay_check(race.context).ok());
+    ASSERT_TRUE(replay_check(race.context).ok());
+    EXPECT_EQ(stepped, (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_EQ(race.car_i32(1, car::step_clock), 2);
+    EXPECT_EQ(race.car_i32(1, car::run_ticks), 2);
+}
+
+TEST(DriveStep, CountdownSamplesEverySecondOfTheStart) {
+    test::RaceFixture race(1);
+    std::vector<std::int32_t> samples;
+    race.hooks.countdown_sound = [&](drive::RaceContext&, std::int32_t sample) {
+        samples.push_back(sample);
+        return ok();
+    };
+    race.set_car_i32(0, car::run_ticks, 299);
+    for (int step = 0; step < 650; ++step) ASSERT_TRUE(replay_check(race.context).ok());
+    EXPECT_EQ(samples, (std::vector<std::int32_t>{245, 243, 241, 239, 237, 247}));
+    EXPECT_EQ(race.race.countdown_on[0], 0);  // the countdown is over at 600 ticks past 300
+    EXPECT_EQ(race.race.countdown_digit[0], 6u);
+
+    samples.clear();
+    race.set_car_i32(0, car::run_ticks, 299);
+    race.set_car_i32(0, car::false_start_count, 1);
+    ASSERT_TRUE(replay_check(race.context).ok());
+    EXPECT_TRUE(samples.empty());
+}
+
+TEST(DriveStep, SkidTrailsRestartWhenTheStepClockJumps) {
+    test::RaceFixture race;
+    race.set_car_i32(0, car::step_clock, 700);
+    race.set_car_i32(0, car::last_step_clock, 500);
+    ASSERT_TRUE(replay_check(race.context).ok());
+    EXPECT_EQ(race.race.car_link_resets, 1u);
+    ASSERT_TRUE(replay_check(race.context).ok());  // 701 after 700
+    EXPECT_EQ(race.race.car_link_resets, 1u);
+}
+
+TEST(Tape, PackingKeepsNineBitsAndTheSteeringSign) {
+    drive::InputRecord input;
+    input.a = 0x3FF;
+    input.b = -1;
+    input.c = 0;
+    input.keys = 0x4040;
+    const TapeEntry entry{input.keys, drive::pack_tape_word(input)};
+    drive::InputRecord back;
+    drive::unpack_tape_entry(entry, back);
+    EXPECT_EQ(back.a, 0x1FF);
+    EXPECT_EQ(back.c, 1);  // the throttle's high bit lands in the brake's low bit
+    EXPECT_EQ(back.b, -1);
+    EXPECT_EQ(back.keys, 0x4040u);
+}
+
+// Inputs that change every step: car 0's throttle climbs past 0x3FF, car 1 steers left.
+void scripted_inputs(test::RaceFixture& race, int& calls) {
+    race.hooks.read_player_input = [&calls](drive::RaceContext& context) {
+        const int step = calls / 2;
+        auto& input = context.input.record;
+        if (calls++ % 2 == 0) {
+            input.a = std::min(step * 8, 0x3FF);
+            input.b = 0;
+        } else {
+            input.a = 100;
+            input.b = -1;
+        }
+        input.c = step % 3;
+        return ok();
+    };
+}
+
+std::vector<std::uint64_t> drive_steps(test::RaceFixture& race, int steps) {
+    std::vector<std::uint64_t> hashes;
+    for (int i = 0; i < steps; ++i) {
+        EXPECT_TRUE(replay_check(race.context).ok());
+        hashes.push_back(test::car_block_hash(race.session(), 0) ^ test::car_block_hash(race.session(), 1) << 1);
+    }
+    return hashes;
+}
+
+TEST(Tape, APlayBackDrivesTheRecordedRace) {
+    test::RaceFixture recording;
+    recording.race.player_count = 2;
+    recording.set_replay_mode(1);
+    int calls = 0;
+    scripted_inputs(recording, calls);
+    const auto recorded = drive_steps(recording, 300);
+    ASSERT_EQ(recording.race.kept_seconds.size(), 3u);
+
+    test::ProgramLines lines;
+    auto& counters = drive::replay_check_counters();
+    const std::uint32_t compared = counters.compared.load();
+    const std::uint32_t same = counters.same.load();
+
+    test::RaceFixture playback;
+    playback.race.player_count = 2;
+    playback.set_replay_mode(2);
+    playback.race.kept_seconds = recording.race.kept_seconds;
+    playback.hooks.read_player_input = [](drive::RaceContext& context) {
+        context.input.record.a = 511;  // what the device says is overridden by the tape
+        return ok();
+    };
+    const auto played = drive_steps(playback, 300);
+    EXPECT_EQ(played, recorded);
+    EXPECT_EQ(counters.compared.load() - compared, 3u);
+    EXPECT_EQ(counters.same.load() - same, 3u);
+    for (const auto& line : lines.lines()) EXPECT_EQ(line.find("ours"), std::string::npos) << line;
+}
+
+TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
+    test::RaceFixture recording;
+    recording.race.player_count = 2;
+    recording.set_replay_mode(1);
+    int calls = 0;
+    scripted_inputs(recording, calls);
+    (void)drive_steps(recording, 200);
+
+    test::RaceFixture playback;
+    playback.race.player_count = 2;
+    playback.set_replay_mode(2);
+    playback.race.kept_seconds = recording.race.kept_seconds;
+    (void)drive_steps(playback, 100);
+    playback.set_car_i32(1, 0x40, 0x3F800000);
+    test::ProgramLines lines;
+    const bool room = drive::replay_check_counters().lines.load() < drive::mismatch_line_room;
+    (void)drive_steps(playback, 1);
+    const auto all = lines.lines();
+    ASSERT_FALSE(all.empty());
+    if (room)
+        EXPECT_EQ(all.front(), "replay check: clock 100: car 1 +0x40: ours 3f800000 (1), recorded 00000000 (0)");
+}
+
+TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {
+    std::vector<std::uint32_t> recorded(starting_state_words, 0);
+    auto live = recorded;
+    for (std::size_t word : {0, 1, 39, 136, 143}) live[word] = live[417 + word] = 5;
+    drive::ReplayCheckCounters counters;
+    test::ProgramLines lines;
+    EXPECT_EQ(drive::compare_starting_state(live, recorded, 7, counters).value(), 0u);
+    EXPECT_TRUE(lines.lines().empty());
+
+    for (std::size_t word = 2000; word < 2050; ++word) live[word] = 1;
+    EXPECT_EQ(drive::compare_starting_state(live, recorded, 7, counters).value(), 50u);
+    EXPECT_EQ(lines.lines().size(), 40u);
+    EXPECT_EQ(lines.lines().front().rfind("replay check: clock 7: 0x71BF84 +0x", 0), 0u);
+
+    live.resize(100);
+    const auto refused = drive::compare_starting_state(live, recorded, 7, counters);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a dword past the replay's starting state");
+}
+
+TEST(Tape, OnlyThePlayersCarsAreTapedOutsideANetworkRace) {
+    test::RaceFixture race(3);
+    race.race.player_count = 1;
+    race.set_replay_mode(1);
+    race.hooks.read_player_input = [](drive::RaceContext& context) {
+        context.input.record.a = 5;
+        return ok();
+    };
+    ASSERT_TRUE(replay_check(race.context).ok());
+    auto staging = race.session().replay_staging.lock();
+    EXPECT_EQ(staging->tape_01[0][0].packed, 5u << 4);
+    EXPECT_EQ(staging->tape_01[0][1].packed, 0u);
+}
+
+}  // namespace
+}  // namespace zelk

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "drive/steering.hpp"
+#include "race_fixture.hpp"
+
+namespace zelk {
+namespace {
+
+using drive::full_lock;
+namespace car = drive::car;
+
+TEST(Pedals, DigitalKeysRampBySixteen) {
+    std::vector<std::int32_t> up, down;
+    std::int32_t value = 0;
+    for (int i = 0; i < 17; ++i) up.push_back(value = drive::ramp_pedal(value, 1, true));
+    EXPECT_EQ(up[14], 240);
+    EXPECT_EQ(up[15], 256);
+    EXPECT_EQ(up[16], 256);
+    for (int i = 0; i < 17; ++i) down.push_back(value = drive::ramp_pedal(value, 0, true));
+    EXPECT_EQ(down[0], 240);
+    EXPECT_EQ(down[15], 0);
+    EXPECT_EQ(down[16], 0);
+    EXPECT_EQ(drive::ramp_pedal(100, 37, false), 37);
+}
+
+TEST(Pedals, HandbrakeCutDropsLightPulls) {
+    for (auto [request, cut, expected] : {std::tuple{256, 1, 0}, {257, 1, 257}, {256, 0, 256}, {-1, 1, -1}}) {
+        test::RaceFixture race;
+        race.session().current_car.write()->set_u8(car::handbrake_cut, static_cast<std::uint8_t>(cut));
+        race.input.record.controls[drive::controls::handbrake] = request;
+        drive::apply_pedals(race.context);
+        EXPECT_EQ(race.session().current_car.read()->i32(car::handbrake), expected) << request << " " << cut;
+    }
+}
+
+TEST(KeyboardSteering, ReachesFullLockAndComesBackWithoutCrossing) {
+    const std::int32_t rate = drive::keyboard_rate(3.0f);  // 0x1E00000
+    ASSERT_EQ(rate, 0x1E00000);
+    std::int32_t value = 0;
+    int steps = 0;
+    while (value != full_lock) value = drive::key_steer(value, 1, rate), ++steps;
+    EXPECT_EQ(steps, (full_lock + rate - 1) / rate);
+    EXPECT_EQ(drive::key_steer(value, 1, rate), full_lock);
+    int back = 0;
+    while (value != 0) {
+        value = drive::key_steer(value, 0, rate), ++back;
+        ASSERT_GE(value, 0);
+    }
+    EXPECT_EQ(back, (steps + 1) / 2);
+    // Left while right of centre moves by one rate a step, through 0 to full lock left.
+    EXPECT_EQ(drive::key_steer(rate / 2, -1, rate), rate / 2 - rate);
+    EXPECT_EQ(drive::key_steer(-full_lock + 1, -1, rate), -full_lock);
+}
+
+TEST(Steering, AnalogRequestsScaleAndClamp) {
+    struct Case {
+        std::int32_t request;
+        std::uint8_t driver;
+        std::uint32_t keys;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {256, 1, 0, full_lock},
+        {300, 1, 0, full_lock},
+        {-512, 1, 0, -full_lock},
+        {64, 1, 0, 64 << 21},
+        {64, 2, car::keyboard_steering_bit, 64 << 21},  // a computer driver steers analog all the same
+    };
+    for (const auto& c : cases) {
+        test::RaceFixture race;
+        {
+            auto record = race.session().current_car.write();
+            record->set_u8(car::driver_kind, c.driver);
+            record->set_u32(car::input_keys, c.keys);
+        }
+        race.input.record.controls[drive::controls::steering] = c.request;
+        drive::steer_from_keys(race.context);
+        auto record = race.session().current_car.read();
+        EXPECT_EQ(record->i32(car::steering_a), c.expected) << c.request;
+        EXPECT_EQ(record->i32(car::steering_b), c.expected) << c.request;
+        EXPECT_EQ(record->i32(car::steering_trim), c.expected) << c.request;
+    }
+}
+
+TEST(Steering, PullTrimsAndAWreckedSteeringCannotSteer) {
+    test::RaceFixture race;
+    {
+        auto record = race.session().current_car.write();
+        record->set_f32(car::steerpull, 0.001f);
+        record->set_u8(car::flags_byte, 0x10);
+    }
+    race.input.record.controls[drive::controls::steering] = 1;
+    drive::steer_from_keys(race.context);
+    {
+        auto record = race.session().current_car.read();
+        const std::int32_t pull = -536871;  // round(0x20000000 * 0.001f), reversed
+        EXPECT_EQ(record->i32(car::steering_pull), pull);
+        EXPECT_EQ(record->i32(car::steering_trim), record->i32(car::steering_a) + pull);
+        EXPECT_EQ(record->i32(car::steering_b_trim), record->i32(car::steering_b) + 4 * pull);
+    }
+    race.session().current_car.write()->set_f32(car::steer_gauge, 100.0f);
+    drive::steer_from_keys(race.context);
+    EXPECT_EQ(race.session().current_car.read()->i32(car::steering_trim), 0);
+    EXPECT_EQ(race.session().current_car.read()->i32(car::steering_b_trim), 0);
+}
+
+TEST(Steering, PhysicsStepOnlyForCarsOfTheTable) {
+    test::RaceFixture race;
+    int stepped = 0;
+    race.hooks.car_physics_step = [&](drive::RaceContext&) { return ++stepped, ok(); };
+    auto set_current = [&](std::uint32_t car) {
+        race::blocks_store::borrow_blocks_store_mut(race.session())
+            ->set_u32(race::blocks_store::word_at(race::blocks_store::current_car_word), car);
+    };
+    set_current(7);
+    EXPECT_TRUE(drive::step_physics(race.context).ok());
+    set_current(8);
+    const Status refused = drive::step_physics(race.context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a current car past 7 (the per-car table's room)");
+    EXPECT_EQ(stepped, 1);
+}
+
+TEST(Controls, GuardFitsTheRequestsToTheCar) {
+    using namespace drive::controls;
+    Image<blocks::car_size> block;
+    block.set_i32(car::run_ticks, 900);
+    std::array<std::int32_t, 7> c{10, 200, 50, 0, 1, 1, 0};
+    block.set_u8(car::gearbox, 2);
+    block.set_i32(car::gear, -1);
+    drive::guard_controls(block, c, 0);
+    EXPECT_EQ(c[throttle], 50);  // reverse swaps throttle and brake
+    EXPECT_EQ(c[brake], 200);
+
+    block.set_i32(car::run_ticks, 100);  // the start: handbrake held, no brake or steering
+    block.set_i32(car::gear, 1);
+    c = {10, 200, 50, 0, 1, 1, 0};
+    drive::guard_controls(block, c, 0);
+    EXPECT_EQ(c, (std::array<std::int32_t, 7>{0, 200, 0, 500, 0, 0, 0}));
+
+    block.set_i32(car::tyre_change_state, 5);
+    c = {10, 200, 50, 0, 1, 1, 0};
+    drive::guard_controls(block, c, 1);
+    EXPECT_EQ(c, (std::array<std::int32_t, 7>{10, 0, 0, 500, 0, 0, 0}));
+    EXPECT_EQ(block.i32(car::gear), 0);
+}
+
+}  // namespace
+}  // namespace zelk

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/frame_step.hpp"
+#include "race_fixture.hpp"
+
+namespace zelk {
+namespace {
+
+namespace car = drive::car;
+
+TEST(FrameStep, PictureCounterCountsUpAndWraps) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const auto& c : {Case{"shot_000009", "shot_000010"}, Case{"shot_999999", "shot_000000"},
+                          Case{"shot_123456", "shot_123457"}}) {
+        std::array<char, 12> name{};
+        std::memcpy(name.data(), c.before, 11);
+        drive::advance_picture_counter(name);
+        EXPECT_STREQ(name.data(), c.after);
+    }
+}
+
+TEST(FrameStep, FrameRateText) {
+    EXPECT_EQ(drive::frame_rate_text(59.5f), "fps: 60");
+    EXPECT_EQ(drive::frame_rate_text(60.5f), "fps: 60");
+    EXPECT_EQ(drive::frame_rate_text(-75.2f), "fps: 75");
+    EXPECT_EQ(drive::frame_rate_text(0.4f), std::nullopt);
+    EXPECT_EQ(drive::frame_rate_text(std::nanf("")), "fps: 2147483648");
+}
+
+TEST(FrameStep, ViewRectangles) {
+    using Box = std::optional<drive::ViewBox>;
+    EXPECT_EQ(drive::view_box(2, 3, 4, 800, 600), (Box{{400, 300, 400, 300}}));
+    EXPECT_EQ(drive::view_box(3, 2, 3, 800, 600), (Box{{0, 400, 800, 200}}));
+    EXPECT_EQ(drive::view_box(4, 1, 3, 801, 600), (Box{{267, 0, 267, 600}}));
+    EXPECT_EQ(drive::view_box(5, 0, 3, 800, 600), (Box{{0, 0, 800, 300}}));
+    EXPECT_EQ(drive::view_box(5, 2, 3, 800, 600), (Box{{400, 300, 400, 300}}));
+    EXPECT_EQ(drive::view_box(5, 3, 4, 800, 600), std::nullopt);
+    EXPECT_EQ(drive::view_box(1, 2, 3, 800, 600), std::nullopt);
+}
+
+TEST(FrameStep, CarNoticeBlinksByItsPeriod) {
+    Image<blocks::car_size> block;
+    block.set_u8(car::msgvalid, 1);
+    block.set_u32(car::msgprepp, 12);
+    EXPECT_TRUE(drive::car_notice_on(block));  // no blink period: always on
+    block.set_i32(car::msgflash, 10);
+    block.set_u32(car::msgtimer, 14);
+    EXPECT_TRUE(drive::car_notice_on(block));
+    block.set_u32(car::msgtimer, 15);
+    EXPECT_FALSE(drive::car_notice_on(block));
+    block.set_u32(car::msgtimer, 14);
+    block.set_u8(car::notice_hidden, 1);
+    EXPECT_FALSE(drive::car_notice_on(block));
+}
+
+// A frame step that keeps the scaled texts it draws.
+struct DrawnTexts {
+    explicit DrawnTexts(test::RaceFixture& race) {
+        race.hooks.text_of = [](std::uint32_t id) { return id == drive_left ? std::string("{} left") : "text"; };
+        race.hooks.draw_scaled_text = [this](drive::RaceContext&, std::string_view text, drive::ViewBox,
+                                             std::int32_t y) { texts.emplace_back(std::string(text), y); };
+    }
+    static constexpr std::uint32_t drive_left = 0x20FC;
+    std::vector<std::pair<std::string, std::int32_t>> texts;
+};
+
+TEST(FrameStep, RaceNoticesBlinkForFiveSeconds) {
+    test::RaceFixture race;
+    DrawnTexts drawn(race);
+    {
+        std::lock_guard hold(drive::race_notices().lock);
+        drive::race_notices().list.clear();
+    }
+    drive::add_race_notice({"anna", -1, DrawnTexts::drive_left});
+    drive::add_race_notice({"bo", -1, DrawnTexts::drive_left});
+    std::vector<std::string> seen;
+    for (std::uint32_t t = 0; t <= 10000; t += 200) {
+        race.set_clock(100000 + t);
+        drawn.texts.clear();
+        ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+        seen.push_back(drawn.texts.empty() ? "" : drawn.texts.front().first);
+    }
+    // Lit 0-399 ms, dark 400-799, ... for 5 s; then the next notice starts its own 5 s.
+    EXPECT_EQ(seen[0], "ANNA LEFT");
+    EXPECT_EQ(seen[1], "ANNA LEFT");
+    EXPECT_EQ(seen[2], "");
+    EXPECT_EQ(seen[24], "ANNA LEFT");
+    EXPECT_EQ(seen[25], "BO LEFT");
+    EXPECT_EQ(seen[50], "");
+    EXPECT_TRUE(drive::race_notices().list.empty());
+}
+
+TEST(FrameStep, CarNoticesOnlyWithThreeOrFourViews) {
+    test::RaceFixture race(4);
+    DrawnTexts drawn(race);
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        race.set_car_u8(c, car::msgvalid, 1);
+        race.set_car_i32(c, car::msgprepp, 7);
+        race.race.shown_cars[c] = {1, c};
+    }
+    race.race.views = 2;
+    ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+    EXPECT_TRUE(drawn.texts.empty());
+    race.race.views = 4;
+    ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+    EXPECT_EQ(drawn.texts.size(), 4u);
+}
+
+TEST(FrameStep, PictureSeriesWritesNumberedPicturesInsideTheGameFolder) {
+    test::RaceFixture race;
+    std::vector<std::string> written;
+    race.hooks.write_picture = [&](drive::RaceContext&, std::string_view path) {
+        written.emplace_back(path);
+        return ok();
+    };
+    race.race.pictures.on = 1;
+    race.race.pictures.interval_ms = 40;
+    std::memcpy(race.race.pictures.name.data(), "pict_000009", 11);
+    ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written[0].find("pict_000010"), std::string::npos);
+    EXPECT_EQ(race.clock.frozen_value, 100040u);
+
+    std::memcpy(race.race.pictures.name.data(), "..\\x_000009", 11);
+    EXPECT_FALSE(drive::frame_step(race.context, drive::no_overlay).ok());
+    race.race.pictures.name.fill('a');
+    const Status refused = drive::frame_step(race.context, drive::no_overlay);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a text with no end in its allocation");
+    EXPECT_EQ(written.size(), 1u);
+}
+
+TEST(FrameStep, AShownFrameReadsTheClock) {
+    test::RaceFixture race;
+    bool shown = false;
+    race.hooks.show_frame = [&](drive::RaceContext&) { return shown; };
+    race.race.race_start = 99000;
+    ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+    EXPECT_EQ(race.race.race_elapsed, 0u);
+    shown = true;
+    ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+    EXPECT_EQ(race.race.race_time, 100000u);
+    EXPECT_EQ(race.race.race_elapsed, 1000u);
+}
+
+}  // namespace
+}  // namespace zelk

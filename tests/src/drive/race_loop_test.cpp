@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "drive/race_loop.hpp"
+#include "logfile/game_log.hpp"
+#include "race_fixture.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/test/program_lines.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk {
+namespace {
+
+namespace car = drive::car;
+
+// A race in a folder of its own with the game log on, whose frames take 16 ms of the clock and
+// whose quit question answers from a script (then leaves).
+class RaceLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        std::filesystem::create_directories(dir_.path() / "var");
+        std::filesystem::current_path(dir_.path());
+        logfile::set_log_enabled(true);
+        logfile::set_log_level(1);
+        logfile::set_log_indent(0);
+        logfile::write_line("", true, 1);
+        logfile::start_log();
+        race_.hooks.show_frame = [this](drive::RaceContext&) {
+            now_ += 16;
+            race_.set_clock(now_);
+            return true;
+        };
+        race_.hooks.key_step = [this](drive::RaceContext& context) {
+            ++turn_;
+            context.input.pressed_keys.fill(0);
+            if (keys_) keys_(turn_);
+        };
+        race_.hooks.prepare_question = [this](drive::RaceContext&, std::uint32_t) {
+            question_turns_.push_back(turn_);
+            return true;
+        };
+        race_.hooks.question_answer = [this](drive::RaceContext&, std::uint8_t) -> Result<std::int32_t> {
+            if (answers_.empty()) return 1;
+            const std::int32_t answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        };
+    }
+    void TearDown() override {
+        logfile::start_log();
+        std::filesystem::current_path(old_);
+    }
+    std::string game_log() const {
+        std::ifstream file(dir_.path() / "var/logfile.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    void hold_quit(bool held) {
+        race_.set_car_i32(0, car::input_keys, held ? car::quit_request_bit : 0);
+        race_.input.record.keys = held ? car::quit_request_bit : 0;
+    }
+
+    test::TempDir dir_;
+    std::filesystem::path old_;
+    test::RaceFixture race_;
+    std::uint32_t now_ = 100000;
+    int turn_ = 0;
+    std::function<void(int)> keys_;
+    std::deque<std::int32_t> answers_;
+    std::vector<int> question_turns_;
+};
+
+TEST_F(RaceLoop, ARaceRunsBetweenStartAndFinisWithTheLogOff) {
+    int steps = 0;
+    race_.hooks.car_physics_step = [&](drive::RaceContext& context) {
+        logfile::write_line("a step", true, 1);
+        if (++steps == 300) context.session.current_car.write()->set_u32(car::out_state, 1);
+        return ok();
+    };
+    race_.race.car_count = 1;
+    drive::race_loop_done() = false;
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(game_log(),
+              "\r\n--------------------------\r\nCALLING DOPLAYGAME - START\r\n"
+              "CALLING DOPLAYGAME - FINIS\r\n--------------------------\r\n\r\n");
+    EXPECT_EQ(steps, 300);
+    EXPECT_TRUE(drive::race_loop_done());
+    EXPECT_FALSE(race_.race.loop_running);
+    EXPECT_FALSE(pacing::inputs().race_high_rate);
+    EXPECT_EQ(race_.car_i32(0, car::placed_frames), 10);
+}
+
+TEST_F(RaceLoop, AnErrorEndsTheRaceWithTheLogOnAndNoFinis) {
+    race_.hooks.car_physics_step = [](drive::RaceContext&) -> Status { return Error::bad_input("a broken car"); };
+    const Status refused = drive::race_loop(race_.context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a broken car");
+    EXPECT_TRUE(logfile::log_enabled());
+    EXPECT_EQ(game_log().find("FINIS"), std::string::npos);
+    EXPECT_FALSE(pacing::inputs().race_high_rate);
+}
+
+TEST_F(RaceLoop, AHeldQuitRequestOpensTheQuestionOnce) {
+    // Held on turns 1-3, released on 4-6, held again from 7.
+    keys_ = [this](int turn) { hold_quit(turn <= 3 || turn >= 7); };
+    answers_ = {-1};  // resume the first time, leave the second
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(question_turns_, (std::vector<int>{1, 7}));
+    EXPECT_EQ(race_.car_i32(0, car::out_state), 0);  // left with latch 0 and countdown -1
+    EXPECT_EQ(race_.car_i32(0, car::out_state_2), -1);
+    EXPECT_EQ(race_.race.gmpaused, 0);
+}
+
+TEST_F(RaceLoop, AfterAResumeTheQuestionStaysShutTwoTurns) {
+    // Held on turn 1, then on turn 4 (the first turn after the two shut ones, which keep the
+    // latch set) and from turn 6 on, after the released turn 5.
+    keys_ = [this](int turn) { hold_quit(turn == 1 || turn == 4 || turn >= 6); };
+    answers_ = {-1};
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(question_turns_, (std::vector<int>{1, 6}));
+}
+
+TEST_F(RaceLoop, EscapeOpensTheQuestionWhateverTheLatch) {
+    keys_ = [this](int turn) {
+        hold_quit(true);
+        if (turn == 2) race_.input.pressed_keys[1] = 1;
+    };
+    answers_ = {-1};
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(question_turns_, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
+    struct Case {
+        std::function<void(drive::RaceContext&)> act;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {[](drive::RaceContext& c) { c.race.credits_rolled_off = 1; },
+         "drive::race_loop: the credits race ends: rolled off"},
+        {[](drive::RaceContext& c) { c.input.pad_presses += 1; },
+         "drive::race_loop: the credits race ends: a pad button"},
+        {[](drive::RaceContext& c) {
+             c.input.pressed_keys[30] = 1;
+             c.input.keys_down[30] = 1;
+         },
+         "drive::race_loop: the credits race ends: keys pressed [30], down [30], frame 100032"},
+        {[](drive::RaceContext& c) { session::car_blocks_mut(c.session)->set_u32(car::out_state, 0); },
+         "drive::race_loop: the credits race ends: every player out, frame 100032"},
+    };
+    for (const auto& c : cases) {
+        test::RaceFixture race;
+        race.race.credits_race = 1;
+        std::uint32_t now = 100000;
+        race.hooks.show_frame = [&](drive::RaceContext&) {
+            race.set_clock(now += 16);
+            return true;
+        };
+        int turn = 0;
+        race.hooks.key_step = [&](drive::RaceContext& context) {
+            if (++turn == 3) c.act(context);
+        };
+        test::ProgramLines lines;
+        ASSERT_TRUE(drive::race_loop(race.context).ok());
+        EXPECT_EQ(lines.lines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(RaceLoop, AViewWithoutItsCarEndsTheRace) {
+    race_.race.view_car_1 = 0;
+    const Status refused = drive::race_loop(race_.context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a view's block");
+}
+
+TEST_F(RaceLoop, TheQuestionWithoutAKeyboardLayoutEndsTheRace) {
+    keys_ = [this](int) { race_.input.pressed_keys[1] = 1; };
+    race_.input.keyboard_layout = false;
+    const Status refused = drive::race_loop(race_.context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "no keyboard layout");
+    EXPECT_EQ(race_.race.gmpaused, 1);
+}
+
+}  // namespace
+}  // namespace zelk

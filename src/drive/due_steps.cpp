@@ -2,7 +2,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/drive_step.hpp"
-#include "gfx/take_screenshot.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "system/game_clock.hpp"
 #include "zelk/base/math/value.hpp"
 

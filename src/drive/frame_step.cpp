@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "drive/car_fields.hpp"
-#include "files/resolve_path.hpp"
+#include "files/paths/resolve_path.hpp"
 #include "zelk/base/memory/car_places.hpp"
-#include "shell/video_capture.hpp"
+#include "shell/video_capture/video_capture.hpp"
 #include "system/game_clock.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 

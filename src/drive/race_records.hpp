@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/take_screenshot.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks_store.hpp"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "drive/due_steps.hpp"
-#include "gfx/take_screenshot.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "race_fixture.hpp"
 
 namespace zelk {

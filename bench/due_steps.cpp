@@ -7,7 +7,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/due_steps.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk::drive {
@@ -36,6 +36,7 @@ void EightCarSteps(benchmark::State& state) {
     RaceNet net;
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
+    hooks.car_physics_step = [](RaceContext&) { return ok(); };  // the drive step's own share
     RaceContext context{*session, race, clock, input, net, draws, hooks};
     std::uint32_t now = 100000;
     race.stepped_time = now;

@@ -3,7 +3,7 @@
 #include "drive/car_fields.hpp"
 #include "drive/drive_step.hpp"
 #include "shell/input/take_screenshot.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::drive {

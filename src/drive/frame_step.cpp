@@ -11,7 +11,7 @@
 #include "files/paths/resolve_path.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "shell/video_capture/video_capture.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 
 namespace zelk::drive {

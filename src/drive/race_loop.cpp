@@ -8,7 +8,7 @@
 #include "drive/due_steps.hpp"
 #include "drive/frame_step.hpp"
 #include "logfile/game_log.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/program_log.hpp"
 #include "zelk/platform/pacing/pacing.hpp"

@@ -10,7 +10,6 @@ RaceHooks default_hooks() {
     hooks.key_step = [](RaceContext&) {};
     hooks.sound_step = [](RaceContext&) { return ok(); };
     hooks.read_player_input = [](RaceContext&) { return ok(); };
-    hooks.car_physics_step = [](RaceContext&) { return ok(); };
     hooks.follow_window = [](RaceContext&) {};
     hooks.window_closed = [](RaceContext&) { return false; };
     hooks.leave_on_close = [](RaceContext&) { panic("the window was closed during the race"); };

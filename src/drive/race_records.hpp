@@ -185,7 +185,7 @@ struct RaceHooks {
     std::function<void(RaceContext&)> key_step;
     std::function<Status(RaceContext&)> sound_step;
     std::function<Status(RaceContext&)> read_player_input;
-    std::function<Status(RaceContext&)> car_physics_step;
+    std::function<Status(RaceContext&)> car_physics_step;  // empty: the physics step
     std::function<void(RaceContext&)> follow_window;
     std::function<bool(RaceContext&)> window_closed;
     std::function<void(RaceContext&)> leave_on_close;
@@ -207,7 +207,8 @@ struct RaceHooks {
 };
 
 // The hooks with their defaults: nothing drawn or heard, no device input (the input record
-// kept as it is), a car step that does nothing, a window that never closes, every frame shown.
+// kept as it is), a window that never closes, every frame shown. The car step is left empty:
+// the physics step of the car dynamics runs then; a set car step replaces it.
 RaceHooks default_hooks();
 
 // The bundle of owner references a race runs on, handed unchanged to every step.

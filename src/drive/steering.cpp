@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drive/car_fields.hpp"
+#include "physics/step.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::drive {
@@ -125,9 +126,17 @@ void apply_pedals(RaceContext& context) {
 }
 
 Status step_physics(RaceContext& context) {
-    const std::uint32_t current =
-        race::blocks_store::blocks_store_ref(context.session)->u32(race::blocks_store::word_at(race::blocks_store::current_car_word));
-    if (current > 7) return Error::bad_input("a current car past 7 (the per-car table's room)");
+    const auto& c = context.input.record.controls;
+    physics::CallerContext caller;
+    caller.inputs.gear_up = c[controls::gear_up];
+    caller.inputs.gear_down = c[controls::gear_down];
+    caller.inputs.direction = c[controls::direction];
+    for (std::size_t car = 0; car < blocks::car_count; ++car) caller.viewed_cars[car] = context.race.shown_cars[car].shown;
+    physics::StepContext step{context.session, caller};
+    if (!context.hooks.car_physics_step) return step_physics(step);
+    // A car step put in by the race's caller answers the same refusal as the physics call.
+    if (physics::current_car_number(context.session) >= blocks::car_count)
+        return Error::bad_input("a current car past 7 (the per-car table's room)");
     return context.hooks.car_physics_step(context);
 }
 

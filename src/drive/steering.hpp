@@ -31,8 +31,9 @@ std::int32_t ramp_pedal(std::int32_t value, std::int32_t request, bool digital);
 // Throttle, brake and handbrake of the current-car record from the controls record.
 void apply_pedals(RaceContext& context);
 
-// The physics step of the current car; "a current car past 7 (the per-car table's room)" when
-// the current car is 8 or more.
+// The physics step of the current car with the controls' gear requests and the shown cars, or
+// the race's own car step when one is set; "a current car past 7 (the per-car table's room)"
+// when the current car is 8 or more.
 Status step_physics(RaceContext& context);
 
 }  // namespace zelk::drive

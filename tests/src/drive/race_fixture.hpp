@@ -7,7 +7,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/race_records.hpp"
-#include "system/game_clock.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/test/race_cars.hpp"
 

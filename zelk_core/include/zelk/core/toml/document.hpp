@@ -18,4 +18,13 @@ using Table = Value::table_type;
 // line and column); `name` is the file name the message gives.
 Result<Value> parse(std::string_view text, std::string_view name);
 
+// A parse failure with its place: the reader's first message line, and the 1-based line and
+// column (in bytes) where it stands (0 when the reader gave none).
+struct ParseFailure {
+    std::string message;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+Result<Value, ParseFailure> parse_with_place(std::string_view text, std::string_view name);
+
 }  // namespace zelk::toml_doc

@@ -170,6 +170,16 @@ std::unique_ptr<ScreensOwner> build_screens() {
     auto screens = std::make_unique<ScreensOwner>();
     screens->items.resize(612);
     screens->menus.resize(99);
+    // Each menu's 32-byte record: a 64-bit 0, its three layout values (45, 784 and 48 but for
+    // menus 12 and 36, 36, and 24 and 25), its text number (none built in yet: 0) and a 64-bit -1.
+    for (std::size_t m = 0; m < screens->menus.size(); ++m) {
+        const std::uint32_t values[] = {m == 12 || m == 36 ? 43u : 45u, m == 36 ? 400u : 784u,
+                                        m == 24 || m == 25 ? 29u : 48u, 0u};
+        std::array<std::uint8_t, 32>& record = screens->menus[m];
+        record.fill(0);
+        std::memcpy(record.data() + 8, values, sizeof values);
+        std::fill(record.begin() + 24, record.end(), std::uint8_t{0xFF});
+    }
     screens->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};
     screens->films = {"files\\fmv\\intro.mpg", "files\\fmv\\logo1.mpg", "files\\fmv\\logo2.mpg"};
     return screens;
@@ -185,9 +195,22 @@ std::unique_ptr<PlayersOwner> build_players() {
         for (std::size_t k = 0; k < 12; ++k) record.set_u8(28 + k, static_cast<std::uint8_t>(keys[k]));
     }
     for (std::uint32_t n = 0; n < car_count; ++n) players->handles[n] = 0xCA000000u + n;
-    // Driver d names driver name d; the end word after the table is -1.
+    // Driver d names driver name d and starts running, in full condition, with no points yet:
+    // at 4 the 1 after its number, at 36 the running state, at 44 twelve words of 100, and two
+    // points runs of six words of -1 and a 0. The end word after the table is -1. (The built-in
+    // per-driver figure and float at 8 and 20 are not known here and stay 0.)
     DriversTable& drivers = players->drivers.value;
-    for (std::uint32_t d = 0; d < driver_count; ++d) drivers.set_u32(d * driver_record_size, d);
+    for (std::uint32_t d = 0; d < driver_count; ++d) {
+        const std::size_t at = std::size_t{d} * driver_record_size;
+        drivers.set_u32(at, d);
+        drivers.set_u32(at + 4, 1);
+        drivers.set_u32(at + 36, 1);
+        for (std::size_t w = 0; w < 12; ++w) drivers.set_u32(at + 44 + 4 * w, 100);
+        for (const std::size_t points : {std::size_t{92}, std::size_t{120}}) {
+            for (std::size_t w = 0; w < 6; ++w) drivers.set_i32(at + points + 4 * w, -1);
+            drivers.set_u32(at + points + 24, 0);
+        }
+    }
     drivers.set_i32(driver_count * driver_record_size, -1);
     players->car_list.assign(car_count, -1);
     return players;

@@ -30,6 +30,8 @@ struct LanguageOwner {
     // The settings value imageheapsize (KB) the compile budgets with, as var\tov.cfg gives it.
     std::uint32_t image_heap_kb = 1024;
     std::uint32_t language_number = 0;
+    // The language owner's first text, "name000" with its NUL.
+    std::array<char, 8> name_text{"name000"};
     std::uint32_t always_show_hours = 0;
 };
 

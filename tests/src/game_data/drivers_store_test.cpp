@@ -113,6 +113,7 @@ TEST_F(DriversStore, ARandomWordOfZeroEndsTheRetirementDraws) {
 
 TEST_F(DriversStore, PointsAndConditionStartAfresh) {
     set_driver_count(178);
+    set_driver_word(178, df::condition, 0);  // built at 100: a slot past the drivers is left as it is
     ASSERT_TRUE(drivers_store::clear_points(*owners).ok());
     ASSERT_TRUE(drivers_store::reset_condition(*owners).ok());
     EXPECT_EQ(driver_word(177, df::stage_points), 0xFFFFFFFFu);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
@@ -41,6 +42,43 @@ TEST(Owners, AllThirteenAreBuiltWithTheirFirstValues) {
     EXPECT_EQ(owners.language->image_heap_kb, 1024u);
     EXPECT_EQ(owners.language->base_letters.read()->at(0xC9), std::uint8_t{'e'});
     EXPECT_EQ(owners.system->scratch.copy().size(), 65536u);
+}
+
+// The fixed values of the driver and menu records, read back word by word from the built owners.
+TEST(Owners, DriverAndMenuRecordsHoldTheirFixedValues) {
+    Owners& owners = built();
+    struct Word {
+        std::size_t offset;
+        std::int32_t value;
+    };
+    std::vector<Word> driver = {{4, 1}, {36, 1}, {116, 0}, {144, 0}};
+    for (std::size_t w = 0; w < 12; ++w) driver.push_back({44 + 4 * w, 100});
+    for (std::size_t w = 0; w < 6; ++w) {
+        driver.push_back({92 + 4 * w, -1});
+        driver.push_back({120 + 4 * w, -1});
+    }
+    const auto& drivers = owners.players->drivers.value;
+    for (const std::size_t d : {std::size_t{0}, std::size_t{1}, std::size_t{90}, std::size_t{179}}) {
+        EXPECT_EQ(drivers.u32(d * driver_record_size), d);
+        for (const Word& word : driver)
+            EXPECT_EQ(drivers.i32(d * driver_record_size + word.offset), word.value)
+                << "driver " << d << " at " << word.offset;
+    }
+
+    struct Menu {
+        std::size_t menu;
+        std::uint32_t first, second, third;
+    };
+    const Menu menus[] = {{0, 45, 784, 48},  {12, 43, 784, 48}, {24, 45, 784, 29},
+                          {25, 45, 784, 29}, {36, 43, 400, 48}, {98, 45, 784, 48}};
+    for (const Menu& m : menus) {
+        const auto& record = owners.screens->menus.at(m.menu);
+        std::uint32_t words[8];
+        std::memcpy(words, record.data(), sizeof words);
+        const std::uint32_t expected[8] = {0, 0, m.first, m.second, m.third, 0, 0xFFFFFFFF, 0xFFFFFFFF};
+        for (int w = 0; w < 8; ++w) EXPECT_EQ(words[w], expected[w]) << "menu " << m.menu << " word " << w;
+    }
+    EXPECT_STREQ(owners.language->name_text.data(), "name000");
 }
 
 TEST(Owners, SlotsAreTheGameThreadsOnly) {

@@ -28,6 +28,7 @@
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
+#include "zelk/core/race/race_sounds.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
 
 namespace zelk {
@@ -170,6 +171,8 @@ struct SoundsOwner {
     std::array<CarSound, 8> cars;
     std::array<std::array<std::uint8_t, 120>, owners::car_count> engines{};
     std::vector<std::array<std::uint8_t, 64>> records64;
+    // The race's sound objects, listeners, per-kind tables and sound clock.
+    std::unique_ptr<race::RaceSounds> race_sounds = std::make_unique<race::RaceSounds>();
 };
 
 // The audio side's shared record (queue, device words, trace switch) with the tables of the

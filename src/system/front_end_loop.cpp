@@ -8,6 +8,7 @@
 #include "error_dialog/notices.hpp"
 #include "gfx/screen/screen.hpp"
 #include "owners/owners.hpp"
+#include "race/launch/launch_steps.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/loop_handles.hpp"
 #include "shell/window/window_follow.hpp"
@@ -52,10 +53,23 @@ void show_frames(Owners& owners) {
 Status menu::run_front_end(Owners& owners) {
     PictureOwner& picture = *owners.picture;
     ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
+    // The front end's recovery point: a race that fails back to the main menu unwinds to here, and
+    // the frames go on.
+    race::recovery_point_count().fetch_add(1);
+    struct Leave {
+        ~Leave() { race::recovery_point_count().fetch_sub(1); }
+    } leave;
     // Without a screen no frame is ever shown, so nothing could end the loop: the front end is
     // over at once and the main loop shuts down as usual.
     if (screen_is_open()) {
-        show_frames(owners);
+        while (true) {
+            try {
+                show_frames(owners);
+                break;
+            } catch (const race::RecoveryStop&) {
+                // Back at the main menu: the stop's message was logged where it began.
+            }
+        }
     } else {
         logfile::write_program_line("menu::run_front_end: no screen is open: nothing to show");
     }

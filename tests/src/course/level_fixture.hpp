@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../install/in_folder.hpp"
-#include "logfile/game_log.hpp"
+#include "../install/game_log_folder.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/course_file.hpp"
@@ -17,32 +16,17 @@
 
 namespace zelk::test {
 
-class LevelTest : public InFolder {
+class LevelTest : public GameLogFolder {
   protected:
     void SetUp() override {
-        InFolder::SetUp();
-        std::filesystem::create_directories(dir.path() / "var");
-        logfile::set_log_enabled(true);
-        logfile::set_log_level(1);
-        logfile::set_log_indent(0);
-        logfile::start_log();
+        GameLogFolder::SetUp();
         scene->path_texts = owners::build_path_texts();
         scene->system_textures.texts = scene->path_texts;
-        program_log.clear();
-    }
-    void TearDown() override {
-        logfile::start_log();
-        logfile::set_log_indent(0);
-        InFolder::TearDown();
-    }
-    std::string game_log() const {
-        return std::filesystem::exists(dir.path() / "var/logfile.txt") ? read("var/logfile.txt") : "";
     }
     void set_race_word(std::size_t at, std::uint32_t value) { session->race_shared.write()->set_u32(at, value); }
 
     std::unique_ptr<Session> session = session::build_session();
     std::unique_ptr<SceneOwner> scene = std::make_unique<SceneOwner>();
-    ProgramLog program_log;
 };
 
 }  // namespace zelk::test

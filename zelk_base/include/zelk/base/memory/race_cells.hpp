@@ -3,6 +3,7 @@
 // owners' accessors (zelk/core/race/owners.hpp), so a borrow conflict names the accessor.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,7 +13,7 @@
 namespace zelk::race {
 
 // The race settings: the four players' cars' mud and splash counts, checkpoints, ticks, the
-// split mode and, last, the pause byte.
+// split mode, the race's copy of the front end's choices and, last, the pause byte.
 namespace settings_cell {
 inline constexpr std::size_t mud_to_add = 0;        // four words, a to d
 inline constexpr std::size_t splashes_to_add = 16;  // four words
@@ -20,9 +21,27 @@ inline constexpr std::size_t mud_on_car = 32;       // four words
 inline constexpr std::size_t splashes_on_car = 48;  // four words
 inline constexpr std::size_t checkpoints = 64;
 inline constexpr std::size_t race_ticks = 68;
-inline constexpr std::size_t split_mode = 72;
-inline constexpr std::size_t paused = 76;  // byte
-inline constexpr std::size_t size = 80;
+inline constexpr std::size_t split_mode = 72;  // morvasplitmode
+inline constexpr std::size_t num_players = 76;
+inline constexpr std::size_t track = 80;
+inline constexpr std::size_t direction = 84;
+inline constexpr std::size_t rally = 88;
+inline constexpr std::size_t stage = 92;
+inline constexpr std::size_t game_mode = 96;  // morvagmode
+inline constexpr std::size_t num_cars = 100;
+inline constexpr std::size_t mipmapping = 104;
+inline constexpr std::size_t lens_flare = 108;
+inline constexpr std::size_t reflections = 112;
+inline constexpr std::size_t car_shadow = 116;
+inline constexpr std::size_t car_detail = 120;
+inline constexpr std::size_t headlights = 124;
+inline constexpr std::size_t league = 128;
+inline constexpr std::size_t further = 132;
+inline constexpr std::size_t car_kinds = 136;     // eight words: car kind n of car block n
+inline constexpr std::size_t tyre_words = 168;    // four words, one a player
+inline constexpr std::size_t player_words = 184;  // four words, one a player
+inline constexpr std::size_t paused = 200;        // byte
+inline constexpr std::size_t size = 204;
 }  // namespace settings_cell
 
 // The race view cell: view switches, the views' cars (car-block handles or 0), the counts, the
@@ -40,21 +59,49 @@ inline constexpr std::size_t players = 32;
 inline constexpr std::size_t views = 36;
 inline constexpr std::size_t race_option = 40;
 inline constexpr std::size_t current_car = 44;
-inline constexpr std::size_t size = 48;
+inline constexpr std::size_t option_bits_1 = 48;  // players 1 and 2
+inline constexpr std::size_t option_bits_2 = 52;
+inline constexpr std::size_t size = 56;
 }  // namespace view_cell
 
 // The front end's race settings (the race state store): the race-settings option word as an
 // enumeration (tag 0: the value 0, tag 1: the value 1, tag 2: the carried value), the wanted
-// players and split mode, the overlay's steering, the event's mode and the players' start data.
+// players and split mode, the overlay's steering, the event's choices, and per player its option
+// bits, car-parts-left bits and a word of its own, its car record (67 words: damage, tyre choice,
+// set-up percentages, option flags) and its race record (29 words: a car value, times, floats).
 namespace state_cell {
 inline constexpr std::size_t race_settings_tag = 0;
 inline constexpr std::size_t race_settings_value = 4;
 inline constexpr std::size_t players_wanted = 8;
 inline constexpr std::size_t split_mode_wanted = 12;
 inline constexpr std::size_t steering = 16;
-inline constexpr std::size_t event_mode = 20;
-inline constexpr std::size_t start_data = 24;  // four players' records of 16 bytes
-inline constexpr std::size_t size = 88;
+inline constexpr std::size_t game_mode = 20;
+inline constexpr std::size_t league = 24;
+inline constexpr std::size_t track = 28;
+inline constexpr std::size_t further_switch = 32;
+inline constexpr std::size_t car_kind_1 = 36;
+inline constexpr std::size_t car_kind_2 = 40;
+inline constexpr std::size_t direction = 44;
+inline constexpr std::size_t lens_flare = 48;
+inline constexpr std::size_t reflections = 52;
+inline constexpr std::size_t car_shadow = 56;
+inline constexpr std::size_t car_detail = 60;
+inline constexpr std::size_t headlights = 64;
+inline constexpr std::size_t stage_number = 68;  // counted from 1
+inline constexpr std::size_t rally_number = 72;
+inline constexpr std::size_t car1_word_mode2 = 76;
+inline constexpr std::size_t arcade_start = 80;
+inline constexpr std::size_t option_bits = 84;   // four words
+inline constexpr std::size_t parts_left = 100;   // four words
+inline constexpr std::size_t car_kind_3 = 116;
+inline constexpr std::size_t car_kind_4 = 120;
+inline constexpr std::size_t tune_choice = 124;
+inline constexpr std::size_t player_words = 128;  // four words
+inline constexpr std::size_t car_record_size = 268;
+inline constexpr std::size_t car_records = 144;
+inline constexpr std::size_t race_record_size = 116;
+inline constexpr std::size_t race_records = car_records + 4 * car_record_size;
+inline constexpr std::size_t size = race_records + 4 * race_record_size;
 }  // namespace state_cell
 
 // The race set-up record: start tables, arcade places, the view share (3,120 bytes).
@@ -69,6 +116,13 @@ inline constexpr std::size_t record_size = 32;
 inline constexpr std::size_t record_count = 256;
 inline constexpr std::size_t size = record_size * record_count;
 }  // namespace error_list
+
+// The league table: ten names, then sixteen rows of ten words.
+namespace league_cell {
+inline constexpr std::size_t names = 0;
+inline constexpr std::size_t rows = 40;
+inline constexpr std::size_t size = rows + 16 * 10 * 4;
+}  // namespace league_cell
 
 // The tyre-change record: the holder's 32-byte name, then the time word.
 namespace tyre_change {
@@ -93,6 +147,7 @@ using StateRecord = Image<state_cell::size>;
 using SetupRecord = Image<setup_cell::size>;
 using TyreChangeRecord = Image<tyre_change::size>;
 using CourseRecord = Image<course_cell::size>;
+using LeagueRecord = Image<league_cell::size>;
 
 struct RaceCells {
     InlineSection<SettingsRecord> settings;
@@ -101,8 +156,22 @@ struct RaceCells {
     InlineSection<SetupRecord> setup;
     InlineSection<TyreChangeRecord> tyre_change;
     InlineSection<CourseRecord> course;
+    InlineSection<LeagueRecord> league;
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;
+    // Plain words of the race's start: the scale of the set-up percentages, the arcade start
+    // position, the arcade seed and the two random generators of the arcade draws, the byte that
+    // allows a race without a best line, the stage time the copy out reads in game mode 0, the
+    // two model words of the chosen cars and the eight per-car words of the car parts.
+    float percent_scale = 2.56f;
+    std::uint32_t arcade_start = 0;
+    std::uint32_t arcade_seed = 0;
+    std::uint32_t generator_a = 0;
+    std::uint32_t generator_b = 0;
+    std::uint8_t no_best_line = 0;
+    std::uint32_t stage_time = 0;
+    std::array<std::uint32_t, 2> model_words{};
+    std::array<std::uint32_t, 8> car_part_words{};
 };
 
 }  // namespace zelk::race

@@ -1,0 +1,82 @@
+#include <string>
+
+#include "race/launch/headings.hpp"
+#include "race/launch/launch_steps.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+
+namespace zelk::race {
+
+namespace {
+
+constexpr std::string_view dashes_28 = "----------------------------";
+static_assert(dashes_28.size() == 28);
+
+Status race_init(LaunchContext& context, Headings& headings) {
+    const LaunchOps& ops = context.ops;
+    Session& session = *context.owners.session;
+    headings.heading("RACEINIT : setbestline");
+    ZELK_TRY(run_op(ops.set_best_line));
+    const std::uint32_t lines = ops.best_line_count ? ops.best_line_count() : 2;
+    if (lines < 2) {
+        if (session.race.no_best_line != 0) return ok();
+        return Error::fatal(no_best_line_code, "Race initialisation failed - no best line");
+    }
+    headings.heading("RACEINIT : initcarpositions");
+    const std::uint32_t cars = session.race.view.read()->u32(view_cell::car_count);
+    if (cars < 1 || cars > 8) return Error::bad_input("no cars or more than eight");
+    for (std::uint32_t n = 0; n < cars; ++n) {
+        race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
+            race::blocks_store::word_at(race::blocks_store::current_car_word), n);
+        ZELK_TRY(run_op(ops.start_car, n));
+    }
+    headings.heading("RACEINIT : initobjectsoncourse");
+    ZELK_TRY(run_op(ops.copy_course_faces));
+    headings.heading("RACEINIT : gamemodestuff_init");
+    ZELK_TRY(run_op(ops.init_game_mode));
+    headings.heading("RACEINIT : messagesystem_init");
+    ZELK_TRY(run_op(ops.init_message_system));
+    headings.heading("RACEINIT : carparts_init");
+    session.race.car_part_words.fill(0);
+    headings.heading("RACEINIT : resettimers");
+    ZELK_TRY(run_op(ops.reset_timers));
+    headings.heading("RACEINIT : singlecarinit");
+    for (std::uint32_t round = 0; round < settling_rounds; ++round) ZELK_TRY(run_op(ops.settling_round));
+    session.race.car_part_words.fill(0);
+    headings.heading("RACEINIT : resetalldamagemessages");
+    ZELK_TRY(run_op(ops.reset_damage_messages));
+    headings.heading("RACEINIT : end");
+    return ok();
+}
+
+}  // namespace
+
+Status init_everything(LaunchContext& context) {
+    const LaunchOps& ops = context.ops;
+    Headings headings;
+    log_line("");
+    log_line(dashes_28);
+    log_line("MORVAINITEVERYTHING - START");
+    headings.heading("MORVAINITEVERYTHING : loading screen / sounds");
+    ZELK_TRY(run_op(ops.show_loading_picture));
+    ZELK_TRY(run_op(ops.start_sounds));
+    headings.heading("MORVAINITEVERYTHING : loadlevel_init");
+    ZELK_TRY(run_op(ops.load_level));
+    headings.heading("MORVAINITEVERYTHING : doingamemusic");
+    ZELK_TRY(run_op(ops.start_music));
+    headings.heading("MORVAINITEVERYTHING : createcontrols");
+    ZELK_TRY(run_op(ops.create_controls));
+    headings.heading("MORVAINITEVERYTHING : race init");
+    ZELK_TRY(race_init(context, headings));
+    headings.close();
+    {
+        auto view = context.owners.session->race.view.write();
+        view->set_u32(view_cell::view1_on, 1);
+        view->set_u32(view_cell::view2_on, 1);
+    }
+    log_line("MORVAINITEVERYTHING - FINIS");
+    log_line(dashes_28);
+    log_line("");
+    return ok();
+}
+
+}  // namespace zelk::race

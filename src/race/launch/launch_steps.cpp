@@ -1,0 +1,136 @@
+#include "race/launch/launch_steps.hpp"
+
+#include <array>
+
+#include "logfile/game_log.hpp"
+#include "race/launch/headings.hpp"
+#include "race/launch/settings_copy.hpp"
+#include "zelk/base/math/random.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::race {
+
+namespace {
+
+// Holds one more recovery point for its life.
+class RecoveryPoint {
+  public:
+    RecoveryPoint() { recovery_point_count().fetch_add(1); }
+    ~RecoveryPoint() { leave(); }
+    void leave() {
+        if (open_) recovery_point_count().fetch_sub(1);
+        open_ = false;
+    }
+
+  private:
+    bool open_ = true;
+};
+
+Status race_chain(LaunchContext& context) {
+    LaunchOps& ops = context.ops;
+    Session& session = *context.owners.session;
+    ZELK_TRY(run_op(ops.release_lists));
+    ZELK_TRY(run_op(ops.release_textures));
+    logfile::set_log_indent(0);
+    session.race.no_best_line = 0;
+    if (session.race.state.read()->u32(state_cell::game_mode) == 2 &&
+        session.race.state.read()->u32(state_cell::stage_number) == 0)
+        session.race.arcade_seed = math::next_random(session.race.generator_b);
+    ZELK_TRY(settings_copy::copy_settings_in(session, ops.mipmapping,
+                                             context.owners.saves->best_times_store->table(0)));
+    ZELK_TRY(set_up_arcade_cars(session));
+    ZELK_TRY(check_chosen_cars(session, ops.chosen));
+    ZELK_TRY(init_everything(context));
+    ZELK_TRY(run_op(ops.replay_header_kind));
+    ZELK_TRY(run_op(ops.save_replay));
+    ZELK_TRY(run_op(ops.race_loop));
+    ZELK_TRY(run_op(ops.record_replay_frame));
+    ZELK_TRY(tidy_everything(context, false));
+    settings_copy::copy_settings_out(session, ops.replay_playing && ops.replay_playing());
+    return ok();
+}
+
+void report(LaunchContext& context, const std::string& message) {
+    if (context.ops.report_recovery) context.ops.report_recovery(message);
+}
+
+Status race_from_menu(LaunchContext& context) {
+    RecoveryPoint point;
+    Status raced = ok();
+    try {
+        raced = race_chain(context);
+    } catch (const RecoveryStop& stop) {
+        point.leave();
+        rally::recover_from_race(context);
+        report(context, stop.message());
+        throw;  // when the report hands back, the stop goes on as it came
+    }
+    point.leave();
+    if (!raced.ok() && raced.error().kind == ErrorKind::Recoverable) {
+        rally::recover_from_race(context);
+        report(context, raced.error().text);
+        return ok();
+    }
+    return raced;
+}
+
+}  // namespace
+
+std::string_view debug_name(LaunchStep step) {
+    switch (step) {
+#define ZELK_LAUNCH_NAME(name, value) \
+    case LaunchStep::name:            \
+        return #name;
+        ZELK_LAUNCH_STEPS(ZELK_LAUNCH_NAME)
+#undef ZELK_LAUNCH_NAME
+    }
+    return "LaunchStep";
+}
+
+std::atomic<std::uint32_t>& recovery_point_count() {
+    static std::atomic<std::uint32_t> count{0};
+    return count;
+}
+
+Status rally::run_rally_step(LaunchContext& context, LaunchStep step) {
+    const LaunchOps& ops = context.ops;
+    switch (step) {
+        case LaunchStep::CopyRallyTimes: return run_op(ops.copy_rally_times);
+        case LaunchStep::StopMusic: return run_op(ops.stop_music);
+        case LaunchStep::SetRaceScreenMode: return run_op(ops.set_race_screen_mode);
+        case LaunchStep::ShowLoadingPicture: return run_op(ops.show_loading_picture);
+        case LaunchStep::SetUpRaceSoundObjects: return run_op(ops.set_up_race_sound_objects);
+        case LaunchStep::SetUpRaceSounds: return run_op(ops.set_up_race_sounds);
+        case LaunchStep::RaceFromMenu: return race_from_menu(context);
+        case LaunchStep::SetMenuScreenMode:
+        case LaunchStep::MenuScreenModeWithoutRace: return run_op(ops.set_menu_screen_mode);
+        case LaunchStep::ClearRaceSoundObjects: return run_op(ops.clear_race_sound_objects);
+        case LaunchStep::ApplySettings: return run_op(ops.apply_settings);
+        case LaunchStep::SetUpEngine: return run_op(ops.set_up_engine);
+        case LaunchStep::SetUpFrontEndScene: return run_op(ops.set_up_front_end_scene);
+        case LaunchStep::TakeKey: return run_op(ops.take_key);
+        case LaunchStep::PlayTune3: return run_op(ops.play_tune_3);
+    }
+    return ok();
+}
+
+void rally::recover_from_race(LaunchContext& context) {
+    auto note = [](std::string_view label, const Status& done) {
+        if (!done.ok())
+            logfile::write_program_line("recover: " + std::string(label) + " could not be done: " + debug_form(done.error()));
+    };
+    note("closing the replay", run_op(context.ops.record_replay_frame));
+    note("tidying the race", tidy_everything(context, true));
+    // Taking the settings out cannot fail.
+    settings_copy::copy_settings_out(*context.owners.session, context.ops.replay_playing && context.ops.replay_playing());
+    constexpr std::array<LaunchStep, 8> back{LaunchStep::StopMusic,          LaunchStep::SetMenuScreenMode,
+                                             LaunchStep::ClearRaceSoundObjects, LaunchStep::ApplySettings,
+                                             LaunchStep::SetUpEngine,        LaunchStep::SetUpFrontEndScene,
+                                             LaunchStep::SetUpEngine,        LaunchStep::TakeKey};
+    for (LaunchStep step : back) {
+        LaunchContext copy = context;
+        note(debug_name(step), run_rally_step(copy, step));
+    }
+}
+
+}  // namespace zelk::race

@@ -1,0 +1,20 @@
+// STAND-INS for the neighbours of the launch steps that are not built yet: the table of operations
+// a launch context is made with. Where a neighbour has landed its entry calls it; each empty entry
+// is filled when its subsystem lands.
+#pragma once
+
+#include <string>
+
+#include "owners/owners.hpp"
+#include "race/launch/launch_steps.hpp"
+
+namespace zelk::menu {
+// Logs "recover: back to the main menu: {message}" and unwinds to the front end's recovery point;
+// with none left the program ends ("an error with nowhere to go back to: {message}").
+[[noreturn]] void report_recovery(const std::string& message);
+}  // namespace zelk::menu
+
+namespace zelk::race {
+// The launch operations of the owners: the race sounds, the recovery report; the rest empty.
+LaunchOps launch_ops(Owners& owners);
+}  // namespace zelk::race

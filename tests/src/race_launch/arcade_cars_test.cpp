@@ -1,0 +1,103 @@
+#include "race/launch/arcade_cars.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "launch_fixture.hpp"
+#include "race/launch/settings_copy.hpp"
+
+namespace zelk {
+namespace {
+
+namespace rs = race::settings_cell;
+
+class ArcadeCars : public test::LaunchTest {
+  protected:
+    Session& session = *owners->session;
+    void SetUp() override {
+        LaunchTest::SetUp();
+        // The car order: kind a at position a (piece 30's 32 words, then pieces 31 and 32).
+        auto setup = session.race.setup.write();
+        for (std::uint32_t a = 0; a < 32; ++a) setup->set_u32(a * 4, a);
+        setup->set_u32(3108, 32);
+        setup->set_u32(3112, 33);
+    }
+    void arcade(std::uint32_t player_kind, std::uint32_t seed) {
+        session.race.settings.write()->set_u32(rs::game_mode, 2);
+        session.race.settings.write()->set_u32(rs::car_kinds, player_kind);
+        session.race.arcade_seed = seed;
+        session.race.generator_b = 0x13579BDF;
+    }
+    std::array<std::uint32_t, 4> kinds() {
+        auto s = session.race.settings.read();
+        return {s->u32(rs::car_kinds), s->u32(rs::car_kinds + 4), s->u32(rs::car_kinds + 8), s->u32(rs::car_kinds + 12)};
+    }
+};
+
+TEST_F(ArcadeCars, OpponentsAreCloseInStrengthAndNeverTwice) {
+    for (std::uint32_t seed : {1u, 0xDEADBEEFu, 0x12345678u, 77u}) {
+        for (std::uint32_t player : {3u, 10u, 20u}) {
+            arcade(player, seed);
+            ASSERT_TRUE(race::set_up_arcade_cars(session).ok()) << seed << " " << player;
+            auto k = kinds();
+            for (std::size_t i = 1; i < 4; ++i) {
+                EXPECT_NE(k[i], 6u);
+                EXPECT_LE(k[i], 22u);
+                EXPECT_LE(std::max(k[i], player) - std::min(k[i], player), 4u);
+                for (std::size_t j = 0; j < i; ++j) EXPECT_NE(k[i], k[j]);
+            }
+            EXPECT_EQ(session.race.view.read()->u32(race::view_cell::car_count), 4u);
+            auto cars = session::car_blocks_mut(session);
+            for (std::size_t n = 0; n < 4; ++n)
+                EXPECT_EQ(cars->u32(n * blocks::car_size + race::settings_copy::car::kind), k[n]);
+        }
+    }
+    // The same seed and car draw the same first opponent: the kind is (c x 34) >> 32 of generator A.
+    arcade(10, 0xDEADBEEFu);
+    ASSERT_TRUE(race::set_up_arcade_cars(session).ok());
+    const std::uint32_t first = kinds()[1];
+    arcade(10, 0xDEADBEEFu);
+    session.race.generator_b = 0x2468ACE0;
+    ASSERT_TRUE(race::set_up_arcade_cars(session).ok());
+    EXPECT_EQ(kinds()[1], first);
+}
+
+TEST_F(ArcadeCars, AGeneratorStuckAtZeroEndsTheDraws) {
+    arcade(10, 0xDEADBEEFu);
+    session.race.generator_b = 0;  // steps to 0 for ever: kind 0, too weak against kind 10
+    EXPECT_EQ(race::set_up_arcade_cars(session).error().text, race::too_few_opponents);
+    arcade(10, 1);
+    auto none = [](std::uint32_t) { return std::vector<std::uint32_t>{4, 5}; };
+    EXPECT_EQ(race::set_up_arcade_cars(session, none).error().text, race::too_few_opponents);
+}
+
+TEST_F(ArcadeCars, ChosenCarsSetTheSplitAndTheViews) {
+    EXPECT_EQ(race::check_chosen_cars(session, {8, 0, 0, true}).error().text, "a chosen car past the eight");
+    EXPECT_TRUE(race::check_chosen_cars(session, {7, 0, 0, true}).ok());
+
+    struct Case {
+        std::uint32_t players, split, expected;
+    };
+    for (const Case& c : {Case{2, 0, 1}, Case{2, 5, 2}, Case{1, 2, 0}, Case{3, 2, 0}}) {
+        session.race.view.write()->set_u32(race::view_cell::players, c.players);
+        session.race.settings.write()->set_u32(rs::split_mode, c.split);
+        ASSERT_TRUE(race::check_chosen_cars(session, {}).ok());
+        EXPECT_EQ(session.race.settings.read()->u32(rs::split_mode), c.expected) << c.players << " " << c.split;
+    }
+
+    // One player without a chosen car: a kind without an ordinary view has word 370 moved 3 -> 4.
+    session.race.view.write()->set_u32(race::view_cell::players, 1);
+    for (auto [kind, after] : {std::pair{25u, 4u}, std::pair{10u, 3u}}) {
+        {
+            auto cars = session::car_blocks_mut(session);
+            cars->set_u32(race::settings_copy::car::kind, kind);
+            cars->set_u32(race::settings_copy::car::word_370, 3);
+        }
+        ASSERT_TRUE(race::check_chosen_cars(session, {}).ok());
+        EXPECT_EQ(session::car_blocks_mut(session)->u32(race::settings_copy::car::word_370), after) << kind;
+    }
+}
+
+}  // namespace
+}  // namespace zelk

@@ -1,0 +1,125 @@
+#include "race/launch/launch_steps.hpp"
+
+#include <gtest/gtest.h>
+
+#include "launch_fixture.hpp"
+
+namespace zelk {
+namespace {
+
+using race::LaunchStep;
+using Launch = test::LaunchTest;
+
+Status run(race::LaunchContext& context, LaunchStep step) {
+    return race::rally::run_rally_step(context, step);
+}
+
+TEST_F(Launch, ARaceFromTheMenuRunsItsStepsInOrder) {
+    const std::uint32_t before = race::recovery_point_count().load();
+    ASSERT_TRUE(run(context, LaunchStep::RaceFromMenu).ok());
+    EXPECT_EQ(race::recovery_point_count().load(), before);
+    EXPECT_EQ(calls_of("settling_round"), 50u);
+    EXPECT_EQ(calls_of("start_car"), 1u);
+
+    const std::string log = game_log();
+    const char* in_order[] = {"COPY TESSIK TO MORVA", "[morvanumplayers] 1", "[morvastagenumber] 0",
+                              "MORVAINITEVERYTHING - START", "MORVAINITEVERYTHING : loadlevel_init",
+                              "RACEINIT : setbestline", "RACEINIT : singlecarinit", "RACEINIT : end",
+                              "MORVAINITEVERYTHING - FINIS", "MORVATIDYEVERYTHING : START",
+                              "LOADLEVEL_TIDY : tidymud", "LOADLEVEL_TIDY : objects tidy", "LOADLEVEL_TIDY : finis",
+                              "MORVATIDYEVERYTHING : stop sounds", "COPY MORVA TO TESSIK"};
+    std::size_t at = 0;
+    for (const char* text : in_order) {
+        std::size_t found = log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << "\n" << log;
+        at = found;
+    }
+    // Calls in their order: the race loop between the level load and the tidy.
+    auto index = [&](std::string_view name) { return std::find(calls.begin(), calls.end(), name) - calls.begin(); };
+    EXPECT_LT(index("release_lists"), index("load_level"));
+    EXPECT_LT(index("load_level"), index("race_loop"));
+    EXPECT_LT(index("race_loop"), index("tidy_mud"));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(Launch, ARecoverableErrorClosesTheRaceAndGoesBackToTheMenu) {
+    context.ops.race_loop = [] { return Status(Error::recoverable("the peer left")); };
+    context.ops.apply_settings = [] { return Status(Error::bad_input("no sound device")); };
+    const std::uint32_t before = race::recovery_point_count().load();
+    EXPECT_TRUE(run(context, LaunchStep::RaceFromMenu).ok());
+    EXPECT_EQ(race::recovery_point_count().load(), before);
+    EXPECT_EQ(calls_of("set_up_engine"), 2u);
+    EXPECT_EQ(calls_of("take_key"), 1u);
+    EXPECT_EQ(calls_of("record_replay_frame"), 1u);  // the recovery's, the race never got there
+    EXPECT_TRUE(logged("recover: ApplySettings could not be done: BadInput(\"no sound device\")"));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "the peer left");
+    EXPECT_NE(game_log().find("COPY MORVA TO TESSIK"), std::string::npos);
+}
+
+TEST_F(Launch, OtherErrorsComeBackWithoutRecovery) {
+    const Error errors[] = {Error::bad_input("a broken car"), Error::fatal(0x80739281, "Unknown Morva TrakNum")};
+    for (const Error& error : errors) {
+        calls.clear();
+        context.ops.race_loop = [&] { return Status(error); };
+        const std::uint32_t before = race::recovery_point_count().load();
+        Status raced = run(context, LaunchStep::RaceFromMenu);
+        ASSERT_FALSE(raced.ok());
+        EXPECT_EQ(raced.error(), error);
+        EXPECT_EQ(race::recovery_point_count().load(), before);
+        EXPECT_EQ(calls_of("set_up_engine"), 0u);
+        EXPECT_TRUE(reported.empty());
+    }
+}
+
+TEST_F(Launch, ARecoveryStopInsideTheRaceIsCaughtAndPassedOn) {
+    context.ops.race_loop = []() -> Status { throw race::RecoveryStop("lost the connection"); };
+    context.ops.report_recovery = [this](const std::string& message) {
+        reported.push_back(message);
+        throw race::RecoveryStop(message);  // the front end's recovery point is further up
+    };
+    const std::uint32_t before = race::recovery_point_count().load();
+    EXPECT_THROW((void)run(context, LaunchStep::RaceFromMenu), race::RecoveryStop);
+    EXPECT_EQ(race::recovery_point_count().load(), before);
+    EXPECT_EQ(calls_of("set_up_engine"), 2u);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "lost the connection");
+}
+
+TEST_F(Launch, ARecoveringTidyLogsItsFailuresAndGoesOn) {
+    context.ops.tidy_render3d = [] { return Status(Error::bad_input("a memory list holding a block")); };
+    ASSERT_TRUE(race::tidy_everything(context, true).ok());
+    EXPECT_TRUE(logged("recover: a tidying step failed: BadInput(\"a memory list holding a block\")"));
+    EXPECT_EQ(calls_of("stop_sounds"), 1u);
+    EXPECT_EQ(calls_of("dealloc_course"), 1u);
+
+    calls.clear();
+    Status normal = race::tidy_everything(context, false);
+    ASSERT_FALSE(normal.ok());
+    EXPECT_EQ(normal.error().text, "a memory list holding a block");
+    EXPECT_EQ(calls_of("dealloc_course"), 0u);
+    EXPECT_EQ(calls_of("stop_sounds"), 0u);
+}
+
+TEST_F(Launch, TheRaceStartNeedsABestLineAndItsCars) {
+    context.ops.best_line_count = [] { return 1u; };
+    Status started = race::init_everything(context);
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.error().kind, ErrorKind::Fatal);
+    EXPECT_EQ(started.error().code, race::no_best_line_code);
+    EXPECT_EQ(started.error().text, "Race initialisation failed - no best line");
+
+    owners->session->race.no_best_line = 1;
+    ASSERT_TRUE(race::init_everything(context).ok());
+    EXPECT_EQ(calls_of("start_car"), 0u);
+    EXPECT_EQ(calls_of("settling_round"), 0u);
+
+    context.ops.best_line_count = nullptr;
+    for (std::uint32_t cars : {0u, 9u}) {
+        owners->session->race.view.write()->set_u32(race::view_cell::car_count, cars);
+        EXPECT_EQ(race::init_everything(context).error().text, "no cars or more than eight");
+    }
+}
+
+}  // namespace
+}  // namespace zelk

@@ -46,7 +46,7 @@ Result<std::vector<std::uint8_t>> read_lent_bytes(const PoolBytes& block, std::u
     if (!memory_holds(block, offset, size)) return Error::bad_input(std::string(past_lent_block));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (size != 0) {
-        auto& words = const_cast<std::vector<std::uint32_t>&>(block.words);
+        auto& words = const_cast<PoolWords&>(block.words);
         shared_memory::read_bytes(words, reachable(block), offset, bytes.data(), bytes.size());
     }
     return bytes;

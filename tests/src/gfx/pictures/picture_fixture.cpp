@@ -30,6 +30,8 @@ std::vector<std::string> new_log_lines() {
     std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(lines_seen, all.size())),
                                    all.end());
     lines_seen = all.size();
+    // The block pool's lines on its mapped blocks come at process-wide counts: never in place.
+    std::erase_if(fresh, [](const std::string& line) { return line.rfind("pointers: the pool maps ", 0) == 0; });
     return fresh;
 }
 

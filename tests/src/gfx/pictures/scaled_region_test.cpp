@@ -63,7 +63,7 @@ TEST_F(ScaledRegionTest, RefusedRegionsDrawNothing) {
     };
     for (const auto& c : cases) {
         screen(4, 4, 32, {0x11, 0x22, 0x33});
-        std::vector<std::uint32_t> before = pixels->words;
+        const pool::PoolWords before = pixels->words;
         SurfaceLock lock = owner.surface.lock;
         lock.bits = c.bits;
         lock.picture_buffer_flag = c.picture_buffer_flag;

@@ -33,7 +33,15 @@ public:
 
     void clear() { mark_ = std::filesystem::file_size(*logfile::program_log_path()); }
 
+    // The lines since the mark, but the block pool's lines on its mapped blocks: they come at
+    // process-wide counts that other tests move, so no test can expect them in place.
     std::vector<std::string> lines() const {
+        std::vector<std::string> kept;
+        for (std::string& line : all_lines())
+            if (line.rfind("pointers: the pool maps ", 0) != 0) kept.push_back(std::move(line));
+        return kept;
+    }
+    std::vector<std::string> all_lines() const {
         std::ifstream file(*logfile::program_log_path(), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(mark_));
         std::vector<std::string> kept;

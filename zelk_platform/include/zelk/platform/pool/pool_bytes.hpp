@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zelk/base/error.hpp"
+#include "zelk/platform/pool/lent_blocks.hpp"
 
 namespace zelk::pool {
 
@@ -20,8 +21,10 @@ inline constexpr std::string_view past_lent_block = "a read or write past a lent
 // Called with (offset, bytes, what) before a write lands.
 using WriteHook = std::function<void(std::uint32_t, std::span<const std::uint8_t>, std::string_view)>;
 
+using PoolWords = std::vector<std::uint32_t, LentAllocator<std::uint32_t>>;
+
 struct PoolBytes {
-    std::vector<std::uint32_t> words;  // the pool memory; it may hold fewer bytes than are lent
+    PoolWords words;  // the pool memory, a lent block; it may hold fewer bytes than are lent
     std::size_t length = 0;            // bytes lent to the picture
     std::optional<std::vector<std::uint8_t>> dirty_rows;  // one flag a row, 1 = changed
     std::size_t row_size = 1;

@@ -1,5 +1,6 @@
 #include "saves/save_game_data.hpp"
 
+#include "saves/options_file.hpp"
 #include "saves/best_times_file.hpp"
 #include "standalone/end.hpp"
 
@@ -7,7 +8,8 @@ namespace zelk::saves {
 
 Status save_game_data(Owners& owners) {
     if (standalone::saved_data_deleted()) return ok();
-    // The car numbers and the old options file join here with their stores.
+    // The car numbers join here with their store.
+    ZELK_TRY(write_old_options_file(owners));
     ZELK_TRY(write_best_times_file(*owners.saves->best_times_store));
     return ok();
 }

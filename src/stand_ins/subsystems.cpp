@@ -11,42 +11,11 @@
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "logfile/game_log.hpp"
-#include "settings/settings_text.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sync/workers.hpp"
 
 namespace zelk {
-
-Status settings::read_settings(Owners& owners) {
-    auto text = read_settings_file("var\\tov.cfg");
-    if (!text.ok()) return text.error();
-    if (!*text) return ok();
-    // The values taken so far: the game log's level and the image heap the lexicon compile
-    // budgets with.
-    const std::string& bytes = **text;
-    auto at = find_key(bytes, "log_level");
-    if (at.ok() && *at) logfile::set_log_level(static_cast<std::uint32_t>(read_number(bytes, **at)));
-    at = find_key(bytes, "imageheapsize");
-    if (at.ok() && *at) owners.language->image_heap_kb = static_cast<std::uint32_t>(read_number(bytes, **at));
-    // The sound device's five keys: either of noaudio and nosound switches the sound off.
-    audio::SoundDeviceState& device = owners.audio->device;
-    struct DeviceKey {
-        std::string_view key;
-        std::atomic<std::uint32_t>& word;
-        bool as_switch;
-    };
-    const DeviceKey keys[] = {{"noaudio", device.audio_off, true},      {"nosound", device.audio_off, true},
-                              {"audiobasefreq", device.audiobasefreq, false}, {"wavheapsize", device.wavheapsize, false},
-                              {"nomusic", device.nomusic, true}};
-    for (const DeviceKey& entry : keys) {
-        at = find_key(bytes, entry.key);
-        if (!at.ok() || !*at) continue;
-        const std::int32_t value = read_number(bytes, **at);
-        entry.word.store(entry.as_switch ? (value != 0 ? 1u : 0u) : static_cast<std::uint32_t>(value));
-    }
-    return ok();
-}
 
 Status options::load_piece(Owners&, std::uint32_t, std::uint32_t) {
     return ok();

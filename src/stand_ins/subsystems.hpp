@@ -11,11 +11,6 @@
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
-namespace zelk::settings {
-// Reads var\tov.cfg when there is one (its values are not used yet).
-Status read_settings(Owners& owners);
-}  // namespace zelk::settings
-
 namespace zelk::options {
 // Piece n of the game-data loader, with its argument; pieces 7 and 8 fill a text.
 Status load_piece(Owners& owners, std::uint32_t piece, std::uint32_t argument);

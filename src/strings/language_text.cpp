@@ -1,6 +1,8 @@
 #include "strings/language_text.hpp"
 
 #include "zelk/core/strings/added_texts.hpp"
+#include "zelk/core/strings/code_page.hpp"
+#include "zelk/core/strings/format.hpp"
 
 namespace zelk::language {
 
@@ -10,6 +12,20 @@ std::string added_text_of(strings::LanguageOwner* language, strings::TextId id) 
     if (!english) return {};
     const auto found = english->find(static_cast<std::uint16_t>(id));
     return found == english->end() ? std::string() : found->second;
+}
+
+}  // namespace zelk::language
+
+namespace zelk::language {
+
+namespace {
+thread_local strings::LanguageOwner* thread_language = nullptr;
+}  // namespace
+
+void set_thread_language(strings::LanguageOwner* language) { thread_language = language; }
+
+std::string added_text_with(strings::TextId id, std::string_view value) {
+    return strings::fill_placeholders(strings::from_windows_1252(added_text_of(thread_language, id)), value);
 }
 
 }  // namespace zelk::language

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "strings/language_owner.hpp"
 #include "zelk/base/strings/string_table.hpp"
@@ -13,5 +14,17 @@ namespace zelk::language {
 // The id's added text (Windows-1252): the language's, or the English one for an id it lacks;
 // the English one when no language is given; empty when neither has the id.
 std::string added_text_of(strings::LanguageOwner* language, strings::TextId id);
+
+}  // namespace zelk::language
+
+namespace zelk::language {
+
+// Marks the calling thread as the one that holds the language record (the game thread);
+// nullptr clears it.
+void set_thread_language(strings::LanguageOwner* language);
+
+// The id's added text in UTF-8 with every "{}" replaced by the value: in the current language
+// on the thread that holds it (an id it lacks: English), in English on any other thread.
+std::string added_text_with(strings::TextId id, std::string_view value);
 
 }  // namespace zelk::language

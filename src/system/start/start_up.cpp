@@ -21,10 +21,13 @@
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "saves/options_file.hpp"
 #include "owners/access.hpp"
+#include "system/start/settings_step.hpp"
 #include "shell/window/game_proper.hpp"
 #include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
+#include "strings/language_text.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
 #include "system/command_line/command_line.hpp"
@@ -289,13 +292,17 @@ Status system::read_command_line(Owners& owners) {
 }
 
 Status system::load_game_data(Owners& owners) {
+    // Part 0, the options: var/zelk.toml (or var\tov.dat) into the game's option variables.
+    ZELK_TRY(options::load_options_part(owners));
     // The best times: the tables created, then var\hst.dat read into them when it is good.
     ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const StageTables& tables) {
         return saves::read_best_times_file(
             *owners.saves->best_times_store,
             {tables.stages, std::span(tables.tail).first(owners::stage_record_size)});
     }));
-    for (std::uint32_t piece = 0; piece <= 4; ++piece) ZELK_TRY(options::load_piece(owners, piece, 0));
+    // Part 2: var\tov.cfg again, so that its keys override the options.
+    ZELK_TRY(settings::read_settings(owners));
+    for (std::uint32_t piece = 3; piece <= 4; ++piece) ZELK_TRY(options::load_piece(owners, piece, 0));
     PlayersOwner& players = *owners.players;
     if (players.state == 0) {
         ZELK_TRY(options::load_piece(owners, 5, 0));
@@ -342,6 +349,8 @@ Status system::load_game_data(Owners& owners) {
 
 void standalone::run_start_up(Owners& owners) {
     SystemOwner& system = *owners.system;
+    // This thread holds the language record: its added texts are read in the loaded language.
+    language::set_thread_language(owners.language.get());
     for (auto& player : owners.players->players) {
         const std::uint32_t number = static_cast<std::uint32_t>(&player - owners.players->players.data()) + 1;
         system::owner::write(player, [&](PlayerRecord& record) { record.set_u32(24, number); });  // the name slot

@@ -16,7 +16,7 @@ struct SoundFolder {
     TempDir dir;
     explicit SoundFolder(std::string settings = "") {
         dir.write("files/d/gfx/jade.bun", std::string(100, 'j'));
-        dir.write("var/tov.cfg", "log_level 2\r\n" + settings);
+        dir.write("var/tov.cfg", "logfile 2\r\n" + settings);
         dir.write("var/install.cfg", "status=1\r\n");
         dir.write("lang.cfg", "lang1=English:english\\\r\n");
         write_language(dir, "files/english/locale/");

@@ -15,6 +15,7 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "install/steps/config_files.hpp"
 #include "shell/window/waits.hpp"
+#include "system/start/settings_step.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
 #include "system/installer/installer_window_host.hpp"

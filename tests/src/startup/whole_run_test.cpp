@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "game_folder.hpp"
 #include "program_run.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
@@ -47,28 +48,6 @@ constexpr const char* steps[] = {
     "install::run_after_exit",
     "fatal::show_report_at_exit",
 };
-
-struct GameFolder {
-    TempDir dir;
-    explicit GameFolder(std::string jade = std::string(100, 'j')) {
-        dir.write("files/d/gfx/jade.bun", jade);
-        dir.write("var/tov.cfg", "log_level 2\r\n");
-        // An installed folder: its status file keeps the installer's pages away.
-        dir.write("var/install.cfg", "status=1\r\n");
-        // The first listed language is the one loaded: its folder "english\" is the "%" of game paths.
-        dir.write("lang.cfg", "lang1=English:english\\\r\n");
-        write_language(dir, "files/english/locale/");
-    }
-    const fs::path& path() const { return dir.path(); }
-    std::string log() const { return read_text(path() / "zelk.log"); }
-    std::string game_log() const { return read_text(path() / "var/logfile.txt"); }
-};
-
-RunOptions quiet() {
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1"};
-    return options;
-}
 
 // Where each text is found in order, or npos at the first one missing.
 bool in_order(const std::string& text, const std::vector<std::string>& pieces) {

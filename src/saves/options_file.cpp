@@ -1,0 +1,125 @@
+#include "saves/options_file.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <variant>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "error_dialog/notices.hpp"
+#include "files/open/open_files.hpp"
+#include "files/paths/host_path.hpp"
+#include "files/paths/instance_path.hpp"
+#include "saves/options_state.hpp"
+#include "saves/damaged_notice.hpp"
+#include "standalone/process_arguments.hpp"
+#include "strings/language_text.hpp"
+#include "zelk/core/options/old_options_file.hpp"
+#include "zelk/core/options/toml_file.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk {
+
+namespace {
+
+constexpr std::uint16_t damaged_file_text = 8525;    // dialog.damaged_file
+constexpr std::uint16_t settings_reset_text = 8431;  // dialog.settings_reset
+constexpr std::string_view document_game_path = "var\\zelk.toml";
+constexpr std::string_view old_file_game_path = "var\\tov.dat";
+constexpr std::size_t file_buffer_size = 65536;
+
+std::string mapped_host_path(std::string_view game_path) {
+    const auto moved = shell::instance_path(game_path);
+    return files::host_path(moved ? *moved : std::string(game_path));
+}
+
+void to_standard_error(const std::string& text) { std::fprintf(stderr, "options: %s\n", text.c_str()); }
+
+Error ended(const options::toml_file::OptionsFileError& error) {
+    to_standard_error(error.log_text());
+    return error.error();
+}
+
+}  // namespace
+
+options::toml_file::OptionsPaths options::toml_file::options_paths() {
+    return {mapped_host_path(document_game_path), mapped_host_path(old_file_game_path)};
+}
+
+options::toml_file::OldOptionsSwitches options::toml_file::old_options_switches() {
+    OldOptionsSwitches switches;
+    for (const std::string& argument : system::process_arguments()) {
+        switches.load = switches.load || argument == "--load-old-options";
+        switches.save = switches.save || argument == "--save-old-options";
+    }
+    return switches;
+}
+
+Result<std::optional<options::OptionsModel>> options::read_options_file(Owners&, const OptionsModel& start) {
+    std::vector<std::uint8_t> buffer(file_buffer_size);
+    const files::LoadResult loaded = ZELK_TRY(files::load_into(old_file_game_path, buffer));
+    if (!loaded.opened) return std::optional<OptionsModel>{};
+    std::string reason;
+    if (!loaded.ok) {
+        reason = "the file could not be read";
+    } else {
+        auto judged = old_file::judge(std::span(buffer).first(loaded.count), start);
+        if (auto* model = std::get_if<OptionsModel>(&judged)) return std::optional<OptionsModel>{std::move(*model)};
+        reason = std::get<old_file::Refused>(judged).reason;
+    }
+    saves::damaged_notice(damaged_file_text, "tov.dat", reason);
+    return std::optional<OptionsModel>{};
+}
+
+Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Owners& owners) {
+    const OptionsModel game_model = ZELK_TRY(saves::options_from_pieces());
+    const OptionsPaths paths = options_paths();
+    const OldOptionsSwitches switches = old_options_switches();
+    if (!switches.load) {
+        auto text = read_options_text(paths.document);
+        if (!text) return ended(text.error());
+        auto load = load_document(*text, paths.document, game_model);
+        if (!load) return ended(load.error());
+        if (load->outcome == DocumentLoad::NotValid) {
+            saves::damaged_notice(damaged_file_text, "zelk.toml", load->reason);
+            return std::optional<OptionsModel>{};
+        }
+        if (load->outcome == DocumentLoad::Loaded) {
+            if (!load->reset.empty()) {
+                error_dialog::show_notice(
+                    language::added_text_with(settings_reset_text, fmt::format("{}", fmt::join(load->reset, ", "))));
+            }
+            return std::optional<OptionsModel>{std::move(load->model)};
+        }
+    }
+    auto old = ZELK_TRY(read_options_file(owners, game_model));
+    if (!old) return std::optional<OptionsModel>{};
+    correct_loaded(*old);
+    if (auto synced = sync_options(paths.document, *old); !synced) return ended(synced.error());
+    return old;
+}
+
+Status options::load_options_part(Owners& owners) {
+    auto model = ZELK_TRY(toml_file::load_options(owners));
+    // STAND-IN for the menu engine's apply_loaded_options: the model goes into the option variables.
+    if (model) ZELK_TRY(saves::options_state::read_option_bytes(*model));
+    return ok();
+}
+
+Status saves::write_old_options_file(Owners&) {
+    const options::OptionsModel model = ZELK_TRY(options_from_pieces());
+    const auto paths = options::toml_file::options_paths();
+    if (auto synced = options::toml_file::sync_options(paths.document, model); !synced) return ended(synced.error());
+    if (!options::toml_file::old_options_switches().save) return ok();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto image = options::old_file::image_of(model, options::old_file::packed_time(local));
+    const auto stored = options::toml_file::store_text(paths.old_file, std::string(image.begin(), image.end()));
+    if (!stored) logfile::write_program_line("saves: the old options file was not written");
+    return ok();
+}
+
+}  // namespace zelk

@@ -1,0 +1,130 @@
+#include "settings/read_settings.hpp"
+
+#include <cstring>
+#include <mutex>
+
+#include "logfile/game_log.hpp"
+#include "settings/settings_text.hpp"
+
+namespace zelk::settings {
+
+namespace {
+
+using enum KeyKind;
+
+// STAND-IN homes: the game variables that have no owner of their own yet are held here, one
+// word a key; the replay-writing words stand one after the other in a packed record of the race
+// views owner, each writer replacing only its own four bytes.
+struct HeldWords {
+    std::mutex lock;
+    std::array<std::uint32_t, settings_key_count> words{};
+    std::array<std::uint8_t, 8> replay_writing{};
+};
+HeldWords& held() {
+    static HeldWords words;
+    return words;
+}
+
+std::size_t index_of(std::string_view key) {
+    for (std::size_t i = 0; i < settings_keys.size(); ++i) {
+        if (settings_keys[i].key == key) return i;
+    }
+    return settings_keys.size();
+}
+
+// Every key's value is held for its reader; the keys with a home in the owners are written there too.
+void write_key(const HomeWriter& write_home, std::size_t index, std::uint32_t value) {
+    const std::string_view key = settings_keys[index].key;
+    {
+        std::lock_guard lock(held().lock);
+        held().words[index] = value;
+        if (key == "wrreplayenable" || key == "wrreplayrate") {
+            std::memcpy(held().replay_writing.data() + (key == "wrreplayrate" ? 4 : 0), &value, 4);
+        }
+    }
+    if (key == "logfile") logfile::set_log_level(value);
+    write_home(key, value);
+}
+
+std::uint32_t replay_word(std::size_t at) {
+    std::lock_guard lock(held().lock);
+    std::uint32_t word;
+    std::memcpy(&word, held().replay_writing.data() + at, 4);
+    return word;
+}
+
+}  // namespace
+
+const std::array<SettingsKey, settings_key_count> settings_keys{{
+    {"notaskswitch", ReadWrite, false},   {"noprichange", Ignored, false},     {"ignoremmx", Ignored, false},
+    {"ignorekatmai", Ignored, false},     {"ignoreamdk3d", Ignored, false},    {"altmemenable", Ignored, false},
+    {"altmemheapsize", Ignored, false},   {"noaudio", ReadWrite, true},        {"nosound", ReadWrite, true},
+    {"nocdaudio", Ignored, false},        {"nomusic", ReadWrite, true},        {"audiobasefreq", ReadWrite, false},
+    {"ignoreds3d", Ignored, false},       {"ignoredsv", Ignored, false},       {"ignoreeax", Ignored, false},
+    {"ignorea3d", Ignored, false},        {"wavheapsize", ReadWrite, false},   {"bundleheapsize", ReadWrite, false},
+    {"imageheapsize", ReadWrite, false},  {"gamegfxheapsize", ReadWrite, false}, {"forcedx5", Ignored, false},
+    {"forceno3dcard", Ignored, false},    {"ignoreprimary", Ignored, false},   {"ignoresecondary", Ignored, false},
+    {"agpmode", Ignored, false},          {"force3dtrans", Ignored, false},    {"force3dalpha", Ignored, false},
+    {"force3dshadow", Ignored, false},    {"force3dfogging", Ignored, false},  {"textflashmode", ReadWrite, false},
+    {"videomodemain", ReadWrite, false},  {"videomodegame", ReadWrite, false}, {"v3driverfix", ReadWrite, false},
+    {"nopngdecode", ReadWrite, false},    {"nojoy", ReadWrite, true},          {"joymode", ReadWrite, false},
+    {"joycode", ReadWrite, false},        {"joylowerdz", ReadWrite, false},    {"joyupperdz", ReadWrite, false},
+    {"noforcefeedback", ReadWrite, true}, {"joyffgain", ReadWrite, false},     {"mergejoy", ReadWrite, true},
+    {"nonetwork", ReadWrite, true},       {"inetport", ReadWrite, false},      {"screensnapshot", ReadWrite, false},
+    {"framecounter", ReadWrite, false},   {"noreplay", ReadWrite, true},       {"replaykeys", ReadWrite, false},
+    {"logfile", ReadWrite, false},        {"nofmv", ReadWrite, false},         {"key", ReadWrite, false},
+    {"allsecretcars", ReadWrite, false},  {"secretcar", ReadWrite, false},     {"usesavegamekeys", ReadWrite, false},
+    {"sensiblesaving", ReadWrite, false}, {"noprecipitation", ReadWrite, false}, {"seasoncode", ReadWrite, false},
+    {"noautoneutral", ReadWrite, false},  {"nonlinearsteering", ReadWrite, true}, {"wrreplayenable", WriteOnly, false},
+    {"wrreplayrate", WriteOnly, false},   {"alt2axcode", ReadWrite, false},    {"fizpatch", ReadWrite, false},
+    {"patchmaxdrawdistance", ReadWrite, false}, {"patchstickygrass", ReadWrite, false},
+    {"patchgravity", ReadWrite, false},   {"patchdamages", ReadWrite, false},  {"patchbrakegrip", ReadWrite, false},
+    {"patchaccelgrip", ReadWrite, false}, {"patchslidegrip", ReadWrite, false}, {"patchgripgrass", ReadWrite, false},
+    {"patchgriptarmac", ReadWrite, false}, {"patchgripsnow", ReadWrite, false}, {"patchgripmud", ReadWrite, false},
+    {"patchgripgravel", ReadWrite, false}, {"lexcontrol", ReadWrite, false},   {"sparksmode", ReadWrite, false},
+}};
+
+Result<KeyValues, std::string> parse_settings(std::string_view text) {
+    KeyValues pairs;
+    for (std::size_t i = 0; i < settings_keys.size(); ++i) {
+        auto at = find_key(text, settings_keys[i].key);
+        if (!at) return at.error().text;
+        if (!*at) continue;
+        pairs.emplace_back(i, read_number(text, **at));
+    }
+    return pairs;
+}
+
+Status read_settings_text(const HomeWriter& write_home, const DamagedReport& report) {
+    auto text = read_settings_file("var\\tov.cfg");
+    if (!text) return text.error();
+    if (!*text) return ok();
+    auto pairs = parse_settings(**text);
+    if (!pairs) {
+        report("tov.cfg", pairs.error());
+        return ok();
+    }
+    for (const auto& [index, value] : *pairs) {
+        const SettingsKey& entry = settings_keys[index];
+        if (entry.kind == Ignored) continue;
+        const auto word = static_cast<std::uint32_t>(value);
+        write_key(write_home, index, entry.as_switch ? (word != 0 ? 1u : 0u) : word);
+    }
+    return ok();
+}
+
+std::uint32_t key_value(std::string_view key) {
+    const std::size_t index = index_of(key);
+    if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return 0;
+    std::lock_guard lock(held().lock);
+    return held().words[index];
+}
+
+std::uint32_t framecounter() { return key_value("framecounter"); }
+std::uint32_t noreplay() { return key_value("noreplay"); }
+std::uint32_t key() { return key_value("key"); }
+std::uint32_t wrreplayenable() { return replay_word(0); }
+std::uint32_t wrreplayrate() { return replay_word(4); }
+std::uint32_t alt2axcode() { return key_value("alt2axcode"); }
+
+}  // namespace zelk::settings

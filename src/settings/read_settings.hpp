@@ -1,0 +1,58 @@
+// The settings text var\tov.cfg: its 77 keys in their fixed order, read at start-up and again in
+// the game-data load (so that its keys override the options), each applied through its writer.
+// A damaged text is reported once and none of its keys is applied.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk::settings {
+
+// 0: a reader and a writer; 1: a writer only; 2: recognised and ignored.
+enum class KeyKind : std::uint8_t { ReadWrite = 0, WriteOnly = 1, Ignored = 2 };
+
+struct SettingsKey {
+    std::string_view key;
+    KeyKind kind;
+    bool as_switch;  // stores 1 for any value but 0
+};
+
+inline constexpr std::size_t settings_key_count = 77;
+extern const std::array<SettingsKey, settings_key_count> settings_keys;
+
+// The (key index, value) pairs of a text in key-table order, or the reason the text is damaged
+// ("the settings text ends with the key", "a settings text without its NUL").
+using KeyValues = std::vector<std::pair<std::size_t, std::int32_t>>;
+Result<KeyValues, std::string> parse_settings(std::string_view text);
+
+// The report of a damaged settings file: its name and the reason (the saves' damaged-file
+// notice; settings sit below the saves, so the caller hands it in).
+using DamagedReport = std::function<void(std::string_view file, std::string_view reason)>;
+
+// The writer of the keys whose game variables live in the owners (called after the key's value
+// is kept for its reader).
+using HomeWriter = std::function<void(std::string_view key, std::uint32_t value)>;
+
+// Reads var\tov.cfg and applies its keys; a missing file applies nothing; a damaged one is
+// reported and applies nothing; a refusal of the file layer is the error.
+Status read_settings_text(const HomeWriter& write_home, const DamagedReport& report);
+
+// The value a key's writer last stored (the key's reader); 0 for an ignored or unknown key.
+std::uint32_t key_value(std::string_view key);
+
+// The keys the race set-up reads.
+std::uint32_t framecounter();
+std::uint32_t noreplay();
+std::uint32_t key();
+std::uint32_t wrreplayenable();
+std::uint32_t wrreplayrate();
+std::uint32_t alt2axcode();
+
+}  // namespace zelk::settings

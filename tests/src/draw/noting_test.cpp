@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "draw_calls/fans/note_clear.hpp"
+#include "race/frame_draw/fog_table.hpp"
 #include "render/draw.hpp"
 #include "zelk/test/draw_scene.hpp"
 
@@ -194,3 +195,39 @@ TEST(PipelineKey, CodesDerivedFromTheStates) {
 
 }  // namespace
 }  // namespace zelk::draw_calls
+
+namespace zelk::race {
+namespace {
+
+TEST(FogTable, LevelsFromThePreferencesAndTheRefusedLengths) {
+    test::DrawScene scene{4, 4};
+    FogTable table;
+    FogPreferences prefs;
+    prefs.fog_colour = {0x10, 0x20, 0x30};
+    prefs.fog_low = 2;
+    prefs.fog_high = 6;
+    prefs.fog_near = 64;
+    prefs.fog_start = 3;
+    prefs.fog_end = 250;
+    prefs.fog_far = 512;
+    for (std::uint32_t count : {0u, 513u}) {
+        FogView view{count, 16, 16, 0};
+        EXPECT_EQ(build_fog_table(table, view, prefs, 128, scene.recorder()).error(), Error::bad_input(std::string(fog_length_refused)));
+        EXPECT_EQ(table.length, 0u);
+        EXPECT_EQ(view.fog_colour, 0u);
+    }
+    FogView view{512, 16, 16, 0};
+    ASSERT_TRUE(build_fog_table(table, view, prefs, 128, scene.recorder()).ok());
+    // step 2 x 256 + (4 x 128 >> 8) = 514; strength 16; near 4; first 7.
+    EXPECT_EQ(table.length, 4096u);
+    EXPECT_EQ(table.levels[0], 7 + (514 >> 16));
+    EXPECT_EQ(table.levels[127], 7 + ((128 * 514) >> 16));
+    EXPECT_EQ(table.levels[4095], std::min(255, 7 + ((4096 * 514) >> 16)));
+    EXPECT_EQ(table.far_value, 32u);
+    EXPECT_EQ(table.end_value, 255u);
+    EXPECT_EQ(view.fog_colour, 0xFF102030u);
+    EXPECT_EQ(scene.recorder().states.values[draw_calls::state::fog_colour], static_cast<std::int32_t>(0xFF102030u));
+}
+
+}  // namespace
+}  // namespace zelk::race

@@ -28,7 +28,7 @@ class CourseTest : public ::testing::Test {
                       edges.emplace_back(a, b);
                       return edges_pass;
                   },
-                  [](GroundProbe&, std::uint32_t, std::uint32_t) {}};
+                  [](GroundProbe&, std::uint32_t, std::uint32_t) { return ok(); }};
 
     void SetUp() override {
         kinds.first.fill(none);

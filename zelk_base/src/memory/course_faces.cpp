@@ -149,7 +149,7 @@ Result<bool> test_face(const CourseTables& tables, const GroundOps& ops, GroundP
     probe.triangle = triangle;
     probe.plane =
         triangle == 0 ? std::array<std::uint32_t, 3>{w1, w2, w3} : std::array<std::uint32_t, 3>{w4, w3, w2};
-    ops.ground(probe, x, z);
+    ZELK_TRY(ops.ground(probe, x, z));
     return true;
 }
 

@@ -88,11 +88,12 @@ struct GroundProbe {
     bool hit = false;
 };
 // The course's geometry the search calls: whether the point (x, z) is not on the outer side of
-// the edge from point a to point b, and the height routine run on a hit.
+// the edge from point a to point b, and the height routine run on a hit (whose refused point
+// read ends the search with it).
 struct GroundOps {
     std::function<Result<bool>(std::uint32_t a, std::uint32_t b, std::uint32_t x, std::uint32_t z)>
         edge_passed;
-    std::function<void(GroundProbe& probe, std::uint32_t x, std::uint32_t z)> ground;
+    std::function<Status(GroundProbe& probe, std::uint32_t x, std::uint32_t z)> ground;
 };
 // The developer statistics of the search, counted while `on`.
 struct GroundStats {

@@ -23,3 +23,54 @@ TEST(SetKeyLine, LinesReplacedOrAppended) {
 
 }  // namespace
 }  // namespace zelk::settings
+
+namespace zelk::settings {
+namespace {
+
+TEST(AdvancedValues, BuiltFromTheirSources) {
+    AdvancedSources sources;
+    sources.read_key = [](std::string_view key) -> std::optional<std::uint32_t> {
+        if (key == "noautoneutral") return 0;
+        if (key == "framecounter") return 2;
+        if (key == "nofmv") return 1;
+        return std::nullopt;
+    };
+    sources.pool_threads = 4;
+    sources.smooth_frames = true;
+    const Values values = build_advanced_values(sources, std::string(" OpenGL "));
+    EXPECT_TRUE(values.flags[7]);   // noautoneutral reading 0, inverted
+    EXPECT_TRUE(values.flags[2]);   // framecounter
+    EXPECT_FALSE(values.flags[4]);  // nofmv 1, inverted
+    EXPECT_FALSE(values.flags[5]);  // no reader
+    EXPECT_EQ(values.renderer, RendererChoice::Gl);
+    EXPECT_TRUE(values.smooth_frames);
+    EXPECT_EQ(values.threads, 4u);
+
+    struct Case {
+        std::uint32_t draw_threads;
+        std::optional<std::string> mirror;
+        std::uint32_t threads;
+    } cases[] = {{8, std::nullopt, 4}, {2, std::nullopt, 2}, {0, "0", 1}, {0, "00", 4}, {0, std::nullopt, 4}, {3, "0", 3}};
+    for (const Case& c : cases) {
+        sources.draw_threads = c.draw_threads;
+        sources.mirror_beside = c.mirror;
+        EXPECT_EQ(build_advanced_values(sources, std::nullopt).threads, c.threads) << c.draw_threads;
+    }
+    EXPECT_EQ(build_advanced_values(sources, std::string("gles")).renderer, RendererChoice::GpuFirst);
+    EXPECT_EQ(build_advanced_values(sources, std::string("Software")).renderer, RendererChoice::Software);
+}
+
+TEST(AdvancedValues, KeptRendererAfterAFailedHolder) {
+    keep_renderer(std::string("gl"));
+    EXPECT_EQ(kept_renderer(), std::optional<std::string>("gl"));
+    // Built once: a second call gives the working copy whatever the sources say now.
+    AdvancedSources sources;
+    sources.pool_threads = 3;
+    const Values first = advanced_values(sources);
+    sources.pool_threads = 1;
+    EXPECT_EQ(advanced_values(sources), first);
+    EXPECT_EQ(first.renderer, RendererChoice::Gl);
+}
+
+}  // namespace
+}  // namespace zelk::settings

@@ -12,3 +12,53 @@ namespace zelk::settings {
 std::string set_key_line(std::string_view text, std::string_view key, std::uint32_t value);
 
 }  // namespace zelk::settings
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace zelk::settings {
+
+enum class RendererChoice : std::uint8_t { GpuFirst = 0, Gl = 1, Software = 2 };
+
+inline constexpr std::size_t advanced_item_count = 15;
+
+// The advanced page's values, built once a run.
+struct Values {
+    std::uint32_t threads = 1;
+    RendererChoice renderer = RendererChoice::GpuFirst;
+    bool quit_pictures = false;
+    bool smooth_frames = false;
+    bool auto_save_replays = false;
+    bool auto_save_progress = false;
+    std::array<bool, advanced_item_count> flags{};
+    friend bool operator==(const Values&, const Values&) = default;
+};
+
+// What the values are built from: the settings keys' readers (none: the key has no reader), the
+// kept drawing-thread count (0: automatic), the display switches, and the machine.
+struct AdvancedSources {
+    std::function<std::optional<std::uint32_t>(std::string_view key)> read_key;
+    std::uint32_t draw_threads = 0;
+    bool quit_pictures = false;
+    bool smooth_frames = false;
+    bool auto_save_replays = false;
+    bool auto_save_progress = false;
+    std::uint32_t pool_threads = 1;              // available parallelism, at most 4
+    std::optional<std::string> mirror_beside;  // ZELK_MIRROR_BESIDE
+};
+
+// The values from their sources (what `advanced_values` builds on its first call).
+Values build_advanced_values(const AdvancedSources& sources, const std::optional<std::string>& renderer_text);
+
+// The working copy: built on the first call, then given as it stands.
+Values advanced_values(const AdvancedSources& sources);
+
+// The kept renderer text (none when never set, or when its lock was left broken by a failing holder).
+void keep_renderer(std::optional<std::string> text);
+std::optional<std::string> kept_renderer();
+
+// The machine's thread count for the page: the available parallelism (1 when unknown), at most 4.
+std::uint32_t pool_thread_count();
+
+}  // namespace zelk::settings

@@ -26,6 +26,7 @@ namespace zelk::install {
 
 namespace {
 constexpr std::string_view record_path = "var\\tov.zog";
+constexpr std::size_t text_buffer_room = 1024;  // the session's text buffer
 constexpr std::string_view status_path = "var\\install.cfg";
 constexpr std::string_view languages_path = "lang.cfg";
 
@@ -114,7 +115,8 @@ Result<std::string> record_text(InstallVars& vars) {
     text += "cdrom=" + strings::to_windows_1252(vars::text(vars.source_folder)) + "\r\n";
     if (!language.empty()) text += "language=" + language + "\r\n";
     text += "installation=3\r\n";
-    ZELK_TRY(plain_buffer::check_range(settings::settings_room, 0, text.size(), "the settings buffer"));
+    // The record is made in the session's 1,024-byte text buffer.
+    ZELK_TRY(plain_buffer::check_range(text_buffer_room, 0, text.size(), "the text buffer"));
     return text;
 }
 
@@ -169,14 +171,19 @@ Status load_record() {
     return ok();
 }
 
-Status write_record(InstallVars& vars) {
-    const std::string text = ZELK_TRY(record_text(vars));
-    auto saved = ZELK_TRY(files::save_from(
-        record_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
-    if (!saved.opened) return Error::bad_input(fmt::format("the file did not open: {}", record_path));
-    if (!saved.complete)
-        return Error::bad_input(fmt::format("the file was not written whole: {}", record_path));
-    return ok();
+std::optional<InstallError> write_record(InstallVars& vars) {
+    const Result<std::string> text = record_text(vars);
+    if (!text) return InstallError::refused(text.error());
+    const auto saved = files::save_from(
+        record_path, std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+    if (!saved) return InstallError::refused(saved.error());
+    if (!saved->opened) return InstallError::record(std::string(record_path), "the file did not open");
+    if (!saved->complete) {
+        return InstallError::record(
+            std::string(record_path),
+            fmt::format("{} of {} bytes written, or it did not close", saved->count, text->size()));
+    }
+    return std::nullopt;
 }
 
 Status load_languages(InstallVars& vars) {

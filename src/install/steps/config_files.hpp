@@ -3,11 +3,14 @@
 // language folder) and lang.cfg (the installed languages).
 #pragma once
 
+#include <optional>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "install/pages/vars.hpp"
+#include "install/steps/install_error.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::install {
@@ -33,8 +36,11 @@ void read_status(InstallVars& vars);
 void write_status(InstallVars& vars);
 // Reads var\tov.zog into the installation directories (a missing file changes nothing).
 Status load_record();
-// Writes var\tov.zog from the source folder and the language folder.
-Status write_record(InstallVars& vars);
+// Writes var\tov.zog from the source folder and the language folder (at most the session's
+// 1,024-byte text buffer). None when it was written whole; a Record error when the file did not
+// open or was not written whole and closed; a Refused error when its text was refused (a
+// directory room without its end, a text past its buffer, a refused save), nothing written.
+std::optional<InstallError> write_record(InstallVars& vars);
 // Reads lang.cfg into the language list and selects language 1.
 Status load_languages(InstallVars& vars);
 

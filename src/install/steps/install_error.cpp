@@ -23,6 +23,14 @@ InstallError InstallError::folder(std::string path, std::string reason) {
     return error;
 }
 
+InstallError InstallError::record(std::string path, std::string reason) {
+    InstallError error;
+    error.kind = Kind::Record;
+    error.path = std::move(path);
+    error.reason = std::move(reason);
+    return error;
+}
+
 InstallError InstallError::refused(Error error) {
     InstallError out;
     out.kind = Kind::Refused;

@@ -27,6 +27,7 @@ struct InstallError {
 
     static InstallError folder(std::string path, std::string reason);
     static InstallError refused(Error error);
+    static InstallError record(std::string path, std::string reason);
     std::string display() const;
 };
 

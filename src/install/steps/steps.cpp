@@ -157,9 +157,12 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
 
     enter_folder(destination);
     write_installed_list(destination, existed, copied.outcome);
-    if (auto written = config_files::write_record(vars); !written) {
-        log(fmt::format("install: the record \"var\\tov.zog\": {}", written.error().text));
+    if (const std::optional<InstallError> failed = config_files::write_record(vars)) {
+        // A refused text ends the installer with the refusal; a record not written is logged
+        // ("install: the record "var\tov.zog": ...") and shown as a failed install.
+        const Status logged = log_problem(*failed);
         mark.end();
+        ZELK_TRY(logged);
         ZELK_TRY(host.show_messages(failure_lines));
         return StepEnd::Success;
     }

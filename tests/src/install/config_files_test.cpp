@@ -62,12 +62,12 @@ TEST_F(Files, RecordIsWrittenByteForByte) {
     InstallVars vars;
     dir.write("var/keep", "");
     vars::set_text(vars.source_folder, "/games/\xC3\xA9t\xC3\xA9/");
-    ASSERT_TRUE(config_files::write_record(vars).ok());
+    ASSERT_FALSE(config_files::write_record(vars));
     EXPECT_EQ(
         read("var/tov.zog"),
         "; Oskevar\r\n; INSTALLATION CONFIGURATION\r\n\r\ncdrom=/games/\xE9t\xE9/\r\ninstallation=3\r\n");
     ASSERT_TRUE(set_folder(1, "english\\").ok());
-    ASSERT_TRUE(config_files::write_record(vars).ok());
+    ASSERT_FALSE(config_files::write_record(vars));
     EXPECT_EQ(
         read("var/tov.zog"),
         "; Oskevar\r\n; INSTALLATION CONFIGURATION\r\n\r\ncdrom=/games/\xE9t\xE9/\r\nlanguage=english\\\r\n"
@@ -76,7 +76,10 @@ TEST_F(Files, RecordIsWrittenByteForByte) {
 
 TEST_F(Files, RecordWithoutAVarFolderIsAnError) {
     InstallVars vars;
-    EXPECT_EQ(config_files::write_record(vars).error().text, "the file did not open: var\\tov.zog");
+    const std::optional<InstallError> failed = config_files::write_record(vars);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind, InstallError::Kind::Record);
+    EXPECT_EQ(failed->display(), "the record \"var\\tov.zog\": the file did not open");
 }
 
 TEST_F(Files, RecordIsReadBack) {

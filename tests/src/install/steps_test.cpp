@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -83,6 +84,20 @@ TEST_F(InstallSteps, AFailedCopyShowsTheFailureMessages) {
     EXPECT_EQ(host.messages[0].size(), 2u);
     EXPECT_EQ(vars.installed_now, 0);
     EXPECT_EQ(vars.status, 2);
+}
+
+// A record that cannot be written (a folder stands in its place in the destination) is logged once, naming
+// its path, and shown as a failed install; the installer goes on.
+TEST_F(InstallSteps, ARecordThatCannotBeWrittenIsAFailedInstall) {
+    dir.write("games/rally/var/tov.zog/in_the_way", "");
+    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(vars.installed_now, 0);
+    const auto lines = log.lines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "install: the record \"var\\tov.zog\": the file did not open"),
+        1)
+        << ::testing::PrintToString(lines);
 }
 
 // The copy-running flag is held while the files are copied and let go at the end; a window

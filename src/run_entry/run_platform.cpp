@@ -12,6 +12,7 @@
 #include "files/paths/instance_path.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "install/import/import.hpp"
+#include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "run_entry/run_steps.hpp"
 #include "shell/dialog/game_dialog_port.hpp"
@@ -78,14 +79,7 @@ void find_game_data(const system::RunSwitches& switches) {
 // until a screen is open it cannot lock one, so the end dialog falls back to SDL's message box and
 // notices wait in their queue. Never freed: the fatal path may show it until the process ends.
 void give_dialog_port(Owners& owners, const system::RunSwitches& switches) {
-    SystemOwner& system = *owners.system;
-    shell::LoopHandles handles;
-    handles.window = &system.window_record;
-    handles.gfx = &owners.picture->gfx;
-    handles.quit = &system.window.quit;
-    handles.clock = &system.clock;
-    handles.language = owners.language.get();
-    error_dialog::set_thread_port(new shell::GameDialogPort(handles, switches.pointer == 1));
+    error_dialog::set_thread_port(new shell::GameDialogPort(owners::loop_handles(owners), switches.pointer == 1));
 }
 
 std::uint32_t take_lock_and_instance(const system::RunSwitches& switches) {

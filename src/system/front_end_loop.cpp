@@ -7,6 +7,7 @@
 
 #include "error_dialog/notices.hpp"
 #include "gfx/screen/screen.hpp"
+#include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "shell/frame/frame.hpp"
@@ -30,12 +31,7 @@ bool screen_is_open() {
 // elsewhere, which returns.
 void show_frames(Owners& owners) {
     SystemOwner& system = *owners.system;
-    // The input state and the race's bytes come with their subsystems; the pump does without.
-    shell::LoopHandles handles;
-    handles.window = &system.window_record;
-    handles.gfx = &owners.picture->gfx;
-    handles.clock = &system.clock;
-    handles.language = owners.language.get();
+    shell::LoopHandles handles = owners::loop_handles(owners);
     while (true) {
         shell::follow_window(handles);
         // Notices raised meanwhile (on any thread) are shown between the front end's turns.

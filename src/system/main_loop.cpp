@@ -10,8 +10,10 @@
 #include "install/installed/after_exit.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "owners/loop_handles.hpp"
 #include "saves/save_game_data.hpp"
 #include "shell/window/game_clock.hpp"
+#include "shell/window/window_follow.hpp"
 #include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
@@ -185,8 +187,11 @@ void leave_on_close(Owners& owners) {
 
 std::uint32_t wait_a_while(Owners& owners, std::uint32_t n) {
     ClockRecord& clock = owners.system->clock;
+    shell::LoopHandles handles = owners::loop_handles(owners);
     const std::uint32_t start = milliseconds(clock);
     while (true) {
+        // Each pass takes the window's events: a close during the wait sets the quit flag.
+        shell::follow_window(handles);
         const bool key = owners.text_entry->key_pressed.exchange(0) != 0;
         const std::uint32_t now = milliseconds(clock);
         if (key) return now;

@@ -1,4 +1,5 @@
 // The automatic progress save and the closing path, in a temporary game folder.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "saves/auto_save.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/main_loop.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk {
@@ -70,6 +72,21 @@ TEST_F(InGameFolder, TheShortWaitEndsAtAKeyOrItsTime) {
     EXPECT_LT(system::wait_a_while(all, 5000) - start, 100u);  // the key ends the wait at once
     EXPECT_EQ(all.text_entry->key_pressed.load(), 0);
     EXPECT_GE(system::wait_a_while(all, 40) - start, 40u);
+}
+
+// A close taken from the window's events during a wait sets the quit flag and ends the wait.
+TEST_F(InGameFolder, AWindowClosedDuringTheWaitEndsItWithTheQuitFlag) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Owners& all = owners();
+    sdl::Event close;
+    close.kind = sdl::Event::Kind::Quit;
+    sdl::push_event(close);
+    (void)system::wait_a_while(all, 60'000);
+    EXPECT_EQ(all.system->window.quit.load(), 1u);
+    EXPECT_NE(all.system->window_record.closed, 0);
+    all.system->window.quit = 0;
+    all.system->window_record.closed = 0;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

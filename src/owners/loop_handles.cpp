@@ -1,0 +1,16 @@
+#include "owners/loop_handles.hpp"
+
+namespace zelk::owners {
+
+shell::LoopHandles loop_handles(Owners& owners) {
+    SystemOwner& system = *owners.system;
+    shell::LoopHandles handles;
+    handles.window = &system.window_record;
+    handles.gfx = &owners.picture->gfx;
+    handles.quit = &system.window.quit;
+    handles.clock = &system.clock;
+    handles.language = owners.language.get();
+    return handles;
+}
+
+}  // namespace zelk::owners

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "draw_calls/states/records.hpp"
-#include "scene/polygon/point_records.hpp"
+#include "zelk/core/scene/point_records.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::draw_calls::fans {

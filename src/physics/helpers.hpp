@@ -7,6 +7,14 @@
 
 namespace zelk::physics {
 
+// |v|, exactly (a NaN stays NaN).
+inline float magnitude(float v) {
+    return v < 0 ? -v : v;
+}
+inline double magnitude(double v) {
+    return v < 0 ? -v : v;
+}
+
 // Moves the value toward zero by the amount without crossing it; 0 and NaN stay.
 void toward_zero(float& value, float amount);
 

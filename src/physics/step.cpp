@@ -30,10 +30,6 @@ namespace {
 constexpr std::uint32_t probe_room = 64;
 constexpr float side_speed_limit = 15.0f;
 
-Status stand_in(StepContext&) {
-    return ok();
-}
-
 float velocity_length(const CarImage& car) {
     float v[3] = {car.f32(car::velocity), car.f32(car::velocity + 4), car.f32(car::velocity + 8)};
     x87::X87Extended length;
@@ -423,15 +419,6 @@ const std::vector<SubStep>& table() {
 }
 
 }  // namespace
-
-const StepParts& default_parts() {
-    static const StepParts parts = {
-#define ZELK_STEP_PART_STAND_IN(name) stand_in,
-        ZELK_STEP_PARTS(ZELK_STEP_PART_STAND_IN)
-#undef ZELK_STEP_PART_STAND_IN
-    };
-    return parts;
-}
 
 SubStepTable sub_steps() {
     static_assert(sub_step_count == 40);

@@ -38,6 +38,19 @@ class PhysicsTest : public ::testing::Test {
         fn(image);
     }
 
+    // The car's orientation and its turn matrix as the identity.
+    void level_car() {
+        car([](CarImage c) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                c.set_f32(car::orientation + 20 * k, 1.0f);
+                c.set_f32(car::turn_matrix + 20 * k, 1.0f);
+            }
+        });
+    }
+    float body_field(std::size_t n, std::size_t field) {
+        return work([&](CarWork& w) { return w.record.f32(record::body(n) + field); });
+    }
+
     // The race record's game mode.
     void set_game_mode(std::int32_t mode) {
         session_->race_shared.write()->set_i32(sections::race_shared::game_mode, mode);

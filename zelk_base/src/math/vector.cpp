@@ -163,4 +163,8 @@ void project_to_screen(double out[3], std::span<const float, view_words> view, d
     out[2] = (Value(view[15]) - Value(b) * s).f64();
 }
 
+float sum4_scaled(float a, float b, float c, float d, float k) {
+    return ((((Value(a) + b) + c) + d) * k).f32();
+}
+
 }  // namespace zelk::effects

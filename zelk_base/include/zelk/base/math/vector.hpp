@@ -80,6 +80,9 @@ using race::products_difference;
 // p0*q0 + (p1*q1 + p2*q2).
 double dot3(const double p[3], const double q[3]);
 
+// f32 of (((a + b) + c) + d) * k.
+float sum4_scaled(float a, float b, float c, float d, float k);
+
 // v = v / |v| in place, by the reciprocal of the length.
 void normalise_vector(float v[3]);
 

@@ -54,6 +54,26 @@ inline constexpr std::size_t engine_drag = 4240;        // 5.0
 inline constexpr std::size_t drag_per_revs = 4244;      // 0.005
 inline constexpr std::size_t highest_revs_factor = 4248;  // 1.2
 inline constexpr std::size_t step_length = 4260;        // 0.01
+// The car's wheels, turning and contacts.
+inline constexpr std::size_t floor_allowance = 3956;       // 0.01: a contact's least closing speed
+inline constexpr std::size_t reverse_slip_cap = 3988;      // 2.0
+inline constexpr std::size_t brake_slide_gain = 4068;      // 1.5
+inline constexpr std::size_t side_force_gain = 4064;       // 0.25 (the quarter)
+inline constexpr std::size_t share_floor = 4080;           // 0.1
+inline constexpr std::size_t turn_across = 4160;           // 0.85
+inline constexpr std::size_t turn_up = 4164;               // 0.75: also the turn inertia divisor
+inline constexpr std::size_t turn_along = 4168;            // 2.5
+inline constexpr std::size_t spin_gain = 4172;             // 7.5
+inline constexpr std::size_t spin_fade_speed = 4176;       // 5.0
+inline constexpr std::size_t slip_limit = 4180;            // 10.0
+inline constexpr std::size_t rolling_cap = 4192;           // 2.5
+inline constexpr std::size_t slide_scale = 4196;           // 0.05
+inline constexpr std::size_t excess_slide_gain = 4200;     // 0.5
+inline constexpr std::size_t length_height_factor = 4204;  // 0.5
+inline constexpr std::size_t side_skid_threshold = 4208;   // 1.5
+inline constexpr std::size_t wheel_skid_threshold = 4212;  // 0.1
+inline constexpr std::size_t handbrake_fade_speed = 4224;  // 2.0
+inline constexpr std::size_t handbrake_gain = 4228;        // 0.25
 }  // namespace constants
 
 }  // namespace zelk

@@ -68,7 +68,35 @@ inline constexpr std::size_t exponent_roots = word(718);  // 256 f32
 static_assert(exponent_roots + 256 * 4 == size);
 }  // namespace arithmetic_tables
 
+// The force readouts: what the car felt during its step, for readers outside the step.
+namespace force_readouts {
+inline constexpr std::size_t front_slip = 0;     // wgripzf
+inline constexpr std::size_t rear_slip = 4;      // wgripzb
+inline constexpr std::size_t front_traction = 8;  // gripzf
+inline constexpr std::size_t rear_traction = 12;  // gripzb
+inline constexpr std::size_t side_grip_used = 16;  // usegripx
+inline constexpr std::size_t excess_slide = 20;
+inline constexpr std::size_t front_applied = 24;  // ugrpzf
+inline constexpr std::size_t rear_applied = 28;   // ugrpzb
+inline constexpr std::size_t force_x = 32;
+inline constexpr std::size_t force_xu = 36;
+inline constexpr std::size_t force_z = 40;
+inline constexpr std::size_t wheel_load = 44;     // force r
+inline constexpr std::size_t body_load = 48;      // force d
+inline constexpr std::size_t size = 52;
+}  // namespace force_readouts
+
+// The load factor record: its f32 at byte 12 scales the car's weight.
+namespace load_factor {
+inline constexpr std::size_t factor = 12;
+inline constexpr std::size_t size = 16;
+}  // namespace load_factor
+
 using ArithmeticTables = Image<arithmetic_tables::size>;
+using ForceReadouts = Image<force_readouts::size>;
+using LoadFactor = Image<load_factor::size>;
+// The turn-rate remainder: what the yaw spin kept short of its wanted value (f32 bits).
+using TurnRemainder = Image<4>;
 using EngineParameters = Image<engine_parameters::size>;
 using ProbeRecord = Image<probe_record::size>;
 

@@ -64,6 +64,9 @@ struct Session {
     InlineSection<sections::EngineParameters> engine_parameters;
     InlineSection<sections::ProbeRecord> probe_record;
     InlineSection<sections::ArithmeticTables> arithmetic_tables;
+    InlineSection<sections::ForceReadouts> force_readouts;
+    InlineSection<sections::LoadFactor> load_factor;
+    InlineSection<sections::TurnRemainder> turn_remainder;
     // The race's inline cells (race_cells.hpp).
     race::RaceCells race;
 

@@ -1,7 +1,10 @@
 #include "system/start/settings_step.hpp"
 
 #include "saves/damaged_notice.hpp"
+#include "owners/access.hpp"
+#include "settings/driver_names.hpp"
 #include "settings/read_settings.hpp"
+#include "settings/settings_text.hpp"
 
 namespace zelk::settings {
 
@@ -22,6 +25,25 @@ Status read_settings(Owners& owners) {
         saves::damaged_notice(damaged_file_text, file, reason);
     };
     return read_settings_text(write_home, report);
+}
+
+Status read_driver_names(Owners& owners) {
+    auto text = read_settings_file("var\\name.cfg");
+    if (!text) return text.error();
+    if (!*text) return ok();
+    const DriverEntries entries = ZELK_TRY(parse_driver_names(**text));
+    strings::StringsOwner& strings = owners.language->strings;
+    auto block = strings.driver_names.write();
+    auto key_text = strings.driver_key_text.write();
+    // The two numbers are the words after the driver's name entry.
+    constexpr std::size_t number_words[] = {4, 8};
+    return system::owner::write(owners.players->drivers, [&](DriversTable& drivers) {
+        const DriverTargets targets{block->all_mut(), key_text->all_mut(),
+                                    [&](std::size_t driver, std::size_t field, std::uint32_t value) {
+                                        drivers.set_u32(driver * driver_record_size + number_words[field], value);
+                                    }};
+        return apply_driver_names(entries, targets);
+    });
 }
 
 }  // namespace zelk::settings

@@ -9,4 +9,8 @@ namespace zelk::settings {
 // Reads var\tov.cfg into the game variables; a damaged text is reported once as a damaged file.
 Status read_settings(Owners& owners);
 
+// Part 3 of the game-data load: var\name.cfg's names and numbers into the driver-name block and
+// the drivers' records. A missing file changes nothing.
+Status read_driver_names(Owners& owners);
+
 }  // namespace zelk::settings

@@ -22,6 +22,7 @@
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "saves/options_file.hpp"
+#include "saves/options_state.hpp"
 #include "owners/access.hpp"
 #include "system/start/settings_step.hpp"
 #include "shell/window/game_proper.hpp"
@@ -302,7 +303,15 @@ Status system::load_game_data(Owners& owners) {
     }));
     // Part 2: var\tov.cfg again, so that its keys override the options.
     ZELK_TRY(settings::read_settings(owners));
-    for (std::uint32_t piece = 3; piece <= 4; ++piece) ZELK_TRY(options::load_piece(owners, piece, 0));
+    // The kept option `runs` counts this start, after the options were loaded.
+    {
+        auto model = ZELK_TRY(saves::options_from_pieces());
+        ++model.kept.runs;
+        ZELK_TRY(saves::options_state::read_option_bytes(model));
+    }
+    // Part 3: the driver names.
+    ZELK_TRY(settings::read_driver_names(owners));
+    ZELK_TRY(options::load_piece(owners, 4, 0));
     PlayersOwner& players = *owners.players;
     if (players.state == 0) {
         ZELK_TRY(options::load_piece(owners, 5, 0));

@@ -32,6 +32,8 @@ using LexiconRef = std::shared_ptr<const LexiconBytes>;
 
 struct StringsOwner {
     PlainBuffer<driver_names_size> driver_names;
+    // The driver names text's last key, "name" and three digits, as the driver-name block keeps it.
+    PlainBuffer<8> driver_key_text;
     InlineSection<std::uint32_t> locale_word;
     InlineSection<Image<locale_record_size>> locale_record;
     // The current language's added texts (none: English only), and the English texts every

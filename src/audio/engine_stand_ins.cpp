@@ -3,14 +3,10 @@
 #include "audio/mixer.hpp"
 #include "audio/buffer_voices.hpp"
 #include "audio/commands.hpp"
-#include "audio/sample_store.hpp"
 #include "audio/streams.hpp"
 #include "audio/thread_state.hpp"
 
 namespace zelk::audio {
-
-void empty_sample_data(AudioThreadState&) {}
-void clear_sample_facts(AudioThreadState&) {}
 
 Status stop_and_release_streams(AudioThreadState&) {
     return ok();
@@ -29,15 +25,5 @@ void reset_channels(AudioThreadState& state) {
     clear_channels(state);
 }
 
-Status play_decision(AudioThreadState&, const AudioCommand&) {
-    return ok();
-}
-Status load_sample_list(AudioThreadState&, const SoundSetSources&, const AudioCommand&) {
-    return ok();
-}
-Status buffer_voices_pass(AudioThreadState&) {
-    return ok();
-}
-void stray_voice_check(AudioThreadState&) {}
 
 }  // namespace zelk::audio

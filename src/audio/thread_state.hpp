@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "audio/sample_data.hpp"
 #include "audio/sound_modes.hpp"
 #include "audio/voices.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
@@ -48,6 +49,10 @@ struct AudioThreadState {
     OutputFormat output_format;
     SoftwareMix mix;
 
-    VoicePool pool;};
+    VoicePool pool;
+
+    SampleDataStore sample_data;
+    WavInfo wav;  // the last file read
+};
 
 }  // namespace zelk::audio

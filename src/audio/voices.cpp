@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include "audio/sample_store.hpp"
 #include "audio/thread_state.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -119,7 +118,7 @@ Status stop_all_voices(AudioThreadState& state) {
     }
     state.device.voices_created.store(0);
     for (auto& first : state.shared.first_voice) first.store(0);
-    clear_sample_facts(state);
+    clear_sample_facts(state.shared);
     for (MixerChannel& channel : state.pool.channels) {
         channel.voice = 0;
         channel.in_use = 0;

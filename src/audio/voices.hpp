@@ -89,6 +89,32 @@ MixerChannel& channel_at(AudioThreadState& state, std::uint32_t id);
 Result<std::vector<std::uint32_t>> list_voices(AudioThreadState& state, std::uint32_t first);
 std::unordered_set<std::uint32_t> voice_list_set(AudioThreadState& state, std::uint32_t first);
 
+// The outcome of choosing a voice for a new sound.
+struct TakenVoice {
+    enum class Kind { None, NewChannel, Steal } kind = Kind::None;
+    std::uint32_t voice = 0;
+    std::uint32_t channel = 0;      // a new channel
+    std::uint32_t victim = 0;       // a steal: the voice whose channel is taken
+    std::uint32_t predecessor = 0;  // the victim's predecessor on the playing list, 0 at the head
+};
+// A free voice of the sample's chain with a channel: a free channel up to the limit, or the
+// channel of the playing voice of the lowest priority when it is strictly lower than the new one's.
+Result<TakenVoice> take_voice(AudioThreadState& state, std::uint32_t first_voice);
+// The voice goes to the head of the playing list, started, holding its channel.
+void start_voice(AudioThreadState& state, std::uint32_t voice);
+// The voice lets its channel go and moves from the playing list (after the predecessor, 0 at the
+// head) to the head of the stopping list.
+void stop_voice(AudioThreadState& state, std::uint32_t voice, std::uint32_t predecessor);
+// Volume, pan and rate from a sample command and the voice's row, with the change marks.
+void set_voice_params(AudioThreadState& state, Voice& voice, const AudioCommand& command);
+// The software mix's channels brought up to date from the voices (with update), and the voices
+// whose channels ran out moved to the stopping list.
+void update_channels(AudioThreadState& state, bool update);
+
+enum class BufferOp { Rate, Volume, Pan, Rewind, Play };
+// A voice's own platform buffer follows its rate, volume or pan, rewinds or plays.
+Status voice_buffer_op(const Voice& voice, BufferOp op);
+
 // Logs "audio: {action} failed ({code})" for a platform call that did not succeed.
 void log_failed(std::string_view action, std::uint8_t code);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 
+#include "audio/sample_table.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk {
@@ -79,18 +80,6 @@ constexpr std::uint32_t player_two_keys[] = {79, 80, 77, 81, 82, 78, 83, 74, 72,
 constexpr std::uint32_t other_player_keys[] = {44, 45, 102, 107, 57, 105, 104, 38, 39, 46, 25, 40};
 constexpr std::uint32_t car_sample_numbers[] = {214, 213, 211, 212, 210, 235, 233, 232, 227, 228};
 
-// A run of zero-ended texts in a table of a fixed size.
-Bytes name_table(std::size_t size, std::initializer_list<std::string_view> texts) {
-    Bytes table(size, 0);
-    std::size_t at = 0;
-    for (std::string_view text : texts) {
-        if (at + text.size() + 1 > size) panic("a file-name table past its size");
-        std::memcpy(table.data() + at, text.data(), text.size());
-        at += text.size() + 1;
-    }
-    return table;
-}
-
 template <std::size_t N>
 void put_text(std::array<char, N>& room, std::string_view text) {
     std::memcpy(room.data(), text.data(), std::min(text.size(), N - 1));
@@ -135,19 +124,10 @@ std::unique_ptr<SoundsOwner> build_sounds() {
 
 std::unique_ptr<AudioOwner> build_audio() {
     auto audio = std::make_unique<AudioOwner>();
-    const auto records = build_sound_records();
-    audio->sample_state.resize(sample_count);
-    audio->sample_values.resize(sample_count);
     for (std::size_t i = 0; i < sample_count; ++i) {
-        std::uint32_t figure;
-        std::memcpy(&figure, records[sound_record_of_sample(i)].data() + 16, 4);
-        audio->sample_values[i] = figure;
+        audio->name_keys[i].store(audio::sample_records_table()[audio::record_of_sample(i)].name_key);
     }
-    audio->sample_names = name_table(3501, {"files\\d\\snd\\misc\\move.wav"});
-    audio->male_count = name_table(3321, {"files\\%speech\\m\\count\\1.wav"});
-    audio->female_count = name_table(3321, {"files\\%speech\\f\\count\\1.wav"});
-    audio->rally_name = name_table(33, {";3files\\%speech\\rally\\rally0.wav"});
-    audio->stage_speech = name_table(4345, {";3files\\%speech\\rally\\st1.wav"});
+    audio->names_store = audio::names_store_bytes();
     return audio;
 }
 
@@ -276,26 +256,21 @@ ViewRecord build_view_record(std::uint32_t view) {
 std::vector<std::array<std::uint8_t, sound_record_size>> build_sound_records() {
     std::vector<std::array<std::uint8_t, sound_record_size>> records(sound_record_count);
     for (std::size_t r = 0; r < sound_record_count; ++r) {
+        const audio::SampleRecord& record = audio::sample_records_table()[r];
         std::uint8_t* at = records[r].data();
-        put_word(at, 1);
-        put_word(at + 8, 1);
-        put_word(at + 16, static_cast<std::uint32_t>(r / 2));  // pairs share their figure
-        put_word(at + 20, 0x11);
-        put_word(at + 24, 1);
-        put_word(at + 28, 0x40);
-        const float gain = r % 2 == 0 ? 3.0f : 6.0f;
-        std::memcpy(at + 32, &gain, 4);
-        put_word(at + 36, 0x40);
-        put_word(at + 44, 44100);
-        at[48] = 3;
+        const std::uint32_t words[] = {static_cast<std::uint32_t>(record.kind), static_cast<std::uint32_t>(record.sound),
+                                       record.rate_class, 0, record.name_key, static_cast<std::uint32_t>(record.priority),
+                                       record.voices, record.amplification, 0, record.volume,
+                                       static_cast<std::uint32_t>(record.pan), static_cast<std::uint32_t>(record.rate),
+                                       record.group};
+        for (std::size_t w = 0; w < 13; ++w) put_word(at + 4 * w, words[w]);
+        std::memcpy(at + 32, &record.loudness, 4);
     }
     return records;
 }
 
 std::size_t sound_record_of_sample(std::size_t i) {
-    if (i < 461) return i;
-    if (i <= 1084) return (i - 461) % 208;
-    return i - 848;
+    return audio::record_of_sample(i);
 }
 
 std::array<std::uint8_t, path_table_size> build_path_texts() {

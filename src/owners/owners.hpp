@@ -151,6 +151,13 @@ struct SceneOwner {
     scene::SystemTextureTables system_textures;
 };
 
+template <std::size_t N>
+constexpr std::array<std::uint32_t, N> filled_words(std::uint32_t value) {
+    std::array<std::uint32_t, N> words{};
+    words.fill(value);
+    return words;
+}
+
 struct SoundSlot {
     std::uint32_t used = 1;
     std::uint32_t sample = 0;
@@ -173,18 +180,18 @@ struct SoundsOwner {
     std::vector<std::array<std::uint8_t, 64>> records64;
     // The race's sound objects, listeners, per-kind tables and sound clock.
     std::unique_ptr<race::RaceSounds> race_sounds = std::make_unique<race::RaceSounds>();
+    // The sound sets store (ten sections of sample lists that the audio thread loads from) and the
+    // ten-entry sample list beside it; -1 ends a list. Their values come with the game's data:
+    // until it is read they hold empty lists.
+    std::array<std::uint32_t, 619> sets_store = filled_words<619>(0xFFFFFFFFu);
+    std::array<std::uint32_t, 10> ten_list = filled_words<10>(0xFFFFFFFFu);
 };
 
-// The audio side's shared record (queue, device words, trace switch) with the tables of the
-// samples and their names.
+// The audio side's shared record: the queue, the device words, the trace switch, the samples'
+// name keys, facts and names store.
 struct AudioOwner : audio::AudioShared {
-    std::vector<std::array<std::uint8_t, 16>> sample_state;
-    std::vector<std::uint32_t> sample_values;
-    std::array<std::uint32_t, 4> sixty_fours{64, 64, 64, 64};
-    Bytes sample_names, male_count, female_count, rally_name, stage_speech;
     std::uint32_t sounds_stopped = 0;
-    // The copy of the race-level flag that the audio command queue reads.
-    std::atomic<std::uint32_t> race_level{0};
+    // (The race-level flag that the audio command queue reads is the shared record's trace switch.)
 };
 
 struct ControlBlock {
@@ -351,7 +358,7 @@ namespace owners {
 
 Owners construct_owners();
 ViewRecord build_view_record(std::uint32_t view);
-// The 461 built-in sound records of 52 bytes.
+// The 461 sound records as 52-byte rows of thirteen words.
 std::vector<std::array<std::uint8_t, sound_record_size>> build_sound_records();
 // The sound record whose figure sample i takes.
 std::size_t sound_record_of_sample(std::size_t sample);

@@ -108,8 +108,8 @@ TEST(Owners, SamplesTakeTheirSoundRecords) {
                                                          {669, 0}, {1084, 207}, {1085, 237}, {1274, 426}};
     for (auto [sample, record] : cases) EXPECT_EQ(owners::sound_record_of_sample(sample), record) << sample;
     const AudioOwner& audio = *built().audio;
-    EXPECT_EQ(audio.sample_values[1085], 237u / 2);
-    const std::string first(reinterpret_cast<const char*>(audio.sample_names.data()));
+    EXPECT_EQ(audio.name_keys[1085].load(), 3514u);  // the male co-driver's first count
+    const std::string first(reinterpret_cast<const char*>(audio.names_store.data()));
     EXPECT_EQ(first, "files\\d\\snd\\misc\\move.wav");
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "zelk/base/error.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
@@ -37,10 +38,28 @@ struct SoundModeChoice {
     std::array<std::uint8_t, 3> kept{};  // carried over unchanged
 };
 
-// A stream's value shared with the audio thread, under a lock of its own.
+// What the audio thread publishes of a sample's prepared data, under the sample's own lock.
+struct SampleFacts {
+    mutable std::mutex lock;
+    std::uint32_t known = 0, rate = 0, format = 0, frames = 0;
+};
+
+// A stream (speech or tune) that the audio thread refills from its file every turn, under a lock
+// of its own: the game thread reads the tune's volume.
+struct StreamState {
+    std::uint8_t playing = 0;
+    std::int32_t volume = 64;  // 0..64, an index of the volume table
+    std::uint32_t buffer = 0;  // platform buffer handle
+    std::uint32_t file = 0;    // open file id
+    std::uint32_t last_play_position = 0, write_position = 0;
+    std::uint32_t format = 0;
+    std::uint32_t buffer_size = 65536;
+    std::uint32_t chunk = 32768;
+    std::int32_t silence_budget = 32768;  // bytes of silence still to write after the file's end
+};
 struct StreamValue {
     std::mutex lock;
-    std::uint32_t value = 0;
+    StreamState value;
 };
 
 struct SoundDeviceState {
@@ -68,6 +87,16 @@ struct AudioShared {
     // For each sample number, the first voice prepared for it (0 = none), which the audio thread
     // publishes.
     std::array<std::atomic<std::uint32_t>, sample_count> first_voice{};
+    // For each sample number, the name key of its file in the names store; the race load
+    // rewrites the speech samples' keys.
+    std::array<std::atomic<std::uint32_t>, sample_count> name_keys{};
+    // For each sample number, what the audio thread published of its prepared data.
+    std::array<SampleFacts, sample_count> facts;
+    // The front end's master volume, then the volume of the menu sounds (group 1) and groups 2, 3.
+    std::atomic<std::int32_t> front_end_master_volume{64};
+    std::array<std::atomic<std::int32_t>, 3> group_volumes{64, 64, 64};
+    // The sound names store: the file names the name keys point into, fixed once built.
+    std::vector<std::uint8_t> names_store;
 };
 
 // The quality base words, indexed by quality 0..3.

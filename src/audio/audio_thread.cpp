@@ -14,8 +14,6 @@
 #include "audio/thread_state.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "logfile/game_log.hpp"
-#include "owners/owners.hpp"
-#include "shell/window/game_clock.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 
@@ -63,14 +61,14 @@ Status end_sequence(AudioThreadState& state) {
 
 // The start up to the turns: the sample memory, the probe of the device, the choice of the modes
 // and the opening for good. Gives whether the thread goes on to its turns.
-Result<bool> start(AudioThreadState& state, SystemOwner& system) {
+Result<bool> start(AudioThreadState& state, const ThreadInputs& inputs) {
     SoundDeviceState& device = state.device;
     game_line("AUDIOTDB:START");
     if (device.audio_off.load() != 0) return false;
     const std::uint64_t kilobytes = device.wavheapsize.load();
     ZELK_TRY(replace_sample_memory(state, 0, kilobytes == 0 ? 1024 : kilobytes * 1024));
     device.flags.store(modes::standard);
-    const bool opened = ZELK_TRY(open_sound(state, system.window.focus));
+    const bool opened = ZELK_TRY(open_sound(state, *inputs.focus));
     if (opened) {
         ZELK_TRY(set_up_primary_buffer(state));
         ZELK_TRY(set_up_output(state, device.flags.load()));
@@ -94,19 +92,19 @@ Result<bool> start(AudioThreadState& state, SystemOwner& system) {
     }
     device.flags.store(0);
     if (device.race_sound_mode.load() == 0) return false;
-    ZELK_TRY(reopen_sound(state, system.window.focus, device.menu_sound_mode.load()));
+    ZELK_TRY(reopen_sound(state, *inputs.focus, device.menu_sound_mode.load()));
     set_priority(true);
     return true;
 }
 
 // One turn after its wait; gives whether the quit flag ends the thread.
-Status run_turn(AudioThreadState& state, SystemOwner& system, const SoundSetSources& sources) {
+Status run_turn(AudioThreadState& state, const ThreadInputs& inputs) {
     const bool timed = profiler_switch().load() != 0;
     const auto began = std::chrono::steady_clock::now();
     ZELK_TRY(play_stream_sample(state, 0, 0, 1));
     ZELK_TRY(tune_command(state, 0, 0, 0, 1));
     ZELK_TRY(take_commands(state.shared.queue, [&](const AudioCommand& command) {
-        return carry_out(state, system, sources, command);
+        return carry_out(state, inputs, command);
     }));
     const std::uint32_t flags = state.device.flags.load();
     if ((flags & modes::own_buffers) != 0) {
@@ -160,18 +158,17 @@ Status replace_sample_memory(AudioThreadState& state, int buffer, std::uint64_t 
     return ok();
 }
 
-Status carry_out(AudioThreadState& state, SystemOwner& system, const SoundSetSources& sources,
-                 const AudioCommand& command) {
+Status carry_out(AudioThreadState& state, const ThreadInputs& inputs, const AudioCommand& command) {
     switch (static_cast<CommandKind>(command.u32(0))) {
         case CommandKind::PlaySampleOwnVolume:
         case CommandKind::PlaySample:
             return play_decision(state, command);
         case CommandKind::SoundSet:
-            return load_sample_list(state, sources, command);
+            return load_sample_list(state, inputs.sources, command);
         case CommandKind::StopAllVoices:
             return stop_all_voices(state);
         case CommandKind::ReopenSound:
-            return reopen_sound(state, system.window.focus, command.u32(4));
+            return reopen_sound(state, *inputs.focus, command.u32(4));
         case CommandKind::ReleaseVoices:
             return release_all_voices(state);
         case CommandKind::MasterVolume:
@@ -190,28 +187,27 @@ Status carry_out(AudioThreadState& state, SystemOwner& system, const SoundSetSou
     }
 }
 
-Status run_audio_thread(AudioShared& shared, SystemOwner& system, SoundsOwner& sounds) {
+Status run_audio_thread(AudioShared& shared, const ThreadInputs& inputs) {
     // A second audio thread leaves at once: the end sequence would silence the one that runs.
     if (audio_running().exchange(1) != 0) return ok();
     auto state = std::make_unique<AudioThreadState>(shared);
-    const SoundSetSources sources{&sounds, &system.window.quit};
-    auto turns = start(*state, system);
+    auto turns = start(*state, inputs);
     if (!turns.ok()) {
         audio_running().store(0);
         return turns.error();
     }
     if (*turns) {
-        std::uint32_t last_turn = system::milliseconds(system.clock);
+        std::uint32_t last_turn = inputs.milliseconds();
         while (true) {
-            const std::uint32_t now = system::milliseconds(system.clock);
+            const std::uint32_t now = inputs.milliseconds();
             const std::int32_t left = static_cast<std::int32_t>(last_turn + turn_ms - now);
             last_turn = now;
             wait_between_turns(shared.queue, std::chrono::milliseconds(std::max(left, 1)));
-            if (Status turned = run_turn(*state, system, sources); !turned.ok()) {
+            if (Status turned = run_turn(*state, inputs); !turned.ok()) {
                 audio_running().store(0);
                 return turned;
             }
-            if (system.window.quit.load() != 0) break;
+            if (inputs.quit->load() != 0) break;
         }
     }
     Status ended = end_sequence(*state);

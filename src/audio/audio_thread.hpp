@@ -6,26 +6,31 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "audio/commands.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 
-namespace zelk {
-struct SystemOwner;
-}
-
 namespace zelk::audio {
 
 struct AudioThreadState;
 
+// What the thread reads of the rest of the game: the game clock, the quit flag, the window's
+// focus (the sound is audible while it is set) and the lists a sound-set command loads from.
+struct ThreadInputs {
+    std::function<std::uint32_t()> milliseconds;
+    const std::atomic<std::uint32_t>* quit = nullptr;
+    const std::atomic<std::uint32_t>* focus = nullptr;
+    SoundSetSources sources;
+};
+
 // The whole thread, from its start line to its end sequence; an error ends the program through
 // the worker start.
-Status run_audio_thread(AudioShared& shared, SystemOwner& system, SoundsOwner& sounds);
+Status run_audio_thread(AudioShared& shared, const ThreadInputs& inputs);
 
 // One command as the thread carries it out.
-Status carry_out(AudioThreadState& state, SystemOwner& system, const SoundSetSources& sources,
-                 const AudioCommand& command);
+Status carry_out(AudioThreadState& state, const ThreadInputs& inputs, const AudioCommand& command);
 
 // The sample memory: a zeroed block of n bytes rounded for the memory list, held in shared sample
 // buffer 0 or 1; a clear error when n is past 4 GiB or cannot be had.

@@ -4,7 +4,6 @@
 #include "audio/fill_buffer.hpp"
 #include "audio/sample_data.hpp"
 #include "audio/thread_state.hpp"
-#include "owners/owners.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 
 namespace zelk::audio {
@@ -20,7 +19,7 @@ Result<ListSource> list_of(const SoundSetSources& sources, const AudioCommand& c
     const std::uint32_t number = command.u32(set_fields::number);
     switch (static_cast<ListKind>(command.u8(set_fields::list_kind))) {
         case ListKind::TenEntryList:
-            return ListSource([list = sources.sounds->ten_list](std::uint32_t n) -> std::optional<std::uint32_t> {
+            return ListSource([list = *sources.ten_list](std::uint32_t n) -> std::optional<std::uint32_t> {
                 if (n >= list.size()) return std::nullopt;
                 return list[n];
             });
@@ -30,7 +29,7 @@ Result<ListSource> list_of(const SoundSetSources& sources, const AudioCommand& c
             if (number >= set_section_sizes[section]) {
                 host_hooks::report_refused("audio::sets_store_entry", "an entry past its section's size");
             }
-            const auto& store = sources.sounds->sets_store;
+            const auto& store = *sources.sets_store;
             return ListSource([&store, section, number](std::uint32_t n) -> std::optional<std::uint32_t> {
                 std::uint64_t at = std::uint64_t{number} + n;
                 std::size_t s = section;

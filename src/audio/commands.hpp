@@ -1,15 +1,12 @@
 // What the audio thread does with the commands that start and load sounds.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
 #include "zelk/base/error.hpp"
 #include "zelk/core/audio/audio_command.hpp"
-
-namespace zelk {
-struct SoundsOwner;
-}
 
 namespace zelk::audio {
 
@@ -17,7 +14,8 @@ struct AudioThreadState;
 
 // Where a sound-set command finds its lists: the sound sets store and the ten-entry sample list.
 struct SoundSetSources {
-    SoundsOwner* sounds = nullptr;
+    const std::array<std::uint32_t, 619>* sets_store = nullptr;
+    const std::array<std::uint32_t, 10>* ten_list = nullptr;
     const std::atomic<std::uint32_t>* quit = nullptr;  // the list load stops between samples when set
 };
 

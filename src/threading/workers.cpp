@@ -6,6 +6,7 @@
 #include "fatal/worker_link.hpp"
 #include "logfile/game_log.hpp"
 #include "audio/audio_thread.hpp"
+#include "shell/window/game_clock.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "standalone/thread_number.hpp"
@@ -20,7 +21,11 @@ Status run_body(sync::WorkerKind kind, const sync::WorkerStartRecord* given) {
     if (kind != sync::WorkerKind::Audio) return stand_in::run_worker_body(static_cast<int>(kind), *given->system);
     // The busy mark tells the shut-down that the audio worker's body still runs.
     sync::set_worker_busy(kind, true);
-    Status ran = audio::run_audio_thread(*given->audio, *given->system, *given->sounds);
+    SystemOwner& system = *given->system;
+    const audio::ThreadInputs inputs{[&system] { return system::milliseconds(system.clock); }, &system.window.quit,
+                                     &system.window.focus,
+                                     {&given->sounds->sets_store, &given->sounds->ten_list, &system.window.quit}};
+    Status ran = audio::run_audio_thread(*given->audio, inputs);
     sync::set_worker_busy(kind, false);
     return ran;
 }

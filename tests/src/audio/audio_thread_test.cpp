@@ -16,7 +16,9 @@ TEST(AudioThread, ASecondThreadLeavesAtOnceTouchingNothingShared) {
     shared.device.flags = 0x11221;
     send_audio_command(shared, play_sample(1));
     audio_running() = 1;  // one runs already
-    EXPECT_TRUE(run_audio_thread(shared, *system, *sounds).ok());
+    const ThreadInputs inputs{[] { return 0u; }, &system->window.quit, &system->window.focus,
+                              {&sounds->sets_store, &sounds->ten_list, &system->window.quit}};
+    EXPECT_TRUE(run_audio_thread(shared, inputs).ok());
     EXPECT_EQ(audio_running().load(), 1);
     EXPECT_EQ(shared.device.audio_off.load(), 0u);
     EXPECT_EQ(shared.device.flags.load(), 0x11221u);
@@ -46,10 +48,11 @@ TEST(AudioThread, MasterVolumeIsStoredOnlyWhenNotNegative) {
     auto sounds = std::make_unique<SoundsOwner>();
     AudioShared shared;
     AudioThreadState state(shared);
-    const SoundSetSources sources{sounds.get(), &system->window.quit};
-    ASSERT_TRUE(carry_out(state, *system, sources, master_volume(40)).ok());
+    const ThreadInputs inputs{[] { return 0u; }, &system->window.quit, &system->window.focus,
+                              {&sounds->sets_store, &sounds->ten_list, &system->window.quit}};
+    ASSERT_TRUE(carry_out(state, inputs, master_volume(40)).ok());
     EXPECT_EQ(shared.device.master_volume.load(), 40u);
-    ASSERT_TRUE(carry_out(state, *system, sources, master_volume(-1)).ok());
+    ASSERT_TRUE(carry_out(state, inputs, master_volume(-1)).ok());
     EXPECT_EQ(shared.device.master_volume.load(), 40u);
 }
 

@@ -13,7 +13,7 @@
 #include "audio/thread_state.hpp"
 #include "error_dialog/notices.hpp"
 #include "files/paths/resolve_path.hpp"
-#include "install/steps/directories.hpp"
+#include "files/paths/directories.hpp"
 #include "owners/owners.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/wav_files.hpp"
@@ -64,10 +64,11 @@ protected:
         return std::string(sample_name(shared->names_store, shared->name_keys[sample]).value());
     }
     void write_sample(std::size_t sample, const std::vector<std::uint8_t>& bytes) { write_file(name_of(sample), bytes); }
-    Status carry(const AudioCommand& command) {
-        const SoundSetSources sources{sounds.get(), &system->window.quit};
-        return carry_out(*state, *system, sources, command);
+    ThreadInputs inputs() {
+        return {[] { return 0u; }, &system->window.quit, &system->window.focus,
+                {&sounds->sets_store, &sounds->ten_list, &system->window.quit}};
     }
+    Status carry(const AudioCommand& command) { return carry_out(*state, inputs(), command); }
 };
 
 }  // namespace zelk::audio

@@ -84,12 +84,17 @@ TEST(AudioQueue, DrainedMeansAfterTheWholeTurn) {
     std::thread audio_thread([&] { wait_between_turns(shared.queue, std::chrono::hours(1)); });
     while (!wait_audio_drained(shared, 10'000'000)) {
     }
-    // A command with a waiter wakes the sleeping thread at once, which goes into its turn.
+    // A command with a waiter wakes the sleeping thread, which goes into its turn; the queue is
+    // not drained while nobody takes the command. (The thread wakes only while someone waits,
+    // so the waits go on until it has woken.)
     send_audio_command(shared, play_sample(1));
-    EXPECT_FALSE(wait_audio_drained(shared, 1'000'000));
+    bool in_turn = false;
+    while (!in_turn) {
+        EXPECT_FALSE(wait_audio_drained(shared, 10'000'000));
+        std::lock_guard hold(shared.queue.lock);
+        in_turn = shared.queue.busy;
+    }
     audio_thread.join();
-    std::lock_guard hold(shared.queue.lock);
-    EXPECT_TRUE(shared.queue.busy);
 }
 
 TEST(AudioQueue, AnIdleThreadWithAnEmptyRingIsDrained) {

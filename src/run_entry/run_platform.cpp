@@ -22,8 +22,10 @@
 #include "system/command_line/command_line.hpp"
 #include "system/start/start_up.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/base/memory/main_thread.hpp"
 #include "zelk/base/program_log.hpp"
 #include "zelk/platform/platform_hooks.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/instance_folder.hpp"
 #include "zelk/platform/run_entry/picker.hpp"
@@ -100,7 +102,10 @@ std::uint32_t take_lock_and_instance(const system::RunSwitches& switches) {
 
 void run_platform(std::string log_name, std::uint32_t frame_count) {
     platform_hooks::install(fatal::platform_hook_bodies());
+    session::set_main_thread();
     run_entry::set_frame_count(frame_count);
+    // The one data-parallel pool is made now with its default threads, before any loop needs it.
+    (void)pool::worker_count();
     if (run_entry::start_controllers()) {
         if (auto started = platform_hooks::get().controllers_started_hook) started();
     } else {

@@ -217,7 +217,6 @@ std::unique_ptr<SavesOwner> build_saves() {
             lists[r].put_bytes(row * saves::best_time_row_size,
                                std::span(best).subspan(8 + row * 160 + 4, saves::best_time_row_size));
     saves->best_times_store = std::make_unique<saves::BestTimesStore>(absent, lists);
-    for (std::uint32_t n = 0; n < 10; ++n) saves->auto_order[n] = n;
     return saves;
 }
 

@@ -30,6 +30,7 @@
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
+#include "zelk/core/saves/slot_store.hpp"
 
 namespace zelk {
 
@@ -323,12 +324,10 @@ struct SavesOwner {
     // The rally lists' first contents: two words, then twenty entries of 40 words, each a word
     // before a best-time row.
     std::array<Bytes, 6> best_times;
-    std::uint32_t auto_count = 10;
-    std::array<std::uint32_t, 10> auto_order{};
-    Flagged<std::array<std::array<char, 32>, 100>> slot_names;
+    // The slot lists, the save buffer and the automatic files' order.
+    saves::SlotStore slots;
     std::int32_t minus_one = -1;
     std::uint32_t save_notice = 0;
-    std::array<std::uint8_t, 32768> savegame{};
 };
 
 // The thirteen members in their fixed order.

@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "fatal/refuse.hpp"
-#include "files/open/open_files.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "saves/auto_slots.hpp"
+#include "saves/event_state_stand_in.hpp"
+#include "zelk/core/files/paths.hpp"
 #include "saves/local_time.hpp"
+#include "stand_ins/subsystems.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk {
@@ -16,24 +17,18 @@ std::uint32_t saves::pack_local_time(std::uint32_t year, std::uint32_t month, st
 }
 
 std::string files::paths::auto_file_name(std::uint32_t number) {
-    return fmt::format("savedata\\savegame\\auto{}", number);
+    return auto_file_name(true, number);
 }
 
 Result<std::string> saves::save_progress_automatically(Owners& owners) {
-    if (!options::auto_save_progress()) return std::string();
-    SavesOwner& saves = *owners.saves;
-    const std::uint32_t slot = choose_auto_slot(saves);
-    const std::uint32_t stamp = os::packed(os::local_time());
-    ZELK_TRY(write_auto_save(saves, slot, stamp));
-    ZELK_TRY(menu::state_store::build_savegame(owners, slot, stamp));
-    const std::string name = files::paths::auto_file_name(slot);
-    files::SaveResult saved = ZELK_TRY(files::save_from(name, saves.savegame));
-    if (!saved.opened) return Error::bad_input(fmt::format("{} cannot be opened", name));
-    if (saved.count < saves.savegame.size()) {
-        logfile::write_program_line(fmt::format("saves: the auto saved game {} was not written", name));
-    }
-    saves.save_notice = 0;
-    return auto_save::auto_slot_name(slot);
+    const SaveHead head = menu::state_store::save_head(owners);
+    const std::optional<std::uint32_t> number =
+        ZELK_TRY(auto_slots::write_auto_savegame(owners, head, menu::state_store::auto_name_sources(owners)));
+    if (!number) return std::string();
+    owners.saves->save_notice = 0;
+    const std::string name = files::paths::auto_file_name(*number);
+    logfile::write_program_line("saves::save_progress_automatically: " + name);
+    return name;
 }
 
 }  // namespace zelk

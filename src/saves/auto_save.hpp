@@ -14,7 +14,8 @@ namespace zelk::saves {
 std::uint32_t pack_local_time(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
                               std::uint32_t minute);
 
-// Gives the automatic slot's name, or nothing when the option is off; a failed step's error.
+// The automatic saved game of the event's progress: gives the written file's game path (its line in
+// the program log names it), or nothing when the option is off; a failed step's error.
 Result<std::string> save_progress_automatically(Owners& owners);
 
 }  // namespace zelk::saves

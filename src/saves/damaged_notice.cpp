@@ -14,8 +14,9 @@ void damaged_notice(std::uint16_t text_id, std::string_view slot_text, std::stri
 }
 
 namespace auto_slots {
-std::string slot_number_text(std::uint32_t slot) {
-    return std::to_string(slot < 100 ? slot + 1 : slot - 99);
+std::string slot_number_text(std::uint32_t slot, bool saved_games) {
+    if (slot >= 100 && slot - 100 < (saved_games ? 10u : 20u)) return fmt::format("auto {}", slot - 99);
+    return std::to_string(std::uint64_t{slot} + 1);
 }
 }  // namespace auto_slots
 

@@ -16,10 +16,9 @@ inline constexpr std::uint16_t damaged_savegame_text = 0x20E6;
 void damaged_notice(std::uint16_t text_id, std::string_view slot_text, std::string_view reason);
 
 namespace auto_slots {
-// A saved-game slot's number as the player reads it: slot + 1 below 100; from 100 on, the
-// automatic slot's number (slot - 99). STAND-IN for the automatic slots until their name
-// template lands with the automatic saves: the plain number.
-std::string slot_number_text(std::uint32_t slot);
+// A row's number as the player reads it: "auto {}" with row - 99 for the automatic rows (ten of
+// saved games, twenty of replays from row 100), else the decimal of row + 1.
+std::string slot_number_text(std::uint32_t slot, bool saved_games = true);
 }  // namespace auto_slots
 
 }  // namespace zelk::saves

@@ -45,13 +45,14 @@ Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot) {
     const files::LoadResult loaded = ZELK_TRY(read_over(store.savegame_block, path));
     if (!loaded.opened) return SlotState::Empty;
     std::string_view reason;
+    // The head's name record is bytes 16..47; its 31 text bytes are kept and a zero ends them.
     std::array<std::uint8_t, 32> name{};
     {
         const auto block = store.savegame_block.read();
         if (!loaded.ok) reason = not_read;
         else if (loaded.count < savegame_size) reason = cut_short;
         else if (!head_is(block->data(), savegame_magic, savegame_version)) reason = wrong_head;
-        std::memcpy(name.data(), block->data() + 12, 32);
+        std::memcpy(name.data(), block->data() + 16, 31);
     }
     if (!reason.empty()) {
         damaged_notice(damaged_savegame_text, auto_slots::slot_number_text(slot), reason);

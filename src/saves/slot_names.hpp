@@ -9,25 +9,15 @@
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/plain_buffer.hpp"
+#include "zelk/core/saves/slot_store.hpp"
 
 namespace zelk::saves {
 
-inline constexpr std::size_t savegame_size = 32768;
-inline constexpr std::size_t setup_head_size = 72;
 inline constexpr std::uint32_t savegame_version = 332066;
 inline constexpr std::uint32_t setup_version = 0x50000;
 inline constexpr std::string_view savegame_magic = "Q7SG";
 // The car set-up file's magic, the u32 0x55535243 read as bytes, as the menu engine writes it.
 inline constexpr std::string_view setup_magic = "CRSU";
-
-// The parts of the saves store the slot lists use. STAND-IN until the saves store lands.
-struct SlotStore {
-    PlainBuffer<3520> savegame_names;  // 110 names of 32 bytes
-    PlainBuffer<3200> setup_names;     // 100 names of 32 bytes
-    InlineSection<Image<savegame_size>> savegame_block;
-    InlineSection<Image<setup_head_size>> setup_head;
-    std::vector<std::uint64_t> auto_files;  // the numbers of the automatic saved games
-};
 
 enum class SlotState : std::uint8_t { Named = 0, Empty = 1, Damaged = 2 };
 

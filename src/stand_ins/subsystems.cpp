@@ -58,24 +58,8 @@ void options::set_auto_save_progress(bool on) {
     auto_save_on.store(on);
 }
 
-std::uint32_t saves::choose_auto_slot(SavesOwner& saves) {
-    const std::uint32_t slot = saves.auto_order[0];
-    std::rotate(saves.auto_order.begin(), saves.auto_order.begin() + 1, saves.auto_order.end());
-    return slot;
-}
-
-Status saves::write_auto_save(SavesOwner&, std::uint32_t, std::uint32_t) {
-    return ok();
-}
-
-Status menu::state_store::build_savegame(Owners& owners, std::uint32_t slot, std::uint32_t stamp) {
-    std::memcpy(owners.saves->savegame.data(), &slot, 4);
-    std::memcpy(owners.saves->savegame.data() + 4, &stamp, 4);
-    return ok();
-}
-
-std::string auto_save::auto_slot_name(std::uint32_t slot) {
-    return fmt::format("Auto {}", slot);
+std::string settings::default_slot_name(std::uint32_t) {
+    return std::string();
 }
 
 Status net::destroy_dplay(Owners&) {

@@ -39,21 +39,10 @@ namespace zelk::menu {
 Status run_front_end(Owners& owners);
 }  // namespace zelk::menu
 
-namespace zelk::saves {
-// The automatic slot to write next: the first of the slots' order, which then goes to its end.
-std::uint32_t choose_auto_slot(SavesOwner& saves);
-// Records the automatic save of a slot with its packed time.
-Status write_auto_save(SavesOwner& saves, std::uint32_t slot, std::uint32_t stamp);
-}  // namespace zelk::saves
-
-namespace zelk::menu::state_store {
-// Fills the saves owner's 32,768-byte savegame image.
-Status build_savegame(Owners& owners, std::uint32_t slot, std::uint32_t stamp);
-}  // namespace zelk::menu::state_store
-
-namespace zelk::auto_save {
-std::string auto_slot_name(std::uint32_t slot);
-}  // namespace zelk::auto_save
+namespace zelk::settings {
+// The name an empty automatic row shows (none until the settings text's defaults land).
+std::string default_slot_name(std::uint32_t row);
+}  // namespace zelk::settings
 
 namespace zelk::net {
 Status destroy_dplay(Owners& owners);

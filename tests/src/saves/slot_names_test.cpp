@@ -31,11 +31,15 @@ TEST_F(SlotNames, SavedGamesAreNamedEmptyOrDamaged) {
     error_dialog::forget_notices();
     test::ProgramLog log;
     SlotStore store;
-    dir.write("savedata/savegame/svgame03", head("Q7SG", 332066, 12, "Rally one", savegame_size));
-    dir.write("savedata/savegame/svgame04", head("Q7SG", 332066, 12, "Short", savegame_size - 1));
-    dir.write("savedata/savegame/svgame05", head("Q7SG", 332065, 12, "Old", savegame_size));
+    dir.write("savedata/savegame/svgame03", head("Q7SG", 332066, 16, "Rally one", savegame_size));
+    dir.write("savedata/savegame/svgame04", head("Q7SG", 332066, 16, "Short", savegame_size - 1));
+    dir.write("savedata/savegame/svgame05", head("Q7SG", 332065, 16, "Old", savegame_size));
+    // A name of 32 bytes with no zero keeps 31 of them and ends with a zero.
+    dir.write("savedata/savegame/svgame06", head("Q7SG", 332066, 16, std::string(32, 'N'), savegame_size));
     EXPECT_EQ(*savegame_slot_name(store, 3), SlotState::Named);
     EXPECT_EQ(name_at(store.savegame_names, 3), "Rally one");
+    EXPECT_EQ(*savegame_slot_name(store, 6), SlotState::Named);
+    EXPECT_EQ(name_at(store.savegame_names, 6), std::string(31, 'N'));
     EXPECT_EQ(*savegame_slot_name(store, 2), SlotState::Empty);
     EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Damaged);
     EXPECT_EQ(*savegame_slot_name(store, 5), SlotState::Damaged);

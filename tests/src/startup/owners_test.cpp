@@ -37,7 +37,6 @@ TEST(Owners, AllThirteenAreBuiltWithTheirFirstValues) {
     EXPECT_EQ(owners.text_entry->rows[0], "1234567890-=");
     EXPECT_EQ(owners.sounds->cars[1].car_word, 1);
     EXPECT_EQ(owners.sounds->cars[5].car_word, -5);
-    EXPECT_EQ(owners.saves->auto_order[9], 9u);
     EXPECT_EQ(owners.system->window.quit.load(), 0u);
     EXPECT_EQ(owners.language->image_heap_kb, 1024u);
     EXPECT_EQ(owners.language->base_letters.read()->at(0xC9), std::uint8_t{'e'});

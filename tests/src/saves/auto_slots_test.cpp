@@ -1,0 +1,127 @@
+#include "saves/auto_slots.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "../install/in_folder.hpp"
+#include "saves/damaged_notice.hpp"
+#include "saves/local_time.hpp"
+#include "stand_ins/subsystems.hpp"
+
+namespace zelk::saves::auto_slots {
+namespace {
+
+std::vector<SlotKey> keys_of(std::initializer_list<std::pair<int, std::uint32_t>> present, std::size_t n = 10) {
+    std::vector<SlotKey> keys(n);
+    for (auto [file, time] : present) keys[file] = {true, time};
+    return keys;
+}
+
+TEST(AutoSlots, TheNextSaveFollowsTheNewest) {
+    struct Case {
+        const char* name;
+        std::vector<SlotKey> keys;
+        std::uint32_t next;
+    };
+    // File 4 the newest, file 7 the oldest, the others in between.
+    std::vector<std::pair<int, std::uint32_t>> all;
+    for (int f = 0; f < 10; ++f) all.push_back({f, f == 4 ? 200u : f == 7 ? 100u : 150u + static_cast<std::uint32_t>(f)});
+    auto all_keys = [&](int absent) {
+        std::vector<SlotKey> keys(10);
+        for (auto [f, t] : all)
+            if (f != absent) keys[f] = {true, t};
+        return keys;
+    };
+    const Case cases[] = {
+        {"none yet", keys_of({}), 0},
+        {"one written", keys_of({{0, 50}}), 1},
+        {"all present, newest 4, oldest 7", all_keys(-1), 7},
+        {"file 5 absent", all_keys(5), 5},
+        {"3, 4, 5 in one minute", keys_of({{3, 9}, {4, 9}, {5, 9}, {0, 1}}), 6},
+        {"9 then 0 in one minute", keys_of({{9, 9}, {0, 9}}), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(choose_slot(c.keys), c.next) << c.name;
+
+    const SlotOrder order = slot_order(keys_of({{3, 9}, {4, 9}, {5, 9}, {0, 1}}));
+    EXPECT_EQ(order.count, 10u);
+    EXPECT_EQ(std::vector<int>(order.numbers.begin(), order.numbers.begin() + 6), (std::vector<int>{5, 4, 3, 0, 1, 2}));
+    const SlotOrder wrapped = slot_order(keys_of({{9, 9}, {0, 9}}));
+    EXPECT_EQ(wrapped.numbers[0], 0);
+    EXPECT_EQ(wrapped.numbers[1], 9);
+}
+
+TEST(AutoSlots, RowsAreNamedByTheirNumbers) {
+    EXPECT_EQ(slot_number_text(103), "auto 4");
+    EXPECT_EQ(slot_number_text(99), "100");
+    EXPECT_EQ(slot_number_text(110), "111");
+    EXPECT_EQ(slot_number_text(119, false), "auto 20");
+}
+
+TEST(AutoSlots, NamesFitTheirPlaceAndWidth) {
+    SaveHead head;
+    const std::uint32_t time = 2026u << 20 | 3u << 16 | 1u << 11 | 7u << 6 | 4u;
+    auto name_of = [&](std::string car, std::string stage, std::uint32_t pixels_per_byte = 0) {
+        NameSources sources{[car]() -> Result<std::string> { return car; },
+                            [stage]() -> Result<std::string> { return stage; },
+                            [pixels_per_byte](std::string_view text) -> Result<std::uint32_t> {
+                                return static_cast<std::uint32_t>(text.size()) * pixels_per_byte;
+                            }};
+        auto name = auto_save_name(sources, time, head);
+        EXPECT_TRUE(name.ok());
+        return std::string(reinterpret_cast<const char*>(name->data()));
+    };
+    EXPECT_EQ(name_of("Zelkova Fury (4WD)", "Ridge"), "Fury Ridge 07:04");
+    EXPECT_EQ(name_of("Roadster", "Ridge"), "Roadster Ridge 07:04");
+    EXPECT_EQ(name_of("", "Ridge"), "Ridge 07:04");
+    // 20 and 15 bytes with a 6-byte suffix: the longer is cut, then the stage text on each tie,
+    // until the 31 bytes fit.
+    const std::string car(20, 'c'), stage(15, 's');
+    const std::string fitted = name_of("X " + car, stage);
+    EXPECT_EQ(fitted, std::string(12, 'c') + " " + std::string(12, 's') + " 07:04");
+    EXPECT_EQ(name_of("X " + std::string(13, 'c'), std::string(12, 's')), std::string(12, 'c') + " " + std::string(12, 's') + " 07:04");
+    // The width counts too: at 10 pixels a byte, 23 bytes are the most below 236.
+    EXPECT_EQ(name_of("X " + std::string(12, 'c'), std::string(12, 's'), 10), std::string(8, 'c') + " " + std::string(8, 's') + " 07:04");
+    head.game_mode = {9, 0};
+    head.stage = 2;
+    EXPECT_EQ(name_of("", "Ridge"), "Ridge S3 07:04");
+}
+
+class AutoSaves : public test::InFolder {
+  protected:
+    void SetUp() override {
+        InFolder::SetUp();
+        std::filesystem::create_directories("savedata/savegame");
+        os::set_local_clock([this] { return std::optional<os::LocalTime>({2026, 5, 2, 10, minute++, 0}); });
+        options::set_auto_save_progress(true);
+    }
+    void TearDown() override {
+        options::set_auto_save_progress(false);
+        os::set_local_clock(nullptr);
+        InFolder::TearDown();
+    }
+    std::uint32_t minute = 0;
+    std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
+};
+
+TEST_F(AutoSaves, SavesRotateThroughTheFilesAndTheRowsFollow) {
+    NameSources sources{nullptr, [] { return Result<std::string>(std::string("Ridge")); }, nullptr};
+    for (std::uint32_t expected : {0u, 1u, 2u}) {
+        auto written = write_auto_savegame(*owners, {}, sources);
+        ASSERT_TRUE(written.ok()) << written.error().text;
+        EXPECT_EQ(**written, expected);
+    }
+    EXPECT_EQ(std::filesystem::file_size("savedata/savegame/auto2"), 32768u);
+    auto& rows = owners->saves->slots;
+    EXPECT_EQ(rows.auto_files.size(), 10u);
+    EXPECT_EQ(rows.auto_files[0], 2u);  // the newest first
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows.savegame_names.read()->data() + 100 * 32)), "Ridge 10:02");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows.savegame_names.read()->data() + 102 * 32)), "Ridge 10:00");
+
+    options::set_auto_save_progress(false);
+    EXPECT_FALSE(write_auto_savegame(*owners, {}, sources)->has_value());
+}
+
+}  // namespace
+}  // namespace zelk::saves::auto_slots

@@ -1,0 +1,28 @@
+// The saves store's slot lists: the names of the saved-game rows (100 slots, then the ten
+// automatic files in display order) and of the car set-up slots, the save buffer every saved game
+// is assembled in and read into, the car set-up head and the automatic files' display order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "zelk/base/memory/image.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/plain_buffer.hpp"
+
+namespace zelk::saves {
+
+inline constexpr std::size_t savegame_size = 32768;
+inline constexpr std::size_t setup_head_size = 72;
+using SaveBuffer = Image<savegame_size>;
+
+struct SlotStore {
+    PlainBuffer<3520> savegame_names;  // 110 names of 32 bytes
+    PlainBuffer<3200> setup_names;     // 100 names of 32 bytes
+    InlineSection<SaveBuffer> savegame_block;
+    InlineSection<Image<setup_head_size>> setup_head;
+    std::vector<std::uint64_t> auto_files;  // the automatic files' numbers, row 100 first
+};
+
+}  // namespace zelk::saves

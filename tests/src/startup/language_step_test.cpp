@@ -15,10 +15,11 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "install/steps/config_files.hpp"
 #include "shell/window/waits.hpp"
-#include "system/start/settings_step.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
 #include "system/installer/installer_window_host.hpp"
+#include "system/loop_keys.hpp"
+#include "system/start/settings_step.hpp"
 #include "system/start/start_up.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/strings/code_page.hpp"
@@ -167,6 +168,29 @@ TEST_F(LanguageStep, TheSettingsImageHeapIsTheCompilesBudget) {
     dir.write("var/tov.cfg", "imageheapsize 256\r\n");
     ASSERT_TRUE(settings::read_settings(owners));
     EXPECT_TRUE(load());
+}
+
+// The keys a list loop hands on: keypad + held recompiles the edited language file while the
+// lexicon control is on, and a file that no longer compiles comes back to the loop; keypad 0
+// writes no screenshot without a screen to read.
+TEST_F(LanguageStep, KeypadPlusHeldRecompilesTheEditedLanguage) {
+    ASSERT_TRUE(load());
+    test::write_language(dir, "files/english/locale/",
+                         [](std::uint32_t k) { return k == 1 ? std::string("Edited one") : message(k); });
+    shell::InputState input;
+    input.keys[strings::owner::key_keypad_plus] = 0xFF;
+    using Settings = strings::owner::LoopKeySettings;
+    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input, Settings{0, 0}));  // control off
+    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, nullptr, Settings{0, 1}));  // nothing held
+    EXPECT_EQ(text_of(owners, 1), "Text 1");
+    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input, Settings{0, 1}));
+    EXPECT_EQ(text_of(owners, 1), "Edited one");
+
+    dir.write("files/english/locale/lexicon.txt", "1 \"Player\"\r\n");
+    EXPECT_FALSE(strings::owner::loop_keys(owners, 0x10, &input, Settings{0, 1}));
+
+    ASSERT_TRUE(strings::owner::loop_keys(owners, strings::owner::key_keypad_0, nullptr, Settings{1, 0}));
+    EXPECT_FALSE(fs::exists(dir.path() / "savedata/snapshot/000.png"));
 }
 
 }  // namespace

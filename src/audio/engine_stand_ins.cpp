@@ -1,6 +1,5 @@
 // STAND-IN until the streams, the sample data and the mixer land: the least the audio thread's
 // turns and its end call, so that a run with sound goes end to end (nothing sounds yet).
-#include "audio/mixer.hpp"
 #include "audio/buffer_voices.hpp"
 #include "audio/commands.hpp"
 #include "audio/streams.hpp"
@@ -18,12 +17,6 @@ Status tune_command(AudioThreadState&, std::uint32_t, std::uint32_t, std::int32_
     return ok();
 }
 
-Status mixer_turn(AudioThreadState&) {
-    return ok();
-}
-void reset_channels(AudioThreadState& state) {
-    clear_channels(state);
-}
 
 
 }  // namespace zelk::audio

@@ -14,7 +14,6 @@ namespace zelk::draw_calls::fans {
 namespace {
 
 using scene::PointRecord;
-using scene::VertexEntry;
 
 struct Pair {
     std::uint32_t state;
@@ -67,55 +66,61 @@ const TypeRow& type_row(std::uint32_t type) {
     return rows[std::min<std::uint32_t>(type, 10)];
 }
 
-const PointRecord& point_record(const scene::PointRecords& points, const scene::PolygonWork& work, std::uint32_t index) {
+PointRecord point_record(const scene::PointTable& points, const scene::PolygonWork& work, std::uint32_t index) {
     if (index == 0) fatal::refuse("a point record", scene::record_past_block);
     if (index > scene::last_index) fatal::refuse("a point record", scene::record_past_records);
     if (index <= scene::record_count) {
-        if (points.ready != 1) fatal::refuse("a point record", scene::no_point_records);
-        return points.records[index - 1];
+        if (!memory::point_table_ready(points)) fatal::refuse("a point record", scene::no_point_records);
+        return scene::read_record(points, scene::record_at(index - 1));
     }
     if (index < scene::first_extra_index) return work.quad[index - scene::first_quad_index];
-    return points.extra[index - scene::first_extra_index];
+    return scene::read_record(points, scene::extra_record_at(index - scene::first_extra_index));
 }
 
 std::uint32_t channel(std::uint32_t colour, unsigned k) {
     return (colour >> (8 * k)) & 0xFF;
 }
 
-void prepare_colours(Colours kind, std::vector<VertexEntry*>& entries, const scene::PolygonWork& work,
-                     const SceneContext& context) {
-    for (VertexEntry* e : entries) {
-        session::borrow_for_writing(e->borrow);
-        session::WriteHold hold(e->borrow);
+namespace at = scene::layout;
+
+void prepare_colours(Colours kind, const std::vector<std::uint32_t>& entries, scene::PointTable& t,
+                     const scene::PolygonWork& work, const SceneContext& context) {
+    for (std::uint32_t n : entries) {
+        const std::size_t e = scene::entry_at(n);
         if (kind == Colours::Flat || kind == Colours::FlatAlpha) {
-            e->colour[0] = kind == Colours::Flat ? work.tint : work.tint | (context.type6_alpha << 24);
-            e->specular[0] = 0;
+            t.set_u32(e + at::colour0, kind == Colours::Flat ? work.tint : work.tint | (context.type6_alpha << 24));
+            t.set_u32(e + at::specular0, 0);
             continue;
         }
+        const std::uint32_t lit_colour = t.u32(e + at::lit_colour), fog = t.u8(e + at::fog);
+        const std::uint32_t flag = t.u8(e + at::texture_flag);
         std::uint32_t lit = 0;
-        for (unsigned k = 0; k < 3; ++k) lit |= ((channel(e->lit_colour, k) * channel(work.tint, k)) >> 8) << (8 * k);
-        e->colour[0] = 0xFF000000u | lit;
-        e->specular[0] = std::uint32_t{e->fog} << 24;
+        for (unsigned k = 0; k < 3; ++k) lit |= ((channel(lit_colour, k) * channel(work.tint, k)) >> 8) << (8 * k);
+        t.set_u32(e + at::colour0, 0xFF000000u | lit);
+        t.set_u32(e + at::specular0, fog << 24);
         if (kind == Colours::LitSecondFogged || kind == Colours::LitSecondUnfogged) {
-            e->colour[1] = lit | std::uint32_t{e->texture_flag} << 24;
-            e->specular[1] = kind == Colours::LitSecondFogged ? std::uint32_t{e->fog} << 24 : 0xFF000000u;
+            t.set_u32(e + at::colour1, lit | flag << 24);
+            t.set_u32(e + at::specular1, kind == Colours::LitSecondFogged ? fog << 24 : 0xFF000000u);
         } else if (kind == Colours::LitGrey) {
-            const std::uint32_t g = (std::uint32_t{e->texture_flag} * e->fog) >> 8;
-            e->colour[1] = g * 0x010101u;
-            e->specular[1] = 0xFF000000u;
+            t.set_u32(e + at::colour1, ((flag * fog) >> 8) * 0x010101u);
+            t.set_u32(e + at::specular1, 0xFF000000u);
         }
     }
 }
 
+std::uint32_t entry_point(const scene::PointTable& t, std::uint32_t n) {
+    return t.u32(scene::entry_at(n) + at::point_index);
+}
+
 // Whether K lies inside every edge of the polygon's integer screen points.
-bool covers(const std::vector<VertexEntry*>& entries, const scene::PointRecords& points, const scene::PolygonWork& work) {
-    const auto at = [&](const VertexEntry* e) {
-        const PointRecord& p = point_record(points, work, e->point_index);
+bool covers(const std::vector<std::uint32_t>& entries, const scene::PointTable& points, const scene::PolygonWork& work) {
+    const auto place = [&](std::uint32_t n) {
+        const PointRecord p = point_record(points, work, entry_point(points, n));
         return std::array<std::int64_t, 2>{std::lrint(p.screen_x), std::lrint(p.screen_y)};
     };
     const std::int64_t kx = work.test_point[0], ky = work.test_point[1];
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto o = at(entries[i]), l = at(entries[(i + 1) % entries.size()]);
+        const auto o = place(entries[i]), l = place(entries[(i + 1) % entries.size()]);
         if (!((l[1] - o[1]) * (kx - o[0]) < (l[0] - o[0]) * (ky - o[1]))) return false;
     }
     return true;
@@ -185,16 +190,16 @@ Status polygon_to_fan(const PolygonDraw& p, DrawRecorder& recorder) {
     const std::int32_t n = work.vertex_count;
     if (n < 1 || n > 256) return Error::bad_input(std::string(no_or_too_many));
     if (n > 64) return Error::bad_input(std::string(too_many_vertices));
-    std::vector<VertexEntry*> entries;
+    scene::PointTable& t = p.points;
+    std::vector<std::uint32_t> entries;
     entries.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
-        const std::uint32_t number = p.points.cells[static_cast<std::size_t>(i)];
+        const std::uint32_t number = t.u32(scene::cell_at(static_cast<std::uint32_t>(i)));
         if (number >= scene::entry_count) return Error::bad_input("a list entry past the work table");
-        VertexEntry& e = p.points.entries[number];
-        if (e.point_index == 0) return Error::bad_input("an entry without its vertex");
-        entries.push_back(&e);
+        if (entry_point(t, number) == 0) return Error::bad_input("an entry without its vertex");
+        entries.push_back(number);
     }
-    if (work.cover_test && n >= 3 && covers(entries, p.points, work)) work.cover_test = 0;
+    if (work.cover_test && n >= 3 && covers(entries, t, work)) work.cover_test = 0;
     scene::PolygonSettings& settings = p.settings;
     work.kept_type = settings.type;
     work.kept_layer0 = work.layer0_needed;
@@ -202,14 +207,13 @@ Status polygon_to_fan(const PolygonDraw& p, DrawRecorder& recorder) {
     if (work.mirror && n >= 3) {
         std::reverse(entries.begin() + 1, entries.end());
         for (std::int32_t i = 1; i < n; ++i)
-            p.points.cells[static_cast<std::size_t>(i)] =
-                static_cast<std::uint32_t>(entries[static_cast<std::size_t>(i)] - p.points.entries.data());
+            t.set_u32(scene::cell_at(static_cast<std::uint32_t>(i)), entries[static_cast<std::size_t>(i)]);
     }
     {
         session::borrow_for_writing(recorder.fan_borrow);
         session::WriteHold hold(recorder.fan_borrow);
         for (std::int32_t i = 0; i < n; ++i) {
-            const PointRecord& rec = point_record(p.points, work, entries[static_cast<std::size_t>(i)]->point_index);
+            const PointRecord rec = point_record(t, work, entry_point(t, entries[static_cast<std::size_t>(i)]));
             ScreenVertex& v = recorder.fan[static_cast<std::size_t>(i)];
             float x = rec.screen_x + work.x_offset;
             if (work.mirror && n >= 3) x = (work.x_offset - ((x - work.mirror_centre) - work.x_offset)) + work.mirror_centre;
@@ -228,7 +232,7 @@ Status polygon_to_fan(const PolygonDraw& p, DrawRecorder& recorder) {
             const std::int32_t green = static_cast<std::int32_t>(channel(work.pre_pass_colour, 1));
             const std::int32_t red = static_cast<std::int32_t>(channel(work.pre_pass_colour, 2));
             for (std::int32_t i = 0; i < n; ++i) {
-                const std::int32_t fog = entries[static_cast<std::size_t>(i)]->fog;
+                const std::int32_t fog = t.u8(scene::entry_at(entries[static_cast<std::size_t>(i)]) + at::fog);
                 const std::uint32_t b = clamp_byte(blue + (((16 - blue) * fog) >> 8));
                 const std::uint32_t g = clamp_byte(green + ((-(green * fog)) >> 8));
                 const std::uint32_t r = clamp_byte(red + ((-(red * fog)) >> 8));
@@ -258,7 +262,7 @@ Status polygon_to_fan(const PolygonDraw& p, DrawRecorder& recorder) {
         settings.type = type;
     }
     const TypeRow& row = type_row(type);
-    prepare_colours(row.colours, entries, work, p.context);
+    prepare_colours(row.colours, entries, t, work, p.context);
     for (const Pass& pass : row.passes) {
         work.texture = work.layer_texture[pass.layer];
         work.clamp = work.layer_clamp[pass.layer];
@@ -266,12 +270,13 @@ Status polygon_to_fan(const PolygonDraw& p, DrawRecorder& recorder) {
             session::borrow_for_writing(recorder.fan_borrow);
             session::WriteHold hold(recorder.fan_borrow);
             for (std::int32_t i = 0; i < n; ++i) {
-                const VertexEntry& e = *entries[static_cast<std::size_t>(i)];
+                const std::size_t e = scene::entry_at(entries[static_cast<std::size_t>(i)]);
+                const std::size_t uv = pass.layer == 0 ? at::uv0 : at::uv1;
                 ScreenVertex& v = recorder.fan[static_cast<std::size_t>(i)];
-                v.u = e.uv[pass.layer][0];
-                v.v = e.uv[pass.layer][1];
-                v.diffuse = e.colour[pass.layer];
-                v.specular = e.specular[pass.layer];
+                v.u = t.f32(e + uv);
+                v.v = t.f32(e + uv + 4);
+                v.diffuse = t.u32(e + (pass.layer == 0 ? at::colour0 : at::colour1));
+                v.specular = t.u32(e + (pass.layer == 0 ? at::specular0 : at::specular1));
             }
         }
         if (pass.settings_type >= 0) settings.type = static_cast<std::uint32_t>(pass.settings_type);

@@ -46,7 +46,7 @@ struct ViewReport {
 struct PolygonDraw {
     scene::PolygonWork& work;
     scene::PolygonSettings& settings;
-    scene::PointRecords& points;
+    scene::PointTable& points;
     const SceneContext& context;
     ViewReport& view;
 };

@@ -85,8 +85,9 @@ TEST_F(PolygonToFanTest, PositionsDepthsAndTheMirrorsOrder) {
     s.work.y_offset = 0;
     s.work.mirror_centre = 8;
     ASSERT_TRUE(s.to_fan().ok());
-    EXPECT_EQ((std::vector<std::uint32_t>(s.points->cells.begin(), s.points->cells.begin() + 4)),
-              (std::vector<std::uint32_t>{0, 3, 2, 1}));
+    std::vector<std::uint32_t> cells;
+    for (std::uint32_t i = 0; i < 4; ++i) cells.push_back(s.points->u32(scene::cell_at(i)));
+    EXPECT_EQ(cells, (std::vector<std::uint32_t>{0, 3, 2, 1}));
     // x' = (0 - ((x - 8) - 0)) + 8 = 16 - x, in the order 0, 3, 2, 1.
     EXPECT_EQ((std::vector<float>{v[0].x, v[1].x, v[2].x, v[3].x}), (std::vector<float>{15, 15, 7, 7}));
     EXPECT_EQ((std::vector<float>{v[0].y, v[1].y, v[2].y, v[3].y}), (std::vector<float>{1, 9, 9, 1}));

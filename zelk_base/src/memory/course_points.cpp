@@ -6,13 +6,16 @@
 
 namespace zelk::course {
 
+Result<std::uint32_t> point_record(memory::PointRecordTable& table, std::uint32_t w, const ProjectPoint& project) {
+    if (!memory::point_table_ready(table)) return Error::bad_input(std::string(no_point_records));
+    std::uint32_t slot = w & point_slot_mask;
+    if (table.u32(slot * point_slot_size) != w) ZELK_TRY(project(table, slot, w));
+    return slot + 1;
+}
+
 Result<std::uint32_t> point_record(memory::PointRecordTables& tables, std::uint32_t w,
                                    const ProjectPoint& project) {
-    memory::PointRecordTable& first = tables[0];
-    if (!memory::point_table_ready(first)) return Error::bad_input(std::string(no_point_records));
-    std::uint32_t slot = w & point_slot_mask;
-    if (first.u32(slot * point_slot_size) != w) ZELK_TRY(project(first, slot, w));
-    return slot + 1;
+    return point_record(tables[0], w, project);
 }
 
 Result<std::uint32_t> cached_point_value(const SharedTable& faces, memory::PointRecordTables& tables,

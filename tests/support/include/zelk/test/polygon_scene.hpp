@@ -13,7 +13,7 @@ namespace zelk::test {
 
 struct PolygonScene {
     DrawScene scene;
-    std::unique_ptr<scene::PointRecords> points = std::make_unique<scene::PointRecords>();
+    std::unique_ptr<scene::PointTable> points = std::make_unique<scene::PointTable>();
     scene::PolygonWork work;
     scene::PolygonSettings settings;
     std::unique_ptr<draw_calls::fans::TextureTables> tables = std::make_unique<draw_calls::fans::TextureTables>();
@@ -21,7 +21,7 @@ struct PolygonScene {
     draw_calls::fans::ViewReport view;
 
     PolygonScene(std::uint32_t width, std::uint32_t height) : scene(width, height) {
-        points->ready = 1;
+        points->set_u8(memory::point_table_ready_at, 1);
         context.textures = tables.get();
         view.width = width;
         view.height = height;
@@ -34,18 +34,17 @@ struct PolygonScene {
                  std::uint8_t texture_flag = 0) {
         work.vertex_count = static_cast<std::int32_t>(corners.size());
         // Past 128 vertices only the count matters: the entries stop at their table's end.
-        for (std::size_t i = 0; i < std::min<std::size_t>(corners.size(), scene::entry_count); ++i) {
-            scene::PointRecord& record = points->records[i];
-            record.screen_x = corners[i][0];
-            record.screen_y = corners[i][1];
-            record.depth = depth;
-            scene::VertexEntry& entry = points->entries[i];
-            entry.point_index = static_cast<std::uint32_t>(i + 1);
-            entry.lit_colour = 0xFFFFFF;
-            entry.fog = fog;
-            entry.texture_flag = texture_flag;
-            entry.uv = {{{0.0f, 0.0f}, {0.5f, 0.5f}}};
-            points->cells[i] = static_cast<std::uint32_t>(i);
+        for (std::uint32_t i = 0; i < std::min<std::size_t>(corners.size(), scene::entry_count); ++i) {
+            scene::write_record(*points, scene::record_at(i), {0, corners[i][0], 0, 0, depth, corners[i][1]});
+            const std::size_t e = scene::entry_at(i);
+            namespace at = scene::layout;
+            points->set_u32(e + at::point_index, i + 1);
+            points->set_u32(e + at::lit_colour, 0xFFFFFF);
+            points->set_u8(e + at::fog, fog);
+            points->set_u8(e + at::texture_flag, texture_flag);
+            points->set_f32(e + at::uv1, 0.5f);
+            points->set_f32(e + at::uv1 + 4, 0.5f);
+            points->set_u32(scene::cell_at(i), i);
         }
         work.depth_scale = 1.0f / 8192.0f;
     }

@@ -25,6 +25,8 @@ using ProjectPoint =
     std::function<Status(memory::PointRecordTable& table, std::uint32_t slot, std::uint32_t w)>;
 
 // The slot number plus 1 of point word w, projecting it first when the slot holds another.
+Result<std::uint32_t> point_record(memory::PointRecordTable& table, std::uint32_t w, const ProjectPoint& project);
+// The same in the first of the tables.
 Result<std::uint32_t> point_record(memory::PointRecordTables& tables, std::uint32_t w,
                                    const ProjectPoint& project);
 // The value at byte 24 of the slot of face n's vertex k.

@@ -1,17 +1,21 @@
-// The point records of one view's drawing: projected course and object points, the polygon list
-// area of vertex entries and cells, the extra records that clipping takes, and the polygon work
-// of the polygon passing through. Point indexes: 1..8,192 records, 8,193..8,196 the work's quad
-// vertices, 8,197..8,453 extra records; 0 and 8,454 on name none.
+// The point records of one view's drawing, as laid out in the point-record table image
+// (memory::PointRecordTable): 8,192 projected points of 32 bytes, the filled-slot bitmap, the
+// polygon list area of 128 vertex entries and 512 cells, the 257 extra records that clipping
+// takes, and the ready flag. Point indexes: 1..8,192 records, 8,193..8,196 the polygon work's
+// quad vertices, 8,197..8,453 extra records; 0 and 8,454 on name none. Beside them the polygon
+// work of the polygon passing through and the plain slot's polygon settings.
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string_view>
 
 #include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/race_memory.hpp"
 
 namespace zelk::scene {
+
+using PointTable = memory::PointRecordTable;
 
 inline constexpr std::uint32_t record_count = 8192;
 inline constexpr std::uint32_t first_quad_index = 8193;
@@ -21,41 +25,74 @@ inline constexpr std::uint32_t last_index = first_extra_index + extra_count - 1;
 inline constexpr std::uint32_t entry_count = 128;
 inline constexpr std::uint32_t cell_count = 512;
 
+namespace layout {
+inline constexpr std::size_t record_size = 32;
+inline constexpr std::size_t bitmap_at = record_count * record_size;  // 0x40000
+inline constexpr std::size_t entries_at = bitmap_at + record_count / 8;
+inline constexpr std::size_t entry_size = 96;
+inline constexpr std::size_t cells_at = entries_at + entry_count * entry_size;
+inline constexpr std::size_t extra_at = cells_at + cell_count * 4;
+static_assert(extra_at + extra_count * record_size <= memory::point_table_ready_at);
+
+// A record's fields.
+inline constexpr std::size_t key = 0, screen_x = 12, rotated_x = 16, rotated_y = 20, depth = 24, screen_y = 28;
+
+// A vertex entry's fields: the fan builder's colours in words 0..4, the point number and index
+// in words 14 and 15, two texture-coordinate pairs (f32 once flushed), the fog and texture flag
+// bytes.
+inline constexpr std::size_t lit_colour = 0, colour0 = 4, specular0 = 8, colour1 = 12, specular1 = 16;
+inline constexpr std::size_t point_number = 56, point_index = 60, uv0 = 64, uv1 = 72, fog = 88, texture_flag = 89;
+}  // namespace layout
+
+// Cell i: cells 128..511 lie first, then cells 0..127.
+constexpr std::size_t cell_at(std::uint32_t i) {
+    return layout::cells_at + 4 * (i >= 128 ? i - 128 : i + 384);
+}
+constexpr std::size_t entry_at(std::uint32_t n) {
+    return layout::entries_at + layout::entry_size * n;
+}
+constexpr std::size_t record_at(std::uint32_t slot) {
+    return layout::record_size * slot;
+}
+constexpr std::size_t extra_record_at(std::uint32_t k) {
+    return layout::extra_at + layout::record_size * k;
+}
+
+// A record's projected point.
 struct PointRecord {
-    std::int32_t key = 0;  // the point number whose projection this is
-    std::array<std::int32_t, 2> kept{};
+    std::int32_t key = 0;
     float screen_x = 0;
     float rotated_x = 0, rotated_y = 0;
     float depth = 0;
     float screen_y = 0;
 };
-static_assert(sizeof(PointRecord) == 32);
 
-// One vertex of the polygon being drawn: the caller writes the point number, colours and
-// texture coordinates; the path writes the point index and the fog byte.
-struct VertexEntry {
-    session::BorrowFlag borrow = 0;
-    std::int32_t point_number = 0;  // n >= 0 a course point, -k an object point
-    std::uint32_t point_index = 0;  // 0: not resolved yet
-    std::array<std::array<float, 2>, 2> uv{};  // layer 0 and layer 1
-    std::uint32_t lit_colour = 0;              // 0x00RRGGBB
-    std::uint8_t fog = 0;                      // 255 less the fog table's entry
-    std::uint8_t texture_flag = 0;
-    std::array<std::uint32_t, 2> colour{}, specular{};  // layer 0 and layer 1
-};
+template <typename Table>
+PointRecord read_record(const Table& table, std::size_t at) {
+    return {table.i32(at + layout::key),       table.f32(at + layout::screen_x), table.f32(at + layout::rotated_x),
+            table.f32(at + layout::rotated_y), table.f32(at + layout::depth),    table.f32(at + layout::screen_y)};
+}
+inline void write_record(PointTable& table, std::size_t at, const PointRecord& r) {
+    table.set_i32(at + layout::key, r.key);
+    table.set_f32(at + layout::screen_x, r.screen_x);
+    table.set_f32(at + layout::rotated_x, r.rotated_x);
+    table.set_f32(at + layout::rotated_y, r.rotated_y);
+    table.set_f32(at + layout::depth, r.depth);
+    table.set_f32(at + layout::screen_y, r.screen_y);
+}
 
-struct PointRecords {
-    std::array<PointRecord, record_count> records{};
-    std::bitset<record_count> filled;
-    std::array<VertexEntry, entry_count> entries{};
-    std::array<std::uint32_t, cell_count> cells{};  // cell i: the vertex entry of the i-th vertex
-    std::array<PointRecord, extra_count> extra{};
-    std::uint8_t ready = 0;
-};
+inline bool slot_filled(const PointTable& table, std::uint32_t slot) {
+    return (table.u8(layout::bitmap_at + slot / 8) >> (slot % 8)) & 1;
+}
+inline void mark_filled(PointTable& table, std::uint32_t slot) {
+    const std::size_t at = layout::bitmap_at + slot / 8;
+    table.set_u8(at, static_cast<std::uint8_t>(table.u8(at) | (1u << (slot % 8))));
+}
 
 // The polygon being drawn and the view's placing of it.
 struct PolygonWork {
     std::int32_t vertex_count = 0;
+    std::int32_t outside_count = 0;  // vertices outside the depth range
     float x_offset = 0, y_offset = 0, mirror_centre = 0, depth_scale = 1;
     std::uint8_t mirror = 0;
     std::uint8_t cover_test = 0;

@@ -11,7 +11,6 @@
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "logfile/game_log.hpp"
-#include "zelk/base/math/random.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sync/workers.hpp"
 
@@ -21,9 +20,6 @@ Status options::load_piece(Owners&, std::uint32_t, std::uint32_t) {
     return ok();
 }
 
-std::uint32_t options::draw_number(Owners& owners, std::uint32_t below) {
-    return math::next_random(owners.system->random[0]) % below;
-}
 
 // The installer's own test: the game data without an installation record or status file.
 bool install::installation_pending(Owners&) {

@@ -17,8 +17,6 @@ Status load_piece(Owners& owners, std::uint32_t piece, std::uint32_t argument);
 // The automatic progress save option (display key auto_save_progress).
 bool auto_save_progress();
 void set_auto_save_progress(bool on);
-// Piece 9: a number below `below` drawn from the game's random state.
-std::uint32_t draw_number(Owners& owners, std::uint32_t below);
 }  // namespace zelk::options
 
 namespace zelk::install {

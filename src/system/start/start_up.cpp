@@ -34,6 +34,7 @@
 #include "system/command_line/command_line.hpp"
 #include "system/main_loop.hpp"
 #include "system/start/language_step.hpp"
+#include "system/start/name_parts.hpp"
 #include "system/start/start_steps.hpp"
 #include "threading/workers.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
@@ -328,7 +329,7 @@ Status system::load_game_data(Owners& owners) {
         auto is_empty = [&] { return names_store::byte_at(players.names, n * 32) == 0; };
         if (!is_empty()) continue;
         if (n == 0) {
-            ZELK_TRY(options::load_piece(owners, 7, 0));
+            ZELK_TRY(system::read_user_name(owners));
             const auto entries = system::owner::read(players.names.names, [](const Image<128>& names) { return names; });
             const std::string cleaned = printable(
                 {reinterpret_cast<const char*>(entries.data()), 128}, 31);
@@ -340,7 +341,7 @@ Status system::load_game_data(Owners& owners) {
         }
     }
     if (players.computer_name[0] == '\0') {
-        ZELK_TRY(options::load_piece(owners, 8, 0));
+        ZELK_TRY(system::read_computer_name(owners));
         const std::string cleaned = printable({players.computer_name.data(), 64}, 64);
         ZELK_TRY(put_name(players.computer_name, cleaned));
         if (players.computer_name[0] == '\0') {

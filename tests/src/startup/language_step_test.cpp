@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "strings/compile_lexicon.hpp"
 #include "system/installer/installer_window_host.hpp"
 #include "system/loop_keys.hpp"
+#include "system/start/name_parts.hpp"
 #include "system/start/settings_step.hpp"
 #include "system/start/start_up.hpp"
 #include "zelk/base/strings/string_table.hpp"
@@ -94,11 +97,15 @@ TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
     const auto scratch = owners.system->scratch.copy();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(scratch.data())), "files\\%locale\\lexicon.txt");
 
-    // The game data's default names come from the loaded language.
+    // The game data's default names come from the loaded language, where the user's and the
+    // host's names give none.
     ASSERT_TRUE(system::load_game_data(owners));
-    for (std::size_t n = 0; n < 4; ++n)
+    EXPECT_EQ(name_of(owners.players->names, 0), system::user_name_of(std::getenv("USER")).value_or("Racer 1"));
+    for (std::size_t n = 1; n < 4; ++n)
         EXPECT_EQ(name_of(owners.players->names, n), "Racer " + std::to_string(n + 1));
-    EXPECT_EQ(std::string(owners.players->computer_name.data()), "The Machine");
+    char host_bytes[256] = {};
+    const auto host_name = ::gethostname(host_bytes, 255) == 0 ? system::computer_name_of(host_bytes) : std::nullopt;
+    EXPECT_EQ(std::string(owners.players->computer_name.data()), host_name.value_or("The Machine"));
 
     // The installer's host reads the same record.
     install::WindowHost host(owners);

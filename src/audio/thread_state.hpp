@@ -2,6 +2,7 @@
 // every way out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -53,6 +54,13 @@ struct AudioThreadState {
 
     SampleDataStore sample_data;
     WavInfo wav;  // the last file read
+
+    // The tune that follows the playing one (0: none), and the tune file's path with the tune's
+    // two digits at 14 and 15.
+    std::uint32_t next_tune = 0;
+    std::array<char, 24> tune_path{';', '3', 'f', 'i', 'l', 'e', 's', '\\', 'm', 'u', 's', 'i',
+                                   'c', '\\', '0', '0', '.', 'w', 'a', 'v', 0,   0,   0,   0};
+    bool header_buffer_made = false;
 };
 
 }  // namespace zelk::audio

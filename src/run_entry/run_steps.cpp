@@ -8,6 +8,7 @@
 
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/platform/run_entry/sdl_calls.hpp"
+#include "zelk/platform/sound/sound_buffers.hpp"
 
 namespace zelk::run_entry {
 
@@ -39,6 +40,8 @@ void set_up_headless(const system::RunSwitches& s) {
     set_render_window(render_window_word(s.from, s.to));
     if (s.hud) set_hud_words({s.hud->first, s.hud->second, true});
     set_rendering(true);
+    // The video takes the mix at its own pace; the device gives silence meanwhile.
+    platform_sound::silence_switch().store(1);
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) set_hint("SDL_VIDEODRIVER", "offscreen");
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) set_hint("SDL_AUDIODRIVER", "dummy");
 }

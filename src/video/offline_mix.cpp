@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "zelk/platform/sound/sound_buffers.hpp"
+
 namespace zelk::audio {
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<std::int16_t> mix_offline(std::uint64_t frames) {
         chosen = mixer;
     }
     if (chosen) return chosen(frames);
-    return std::vector<std::int16_t>(frames * 2, 0);
+    return platform_sound::mix(static_cast<std::size_t>(frames));
 }
 
 }  // namespace zelk::audio

@@ -1,5 +1,6 @@
-// STAND-IN until the audio engine's offline mixing lands: the game's sound for a number of
-// sample frames, 16-bit, two channels interleaved, at 44,100 frames a second.
+// The game's sound for a number of sample frames of a video, 16-bit, two channels interleaved, at
+// 44,100 frames a second: the sound layer's mix, run at the video's pace while the silence
+// switch keeps the device itself quiet.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace zelk::audio {
 inline constexpr std::uint32_t video_sample_rate = 44100;
 
 using OfflineMixer = std::function<std::vector<std::int16_t>(std::uint64_t frames)>;
-// Replaces the mixer (the audio engine, tests); none: silence.
+// Replaces the mixer (tests); none: the sound layer's mix.
 void set_offline_mixer(OfflineMixer mixer);
 std::vector<std::int16_t> mix_offline(std::uint64_t frames);
 

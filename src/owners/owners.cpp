@@ -192,7 +192,6 @@ std::unique_ptr<PlayersOwner> build_players() {
         }
     }
     drivers.set_i32(driver_count * driver_record_size, -1);
-    players->car_list.assign(car_count, -1);
     return players;
 }
 

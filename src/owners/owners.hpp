@@ -30,6 +30,7 @@
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
+#include "zelk/core/saves/car_lists.hpp"
 #include "zelk/core/saves/slot_store.hpp"
 
 namespace zelk {
@@ -308,7 +309,8 @@ struct PlayersOwner {
     std::array<std::array<std::uint8_t, 120>, owners::car_count> cars{};
     std::array<std::uint32_t, owners::car_count> handles{};
     Flagged<DriversTable> drivers;
-    std::vector<std::int32_t> car_list;
+    // The lists of cars the menus offer, and the kept and shown lists as car numbers.
+    std::unique_ptr<saves::car_lists::CarLists> car_lists = std::make_unique<saves::car_lists::CarLists>();
     std::uint32_t state = 0;
     std::uint32_t flags = 0;
     NameStore names;

@@ -1,5 +1,7 @@
 #include "saves/save_game_data.hpp"
 
+#include <cstring>
+
 #include "saves/options_file.hpp"
 #include "saves/best_times_file.hpp"
 #include "standalone/end.hpp"

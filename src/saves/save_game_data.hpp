@@ -1,5 +1,5 @@
-// The save of the game's data when the front end returns and when the window is closed: the
-// best times while the store is live and no deletion of the saved data is pending.
+// The save of the game's data when the front end returns and when the window is closed, while the
+// best-times store is live and no deletion of the saved data is pending.
 #pragma once
 
 #include "owners/owners.hpp"
@@ -7,6 +7,9 @@
 
 namespace zelk::saves {
 
+// The kept and shown car lists as car numbers; then, while the best-times store is live, var\hst.dat.
 Status save_game_data(Owners& owners);
+// The players' kept and shown car lists into the car numbers store.
+Status list_car_numbers(Owners& owners);
 
 }  // namespace zelk::saves

@@ -1,0 +1,54 @@
+// The lists of cars the menus offer: runs of car description handles (0xCA000000 | n) each ended
+// by 0xFFFFFFFF, lying one after another in a fixed order so that an index past one list reads on
+// into the next; and the kept and shown car lists kept as car numbers in the options state.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+
+namespace zelk::saves::car_lists {
+
+inline constexpr std::uint32_t end_mark = 0xFFFFFFFFu;
+inline constexpr std::uint32_t handle_base = 0xCA000000u;
+inline constexpr std::size_t car_count = 34;
+
+inline constexpr std::array<std::size_t, 29> event_block_lengths{36, 1,  25, 25, 25, 25, 4, 1,  4,  1,
+                                                                 5,  24, 14, 4,  35, 7,  12, 11, 6,  1,
+                                                                 24, 36, 1,  22, 12, 37, 60, 1,  6};
+inline constexpr std::array<std::size_t, 8> store_list_lengths{26, 45, 34, 62, 12, 50, 59, 48};
+inline constexpr std::size_t kept_list = 6;   // the cars won or unlocked
+inline constexpr std::size_t shown_list = 7;  // the cars a won car is taken from
+inline constexpr std::size_t kept_numbers = 40, shown_numbers = 20;
+
+using Entries = std::vector<std::uint32_t>;
+
+struct CarLists {
+    std::array<Entries, event_block_lengths.size()> event_blocks;
+    std::array<InlineSection<Entries>, store_list_lengths.size()> store_lists;
+    std::array<std::array<std::uint8_t, 20>, 2> repair_tables{};
+    InlineSection<std::array<std::uint32_t, 8>> carousel;
+    // Kept numbers A (40 words) and B (40 words): car numbers ended by -1; all zero: never kept.
+    InlineSection<std::array<std::int32_t, 80>> numbers;
+
+    CarLists();  // every list all end marks, the numbers all zero
+};
+
+// Entry i of a list kind 0..6, read on through the lists in their order ("an entry of a list of
+// cars" past the last).
+Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64_t index);
+
+// A car description's first word (its car number), by description.
+using NumberOf = std::function<std::uint32_t(std::uint32_t description)>;
+// The kept list's cars (into A) and the shown list's (into B, at most 19 of them) as car numbers.
+Status list_car_numbers(CarLists& lists, const NumberOf& number_of);
+// The kept and shown lists written back from the numbers through the number table (34 handles).
+Status rebuild_car_lists(CarLists& lists, const std::array<std::uint32_t, car_count>& number_table);
+
+}  // namespace zelk::saves::car_lists

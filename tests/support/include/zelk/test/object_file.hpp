@@ -1,0 +1,44 @@
+// A builder of synthetic object files (.ro3): points, faces with their vertices and normals, in
+// the layout the object reader takes; counts can be made to lie.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zelk::test {
+
+struct ObjectVertex {
+    std::uint32_t point = 0;
+    std::uint32_t normal = 0;
+    std::uint32_t second = 0, third = 0;
+};
+
+struct ObjectFace {
+    std::vector<ObjectVertex> vertices;
+    std::uint16_t texture = 0;
+    std::uint8_t group = 0;
+    std::uint32_t normal = 0;
+    std::uint32_t face_word = 0;
+};
+
+class ObjectFileBuilder {
+  public:
+    std::uint32_t add_point(std::int32_t x, std::int32_t y, std::int32_t z);
+    std::uint32_t add_normal(std::int32_t x, std::int32_t y, std::int32_t z);
+    std::uint32_t add_face(const ObjectFace& face);
+    // A triangle over three points, each vertex with normal 0.
+    std::uint32_t add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint8_t group = 0,
+                               std::uint16_t texture = 0);
+
+    std::optional<std::uint32_t> point_count, face_count, normal_count;
+
+    std::vector<std::uint8_t> bytes() const;
+
+  private:
+    std::vector<std::array<std::int32_t, 3>> points_, normals_;
+    std::vector<ObjectFace> faces_;
+};
+
+}  // namespace zelk::test

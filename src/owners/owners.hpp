@@ -21,6 +21,7 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
+#include "scene/object_tables.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -151,6 +152,9 @@ struct SceneOwner {
     std::array<std::uint8_t, 8192> system_plate_slots{};
     std::array<std::uint32_t, 2> refresh_switches{};
     scene::SystemTextureTables system_textures;
+    // The objects' tables and the buffer object files are read into.
+    scene::ObjectTables objects;
+    Bytes object_buffer = Bytes(0x40000, 0);
 };
 
 template <std::size_t N>

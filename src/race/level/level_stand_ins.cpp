@@ -2,6 +2,7 @@
 
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
+#include "race/level/objects_step.hpp"
 #include "scene/kind_records.hpp"
 
 namespace zelk::race::level_steps {
@@ -14,7 +15,9 @@ Status read_kind_records(LevelLoad& load) {
 Status texture_levels(LevelLoad&) { return ok(); }
 Status allocate_textures(LevelLoad&) { return ok(); }
 Status reload_video_plates(LevelLoad&) { return ok(); }
-Status objects_step(LevelLoad&) { return ok(); }
+Status objects_step(LevelLoad& load) {
+    return race::objects_step(load);
+}
 Status load_game_map(LevelLoad&) { return ok(); }
 Status load_game_fonts(LevelLoad&) { return ok(); }
 Status init_mark_step(LevelLoad&) { return ok(); }

@@ -95,12 +95,14 @@ TEST_F(LevelLoadSteps, AMissingCourseFileEndsTheLoadAtItsStep) {
     EXPECT_EQ(logfile::log_indent(), 3);  // left raised by the failure
 }
 
-TEST_F(LevelLoadSteps, NineCarsAreMoreThanThePlatesHold) {
+TEST_F(LevelLoadSteps, NineCarsAreMoreThanTheBlocksAndThePlatesHold) {
     write_stage();
     set_race_word(rs::car_count, 9);
+    // The objects step meets the count first; the plates refuse it too.
     auto result = loadlevel_init(load);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), Error::bad_input(std::string(too_many_cars)));
+    EXPECT_EQ(result.error(), Error::bad_input("more cars than the eight blocks"));
+    EXPECT_EQ(set_all_plates(load).error(), Error::bad_input(std::string(too_many_cars)));
 }
 
 TEST_F(LevelLoadSteps, ThePlateTableTakesThePictureListsFixedPlatesAndCarPlates) {

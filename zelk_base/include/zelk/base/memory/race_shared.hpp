@@ -27,7 +27,8 @@ inline constexpr std::size_t car_models = 1120;    // 8 words: the model of each
 inline constexpr std::size_t gearboxes = 1152;     // 8 words
 inline constexpr std::size_t car_count = 1520;
 inline constexpr std::size_t player_count = 1524;
-inline constexpr std::size_t size = 1552;
+inline constexpr std::size_t stage_object = 1976;  // the object of object slot 64
+inline constexpr std::size_t size = 1992;
 
 constexpr std::size_t car_model(std::size_t car) {
     return car_models + 4 * car;

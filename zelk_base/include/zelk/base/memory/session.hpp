@@ -43,6 +43,7 @@ struct LevelState {
     std::uint64_t bytes_in_use = 0;
     std::uint64_t bytes_taken = 0;
     std::uint64_t bytes_peak = 0;
+    std::uint32_t collision_points = 0;  // the count word of the cars' collision points
 };
 
 inline constexpr std::size_t track_count = 100;

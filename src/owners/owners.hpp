@@ -21,7 +21,6 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
-#include "scene/object_tables.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -33,6 +32,7 @@
 #include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/core/saves/slot_store.hpp"
+#include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk {
 

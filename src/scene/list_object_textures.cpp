@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "owners/owners.hpp"
-#include "race/level/car_model_table.hpp"
+#include "zelk/core/race/car_model_table.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "scene/objects.hpp"
 #include "scene/read_whole_file.hpp"

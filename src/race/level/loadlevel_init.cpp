@@ -4,11 +4,12 @@
 
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
-#include "race/level/car_model_table.hpp"
+#include "zelk/core/race/car_model_table.hpp"
 #include "race/level/course_prefs.hpp"
 #include "race/level/level_stand_ins.hpp"
 #include "race/level/load_level.hpp"
 #include "race/level/stage_files.hpp"
+#include "race/level/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "zelk/base/memory/level_writers.hpp"
 #include "zelk/base/memory/session.hpp"

@@ -8,7 +8,7 @@
 
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
-#include "race/level/car_model_table.hpp"
+#include "zelk/core/race/car_model_table.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/math/value.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.hpp"
+#include "race/level/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 
 namespace zelk::race::prefs {

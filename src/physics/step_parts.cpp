@@ -5,6 +5,7 @@
 #include "physics/body_forces.hpp"
 #include "physics/drive_wheels.hpp"
 #include "physics/force_readouts.hpp"
+#include "physics/grades.hpp"
 #include "physics/layout.hpp"
 #include "physics/step.hpp"
 #include "physics/turn_rate.hpp"
@@ -18,6 +19,11 @@ constexpr std::size_t height_reference_at = 2380;
 
 Status stand_in(StepContext&) {
     return ok();
+}
+
+Status grades_part(StepContext& c) {
+    auto state = c.session.car_state.write();
+    return with_work(c, [&](CarWork& w) { return reset_car_grades(w, ImageRef<sections::car_state::size>(*state)); });
 }
 
 Status weights_part(StepContext& c) {
@@ -87,6 +93,7 @@ StepParts built_parts() {
         ZELK_STEP_PARTS(ZELK_STEP_PART_STAND_IN)
 #undef ZELK_STEP_PART_STAND_IN
     };
+    parts.reset_car_grades = grades_part;
     parts.set_wheel_weights = weights_part;
     parts.downforce = downforce_part;
     parts.turn_rate = turn_rate_part;

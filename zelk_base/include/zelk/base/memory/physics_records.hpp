@@ -92,7 +92,43 @@ inline constexpr std::size_t factor = 12;
 inline constexpr std::size_t size = 16;
 }  // namespace load_factor
 
+// The car-state record: the grade curves, the failure chances, the tyre states, the wetness and
+// the frame random word, with the factors of the grades.
+namespace car_state {
+inline constexpr std::size_t damper_curve = 768;   // T: four f32 x0, y0, x1, y1
+inline constexpr std::size_t tyre_curve = 784;     // W
+inline constexpr std::size_t steering_curve = 800;  // S
+inline constexpr std::size_t clutch_curve = 816;   // C
+inline constexpr std::size_t gearbox_stick_curve = 832;  // G
+inline constexpr std::size_t gearbox_drop_curve = 848;   // D
+inline constexpr std::size_t handbrake_curve = 864;      // H
+inline constexpr std::size_t off_curve = 880;            // B
+inline constexpr std::size_t back_curve = 896;           // R
+inline constexpr std::size_t draw_scale = 976;
+inline constexpr std::size_t grade_top = 984;
+inline constexpr std::size_t full_wear = 988;
+inline constexpr std::size_t grade_bottom = 992;
+inline constexpr std::size_t percent = 1036;
+inline constexpr std::size_t drive_type = 1112;  // u32: non-zero, a worn turbo cuts the power
+inline constexpr std::size_t wetness = 1124;
+inline constexpr std::size_t off_chances = 1144;   // seven f32
+inline constexpr std::size_t back_chances = 1172;  // seven f32
+inline constexpr std::size_t last_tyre_share = 1200;
+inline constexpr std::size_t tyre_states = 1204;   // front, rear
+inline constexpr std::size_t clutch_stick = 1268;
+inline constexpr std::size_t gearbox_stick = 1272;
+inline constexpr std::size_t gearbox_drop = 1276;
+inline constexpr std::size_t handbrake_failure = 1280;
+inline constexpr std::size_t frame_random = 1284;  // u32
+inline constexpr std::size_t turbo_factor = 1328;
+inline constexpr std::size_t weights = 1408;  // engine, exhaust, brake word, brake temperature, brakes wet, wetness
+inline constexpr std::size_t size = 1432;
+}  // namespace car_state
+
 using ArithmeticTables = Image<arithmetic_tables::size>;
+using CarState = Image<car_state::size>;
+// The car-state record with its built-in curves and factors.
+CarState initial_car_state();
 using ForceReadouts = Image<force_readouts::size>;
 using LoadFactor = Image<load_factor::size>;
 // The turn-rate remainder: what the yaw spin kept short of its wanted value (f32 bits).

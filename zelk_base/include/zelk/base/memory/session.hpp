@@ -68,6 +68,7 @@ struct Session {
     InlineSection<sections::ForceReadouts> force_readouts;
     InlineSection<sections::LoadFactor> load_factor;
     InlineSection<sections::TurnRemainder> turn_remainder;
+    InlineSection<sections::CarState> car_state{sections::initial_car_state()};
     // The race's inline cells (race_cells.hpp).
     race::RaceCells race;
 

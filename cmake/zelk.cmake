@@ -18,6 +18,8 @@ endfunction()
 
 # zelk_tests(name LABEL area [LIBS ...]): one GoogleTest program from the *.cpp files of the
 # calling folder, each case registered with CTest under the area's label (ctest -L area).
+# A case that runs past five minutes has hung: CTest ends it and counts it failed, so a hang
+# never holds up the whole run.
 function(zelk_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -28,5 +30,6 @@ function(zelk_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL}
+               TIMEOUT 300
                ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZELK_NO_ERROR_DIALOG=1")
 endfunction()

@@ -178,6 +178,13 @@ struct CarSound {
     std::uint8_t flag = 1;
 };
 
+struct SoundSettings {
+    std::int32_t unread_option_f0 = 1;  // kept and saved with the options; nothing reads it
+    std::int32_t race_music_on = 0;     // 1: a race plays its music
+    std::int32_t music_volume = 32;     // 0..64, every menu tune
+    std::int32_t race_music_volume = 32;
+};
+
 struct SoundsOwner {
     std::vector<SoundSlot> menu_slots, race_slots;
     std::vector<std::uint16_t> timings;
@@ -191,6 +198,8 @@ struct SoundsOwner {
     // until it is read they hold empty lists.
     std::array<std::uint32_t, 619> sets_store = filled_words<619>(0xFFFFFFFFu);
     std::array<std::uint32_t, 10> ten_list = filled_words<10>(0xFFFFFFFFu);
+    // The sound settings the options and the menus read and write.
+    Flagged<SoundSettings> settings;
 };
 
 // The audio side's shared record: the queue, the device words, the trace switch, the samples'

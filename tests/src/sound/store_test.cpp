@@ -1,0 +1,63 @@
+// The front end's tune routines: what each sends, and the drain wait that follows it.
+#include "sound/store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "zelk/test/audio_queue.hpp"
+
+namespace zelk::sound::store {
+namespace {
+
+class Store : public ::testing::Test {
+protected:
+    std::unique_ptr<audio::AudioShared> shared = std::make_unique<audio::AudioShared>();
+    std::unique_ptr<SoundsOwner> sounds = std::make_unique<SoundsOwner>();
+    std::atomic<std::uint32_t> closing{0};
+    int pumps = 0;
+    // No audio thread takes the queue: each wait slice runs out, the pump closes the window.
+    StoreContext context{*shared, *sounds, closing, [this] {
+                             ++pumps;
+                             closing = 1;
+                         }};
+
+    std::vector<audio::TraceForm> sent() {
+        std::vector<audio::TraceForm> forms;
+        for (const auto& command : test::taken_commands(*shared)) forms.push_back(audio::command_trace_form(command));
+        return forms;
+    }
+};
+
+TEST_F(Store, TunesStartAtTheMusicVolumeButTuneTwoAtFull) {
+    sounds->settings.value.music_volume = 20;
+    struct Case {
+        void (*play)(StoreContext&);
+        std::uint32_t tune, next, volume;
+    };
+    const Case cases[] = {{play_tune2, 2, 0, 64}, {play_tune3, 3, 3, 20}, {play_tune4, 4, 4, 20},
+                          {play_tune6, 6, 0, 20}, {play_tune7, 7, 4, 20}};
+    for (const Case& c : cases) {
+        closing = 0;
+        pumps = 0;
+        c.play(context);
+        EXPECT_EQ(pumps, 1) << c.tune;  // the wait ends after the slice in which the window closed
+        EXPECT_EQ(sent(), (std::vector<audio::TraceForm>{{11, c.tune, c.next, c.volume, 2}, {10}})) << c.tune;
+    }
+}
+
+TEST_F(Store, TheTuneVolumeIsSentOnlyWhenItChanges) {
+    set_tune_volume(context, 64);  // the tune's volume when built
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(pumps, 0);
+    set_tune_volume(context, 30);
+    EXPECT_EQ(sent(), (std::vector<audio::TraceForm>{{11, 0, 0, 30, 3}, {10}}));
+    // With audio off the wait returns at once.
+    shared->device.audio_off = 1;
+    pumps = 0;
+    set_tune_volume(context, 20);
+    EXPECT_EQ(pumps, 0);
+}
+
+}  // namespace
+}  // namespace zelk::sound::store

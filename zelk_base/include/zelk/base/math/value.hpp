@@ -64,6 +64,15 @@ class Value {
     double v_ = 0.0;
 };
 
+// The status word bits of the unit's compare of a value with a reference: 0x100 when greater,
+// 0x4000 when equal, 0 when less, 0x4500 when unordered (a NaN).
+inline constexpr std::uint16_t compare_status(double value, double reference) {
+    if (value > reference) return 0x100;
+    if (value == reference) return 0x4000;
+    if (value < reference) return 0;
+    return 0x4500;
+}
+
 // The square root in the active mode.
 inline Value sqrt(Value x) {
     return Value(x87::sqrt(x.f64()));

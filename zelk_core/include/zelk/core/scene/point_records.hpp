@@ -93,6 +93,7 @@ inline void mark_filled(PointTable& table, std::uint32_t slot) {
 struct PolygonWork {
     std::int32_t vertex_count = 0;
     std::int32_t outside_count = 0;  // vertices outside the depth range
+    std::int32_t sort_key = 0;
     float x_offset = 0, y_offset = 0, mirror_centre = 0, depth_scale = 1;
     std::uint8_t mirror = 0;
     std::uint8_t cover_test = 0;

@@ -22,6 +22,7 @@ struct PictureStream {
     files::FileId file = 0;
     std::uint32_t position = 0;
     std::uint32_t fill = 0;
+    bool ended = false;  // the file gave its end: no more reads
     std::array<std::uint8_t, 8192> buffer{};
 };
 
@@ -32,13 +33,18 @@ PictureStream& picture_stream() {
 
 enum class Refill : std::uint8_t { Got, End, Failed };
 
-// The next byte of the stream, refilling the whole buffer with one read when it runs dry.
+// The next byte of the stream, refilling the whole buffer with one read when it runs dry. Once
+// the file has ended the stream reads no more, so a load costs reads by the file's size.
 Refill next_stream_byte(PictureStream& stream, std::uint8_t& byte) {
     if (stream.position >= stream.fill) {
         if (stream.file == 0) return Refill::Failed;
+        if (stream.ended) return Refill::End;
         const auto got = files::read_for_game(stream.file, stream.buffer);
         if (!got.ok()) return Refill::Failed;
-        if (*got == 0) return Refill::End;
+        if (*got == 0) {
+            stream.ended = true;
+            return Refill::End;
+        }
         stream.fill = static_cast<std::uint32_t>(*got);
         stream.position = 0;
     }
@@ -78,6 +84,7 @@ std::optional<PcxOutcome> close_picture_stream(PictureStream& stream, std::strin
     const files::FileId file = std::exchange(stream.file, 0);
     stream.position = 0;
     stream.fill = 0;
+    stream.ended = false;
     if (file == 0) {
         files::log_file_failure("closing the picture", path, {"the stream has no open file", files::FileStep::Closing});
         return PcxOutcome::NotClosed;
@@ -155,6 +162,7 @@ Result<PcxOutcome> load_pcx(std::string_view path, GfxOwner& owner, Output outpu
     stream.file = opened.id;
     stream.position = 0;
     stream.fill = 0;
+    stream.ended = false;
     Result<PcxOutcome> outcome = decode_open_pcx(stream, owner, output);
     const std::optional<PcxOutcome> closed = close_picture_stream(stream, path);
     if (closed && outcome.ok() && *outcome == PcxOutcome::Done) return *closed;

@@ -10,6 +10,15 @@
 #include "files/paths/instance_path.hpp"
 
 namespace zelk::race::replay {
+namespace {
+
+// Copies n bytes. An empty block (a chunked replay with no notes, an index of no bytes) may have
+// no data pointer at all, and memcpy must never be handed one: nothing is copied then.
+void copy_bytes(void* to, const void* from, std::size_t n) {
+    if (n != 0) std::memcpy(to, from, n);
+}
+
+}  // namespace
 
 void close_replay(ReplayState& state) {
     if (state.open_replay == 0) return;
@@ -41,9 +50,9 @@ IndexRead read_replay_index(ReplayIndex& index, files::FileId id, std::uint32_t 
         got += *read;
     }
     const std::size_t head = std::min(got, replay_format::index_head_size);
-    std::memcpy(index.head.data(), bytes.data(), head);
+    copy_bytes(index.head.data(), bytes.data(), head);
     const std::size_t entries = std::min(got - head, index.entries.size()) / 4 * 4;
-    std::memcpy(index.entries.data(), bytes.data() + head, entries);
+    copy_bytes(index.entries.data(), bytes.data() + head, entries);
     return {static_cast<std::uint32_t>(got), true};
 }
 
@@ -63,7 +72,7 @@ Result<FrameMove> goto_replay_frame(ReplayState& state, std::uint32_t position, 
 
 void load_replay_settings(ReplayState& state, std::span<const std::uint8_t> settings) {
     const std::size_t words = std::min(settings.size() / 4, state.settings.size());
-    std::memcpy(state.settings.data(), settings.data(), words * 4);
+    copy_bytes(state.settings.data(), settings.data(), words * 4);
 }
 
 Status start_replay_playback(ReplayState&) {
@@ -73,7 +82,7 @@ Status start_replay_playback(ReplayState&) {
 std::optional<std::array<std::uint8_t, replay_format::notes_size>> read_chunks(
     std::span<const std::uint8_t> bytes) {
     std::array<std::uint8_t, replay_format::notes_size> notes{};
-    std::memcpy(notes.data(), bytes.data(), std::min(bytes.size(), notes.size()));
+    copy_bytes(notes.data(), bytes.data(), std::min(bytes.size(), notes.size()));
     return notes;
 }
 

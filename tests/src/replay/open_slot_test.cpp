@@ -220,6 +220,19 @@ TEST_F(ReplaySlot, IndexEntriesAreCutToTheFormatsRoom) {
     EXPECT_EQ((*state.notes.notes)[99], 0x5A);
 }
 
+// A chunked replay with no notes once handed memcpy the null data of an empty block; its notes
+// record comes out all zero.
+TEST_F(ReplaySlot, AChunkedReplayWithNoNotesOpensWithEmptyNotes) {
+    ReplayFile chunked;
+    chunked.version = format::version_chunked;
+    chunked.magic = "REPL";
+    chunked.entries = 3;
+    write("savedata/replay/replay03.zelr", chunked);
+    ASSERT_EQ(open(3), SlotOutcome::Opened);
+    ASSERT_TRUE(state.notes.notes.has_value());
+    EXPECT_EQ(*state.notes.notes, (std::array<std::uint8_t, format::notes_size>{}));
+}
+
 TEST_F(ReplaySlot, FilesThatAreNoReplayAreRefused) {
     struct Case {
         const char* why;

@@ -89,6 +89,39 @@ TEST(PcxRuns8, CountByteOfC0FillsTheRestOfThePicture) {
     EXPECT_EQ(decode8({1, 0xC0, 5, 9, 9, 9}, 3, 2, 3), (std::vector<int>{1, 5, 5, -1, 5, 5, 5, -1}));
 }
 
+// A short file whose header claims long lines once cost a read per claimed byte after its end.
+// The decoder asks for no byte after the end and what it puts stays as before.
+TEST(PcxRuns8, AsksNothingAfterTheEndAndLongLinesPutTheSame) {
+    struct Case {
+        Bytes data;
+        std::uint32_t width, height, line;
+        std::vector<int> out;
+        int calls;  // next() calls, the one that met the end included
+    };
+    const Case cases[] = {
+        {{0xC3, 5}, 1, 3, 60000, {5, -1, 0, -1, 0, -1}, 3},
+        {{0xC5, 9, 4}, 2, 3, 3, {9, 9, -1, 9, 9, -1, 0, 0, -1}, 4},
+        {{0xC5}, 1, 2, 60000, {0, -1, 0, -1}, 2},
+        {{}, 2, 600, 65535, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<int> out;
+        std::size_t at = 0;
+        int calls = 0;
+        decode_pcx_8bit(
+            c.width, c.height, c.line,
+            [&] {
+                ++calls;
+                return at < c.data.size() ? c.data[at++] : -1;
+            },
+            [&](std::uint8_t v) { out.push_back(v); }, [&] { out.push_back(-1); });
+        EXPECT_EQ(calls, c.calls);
+        if (!c.out.empty()) EXPECT_EQ(out, c.out);
+        if (c.out.empty()) EXPECT_EQ(out.size(), std::size_t{c.height} * (c.width + 1));
+    }
+}
+
 struct Decoded24 {
     Result<Pcx24Outcome> outcome;
     Bytes buffer;
@@ -145,6 +178,21 @@ TEST(Pcx24, BytesPastTheBufferAreDroppedAndRefused) {
     // A pitch so large that every row but the first lies far outside: no wrap, no write.
     const auto far = decode24(data, {2, 2, 2, 0xFFFFFFF0u}, 8);
     EXPECT_FALSE(far.outcome.ok());
+}
+
+TEST(Pcx24, LinesLongerThanTheDataDecodeAsTheFormatSays) {
+    // A run left over at the end of the data carries into the next plane; the rest is zero.
+    struct Case {
+        std::uint32_t line;
+        Bytes buffer;
+    };
+    for (const Case& c : {Case{2, Bytes{0, 9, 9, 0, 0, 0, 0, 0}}, Case{60000, Bytes{0, 0, 9, 0, 0, 0, 0, 0}},
+                          Case{0xFFFF, Bytes{0, 0, 9, 0, 0, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.line);
+        const auto got = decode24({0xC3, 9}, {c.line, 1, 2, 4}, 8);
+        ASSERT_TRUE(got.outcome.ok());
+        EXPECT_EQ(got.buffer, c.buffer);
+    }
 }
 
 TEST(PcxBuilder, RoundTripsThroughTheDecoders) {

@@ -70,13 +70,16 @@ std::string_view trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-bool is_utf8(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
+std::size_t utf8_prefix_length(std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
         const Decoded d = decode(bytes, at);
-        if (d.length == 0) return false;
+        if (d.length == 0) break;
         at += d.length;
     }
-    return true;
+    return at;
 }
+
+bool is_utf8(std::string_view bytes) { return utf8_prefix_length(bytes) == bytes.size(); }
 
 }  // namespace zelk::text

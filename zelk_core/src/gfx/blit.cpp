@@ -39,9 +39,10 @@ struct RunState {
         at += field;
         return true;
     }
+    bool holds_pixels(std::uint64_t count) const { return count * field <= record.size() - at; }
     bool skip_pixels(std::uint64_t count) {
+        if (!holds_pixels(count)) return false;
         const std::uint64_t bytes = count * field;
-        if (bytes > record.size() - at) return false;
         at += bytes;
         return true;
     }
@@ -138,21 +139,19 @@ Status draw2d::blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, 
             if (!run.read_field(skip)) return Error::bad_input(std::string(past_record));
             column += skip;
             std::int64_t from = column, to = column + count;  // pixels [from, to) of this run
-            if (!clipped) {
-                if (!run.write_run(count, static_cast<std::uint64_t>(row_offset + from * run.written),
-                                   writer))
-                    return Error::bad_input(std::string(past_record));
+            // Only the part of a run inside the glyph's drawn columns reaches the writer: a record
+            // whose runs pass the glyph's width would otherwise draw outside the clip.
+            // A run whose pixels pass the record's end is refused before any of it is drawn.
+            if (!run.holds_pixels(count)) return Error::bad_input(std::string(past_record));
+            const std::int64_t lo = std::max(from, skip_left), hi = std::min(to, end);
+            if (lo >= hi) {
+                if (!run.skip_pixels(count)) return Error::bad_input(std::string(past_record));
             } else {
-                const std::int64_t lo = std::max(from, skip_left), hi = std::min(to, end);
-                if (lo >= hi) {
-                    if (!run.skip_pixels(count)) return Error::bad_input(std::string(past_record));
-                } else {
-                    if (!run.skip_pixels(static_cast<std::uint64_t>(lo - from)) ||
-                        !run.write_run(static_cast<std::uint64_t>(hi - lo),
-                                       static_cast<std::uint64_t>(row_offset + lo * run.written), writer) ||
-                        !run.skip_pixels(static_cast<std::uint64_t>(to - hi)))
-                        return Error::bad_input(std::string(past_record));
-                }
+                if (!run.skip_pixels(static_cast<std::uint64_t>(lo - from)) ||
+                    !run.write_run(static_cast<std::uint64_t>(hi - lo),
+                                   static_cast<std::uint64_t>(row_offset + lo * run.written), writer) ||
+                    !run.skip_pixels(static_cast<std::uint64_t>(to - hi)))
+                    return Error::bad_input(std::string(past_record));
             }
             column = to;
         }

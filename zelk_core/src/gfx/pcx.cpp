@@ -85,6 +85,21 @@ Result<Pcx24Outcome> pcx(std::span<const std::uint8_t> data, const Pcx24Layout& 
         // Planes come red, green, blue; in the pixel word they sit at bytes 2, 1, 0.
         for (int plane = 0; plane < 3 && !stopped; ++plane) {
             for (std::uint32_t k = 0; k < layout.line_length; ++k) {
+                if (k >= layout.width && read_at >= data.size()) {
+                    // Past the width with the data gone every later run is one zero, stored
+                    // nowhere: count the rest of the plane down at once, so the work after the
+                    // end of the data is bounded by the width.
+                    const std::uint32_t rest = layout.line_length - k;
+                    if (counter >= rest) {
+                        counter -= rest;
+                    } else if (dropped) {
+                        stopped = true;
+                    } else {
+                        counter = 0;
+                        value = 0;
+                    }
+                    break;
+                }
                 next_value();
                 if (stopped) break;
                 if (k < layout.width) store(row_start + 4ull * k + static_cast<unsigned>(2 - plane), value);

@@ -177,6 +177,8 @@ TEST(GlyphBlit, EightBitCopiesIndicesAndClipsRuns) {
 
 TEST(GlyphBlit, RunsAreCutAtEveryEdgeOfTheClip) {
     const Bytes three = {0, 0, 3, 1, 3, 0, 1, 2, 3, 0};  // one run of three pixels
+    const Bytes wide_run = {0, 0, 2, 1, 3, 0, 1, 2, 3, 0};  // a run of three in a glyph two wide
+    const Bytes far_skip = {0, 0, 2, 1, 1, 0, 4, 1, 6, 9, 0};  // a run that starts past the width
     struct Case {
         const char* name;
         Bytes glyph;
@@ -191,6 +193,11 @@ TEST(GlyphBlit, RunsAreCutAtEveryEdgeOfTheClip) {
         {"a run past the right edge", two_runs, 0, 0, {0, 1, 0, 1}, {3, 0, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 0}},
         {"rows past the bottom", first_glyph, 0, 0, {0, 3, 0, 0}, {0, 5, 6, 0, 0, 0, 0, 0}, {0, 2, 0, 1}},
         {"inside a narrower clip", first_glyph, 0, 0, {1, 2, 1, 1}, {0, 0, 0, 0, 0, 7, 8, 0}, {0, 2, 1, 1}},
+        // Records whose runs pass the glyph's own width (2): only its columns are drawn.
+        {"a run past the glyph's width", wide_run, 0, 0, {0, 3, 0, 1}, {1, 2, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 1}},
+        {"a run past the width into the next row", wide_run, 2, 0, {0, 3, 0, 1}, {0, 0, 1, 2, 0, 0, 0, 0},
+         {0, 2, 0, 1}},
+        {"a skip past the glyph's width", far_skip, 0, 0, {0, 3, 0, 1}, {4, 0, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

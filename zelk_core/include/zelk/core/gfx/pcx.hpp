@@ -66,19 +66,35 @@ PictureDescription pcx_geometry(const PcxHeaderFields& fields, const PictureRequ
 PaletteColours palette_colours(const RawPalette& raw);
 
 // One-plane run-length decoding. next() gives the next input byte, or -1 when none is left;
-// put(value) takes each decoded value whose column lies below the width; row_end() runs after
-// each row. The run counter is tested for zero only, so a count byte of exactly 0xC0 leaves a
-// run that never ends: its value fills every later pixel.
+// once it has given -1 it is not called again. put(value) takes each decoded value whose column
+// lies below the width; row_end() runs after each row. The run counter is tested for zero only,
+// so a count byte of exactly 0xC0 leaves a run that never ends: its value fills every later pixel.
+// Once the input has ended, the columns past the width only count the run down, so the work
+// after the end is bounded by the width rather than the bytes a line claims.
 template <typename Next, typename Put, typename RowEnd>
 void decode_pcx_8bit(std::uint32_t width, std::uint32_t height, std::uint32_t line_length, Next&& next,
                      Put&& put, RowEnd&& row_end) {
     std::uint32_t counter = 0;
     std::uint8_t value = 0;
+    bool ended = false;
     const std::uint32_t columns = line_length == 0 ? 1 : line_length;
+    const auto next_byte = [&]() -> int {
+        if (ended) return -1;
+        const int byte = next();
+        ended = byte < 0;
+        return byte;
+    };
     for (std::uint32_t row = 0; row < height; ++row) {
         for (std::uint32_t column = 0; column < columns; ++column) {
+            if (ended && column >= width) {
+                // Every later run is one zero: skip to the row's end as the decoding would.
+                const std::uint32_t rest = columns - column;
+                if (counter < rest) value = 0;
+                counter = counter > rest ? counter - rest : 0;
+                break;
+            }
             if (counter == 0) {
-                const int byte = next();
+                const int byte = next_byte();
                 if (byte < 0) {
                     value = 0;
                     counter = 1;
@@ -86,7 +102,7 @@ void decode_pcx_8bit(std::uint32_t width, std::uint32_t height, std::uint32_t li
                     value = static_cast<std::uint8_t>(byte);
                     counter = 1;
                 } else {
-                    const int repeated = next();
+                    const int repeated = next_byte();
                     value = repeated < 0 ? 0 : static_cast<std::uint8_t>(repeated);
                     counter = static_cast<std::uint32_t>(byte - 0xC0);
                 }

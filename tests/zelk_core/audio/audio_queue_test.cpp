@@ -84,17 +84,24 @@ TEST(AudioQueue, DrainedMeansAfterTheWholeTurn) {
     std::thread audio_thread([&] { wait_between_turns(shared.queue, std::chrono::hours(1)); });
     while (!wait_audio_drained(shared, 10'000'000)) {
     }
-    // A command with a waiter wakes the sleeping thread, which goes into its turn; the queue is
-    // not drained while nobody takes the command. (The thread wakes only while someone waits,
-    // so the waits go on until it has woken.)
-    send_audio_command(shared, play_sample(1));
-    bool in_turn = false;
-    while (!in_turn) {
-        EXPECT_FALSE(wait_audio_drained(shared, 10'000'000));
+    // A command with a waiter wakes the sleeping thread, which goes into its turn. The waiter is
+    // held registered here for as long as the thread needs to wake, so the wake-up does not hang
+    // on a waiter that came and went while the thread was still taking the lock.
+    {
         std::lock_guard hold(shared.queue.lock);
-        in_turn = shared.queue.busy;
+        shared.queue.waiters.fetch_add(1);
     }
+    send_audio_command(shared, play_sample(1));
+    shared.queue.work.notify_all();
     audio_thread.join();
+    {
+        std::lock_guard hold(shared.queue.lock);
+        shared.queue.waiters.fetch_sub(1);
+        EXPECT_TRUE(shared.queue.busy);
+    }
+    // Inside its turn, with the command not yet taken, the queue is not drained.
+    EXPECT_FALSE(wait_audio_drained(shared, 1'000'000));
+    EXPECT_EQ(shared.queue.waiters.load(), 0u);
 }
 
 TEST(AudioQueue, AnIdleThreadWithAnEmptyRingIsDrained) {

@@ -1,0 +1,38 @@
+// Feeds every file of the folders named on the command line, once each in name order, to the
+// fuzz target linked with it. A crash or sanitizer report fails the run; an empty corpus too.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+int main(int argc, char** argv) {
+    std::vector<std::filesystem::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code failure;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[i], failure))
+            if (entry.is_regular_file()) inputs.push_back(entry.path());
+        if (failure) {
+            std::fprintf(stderr, "%s: %s\n", argv[i], failure.message().c_str());
+            return 1;
+        }
+    }
+    if (inputs.empty()) {
+        std::fprintf(stderr, "no corpus inputs\n");
+        return 1;
+    }
+    std::sort(inputs.begin(), inputs.end());
+    for (const auto& path : inputs) {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        // A copy of its own, so that a read past the input's end is a read past an allocation.
+        std::vector<std::uint8_t> input(bytes);
+        LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+    }
+    std::printf("%zu inputs\n", inputs.size());
+    return 0;
+}

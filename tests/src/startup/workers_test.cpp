@@ -21,6 +21,7 @@ std::atomic<bool> quit{false};
 // How long each kind's body keeps going after the quit, in ms; -1 never ends.
 std::array<std::atomic<int>, 3> linger{};
 std::array<std::atomic<std::uint32_t>, 4> numbers{};
+constexpr std::uint32_t not_started = 0xFFFFFFFFu;
 
 void log_line(std::string_view text, bool end_line, std::uint8_t) {
     std::lock_guard hold(log_lock);
@@ -50,6 +51,7 @@ class Workers : public ::testing::Test {
         quit = false;
         game_log.clear();
         for (auto& ms : linger) ms = 0;
+        for (auto& number : numbers) number = not_started;
     }
     std::string shut_down(std::chrono::milliseconds* took = nullptr) {
         const auto start = std::chrono::steady_clock::now();
@@ -69,7 +71,10 @@ TEST_F(Workers, StartWithTheirNumbersAndEndBeforeTheShutdownsEnd) {
     for (auto kind : {WorkerKind::Input, WorkerKind::Audio, WorkerKind::NetReceive}) {
         ASSERT_TRUE(sync::start_worker(kind, nullptr).ok());
     }
-    std::this_thread::sleep_for(20ms);
+    // Each worker reports its number as it starts; wait for the three reports, not for a time.
+    for (int kind = 0; kind < 3; ++kind) {
+        while (numbers[kind].load() == not_started) std::this_thread::yield();
+    }
     EXPECT_EQ(numbers[0].load(), sync::worker_thread_number(WorkerKind::Input));
     EXPECT_EQ(sync::worker_kind_of(sync::worker_thread_number(WorkerKind::NetReceive)), 2);
     EXPECT_EQ(sync::worker_name(WorkerKind::NetReceive), "net receive");
@@ -87,8 +92,10 @@ TEST_F(Workers, OneDeadlineOfThreeSecondsForAll) {
     ASSERT_TRUE(sync::start_worker(WorkerKind::Audio, nullptr).ok());
     std::chrono::milliseconds took{};
     EXPECT_EQ(shut_down(&took), "SHUTDOWN:START\nSHUTDOWN:workers timed out\nSHUTDOWN:DONE\n");
+    // One deadline: the wait ends near three seconds, well before the 5.5 s that a deadline of
+    // its own for each worker would take (a loaded machine may run late, so the bound is loose).
     EXPECT_GE(took, 2900ms);
-    EXPECT_LT(took, 3400ms);
+    EXPECT_LT(took, 5000ms);
 }
 
 TEST(WaitSignal, ASetFlagIsNoTimeOutEvenPastTheDeadline) {

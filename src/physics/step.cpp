@@ -6,7 +6,7 @@
 #include "physics/gearing.hpp"
 #include "physics/light_levels.hpp"
 #include "physics/layout.hpp"
-#include "physics/specs.hpp"
+#include "physics/car_figures.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/base/math/value.hpp"

@@ -7,7 +7,7 @@
 #include "physics/engine.hpp"
 #include "physics/gearing.hpp"
 #include "physics/layout.hpp"
-#include "physics/specs.hpp"
+#include "physics/car_figures.hpp"
 #include "physics/step.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/random.hpp"

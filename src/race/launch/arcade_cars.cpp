@@ -105,9 +105,9 @@ Status check_chosen_cars(Session& session, const ChosenCars& chosen) {
     const std::uint32_t kinds[] = {first, settings.u32(rs::car_kinds + 4)};
     for (std::size_t m = 0; m < 2; ++m) {
         const std::uint32_t kind = std::min<std::uint32_t>(kinds[m], 33);
-        const std::size_t spec = kind * initial_data::car_list_record_size;
-        const std::uint32_t word12 = session.tables.car_list.u32(spec + 12 * 4);
-        const std::uint32_t word29 = session.tables.car_list.u32(spec + 29 * 4);
+        const std::size_t record = kind * initial_data::car_list_record_size;
+        const std::uint32_t word12 = session.tables.car_list.u32(record + 12 * 4);
+        const std::uint32_t word29 = session.tables.car_list.u32(record + 29 * 4);
         race.model_words[m] = word29 > 7000 ? 0 : word12;
     }
     auto cars = session::car_blocks_mut(session);

@@ -11,7 +11,7 @@
 #include "physics/work.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/session.hpp"
-#include "zelk/test/car_specs.hpp"
+#include "zelk/test/car_figures.hpp"
 
 namespace zelk::physics::testing {
 

@@ -16,7 +16,7 @@ namespace zelk::physics {
 // The table of the 34 car models, 176 bytes each.
 using SpecTable = ImageCRef<initial_data::car_list_count * initial_data::car_list_record_size>;
 
-namespace spec {
+namespace car_spec {
 inline constexpr std::size_t size = initial_data::car_list_record_size;
 inline constexpr std::size_t last_model = initial_data::car_list_count - 1;
 inline constexpr std::size_t gear_speeds = 0;  // 4 i32: first and top gear, short then long gearing
@@ -39,7 +39,7 @@ inline constexpr std::size_t second_downshift = 172;
 static_assert(second_downshift + 4 == size);
 // Models below this one take their rev marks from the physics record.
 inline constexpr std::uint32_t first_extra_model = 23;
-}  // namespace spec
+}  // namespace car_spec
 
 // Copies the current car's model data into the records. A drive kind above 3 is refused
 // ("a drive kind past 3") before anything is written.

@@ -1,4 +1,4 @@
-#include "zelk/test/car_specs.hpp"
+#include "zelk/test/car_figures.hpp"
 
 #include <string>
 

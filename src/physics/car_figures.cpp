@@ -1,4 +1,4 @@
-#include "physics/specs.hpp"
+#include "physics/car_figures.hpp"
 
 #include <algorithm>
 
@@ -24,30 +24,30 @@ Status load_car_specs(SpecTable table, CarWork& work) {
     auto& car = work.car;
     auto& rec = work.record;
     std::uint32_t model = car.u32(car::model);
-    std::size_t row = std::min<std::size_t>(model, spec::last_model) * spec::size;
+    std::size_t row = std::min<std::size_t>(model, car_spec::last_model) * car_spec::size;
     auto field = [&](std::size_t at) { return row + at; };
 
-    std::uint32_t drive = table.u32(field(spec::drive_kind));
+    std::uint32_t drive = table.u32(field(car_spec::drive_kind));
     if (drive > 3) return Error::bad_input("a drive kind past 3");
     car.set_u32(car::drive_kind, drive);
 
     for (std::size_t k = 0; k < 4; ++k)
-        work.engine.set_f32(ep::gear_speeds + 4 * k, x87::int_to_f32(table.i32(field(spec::gear_speeds + 4 * k))));
+        work.engine.set_f32(ep::gear_speeds + 4 * k, x87::int_to_f32(table.i32(field(car_spec::gear_speeds + 4 * k))));
 
-    float revs = x87::int_to_f32(table.i32(field(spec::rated_revs)));
+    float revs = x87::int_to_f32(table.i32(field(car_spec::rated_revs)));
     car.set_f32(car::engine_speed_max, revs);
     car.set_f32(car::rated_copy, work.constant(constants::car_copy));
 
-    float up = table.f32(field(spec::upshift));
+    float up = table.f32(field(car_spec::upshift));
     work.engine.set_f32(ep::upshift, up);
     work.engine.set_f32(ep::downshift_target, (Value(up) * work.constant(constants::upshift_factor)).f32());
     work.engine.set_f32(ep::downshift_revs,
-                        (Value(table.f32(field(spec::first_downshift))) + work.constant(constants::downshift_extra)).f32());
+                        (Value(table.f32(field(car_spec::first_downshift))) + work.constant(constants::downshift_extra)).f32());
     work.engine.set_f32(ep::downshift_braking, (Value(work.constant(constants::downshift_extra)) +
-                                                table.f32(field(spec::second_downshift)))
+                                                table.f32(field(car_spec::second_downshift)))
                                                    .f32());
 
-    Value output(table.i32(field(spec::rated_output)));
+    Value output(table.i32(field(car_spec::rated_output)));
     work.engine.set_f32(ep::torque_scale, (output * work.constant(constants::torque_revs) / revs).f32());
     rec.set_f32(record::highest_revs, (Value(revs) * work.constant(constants::highest_revs_factor)).f32());
 
@@ -56,17 +56,17 @@ Status load_car_specs(SpecTable table, CarWork& work) {
     for (std::size_t k = 0; k < 4; ++k)
         if (work.engine.f32(ep::gear_speeds + 4 * k) < least_speed) work.engine.set_f32(ep::gear_speeds + 4 * k, least_speed);
 
-    rec.put_bytes(record::torque_curve, table.bytes(field(spec::torque_curve), 4 * record::torque_points));
-    rec.put_bytes(record::spec_160, table.bytes(field(spec::byte_160), 4));
-    rec.set_u32(record::gear_count, std::clamp<std::uint32_t>(table.u32(field(spec::gear_count)), 3, 7));
-    rec.put_bytes(record::tyre_factors, table.bytes(field(spec::tyre_factors), 8));
-    rec.put_bytes(record::grip_factors, table.bytes(field(spec::grip_factors), 8));
-    rec.put_bytes(record::third_tyre_factor, table.bytes(field(spec::third_tyre_factor), 4));
+    rec.put_bytes(record::torque_curve, table.bytes(field(car_spec::torque_curve), 4 * record::torque_points));
+    rec.put_bytes(record::spec_160, table.bytes(field(car_spec::byte_160), 4));
+    rec.set_u32(record::gear_count, std::clamp<std::uint32_t>(table.u32(field(car_spec::gear_count)), 3, 7));
+    rec.put_bytes(record::tyre_factors, table.bytes(field(car_spec::tyre_factors), 8));
+    rec.put_bytes(record::grip_factors, table.bytes(field(car_spec::grip_factors), 8));
+    rec.put_bytes(record::third_tyre_factor, table.bytes(field(car_spec::third_tyre_factor), 4));
 
     // Rev marks as thousands of revs in 16.16: the regular cars' come from the physics record.
-    bool regular = model < spec::first_extra_model;
+    bool regular = model < car_spec::first_extra_model;
     for (std::size_t k = 0; k < 3; ++k) {
-        std::int32_t mark = regular ? rec.i32(record::regular_rev_marks + 4 * k) : table.i32(field(spec::rev_marks + 4 * k));
+        std::int32_t mark = regular ? rec.i32(record::regular_rev_marks + 4 * k) : table.i32(field(car_spec::rev_marks + 4 * k));
         Value fixed = Value(work.constant(constants::unit_factor)) * mark / work.constant(constants::thousand);
         rec.set_i32(record::rev_marks + 4 * k, fixed.i32());
     }
@@ -74,9 +74,9 @@ Status load_car_specs(SpecTable table, CarWork& work) {
     rec.set_f32(record::wheelbase, 2.4f);
     rec.set_f32(record::wheel_response, 4.0f);
     float gravity = rec.f32(record::gravity);
-    rec.set_f32(record::handbrake, (Value(table.f32(field(spec::handbrake_factor))) * gravity).f32());
-    rec.set_f32(record::brake, (Value(table.f32(field(spec::brake_factor))) * gravity).f32());
-    rec.put_bytes(record::downforce_base, table.bytes(field(spec::downforce_base), 4));
+    rec.set_f32(record::handbrake, (Value(table.f32(field(car_spec::handbrake_factor))) * gravity).f32());
+    rec.set_f32(record::brake, (Value(table.f32(field(car_spec::brake_factor))) * gravity).f32());
+    rec.put_bytes(record::downforce_base, table.bytes(field(car_spec::downforce_base), 4));
 
     float least_revs = rec.f32(min_revs_place[drive]);
     rec.set_f32(record::idle_revs, least_revs);

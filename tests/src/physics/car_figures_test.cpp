@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "physics/specs.hpp"
+#include "physics/car_figures.hpp"
 #include "physics_fixture.hpp"
 
 namespace zelk::physics::testing {

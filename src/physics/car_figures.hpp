@@ -1,4 +1,4 @@
-// The car specifications: the current car's model row of the specification table copied and
+// The car figures: the current car's model row of the car figures table copied and
 // converted into the current-car record, the physics record and the engine parameter words;
 // the gear ratio table made from them and the car's gearing; and the car's per-step countdowns.
 #pragma once

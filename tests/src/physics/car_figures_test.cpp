@@ -1,4 +1,4 @@
-// Car specifications: the model row copied into the records, the gear ratio series and the car's
+// Car figures: the model row copied into the records, the gear ratio series and the car's
 // per-step counters.
 #include <gtest/gtest.h>
 

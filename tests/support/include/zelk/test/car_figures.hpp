@@ -1,5 +1,5 @@
-// Builders of the synthetic car data the physics tests run on: a car model's specification row
-// written into the Session's specification table, and a current car set up to be stepped.
+// Builders of the synthetic car data the physics tests run on: a car model's figures row
+// written into the Session's car figures table, and a current car set up to be stepped.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 
 namespace zelk::test {
 
-// One specification row, by default a seven-gear front-wheel-drive car.
+// One figures row, by default a seven-gear front-wheel-drive car.
 struct SpecRow {
     std::array<std::int32_t, 4> gear_speeds = {39, 109, 54, 146};  // first, top: short; first, top: long
     float handbrake_factor = 1.0f;
@@ -30,7 +30,7 @@ struct SpecRow {
     float second_downshift = 0.7f;
 };
 
-// Writes the row as model `model` (0..33) of the Session's specification table.
+// Writes the row as model `model` (0..33) of the Session's car figures table.
 void write_spec(Session& session, std::uint32_t model, const SpecRow& row);
 
 // Sets up car block 0 as the current car: model, gearing set-up, four probe points, the

@@ -42,6 +42,9 @@ inline constexpr std::size_t key = 0, screen_x = 12, rotated_x = 16, rotated_y =
 // bytes.
 inline constexpr std::size_t lit_colour = 0, colour0 = 4, specular0 = 8, colour1 = 12, specular1 = 16;
 inline constexpr std::size_t point_number = 56, point_index = 60, uv0 = 64, uv1 = 72, fog = 88, texture_flag = 89;
+// The same entry as the clipper and the object drawing name it: the colour word, the shade byte
+// (the fog byte above) and the second layer's alpha (the texture flag byte above).
+inline constexpr std::size_t colour = 80, shade = fog, second_alpha = texture_flag;
 }  // namespace layout
 
 // Cell i: cells 128..511 lie first, then cells 0..127.
@@ -109,6 +112,18 @@ struct PolygonWork {
     std::uint32_t kept_type = 0;
     std::uint8_t kept_layer0 = 0, kept_layer1 = 0;
     std::array<PointRecord, 4> quad{};
+    // The header that clipping and the object drawing keep: the two layers' textures (all ones:
+    // none), the reference the next clip-made vertex takes (0: no pool), the polygon's colour,
+    // the vertex slots in use, the union of the outcodes, the depth clip's bound, the two layers'
+    // switches and whether the outcodes were worked out.
+    std::uint32_t face_texture = 0xFFFFFFFF, second_texture = 0xFFFFFFFF;
+    std::uint32_t next_clip_vertex = first_extra_index;
+    std::uint32_t colour = 0xFFFFFF;
+    std::uint32_t polygon_vertices = 0;
+    std::uint32_t outcodes = 0;
+    std::int32_t depth_bound = 4096;
+    std::array<std::uint8_t, 2> layer_flags{1, 0};
+    std::uint8_t outcodes_done = 0;
 };
 
 // The polygon settings of the plain slot.

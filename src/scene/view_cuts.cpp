@@ -2,16 +2,23 @@
 
 #include <cstdlib>
 
+#include "zelk/base/text/trim.hpp"
+
 namespace zelk::scene {
 
 ViewCuts view_cuts_of(const char* value) {
     ViewCuts cuts;
-    if (value == nullptr) return cuts;
+    if (value == nullptr || !text::is_utf8(value)) return cuts;
     std::string_view rest(value);
-    while (!rest.empty()) {
+    while (true) {
         const std::size_t comma = rest.find(',');
         const std::string_view word = rest.substr(0, comma);
-        if (word == "depth" || word == "all") cuts.depth_cut = false;
+        const bool all = word == "all", sight = word == "sight";
+        cuts.cells |= all || sight || word == "cells";
+        cuts.hidden |= all || sight || word == "hidden";
+        cuts.corners |= all || sight || word == "corners";
+        cuts.distance |= all || word == "distance";
+        if (all || word == "depth") cuts.depth_cut = false;
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
     }

@@ -65,15 +65,32 @@ void PlainSlot::borrow_writer(PlainCell cell, std::source_location where) {
     store_flag(flag(cell), -1);
 }
 
+namespace {
+// Byte offset of entry n of a list, checked against the list's room.
+std::size_t list_entry_at(std::size_t list, std::size_t room, std::size_t n, const char* past) {
+    if (n >= room) panic(past);
+    return list + n * 8;
+}
+}  // namespace
+
 PlainSlot::Entry PlainSlot::depth_entry(std::size_t n) const {
-    if (n >= plain_slot::depth_room) panic("a depth list entry past its room");
-    std::size_t at = plain_slot::depth_list + n * 8;
+    const std::size_t at = list_entry_at(plain_slot::depth_list, plain_slot::depth_room, n, "a depth list entry past its room");
     return {bytes_.u32(at), bytes_.u32(at + 4)};
 }
 
 void PlainSlot::set_depth_entry(std::size_t n, Entry entry) {
-    if (n >= plain_slot::depth_room) panic("a depth list entry past its room");
-    std::size_t at = plain_slot::depth_list + n * 8;
+    const std::size_t at = list_entry_at(plain_slot::depth_list, plain_slot::depth_room, n, "a depth list entry past its room");
+    bytes_.set_u32(at, entry.key);
+    bytes_.set_u32(at + 4, entry.item);
+}
+
+PlainSlot::Entry PlainSlot::sort_entry(std::size_t n) const {
+    const std::size_t at = list_entry_at(plain_slot::sort_list, plain_slot::sort_room, n, "a sort list entry past its room");
+    return {bytes_.u32(at), bytes_.u32(at + 4)};
+}
+
+void PlainSlot::set_sort_entry(std::size_t n, Entry entry) {
+    const std::size_t at = list_entry_at(plain_slot::sort_list, plain_slot::sort_room, n, "a sort list entry past its room");
     bytes_.set_u32(at, entry.key);
     bytes_.set_u32(at + 4, entry.item);
 }

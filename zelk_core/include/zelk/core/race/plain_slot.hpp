@@ -180,9 +180,12 @@ class PlainSlot {
     // The unguarded lists: entry n of the depth or the sort list (sort key, item) and their counts.
     struct Entry {
         std::uint32_t key, item;
+        friend bool operator==(const Entry&, const Entry&) = default;
     };
     Entry depth_entry(std::size_t n) const;
     void set_depth_entry(std::size_t n, Entry entry);
+    Entry sort_entry(std::size_t n) const;
+    void set_sort_entry(std::size_t n, Entry entry);
     std::uint32_t depth_count() const { return bytes_.u32(plain_slot::depth_count); }
     void set_depth_count(std::uint32_t count) { bytes_.set_u32(plain_slot::depth_count, count); }
     std::uint32_t sort_count() const { return bytes_.u32(plain_slot::sort_count); }

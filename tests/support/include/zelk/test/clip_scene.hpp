@@ -31,10 +31,7 @@ struct ClipScene {
     // Point record `slot + 1` at the view point that projects to (sx, sy) at depth z, named by
     // vertex slot `slot`, with texture coordinates u = v = sx / 100 and colour bytes of sx.
     void vertex(std::uint32_t slot, float sx, float sy, float z = depth) {
-        const std::array<float, 3> view_point{(sx - 50.0f) * z / depth, (50.0f - sy) * z / depth, z};
-        const auto screen = scene::project_to_screen(view_point, place, false, 0);
-        scene::write_record(*points, scene::record_at(slot),
-                            {static_cast<std::int32_t>(slot + 1), screen[0], view_point[0], view_point[1], z, screen[1]});
+        record(slot, sx, sy, z);
         namespace at = scene::layout;
         const std::size_t e = scene::entry_at(slot);
         points->set_u32(e + at::point_index, slot + 1);
@@ -43,6 +40,14 @@ struct ClipScene {
         points->set_u32(e + at::colour, 0xAB000000u | byte * 0x010101u);
         points->set_u8(e + at::shade, byte);
         points->set_u8(e + at::second_alpha, byte);
+    }
+
+    // Point record `index + 1` at the view point that projects to (sx, sy) at depth z.
+    void record(std::uint32_t index, float sx, float sy, float z = depth) {
+        const std::array<float, 3> view_point{(sx - 50.0f) * z / depth, (50.0f - sy) * z / depth, z};
+        const auto screen = scene::project_to_screen(view_point, place, false, 0);
+        scene::write_record(*points, scene::record_at(index),
+                            {static_cast<std::int32_t>(index + 1), screen[0], view_point[0], view_point[1], z, screen[1]});
     }
 
     // The polygon of these slots in cell order, a fresh polygon's pools after them.

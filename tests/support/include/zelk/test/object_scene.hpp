@@ -46,6 +46,7 @@ struct ObjectSceneBuilder {
     std::unique_ptr<scene::ObjectFields> fields = std::make_unique<scene::ObjectFields>();
     std::unique_ptr<scene::ObjectScene> scene_tables;
     std::vector<std::uint8_t> face_bytes, point_bytes;
+    std::unique_ptr<CourseTables> course = std::make_unique<CourseTables>();
     std::vector<DrawnPolygon> drawn;
     std::vector<bool> depth_writes;
 
@@ -104,6 +105,19 @@ struct ObjectSceneBuilder {
                                                      static_cast<std::int32_t>(20 * k), static_cast<std::int32_t>(light)};
             append(face_bytes, vertex.data(), 16);
         }
+    }
+
+    // The course's scene points (point n at byte 12 n) and its faces' bytes (moving objects keep
+    // their state in bytes 48..63 of their face).
+    void course_points(const std::vector<std::array<std::int32_t, 3>>& scene_points) {
+        std::vector<std::uint8_t> bytes;
+        for (const auto& p : scene_points) append(bytes, p.data(), 12);
+        (void)shared_table::replace_all(course->scene_points, bytes);
+        scene_tables->course = course.get();
+    }
+    void course_faces(std::span<const std::uint8_t> bytes) {
+        (void)shared_table::replace_all(course->faces, bytes);
+        scene_tables->course = course.get();
     }
 
     void load() {

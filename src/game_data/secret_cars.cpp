@@ -4,41 +4,37 @@
 
 namespace zelk::game_data {
 
-Result<std::vector<std::int32_t>> read_list(std::span<const std::int32_t> list, std::size_t count) {
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        if (list[i] == list_end) return std::vector<std::int32_t>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return Error::bad_input("a list of cars without its end");
-}
+namespace car_lists = saves::car_lists;
 
-Result<std::vector<std::int32_t>> cars_not_secret(const std::vector<std::int32_t>& cars,
-                                                  const std::vector<std::int32_t>& secret) {
-    std::vector<std::int32_t> kept;
-    for (const std::int32_t car : cars) {
+Result<Entries> cars_not_secret(const Entries& cars, const Entries& secret) {
+    Entries kept;
+    for (const std::uint32_t car : cars) {
         if (std::find(secret.begin(), secret.end(), car) == secret.end()) kept.push_back(car);
     }
     if (kept.empty()) return Error::bad_input("a list of cars with none that is not secret");
     return kept;
 }
 
-Status remove_secret_cars(CarLists& lists) {
-    const auto secret = ZELK_TRY(read_list(lists.secret, 12));
-    const auto first = ZELK_TRY(cars_not_secret(ZELK_TRY(read_list(lists.first, 40)), secret));
-    const auto second = ZELK_TRY(cars_not_secret(ZELK_TRY(read_list(lists.second, 45)), secret));
-    for (const auto* filtered : {&first, &second}) {
-        if (filtered->size() > lists.scratch.size()) return Error::bad_input("more cars than the scratch list has room for");
+Status remove_secret_cars(car_lists::CarLists& lists, std::uint32_t& unlocked_mask) {
+    const Entries secret = ZELK_TRY(car_lists::read_list(lists, car_lists::secret_list, 12));
+    const Entries first = ZELK_TRY(cars_not_secret(ZELK_TRY(car_lists::read_list(lists, car_lists::kept_list, 40)), secret));
+    const Entries second =
+        ZELK_TRY(cars_not_secret(ZELK_TRY(car_lists::read_list(lists, car_lists::second_list, 45)), secret));
+    const std::size_t room = car_lists::store_list_lengths[car_lists::scratch_list];
+    for (const Entries* filtered : {&first, &second}) {
+        if (filtered->size() > room) return Error::bad_input("more cars than the scratch list has room for");
     }
-    // Each filtered list passes through the scratch list into its own list, ended by -1.
-    const auto put = [&](const std::vector<std::int32_t>& filtered, std::vector<std::int32_t>& into) -> Status {
-        std::copy(filtered.begin(), filtered.end(), lists.scratch.begin());
-        if (filtered.size() + 1 > into.size()) return Error::bad_input("more cars than the scratch list has room for");
-        std::copy(filtered.begin(), filtered.end(), into.begin());
-        into[filtered.size()] = list_end;
-        lists.unlocked_mask = 0;
-        return ok();
+    // Each filtered list passes through the scratch list into its own list, ended by -1. Both fit:
+    // the first was read within 40 of its 59 entries, the second within its own length less one.
+    const auto put = [&](const Entries& filtered, std::size_t list) {
+        std::copy(filtered.begin(), filtered.end(), lists.store_lists[car_lists::scratch_list].write()->begin());
+        auto into = lists.store_lists[list].write();
+        std::copy(filtered.begin(), filtered.end(), into->begin());
+        (*into)[filtered.size()] = car_lists::end_mark;
+        unlocked_mask = 0;
     };
-    ZELK_TRY(put(first, lists.first));
-    ZELK_TRY(put(second, lists.second));
+    put(first, car_lists::kept_list);
+    put(second, car_lists::second_list);
     return ok();
 }
 

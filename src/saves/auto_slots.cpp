@@ -6,7 +6,10 @@
 
 #include "files/open/open_files.hpp"
 #include "saves/local_time.hpp"
+#include "saves/replay_slots.hpp"
+#include "settings/default_names.hpp"
 #include "stand_ins/subsystems.hpp"
+#include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -81,15 +84,18 @@ std::uint32_t choose_slot(std::span<const SlotKey> keys) {
     return order.numbers[order.count - 1];
 }
 
-Result<std::vector<AutoFile>> list_auto_files() {
-    std::vector<AutoFile> files(saved_game_files);
-    for (std::uint32_t n = 0; n < saved_game_files; ++n) {
+Result<std::vector<AutoFile>> list_auto_files(bool saved_games) {
+    std::vector<AutoFile> files(saved_games ? saved_game_files : replay_auto_files);
+    for (std::uint32_t n = 0; n < files.size(); ++n) {
+        const std::string name = files::paths::auto_file_name(saved_games, n);
+        const std::string path = saved_games ? name : replay_file(name).path;
         std::array<std::uint8_t, 48> head{};
-        const files::LoadResult loaded = ZELK_TRY(files::load_into(files::paths::auto_file_name(true, n), head));
+        const files::LoadResult loaded = ZELK_TRY(files::load_into(path, head));
         Image<48> bytes;
         bytes.put_bytes(0, head);
-        if (!loaded.opened || loaded.count != 48 || bytes.text(0).substr(0, 4) != "Q7SG" ||
-            bytes.u32(8) != saved_game_version)
+        if (!loaded.opened || loaded.count != 48) continue;
+        if (saved_games ? bytes.text(0).substr(0, 4) != "Q7SG" || bytes.u32(8) != saved_game_version
+                        : !is_replay_head(head))
             continue;
         files[n].present = true;
         files[n].time = bytes.u32(12);
@@ -130,19 +136,42 @@ Result<NameRecord> auto_save_name(const NameSources& sources, std::uint32_t pack
     return name;
 }
 
-Status refresh_rows(SlotStore& slots) {
-    const std::vector<AutoFile> files = ZELK_TRY(list_auto_files());
+namespace {
+
+// Lists and orders the files, keeps the order, writes each row's name (a zero name for an absent
+// file) and gives the empty rows their default names, counted from 00.
+template <std::size_t N>
+Result<SlotOrder> refresh(PlainBuffer<N>& names, std::vector<std::uint64_t>& kept, bool saved_games,
+                          std::string_view default_text, std::vector<AutoFile>& files) {
+    files = ZELK_TRY(list_auto_files(saved_games));
     std::vector<SlotKey> keys;
     for (const AutoFile& file : files) keys.push_back({file.present, file.time});
     const SlotOrder order = slot_order(keys);
-    slots.auto_files.assign(order.numbers.begin(), order.numbers.begin() + static_cast<std::ptrdiff_t>(order.count));
+    kept.assign(order.numbers.begin(), order.numbers.begin() + static_cast<std::ptrdiff_t>(order.count));
     for (std::size_t i = 0; i < order.count; ++i) {
         const AutoFile& file = files[order.numbers[i]];
-        std::string row(32, '\0');
-        if (file.present) row.assign(reinterpret_cast<const char*>(file.name.data()), 32);
-        else row = settings::default_slot_name(static_cast<std::uint32_t>(100 + i));
-        row.resize(32, '\0');
-        ZELK_TRY(slots.savegame_names.write_at((100 + i) * 32, row, "an auto slot's name"));
+        const std::string_view row(reinterpret_cast<const char*>(file.name.data()), 32);
+        ZELK_TRY(names.write_at((100 + i) * 32, row, "an auto slot's name"));
+    }
+    ZELK_TRY(settings::default_names(names, default_text, 100, static_cast<std::uint32_t>(100 + order.count)));
+    return order;
+}
+
+}  // namespace
+
+Status refresh_rows(SlotStore& slots, std::string_view default_text) {
+    std::vector<AutoFile> files;
+    ZELK_TRY(refresh(slots.savegame_names, slots.auto_files, true, default_text, files));
+    return ok();
+}
+
+Status refresh_replay_rows(SlotStore& slots, std::string_view default_text) {
+    std::vector<AutoFile> files;
+    const SlotOrder order = ZELK_TRY(refresh(slots.replay_names, slots.auto_replays, false, default_text, files));
+    for (std::size_t i = 0; i < order.count; ++i) {
+        const std::uint32_t number = order.numbers[i];
+        slots.replay_kinds[100 + i] =
+            files[number].present ? replay_file(files::paths::auto_file_name(false, number)).kind : ReplayKind::None;
     }
     return ok();
 }
@@ -159,7 +188,10 @@ Result<std::optional<std::uint32_t>> write_auto_savegame(Owners& owners, const S
     ZELK_TRY(build_savegame(owners, head, name, stamp));
     if (!ZELK_TRY(write_save_buffer(owners, files::paths::auto_file_name(true, number))))
         logfile::write_program_line(fmt::format("saves: the auto saved game {} was not written", number));
-    ZELK_TRY(refresh_rows(owners.saves->slots));
+    std::string default_text;
+    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, default_text,
+                                        settings::savegame_default_text));
+    ZELK_TRY(refresh_rows(owners.saves->slots, default_text));
     return std::optional(number);
 }
 

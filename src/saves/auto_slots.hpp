@@ -38,9 +38,10 @@ struct AutoFile {
     NameRecord name{};
     std::uint32_t time = 0;
 };
-// The ten automatic saved games' heads in file-number order; a missing, short or foreign file is
-// absent. The file layer's error ends the listing.
-Result<std::vector<AutoFile>> list_auto_files();
+// The ten automatic saved games' heads (or, without the flag, the twenty automatic replays', each
+// read under its name with ".zelr" when that is a regular file) in file-number order; a missing,
+// short or foreign file is absent. The file layer's error ends the listing.
+Result<std::vector<AutoFile>> list_auto_files(bool saved_games = true);
 
 // What the automatic save's name is made of: the first player's car name, the stage's name and
 // the width of a text in the menu's typeface.
@@ -55,9 +56,12 @@ inline constexpr std::uint32_t name_width = 236;
 // from the longer part until the name is at most 31 bytes and narrower than 236 pixels.
 Result<NameRecord> auto_save_name(const NameSources& sources, std::uint32_t packed_time, const SaveHead& head);
 
-// Lists, orders and writes rows 100..109 of the slot-name table (a row of an absent file gets the
-// default name) and keeps the order.
-Status refresh_rows(SlotStore& slots);
+// Lists, orders and writes rows 100..109 of the slot-name table and keeps the order; a row of an
+// absent file gets the default name, the base text followed by its place from 00.
+Status refresh_rows(SlotStore& slots, std::string_view default_text);
+// The same for the twenty automatic replays, rows 100..119 of the replay names, with each row's
+// kind: none for an absent file, else whether it is read with ".zelr".
+Status refresh_replay_rows(SlotStore& slots, std::string_view default_text);
 
 // The automatic progress save: with the option on, the next automatic file is named and written
 // (beside the old file, renamed over it when whole), then the rows are refreshed. Gives the written

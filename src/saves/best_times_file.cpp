@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/open/replace_file.hpp"
+#include "saves/damaged_notice.hpp"
 #include "saves/local_time.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -35,9 +36,10 @@ Status read_whole(files::FileId id, std::span<std::uint8_t> buffer) {
     return ok();
 }
 
-// A damaged file is reported and start-up goes on with the tables as they were created.
+// A damaged file is reported (a log line, and a notice once a run) and start-up goes on with the
+// tables as they were created.
 Status damaged(const Error& error) {
-    logfile::write_program_line("saves: hst.dat is damaged: " + error.text);
+    damaged_notice(damaged_file_text, "hst.dat", error.text);
     return ok();
 }
 

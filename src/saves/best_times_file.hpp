@@ -34,8 +34,9 @@ Result<BestTimesWrite> write_best_times_file(BestTimesStore& store, const WriteO
 
 // Creates the tables and reads the file into them; a good file makes the store filled. No file:
 // nothing read. A damaged one ("the file could not be read", "the file is cut short", "the file
-// does not begin as a file of its kind does") is logged "saves: hst.dat is damaged: {text}" and
-// the tables are left as created, not filled. Other errors (the tables', an open refused) end it.
+// does not begin as a file of its kind does") is logged "saves: hst.dat is damaged: {text}", told
+// once a run as a notice, and the tables are left as created, not filled: no table is loaded
+// before all six were read whole. Other errors (the tables', an open refused) end it.
 Status read_best_times_file(BestTimesStore& store, const StageRecords& records);
 
 }  // namespace zelk::saves

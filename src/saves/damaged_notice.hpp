@@ -10,6 +10,8 @@ namespace zelk::saves {
 
 // The added text of a damaged saved game ("The saved game in slot {} is damaged and was not loaded.").
 inline constexpr std::uint16_t damaged_savegame_text = 0x20E6;
+// The added text of a damaged settings or save file ("The file {} is damaged and was not used: ...").
+inline constexpr std::uint16_t damaged_file_text = 0x214D;
 
 // Writes "saves: {slot text} is damaged: {reason}" to the program log and raises the added text
 // with the slot text in place of its "{}" as a notice, once per text and slot text for the run.

@@ -16,7 +16,16 @@
 
 namespace zelk {
 
-Status options::load_piece(Owners&, std::uint32_t, std::uint32_t) {
+void menu::place_car_lists(Owners& owners) {
+    namespace car_lists = saves::car_lists;
+    for (std::size_t list : {car_lists::kept_list, car_lists::second_list}) {
+        auto entries = owners.players->car_lists->store_lists[list].write();
+        (*entries)[0] = car_lists::handle_base;
+        (*entries)[1] = car_lists::end_mark;
+    }
+}
+
+Status menu::apply_cheats(Owners&) {
     return ok();
 }
 
@@ -52,10 +61,6 @@ bool options::auto_save_progress() {
 }
 void options::set_auto_save_progress(bool on) {
     auto_save_on.store(on);
-}
-
-std::string settings::default_slot_name(std::uint32_t) {
-    return std::string();
 }
 
 Status net::destroy_dplay(Owners&) {

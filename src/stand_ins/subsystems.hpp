@@ -12,8 +12,6 @@
 #include "zelk/base/error.hpp"
 
 namespace zelk::options {
-// Piece n of the game-data loader, with its argument; pieces 7 and 8 fill a text.
-Status load_piece(Owners& owners, std::uint32_t piece, std::uint32_t argument);
 // The automatic progress save option (display key auto_save_progress).
 bool auto_save_progress();
 void set_auto_save_progress(bool on);
@@ -35,12 +33,14 @@ std::uint32_t pack_colour(const PictureOwner& picture, std::uint32_t rgb);
 namespace zelk::menu {
 // The front end: until the menu engine is built, the least game loop (front_end_loop.cpp).
 Status run_front_end(Owners& owners);
+// The menus' own car lists, in place before the start-up: until the menus land with their lists,
+// the first and second car lists hold car description 0 alone, so that the start-up's secret-car
+// step keeps a car in each.
+void place_car_lists(Owners& owners);
+// The cheats applied to the car lists by the unlocked-cars mask: nothing until the cheats store
+// lands with the menus.
+Status apply_cheats(Owners& owners);
 }  // namespace zelk::menu
-
-namespace zelk::settings {
-// The name an empty automatic row shows (none until the settings text's defaults land).
-std::string default_slot_name(std::uint32_t row);
-}  // namespace zelk::settings
 
 namespace zelk::net {
 Status destroy_dplay(Owners& owners);

@@ -18,11 +18,11 @@ std::optional<std::string> user_name_of(const char* user);
 // The name a host name gives (invalid UTF-8 replaced, trimmed, in Windows-1252, at most 63 bytes).
 std::optional<std::string> computer_name_of(std::string_view host);
 
-// Part 7: player 1's name from USER, when it gives one.
+// Player 1's name from USER, when it gives one.
 Status read_user_name(Owners& owners);
-// Part 8: the machine name from the host name, when the system gives one.
+// The machine name from the host name, when the system gives one.
 Status read_computer_name(Owners& owners);
-// Part 9: steps the session's random word and gives it modulo n; n = 0 is refused.
+// Steps the session's random word and gives it modulo n; n = 0 is refused.
 Result<std::uint32_t> random_below(std::uint32_t& random_word, std::uint32_t n);
 
 }  // namespace zelk::system

@@ -8,10 +8,6 @@
 
 namespace zelk::settings {
 
-namespace {
-constexpr std::uint16_t damaged_file_text = 8525;  // dialog.damaged_file
-}  // namespace
-
 Status read_settings(Owners& owners) {
     const auto write_home = [&](std::string_view key, std::uint32_t value) {
         audio::SoundDeviceState& device = owners.audio->device;
@@ -22,7 +18,7 @@ Status read_settings(Owners& owners) {
         if (key == "wavheapsize") device.wavheapsize.store(value);
     };
     const auto report = [](std::string_view file, std::string_view reason) {
-        saves::damaged_notice(damaged_file_text, file, reason);
+        saves::damaged_notice(saves::damaged_file_text, file, reason);
     };
     return read_settings_text(write_home, report);
 }

@@ -9,7 +9,7 @@ namespace zelk::settings {
 // Reads var\tov.cfg into the game variables; a damaged text is reported once as a damaged file.
 Status read_settings(Owners& owners);
 
-// Part 3 of the game-data load: var\name.cfg's names and numbers into the driver-name block and
+// The game-data load's driver names: var\name.cfg's names and numbers into the driver-name block and
 // the drivers' records. A missing file changes nothing.
 Status read_driver_names(Owners& owners);
 

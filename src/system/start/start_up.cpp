@@ -14,15 +14,11 @@
 #include <filesystem>
 
 #include "fatal/refuse.hpp"
-#include "game_data/names_store.hpp"
-#include "saves/best_times_file.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
-#include "saves/options_file.hpp"
-#include "saves/options_state.hpp"
 #include "owners/access.hpp"
 #include "system/start/settings_step.hpp"
 #include "shell/window/game_proper.hpp"
@@ -34,7 +30,7 @@
 #include "system/command_line/command_line.hpp"
 #include "system/main_loop.hpp"
 #include "system/start/language_step.hpp"
-#include "system/start/name_parts.hpp"
+#include "system/start/load_game_data.hpp"
 #include "system/start/start_steps.hpp"
 #include "threading/workers.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
@@ -70,38 +66,6 @@ void make_savedata_folders(Owners& owners) {
             logfile::write_program_line(fmt::format("standalone: made the folder {}", game_path));
         }
     }
-}
-
-// Cuts a name to printable characters.
-std::string printable(std::string_view text, std::size_t most) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\0' || out.size() >= most) break;
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
-    }
-    return out;
-}
-
-// The text of a text id in the owners' language.
-Result<std::string> id_text(Owners& owners, strings::TextId id) {
-    std::string text;
-    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, text, id));
-    return text;
-}
-
-Status put_name(std::span<char> room, std::string_view text) {
-    if (text.size() > room.size()) return Error::bad_input("a default name longer than its place");
-    std::fill(room.begin(), room.end(), '\0');
-    std::memcpy(room.data(), text.data(), text.size());
-    return ok();
-}
-
-// Name n's 32 bytes: the text, then zeros.
-Status write_name(NameStore& names, std::uint32_t n, std::string_view text, std::string_view what) {
-    if (text.size() > 32) return Error::bad_input("a default name longer than its place");
-    std::string room(text);
-    room.resize(32, '\0');
-    return names_store::write_names(names, n * 32, room, what);
 }
 
 Status allocate_picture_buffer(PictureOwner& picture) {
@@ -293,70 +257,6 @@ Status system::read_command_line(Owners& owners) {
     return ok();
 }
 
-Status system::load_game_data(Owners& owners) {
-    // Part 0, the options: var/zelk.toml (or var\tov.dat) into the game's option variables.
-    ZELK_TRY(options::load_options_part(owners));
-    // The best times: the tables created, then var\hst.dat read into them when it is good.
-    ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const StageTables& tables) {
-        return saves::read_best_times_file(
-            *owners.saves->best_times_store,
-            {tables.stages, std::span(tables.tail).first(owners::stage_record_size)});
-    }));
-    // Part 2: var\tov.cfg again, so that its keys override the options.
-    ZELK_TRY(settings::read_settings(owners));
-    // The kept option `runs` counts this start, after the options were loaded.
-    {
-        auto model = ZELK_TRY(saves::options_from_pieces());
-        ++model.kept.runs;
-        ZELK_TRY(saves::options_state::read_option_bytes(model));
-    }
-    // Part 3: the driver names.
-    ZELK_TRY(settings::read_driver_names(owners));
-    ZELK_TRY(options::load_piece(owners, 4, 0));
-    PlayersOwner& players = *owners.players;
-    if (players.state == 0) {
-        ZELK_TRY(options::load_piece(owners, 5, 0));
-        if (players.state == 1) {
-            players.flags |= 0x1FBC;
-            ZELK_TRY(options::load_piece(owners, 6, 1));
-        }
-    } else if (players.state == 1) {
-        players.flags |= 0x1FBC;
-        ZELK_TRY(options::load_piece(owners, 6, 1));
-    }
-    // An empty name takes the printable name of the options (player 0), else its default text.
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        auto is_empty = [&] { return names_store::byte_at(players.names, n * 32) == 0; };
-        if (!is_empty()) continue;
-        if (n == 0) {
-            ZELK_TRY(system::read_user_name(owners));
-            const auto entries = system::owner::read(players.names.names, [](const Image<128>& names) { return names; });
-            const std::string cleaned = printable(
-                {reinterpret_cast<const char*>(entries.data()), 128}, 31);
-            ZELK_TRY(write_name(players.names, n, cleaned, "a printable name"));
-        }
-        if (is_empty()) {
-            const std::string name = ZELK_TRY(id_text(owners, 396 + n));
-            ZELK_TRY(write_name(players.names, n, name, "a default name"));
-        }
-    }
-    if (players.computer_name[0] == '\0') {
-        ZELK_TRY(system::read_computer_name(owners));
-        const std::string cleaned = printable({players.computer_name.data(), 64}, 64);
-        ZELK_TRY(put_name(players.computer_name, cleaned));
-        if (players.computer_name[0] == '\0') {
-            const std::string name = ZELK_TRY(id_text(owners, 333));
-            ZELK_TRY(put_name(players.computer_name, name));
-        }
-    }
-    for (std::uint32_t slot = 0; slot < 100; ++slot) ZELK_TRY(options::load_piece(owners, 10, slot));
-    ZELK_TRY(options::load_piece(owners, 12, 0));
-    for (std::uint32_t slot = 0; slot < 100; ++slot) ZELK_TRY(options::load_piece(owners, 11, slot));
-    ZELK_TRY(options::load_piece(owners, 13, 0));
-    for (std::uint32_t slot = 0; slot < 100; ++slot) ZELK_TRY(options::load_piece(owners, 14, slot));
-    return ok();
-}
-
 void standalone::run_start_up(Owners& owners) {
     SystemOwner& system = *owners.system;
     // This thread holds the language record: its added texts are read in the loaded language.
@@ -365,6 +265,7 @@ void standalone::run_start_up(Owners& owners) {
         const std::uint32_t number = static_cast<std::uint32_t>(&player - owners.players->players.data()) + 1;
         system::owner::write(player, [&](PlayerRecord& record) { record.set_u32(24, number); });  // the name slot
     }
+    menu::place_car_lists(owners);
     owners.picture->palette_sheet = 0x4800;
     owners.picture->screen_handle = 0xCD000000u;
 

@@ -29,7 +29,6 @@ void detect_processor(SystemOwner& system);
 void read_windows_version(SystemOwner& system);
 Status start_game_log(SystemOwner& system);
 Status read_command_line(Owners& owners);
-Status load_game_data(Owners& owners);
 // The head of the game log: the start date, the processor, the system, memory and disk space.
 void system_report(SystemOwner& system);
 

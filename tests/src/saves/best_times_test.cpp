@@ -171,13 +171,20 @@ TEST_F(BestTimesFile, DamagedFilesLeaveTheStoreNotFilled) {
         bool filled;
         std::string_view text;
     };
-    std::vector<std::uint8_t> other_version = good, odd_word = good;
+    std::vector<std::uint8_t> other_version = good, next_version = good, odd_word = good;
     other_version[10] = 6;
+    next_version[8] = 5;  // 0x00050005
     odd_word[4] = 9;
+    // A whole head and table 1 (3,000 bytes, marked), then nothing.
+    std::vector<std::uint8_t> table_one_alone(good.begin(), good.begin() + 16 + 3000);
+    table_one_alone[16] = 0x77;
     const Case cases[] = {
         {"cut short by a larger count", good, 13, false, "the file is cut short"},
         {"a smaller count leaves bytes unread", good, 11, true, ""},
         {"another version", other_version, 12, false, "the file does not begin as a file of its kind does"},
+        {"the next version", next_version, 12, false, "the file does not begin as a file of its kind does"},
+        {"table 1 alone", table_one_alone, 12, false, "the file is cut short"},
+        {"15 bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 15), 12, false, "the file is cut short"},
         {"a word at 4 that is not zero", odd_word, 12, true, ""},
         {"a head cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 10), 12, false, "the file is cut short"},
     };
@@ -187,6 +194,7 @@ TEST_F(BestTimesFile, DamagedFilesLeaveTheStoreNotFilled) {
         auto reader = new_store();
         ASSERT_TRUE(read_best_times_file(*reader, records_of(test::StageRecordTable::counting(c.counted))).ok()) << c.name;
         EXPECT_EQ(reader->setup.read()->filled, c.filled) << c.name;
+        if (!c.filled) EXPECT_EQ((*reader->table(1).to_bytes())[0], 0u) << c.name;  // no table changed
         if (!c.text.empty()) EXPECT_TRUE(logged("saves: hst.dat is damaged: " + std::string(c.text))) << c.name;
     }
     fs::remove("var/hst.dat");

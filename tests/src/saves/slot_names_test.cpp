@@ -8,6 +8,7 @@
 #include "error_dialog/notices.hpp"
 #include "saves/damaged_notice.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/save_files.hpp"
 
 namespace zelk::saves {
 namespace {
@@ -16,11 +17,7 @@ using SlotNames = test::InFolder;
 
 std::string head(std::string_view magic, std::uint32_t version, std::size_t name_at, std::string_view name,
                  std::size_t size) {
-    std::string bytes(size, '\0');
-    bytes.replace(0, 4, magic);
-    std::memcpy(bytes.data() + 8, &version, 4);
-    bytes.replace(name_at, name.size(), name);
-    return bytes;
+    return test::save_file({magic, version, name, size, name_at});
 }
 
 std::string name_at(PlainBuffer<3520>& names, std::size_t slot) {

@@ -23,11 +23,13 @@
 #include "system/loop_keys.hpp"
 #include "system/start/name_parts.hpp"
 #include "system/start/settings_step.hpp"
+#include "system/start/load_game_data.hpp"
 #include "system/start/start_up.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "language_folder.hpp"
 
 namespace zelk {
 namespace {
@@ -49,38 +51,13 @@ std::string name_of(NameStore& names, std::size_t n) {
     return std::string(names_store::name_entry(names, n).text(0));
 }
 
-// Owners are never freed, as in the game; every test takes a fresh set, kept reachable here.
-Owners& fresh_owners() {
-    static auto* built = new std::vector<Owners*>;  // never destroyed, so the owners stay reachable
-    built->push_back(&build_owners());
-    return *built->back();
-}
-
-class LanguageStep : public ::testing::Test {
+class LanguageStep : public test::LanguageFolder {
   protected:
     void SetUp() override {
-        before = fs::current_path();
-        fs::current_path(dir.path());
-        install::reset_directories();
-        dir.write("var/keep", "");
-        dir.write("lang.cfg", "lang1=English:english\\\r\n");
-        test::write_language(dir, "files/english/locale/", message);
+        LanguageFolder::SetUp();
+        write_lexicon(message);
     }
-    void TearDown() override {
-        // The loaded language's case tables are the process's: back to the first ones.
-        strings::reset_lower_table();
-        install::reset_directories();
-        fs::current_path(before);
-    }
-    // The steps before it that choose the language, then the step.
-    Status load() {
-        EXPECT_TRUE(install::config_files::load_languages(*owners.install_vars));
-        EXPECT_TRUE(install::config_files::load_record());
-        return language::load_language(owners);
-    }
-    test::TempDir dir;
-    fs::path before;
-    Owners& owners = fresh_owners();
+    Status load() { return load_language(); }
 };
 
 TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
@@ -99,6 +76,7 @@ TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
 
     // The game data's default names come from the loaded language, where the user's and the
     // host's names give none.
+    menu::place_car_lists(owners);
     ASSERT_TRUE(system::load_game_data(owners));
     EXPECT_EQ(name_of(owners.players->names, 0), system::user_name_of(std::getenv("USER")).value_or("Racer 1"));
     for (std::size_t n = 1; n < 4; ++n)

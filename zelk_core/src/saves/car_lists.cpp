@@ -63,19 +63,8 @@ std::uint32_t read(CarLists& lists, const Position& p, std::size_t i) {
     return end_mark;
 }
 
-// The entries of a store list before its end mark, within its first `most`.
-Result<Entries> to_end(CarLists& lists, std::size_t list, std::size_t most) {
-    const Entries entries = *lists.store_lists[list].read();
-    Entries cars;
-    for (std::size_t i = 0; i < std::min(most, entries.size()); ++i) {
-        if (entries[i] == end_mark) return cars;
-        cars.push_back(entries[i]);
-    }
-    return error("a list of cars without its end");
-}
-
 Result<std::array<std::int32_t, 40>> numbers_of(CarLists& lists, std::size_t list, std::size_t most, const NumberOf& number_of) {
-    Entries cars = ZELK_TRY(to_end(lists, list, kept_numbers));
+    Entries cars = ZELK_TRY(read_list(lists, list, kept_numbers));
     if (cars.size() > most) cars.resize(most);
     std::array<std::int32_t, 40> numbers;
     numbers.fill(-1);
@@ -108,6 +97,16 @@ CarLists::CarLists() {
     for (std::size_t b = 0; b < event_blocks.size(); ++b) event_blocks[b].assign(event_block_lengths[b], end_mark);
     for (std::size_t s = 0; s < store_lists.size(); ++s) store_lists[s].write()->assign(store_list_lengths[s], end_mark);
     carousel.write()->fill(end_mark);
+}
+
+Result<Entries> read_list(CarLists& lists, std::size_t list, std::size_t most) {
+    const auto entries = lists.store_lists[list].read();
+    Entries cars;
+    for (std::size_t i = 0; i < std::min(most, entries->size()); ++i) {
+        if ((*entries)[i] == end_mark) return cars;
+        cars.push_back((*entries)[i]);
+    }
+    return error("a list of cars without its end");
 }
 
 Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64_t index) {

@@ -23,8 +23,11 @@ inline constexpr std::array<std::size_t, 29> event_block_lengths{36, 1,  25, 25,
                                                                  5,  24, 14, 4,  35, 7,  12, 11, 6,  1,
                                                                  24, 36, 1,  22, 12, 37, 60, 1,  6};
 inline constexpr std::array<std::size_t, 8> store_list_lengths{26, 45, 34, 62, 12, 50, 59, 48};
-inline constexpr std::size_t kept_list = 6;   // the cars won or unlocked
-inline constexpr std::size_t shown_list = 7;  // the cars a won car is taken from
+inline constexpr std::size_t second_list = 1;   // the second car list the start-up filters
+inline constexpr std::size_t secret_list = 4;   // the secret cars
+inline constexpr std::size_t scratch_list = 5;  // the list a filtered list passes through
+inline constexpr std::size_t kept_list = 6;     // the cars won or unlocked (the first car list)
+inline constexpr std::size_t shown_list = 7;    // the cars a won car is taken from
 inline constexpr std::size_t kept_numbers = 40, shown_numbers = 20;
 
 using Entries = std::vector<std::uint32_t>;
@@ -43,6 +46,10 @@ struct CarLists {
 // Entry i of a list kind 0..6, read on through the lists in their order ("an entry of a list of
 // cars" past the last).
 Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64_t index);
+
+// The entries of store list `list` before its end mark, within its first `most`; "a list of cars
+// without its end" when no end mark stands there (also for a most of 0).
+Result<Entries> read_list(CarLists& lists, std::size_t list, std::size_t most);
 
 // A car description's first word (its car number), by description.
 using NumberOf = std::function<std::uint32_t(std::uint32_t description)>;

@@ -9,6 +9,7 @@
 #include "physics/layout.hpp"
 #include "physics/step.hpp"
 #include "physics/turn_rate.hpp"
+#include "physics/wheel_surfaces.hpp"
 
 namespace zelk::physics {
 
@@ -24,6 +25,22 @@ Status stand_in(StepContext&) {
 Status grades_part(StepContext& c) {
     auto state = c.session.car_state.write();
     return with_work(c, [&](CarWork& w) { return reset_car_grades(w, ImageRef<sections::car_state::size>(*state)); });
+}
+
+// STAND-IN until the game's running words beside the surface kinds have a home: they read 0.
+const Image<80> surface_live_words{};
+
+Status wheel_surfaces_part(StepContext& c) {
+    auto probes = c.session.probe_record.read();
+    const auto infos = session::MaterialPlace::live(c.session.texture_infos);
+    return with_work(c, [&](CarWork& w) {
+        // Borrowed after the work's own read of the race record's game mode.
+        auto race = c.session.race_shared.write();
+        const SurfaceSources sources{ImageCRef<sections::probe_record::size>(*probes), c.session.course.faces,
+                                     infos, SurfaceLiveRecord(surface_live_words),
+                                     ImageRef<sections::race_shared::size>(*race)};
+        return wheel_surfaces(w, sources);
+    });
 }
 
 Status weights_part(StepContext& c) {
@@ -94,6 +111,7 @@ StepParts built_parts() {
 #undef ZELK_STEP_PART_STAND_IN
     };
     parts.reset_car_grades = grades_part;
+    parts.wheel_surfaces = wheel_surfaces_part;
     parts.set_wheel_weights = weights_part;
     parts.downforce = downforce_part;
     parts.turn_rate = turn_rate_part;

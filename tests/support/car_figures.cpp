@@ -3,6 +3,7 @@
 #include <string>
 
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/test/course_tables.hpp"
 
 namespace zelk::test {
 
@@ -50,6 +51,14 @@ void set_up_current_car(Session& session, const CarSetup& setup) {
     car->set_u32(944, setup.no_selection_keys);
     car->set_u8(3392, setup.gearbox_kind);
     car->set_u8(3394, 1);
+    car->set_u8(0, 1);  // the surface condition is present, column 0
+    if (session.course.faces.absent()) {
+        CourseTablesBuilder course;
+        const std::uint32_t a = course.add_point(0, 0, 0), b = course.add_point(0, 0, 0x100000);
+        const std::uint32_t c = course.add_point(0x100000, 0, 0), d = course.add_point(0x100000, 0, 0x100000);
+        course.add_cell(0, 0, course.add_face({a, b, c, d}));
+        course.load(session);
+    }
 }
 
 }  // namespace zelk::test

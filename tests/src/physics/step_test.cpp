@@ -133,6 +133,7 @@ TEST_F(StepTest, ProbeCountRefusals) {
 }
 
 TEST_F(StepTest, SavesTheProbeWords) {
+    parts_.wheel_surfaces = [](StepContext&) { return ok(); };  // the words name no face of the course
     car([](CarImage c) {
         for (std::uint32_t k = 0; k < 4; ++k) c.set_u32(car::probe_words + 4 * k, 100 + k);
     });

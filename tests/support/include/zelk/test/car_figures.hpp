@@ -34,7 +34,9 @@ struct SpecRow {
 void write_spec(Session& session, std::uint32_t model, const SpecRow& row);
 
 // Sets up car block 0 as the current car: model, gearing set-up, four probe points, the
-// driver racing, and a start clock past the start hold. The rest of the record stays zero.
+// driver racing, a start clock past the start hold and the first surface condition. The rest of
+// the record stays zero. A Session without course faces gets one face, which every probe word
+// names, so that the wheel surfaces find their ground.
 struct CarSetup {
     std::uint32_t model = 0;
     std::int32_t gearing = 2;

@@ -37,14 +37,16 @@ static_assert(extra_at + extra_count * record_size <= memory::point_table_ready_
 // A record's fields.
 inline constexpr std::size_t key = 0, screen_x = 12, rotated_x = 16, rotated_y = 20, depth = 24, screen_y = 28;
 
-// A vertex entry's fields: the fan builder's colours in words 0..4, the point number and index
-// in words 14 and 15, two texture-coordinate pairs (f32 once flushed), the fog and texture flag
-// bytes.
-inline constexpr std::size_t lit_colour = 0, colour0 = 4, specular0 = 8, colour1 = 12, specular1 = 16;
-inline constexpr std::size_t point_number = 56, point_index = 60, uv0 = 64, uv1 = 72, fog = 88, texture_flag = 89;
+// A vertex entry's fields: the fan builder's prepared colours in words 1..4, the point number and
+// index in words 14 and 15, two texture-coordinate pairs (f32 once flushed), the vertex's lit
+// colour (word 20, the one the clipper blends into the vertices it makes), the fog and texture
+// flag bytes.
+inline constexpr std::size_t colour0 = 4, specular0 = 8, colour1 = 12, specular1 = 16;
+inline constexpr std::size_t point_number = 56, point_index = 60, uv0 = 64, uv1 = 72, lit_colour = 80, fog = 88,
+                             texture_flag = 89;
 // The same entry as the clipper and the object drawing name it: the colour word, the shade byte
 // (the fog byte above) and the second layer's alpha (the texture flag byte above).
-inline constexpr std::size_t colour = 80, shade = fog, second_alpha = texture_flag;
+inline constexpr std::size_t colour = lit_colour, shade = fog, second_alpha = texture_flag;
 }  // namespace layout
 
 // Cell i: cells 128..511 lie first, then cells 0..127.

@@ -30,7 +30,7 @@ struct FarClip {
 // One polygon's way through the path: the work and its entries, the scene's points, the fog, the
 // clip and the fan builder's drawing with its recorder.
 struct PolygonPath {
-    const draw_calls::fans::PolygonDraw& draw;
+    draw_calls::fans::PolygonDraw draw;  // its records are the caller's
     draw_calls::DrawRecorder& recorder;
     const PointScene& scene;
     const FogLevels& fog;

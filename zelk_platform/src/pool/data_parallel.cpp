@@ -6,6 +6,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 namespace zelk::pool {
 namespace {
@@ -42,6 +43,24 @@ void parallel_for(std::size_t count, const std::function<void(std::size_t)>& job
                           [&](const tbb::blocked_range<std::size_t>& range) {
                               for (std::size_t i = range.begin(); i != range.end(); ++i) job(i);
                           });
+    });
+}
+
+void run_beside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& own) {
+    const std::shared_ptr<tbb::task_arena> held = arena();
+    held->execute([&] {
+        tbb::task_group jobs;
+        for (std::size_t i = 0; i < count; ++i) jobs.run([&job, i] { job(i); });
+        try {
+            own();
+        } catch (...) {
+            try {
+                jobs.wait();
+            } catch (...) {
+            }
+            throw;
+        }
+        jobs.wait();
     });
 }
 

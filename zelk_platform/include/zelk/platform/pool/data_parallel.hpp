@@ -13,6 +13,11 @@ namespace zelk::pool {
 // when all are done. The calling thread helps while it waits.
 void parallel_for(std::size_t count, const std::function<void(std::size_t)>& job);
 
+// Runs job(i) for every i in [0, count) on the pool while the calling thread runs `own`; returns
+// when `own` and every job are done (the caller helps with the jobs once `own` is done). A
+// failure of `own` is raised after the jobs have finished; else the first job's failure.
+void run_beside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& own);
+
 // The pool's number of threads (the caller counts as one of them).
 std::size_t worker_count();
 

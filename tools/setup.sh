@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing zelk need.
-# The lists live in tools/packages/*.txt, one package per line ('#' starts a comment).
+# The lists live in tools/packages/*.txt, one package per line ('#' starts a comment); a name given
+# on the command line adds tools/packages/extra/<name>.txt (tools/fuzz.sh asks for "fuzz").
 # Only what is missing is installed; the package index is refreshed only then.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-wanted=$(cat "$here"/packages/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+lists=("$here"/packages/*.txt)
+for extra in "$@"; do
+  [ -f "$here/packages/extra/$extra.txt" ] || { echo "setup: no package list '$extra'" >&2; exit 1; }
+  lists+=("$here/packages/extra/$extra.txt")
+done
+wanted=$(cat "${lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for pkg in $wanted; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

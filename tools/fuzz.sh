@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-fuzz/ and runs each for the given seconds (default 60), starting from its corpus.
+# Found inputs land in build-fuzz/found/<target>/; copy one into fuzz/corpus/<target>/ with the
+# mend, so the test run keeps trying it. Further arguments pick targets by name.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+case "$seconds" in ''|*[!0-9]*) echo "usage: tools/fuzz.sh [seconds] [target...]" >&2; exit 2 ;; esac
+"$top/tools/setup.sh" fuzz
+dir="$top/build-fuzz"
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZELK_FUZZ_ENGINE=ON >/dev/null
+cmake --build "$dir" --target fuzz_targets
+
+if [ $# -gt 0 ]; then targets=("$@"); else
+  targets=(); for source in "$top"/fuzz/targets/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+failed=()
+for name in "${targets[@]}"; do
+  [ -x "$dir/fuzz/fuzz_$name" ] || { echo "fuzz: no target '$name'" >&2; exit 2; }
+  work="$dir/work/$name" found="$dir/found/$name"
+  mkdir -p "$work" "$found"
+  echo "fuzz: $name for ${seconds}s"
+  # New inputs go to the work folder; the corpus in the tree is only read. A run of more than ten
+  # seconds on one input counts as a hang.
+  if ! "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -artifact_prefix="$found/" -print_final_stats=1 "$work" "$top/fuzz/corpus/$name" \
+       >"$dir/work/$name.log" 2>&1; then
+    failed+=("$name")
+    tail -n 40 "$dir/work/$name.log"
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]} (inputs in $dir/found/)"; exit 1
+fi
+echo "fuzz: ${#targets[@]} targets ran ${seconds}s each without a fault"

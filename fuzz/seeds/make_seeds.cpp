@@ -1,0 +1,90 @@
+// Writes the synthetic seed inputs of the fuzz targets into corpus/<target>/seed_<name>, made by
+// the same builders the tests use, so the seeds are deterministic bytes of the formats the readers
+// take. Run it by hand after changing a builder: fuzz_make_seeds <fuzz/corpus folder>.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelk/test/language_files.hpp"
+#include "zelk/test/packer.hpp"
+#include "zelk/test/pictures.hpp"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+std::filesystem::path corpus;
+
+void seed(std::string_view target, std::string_view name, const Bytes& bytes) {
+    const auto folder = corpus / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / ("seed_" + std::string(name)), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+void seed(std::string_view target, std::string_view name, std::string_view text) {
+    seed(target, name, Bytes(text.begin(), text.end()));
+}
+
+void picture_seeds() {
+    using namespace zelk::test;
+    seed("png", "grey", png_file(4, 3, 0, Bytes(12, 0x40)));
+    seed("png", "rgba", png_file(2, 2, 6, Bytes(16, 0x81), {}, false));
+    Bytes palette(768);
+    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i);
+    seed("png", "indexed", png_file(3, 3, 3, Bytes(9, 2), palette));
+    seed("pcx_planes", "two_by_two",
+         pcx_24bit(2, 2, {{Bytes{1, 2}, Bytes{3, 4}, Bytes{5, 6}}, {Bytes{7, 8}, Bytes{9, 10}, Bytes{11, 12}}}));
+}
+
+void text_seeds() {
+    using namespace zelk::test;
+    seed("lexicon", "ten_messages", lexicon_source(10));
+    seed("lexicon", "repeated_words", lexicon_source(40, [](std::uint32_t k) {
+             return std::string(k % 2 ? "the same words again" : "the same words") + (k % 3 ? "" : " {}");
+         }));
+    seed("added_texts", "table", "[menu]\nquit = \"Quit\"\nback = 'Back'\n");
+    seed("button_sheet", "lines", "south 0 0 128 128\neast 128 0 128 128\n# a note\nbogus 1 2\n");
+    Bytes keyboard(1024);
+    keyboard[0] = 'K', keyboard[1] = 'E', keyboard[2] = 'Y', keyboard[3] = 'B';
+    keyboard[10] = 2, keyboard[11] = 2;
+    for (std::size_t table = 0; table < 15; ++table) keyboard[48 + table * 4] = static_cast<std::uint8_t>(64 + table * 8);
+    seed("keyboard", "three_groups", keyboard);
+}
+
+void packed_seeds() {
+    using namespace zelk::test;
+    seed("packed_file", "words", pack_words(Bytes{1, 2, 3, 4, 0, 0, 0, 0, 9, 9, 9, 9}));
+    seed("packed_file", "backs", pack_codes({{PackCode::Literal32, 0x12345678}, {PackCode::Back8, 0},
+                                             {PackCode::Zero, 0}, {PackCode::Back12, 1}}));
+}
+
+void glyph_seeds() {
+    // Form byte, width, height, then an 8-bit sheet: a background of 0 with two cells of ink
+    // fenced by the magenta boundary (index 7).
+    Bytes sheet{0, 8, 4};
+    const char* rows[] = {"07777000", "07117000", "07777000", "00000000", "00000000", "00000000", "00000000",
+                          "00000000", "00000000"};
+    for (const char* row : rows)
+        for (const char* c = row; *c; ++c) sheet.push_back(static_cast<std::uint8_t>(*c - '0'));
+    seed("font_sheet", "one_cell", sheet);
+    // A table of two glyphs: two offsets, then a record of header bytes and one run each.
+    seed("glyph_table", "two_glyphs", Bytes{8, 0, 0, 0, 14, 0, 0, 0, 1, 1, 0, 0, 1, 0x21, 1, 1, 0, 0, 1, 0x22});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds <fuzz/corpus folder>\n");
+        return 2;
+    }
+    corpus = argv[1];
+    picture_seeds();
+    text_seeds();
+    packed_seeds();
+    glyph_seeds();
+    return 0;
+}

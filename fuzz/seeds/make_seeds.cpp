@@ -3,15 +3,22 @@
 // take. Run it by hand after changing a builder: fuzz_make_seeds <fuzz/corpus folder>.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zelk/core/options/model.hpp"
+#include "zelk/core/options/model_document.hpp"
+#include "zelk/core/options/old_options_file.hpp"
+#include "zelk/core/toml/text_writer.hpp"
+#include "zelk/test/course_file.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
+#include "zelk/test/zip_builder.hpp"
 
 namespace {
 
@@ -74,6 +81,46 @@ void glyph_seeds() {
     seed("glyph_table", "two_glyphs", Bytes{8, 0, 0, 0, 14, 0, 0, 0, 1, 1, 0, 0, 1, 0x21, 1, 1, 0, 0, 1, 0x22});
 }
 
+// NUL-separated arguments, as the command-line target splits them.
+std::string arguments(std::initializer_list<std::string_view> words) {
+    std::string out;
+    for (const std::string_view word : words) out.append(word).push_back('\0');
+    return out;
+}
+
+void launch_seeds() {
+    seed("command_line", "run", arguments({"--fps", "60", "--size", "640x480", "--instance", "2", "--no-sound"}));
+    seed("command_line", "race", arguments({"--stage", "1", "--car", "3", "--mode", "1"}));
+    seed("command_line", "help", arguments({"--help"}));
+    seed("launch_file", "race", "# a race\nstage = 2\ncar = 4\n\nmode = 1\n");
+    seed("launch_file", "lobby", "join = far.lan\n");
+}
+
+void settings_seeds() {
+    seed("settings_text", "names", "name000 \"Ann\"\r\nlanguage english\r\nfullscreen 0x1\r\nx -12\r\n");
+    const auto model = zelk::options::model::default_options();
+    seed("options_file", "defaults", zelk::toml_doc::write_text(zelk::options::document::write_options_document(model)));
+    seed("options_file", "version_only", "version = 2\n[sound]\n");
+    seed("old_options_file", "defaults", zelk::options::old_file::image_of(model, 0));
+}
+
+void course_seeds() {
+    zelk::test::CourseFileBuilder course;
+    course.add_line({{0, 0}, {0, 100, true}, {0, 200}});
+    course.add_record(3, {1, 2, 3, 4, 5, 6, 7});
+    course.add_record(0x21, {});
+    seed("course_layout", "line", course.bytes());
+}
+
+void zip_seeds() {
+    using zelk::test::ZipItem;
+    const std::string stored = zelk::test::make_zip({ZipItem{"game/files/a.txt", "hello"}});
+    seed("zip_directory", "stored", Bytes(stored.begin(), stored.end()));
+    const std::string deflated =
+        zelk::test::make_zip({ZipItem{"game/b.bin", std::string(300, 'b'), 8}, ZipItem{"game/c", "c"}});
+    seed("zip_directory", "deflated", Bytes(deflated.begin(), deflated.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,5 +133,9 @@ int main(int argc, char** argv) {
     text_seeds();
     packed_seeds();
     glyph_seeds();
+    launch_seeds();
+    settings_seeds();
+    course_seeds();
+    zip_seeds();
     return 0;
 }

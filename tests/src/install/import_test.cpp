@@ -8,7 +8,7 @@
 
 #include "install/import/zip_reader.hpp"
 #include "zelk/test/temp_dir.hpp"
-#include "zip_builder.hpp"
+#include "zelk/test/zip_builder.hpp"
 
 namespace zelk::files {
 namespace {

@@ -146,12 +146,15 @@ struct SceneOwner {
     std::array<Bytes, 3> work_records;
     // What the level-load steps set: the word several steps leave their last intermediate value
     // in, the copy of the race-level flag, the system-plate slots (0xFF: none), the two refresh
-    // switches, and the texture tables of the system-texture reload with its plate table.
+    // switches, the texts of the system-texture reload, the texture slot tables and the four
+    // colour ramps of 256 ARGB entries.
     std::int32_t temporary = 0;
     std::uint8_t race_level = 0;
     std::array<std::uint8_t, 8192> system_plate_slots{};
     std::array<std::uint32_t, 2> refresh_switches{};
     scene::SystemTextureTables system_textures;
+    scene::TextureSlots texture_slots;
+    std::array<std::uint32_t, 4 * 256> colour_ramps{};
     // The objects' tables and the buffer object files are read into.
     scene::ObjectTables objects;
     Bytes object_buffer = Bytes(0x40000, 0);

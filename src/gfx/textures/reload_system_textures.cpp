@@ -58,7 +58,7 @@ struct ToneOff {
 
 // A car texture takes its gravel picture when the car is on gravel tyres and that file exists.
 Result<bool> gravel_texture(const SystemTextureHandles& h, std::uint32_t position, std::uint32_t number) {
-    const std::uint32_t car = (position - h.tables.kind_positions[car_kind]) >> 3;
+    const std::uint32_t car = (position - static_cast<std::uint32_t>(h.slots.system_places[car_kind])) >> 3;
     if (car >= h.race.car_count) return false;
     if (car > 7) return Error::bad_input("a car past the eight tyre switches");
     const std::uint32_t tyres = h.race.tyre_switches[car];
@@ -115,7 +115,7 @@ Status load_position(SystemTextureHandles& h, std::uint32_t position, std::uint3
 Status report_progress(SystemTextureHandles& h, LoadProgress& progress, std::uint32_t position) {
     const std::uint32_t span = static_cast<std::uint32_t>(
         static_cast<std::int32_t>(progress.to - progress.from) * static_cast<std::int32_t>(position));
-    progress.current = progress.from + span / h.tables.count + 1;
+    progress.current = progress.from + span / h.slots.report.system_count + 1;
     if (h.send_load_progress) h.send_load_progress(progress.current);
     if (h.draw_load_progress) ZELK_TRY(h.draw_load_progress(progress, progress.current));
     return ok();
@@ -123,40 +123,40 @@ Status report_progress(SystemTextureHandles& h, LoadProgress& progress, std::uin
 
 }  // namespace
 
-SystemTextureTables::SystemTextureTables() : texts(sheet_texts()) {
-    kind_positions.fill(no_entry);
-}
+SystemTextureTables::SystemTextureTables() : texts(sheet_texts()) {}
 
 Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {
-    SystemTextureTables& t = h.tables;
-    if (t.count < 1 || t.count > system_texture_room) {
+    TextureSlots& t = h.slots;
+    const std::uint32_t count = t.report.system_count;
+    if (count < 1 || count > system_texture_room) {
         return Error::bad_input("no system textures, or more than the table has");
     }
-    for (const std::uint32_t p : t.kind_positions) {
-        if (p != no_entry && p >= system_texture_room) {
+    for (const std::int32_t p : t.system_places) {
+        if (p != no_texture && (p < 0 || p >= static_cast<std::int32_t>(system_texture_room))) {
             return Error::bad_input("a kind's first texture past the pictures' table");
         }
     }
     log_line(dashes, 1);
     log_line("Reload system plates - start", 1);
     for (std::size_t k = 0; k < system_texture_room; ++k) {
-        if (t.kind_positions[k] != no_entry) {
-            t.position_numbers[t.kind_positions[k]] = t.kind_numbers[k] == 0 ? no_entry : t.kind_numbers[k];
+        if (t.system_places[k] != no_texture) {
+            const std::int32_t picture = t.slot_pictures[k];
+            t.place_pictures[static_cast<std::size_t>(t.system_places[k])] = picture == 0 ? no_texture : picture;
         }
     }
     {
         ToneOff tone_off{h.gfx.textures};
-        for (std::uint32_t position = 0; position < t.count; ++position) {
-            const std::uint32_t number = t.position_numbers[position];
+        for (std::uint32_t position = 0; position < count; ++position) {
+            const auto number = static_cast<std::uint32_t>(t.place_pictures[position]);
             set_tone(h.gfx.textures, h.scene, number);
-            if (number != 0 && number != no_entry && number != t.loaded_numbers[position]) {
+            if (number != 0 && number != no_entry && number != static_cast<std::uint32_t>(t.loaded_pictures[position])) {
                 ZELK_TRY(load_position(h, position, number));
-                t.loaded_numbers[position] = number;
+                t.loaded_pictures[position] = static_cast<std::int32_t>(number);
             }
             ZELK_TRY(report_progress(h, progress, position));
         }
     }
-    if (t.icon_position != no_entry) ZELK_TRY(gfx::paste_race_icons(h));
+    if (h.tables.icon_position != no_entry) ZELK_TRY(gfx::paste_race_icons(h));
     h.scene.state.fill(0);
     log_line("Reload system plates - finis", 1);
     log_line(dashes, 1);

@@ -13,6 +13,7 @@
 #include "gfx/pictures/picture_load.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/core/scene/texture_slots.hpp"
 
 namespace zelk::scene {
 
@@ -22,14 +23,9 @@ inline constexpr std::size_t texture_texts_size = 464;
 inline constexpr std::size_t icon_count = 36;
 inline constexpr std::uint32_t car_kind = 256;  // the kind whose position is the first car texture's
 
-// STAND-IN until the texture slot tables land: the tables this step reads and rebuilds. The level
-// load fills kind_numbers (the plate table) and points texts at the scene owner's texts.
+// What this step reads besides the texture slot tables (whose slot pictures the level load fills
+// and whose system places the catalogue gave): the texts of the icon sheets and the icon texture.
 struct SystemTextureTables {
-    std::uint32_t count = 0;                                        // positions in use, 1 .. 1024
-    std::array<std::uint32_t, system_texture_room> kind_positions;  // no_entry: none
-    std::array<std::uint32_t, system_texture_room> kind_numbers{};  // 0: none
-    std::array<std::uint32_t, system_texture_room> position_numbers{};
-    std::array<std::uint32_t, system_texture_room> loaded_numbers{};
     // The file numbers texts (the icon sheets at 387, 406, 425, 444): the scene owner's once the
     // level load has set them, else a table of the four sheets alone.
     std::span<const std::uint8_t, texture_texts_size> texts;
@@ -68,6 +64,7 @@ struct SystemTextureHandles {
     const shell::WindowRecord& window;
     gfx::PictureSession& session;
     SystemTextureTables& tables;
+    TextureSlots& slots;
     const RaceCars& race;
     SceneWork& scene;
     // STAND-IN until network play and the race frame land: the progress sent to the peers and the

@@ -1,28 +1,13 @@
 #include "race/level/level_stand_ins.hpp"
 
 #include "logfile/game_log.hpp"
-#include "owners/owners.hpp"
-#include "race/level/objects_step.hpp"
-#include "scene/kind_records.hpp"
 
 namespace zelk::race::level_steps {
 
-Status read_kind_records(LevelLoad& load) {
-    return scene::read_kind_records(load.session, load.scene);
-}
-
-
-Status texture_levels(LevelLoad&) { return ok(); }
-Status allocate_textures(LevelLoad&) { return ok(); }
-Status reload_video_plates(LevelLoad&) { return ok(); }
-Status objects_step(LevelLoad& load) {
-    return race::objects_step(load);
-}
 Status load_game_map(LevelLoad&) { return ok(); }
 Status load_game_fonts(LevelLoad&) { return ok(); }
 Status init_mark_step(LevelLoad&) { return ok(); }
 Status render_setup(LevelLoad&) { return ok(); }
-Status set_colours(LevelLoad&) { return ok(); }
 Status read_lights(LevelLoad&) { return ok(); }
 Status init_mud(LevelLoad&) { return ok(); }
 

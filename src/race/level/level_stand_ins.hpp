@@ -1,23 +1,16 @@
-// The level-load steps of the scene objects, textures, stage map, marks, lights and mud and the
-// closing norms. The kind records are read; the others are STAND-INs until their parts land,
-// each succeeding with nothing done (the closing steps write their trace lines), so a level load
-// runs end to end.
+// The level-load steps of the stage map, fonts, marks, renderer set-up, lights and mud and the
+// closing norms: STAND-INs until their parts land, each succeeding with nothing done (the closing
+// steps write their trace lines), so a level load runs end to end.
 #pragma once
 
 #include "race/level/loadlevel_init.hpp"
 
 namespace zelk::race::level_steps {
 
-Status read_kind_records(LevelLoad& load);
-Status texture_levels(LevelLoad& load);
-Status allocate_textures(LevelLoad& load);
-Status reload_video_plates(LevelLoad& load);
-Status objects_step(LevelLoad& load);
 Status load_game_map(LevelLoad& load);
 Status load_game_fonts(LevelLoad& load);
 Status init_mark_step(LevelLoad& load);
 Status render_setup(LevelLoad& load);
-Status set_colours(LevelLoad& load);
 Status read_lights(LevelLoad& load);
 Status init_mud(LevelLoad& load);
 // The closing steps: getmatcrash, store norms, initcheckpoints, init pacenotes, initoverlay and

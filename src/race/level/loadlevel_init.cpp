@@ -7,6 +7,7 @@
 #include "zelk/core/race/car_model_table.hpp"
 #include "race/level/course_prefs.hpp"
 #include "race/level/level_stand_ins.hpp"
+#include "race/level/level_steps.hpp"
 #include "race/level/load_level.hpp"
 #include "race/level/stage_files.hpp"
 #include "race/level/course_number.hpp"
@@ -187,17 +188,17 @@ Status set_all_plates(LevelLoad& load) {
         for (std::size_t car = 0; car < models.size(); ++car) models[car] = shared->i32(rs::car_model(car));
     }
     if (car_count > 8) return Error::bad_input(std::string(too_many_cars));
-    auto& plates = load.scene.system_textures.kind_numbers;
+    auto& plates = load.scene.texture_slots.slot_pictures;
     {
         auto prefs = session::read(load.session.scene_vars);
         for (const ListPlates& list : list_plates)
-            for (std::size_t e = 0; e < list.count; ++e) plates[list.first_slot + e] = prefs->u32(list.list + 4 * e);
+            for (std::size_t e = 0; e < list.count; ++e) plates[list.first_slot + e] = prefs->i32(list.list + 4 * e);
     }
-    for (const FixedPlate& plate : fixed_plates) plates[plate.slot] = plate.picture;
+    for (const FixedPlate& plate : fixed_plates) plates[plate.slot] = static_cast<std::int32_t>(plate.picture);
     for (std::size_t car = 0; car < car_count; ++car)
-        for (std::uint32_t k = 0; k < 8; ++k)
-            plates[256 + 8 * car + k] =
-                static_cast<std::uint32_t>(car_models::value(car_models::first_plate, models[car])) + k;
+        for (std::int32_t k = 0; k < 8; ++k)
+            plates[256 + 8 * car + static_cast<std::size_t>(k)] =
+                car_models::value(car_models::first_plate, models[car]) + k;
     if (load.reload_system_textures) ZELK_TRY(load.reload_system_textures(load.progress));
     ZELK_TRY(level_steps::reload_video_plates(load));
     return report_progress(load, 80);

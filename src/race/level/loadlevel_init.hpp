@@ -40,6 +40,13 @@ struct LevelLoad {
     // The system textures and car plates reloaded from the plate table
     // (scene::reload_system_textures with the race's handles); unset: nothing to reload.
     std::function<Status(LoadProgress&)> reload_system_textures;
+    // The screenshot-on-request step with the race's owners (gfx::take_screenshot); unset: none.
+    std::function<void()> take_screenshot;
+    // The texture store the catalogue allocates in, and its mip-mapping switch.
+    gfx::GfxOwner* texture_store = nullptr;
+    std::uint32_t mipmapping = 0;
+    // STAND-IN until network play lands: the views owner's flag of a networked race.
+    bool networked = false;
 };
 
 // The name race::log_load_step writes for a numbered step (3 and any other number: "load texture

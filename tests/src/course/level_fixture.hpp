@@ -10,6 +10,7 @@
 
 #include "../install/game_log_folder.hpp"
 #include "owners/owners.hpp"
+#include "texture_store_fixture.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/program_log.hpp"
@@ -27,6 +28,7 @@ class LevelTest : public GameLogFolder {
 
     std::unique_ptr<Session> session = session::build_session();
     std::unique_ptr<SceneOwner> scene = std::make_unique<SceneOwner>();
+    TextureStore store;
 };
 
 }  // namespace zelk::test

@@ -18,6 +18,7 @@ class LevelLoadSteps : public test::LevelTest {
     void SetUp() override {
         LevelTest::SetUp();
         set_race_word(rs::track_number, 7);
+        load.texture_store = store.owner.get();
         load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
         load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
             drawn.push_back(percent);
@@ -95,14 +96,12 @@ TEST_F(LevelLoadSteps, AMissingCourseFileEndsTheLoadAtItsStep) {
     EXPECT_EQ(logfile::log_indent(), 3);  // left raised by the failure
 }
 
-TEST_F(LevelLoadSteps, NineCarsAreMoreThanTheBlocksAndThePlatesHold) {
+TEST_F(LevelLoadSteps, NineCarsAreCutToEightByTheTextureLevelsAndRefusedByThePlates) {
     write_stage();
     set_race_word(rs::car_count, 9);
-    // The objects step meets the count first; the plates refuse it too.
-    auto result = loadlevel_init(load);
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), Error::bad_input("more cars than the eight blocks"));
     EXPECT_EQ(set_all_plates(load).error(), Error::bad_input(std::string(too_many_cars)));
+    ASSERT_TRUE(loadlevel_init(load).ok());
+    EXPECT_EQ(session->race_shared.read()->u32(rs::car_count), 8u);
 }
 
 TEST_F(LevelLoadSteps, ThePlateTableTakesThePictureListsFixedPlatesAndCarPlates) {
@@ -116,19 +115,20 @@ TEST_F(LevelLoadSteps, ThePlateTableTakesThePictureListsFixedPlatesAndCarPlates)
     set_race_word(rs::car_count, 2);
     set_race_word(rs::car_model(0), 6);
     set_race_word(rs::car_model(1), 40);  // clamped to 33
+    scene->texture_slots.card_place_count = 1;  // as the catalogue leaves it
     ASSERT_TRUE(set_all_plates(load).ok());
-    const auto& plates = scene->system_textures.kind_numbers;
-    EXPECT_EQ(plates[51], 111u);
-    EXPECT_EQ(plates[52], 0u);
-    EXPECT_EQ(plates[111], 222u);
-    EXPECT_EQ(plates[135], 333u);
-    EXPECT_EQ(plates[192], 1800u);
-    EXPECT_EQ(plates[202], 900u);
-    EXPECT_EQ(plates[599], 1820u);
-    EXPECT_EQ(plates[256], 1232u);
-    EXPECT_EQ(plates[263], 1239u);
-    EXPECT_EQ(plates[264], 1264u);
-    EXPECT_EQ(plates[272], 0u);
+    const auto& plates = scene->texture_slots.slot_pictures;
+    EXPECT_EQ(plates[51], 111);
+    EXPECT_EQ(plates[52], -1);
+    EXPECT_EQ(plates[111], 222);
+    EXPECT_EQ(plates[135], 333);
+    EXPECT_EQ(plates[192], 1800);
+    EXPECT_EQ(plates[202], 900);
+    EXPECT_EQ(plates[599], 1820);
+    EXPECT_EQ(plates[256], 1232);
+    EXPECT_EQ(plates[263], 1239);
+    EXPECT_EQ(plates[264], 1264);
+    EXPECT_EQ(plates[272], -1);
     EXPECT_EQ(progress.current, 80u);
 }
 

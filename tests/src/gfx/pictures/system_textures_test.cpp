@@ -53,7 +53,7 @@ class SystemTextureTest : public test_support::ScreenTest {
         // The store's textures are 32-bit: kind 1 here has no alpha.
         const TextureLayout rgb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0}}, 0, 4, 5};
         owner.surface.texture_layouts = {argb, rgb, argb, argb, argb};
-        tables.count = 1;
+        slots.report.system_count = 1;
     }
     void TearDown() override {
         store::release_all_textures(owner);
@@ -62,8 +62,8 @@ class SystemTextureTest : public test_support::ScreenTest {
     }
     // Number n at list position p, through texture kind k.
     void wants(std::uint32_t kind, std::uint32_t position, std::uint32_t number) {
-        tables.kind_positions[kind] = position;
-        tables.kind_numbers[kind] = number;
+        slots.system_places[kind] = static_cast<std::int32_t>(position);
+        slots.slot_pictures[kind] = static_cast<std::int32_t>(number);
     }
     void texture(std::uint32_t n, std::uint32_t size, std::uint32_t kind = 0, std::uint32_t levels = 1,
                  std::uint32_t mask = 0) {
@@ -78,7 +78,7 @@ class SystemTextureTest : public test_support::ScreenTest {
         owner.textures.system.textures[n].after_mask = 1;
     }
     Status reload() {
-        scene::SystemTextureHandles handles{owner, window, session, tables, race, scene_work, {}, {}};
+        scene::SystemTextureHandles handles{owner, window, session, tables, slots, race, scene_work, {}, {}};
         handles.draw_load_progress = [this](scene::LoadProgress&, std::uint32_t value) {
             drawn.push_back(value);
             return ok();
@@ -106,6 +106,7 @@ class SystemTextureTest : public test_support::ScreenTest {
     }
 
     scene::SystemTextureTables tables;
+    scene::TextureSlots slots;
     scene::RaceCars race;
     scene::SceneWork scene_work;
     scene::LoadProgress progress{0, 100, 0};
@@ -128,7 +129,7 @@ TEST_F(SystemTextureTest, ATextureIsKeyedHalvedIntoItsLevelsAndNotLoadedTwice) {
     EXPECT_EQ(texel(0, 0, 0), corner);
     EXPECT_EQ(texel(0, 0, 1), 0xFF000000u | orange);
     EXPECT_EQ(texel(0, 1, 9), 0xFF000000u | orange) << "level 1 is 8 x 8";
-    EXPECT_EQ(tables.loaded_numbers[0], 12u);
+    EXPECT_EQ(slots.loaded_pictures[0], 12);
     EXPECT_EQ(drawn, std::vector<std::uint32_t>{1});
     EXPECT_EQ(game_log(),
               "-----------------------------\r\nReload system plates - start\r\n"
@@ -155,7 +156,7 @@ TEST_F(SystemTextureTest, MaskAlphaAndTheSharedPictureOfNineHundredAndOne) {
     // Without the mask file the texture becomes maskless and keyed: magenta turns see-through.
     texture(1, 16, 0, 1, 1);
     wants(7, 1, 901);
-    tables.count = 2;
+    slots.report.system_count = 2;
     std::filesystem::remove("files/m/tx0902.pcx");
     ASSERT_TRUE(reload().ok());
     EXPECT_EQ(owner.textures.system.textures[1].mask_mark, 0u);
@@ -166,9 +167,9 @@ TEST_F(SystemTextureTest, MaskAlphaAndTheSharedPictureOfNineHundredAndOne) {
 TEST_F(SystemTextureTest, CarTexturesOnGravelTyresTakeTheGravelPictureWhenItExists) {
     race.car_count = 2;
     race.tyre_switches = {0, 3};
-    tables.count = 10;
+    slots.report.system_count = 10;
     texture(9, 16);
-    tables.kind_positions[scene::car_kind] = 0;
+    slots.system_places[scene::car_kind] = 0;
     wants(300, 9, 1822);  // position 9: car 1
     put("files/b/tx1822.pcx", pcx_of(16, 16, [](int, int) { return orange; }));
     put("files/b/gravel/tx1822.pcx", pcx_of(16, 16, [](int, int) { return 0x204060u; }));
@@ -177,16 +178,16 @@ TEST_F(SystemTextureTest, CarTexturesOnGravelTyresTakeTheGravelPictureWhenItExis
     EXPECT_NE(game_log().find("carnum\r\n1\r\ngrav\r\n3\r\n"), std::string::npos) << game_log();
 
     std::filesystem::remove("files/b/gravel/tx1822.pcx");
-    tables.loaded_numbers[9] = 0;
+    slots.loaded_pictures[9] = 0;
     ASSERT_TRUE(reload().ok());
     EXPECT_EQ(texel(9, 0, 0), 0xFF000000u | orange);
 }
 
 TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) {
-    tables.count = 4;
+    slots.report.system_count = 4;
     progress = {10, 110, 0};
     std::vector<std::uint32_t> sent;
-    scene::SystemTextureHandles handles{owner, window, session, tables, race, scene_work, {}, {}};
+    scene::SystemTextureHandles handles{owner, window, session, tables, slots, race, scene_work, {}, {}};
     handles.send_load_progress = [&](std::uint32_t value) { sent.push_back(value); };
     handles.draw_load_progress = [](scene::LoadProgress& record, std::uint32_t value) {
         return value == 61 ? Error::bad_input("drawn " + std::to_string(record.current)) : ok();
@@ -200,7 +201,7 @@ TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) 
 
 TEST_F(SystemTextureTest, TheSceneToneDarkensAllButTheUntonedNumbers) {
     scene_work.brightness = 128;
-    tables.count = 2;
+    slots.report.system_count = 2;
     texture(0, 16);
     texture(1, 16);
     wants(1, 0, 12);
@@ -221,17 +222,17 @@ TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
         Error want;
     };
     const std::vector<Case> cases = {
-        {"no textures", [this] { tables.count = 0; },
+        {"no textures", [this] { slots.report.system_count = 0; },
          Error::bad_input("no system textures, or more than the table has")},
-        {"too many", [this] { tables.count = 1025; },
+        {"too many", [this] { slots.report.system_count = 1025; },
          Error::bad_input("no system textures, or more than the table has")},
-        {"kind position past", [this] { tables.kind_positions[3] = 1024; },
+        {"kind position past", [this] { slots.system_places[3] = 1024; },
          Error::bad_input("a kind's first texture past the pictures' table")},
         {"record without format", [this] { owner.textures.system.textures[1] = {}; },
          Error::bad_input("a texture's record without its format")},
         {"position past the records",
          [this] {
-             tables.count = 400;
+             slots.report.system_count = 400;
              wants(2, 320, 13);
          },
          Error::bad_input("a texture past the records")},
@@ -247,7 +248,8 @@ TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tables = {};
-        tables.count = 2;
+        slots = {};
+        slots.report.system_count = 2;
         texture(0, 16);
         texture(1, 16);
         wants(1, 0, 12);
@@ -262,9 +264,9 @@ TEST_F(SystemTextureTest, RefusalsComeAtOnceAndKeepTheTexturesBefore) {
         if (c.want.text.rfind("no system", 0) == 0 || c.want.text.rfind("a kind's", 0) == 0) {
             EXPECT_EQ(game_log(), "") << "refused before anything is logged";
         } else {
-            EXPECT_EQ(tables.loaded_numbers[0], 12u);
+            EXPECT_EQ(slots.loaded_pictures[0], 12);
             EXPECT_EQ(texel(0, 0, 0), 0xFF000000u | orange);
-            EXPECT_EQ(tables.loaded_numbers[1], 0u);
+            EXPECT_EQ(slots.loaded_pictures[1], -1);
         }
         EXPECT_EQ(owner.textures.tone_on, 0);
     }

@@ -29,7 +29,10 @@ inline constexpr std::size_t car_models = 1120;    // 8 words: the model of each
 inline constexpr std::size_t gearboxes = 1152;     // 8 words
 inline constexpr std::size_t car_count = 1520;
 inline constexpr std::size_t player_count = 1524;
+inline constexpr std::size_t local_car = 1536;     // the local player's car in a networked race
 inline constexpr std::size_t stage_object = 1976;  // the object of object slot 64
+inline constexpr std::size_t colour_ramps_on = 1988;  // byte: the colour ramps follow the course's lamps
+inline constexpr std::size_t extra_plates = 1989;     // byte: the race asks for the extra plates
 inline constexpr std::size_t size = 1992;
 
 constexpr std::size_t car_model(std::size_t car) {

@@ -1,0 +1,18 @@
+// The level-load steps that work on the scene: the kind records, the texture levels, the texture
+// catalogue, the video plates, the objects and the colour ramps.
+#pragma once
+
+#include "race/level/loadlevel_init.hpp"
+
+namespace zelk::race::level_steps {
+
+inline constexpr std::string_view no_texture_store = "a texture step without the texture store";
+
+Status read_kind_records(LevelLoad& load);
+Status texture_levels(LevelLoad& load);
+Status allocate_textures(LevelLoad& load);
+Status reload_video_plates(LevelLoad& load);
+Status objects_step(LevelLoad& load);
+Status set_colours(LevelLoad& load);
+
+}  // namespace zelk::race::level_steps

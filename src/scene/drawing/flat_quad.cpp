@@ -1,0 +1,88 @@
+#include "scene/drawing/flat_quad.hpp"
+
+#include <cmath>
+
+#include "zelk/base/math/value.hpp"
+
+namespace zelk::scene {
+
+Status draw_flat_quad(PointTable& points, PolygonWork& work, const ClipView& view, const ScreenRectangle& rectangle,
+                      float quad_depth, std::uint32_t& draw_pass, const FlatQuadSteps& steps) {
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        const std::size_t s = entry_at(k);
+        points.set_u32(s + layout::point_index, first_quad_index + k);
+        points.set_u32(s + layout::point_number, 0xFFFFFFFF);
+        points.set_f32(s + layout::uv0, 0.0f);
+        points.set_f32(s + layout::uv0 + 4, 0.0f);
+        points.set_u32(s + layout::colour, 0xFFFFFF);
+        points.set_u32(s + layout::colour + 4, 0);
+        points.set_u8(s + layout::shade, 0xFF);
+        points.set_u8(s + layout::second_alpha, rectangle.alpha);
+    }
+    const auto f = [](std::int32_t v) { return x87::Value(static_cast<double>(v)).f32(); };
+    const std::array<std::array<std::int32_t, 2>, 4> corners{
+        {{rectangle.x0, rectangle.y0}, {rectangle.x1, rectangle.y0}, {rectangle.x1, rectangle.y1}, {rectangle.x0, rectangle.y1}}};
+    // The corners also get the view place that projects to them, so that a vertex the clipper
+    // makes on an edge (projected from its view place) lies on the rectangle's edge.
+    using x87::Value;
+    const ViewPlace& place = view.place;
+    const Value w = view.parallel ? Value(1.0) + Value(view.divisor_base) : Value(quad_depth);
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        PointRecord& corner = work.quad[k];
+        corner.screen_x = f(corners[k][0]);
+        corner.screen_y = f(corners[k][1]);
+        corner.depth = quad_depth;
+        if (place.g != 0.0f) {
+            corner.rotated_x = ((Value(corner.screen_x) - Value(place.centre_x_f)) * w / Value(place.g)).f32();
+            corner.rotated_y = ((Value(place.centre_y_f) - Value(corner.screen_y)) * w / Value(place.g)).f32();
+        }
+    }
+    work.colour = rectangle.colour;
+    work.vertex_count = 4;
+    work.next_clip_vertex = first_extra_index;
+    for (std::uint32_t k = 0; k < 5; ++k) set_list_cell(points, k, k % 4);
+    work.polygon_vertices = 4;
+
+    const Status built = build_polygon(points, work, view);
+    if (!built.ok()) {
+        work.colour = 0xFFFFFF;
+        return built;
+    }
+    if (work.vertex_count >= 3) {
+        if (steps.set_depth) steps.set_depth(false);
+        draw_pass = 3;
+        work.face_texture = work.second_texture = 0xFFFFFFFF;
+        work.layer_flags = {0, 1};
+        if (steps.to_fan) ZELK_TRY(steps.to_fan(points, work));
+        draw_pass = 0;
+        if (steps.set_depth) steps.set_depth(true);
+    }
+    work.colour = 0xFFFFFF;
+    return ok();
+}
+
+bool face_off_screen(std::span<const ProjectedVertex> vertices, const EdgeRectangle& rectangle) {
+    const auto [top, bottom, left, right] = rectangle;
+    for (const auto& [depth, x, y] : vertices)
+        if (!(depth >= 4096.0f) || std::isnan(x) || std::isnan(y)) return false;
+    const auto all = [&](auto beyond) {
+        for (const auto& v : vertices)
+            if (!beyond(v)) return false;
+        return true;
+    };
+    return all([&](const ProjectedVertex& v) { return v[2] < top; }) ||
+           all([&](const ProjectedVertex& v) { return v[2] > bottom; }) ||
+           all([&](const ProjectedVertex& v) { return v[1] < left; }) ||
+           all([&](const ProjectedVertex& v) { return v[1] > right; });
+}
+
+PointSlots face_point_slots(std::uint32_t a, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std::int32_t p3) {
+    PointSlots out;
+    for (std::uint32_t k = 0; k < 4; ++k) out.slots[k] = (a + k) & 0xFFF;
+    const std::array<std::uint32_t, 3> first{p0, p1, p2};
+    for (std::uint32_t k = 0; k < 3; ++k) out.pairs[out.count++] = {first[k], a + k};
+    if (p3 != -1) out.pairs[out.count++] = {static_cast<std::uint32_t>(p3), a + 3};
+    return out;
+}
+
+}  // namespace zelk::scene

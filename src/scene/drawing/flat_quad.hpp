@@ -1,0 +1,51 @@
+// Three small helpers of the drawing code: the screen rectangle drawn as one flat see-through
+// quad over everything (boxes and fades of the screen programs), the test that a projected
+// course face lies wholly beyond one edge of the view, and a course face's points paired with
+// the point records that will hold them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "scene/drawing/clip.hpp"
+
+namespace zelk::scene {
+
+// The plain slot's screen rectangle.
+struct ScreenRectangle {
+    std::int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // left, right, top, bottom
+    std::uint32_t colour = 0;
+    std::uint8_t alpha = 0;
+};
+
+struct FlatQuadSteps {
+    std::function<void(bool on)> set_depth;  // depth test and depth writes together
+    std::function<Status(PointTable&, PolygonWork&)> to_fan;
+};
+
+// The rectangle as corners 0x2001..0x2004 at the screen-quad depth, clipped and, when anything is
+// left, drawn with the depth test and writes off (draw pass 3, no textures, second layer only).
+Status draw_flat_quad(PointTable& points, PolygonWork& work, const ClipView& view, const ScreenRectangle& rectangle,
+                      float quad_depth, std::uint32_t& draw_pass, const FlatQuadSteps& steps);
+
+// A projected face vertex: depth, screen x, screen y.
+using ProjectedVertex = std::array<float, 3>;
+// top, bottom, left, right.
+using EdgeRectangle = std::array<float, 4>;
+
+// True when every vertex is at depth 4,096 or more with screen numbers, and all lie strictly
+// beyond one and the same edge.
+bool face_off_screen(std::span<const ProjectedVertex> vertices, const EdgeRectangle& rectangle);
+
+struct PointSlots {
+    std::array<std::uint32_t, 4> slots{};
+    std::array<std::array<std::uint32_t, 2>, 4> pairs{};  // scene point number, record slot
+    std::uint32_t count = 0;
+};
+// Slots a .. a + 3 (12 bits each) and the pairs (p, slot) of the face's 3 or 4 points (p3 = -1:
+// a triangle).
+PointSlots face_point_slots(std::uint32_t a, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std::int32_t p3);
+
+}  // namespace zelk::scene

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scene/drawing/clip.hpp"
+#include "scene/drawing/colours.hpp"
 #include "scene/polygon_points.hpp"
 #include "scene/project_point.hpp"
 #include "zelk/base/error.hpp"
@@ -197,9 +198,6 @@ struct ObjectDraw {
     const ClipView& view;
     ObjectSteps steps;
 };
-
-// Every channel the sum of the two, at most 255.
-std::uint32_t add_colours(std::uint32_t a, std::uint32_t b);
 
 // The car model an object kind shows, if any.
 std::optional<std::uint32_t> car_model_of_kind(std::uint32_t kind);

@@ -119,15 +119,6 @@ std::size_t slot_at(std::uint32_t k) {
 
 }  // namespace
 
-std::uint32_t add_colours(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t out = 0;
-    for (std::uint32_t shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF);
-        out |= std::min<std::uint32_t>(sum, 255) << shift;
-    }
-    return out;
-}
-
 std::optional<std::uint32_t> car_model_of_kind(std::uint32_t kind) {
     // The first kind of each model's pair, by model (model 31 has none).
     static constexpr std::array<std::uint32_t, 34> first_kind{

@@ -18,6 +18,7 @@
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
+#include "zelk/test/replay_files.hpp"
 #include "zelk/test/zip_builder.hpp"
 
 namespace {
@@ -121,6 +122,20 @@ void zip_seeds() {
     seed("zip_directory", "deflated", Bytes(deflated.begin(), deflated.end()));
 }
 
+void file_seeds() {
+    zelk::test::ReplayFile blocks;
+    seed("replay_slot", "blocks", blocks.bytes());
+    zelk::test::ReplayFile chunked;
+    chunked.version = zelk::replay_format::version_chunked;
+    chunked.notes = Bytes(64, 3);
+    seed("replay_slot", "chunked", chunked.bytes());
+    // The best-times file's head over zero tables: "Q7HS", 0, 4, 5, a packed time.
+    Bytes best_times(120936);
+    const std::uint8_t head[] = {'Q', '7', 'H', 'S', 0, 0, 0, 0, 4, 0, 5, 0, 0x45, 0x72, 0xE3, 0x7E};
+    std::copy(std::begin(head), std::end(head), best_times.begin());
+    seed("best_times_file", "empty_tables", best_times);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +152,6 @@ int main(int argc, char** argv) {
     settings_seeds();
     course_seeds();
     zip_seeds();
+    file_seeds();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "files/paths/directories.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/replay_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::race::replay {
@@ -18,41 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace format = replay_format;
-
-template <typename T>
-void put(std::vector<std::uint8_t>& bytes, std::size_t at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-// A small replay file: header, notes (chunked only), some body bytes, then the index.
-struct ReplayFile {
-    std::string magic = "ZELR";
-    std::uint32_t version = format::version_blocks;
-    std::uint32_t entries = 3;
-    std::vector<std::uint8_t> notes;
-    std::optional<std::uint32_t> notes_size;  // the header's word; the notes' own size when none
-
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out(format::header_size);
-        std::memcpy(out.data(), magic.data(), 4);
-        put(out, format::header_version_at, version);
-        for (std::size_t i = 0; i < format::settings_size; ++i)
-            out[format::header_settings_at + i] = static_cast<std::uint8_t>(i);
-        // The notes size lies inside the settings bytes.
-        put(out, format::header_notes_size_at, notes_size.value_or(static_cast<std::uint32_t>(notes.size())));
-        out.insert(out.end(), notes.begin(), notes.end());
-        out.insert(out.end(), 100, 0xAB);
-        const bool chunked = version == format::version_chunked;
-        std::vector<std::uint8_t> index(chunked ? format::chunked_index_size : format::block_index_size);
-        std::memcpy(index.data(), format::index_magic.data(), 4);
-        put(index, 8, entries);
-        const std::uint32_t room = (static_cast<std::uint32_t>(index.size()) - 16) / 8;
-        for (std::uint32_t k = 0; k < std::min(entries, room); ++k)
-            put(index, 16 + k * 8, std::uint64_t{k} * 100 + 7);
-        out.insert(out.end(), index.begin(), index.end());
-        return out;
-    }
-};
+using test::ReplayFile;
 
 class ReplaySlot : public ::testing::Test {
   protected:

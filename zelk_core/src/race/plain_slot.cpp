@@ -111,4 +111,20 @@ void refresh_copy(PlainSlot& copy, PlainSlot& live) {
     }
 }
 
+void merge_plain_slot(PlainSlot& live, const PlainSlot& copy, const PlainSlot& base) {
+    const std::uint32_t drawn = live.bytes_.u32(plain_slot::cars_drawn) + copy.bytes_.u32(plain_slot::cars_drawn) -
+                                base.bytes_.u32(plain_slot::cars_drawn);
+    for (std::size_t n = 0; n < plain_cell_count; ++n) {
+        const auto cell = static_cast<PlainCell>(n);
+        if (live.flag_value(cell) != 0) panic(std::string(session::already_borrowed));
+        const std::size_t at = plain_cells[n].flag_at + 8, size = plain_cells[n].payload;
+        std::size_t k = 0;
+        for (; k + 4 <= size; k += 4)
+            if (copy.bytes_.u32(at + k) != base.bytes_.u32(at + k)) live.bytes_.set_u32(at + k, copy.bytes_.u32(at + k));
+        for (; k < size; ++k)
+            if (copy.bytes_.u8(at + k) != base.bytes_.u8(at + k)) live.bytes_.set_u8(at + k, copy.bytes_.u8(at + k));
+    }
+    live.bytes_.set_u32(plain_slot::cars_drawn, drawn);
+}
+
 }  // namespace zelk::race

@@ -90,4 +90,38 @@ struct CourseView {
 };
 
 
+// The same view's faces drawn into another recorder and point records (a run's scratch): its own
+// polygon work, settings, report, path and face context over the view's tables.
+struct CourseDrawer {
+    scene::PolygonWork work;
+    scene::PolygonSettings settings;
+    draw_calls::fans::ViewReport report;
+    std::int32_t drawing_mode = 0;
+    std::unique_ptr<scene::PolygonPath> path;
+    std::unique_ptr<FaceContext> context;
+
+    CourseDrawer(CourseView& view, draw_calls::DrawRecorder& recorder, scene::PointTable& points) : report(view.s.view) {
+        work.depth_scale = view.s.work.depth_scale;
+        path = std::make_unique<scene::PolygonPath>(scene::PolygonPath{
+            {work, settings, points, view.s.context, report}, recorder, view.point_scene, view.fog, 0, *view.clip, view.path->far});
+        context = std::make_unique<FaceContext>(
+            FaceContext{view.session->course, view.info.material_place, view.block, view.rates, view.colours, *path, view.cuts});
+        const FaceContext& from = *view.context;
+        context->lamps = from.lamps;
+        context->course_drawing = from.course_drawing;
+        context->side_test = from.side_test;
+        context->width = from.width;
+        context->height = from.height;
+        context->camera = from.camera;
+        context->tint = from.tint;
+        context->clock = from.clock;
+        context->animation_factor1 = from.animation_factor1;
+        context->animation_factor2 = from.animation_factor2;
+        context->split_factor = from.split_factor;
+        context->near_depth = from.near_depth;
+        context->draw_described = from.draw_described;
+        context->drawing_mode = &drawing_mode;
+    }
+};
+
 }  // namespace zelk::test

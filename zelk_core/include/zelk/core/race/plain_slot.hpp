@@ -197,6 +197,7 @@ class PlainSlot {
 
   private:
     friend void refresh_copy(PlainSlot& copy, PlainSlot& live);
+    friend void merge_plain_slot(PlainSlot& live, const PlainSlot& copy, const PlainSlot& base);
     std::uint8_t* flag(PlainCell cell) { return bytes_.data() + plain_cell(cell).flag_at; }
     void borrow_reader(PlainCell cell, std::source_location where);
     void borrow_writer(PlainCell cell, std::source_location where);
@@ -208,6 +209,12 @@ class PlainSlot {
 // order (the live cell must have no writer, the copy's cell no holder at all; the car cell is
 // copied as a Car). The lists and their counts stay as the copy had them.
 void refresh_copy(PlainSlot& copy, PlainSlot& live);
+
+// The three-way merge of a worker's copy back into the live slot: every cell's payload, word by
+// word (a last part-word byte by byte), takes the copy's value where the copy differs from the
+// base it started from; the count of cars drawn is merged as live + copy - base. The live cells
+// must be free, as the refresh asks.
+void merge_plain_slot(PlainSlot& live, const PlainSlot& copy, const PlainSlot& base);
 
 namespace plain_slot {
 // Writes word 11, 13 or 15 of the drawing cell.

@@ -1,0 +1,245 @@
+// The view's lists: the sort's order, the entries by kind, the depth list with the piece drawn
+// aside, and the sort list in runs giving the drawing one thread would make.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "scene/workers/list_runs.hpp"
+#include "zelk/test/course_view.hpp"
+
+namespace zelk::scene::workers {
+namespace {
+
+TEST(SortList, TheGamesOrderForEqualKeys) {
+    struct Case {
+        std::vector<ListEntry> in, out;
+    };
+    const Case cases[] = {
+        {{{5, 'a'}, {5, 'b'}, {7, 'c'}}, {{7, 'c'}, {5, 'a'}, {5, 'b'}}},
+        {{{5, 'a'}, {5, 'b'}, {5, 'c'}}, {{5, 'a'}, {5, 'c'}, {5, 'b'}}},
+        {{{0x80000000u, 'a'}, {1, 'b'}}, {{0x80000000u, 'a'}, {1, 'b'}}},  // keys compare unsigned
+        {{{1, 'a'}}, {{1, 'a'}}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ListEntry> entries = c.in;
+        ASSERT_TRUE(sort_list(entries, static_cast<std::uint32_t>(entries.size())).ok());
+        EXPECT_EQ(entries, c.out);
+    }
+    std::vector<ListEntry> many(4097);
+    EXPECT_EQ(sort_list(many, 4097).error().text, too_many_to_sort);
+    // 4,096 equal keys and a shuffled list: no deep recursion, largest first.
+    std::vector<ListEntry> equal(4096, ListEntry{3, 0});
+    ASSERT_TRUE(sort_list(equal, 4096).ok());
+    std::mt19937 random(7);
+    std::vector<ListEntry> shuffled(4096);
+    for (std::uint32_t i = 0; i < shuffled.size(); ++i) shuffled[i] = {static_cast<std::uint32_t>(random() % 300), i};
+    ASSERT_TRUE(sort_list(shuffled, 4096).ok());
+    for (std::size_t i = 1; i < shuffled.size(); ++i) EXPECT_GE(shuffled[i - 1].key, shuffled[i].key);
+}
+
+TEST(RunCount, RunsOfAtLeast48EntriesAndAtMostFour) {
+    const WorkerShare three{3, true, nullptr}, serial{3, false, nullptr};
+    struct Case {
+        std::uint32_t n;
+        const WorkerShare* share;
+        bool aside;
+        std::optional<std::uint64_t> face_runs;
+        std::uint32_t runs;
+    };
+    const Case cases[] = {
+        {200, nullptr, false, {}, 1}, {95, &three, false, {}, 1},  {96, &three, false, {}, 2},
+        {200, &three, false, {}, 4},  {200, &three, true, {}, 3},  {200, &three, false, 0, 1},
+        {200, &three, false, 1, 1},   {200, &three, false, 8, 4},  {3, &three, false, 8, 3},
+        {200, &serial, false, 8, 8},  {0, &three, false, 5, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run_count(c.n, c.share, c.aside, c.face_runs), c.runs) << c.n << (c.aside ? " aside" : "");
+}
+
+// Entry drawers that write down what they were asked to draw.
+struct Recorded {
+    std::vector<std::string> drawn;
+    std::int32_t drawing_mode = 0;
+    EntryDrawers drawers() {
+        EntryDrawers d;
+        d.course_face = [this](std::uint32_t f) { drawn.push_back("face " + std::to_string(f)); return ok(); };
+        d.flare = [this](std::uint32_t n, const EntrySource& s) {
+            drawn.push_back("flare " + std::to_string(n) + " words " + std::to_string(s.words));
+            drawing_mode = 2;
+            return ok();
+        };
+        d.car = [this](std::uint32_t item) { drawn.push_back("car " + std::to_string(item & 7)); return ok(); };
+        d.lamp = [this](std::uint32_t n) { drawn.push_back("lamp " + std::to_string(n)); return ok(); };
+        d.drawing_mode = &drawing_mode;
+        return d;
+    }
+};
+
+struct DrawListsTest : ::testing::Test {
+    std::unique_ptr<race::PlainSlot> slot = std::make_unique<race::PlainSlot>();
+    std::unique_ptr<PointTable> points = std::make_unique<PointTable>();
+    draw_calls::DrawRecorder recorder;
+    Recorded record;
+    void depth(std::vector<std::uint32_t> items) {
+        for (std::uint32_t i = 0; i < items.size(); ++i)
+            slot->record_mut().set_u32(race::plain_slot::depth_list + 8 * i + 4, items[i]);
+        slot->set_depth_count(static_cast<std::uint32_t>(items.size()));
+    }
+    void sorted(std::vector<std::uint32_t> items) {
+        for (std::uint32_t i = 0; i < items.size(); ++i) slot->set_sort_entry(i, {0, items[i]});
+        slot->set_sort_count(static_cast<std::uint32_t>(items.size()));
+    }
+    ListView view() { return {*slot, recorder, *points, record.drawers(), {}}; }
+};
+
+TEST_F(DrawListsTest, EntriesByKindAndTheirLimits) {
+    sorted({7, 0x10000FF, 0x2000003, 0x300000F, 0x80000009});
+    ListView v = view();
+    ASSERT_TRUE(draw_sort_list(v, nullptr, false, {}).ok());
+    EXPECT_EQ(record.drawn, (std::vector<std::string>{"face 7", "flare 255 words 8206", "car 3", "lamp 15", "face 9"}));
+    EXPECT_EQ(record.drawing_mode, 0) << "set back after each entry";
+    record.drawn.clear();
+    sorted({7, 0x84000000u});
+    EXPECT_EQ(draw_sort_list(v, nullptr, false, {}).error().text, item_too_large);
+    EXPECT_TRUE(record.drawn.empty()) << "the whole list is checked before anything is drawn";
+    for (auto [item, error] : {std::pair{0x1000100u, flare_past_tables}, std::pair{0x3000010u, lamp_past_sixteen}})
+        EXPECT_EQ(draw_list_entry(v.drawers, {}, item).error().text, error);
+
+    depth({0x1000001});
+    ASSERT_TRUE(draw_depth_list(v, nullptr).ok());
+    EXPECT_EQ(record.drawn.back(), "flare 1 words 16400") << "depth entry 0 reads up to the depth list's room";
+    slot->set_depth_count(8201);
+    EXPECT_EQ(draw_depth_list(v, nullptr).error().text, entry_past_list);
+}
+
+TEST_F(DrawListsTest, ThePieceDrawnAsideJoinsAtItsMarker) {
+    depth({1, 2, 3, 4, 5, 0x82000003u, 6});
+    std::unique_ptr<race::PlainSlot> piece_slot = std::make_unique<race::PlainSlot>();
+    std::unique_ptr<race::PlainSlot> piece_base = std::make_unique<race::PlainSlot>();
+    std::unique_ptr<PointTable> piece_points = std::make_unique<PointTable>();
+    piece_slot->record_mut().set_u32(race::plain_slot::cars_drawn, 1);
+    AsidePiece piece;
+    piece.car_place = 3;
+    piece.slot = piece_slot.get();
+    piece.base = piece_base.get();
+    piece.points = piece_points.get();
+    piece.draw_here = [&] {
+        record.drawn.push_back("the car aside");
+        draw_calls::fans::DrawnPart part;
+        part.written = true;
+        return part;
+    };
+    ListView v = view();
+    ASSERT_TRUE(draw_depth_list(v, &piece).ok());
+    EXPECT_EQ(record.drawn, (std::vector<std::string>{"face 1", "face 2", "face 3", "face 4", "face 5", "the car aside", "face 6"}));
+    EXPECT_EQ(slot->record().u32(race::plain_slot::cars_drawn), 1u) << "merged as live + copy - base";
+
+    record.drawn.clear();
+    ASSERT_TRUE(draw_depth_list(v, nullptr).ok());
+    EXPECT_EQ(record.drawn[5], "car 3") << "without the piece the marker is a car entry";
+    depth({0x2000003, 0x2000003});
+    piece.joined = false;
+    EXPECT_EQ(draw_depth_list(v, &piece).error().text, aside_twice);
+    piece.joined = false;
+    piece.draw_here = nullptr;
+    EXPECT_EQ(draw_depth_list(v, &piece).error().text, aside_nothing);
+    piece.joined = false;
+    piece.worker_part = [] { return std::optional<draw_calls::fans::DrawnPart>(draw_calls::fans::DrawnPart{}); };
+    EXPECT_EQ(draw_depth_list(v, &piece).error().text, aside_not_ended);
+}
+
+// The oracle: 200 course faces drawn plainly and in runs note the same drawing.
+struct Drawing {
+    std::vector<draw_calls::DrawRecord> draws;
+    std::vector<draw_calls::ScreenVertex> vertices;
+    std::uint32_t cars_drawn = 0;
+};
+
+constexpr std::uint32_t face_count = 200;
+
+Drawing draw_view(const WorkerShare* share, std::optional<std::uint64_t> face_runs, std::uint32_t failing_face = ~0u,
+                  Status* status_out = nullptr) {
+    test::CourseView v;
+    std::vector<std::uint32_t> corners;
+    for (std::int32_t k = 0; k <= 20; ++k) corners.push_back(v.course.add_point(-180 + 18 * k, (k % 2) * 40 - 20, 20000 + 500 * k));
+    for (std::uint32_t f = 0; f < face_count; ++f) {
+        const std::uint32_t a = corners[f % 20], b = corners[f % 20 + 1];
+        const std::uint32_t n = v.course.add_face({a, b, corners[(f + 7) % 21], corners[(f + 3) % 21]});
+        v.course.face(n).set_u8(1, static_cast<std::uint8_t>(1 + f % 3)).set_u8(20, static_cast<std::uint8_t>(f));
+    }
+    v.point_scene.course_points = static_cast<std::uint32_t>(corners.size());
+    v.context->side_test = false;
+    v.course.load(*v.session);
+    auto slot = std::make_unique<race::PlainSlot>();
+    for (std::uint32_t f = 0; f < face_count; ++f) slot->set_sort_entry(f, {0, f});
+    slot->set_sort_count(face_count);
+    ListView view{*slot, v.s.scene.recorder(), *v.s.points, {}, {}};
+    view.drawers.course_face = [&](std::uint32_t f) { return course_faces::draw_course_face(*v.context, f); };
+    view.draw_faces = [&](draw_calls::DrawRecorder& recorder, PointTable& points, race::PlainSlot& copy,
+                          std::span<const std::uint32_t> items) -> Status {
+        // Each run counts its faces as cars drawn, to see the counts merged by addition.
+        auto counts = copy.record().u32(race::plain_slot::cars_drawn);
+        copy.record_mut().set_u32(race::plain_slot::cars_drawn, counts + static_cast<std::uint32_t>(items.size()));
+        std::unique_ptr<test::CourseDrawer> own;
+        course_faces::FaceContext* context = v.context.get();
+        if (&recorder != &v.s.scene.recorder()) {
+            own = std::make_unique<test::CourseDrawer>(v, recorder, points);
+            context = own->context.get();
+        }
+        for (std::uint32_t item : items) {
+            if (item == failing_face) return Error::bad_input("the failing face");
+            ZELK_TRY(course_faces::draw_course_face(*context, item));
+        }
+        return ok();
+    };
+    ScratchStore store;
+    WorkerShare with = share ? *share : WorkerShare{};
+    with.store = &store;
+    Status status = draw_sort_list(view, share ? &with : nullptr, false, face_runs);
+    if (status_out) *status_out = status;
+    else EXPECT_TRUE(status.ok()) << status.error().text;
+    if (!share) slot->record_mut().set_u32(race::plain_slot::cars_drawn, face_count);  // plain drawing counts none
+    return {v.s.scene.recorder().drawing.draws, v.s.scene.recorder().drawing.vertices,
+            slot->record().u32(race::plain_slot::cars_drawn)};
+}
+
+void expect_same(const Drawing& a, const Drawing& b, const std::string& name) {
+    ASSERT_EQ(a.draws.size(), b.draws.size()) << name;
+    for (std::size_t i = 0; i < a.draws.size(); ++i) {
+        EXPECT_EQ(a.draws[i].first_vertex, b.draws[i].first_vertex) << name << " draw " << i;
+        EXPECT_EQ(a.draws[i].vertex_count, b.draws[i].vertex_count) << name << " draw " << i;
+        EXPECT_EQ(a.draws[i].snapshot->values, b.draws[i].snapshot->values) << name << " draw " << i;
+    }
+    ASSERT_EQ(a.vertices.size(), b.vertices.size()) << name;
+    EXPECT_EQ(std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(draw_calls::ScreenVertex)), 0) << name;
+    EXPECT_EQ(a.cars_drawn, b.cars_drawn) << name;
+}
+
+TEST(ListRuns, RunsNoteWhatOneThreadNotes) {
+    const Drawing plain = draw_view(nullptr, {});
+    ASSERT_GT(plain.draws.size(), 100u);
+    struct Case {
+        const char* name;
+        WorkerShare share;
+        std::optional<std::uint64_t> face_runs;
+    };
+    for (const Case& c : {Case{"two runs on the pool", {1, true}, {}}, Case{"three runs", {2, true}, {}},
+                          Case{"four runs", {3, true}, {}}, Case{"four runs one after another", {3, false}, {}},
+                          Case{"seven runs one after another", {3, false}, 7}})
+        expect_same(plain, draw_view(&c.share, c.face_runs), c.name);
+}
+
+TEST(ListRuns, AFailingRunStillLetsEveryRunJoinAndGivesTheFirstError) {
+    const WorkerShare four{3, true};
+    Status status;
+    // Runs of 50: the failure at face 52 ends run 1 after its first two faces.
+    const Drawing failed = draw_view(&four, {}, 52, &status);
+    EXPECT_EQ(status.error().text, "the failing face");
+    const Drawing whole = draw_view(&four, {});
+    EXPECT_LT(failed.draws.size(), whole.draws.size());
+    EXPECT_GT(failed.draws.size(), whole.draws.size() / 2) << "runs 0, 2 and 3 and the start of run 1 are joined";
+}
+
+}  // namespace
+}  // namespace zelk::scene::workers

@@ -45,14 +45,14 @@ std::uint32_t headlight_light(const std::array<std::int32_t, 3>& d, float range,
 }  // namespace
 
 Status light_place(const LightScene& scene, LampWork& lamps, LitPlace& place) {
-    if (lamps.lamp_count > 16) return refused(lamps_past_sixteen);
+    if (lamps.lamp_count > 16) return refused(more_than_16_lamps);
     if (!lamps.planned) return refused(lit_before_planned);
     if (lamps.headlight_count > 8) panic("a headlight past the eight");
     std::uint32_t colour = 0;
     for (std::uint64_t k = 0; k < lamps.headlight_count; ++k) {
         const Headlight& light = lamps.headlights[k];
         const auto& car = scene.cars[static_cast<std::size_t>(light.car) & 7];
-        if (!car) return refused(lamps_snapshot_outside);
+        if (!car) return refused(snapshot_outside);
         const std::int32_t d[3] = {place.position[0] - car->position[0], place.position[1] - car->position[1],
                                    place.position[2] - car->position[2]};
         std::int32_t turned[3];
@@ -81,12 +81,12 @@ Status light_place(const LightScene& scene, LampWork& lamps, LitPlace& place) {
 }
 
 Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScene& scene, LampWork& lamps, LitPlace& camera) {
-    if (race.race_cars < 1 || race.race_cars > 8) return refused(lamps_no_cars);
+    if (race.race_cars < 1 || race.race_cars > 8) return refused(no_race_cars);
     for (std::uint32_t c = 0; c < race.race_cars; ++c) {
-        if (race.handles[c] == 0) return refused(lamps_null_car);
+        if (race.handles[c] == 0) return refused(null_car_block);
         (void)blocks_store::checked_handle_car(race.handles[c]);
     }
-    if (lamps.lamp_count > 16) return refused(lamps_past_sixteen);
+    if (lamps.lamp_count > 16) return refused(more_than_16_lamps);
     camera.position = race.camera;
 
     enum { by_car, by_players, by_replay } mode = by_players;
@@ -100,7 +100,7 @@ Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScen
             k = static_cast<std::uint32_t>(std::popcount(race.replay_mask));
         }
     }
-    if (race.view_slot >= 4 && mode != by_car) return refused(lamps_view_past);
+    if (race.view_slot >= 4 && mode != by_car) return refused(view_past_four);
     const std::uint32_t viewed = race.view_slot < 2 ? race.player_cars[race.view_slot & 1] : race.player_base + race.view_slot;
     const bool all = race.all_cars == 1;
     std::array<Headlight, 8> found{};
@@ -114,9 +114,9 @@ Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScen
             taken = tested && (k == 1 || race.game_mode == 0 || race.game_mode == 2 || c == viewed);
         }
         if (!taken) continue;
-        if (c > 7) return refused(lamps_car_past);
+        if (c > 7) return refused(car_past_blocks);
         const auto& car = scene.cars[c];
-        if (!car) return refused(lamps_snapshot_outside);
+        if (!car) return refused(snapshot_outside);
         const std::int32_t strength = race.headlight_strength ? ZELK_TRY(race.headlight_strength(c)) : 0;
         if (car->lights_on != 1) continue;
         if (count == 8) return refused(headlights_past_eight);

@@ -13,17 +13,12 @@
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/shared_table.hpp"
+#include "race/frame_draw/view_texts.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::race::frame_draw {
 
-inline constexpr std::string_view lamps_no_cars = "no race cars or more than eight";
-inline constexpr std::string_view lamps_null_car = "a null car block";
-inline constexpr std::string_view lamps_past_sixteen = "more than 16 lamps";
 inline constexpr std::string_view replay_players_past = "a network replay's players past the eight cars";
-inline constexpr std::string_view lamps_view_past = "a view past the four";
-inline constexpr std::string_view lamps_snapshot_outside = "a car's snapshot read outside the race's drawing";
-inline constexpr std::string_view lamps_car_past = "a car past the blocks";
 inline constexpr std::string_view headlights_past_eight = "more than eight headlights";
 inline constexpr std::string_view lit_faces_past = "more than 0x100 lit faces";
 inline constexpr std::string_view no_room_for_lamps = "the depth list has no room for the lamps";

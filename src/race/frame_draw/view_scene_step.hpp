@@ -12,15 +12,12 @@
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_memory.hpp"
+#include "race/frame_draw/view_texts.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::race::frame_draw {
 
-inline constexpr std::string_view null_car_block = "a null car block";
 inline constexpr std::string_view more_than_eight = "more than eight race cars";
-inline constexpr std::string_view view_past_four = "a view past the four";
-inline constexpr std::string_view snapshot_outside = "a car's snapshot read outside the race's drawing";
-inline constexpr std::string_view car_past_blocks = "a car past the blocks";
 inline constexpr std::string_view no_point_records = "no point records";
 inline constexpr std::uint32_t blank_colour = 0x204080;
 inline constexpr std::uint32_t first_quad_point = 8193;

@@ -75,7 +75,7 @@ TEST_F(LightTest, LampsLightByTheirDistanceAndStrength) {
     EXPECT_EQ(lit({1000 + 256 * 8666, 0, 1000}), 0u);
     lamps.lamp_count = 17;
     place.position = {};
-    EXPECT_EQ(light_place(scene, lamps, place).error().text, lamps_past_sixteen);
+    EXPECT_EQ(light_place(scene, lamps, place).error().text, more_than_16_lamps);
     lamps.lamp_count = 0;
     lamps.planned = false;
     EXPECT_EQ(light_place(scene, lamps, place).error().text, lit_before_planned);
@@ -124,10 +124,10 @@ TEST_F(LightTest, HeadlightCarsByMode) {
     EXPECT_EQ(plan_view_lamps(race, scene, lamps, place).error().text, replay_players_past);
     race.replay_mask = 0;
     race.handles[1] = 0;
-    EXPECT_EQ(plan_view_lamps(race, scene, lamps, place).error().text, lamps_null_car);
+    EXPECT_EQ(plan_view_lamps(race, scene, lamps, place).error().text, null_car_block);
     race.handles[1] = 0xCB000001u;
     race.race_cars = 9;
-    EXPECT_EQ(plan_view_lamps(race, scene, lamps, place).error().text, lamps_no_cars);
+    EXPECT_EQ(plan_view_lamps(race, scene, lamps, place).error().text, no_race_cars);
 }
 
 TEST_F(LightTest, LitFacesFileSixteenLampsAtMost) {

@@ -134,6 +134,9 @@ void file_seeds() {
     const std::uint8_t head[] = {'Q', '7', 'H', 'S', 0, 0, 0, 0, 4, 0, 5, 0, 0x45, 0x72, 0xE3, 0x7E};
     std::copy(std::begin(head), std::end(head), best_times.begin());
     seed("best_times_file", "empty_tables", best_times);
+    seed("install_files", "status", "; note\r\nstatus=128\r\n");
+    seed("install_files", "record", "cdrom=/media/game/\r\nlanguage=\"french\"\r\ninstallation=3\r\n");
+    seed("install_files", "languages", "lang2=Deutsch:german\\\r\nlang1=English:english\\\r\n");
 }
 
 }  // namespace

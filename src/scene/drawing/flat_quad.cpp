@@ -62,7 +62,8 @@ Status draw_flat_quad(PointTable& points, PolygonWork& work, const ClipView& vie
 }
 
 bool face_off_screen(std::span<const ProjectedVertex> vertices, const EdgeRectangle& rectangle) {
-    const auto [top, bottom, left, right] = rectangle;
+    // Plain names, not a structured binding: lambdas below read them.
+    const float top = rectangle[0], bottom = rectangle[1], left = rectangle[2], right = rectangle[3];
     for (const auto& [depth, x, y] : vertices)
         if (!(depth >= 4096.0f) || std::isnan(x) || std::isnan(y)) return false;
     const auto all = [&](auto beyond) {

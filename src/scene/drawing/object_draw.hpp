@@ -105,6 +105,14 @@ struct ObjectFields {
     std::int32_t centre_x = 0, centre_depth = 0;
     std::uint32_t swap_kind = 0, fade_distance = 0;
     x87::Matrix4 matrix;
+    // Described objects: the drawing mode (0 plain, 1 or 2 described), the drawing flag, turns,
+    // spin steps, the race variant the object belongs to (0 any), the light byte and angles.
+    std::uint32_t object_mode = 0;
+    std::uint8_t drawing_object = 0;
+    std::array<std::uint32_t, 3> object_turns{}, object_spin{};
+    std::uint32_t object_variant = 0;
+    std::uint32_t light_byte = 0;
+    std::array<std::int32_t, 2> light_angles{};
     // Vertex light.
     std::uint32_t light_index = 0, light_index_low = 0, light_index_high = 255;
     std::uint32_t light_add = 0, vertex_colour = 0;
@@ -131,6 +139,8 @@ struct ObjectSteps {
     std::function<Result<std::array<std::int32_t, 2>>(ObjectDraw&)> shine_coordinates;
     // Projects a course point into its record (the record's point number among what it writes).
     course::ProjectPoint project_course_point;
+    // Builds the described object's matrix from its turns, spin and position.
+    std::function<Status(ObjectDraw&)> place_described_object;
     // Blocks until this drawing slot's turn to step a shared random word (at once on the game
     // thread), so that every slot draws its numbers in the serial order of the slots.
     std::function<void()> wait_for_turn;
@@ -182,6 +192,16 @@ struct ObjectScene {
     std::uint32_t frame_time = 0;
     std::uint32_t* random_word = nullptr;  // the scene's shared random word
     bool light_kind_2_unlit = false;       // the developer switch of light kind 2
+    // What selects race objects: the race variant, the quiet word, the view work block's lamp
+    // switch and light settings, the special places' car handles and the cars' models (none:
+    // the car has no block).
+    std::uint32_t race_variant = 0;
+    std::uint32_t quiet_word = 0;
+    std::uint32_t lamp_switch = 0;
+    std::array<std::int32_t, 2> view_light_angles{};
+    std::uint32_t view_light_index = 0, view_light_strength = 0;
+    std::array<std::uint32_t, 2> special_places{};
+    std::array<std::optional<std::uint32_t>, 8> car_models{};
     // Projection of course points into their records.
     ProjectionTables* projection = nullptr;
     race::PlainSlot* plain_slot = nullptr;

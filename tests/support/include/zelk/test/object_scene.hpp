@@ -47,6 +47,7 @@ struct ObjectSceneBuilder {
     std::unique_ptr<scene::ObjectScene> scene_tables;
     std::vector<std::uint8_t> face_bytes, point_bytes;
     std::unique_ptr<CourseTables> course = std::make_unique<CourseTables>();
+    std::vector<scene::LampCar> lamp_cars = std::vector<scene::LampCar>(8);  // lights off
     std::vector<DrawnPolygon> drawn;
     std::vector<bool> depth_writes;
 
@@ -56,6 +57,7 @@ struct ObjectSceneBuilder {
             .objects = *objects, .kinds = kinds, .face_addresses = face_addresses, .faces = *faces,
             .object_points = *points, .points_base = 1, .kind_records = kind_records, .count_factors = count_factors,
             .light_table = light_table, .fog_levels = fog_levels, .face_switches = std::span<const std::uint32_t, 64>(face_switches)});
+        scene_tables->car_snapshots = lamp_cars;
         scene_tables->screen_x_limit = 100.0f;
         scene_tables->screen_y_limit = 100.0f;
         // The object's matrix: no turn, 5,000 ahead, where a point's screen place is (50 + x, 50 - y).

@@ -20,7 +20,7 @@ struct DrawnPolygon {
     std::vector<std::uint8_t> second_alphas;
     std::vector<float> uv1_u;
     std::array<std::uint8_t, 2> layers{};
-    std::uint32_t face_texture = 0, second_texture = 0, draw_pass = 0, colour = 0;
+    std::uint32_t face_texture = 0, second_texture = 0, draw_pass = 0, colour = 0, object = 0;
     std::uint8_t damaged = 0;
 };
 
@@ -148,6 +148,7 @@ struct ObjectSceneBuilder {
             polygon.draw_pass = d.fields.draw_pass;
             polygon.colour = d.work.colour;
             polygon.damaged = d.fields.damaged_face;
+            polygon.object = d.fields.object_number;
             drawn.push_back(std::move(polygon));
             return ok();
         };

@@ -2,6 +2,8 @@
 // with its depth buffer, bands, frame texture table and mip levels.
 #include "render/draw.hpp"
 
+#include "render/reduced_frame.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "render/frame_flags.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
+#include "render/reduced_frame.hpp"
 #include "render/render_stats.hpp"
 #include "render/textures/mip_cache.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -153,8 +156,7 @@ void flag_written_rows(pool::PoolBytes& pixels, const std::vector<rasteriser::Ra
     }
 }
 
-void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTarget& target,
-                    const NotedDrawing& drawing) {
+void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTarget& target, NotedDrawing& drawing) {
     finish_pending_gl_frame();
     gfx::draw2d::gather_quad_pixels();
     RenderStats& stats = render_stats();
@@ -162,6 +164,16 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
     const Clock::time_point start = Clock::now();
     const auto fans = static_cast<std::uint64_t>(std::count_if(
         drawing.draws.begin(), drawing.draws.end(), [](const auto& d) { return d.kind != DrawKind::Clear; }));
+    // A scene frame at a render scale other than 100 % is rasterised into the reduced frame,
+    // whose lock is taken before the depth buffer's and let go after the scaling back.
+    FrameFlags& flags = frame_flags();
+    const std::uint32_t scale = flags.frame_render_scale.load();
+    const bool reduced_on = target.mode == 32 && scale != 100 && flags.hardware_3d.load() == 0;
+    ReducedFrame& reduced = reduced_frame();
+    std::unique_lock<std::mutex> reduced_guard;
+    if (reduced_on) reduced_guard = std::unique_lock<std::mutex>(reduced.lock);
+    gfx::SharedPixels scaled_pixels;
+    std::uint64_t reduced_height = 0;
     {
         DepthBuffer& depth = depth_buffer();
         std::lock_guard depth_guard(depth.lock);
@@ -183,8 +195,18 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
             if (height > 0 && (pitch < width || (height - 1) * pitch + width > pixel_count))
                 panic("rasteriser: a frame larger than its buffers");
             if (depth.values->size() < width * height) panic("rasteriser: a frame larger than its buffers");
-            const auto bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height,
-                                                       drawing.draws.size());
+            std::vector<rasteriser::RasterBand> bands;
+            if (reduced_on && width > 0 && height > 0) {
+                const auto [rw, rh] = reduced_size(width, height, scale);
+                fit_reduced_frame(reduced, rw, rh);
+                fill_reduced_frame(reduced, rh, colour, pitch, width, height);
+                scale_drawing(drawing, width, height, rw, rh);
+                bands = rasteriser::frame_bands(reduced.colour.data(), rw, reduced.depth.data(), rw, rh, drawing.draws.size());
+                scaled_pixels = pixels;
+                reduced_height = rh;
+            } else {
+                bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height, drawing.draws.size());
+            }
             rasteriser::RasterFrame frame;
             frame.drawing = &drawing;
             frame.textures = frame_textures(drawing);
@@ -199,8 +221,15 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
             const std::uint64_t raster = micros_since(raster_start);
             stats.raster_us.fetch_add(raster);
             stats.raster_parallel_us.fetch_add(raster);
-            flag_written_rows(*pixels, bands, written, target.row_pitch);
+            if (!scaled_pixels) flag_written_rows(*pixels, bands, written, target.row_pitch);
         }
+    }
+    if (scaled_pixels) {
+        auto* colour = reinterpret_cast<std::uint32_t*>(scaled_pixels->words.data());
+        scale_back(reduced, reduced_height, colour, target.row_pitch / 4, target.width, target.height,
+                   sharp_scaling_setting().load() != 0);
+        if (scaled_pixels->dirty_rows && scaled_pixels->row_size == target.row_pitch)
+            for (std::uint64_t y = 0; y < target.height && y < scaled_pixels->dirty_rows->size(); ++y) (*scaled_pixels->dirty_rows)[y] = 1;
     }
     stats.fans.fetch_add(fans);
     stats.software_micros.fetch_add(micros_since(start));

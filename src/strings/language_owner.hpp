@@ -29,6 +29,8 @@ struct LanguageOwner {
     InlineSection<ImageHeapSlot> image_heap;
     // The settings value imageheapsize (KB) the compile budgets with, as var\tov.cfg gives it.
     std::uint32_t image_heap_kb = 1024;
+    // The settings value lexcontrol: above 0, keypad + held recompiles the lexicon in the lists.
+    std::int32_t lexicon_control = 0;
     std::uint32_t language_number = 0;
     // The language owner's first text, "name000" with its NUL.
     std::array<char, 8> name_text{"name000"};

@@ -23,11 +23,10 @@ Status take_screenshot(Owners& owners) {
 
 }  // namespace
 
-Status loop_keys(Owners& owners, std::uint32_t key, const shell::InputState* input,
-                 LoopKeySettings settings) {
-    if (key == key_keypad_0 && settings.screensnapshot != 0) ZELK_TRY(take_screenshot(owners));
+Status loop_keys(Owners& owners, std::uint32_t key, const shell::InputState* input) {
+    if (key == key_keypad_0 && owners.picture->gfx.screenshot_switch != 0) ZELK_TRY(take_screenshot(owners));
     const bool plus_held = input && input->keys[key_keypad_plus].load() != 0;
-    if (plus_held && settings.lexcontrol > 0)
+    if (plus_held && owners.language->lexicon_control > 0)
         ZELK_TRY(lexicon::compile_lexicon(*owners.language, owners.system->scratch));
     return ok();
 }

@@ -5,17 +5,35 @@
 #include "settings/driver_names.hpp"
 #include "settings/read_settings.hpp"
 #include "settings/settings_text.hpp"
+#include "zelk/base/memory/session_fields.hpp"
 
 namespace zelk::settings {
+
+namespace {
+// STAND-IN for the input settings' record until the input subsystem lands: the flag byte of
+// `nonlinearsteering`, behind its own lock as the input thread will read it.
+GuardedSlot<fields::SteeringShare>& steering_share() {
+    static GuardedSlot<fields::SteeringShare> share;
+    return share;
+}
+}  // namespace
 
 Status read_settings(Owners& owners) {
     const auto write_home = [&](std::string_view key, std::uint32_t value) {
         audio::SoundDeviceState& device = owners.audio->device;
         if (key == "imageheapsize") owners.language->image_heap_kb = value;
+        if (key == "lexcontrol") owners.language->lexicon_control = static_cast<std::int32_t>(value);
+        if (key == "screensnapshot") owners.picture->gfx.screenshot_switch = value;
         if (key == "noaudio" || key == "nosound") device.audio_off.store(value);
         if (key == "nomusic") device.nomusic.store(value);
         if (key == "audiobasefreq") device.audiobasefreq.store(value);
         if (key == "wavheapsize") device.wavheapsize.store(value);
+        // The keys whose homes are Session words: the blocks store's patch words, the physics
+        // record's automatic-neutral value (each copied first while a worker still holds it).
+        if (const fields::SessionField* field = fields::find_setting(key)) {
+            fields::SettingsContext context{*owners.session, steering_share()};
+            fields::set_setting(*field, context, value);
+        }
     };
     const auto report = [](std::string_view file, std::string_view reason) {
         saves::damaged_notice(saves::damaged_file_text, file, reason);

@@ -164,17 +164,21 @@ TEST_F(LanguageStep, KeypadPlusHeldRecompilesTheEditedLanguage) {
                          [](std::uint32_t k) { return k == 1 ? std::string("Edited one") : message(k); });
     shell::InputState input;
     input.keys[strings::owner::key_keypad_plus] = 0xFF;
-    using Settings = strings::owner::LoopKeySettings;
-    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input, Settings{0, 0}));  // control off
-    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, nullptr, Settings{0, 1}));  // nothing held
+    // The two switches are the settings text's lexcontrol and screensnapshot.
+    owners.language->lexicon_control = 0;
+    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input));  // control off
+    owners.language->lexicon_control = 1;
+    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, nullptr));  // nothing held
     EXPECT_EQ(text_of(owners, 1), "Text 1");
-    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input, Settings{0, 1}));
+    ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input));
     EXPECT_EQ(text_of(owners, 1), "Edited one");
 
     dir.write("files/english/locale/lexicon.txt", "1 \"Player\"\r\n");
-    EXPECT_FALSE(strings::owner::loop_keys(owners, 0x10, &input, Settings{0, 1}));
+    EXPECT_FALSE(strings::owner::loop_keys(owners, 0x10, &input));
 
-    ASSERT_TRUE(strings::owner::loop_keys(owners, strings::owner::key_keypad_0, nullptr, Settings{1, 0}));
+    owners.language->lexicon_control = 0;
+    owners.picture->gfx.screenshot_switch = 1;
+    ASSERT_TRUE(strings::owner::loop_keys(owners, strings::owner::key_keypad_0, nullptr));
     EXPECT_FALSE(fs::exists(dir.path() / "savedata/snapshot/000.png"));
 }
 

@@ -1,0 +1,50 @@
+// The settings text applied to the owners: the keys whose game variables live in the owners and
+// the Session land there, the others only in the key readers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "owners/access.hpp"
+#include "owners/owners.hpp"
+#include "settings/read_settings.hpp"
+#include "system/start/settings_step.hpp"
+#include "zelk/base/memory/session_fields.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
+    static Owners& owners = build_owners();
+    test::TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    dir.write("var/tov.cfg",
+              "imageheapsize 300\r\nlexcontrol 2\r\nscreensnapshot 1\r\nnomusic 7\r\n"
+              "patchgravity=95\r\nfizpatch 1\r\nnoprecipitation 1\r\nnoautoneutral 3\r\nnonlinearsteering 9\r\n");
+    // A worker still holds the blocks store: the patch words are written into a copy.
+    Shared<blocks::BlocksStore> worker = session::share(owners.session->blocks_store);
+    const std::uint32_t gravity_before = worker.image().u32(1253 * 4);
+    ASSERT_TRUE(settings::read_settings(owners));
+    fs::current_path(before);
+
+    EXPECT_EQ(owners.language->image_heap_kb, 300u);
+    EXPECT_EQ(owners.language->lexicon_control, 2);
+    EXPECT_EQ(owners.picture->gfx.screenshot_switch, 1u);
+    EXPECT_EQ(owners.audio->device.nomusic.load(), 1u);  // a switch
+    {
+        auto store = race::blocks_store::blocks_store_ref(*owners.session);
+        EXPECT_EQ(store->u32(1253 * 4), 95u);
+        EXPECT_EQ(store->u32(1250 * 4), 1u);
+        EXPECT_EQ(store->u32(1264 * 4), 1u);
+    }
+    EXPECT_EQ(worker.image().u32(1253 * 4), gravity_before);
+    EXPECT_EQ(session::physics_record_ref(*owners.session)->u32(1880), 3u);
+    EXPECT_EQ(settings::key_value("nonlinearsteering"), 1u);
+    EXPECT_EQ(owners.session->blocks_store.flag(), 0);
+}
+
+}  // namespace
+}  // namespace zelk

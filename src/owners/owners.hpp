@@ -336,6 +336,9 @@ struct PlayersOwner {
     language::LanguageTargets language_targets;
 };
 
+// The options state's own cell: four words that the options carry unread.
+using OptionsCellWords = std::array<std::uint32_t, 4>;
+
 struct SavesOwner {
     // The nine saved tables, their set-up record and the six rally lists.
     std::unique_ptr<saves::BestTimesStore> best_times_store;
@@ -346,6 +349,7 @@ struct SavesOwner {
     saves::SlotStore slots;
     std::int32_t minus_one = -1;
     std::uint32_t save_notice = 0;
+    Flagged<OptionsCellWords> options_cell;
 };
 
 // The thirteen members in their fixed order.

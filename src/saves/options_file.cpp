@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <variant>
 
 #include <fmt/format.h>
@@ -14,6 +13,8 @@
 #include "files/paths/instance_path.hpp"
 #include "saves/options_state.hpp"
 #include "saves/damaged_notice.hpp"
+#include "saves/local_time.hpp"
+#include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/core/options/old_options_file.hpp"
@@ -74,7 +75,7 @@ Result<std::optional<options::OptionsModel>> options::read_options_file(Owners&,
 }
 
 Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Owners& owners) {
-    const OptionsModel game_model = ZELK_TRY(saves::options_from_pieces());
+    const OptionsModel game_model = ZELK_TRY(saves::options_from_pieces(owners));
     const OptionsPaths paths = options_paths();
     const OldOptionsSwitches switches = old_options_switches();
     if (!switches.load) {
@@ -104,22 +105,30 @@ Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Ow
 Status options::load_options_part(Owners& owners) {
     auto model = ZELK_TRY(toml_file::load_options(owners));
     // STAND-IN for the menu engine's apply_loaded_options: the model goes into the option variables.
-    if (model) ZELK_TRY(saves::options_state::read_option_bytes(*model));
+    if (model) ZELK_TRY(saves::options_state::read_option_bytes(owners, *model));
     return ok();
 }
 
-Status saves::write_old_options_file(Owners&) {
-    const options::OptionsModel model = ZELK_TRY(options_from_pieces());
+Status saves::write_old_options_file(Owners& owners) {
+    const options::OptionsModel model = ZELK_TRY(options_from_pieces(owners));
     const auto paths = options::toml_file::options_paths();
     if (auto synced = options::toml_file::sync_options(paths.document, model); !synced) return ended(synced.error());
     if (!options::toml_file::old_options_switches().save) return ok();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const auto image = options::old_file::image_of(model, options::old_file::packed_time(local));
+    // Gathered again for the old file; nothing has run in between, so it is the same game state.
+    const options::OptionsModel again = ZELK_TRY(options_from_pieces(owners));
+    const std::uint32_t stamp = os::packed(os::local_time());
+    const auto image = options::old_file::image_of(again, stamp);
+    // Written whole or not at all, through a temporary file and a rename.
     const auto stored = options::toml_file::store_text(paths.old_file, std::string(image.begin(), image.end()));
     if (!stored) logfile::write_program_line("saves: the old options file was not written");
     return ok();
+}
+
+void saves::save_on_leaving_page(Owners& owners) {
+    if (standalone::saved_data_deleted()) return;
+    if (!owners.saves->best_times_store || !owners.saves->best_times_store->live()) return;
+    if (const Status saved = write_old_options_file(owners); !saved)
+        logfile::write_program_line("saves: the settings were not saved on leaving a page: " + saved.error().text);
 }
 
 }  // namespace zelk

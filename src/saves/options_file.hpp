@@ -43,4 +43,7 @@ Status load_options_part(Owners& owners);
 namespace zelk::saves {
 // Stores the options in force into var/zelk.toml, and with --save-old-options into var\tov.dat.
 Status write_old_options_file(Owners& owners);
+// The save when a settings page is left: nothing once the saved data is wiped or while the
+// best-times store is not live; a failure is logged.
+void save_on_leaving_page(Owners& owners);
 }  // namespace zelk::saves

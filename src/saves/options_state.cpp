@@ -1,27 +1,515 @@
-// STAND-IN: see options_state.hpp.
 #include "saves/options_state.hpp"
 
-#include <mutex>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "game_data/names_store.hpp"
+#include "game_data/players_store.hpp"
+#include "gfx/screen_modes/screen_sizes.hpp"
+#include "owners/access.hpp"
+#include "render/frame_flags.hpp"
+#include "saves/option_holders.hpp"
+#include "shell/frame/frame_services.hpp"
+#include "stand_ins/subsystems.hpp"
+#include "zelk/base/text/trim.hpp"
+#include "zelk/core/options/advanced.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
 
 namespace zelk::saves {
 
+namespace options_state {
+
 namespace {
-std::mutex held_lock;
-options::OptionsModel& held() {
-    static options::OptionsModel model = options::model::default_options();
-    return model;
+
+using Kind = OptionPiece::Kind;
+using Run = std::vector<std::uint8_t>;
+using holders::option_holders;
+namespace doc = options::document;
+
+template <typename T, typename Fn>
+void change(GuardedSlot<T>& slot, Fn&& fn) {
+    auto access = slot.lock();
+    fn(*access);
+}
+
+Run word_run(std::uint32_t word) {
+    Run run(4);
+    std::memcpy(run.data(), &word, 4);
+    return run;
+}
+
+std::uint32_t word_of(std::span<const std::uint8_t> bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes.data(), 4);
+    return word;
+}
+
+// A word piece over a member of a guarded holder.
+template <typename T>
+OptionPiece word_piece(GuardedSlot<T>& slot, std::uint32_t T::*member) {
+    return {Kind::Word, 4, [&slot, member] { return word_run((*slot.lock()).*member); },
+            [&slot, member](std::span<const std::uint8_t> bytes) { (*slot.lock()).*member = word_of(bytes); }};
+}
+
+// A byte piece over an image member of a guarded holder.
+template <typename T, std::size_t N>
+OptionPiece bytes_piece(GuardedSlot<T>& slot, Image<N> T::*member) {
+    return {Kind::Bytes, N,
+            [&slot, member] {
+                const auto all = ((*slot.lock()).*member).all();
+                return Run(all.begin(), all.end());
+            },
+            [&slot, member](std::span<const std::uint8_t> bytes) {
+                auto out = ((*slot.lock()).*member).all_mut();
+                std::copy(bytes.begin(), bytes.end(), out.begin());
+            }};
+}
+
+// A piece over one of the options cell's four words.
+OptionPiece cell_word(Flagged<OptionsCellWords>& cell, std::size_t i) {
+    return {Kind::Word, 4,
+            [&cell, i] { return system::owner::read(cell, [&](const OptionsCellWords& w) { return word_run(w[i]); }); },
+            [&cell, i](std::span<const std::uint8_t> bytes) {
+                system::owner::write(cell, [&](OptionsCellWords& w) { w[i] = word_of(bytes); });
+            }};
+}
+
+OptionPiece stage_table(Owners& owners, bool rally, std::uint32_t number) {
+    const records::stages_store::TablePlace place{rally, number};
+    Flagged<StageTables>& tables = owners.system->stage_tables;
+    return {Kind::Bytes, place.length(), [&tables, place] { return records::stages_store::read_table_bytes(place, tables); },
+            [&tables, place](std::span<const std::uint8_t> bytes) {
+                records::stages_store::write_table_bytes(place, tables, bytes);
+            }};
+}
+
+OptionPiece rally_list(Owners& owners, std::size_t r) {
+    SavesOwner& saves = *owners.saves;
+    return {Kind::Bytes, rally_list_size,
+            [&saves, r] {
+                const RallyList list = rally_list_image(*saves.best_times_store, r);
+                return Run(list.all().begin(), list.all().end());
+            },
+            [&saves, r](std::span<const std::uint8_t> bytes) {
+                if (r >= rally_list_count) panic("a rally list past the six");
+                if (bytes.size() % best_time_row_size != 0) panic("a rally list run that ends inside a row");
+                auto list = saves.best_times_store->rally_lists[r].write();
+                const std::size_t rows = std::min(bytes.size() / best_time_row_size, rally_list_rows);
+                std::copy_n(bytes.begin(), rows * best_time_row_size, list->all_mut().begin());
+            }};
+}
+
+OptionPiece player_name(Owners& owners, std::size_t n) {
+    NameStore& names = owners.players->names;
+    return {Kind::Bytes, names_store::name_size,
+            [&names, n] {
+                const names_store::NameEntry entry = names_store::name_entry(names, n);
+                return Run(entry.all().begin(), entry.all().end());
+            },
+            [&names, n](std::span<const std::uint8_t> bytes) {
+                if (!names_store::write_names(names, names_store::name_size * n, bytes, "a player's name"))
+                    panic("the four names lie inside their area");
+            }};
+}
+
+OptionPiece player_record(Owners& owners, std::uint32_t n) {
+    return {Kind::PlayerRecord, owners::player_record_size,
+            [&owners, n] {
+                const PlayerRecord record = players_store::record(owners, n);
+                return Run(record.all().begin(), record.all().end());
+            },
+            [&owners, n](std::span<const std::uint8_t> bytes) {
+                PlayerRecord record;
+                std::copy(bytes.begin(), bytes.end(), record.all_mut().begin());
+                players_store::set_record(owners, n, record);
+            }};
+}
+
+OptionPiece tyre_change_holder(Owners& owners) {
+    Session& session = *owners.session;
+    using cell = race::owner_shared::tyre_change;
+    constexpr std::size_t room = race::tyre_change::time - race::tyre_change::holder;
+    return {Kind::Bytes, room,
+            [&session] {
+                const auto record = cell::read(session);
+                const auto all = record->all().subspan(race::tyre_change::holder, room);
+                return Run(all.begin(), all.end());
+            },
+            [&session](std::span<const std::uint8_t> bytes) {
+                if (bytes.size() != room) panic("a tyre-change holder's name of other than 32 bytes");
+                auto record = cell::write(session);
+                std::copy(bytes.begin(), bytes.end(), record->all_mut().begin() + race::tyre_change::holder);
+            }};
+}
+
+OptionPiece tyre_change_time(Owners& owners) {
+    Session& session = *owners.session;
+    return {Kind::Word, 4, [&session] { return word_run(race::owner_shared::tyre_change_time(session)); },
+            [&session](std::span<const std::uint8_t> bytes) {
+                race::owner_shared::set_tyre_change_time(session, word_of(bytes));
+            }};
+}
+
+// A piece of 4 × n bytes over a run of n numbers of the car lists' kept numbers.
+OptionPiece car_numbers(Owners& owners, std::size_t first, std::size_t count) {
+    auto& lists = *owners.players->car_lists;
+    return {Kind::Bytes, count * 4,
+            [&lists, first, count] {
+                const auto numbers = *lists.numbers.read();
+                Run run(count * 4);
+                std::memcpy(run.data(), numbers.data() + first, count * 4);
+                return run;
+            },
+            [&lists, first, count](std::span<const std::uint8_t> bytes) {
+                auto numbers = lists.numbers.write();
+                std::memcpy(numbers->data() + first, bytes.data(), count * 4);
+            }};
+}
+
+// The run a piece's reader gives, made exactly its length.
+Run read_run(const OptionPiece& piece) {
+    Run run = piece.read();
+    run.resize(piece.length, 0);
+    return run;
+}
+
+// A text made exactly 64 bytes: cut when longer, zero bytes after it when shorter.
+Image<64> text_64(std::string_view text) {
+    Image<64> out;
+    const std::size_t n = std::min<std::size_t>(text.size(), 64);
+    std::copy_n(text.begin(), n, out.all_mut().begin());
+    return out;
+}
+
+std::string before_zero(const Image<64>& bytes) {
+    const auto all = bytes.all();
+    const auto end = std::find(all.begin(), all.end(), std::uint8_t{0});
+    return std::string(all.begin(), end);
+}
+
+std::string lower_trimmed(const std::string& text) {
+    std::string out(text::trim(text));
+    for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return out;
+}
+
+// The values outside the pieces, gathered into the model.
+void gather_outside(Owners& owners, options::OptionsModel& model) {
+    auto& held = option_holders();
+    doc::Display& display = model.display;
+    {
+        const holders::InputChoices input = held.input.read();
+        for (std::size_t p = 0; p < 4; ++p) {
+            model.players[p].controller_device = input.devices[p];
+            model.players[p].profiles = input.profiles[p];
+        }
+    }
+    {
+        const holders::AudioSettings audio = held.audio.read();
+        model.sound.film_volume = audio.film_volume;
+        model.sound.sound_in_background = audio.sound_in_background != 0 ? 1 : 0;
+    }
+    {
+        const holders::NetStore net = held.net.read();
+        model.network.password = text_64(net.password);
+        model.network.last_host = text_64(net.last_host);
+    }
+    display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
+    display.render_scale = shell::render_scale_option().load();
+    const holders::DisplayValues values = held.display.read();
+    display.anisotropic_filtering = values.anisotropy;
+    display.multisampling = values.multisampling;
+    display.sharp_scaling = values.sharp_scaling != 0;
+    display.renderer = settings::kept_renderer();
+    const holders::ScreenModeSettings modes = held.screen_modes.read();
+    switch (modes.pointer) {
+        case 1: display.pointer = doc::PointerKind::mouse; break;
+        case 2: display.pointer = doc::PointerKind::touch; break;
+        default: display.pointer.reset(); break;
+    }
+    display.draw_threads = values.draw_threads == 0 ? std::nullopt : std::optional(values.draw_threads);
+    display.quit_pictures = held.menus.read().quit_pictures != 0;
+    // A race mode word naming a listed window size by its top byte: the size apart, the mode word
+    // in its plain form.
+    const std::uint32_t race_mode = modes.race_mode;
+    display.race_mode = race_mode;
+    display.race_size.reset();
+    if (race_mode >= (1u << 24)) {
+        if (const auto size = gfx::registered_mode_entry(race_mode)) {
+            display.race_mode = (race_mode & 0x00FFFF00u) | 2;
+            display.race_size = doc::Size{size->width, size->height};
+        }
+    }
+    const gfx::SizeFlagged custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
+    display.custom_width = custom.flag == 1 ? std::optional(custom.width) : std::nullopt;
+    display.custom_height = custom.flag == 1 ? std::optional(custom.height) : std::nullopt;
+    constexpr const char* window_texts[] = {nullptr, "fullscreen", "borderless"};
+    display.window_mode = modes.window_mode >= 1 && modes.window_mode <= 2
+                              ? std::optional<std::string>(window_texts[modes.window_mode])
+                              : std::nullopt;
+    constexpr const char* hud_texts[] = {nullptr, "4:3", "16:9", "21:9"};
+    display.hud_box = values.hud_box == 0 ? std::nullopt : std::optional<std::string>(hud_texts[std::min<int>(values.hud_box, 3)]);
+    display.smooth_frames = pacing::inputs().smooth_frames.load();
+    display.auto_save_replays = values.auto_save_replays != 0;
+    display.auto_save_progress = options::auto_save_progress();
+    display.split_layout = values.split_layout;
+    display.video = values.video;
+    display.discord_status = values.discord_status != 0;
+    display.discord_application_id = values.discord_application_id;
+    (void)owners;
+}
+
+// The values outside the pieces, applied to the game.
+void apply_outside(Owners& owners, const options::OptionsModel& model) {
+    auto& held = option_holders();
+    const doc::Display& display = model.display;
+    change(held.input, [&](holders::InputChoices& input) {
+        for (std::size_t p = 0; p < 4; ++p) input.devices[p] = model.players[p].controller_device;
+        input.devices_changed = true;
+    });
+    std::array<std::vector<doc::Profile>, 4> profiles;
+    for (std::size_t p = 0; p < 4; ++p) profiles[p] = applied_profiles(model.players[p].profiles);
+    change(held.input, [&](holders::InputChoices& input) { input.profiles = std::move(profiles); });
+    change(held.audio, [&](holders::AudioSettings& audio) {
+        audio.film_volume = model.sound.film_volume;
+        audio.sound_in_background = model.sound.sound_in_background != 0 ? 1 : 0;
+    });
+    change(held.net, [&](holders::NetStore& net) { net.password = before_zero(model.network.password); });
+    change(held.net, [&](holders::NetStore& net) {
+        net.last_host = std::string(text::trim(before_zero(model.network.last_host)));
+    });
+    pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));
+    const std::uint32_t scale = stepped_render_scale(display.render_scale);
+    shell::render_scale_option().store(scale);
+    render::render_scale_setting().store(scale);
+    change(held.display, [&](holders::DisplayValues& values) {
+        values.anisotropy = stepped_anisotropy(display.anisotropic_filtering);
+        values.multisampling = stepped_multisampling(display.multisampling);
+        values.sharp_scaling = display.sharp_scaling ? 1 : 0;
+    });
+    keep_renderer_text(display.renderer);
+    change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
+        if (!display.pointer) {
+            modes.pointer = 0;
+        } else {
+            modes.pointer = *display.pointer == doc::PointerKind::mouse ? 1 : 2;
+        }
+    });
+    change(held.display, [&](holders::DisplayValues& values) {
+        values.draw_threads =
+            display.draw_threads ? std::min(std::max<std::uint32_t>(*display.draw_threads, 1), settings::pool_thread_count())
+                                 : 0;
+    });
+    change(held.menus, [&](holders::MenuStores& menus) { menus.quit_pictures = display.quit_pictures ? 1 : 0; });
+    change(held.display, [&](holders::DisplayValues& values) {
+        values.discord_status = display.discord_status ? 1 : 0;
+        values.discord_application_id = display.discord_application_id;
+    });
+    const bool custom_valid = custom_size_valid(display.custom_width, display.custom_height);
+    gfx::with_screen_sizes([&](gfx::ScreenSizes& s) {
+        s.custom_size = custom_valid ? gfx::SizeFlagged{1, *display.custom_width, *display.custom_height}
+                                     : gfx::SizeFlagged{};
+    });
+    change(held.screen_modes, [&](holders::ScreenModeSettings& modes) { modes.window_mode = window_mode_byte(display.window_mode); });
+    change(held.display, [&](holders::DisplayValues& values) { values.hud_box = hud_box_byte(display.hud_box); });
+    // The race size: the custom window size when valid, else the one the document names; the race
+    // mode is chosen again for it when a mode fits.
+    std::optional<gfx::FrameSize> size;
+    if (custom_valid) {
+        size = gfx::FrameSize{*display.custom_width, *display.custom_height};
+    } else if (display.race_size) {
+        size = gfx::FrameSize{(*display.race_size)[0], (*display.race_size)[1]};
+    }
+    if (size) {
+        const gfx::ScreenModes& screen_modes = owners.picture->gfx.modes;
+        change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
+            if (const auto mode = gfx::mode_for_size(screen_modes, modes.race_mode, size->width, size->height))
+                modes.race_mode = *mode;
+        });
+    }
+    gfx::keep_window_size(display.race_size ? std::optional(gfx::FrameSize{(*display.race_size)[0], (*display.race_size)[1]})
+                                            : std::nullopt);
+    pacing::inputs().smooth_frames.store(display.smooth_frames);
+    change(held.display, [&](holders::DisplayValues& values) {
+        values.auto_save_replays = display.auto_save_replays ? 1 : 0;
+        values.split_layout = display.split_layout;
+    });
+    options::set_auto_save_progress(display.auto_save_progress);
+    change(held.display, [&](holders::DisplayValues& values) { values.video = display.video; });
+}
+
+}  // namespace
+
+std::vector<OptionPiece> option_pieces(Owners& owners) {
+    auto& held = option_holders();
+    using holders::AudioSettings;
+    using holders::MenuStores;
+    using holders::NetStore;
+    using holders::ScreenModeSettings;
+    Flagged<OptionsCellWords>& cell = owners.saves->options_cell;
+    std::vector<OptionPiece> pieces{
+        word_piece(held.menus, &MenuStores::runs),
+        word_piece(held.screen_modes, &ScreenModeSettings::menu_mode),
+        word_piece(held.screen_modes, &ScreenModeSettings::race_mode),
+        word_piece(held.screen_modes, &ScreenModeSettings::mipmapping),
+        word_piece(held.audio, &AudioSettings::menu_sound_mode),
+        word_piece(held.audio, &AudioSettings::race_sound_mode),
+        word_piece(held.audio, &AudioSettings::master_volume),
+        word_piece(held.audio, &AudioSettings::unread_option_f0),
+        word_piece(held.audio, &AudioSettings::race_music_on),
+        word_piece(held.audio, &AudioSettings::tune_turn),
+        word_piece(held.audio, &AudioSettings::music_volume),
+        word_piece(held.audio, &AudioSettings::race_music_volume),
+        bytes_piece(held.net, &NetStore::machine_name),
+        word_piece(held.net, &NetStore::most_players),
+        bytes_piece(held.net, &NetStore::host_address),
+        word_piece(held.net, &NetStore::port),
+        bytes_piece(held.net, &NetStore::saved_connection),
+        word_piece(held.menus, &MenuStores::saved_games_a),
+        word_piece(held.menus, &MenuStores::saved_games_b),
+        word_piece(held.menus, &MenuStores::set_ups),
+        tyre_change_holder(owners),
+        tyre_change_time(owners),
+        cell_word(cell, 0),
+        cell_word(cell, 1),
+        cell_word(cell, 2),
+        cell_word(cell, 3),
+    };
+    for (std::uint32_t p = 0; p < 4; ++p) pieces.push_back(player_record(owners, p));
+    pieces.push_back(word_piece(held.audio, &AudioSettings::general_volume));
+    pieces.push_back(word_piece(held.menus, &MenuStores::menu_music_volume));
+    pieces.push_back(word_piece(held.menus, &MenuStores::race_music_level));
+    pieces.push_back(word_piece(held.menus, &MenuStores::menu_effects_volume));
+    pieces.push_back(word_piece(held.audio, &AudioSettings::race_effects_volume));
+    pieces.push_back(word_piece(held.menus, &MenuStores::menu_voices_volume));
+    pieces.push_back(word_piece(held.audio, &AudioSettings::codriver_voice_volume));
+    pieces.push_back(word_piece(held.audio, &AudioSettings::engine_volume));
+    pieces.push_back(bytes_piece(held.menus, &MenuStores::switches));
+    pieces.push_back(bytes_piece(held.menus, &MenuStores::audio));
+    pieces.push_back(word_piece(held.menus, &MenuStores::services));
+    pieces.push_back(word_piece(held.menus, &MenuStores::event_kept));
+    pieces.push_back(word_piece(held.menus, &MenuStores::race_settings));
+    pieces.push_back(bytes_piece(held.menus, &MenuStores::arcade_levels_won));
+    pieces.push_back(car_numbers(owners, 0, options::model::first_number_words));
+    pieces.push_back(car_numbers(owners, saves::car_lists::kept_numbers, options::model::second_number_words));
+    pieces.push_back(stage_table(owners, false, 0));
+    for (const std::uint32_t table : {5u, 4u, 3u, 2u, 1u, 0u, 6u, 7u, 8u, 9u, 10u, 11u})
+        pieces.push_back(stage_table(owners, true, table));
+    for (std::size_t r = 0; r < rally_list_count; ++r) pieces.push_back(rally_list(owners, r));
+    for (std::size_t n = 0; n < 4; ++n) pieces.push_back(player_name(owners, n));
+    return pieces;
+}
+
+std::vector<std::vector<std::uint8_t>> pieces_of_model(const options::OptionsModel& model) {
+    std::vector<std::uint8_t> bytes;
+    options::model::append_pieces(model, bytes);
+    // The word lists take the length they have now; every other piece its fixed length.
+    std::array<std::size_t, options::model::piece_count> lengths = options::model::piece_sizes();
+    lengths[38] = model.pages.switches.size() * 4;
+    lengths[39] = model.pages.audio.size() * 4;
+    lengths[44] = model.cars.first_numbers.size() * 4;
+    lengths[45] = model.cars.second_numbers.size() * 4;
+    std::vector<std::vector<std::uint8_t>> runs;
+    std::size_t at = 0;
+    for (const std::size_t length : lengths) {
+        const std::size_t n = std::min(length, bytes.size() - at);
+        runs.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    }
+    return runs;
+}
+
+Status read_option_bytes(Owners& owners, const options::OptionsModel& model) {
+    const auto runs = pieces_of_model(model);
+    const std::vector<OptionPiece> pieces = option_pieces(owners);
+    for (std::size_t i = 0; i < std::min(runs.size(), pieces.size()); ++i) {
+        if (runs[i].size() < pieces[i].length) return Error::bad_input("too few bytes for an option");
+        pieces[i].write(std::span(runs[i]).first(pieces[i].length));
+    }
+    apply_outside(owners, model);
+    return ok();
+}
+
+void keep_renderer_text(std::optional<std::string> text) { settings::keep_renderer(std::move(text)); }
+
+std::uint32_t stored_frame_limit(const doc::FrameLimit& limit) {
+    switch (limit.kind) {
+        case doc::FrameLimit::Off: return 1;
+        case doc::FrameLimit::DisplayRate: return 0;
+        case doc::FrameLimit::Frames: break;
+    }
+    return limit.frames > std::numeric_limits<std::uint32_t>::max() - 2 ? 0xFFFFFFFFu : limit.frames + 2;
+}
+
+doc::FrameLimit frame_limit_of(std::uint32_t stored) {
+    if (stored == 0) return doc::FrameLimit::display_rate();
+    if (stored == 1) return doc::FrameLimit::off();
+    return doc::FrameLimit::of_frames(stored - 2);
+}
+
+namespace {
+std::uint32_t step_down(std::uint32_t value, std::initializer_list<std::uint32_t> steps) {
+    std::uint32_t out = *steps.begin();
+    for (const std::uint32_t step : steps)
+        if (value >= step) out = step;
+    return out;
 }
 }  // namespace
 
-Result<options::OptionsModel> options_from_pieces() {
-    std::lock_guard lock(held_lock);
-    return held();
+std::uint32_t stepped_render_scale(std::uint32_t scale) { return step_down(scale, {50, 75, 100, 125, 150, 175, 200}); }
+std::uint32_t stepped_anisotropy(std::uint32_t level) { return step_down(level, {1, 2, 4, 8, 16}); }
+std::uint32_t stepped_multisampling(std::uint32_t level) { return step_down(level, {1, 2, 4, 8}); }
+
+std::uint8_t window_mode_byte(const std::optional<std::string>& text) {
+    if (!text) return 0;
+    const std::string word = lower_trimmed(*text);
+    if (word == "fullscreen") return 1;
+    if (word == "borderless") return 2;
+    return 0;
 }
 
-Status options_state::read_option_bytes(const options::OptionsModel& model) {
-    std::lock_guard lock(held_lock);
-    held() = model;
-    return ok();
+std::uint8_t hud_box_byte(const std::optional<std::string>& text) {
+    if (!text) return 0;
+    const std::string_view word = text::trim(*text);
+    constexpr std::string_view boxes[] = {"full", "4:3", "16:9", "21:9"};
+    for (std::uint8_t i = 0; i < 4; ++i)
+        if (word == boxes[i]) return i;
+    return 0;
+}
+
+bool custom_size_valid(std::optional<std::uint32_t> width, std::optional<std::uint32_t> height) {
+    return width && height && *width >= 320 && *width <= 16384 && *height >= 240 && *height <= 16384;
+}
+
+std::vector<doc::Profile> applied_profiles(std::vector<doc::Profile> profiles) {
+    // A touch screen's binding left at the unset button 0xFE reads as no button (0xFF).
+    for (doc::Profile& profile : profiles) {
+        if (profile.device.name != "Touch screen") continue;
+        for (auto& digital : profile.bindings.digital)
+            if (digital && digital->kind == doc::Digital::Button && digital->number == 0xFE) digital->number = 0xFF;
+    }
+    constexpr std::size_t kept_profiles = 16;
+    if (profiles.size() > kept_profiles)
+        profiles.erase(profiles.begin(), profiles.end() - static_cast<std::ptrdiff_t>(kept_profiles));
+    return profiles;
+}
+
+}  // namespace options_state
+
+Result<options::OptionsModel> options_from_pieces(Owners& owners) {
+    const std::vector<options_state::OptionPiece> pieces = options_state::option_pieces(owners);
+    std::vector<std::vector<std::uint8_t>> runs;
+    runs.reserve(pieces.size());
+    for (const auto& piece : pieces) runs.push_back(options_state::read_run(piece));
+    std::vector<std::span<const std::uint8_t>> spans(runs.begin(), runs.end());
+    options::OptionsModel model = options::model::default_options();
+    if (!options::model::read_old_options(model, spans))
+        return Error::bad_input("the options' pieces do not fit the model");
+    options_state::gather_outside(owners, model);
+    return model;
 }
 
 }  // namespace zelk::saves

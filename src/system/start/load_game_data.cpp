@@ -91,7 +91,7 @@ Status fill_computer_name(Owners& owners) {
 }
 
 Status fill_tyre_change_holder(Owners& owners) {
-    auto model = ZELK_TRY(saves::options_from_pieces());
+    auto model = ZELK_TRY(saves::options_from_pieces(owners));
     if (model.records.tyre_change_holder.u8(0) != 0) return ok();
     for (std::uint32_t draw = 0; draw < holder_draws; ++draw) {
         const std::uint32_t r = ZELK_TRY(random_below(owners.system->random[0], driver_count));
@@ -101,7 +101,7 @@ Status fill_tyre_change_holder(Owners& owners) {
         std::ranges::fill(model.records.tyre_change_holder.all_mut(), std::uint8_t{0});
         model.records.tyre_change_holder.put_text(0, name);
         model.records.tyre_change_time = holder_time;
-        return saves::options_state::read_option_bytes(model);
+        return saves::options_state::read_option_bytes(owners, model);
     }
     return Error::bad_input("no driver's name that can be taken");
 }
@@ -159,9 +159,9 @@ Status load_game_data(Owners& owners) {
     ZELK_TRY(settings::read_settings(owners));
     // The kept option `runs` counts this start, after the options were loaded.
     {
-        auto model = ZELK_TRY(saves::options_from_pieces());
+        auto model = ZELK_TRY(saves::options_from_pieces(owners));
         ++model.kept.runs;
-        ZELK_TRY(saves::options_state::read_option_bytes(model));
+        ZELK_TRY(saves::options_state::read_option_bytes(owners, model));
     }
     ZELK_TRY(settings::read_driver_names(owners));
     ZELK_TRY(apply_physics_patches(owners));

@@ -63,7 +63,7 @@ class LoadGameData : public test::LanguageFolder {
         cars.push_back(car_lists::end_mark);
         std::copy(cars.begin(), cars.end(), owners.players->car_lists->store_lists[list].write()->begin());
     }
-    options::OptionsModel model() { return *saves::options_from_pieces(); }
+    options::OptionsModel model() { return *saves::options_from_pieces(owners); }
 
     test::ScopedEnv user{"USER", "  "};
 };

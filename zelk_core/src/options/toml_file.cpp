@@ -126,6 +126,7 @@ std::string OptionsFileError::log_text() const {
         case NotValid: return "zelk.toml: " + text;
         case Newer: return fmt::format("zelk.toml has version {}, newer than this program's", version);
         case Io: return text;
+        case OldFileOutOfDate: return "tov.dat out of date";
     }
     return text;
 }
@@ -135,6 +136,7 @@ Error OptionsFileError::error() const {
         case NotValid: return Error::bad_input("var/zelk.toml is not a valid options file");
         case Newer: return Error::bad_input("var/zelk.toml is newer than this program");
         case Io: break;
+        case OldFileOutOfDate: return Error::fatal(0, "tov.dat out of date");
     }
     return Error::bad_input("an options file could not be read or written");
 }

@@ -14,14 +14,15 @@
 namespace zelk::options::toml_file {
 
 struct OptionsFileError {
-    enum Kind : std::uint8_t { NotValid, Newer, Io };
+    enum Kind : std::uint8_t { NotValid, Newer, Io, OldFileOutOfDate };
     Kind kind = Io;
     std::string text;         // NotValid's reason, Io's text
     std::int64_t version = 0;  // Newer's version
 
     // The text the logs and the standard error stream show.
     std::string log_text() const;
-    // The error a step ends with: BadInput and the message of its kind.
+    // The error a step ends with: BadInput and the message of its kind (an old file out of
+    // date is Fatal).
     Error error() const;
 };
 

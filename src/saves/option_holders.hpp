@@ -1,0 +1,84 @@
+// STAND-IN for the holders of option variables whose owners are not built yet: the screen-mode
+// settings, the audio settings, the sound, network and menu stores, the input owner's devices and
+// profiles, and the display values of the renderer and the shell. Each group is a small record
+// behind a lock of its own, held only while one value is copied in or out, as the owners will
+// hold them; the options state reaches them only through these names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/base/memory/image.hpp"
+#include "zelk/core/options/display.hpp"
+#include "zelk/core/options/profiles.hpp"
+
+namespace zelk::saves::holders {
+
+struct ScreenModeSettings {
+    std::uint32_t menu_mode = 0, race_mode = 0, mipmapping = 0;
+    std::uint8_t window_mode = 0;  // 0 window, 1 fullscreen, 2 borderless
+    std::uint8_t pointer = 0;      // the game's pointer mode
+};
+
+struct AudioSettings {
+    std::uint32_t menu_sound_mode = 0, race_sound_mode = 0, master_volume = 0, tune_turn = 0;
+    std::uint32_t general_volume = 0, race_effects_volume = 0, codriver_voice_volume = 0, engine_volume = 0;
+    std::uint32_t film_volume = 64;
+    std::uint32_t sound_in_background = 0;
+    // The sound store's words.
+    std::uint32_t unread_option_f0 = 0, race_music_on = 0, music_volume = 0, race_music_volume = 0;
+};
+
+struct NetStore {
+    Image<64> machine_name;
+    std::uint32_t most_players = 0;
+    Image<64> host_address;
+    std::uint32_t port = 0;
+    Image<16> saved_connection;
+    std::string password;  // the bytes before the first zero byte
+    std::string last_host;
+};
+
+struct MenuStores {
+    std::uint32_t menu_music_volume = 0, race_music_level = 0, menu_effects_volume = 0, menu_voices_volume = 0;
+    Image<44> switches;
+    Image<24> audio;
+    std::uint32_t services = 0;       // the championship store's
+    std::uint32_t event_kept = 0;     // the flow store's
+    std::uint32_t race_settings = 0;  // the race state store's
+    Image<6> arcade_levels_won;
+    std::uint32_t quit_pictures = 1;
+    // Plain words of the owners that the kept table carries.
+    std::uint32_t runs = 0, saved_games_a = 0, saved_games_b = 0, set_ups = 0;
+};
+
+struct InputChoices {
+    std::array<std::optional<options::document::DeviceId>, 4> devices;
+    std::array<std::vector<options::document::Profile>, 4> profiles;
+    bool devices_changed = false;
+};
+
+struct DisplayValues {
+    std::uint32_t anisotropy = 1, multisampling = 1, sharp_scaling = 0, draw_threads = 0;
+    std::uint8_t hud_box = 0;  // 0 full, 1 4:3, 2 16:9, 3 21:9
+    std::uint32_t auto_save_replays = 0, split_layout = 0, discord_status = 1;
+    std::optional<std::string> discord_application_id;
+    options::document::VideoChoices video;
+};
+
+struct OptionHolders {
+    GuardedSlot<ScreenModeSettings> screen_modes;
+    GuardedSlot<AudioSettings> audio;
+    GuardedSlot<NetStore> net;
+    GuardedSlot<MenuStores> menus;
+    GuardedSlot<InputChoices> input;
+    GuardedSlot<DisplayValues> display;
+};
+
+OptionHolders& option_holders();
+
+}  // namespace zelk::saves::holders

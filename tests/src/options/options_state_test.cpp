@@ -1,0 +1,181 @@
+// The options state over the owners: the 69 pieces reach their holders and come back, the values
+// outside the pieces are converted both ways, and a short run stops the applying where it stands.
+#include "saves/options_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include "gfx/screen_modes/screen_sizes.hpp"
+#include "owners/access.hpp"
+#include "saves/option_holders.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/test/option_models.hpp"
+
+namespace zelk::saves {
+namespace {
+
+using namespace options_state;
+namespace doc = options::document;
+
+Owners& owners() {
+    static Owners& built = build_owners();
+    return built;
+}
+
+std::vector<std::uint8_t> piece_bytes(const options::OptionsModel& model) {
+    std::vector<std::uint8_t> bytes;
+    options::model::append_pieces(model, bytes);
+    return bytes;
+}
+
+TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
+    const std::vector<OptionPiece> pieces = option_pieces(owners());
+    ASSERT_EQ(pieces.size(), 69u);
+    std::size_t total = 0;
+    for (const OptionPiece& piece : pieces) total += piece.length;
+    EXPECT_EQ(total, 46'678u);
+    EXPECT_EQ(pieces[26].kind, OptionPiece::Kind::PlayerRecord);
+
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        options::OptionsModel model = test::random_options_model(seed);
+        // A race size chooses the race mode again (a test of its own below).
+        model.display.race_size.reset();
+        ASSERT_TRUE(read_option_bytes(owners(), model));
+        auto first = options_from_pieces(owners());
+        ASSERT_TRUE(first.ok()) << first.error().text;
+        // Every piece's bytes reach their holder and come back as they were.
+        EXPECT_EQ(piece_bytes(*first), piece_bytes(model)) << seed;
+        EXPECT_EQ(first->players[1].profiles, model.players[1].profiles);
+        EXPECT_EQ(first->network.password, model.network.password);
+        EXPECT_EQ(first->display.video, model.display.video);
+        ASSERT_TRUE(read_option_bytes(owners(), *first));
+        auto second = options_from_pieces(owners());
+        ASSERT_TRUE(second.ok());
+        EXPECT_TRUE(*second == *first) << seed;
+    }
+}
+
+TEST(OptionsState, StageTablesTravelInTheirOwnOrder) {
+    options::OptionsModel model = options::model::default_options();
+    for (std::uint8_t k = 0; k < 12; ++k) model.records.events[k].set_u8(0, static_cast<std::uint8_t>(k + 1));
+    model.records.championship.set_u8(0, 99);
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    for (std::uint32_t k = 0; k < 12; ++k) {
+        const Bytes table =
+            records::stages_store::read_table_bytes({true, k}, owners().system->stage_tables);
+        EXPECT_EQ(table[0], k + 1) << k;
+    }
+    EXPECT_EQ(records::stages_store::read_table_bytes({false, 0}, owners().system->stage_tables)[0], 99);
+    // Piece 47 is table 5, piece 52 table 0.
+    const std::vector<OptionPiece> pieces = option_pieces(owners());
+    EXPECT_EQ(pieces[47].read()[0], 6);
+    EXPECT_EQ(pieces[52].read()[0], 1);
+    EXPECT_EQ(pieces[53].read()[0], 7);
+}
+
+TEST(OptionsState, AShortRunStopsTheApplyingWhereItStands) {
+    ASSERT_TRUE(read_option_bytes(owners(), options::model::default_options()));
+    pacing::inputs().frame_limit.store(0);
+    options::OptionsModel model = options::model::default_options();
+    model.sound.engine_volume = 37;                  // piece 37
+    model.pages.switches = {1, 2, 3};                // piece 38: 12 of its 44 bytes
+    model.pages.audio = {5, 5, 5, 5, 5, 5};          // piece 39
+    model.display.frame_limit = doc::FrameLimit::off();
+    const Status applied = read_option_bytes(owners(), model);
+    ASSERT_FALSE(applied);
+    EXPECT_EQ(applied.error(), Error::bad_input("too few bytes for an option"));
+    auto& held = holders::option_holders();
+    EXPECT_EQ(held.audio.read().engine_volume, 37u);
+    EXPECT_EQ(held.menus.read().switches.u32(0), 0u);
+    EXPECT_EQ(held.menus.read().audio.u32(0), 0u);
+    EXPECT_EQ(pacing::inputs().frame_limit.load(), 0u);
+}
+
+TEST(OptionsState, RaceModeNamingAListedSize) {
+    gfx::with_screen_sizes([](gfx::ScreenSizes& s) {
+        s.registered = {{640, 480}, {800, 600}, {1280, 720}};
+    });
+    auto& held = holders::option_holders();
+    const auto gathered = [&](std::uint32_t word) {
+        held.screen_modes.lock()->race_mode = word;
+        return options_from_pieces(owners())->display;
+    };
+    const doc::Display listed = gathered(0x03123407);
+    EXPECT_EQ(listed.race_mode, 0x00123402u);
+    EXPECT_EQ(listed.race_size, (doc::Size{1280, 720}));
+    const doc::Display past = gathered(0x04123407);
+    EXPECT_EQ(past.race_mode, 0x04123407u);
+    EXPECT_FALSE(past.race_size);
+    const doc::Display plain = gathered(0x00123407);
+    EXPECT_EQ(plain.race_mode, 0x00123407u);
+    EXPECT_FALSE(plain.race_size);
+}
+
+TEST(OptionsState, ValueConversions) {
+    EXPECT_EQ(frame_limit_of(0), doc::FrameLimit::display_rate());
+    EXPECT_EQ(frame_limit_of(1), doc::FrameLimit::off());
+    EXPECT_EQ(frame_limit_of(62), doc::FrameLimit::of_frames(60));
+    EXPECT_EQ(stored_frame_limit(doc::FrameLimit::of_frames(60)), 62u);
+    EXPECT_EQ(stored_frame_limit(doc::FrameLimit::of_frames(0xFFFFFFFE)), 0xFFFFFFFFu);
+    struct Step {
+        std::uint32_t (*step)(std::uint32_t);
+        std::uint32_t in, out;
+    } steps[] = {
+        {stepped_render_scale, 130, 125}, {stepped_render_scale, 40, 50},  {stepped_render_scale, 250, 200},
+        {stepped_render_scale, 175, 175}, {stepped_anisotropy, 3, 2},      {stepped_anisotropy, 0, 1},
+        {stepped_anisotropy, 99, 16},     {stepped_multisampling, 9, 8},   {stepped_multisampling, 7, 4},
+    };
+    for (const Step& s : steps) EXPECT_EQ(s.step(s.in), s.out) << s.in;
+    EXPECT_EQ(window_mode_byte(" FullScreen "), 1);
+    EXPECT_EQ(window_mode_byte("borderless"), 2);
+    EXPECT_EQ(window_mode_byte("tiled"), 0);
+    EXPECT_EQ(window_mode_byte(std::nullopt), 0);
+    EXPECT_EQ(hud_box_byte("16:9 "), 2);
+    EXPECT_EQ(hud_box_byte("16/9"), 0);
+    EXPECT_EQ(hud_box_byte("21:9"), 3);
+    EXPECT_TRUE(custom_size_valid(320, 240));
+    EXPECT_TRUE(custom_size_valid(16384, 16384));
+    EXPECT_FALSE(custom_size_valid(319, 240));
+    EXPECT_FALSE(custom_size_valid(320, std::nullopt));
+    EXPECT_FALSE(custom_size_valid(16385, 240));
+
+    std::vector<doc::Profile> profiles(20);
+    for (std::uint32_t i = 0; i < 20; ++i) profiles[i].device = {"Pad", std::nullopt, i + 1};
+    profiles[19].device.name = "Touch screen";
+    profiles[19].bindings.digital[0] = doc::Digital{doc::Digital::Button, 0xFE, doc::HatDirection::up};
+    profiles[18].bindings.digital[0] = doc::Digital{doc::Digital::Button, 0xFE, doc::HatDirection::up};
+    const auto kept = applied_profiles(profiles);
+    ASSERT_EQ(kept.size(), 16u);
+    EXPECT_EQ(kept.front().device.nth, 5u);
+    EXPECT_EQ(kept[15].bindings.digital[0]->number, 0xFF);
+    EXPECT_EQ(kept[14].bindings.digital[0]->number, 0xFE);  // not a touch screen
+}
+
+TEST(OptionsState, OutsideValuesReachTheirHolders) {
+    options::OptionsModel model = options::model::default_options();
+    model.display.frame_limit = doc::FrameLimit::of_frames(60);
+    model.display.render_scale = 130;
+    model.display.custom_width = 1024;
+    model.display.custom_height = 700;
+    model.display.smooth_frames = false;
+    model.display.pointer = std::nullopt;
+    model.network.last_host = Image<64>();
+    const std::string host = " host.example ";
+    std::copy(host.begin(), host.end(), model.network.last_host.all_mut().begin());
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    EXPECT_EQ(pacing::inputs().frame_limit.load(), 62u);
+    EXPECT_FALSE(pacing::inputs().smooth_frames.load());
+    EXPECT_EQ(holders::option_holders().net.read().last_host, "host.example");
+    EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
+    const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
+    EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));
+    auto back = options_from_pieces(owners());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->display.render_scale, 125u);
+    EXPECT_EQ(back->display.frame_limit, doc::FrameLimit::of_frames(60));
+    EXPECT_EQ(back->display.custom_width, 1024u);
+    EXPECT_FALSE(back->display.pointer);
+    EXPECT_EQ(back->network.last_host.text(0), "host.example");
+}
+
+}  // namespace
+}  // namespace zelk::saves

@@ -47,10 +47,10 @@ class LoadGameData : public test::LanguageFolder {
   protected:
     void SetUp() override {
         LanguageFolder::SetUp();
-        ASSERT_TRUE(saves::options_state::read_option_bytes(options::model::default_options()));
+        ASSERT_TRUE(saves::options_state::read_option_bytes(owners, options::model::default_options()));
     }
     void TearDown() override {
-        (void)saves::options_state::read_option_bytes(options::model::default_options());
+        (void)saves::options_state::read_option_bytes(owners, options::model::default_options());
         LanguageFolder::TearDown();
     }
     // The language chosen and loaded, then the step.
@@ -106,7 +106,7 @@ TEST_F(LoadGameData, EmptyNamesAndSlotsTakeTheirDefaults) {
 TEST_F(LoadGameData, ANamedHolderLeavesTheRandomWordAlone) {
     auto named = model();
     named.records.tyre_change_holder.put_text(0, "Kim");
-    ASSERT_TRUE(saves::options_state::read_option_bytes(named));
+    ASSERT_TRUE(saves::options_state::read_option_bytes(owners, named));
     menu::place_car_lists(owners);
     const std::uint32_t random = owners.system->random[0];
     ASSERT_TRUE(load());

@@ -19,6 +19,7 @@
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/replay_files.hpp"
+#include "zelk/test/wav_files.hpp"
 #include "zelk/test/zip_builder.hpp"
 
 namespace {
@@ -134,6 +135,9 @@ void file_seeds() {
     const std::uint8_t head[] = {'Q', '7', 'H', 'S', 0, 0, 0, 0, 4, 0, 5, 0, 0x45, 0x72, 0xE3, 0x7E};
     std::copy(std::begin(head), std::end(head), best_times.begin());
     seed("best_times_file", "empty_tables", best_times);
+    seed("wav_sample", "stereo", zelk::test::wav_file(zelk::test::constant16(5, 100, 2), {2, 16, 44100}));
+    seed("wav_sample", "short_fmt", zelk::test::wav_file(Bytes(64, 128), {1, 8, 11025, 1, true}));
+    seed("wav_sample", "raw", Bytes(1003, 7));
     seed("install_files", "status", "; note\r\nstatus=128\r\n");
     seed("install_files", "record", "cdrom=/media/game/\r\nlanguage=\"french\"\r\ninstallation=3\r\n");
     seed("install_files", "languages", "lang2=Deutsch:german\\\r\nlang1=English:english\\\r\n");

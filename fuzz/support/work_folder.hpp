@@ -26,6 +26,8 @@ class WorkFolder {
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
+    const std::filesystem::path& path() const { return path_; }
+
     // Writes the bytes at a path relative to the folder, making its folders.
     void write(const std::string& relative, std::span<const std::uint8_t> bytes) const {
         const auto path = path_ / relative;

@@ -121,6 +121,11 @@ void zip_seeds() {
     const std::string deflated =
         zelk::test::make_zip({ZipItem{"game/b.bin", std::string(300, 'b'), 8}, ZipItem{"game/c", "c"}});
     seed("zip_directory", "deflated", Bytes(deflated.begin(), deflated.end()));
+    seed("zip_import", "stored", Bytes(stored.begin(), stored.end()));
+    seed("zip_import", "deflated", Bytes(deflated.begin(), deflated.end()));
+    const std::string escaping = zelk::test::make_zip(
+        {ZipItem{"../outside", "x"}, ZipItem{"game/../../outside", "y"}, ZipItem{"link", "target", 0, true}});
+    seed("zip_import", "escaping", Bytes(escaping.begin(), escaping.end()));
 }
 
 void file_seeds() {

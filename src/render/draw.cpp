@@ -15,6 +15,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/draw2d/quads.hpp"
+#include "render/frame_dump.hpp"
 #include "render/frame_flags.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
@@ -296,6 +297,7 @@ void draw(draw_calls::DrawRecorder& recorder) {
     FrameFlags& flags = frame_flags();
     flags.frame_render_scale.store(recorder.scene_frame ? render_scale_setting().load() : 100);
     flags.frame_scene_flag.store(recorder.scene_frame);
+    frame_checks(drawing, target, recorder.scene_frame != 0);
     if (target.mode == 32 && (backend::is_gpu() || backend::is_gl())) {
         if (target.row_pitch != target.width * 4)
             fatal::refuse("render::draw", "a 32-bit target whose rows are wider than its pixels");

@@ -113,7 +113,7 @@ TEST_F(DumpTest, TheFilesLayout) {
 
     NotedDrawing gone = frame(1, true);
     gone.draws[0].texture.texture_id = 9;
-    EXPECT_THROW(dump_bytes(gone, target, lookup), Panic);
+    EXPECT_EXIT((void)dump_bytes(gone, target, lookup), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(DumpTest, TheFanHashFeedsDrawsStatesAndTexturesOnce) {

@@ -9,6 +9,7 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/course_faces.hpp"
+#include "zelk/base/text/unsigned_number.hpp"
 
 namespace zelk::course_faces {
 
@@ -506,17 +507,7 @@ namespace zelk::face_runs {
 
 std::optional<std::uint64_t> face_runs_of(const char* value) {
     if (value == nullptr) return std::nullopt;
-    std::string_view text(value);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (n > (~std::uint64_t{0} - digit) / 10) return std::nullopt;
-        n = n * 10 + digit;
-    }
-    return n;
+    return text::unsigned_decimal(value);
 }
 
 std::optional<std::uint64_t> face_runs_switch() {

@@ -3,20 +3,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "zelk/base/text/unsigned_number.hpp"
+
 namespace zelk::render {
 
 std::optional<std::uint32_t> dump_frame_number(const char* value) {
     if (value == nullptr) return std::nullopt;
-    std::string_view text(value);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        if (n > 0xFFFFFFFFu) return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(n);
+    const auto n = text::unsigned_decimal(value, 0xFFFFFFFFu);
+    if (!n) return std::nullopt;
+    return static_cast<std::uint32_t>(*n);
 }
 
 const DevSettings& dev_settings() {

@@ -1,0 +1,94 @@
+// A replay's car records and starting state: the forms of the flags, three-state fields and the
+// optional value, the words a replay does not keep, and the starting state's size and zeros.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "drive/replay_state.hpp"
+
+namespace zelk::drive::replay_state {
+namespace {
+
+using CarImage = Image<blocks::car_size>;
+
+struct ReplayStateTest : ::testing::Test {
+    std::unique_ptr<CarImage> car = std::make_unique<CarImage>();
+    std::uint32_t word(const Image<car_record_size>& record, std::size_t at) const { return record.u32(at); }
+    // Writes the car's record and reads it back into a fresh block.
+    std::unique_ptr<CarImage> round_trip() const {
+        const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
+        auto back = std::make_unique<CarImage>();
+        read_car(record.all(), ImageRef<blocks::car_size>(back->data()));
+        return back;
+    }
+};
+
+TEST_F(ReplayStateTest, FieldFormsAreWrittenAndReadBack) {
+    struct Case {
+        std::size_t at;
+        std::uint32_t value, stored, back;
+    };
+    const Case cases[] = {
+        {44, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},  // the optional value, absent
+        {44, 7, 7, 7},
+        {56, 2, 2, 2},
+        {56, 5, 5, 1},                             // anything else reads back as 1
+        {604, 7, 7, 2},
+        {568, 0, 1, 0},
+        {568, 1, 0xFFFFFFFF, 1},
+        {568, 2, 0, 2},
+        {644, 2, 0xFFFFFFFF, 2},
+        {132, 9, 1, 1},                            // a flag
+        {72, 6, 0, 0},                             // a flag carrying only bit 0
+        {76, 3, 1, 1},
+        {176, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE}, // the three-way value as it stands
+        {308, 0x12345678, 0x12345678, 0x12345678},
+    };
+    for (const Case& c : cases) {
+        car->clear();
+        car->set_u32(c.at, c.value);
+        const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
+        EXPECT_EQ(record.u32(c.at), c.stored) << c.at << " " << c.value;
+        EXPECT_EQ(round_trip()->u32(c.at), c.back) << c.at << " " << c.value;
+    }
+}
+
+TEST_F(ReplayStateTest, WordsAReplayDoesNotKeepAreZeroAndLeftAloneWhenRead) {
+    for (std::size_t at = 0; at < car_record_size; at += 4) car->set_u32(at, 0xA5A5A5A5);
+    const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
+    for (std::size_t at = 244; at <= 307; at += 4) EXPECT_EQ(record.u32(at), 0u) << at;
+    for (std::size_t at : {400u, 432u, 436u}) EXPECT_EQ(record.u32(at), 0u) << at;
+    auto block = std::make_unique<CarImage>();
+    block->set_u32(248, 42);
+    read_car(record.all(), ImageRef<blocks::car_size>(block->data()));
+    EXPECT_EQ(block->u32(248), 42u);
+    EXPECT_EQ(block->u32(308), 0xA5A5A5A5u);
+}
+
+TEST_F(ReplayStateTest, TheStartingStateHoldsFourCarsThePlacesAndTheRaceRecord) {
+    std::array<std::unique_ptr<CarImage>, 4> cars;
+    for (std::size_t c = 0; c < 4; ++c) {
+        cars[c] = std::make_unique<CarImage>();
+        cars[c]->set_u32(308, static_cast<std::uint32_t>(100 + c));
+    }
+    std::vector<std::uint8_t> places(8 * place_record_size, 0x11), race(race_record_size, 0x22);
+    const auto state = take_starting_state({ImageCRef<blocks::car_size>(cars[0]->data()), ImageCRef<blocks::car_size>(cars[1]->data()),
+                                            ImageCRef<blocks::car_size>(cars[2]->data()), ImageCRef<blocks::car_size>(cars[3]->data())},
+                                           places, race);
+    ASSERT_EQ(state.size(), 10256u);
+    for (std::size_t i = 8656; i < 10256; ++i) ASSERT_EQ(state[i], 0) << i;
+    EXPECT_EQ(state[3 * car_record_size + 308], 103);
+    EXPECT_EQ(state[places_at], 0x11);
+    EXPECT_EQ(state[race_record_at + 4 * 31], 0x22);
+    EXPECT_EQ(state[race_record_at + 4 * 32], 0) << "race record word 32 is written as 0";
+    EXPECT_EQ(state[race_record_at + 4 * 196 + 3], 0);
+    EXPECT_EQ(state[race_record_at + 4 * 197], 0x22);
+
+    std::vector<std::uint8_t> back(race_record_size, 0x99);
+    read_store_record(state, race_record_at, StoreRecord::race, back);
+    EXPECT_EQ(back[4 * 32], 0x99) << "zeroed words are left as the store holds them";
+    EXPECT_EQ(back[4 * 33], 0x22);
+}
+
+}  // namespace
+}  // namespace zelk::drive::replay_state

@@ -168,6 +168,10 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
     const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));
+    // The race mode is chosen again for the custom size: a size of no listed mode is registered
+    // and named by the mode word's top byte.
+    const std::uint32_t race_mode = holders::option_holders().screen_modes.read().race_mode;
+    EXPECT_EQ(gfx::registered_mode_entry(race_mode), (gfx::FrameSize{1024, 700}));
     auto back = options_from_pieces(owners());
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->display.render_scale, 125u);

@@ -1,0 +1,127 @@
+// Saving the options: var/zelk.toml always, var\tov.dat only with --save-old-options, nothing
+// from a document that cannot be read, and the save on leaving a settings page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "language_folder.hpp"
+#include "saves/local_time.hpp"
+#include "saves/options_file.hpp"
+#include "standalone/end.hpp"
+#include "standalone/process_arguments.hpp"
+#include "zelk/core/options/toml_file.hpp"
+#include "zelk/test/program_log.hpp"
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionsSave : public test::LanguageFolder {
+  protected:
+    void SetUp() override {
+        LanguageFolder::SetUp();
+        os::set_local_clock([] { return std::optional(os::LocalTime{2026, 12, 14, 2, 30, 59}); });
+    }
+    void TearDown() override {
+        os::set_local_clock({});
+        LanguageFolder::TearDown();
+    }
+    bool exists(const char* path) const { return fs::exists(dir.path() / path); }
+    void make_live() {
+        auto setup = owners.saves->best_times_store->setup.write();
+        setup->set_up = true;
+        setup->filled = true;
+    }
+};
+
+TEST_F(OptionsSave, WithoutTheSwitchOnlyTheDocumentIsWritten) {
+    dir.write("var/tov.dat", "old");
+    ASSERT_TRUE(saves::write_old_options_file(owners));
+    EXPECT_TRUE(exists("var/zelk.toml"));
+    EXPECT_FALSE(exists("var/zelk.toml.tmp"));
+    const auto old = dir.read("var/tov.dat");
+    EXPECT_EQ(std::string(old.begin(), old.end()), "old");
+}
+
+// The switch and the wipe are process-wide and kept for the run: they are set in a child process,
+// which leaves its files in the test's folder.
+TEST_F(OptionsSave, WithTheSwitchTheOldFileIsWrittenWhole) {
+    const auto save_with_switch = [this] {
+        system::keep_process_arguments({"--save-old-options"});
+        const Status saved = saves::write_old_options_file(owners);
+        std::_Exit(saved ? 0 : 1);
+    };
+    EXPECT_EXIT(save_with_switch(), ::testing::ExitedWithCode(0), "");
+    const auto image = dir.read("var/tov.dat");
+    ASSERT_EQ(image.size(), 46'698u);
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 4), "Q7CI");
+    EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 4, image.begin() + 12),
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 4, 0, 5, 0}));
+    std::uint32_t stamp = 0;
+    std::memcpy(&stamp, image.data() + 12, 4);
+    EXPECT_EQ(stamp, (2026u << 20) | (12u << 16) | (14u << 11) | (2u << 6) | 30u);
+    EXPECT_EQ(std::string(image.end() - 4, image.end()), "####");
+
+    // A document that does not parse is replaced whole by the store, and the old file follows.
+    fs::remove(dir.path() / "var/tov.dat");
+    dir.write("var/zelk.toml", "version = = 2\n");
+    EXPECT_EXIT(save_with_switch(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(exists("var/tov.dat"));
+    const auto document = dir.read("var/zelk.toml");
+    EXPECT_EQ(std::string(document.begin(), document.end()).rfind("version = 2\n", 0), 0u);
+
+    // A store that fails leaves the old file unwritten: the error is the message of its kind,
+    // after its text on the standard error stream.
+    fs::remove(dir.path() / "var/tov.dat");
+    fs::create_directories(dir.path() / "var/zelk.toml.tmp");
+    const auto refused_save = [this] {
+        system::keep_process_arguments({"--save-old-options"});
+        const Status saved = saves::write_old_options_file(owners);
+        std::_Exit(!saved && saved.error() == Error::bad_input("an options file could not be read or written") ? 0 : 1);
+    };
+    EXPECT_EXIT(refused_save(), ::testing::ExitedWithCode(0), "options: .*zelk.toml");
+    EXPECT_FALSE(exists("var/tov.dat"));
+}
+
+TEST_F(OptionsSave, LeavingAPageSavesOnlyWhileTheStoreIsLive) {
+    saves::save_on_leaving_page(owners);
+    EXPECT_FALSE(exists("var/zelk.toml"));
+    make_live();
+    saves::save_on_leaving_page(owners);
+    EXPECT_TRUE(exists("var/zelk.toml"));
+
+    // A save that fails is logged and the game goes on.
+    fs::remove(dir.path() / "var/zelk.toml");
+    fs::create_directories(dir.path() / "var/zelk.toml.tmp");
+    test::ProgramLog lines;
+    testing::internal::CaptureStderr();
+    saves::save_on_leaving_page(owners);
+    (void)testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines.last(),
+              "saves: the settings were not saved on leaving a page: an options file could not be read or written");
+}
+
+TEST_F(OptionsSave, NothingIsSavedOnceTheSavedDataIsWiped) {
+    make_live();
+    const auto wiped = [this] {
+        standalone::set_saved_data_deleted();
+        saves::save_on_leaving_page(owners);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(wiped(), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(exists("var/zelk.toml"));
+}
+
+TEST(OptionsFileError, TextsAndKinds) {
+    using options::toml_file::OptionsFileError;
+    const OptionsFileError out_of_date{OptionsFileError::OldFileOutOfDate, "", 0};
+    EXPECT_EQ(out_of_date.error().kind, ErrorKind::Fatal);
+    EXPECT_EQ(out_of_date.log_text(), "tov.dat out of date");
+    const OptionsFileError newer{OptionsFileError::Newer, "", 3};
+    EXPECT_EQ(newer.error(), Error::bad_input("var/zelk.toml is newer than this program"));
+    EXPECT_EQ(newer.log_text(), "zelk.toml has version 3, newer than this program's");
+}
+
+}  // namespace
+}  // namespace zelk

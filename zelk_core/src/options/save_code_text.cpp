@@ -1,0 +1,22 @@
+#include "zelk/core/options/save_code_text.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace zelk::save_code {
+
+std::string list_text(std::span<const ListEntry> entries) {
+    if (entries.empty()) return "0";
+    std::string items;
+    for (const ListEntry& entry : entries) {
+        // The text runs to its first zero byte, or to the entry's end.
+        const auto text_begin = entry.begin() + 1;
+        const auto text_end = std::find(text_begin, entry.end(), std::uint8_t{0});
+        if (!items.empty()) items += ", ";
+        items += fmt::format("{}: {}", entry[0] + 1, std::string(text_begin, text_end));
+    }
+    return fmt::format("{} ({})", entries.size(), items);
+}
+
+}  // namespace zelk::save_code

@@ -37,18 +37,6 @@ float velocity_length(const CarImage& car) {
     return x87::f80_to_f32(length);
 }
 
-template <typename F>
-Status on_work(StepContext& c, F&& fn) {
-    return with_work(c, [&](CarWork& work) -> Status {
-        if constexpr (std::is_void_v<decltype(fn(work))>) {
-            fn(work);
-            return ok();
-        } else {
-            return fn(work);
-        }
-    });
-}
-
 // 1. The replay owner's word is taken by the caller and handed on in the context.
 Status replay_owner_check(StepContext&) {
     return ok();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +102,19 @@ auto borrow_work(Session& session, RaceInputs inputs, F&& fn) {
 template <typename F>
 auto with_work(StepContext& context, F&& fn) {
     return borrow_work(context.session, context.caller.inputs, std::forward<F>(fn));
+}
+
+// with_work for a body that gives nothing (success then) or a Status.
+template <typename F>
+Status on_work(StepContext& c, F&& fn) {
+    return with_work(c, [&](CarWork& work) -> Status {
+        if constexpr (std::is_void_v<decltype(fn(work))>) {
+            fn(work);
+            return ok();
+        } else {
+            return fn(work);
+        }
+    });
 }
 
 }  // namespace zelk::physics

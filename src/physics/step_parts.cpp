@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "physics/body_forces.hpp"
+#include "physics/course_contact_parts.hpp"
 #include "physics/drive_wheels.hpp"
 #include "physics/force_readouts.hpp"
 #include "physics/grades.hpp"
@@ -120,6 +121,7 @@ StepParts built_parts() {
     parts.wheel_springs = wheel_springs_part;
     parts.sum_forces = sum_forces_part;
     parts.hit_octants = hit_octants_part;
+    add_course_contact_parts(parts);
     return parts;
 }
 

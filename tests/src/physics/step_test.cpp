@@ -51,7 +51,7 @@ Status hitting_wear(StepContext& c) {
 }
 
 StepParts test_parts() {
-    StepParts parts = default_parts();
+    StepParts parts = without_course_contacts(default_parts());
     parts.feel_ground = counting_feel_ground;
     parts.find_clear_place = counting_clear_place;
     parts.restore_first_pass_motion = counting_restore;
@@ -247,7 +247,8 @@ std::vector<std::uint8_t> thousand_steps(std::uint16_t control_word) {
         car->set_f32(car::velocity, 3.0f);
     }
     CallerContext caller;
-    StepContext context{*session, caller};
+    static const StepParts parts = without_course_contacts(default_parts());
+    StepContext context{*session, caller, parts};
     for (int k = 0; k < 1000; ++k) EXPECT_TRUE(car_physics_step(context).ok());
     std::vector<std::uint8_t> bytes;
     auto car = session->current_car.read();

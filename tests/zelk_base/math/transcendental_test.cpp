@@ -173,3 +173,29 @@ TEST(X87Transcendental, CirclePointsCheckTheCountFirst) {
 
 }  // namespace
 }  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST(X87Transcendental, ExtendedArcTangentTakesTheQuadrantAndRoundsInTheMode) {
+    using test::bits;
+    using test::ModeScope;
+    // atan(1/2) lies between two f64 values: the downward and upward modes give the two of them.
+    const double exact = 0.463647609000806116214256231461;
+    double by_mode[4];
+    for (int mode = 0; mode < 4; ++mode) {
+        ModeScope scope(mode);
+        by_mode[mode] = x87::f80_atan2(1.0f, 2.0f);
+        EXPECT_NEAR(by_mode[mode], exact, 0x1p-53) << mode;
+        // The quadrants: y's sign sets the result's; a negative x turns it past a quarter.
+        EXPECT_EQ(x87::f80_atan2(0.0f, 1.0f), 0.0);
+        EXPECT_GT(x87::f80_atan2(1.0f, -1.0f), 2.0);
+        EXPECT_LT(x87::f80_atan2(-1.0f, -1.0f), -2.0);
+        EXPECT_TRUE(std::isnan(x87::f80_atan2(std::numeric_limits<float>::quiet_NaN(), 1.0f)));
+    }
+    EXPECT_EQ(bits(by_mode[1]) + 1, bits(by_mode[2]));  // down, then up: one unit apart
+    EXPECT_TRUE(by_mode[0] == by_mode[1] || by_mode[0] == by_mode[2]);
+}
+
+}  // namespace
+}  // namespace zelk

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "zelk/base/math/fdlibm.hpp"
 #include "zelk/base/math/value.hpp"
@@ -106,6 +107,17 @@ double atan2_over_pi(double y, double x) {
     double r = std::fma(-q, pi, a);
     double corr = (r - q * pi_tail()) / pi;
     return sum_in_mode(q, corr);
+}
+
+double f80_atan2(float y, float x) {
+    // The extended type is the unit's own 80-bit format here; the head and tail split of its
+    // result lets the thread's mode round the f64.
+    static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64);
+    long double exact = std::atan2(static_cast<long double>(y), static_cast<long double>(x));
+    double head = static_cast<double>(exact);
+    if (!std::isfinite(head)) return head;
+    double tail = static_cast<double>(exact - static_cast<long double>(head));
+    return sum_in_mode(head, tail);
 }
 
 double pi_over(double x) {

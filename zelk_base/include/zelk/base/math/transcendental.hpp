@@ -30,6 +30,9 @@ Status axis_rotation_matrix(std::uint8_t axis, float m[9], const X87Extended& an
 
 // The arc tangent of y/x divided by the unit's pi.
 double atan2_over_pi(double y, double x);
+// The arc tangent of y/x in the quadrant of (x, y), formed in 80 bits and rounded to f64 in the
+// thread's mode.
+double f80_atan2(float y, float x);
 // The unit's pi divided by x.
 double pi_over(double x);
 // The unit's 2pi less the angle, as f32.

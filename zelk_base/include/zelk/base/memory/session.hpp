@@ -12,6 +12,7 @@
 #include "zelk/base/memory/best_line_record.hpp"
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/course_header.hpp"
+#include "zelk/base/memory/crash_record.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/initial_tables.hpp"
@@ -64,6 +65,9 @@ struct Session {
     InlineSection<sections::CurrentCar> current_car;
     InlineSection<sections::EngineParameters> engine_parameters;
     InlineSection<sections::ProbeRecord> probe_record;
+    InlineSection<sections::CrashRecord> crash_record;
+    InlineSection<sections::ContactMatrix> contact_matrix;
+    InlineSection<x87::Matrix4> turn_matrix;  // the body's turn of the step
     InlineSection<sections::ArithmeticTables> arithmetic_tables;
     InlineSection<sections::ForceReadouts> force_readouts;
     InlineSection<sections::LoadFactor> load_factor;

@@ -1,0 +1,73 @@
+// Byte positions of the fields the car's meeting with the course reads and writes beyond those
+// of layout.hpp: the contact flags, the camera's landing state, the crash place and the body
+// angles of the current car, and the contact passes' fields of the physics record.
+#pragma once
+
+#include <cstddef>
+
+#include "physics/layout.hpp"
+
+namespace zelk::physics {
+
+namespace car {
+inline constexpr std::size_t step_clock = 24;          // alive ti
+inline constexpr std::size_t spin = turn;              // rotspd x, y, z
+inline constexpr std::size_t spin_size = 308;          // the word after the spin
+inline constexpr std::size_t split_entries = 228;      // 16 i32, the split table
+inline constexpr std::size_t position = orientation_tail;  // 3 i32: x, y, z
+inline constexpr std::size_t collision_matrix = turn_matrix;  // world to car
+inline constexpr std::size_t kept_probe_faces = probe_words;
+inline constexpr std::size_t yaw_shares = 424;         // 4 f32: before rotspdpowr, rotspdpowr, rotspdspin, rotspdhbrk
+inline constexpr std::size_t front_left_z = wheel_z;       // fl z pos
+inline constexpr std::size_t rear_right_z = wheel_z + 12;  // br z pos
+inline constexpr std::size_t stuck_counter = 3228;     // i32
+inline constexpr std::size_t camera_mode = 3232;       // i32
+inline constexpr std::size_t kept_camera_mode = 3236;  // i32: the mode + 1, 0 when none is kept
+inline constexpr std::size_t camera_switch_time = 3240;
+inline constexpr std::size_t camera_countdown = 3244;
+inline constexpr std::size_t camera_extra = 3248;
+inline constexpr std::size_t view_kind = 3252;
+inline constexpr std::size_t crash_place = 3256;       // 3 i32: x, ground height, z
+inline constexpr std::size_t after_crash = 3268;       // f32
+inline constexpr std::size_t hit_timer = 3272;         // i32
+inline constexpr std::size_t body_angles = 3276;       // 3 i32: heading, pitch, roll
+inline constexpr std::size_t strongest_impulse = 3288;  // f32
+inline constexpr std::size_t contact_point = 3292;     // 3 f32
+static_assert(contact_point + 12 <= 3308);  // the placed frames follow
+inline constexpr std::size_t touched = hit_this_step;  // byte
+inline constexpr std::size_t after_touched = gear_changed;
+inline constexpr std::size_t fronts_off = front_wheels_free;  // bytes: the contact flags
+inline constexpr std::size_t rears_off = rear_wheels_free;
+inline constexpr std::size_t drive_wheels_off = driven_wheels_free;
+inline constexpr std::size_t all_wheels_off = no_contact;
+inline constexpr std::size_t crashed = 3387;           // byte
+inline constexpr std::size_t view_kind_flag = 3389;    // byte
+inline constexpr std::size_t camera_changed = 3390;    // byte
+}  // namespace car
+
+namespace record {
+inline constexpr std::size_t kept_position = orientation_tail;  // 3 i32, with the kept orientation
+inline constexpr std::size_t kept_orientation = orientation;
+inline constexpr std::size_t kept_speed = first_velocity;
+inline constexpr std::size_t kept_spin = first_turn;
+inline constexpr std::size_t kept_frame_speed = pass_heading_velocity;
+inline constexpr std::size_t speed_limit = pass_speed;
+inline constexpr std::size_t put_back_count = contact_flag;
+inline constexpr std::size_t kept_speed_share = 864;   // f32
+inline constexpr std::size_t crash_weights = 868;      // 2 f32 that scale the crash factor
+inline constexpr std::size_t hold_flag = 876;          // u32: the wheels are never stopped
+inline constexpr std::size_t axle_weight = 880;        // f32
+inline constexpr std::size_t pass_fields = 884;        // 3 words cleared by the crash step
+static_assert(pass_fields + 12 <= min_revs_front);
+// The crash entries: the first record's are the body records, the second's the wheel records.
+inline constexpr std::size_t first_crash_record = body_contacts;
+inline constexpr std::size_t second_crash_record = wheel_contacts;
+}  // namespace record
+
+}  // namespace zelk::physics
+
+namespace zelk::constants {
+inline constexpr std::size_t zero = 4052;          // 0.0: the length a normalising refuses
+inline constexpr std::size_t angle_factor = 4084;  // 1 / 2 pi
+inline constexpr std::size_t angle_scale = 4140;   // 4,096.0
+}  // namespace zelk::constants

@@ -1,0 +1,84 @@
+#include "physics/course_contact_parts.hpp"
+
+#include "physics/body_motion.hpp"
+#include "physics/contact_layout.hpp"
+#include "physics/crash_contact.hpp"
+#include "physics/ground_probes.hpp"
+#include "physics/put_back.hpp"
+
+namespace zelk::physics {
+
+namespace {
+
+constexpr std::size_t first_crash_entries = record::body_contact_count;
+constexpr std::size_t second_crash_entries = record::wheel_contact_count;
+
+// The probe itself is the car dynamics' part; it borrows the car on its own.
+Status feel_ground_part(StepContext& c) {
+    ZELK_TRY(on_work(c, [](CarWork& w) { return feel_ground_checks(w.car); }));
+    ZELK_TRY(c.parts.place_probes(c));
+    return on_work(c, [&](CarWork& w) { return feel_ground_after_probe(c.session, w); });
+}
+
+// The collision matrix is made here, beside the landing camera: the ground feel between them in
+// the game's order neither reads nor writes it.
+Status landing_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) {
+        set_collision_matrix(w.constants, w.car);
+        restore_landing_camera(w.car);
+    });
+}
+
+Status probe_and_keep_part(StepContext& c) {
+    ZELK_TRY(c.parts.place_probes(c));
+    auto probes = c.session.probe_record.write();
+    return on_work(c, [&](CarWork& w) { keep_probe_places(w.car, *probes); });
+}
+
+Status first_pushes_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { apply_crash_pushes(w, record::first_crash_record, first_crash_entries); });
+}
+Status first_turns_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { apply_crash_turns(w, record::first_crash_record, first_crash_entries); });
+}
+Status second_pushes_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { apply_crash_pushes(w, record::second_crash_record, second_crash_entries); });
+}
+Status second_turns_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { apply_crash_turns(w, record::second_crash_record, second_crash_entries); });
+}
+
+Status move_body_part(StepContext& c) {
+    return on_work(c, [&](CarWork& w) { move_body(c.session, w); });
+}
+
+Status judge_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { judge_speed_loss(w); });
+}
+
+Status limit_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { limit_car_speed(w.car, w.record.f32(record::speed_limit)); });
+}
+
+Status restore_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { restore_kept_speed(w); });
+}
+
+}  // namespace
+
+void add_course_contact_parts(StepParts& parts) {
+    parts.feel_ground = feel_ground_part;
+    parts.landing_bookkeeping = landing_part;
+    parts.probe_and_keep = probe_and_keep_part;
+    parts.sound_cue_e5 = sound_cue_e5;
+    parts.sum_body_contacts = first_pushes_part;
+    parts.body_contacts_to_motion = first_turns_part;
+    parts.contact_motion_step = move_body_part;
+    parts.sum_wheel_contacts = second_pushes_part;
+    parts.wheel_contacts_to_motion = second_turns_part;
+    parts.contact_correction = judge_part;
+    parts.check_velocity = limit_part;
+    parts.restore_first_pass_motion = restore_part;
+}
+
+}  // namespace zelk::physics

@@ -27,15 +27,24 @@ public:
     }
 
     void write(std::span<const std::uint8_t> bytes) {
-        for (std::uint8_t byte : bytes) {
-            tail_ |= std::uint64_t{byte} << (8 * tail_length_);
-            ++length_;
+        length_ += bytes.size();
+        std::size_t at = 0;
+        // Fill a pending tail first, then take whole words straight from the bytes (the machine
+        // is little-endian), then keep what is left as the new tail.
+        while (tail_length_ != 0 && at < bytes.size()) {
+            tail_ |= std::uint64_t{bytes[at++]} << (8 * tail_length_);
             if (++tail_length_ == 8) {
                 compress(tail_);
                 tail_ = 0;
                 tail_length_ = 0;
             }
         }
+        for (; at + 8 <= bytes.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at, 8);
+            compress(word);
+        }
+        for (; at < bytes.size(); ++at) tail_ |= std::uint64_t{bytes[at]} << (8 * tail_length_++);
     }
     void write_u32(std::uint32_t value) { write_le(value); }
     void write_u64(std::uint64_t value) { write_le(value); }

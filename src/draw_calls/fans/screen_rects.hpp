@@ -1,0 +1,58 @@
+// Rectangles of the 800 x 600 layout noted as two triangles in a recorder's quad block (the first
+// four vertices of its fan buffer: top-left, top-right, bottom-left, bottom-right), with their
+// texture coordinates and scaled to the screen; on a screen wider than 4:3 a quad is placed in the
+// extra width by its placement (centred, left, right, or stretched between two anchors).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "draw_calls/states/records.hpp"
+#include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/image.hpp"
+
+namespace zelk::draw_calls::fans {
+
+struct Rect {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// Texels to texture coordinates, and layout pixels to screen pixels on a plain scale.
+struct RectScales {
+    float texture = 0, horizontal = 0, vertical = 0;
+};
+enum Placement : std::uint8_t { plain = 0, centred = 1, left = 2, right = 3, stretched = 4 };
+struct RectAnchor {
+    std::uint8_t type = plain;
+    std::uint8_t anchor = 0;  // 0 -> 0.0, 1 -> 0.5, else 1.0 of the extra width
+    std::uint8_t target = 0;  // index into {0.0, 0.5, 1.0}
+    std::uint8_t centre = 0;  // 1: keep the size, move the centre only
+    std::uint32_t left_edge = 0, right_edge = 0;  // N and A, layout x
+};
+struct ScreenSize {
+    std::uint32_t width = 0, height = 0;
+};
+
+// Texture coordinates of the four quad vertices, and their layout x and y scaled to the screen;
+// `scratch` keeps W s1, then H s2.
+void add_scaled_rect(DrawRecorder& recorder, const Rect& texture, const RectScales& scales, ScreenSize screen,
+                     const RectAnchor& anchor, float& scratch);
+// Notes the quad block as (q0, q1, q2) and (q2, q1, q3); the result word becomes -1.
+void record_draw(std::int32_t& result, DrawRecorder& recorder);
+
+// The views owner's screen store as these quads read it: eight screen rectangles at 96..223, the
+// last placed rectangles at 240..271 and the scales at 840..851.
+struct ScreenStore {
+    session::BorrowFlag borrow = 0;
+    Image<1640> bytes;
+};
+inline constexpr std::size_t screen_rects_at = 96, placed_screen_at = 240, placed_texture_at = 256, scales_at = 840;
+
+// One of the eight fixed screen rectangles (its placement by kind), in the colour.
+void draw_screen_rect(std::int32_t& result, ScreenStore& store, std::int32_t left_edge, std::int32_t right_edge,
+                      ScreenSize screen, DrawRecorder& recorder, const Rect& texture, std::uint32_t kind,
+                      std::uint32_t colour, float& scratch);
+// A rectangle placed by its x (unsigned): below 400 left, below 696 centred, else right.
+void draw_placed_rect(std::int32_t& result, ScreenStore& store, ScreenSize screen, DrawRecorder& recorder,
+                      const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch);
+
+}  // namespace zelk::draw_calls::fans

@@ -36,9 +36,15 @@ Status fill_start_tables(RaceContext&) {
     return ok();
 }
 
-void duel_sound_levels(RaceContext&) {}
+void duel_sound_levels(RaceContext& context) {
+    auto cars = race::blocks_store::car_blocks_ref(context.session);
+    duel_sound_levels(cars->bytes(0, blocks::car_size), context.race.duel, context.race.second_random);
+}
 
-void two_car_order(RaceContext&) {}
+void two_car_order(RaceContext& context) {
+    auto cars = session::car_blocks_mut(context.session);
+    two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), context.race.player_count, context.race.race_mode);
+}
 
 Status replay_cameras(RaceContext&) {
     return ok();

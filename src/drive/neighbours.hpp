@@ -1,6 +1,6 @@
 // STAND-INs for the drive step's neighbours that have not landed: the computer driving's input
-// and controls steps, the stuck-car watch, the lit faces, the start tables, the duel sound
-// levels, the two-car order, the replay code's frame move and staging, the replay cameras and
+// and controls steps, the stuck-car watch, the lit faces, the start tables, the replay code's
+// frame move and staging, the replay cameras and
 // eight-car step, the skid trails' restart and the current car's write-back. Each keeps the
 // name the drive step calls it by and does the least the race needs to run end to end.
 #pragma once
@@ -17,6 +17,7 @@ Status drive_computer_car(RaceContext& context);
 Status watch_stuck_car(RaceContext& context);
 Status animate_lit_faces(RaceContext& context);
 Status fill_start_tables(RaceContext& context);
+// The duel sound levels and the two-car order (two_car_order.hpp) on the race's car blocks.
 void duel_sound_levels(RaceContext& context);
 void two_car_order(RaceContext& context);
 Status replay_cameras(RaceContext& context);

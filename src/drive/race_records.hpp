@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/input/take_screenshot.hpp"
+#include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -102,6 +103,9 @@ struct RaceWords {
     PictureSeries pictures;
     bool loop_running = false;
     gfx::RaceFreezePair freeze;
+    // The race sound record's duel levels and the Session's second random word.
+    DuelSounds duel;
+    std::uint32_t second_random = 0;
     // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;

@@ -45,6 +45,9 @@ struct LevelState {
     std::uint64_t bytes_taken = 0;
     std::uint64_t bytes_peak = 0;
     std::uint32_t collision_points = 0;  // the count word of the cars' collision points
+    // The front end's object load: its start word (cleared as it begins) and its loaded word.
+    std::uint32_t front_end_start = 0;
+    std::uint32_t front_end_loaded = 0;
 };
 
 inline constexpr std::size_t track_count = 100;

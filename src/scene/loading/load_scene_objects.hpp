@@ -1,0 +1,35 @@
+// The front end's own load of the scene: its textures catalogued and allocated, the kind
+// records, the menu objects and every car model in the object slots, their pictures named, the
+// system textures and video plates loaded, and the colour ramps for the menus.
+#pragma once
+
+#include <functional>
+
+#include "scene/textures/texture_catalogue.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk {
+struct Session;
+struct SceneOwner;
+}  // namespace zelk
+
+namespace zelk::scene {
+
+struct FrontEndLoad {
+    Session& session;
+    SceneOwner& scene;
+    TextureRoom& room;
+    // The front end's backdrop shown (gfx::rescale_to_surface); unset: nothing shown.
+    std::function<Status()> show_backdrop;
+    // The system textures reloaded from the slot pictures (scene::reload_system_textures).
+    std::function<Status()> reload_system_textures;
+    // STAND-IN until the scene workers' memory list is served: the four draw lists taken, zeroed
+    // and counted, the list marked held.
+    std::function<Status()> take_draw_lists;
+    // The view matrix set up from the view record into the plain slot's matrix words.
+    std::function<void()> set_up_view_matrix;
+};
+
+Status load_scene_objects(FrontEndLoad& load);
+
+}  // namespace zelk::scene

@@ -1,6 +1,17 @@
 // Building the Session and the named block operations over its cells.
 #include "zelk/base/memory/session.hpp"
 
+#include <atomic>
+
+namespace zelk {
+
+std::uint64_t next_session_serial() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace zelk
+
 namespace zelk::session {
 
 namespace {

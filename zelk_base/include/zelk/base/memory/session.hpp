@@ -53,6 +53,9 @@ struct LevelState {
 inline constexpr std::size_t track_count = 100;
 inline constexpr std::size_t error_list_size = 8192;
 
+// The next Session's serial number (from 1; thread-safe).
+std::uint64_t next_session_serial();
+
 struct Session {
     // 1. The owner cells, one per block (blocks.hpp), each with its init function.
 #define ZELK_SESSION_CELL(Tag, member, bytes) Cell<blocks::Tag> member;
@@ -114,6 +117,11 @@ struct Session {
     // STAND-IN until the race owners land: their shared race record with the race variables the
     // level load reads (track, direction, car count, car models) and the best line's words.
     InlineSection<sections::RaceShared> race_shared;
+    InlineSection<sections::StartPlace> start_place;
+
+    // A number no other Session of the process has had, for per-thread caches that must not
+    // outlive the Session they were filled from.
+    const std::uint64_t serial = next_session_serial();
 };
 
 namespace session {

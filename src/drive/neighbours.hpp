@@ -1,8 +1,8 @@
 // STAND-INs for the drive step's neighbours that have not landed: the computer driving's input
 // and controls steps, the stuck-car watch, the lit faces, the start tables, the replay code's
-// frame move and staging, the replay cameras and
-// eight-car step, the skid trails' restart and the current car's write-back. Each keeps the
-// name the drive step calls it by and does the least the race needs to run end to end.
+// frame move and staging, the replay cameras, the skid trails' restart and the current car's
+// write-back. Each keeps the name the drive step calls it by and does the least the race needs
+// to run end to end.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ Status fill_start_tables(RaceContext& context);
 void duel_sound_levels(RaceContext& context);
 void two_car_order(RaceContext& context);
 Status replay_cameras(RaceContext& context);
+// The eight-car replay's step (replay_step.hpp) for the blocks store's current car.
 Status replay_v2_step(RaceContext& context);
 void reset_car_links(RaceContext& context);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/input/take_screenshot.hpp"
+#include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
@@ -103,6 +104,9 @@ struct RaceWords {
     PictureSeries pictures;
     bool loop_running = false;
     gfx::RaceFreezePair freeze;
+    // The replay owner's step table of eight-car replays and the record and play steps.
+    StepTable step_table;
+    std::uint32_t record_step = 0, play_step = 0;
     // The race sound record's duel levels and the Session's second random word.
     DuelSounds duel;
     std::uint32_t second_random = 0;

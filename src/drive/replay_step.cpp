@@ -1,0 +1,65 @@
+#include "drive/replay_step.hpp"
+
+#include <cstring>
+
+#include "drive/replay_state.hpp"
+
+namespace zelk::drive {
+namespace {
+
+// The car state's pieces: (offset in the 160 bytes, record byte, length).
+struct Piece {
+    std::size_t at, record, length;
+};
+constexpr Piece pieces[] = {
+    {0, 308, 12},   {12, 180, 64},  {76, 408, 24}, {100, 452, 4},  {104, 468, 4},  {108, 472, 4},
+    {112, 484, 4},  {116, 504, 8},  {124, 648, 16}, {140, 1612, 8}, {148, 388, 12},
+};
+static_assert(pieces[10].at + pieces[10].length == 160);
+
+}  // namespace
+
+std::uint8_t taking_part(const std::vector<Image<32>>& list) {
+    std::uint8_t mask = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if ((list[i].u8(28) & 0x08) != 0) mask |= static_cast<std::uint8_t>(1u << (i % 8));
+    return mask;
+}
+
+std::array<std::uint8_t, 160> car_step_state(std::span<const std::uint8_t> record) {
+    std::array<std::uint8_t, 160> state{};
+    for (const Piece& p : pieces) std::memcpy(state.data() + p.at, record.data() + p.record, p.length);
+    return state;
+}
+
+void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std::uint8_t> car) {
+    for (const Piece& p : pieces) std::memcpy(car.data() + p.record, state.data() + p.at, p.length);
+}
+
+Status replay_v2_step(StepTable& table, const ReplayStepState& s, std::span<std::uint8_t> car) {
+    if (s.eight_car == 0 || (s.mode != 1 && s.mode != 2) || s.current_car > 7) return ok();
+    std::lock_guard guard(table.lock);
+    if (s.car_list == nullptr || !s.car_list->has_value() || (*s.car_list)->empty()) return ok();
+    if ((taking_part(**s.car_list) & (1u << s.current_car)) == 0) return ok();
+    const std::size_t slot = s.current_car * step_slot_size;
+    if (s.mode == 1) {
+        if (s.record_step >= 100) return Error::bad_input(std::string(step_past_hundred));
+        const auto record = replay_state::car_record(ImageCRef<blocks::car_size>(car.data()));
+        if (table.records.size() < s.record_step + 1) table.records.resize(s.record_step + 1, StepRecord{});
+        StepRecord& step = table.records[s.record_step];
+        const std::uint32_t present = 1;
+        std::memcpy(step.data() + slot, &present, 4);
+        const auto state = car_step_state(record.all());
+        std::memcpy(step.data() + slot + 4, state.data(), state.size());
+        return ok();
+    }
+    if (s.play_step >= table.records.size()) return ok();
+    const StepRecord& step = table.records[s.play_step];
+    std::uint32_t present = 0;
+    std::memcpy(&present, step.data() + slot, 4);
+    if (present != 1) return ok();
+    put_car_step_state(std::span<const std::uint8_t, 160>(step.data() + slot + 4, 160), car);
+    return ok();
+}
+
+}  // namespace zelk::drive

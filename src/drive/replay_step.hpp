@@ -1,0 +1,50 @@
+// The eight-car replay's step: while recording, the current car's moving state goes into the
+// step table at the record step; while playing, the state kept for the play step is put back
+// into the car. Only cars that take part in the replay (flagged in its car list) are served.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/image.hpp"
+
+namespace zelk::drive {
+
+inline constexpr std::size_t step_slot_size = 164;  // a present word and 160 bytes of state
+inline constexpr std::size_t step_record_size = 8 * step_slot_size;
+inline constexpr std::string_view step_past_hundred = "a replay step past the second's hundred";
+
+using StepRecord = std::array<std::uint8_t, step_record_size>;
+
+// The step table behind its lock; `broken` marks a lock whose holder failed while holding it.
+struct StepTable {
+    std::mutex lock;
+    bool broken = false;
+    std::vector<StepRecord> records;
+};
+
+// The cars that take part: bit c set when an entry i with i mod 8 = c has bit 3 of its byte 28.
+std::uint8_t taking_part(const std::vector<Image<32>>& list);
+
+struct ReplayStepState {
+    std::uint8_t eight_car = 0;
+    std::uint32_t mode = 0;         // 1 records, 2 plays
+    std::uint32_t current_car = 0;  // the blocks store's current-car word
+    const std::optional<std::vector<Image<32>>>* car_list = nullptr;
+    std::uint32_t record_step = 0, play_step = 0;
+};
+
+// The 160 bytes of state of a car block (its replay record's places), and back.
+std::array<std::uint8_t, 160> car_step_state(std::span<const std::uint8_t> car);
+void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std::uint8_t> car);
+
+// One step for the current car's block `car`.
+Status replay_v2_step(StepTable& table, const ReplayStepState& state, std::span<std::uint8_t> car);
+
+}  // namespace zelk::drive

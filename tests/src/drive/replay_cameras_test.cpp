@@ -1,0 +1,102 @@
+// The replay cameras: wishes through the wish table and the change blocks, class wishes picking
+// a camera at random no more often than every three blocks, the refusals, the kinds that
+// cannot use cameras 2 and 3, option bits and view switches.
+#include <gtest/gtest.h>
+
+#include "drive/replay_cameras.hpp"
+
+namespace zelk::drive {
+namespace {
+
+struct ReplayCamerasTest : ::testing::Test {
+    ReplayWork work;
+    ReplayCameraInputs in;
+    std::array<CarCamera, 8> cars{};
+    std::uint32_t random = 0x12345678;
+    int waits = 0;
+    ReplayCameraWords words;
+    void SetUp() override {
+        in.camera_classes.fill(1);
+        in.block = 10;
+        for (std::uint32_t i = 0; i < 8; ++i) cars[i].step_clock = 500 + i;
+    }
+    Status run() { return replay_cameras(work, in, cars, random, [this] { ++waits; }, words); }
+};
+
+TEST_F(ReplayCamerasTest, PlainWishesSetTheCameraMode) {
+    work.wishes[3] = 9;
+    in.camera_bytes = {3, 3, 1, 0, 0, 0, 0, 0};
+    cars[1].pending_2 = 9;
+    cars[0].camera_flag = 1;
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(cars[0].pending_1, 9u);
+    EXPECT_EQ(cars[0].pending_2, 9u);
+    EXPECT_EQ(cars[0].camera_690, 500u);
+    EXPECT_EQ(cars[0].camera_flag, 0);
+    EXPECT_EQ(cars[1].camera_690, 0u) << "the same mode changes nothing";
+    EXPECT_EQ(words.view_1_on, 1);
+    EXPECT_EQ(words.cameras[0], 0x00010303u);
+}
+
+TEST_F(ReplayCamerasTest, WishesPastTheWishTableReadTheChangeBlocks) {
+    work.change_blocks = {0, 6, 0, 0};
+    in.camera_bytes = {48, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(cars[0].pending_2, 6u) << "wish 48: player 2's change block";
+    in.camera_bytes[0] = 49;
+    EXPECT_EQ(run().error().text, wish_past_work);
+}
+
+TEST_F(ReplayCamerasTest, AClassWishPicksOnceInThreeBlocks) {
+    work.wishes[0] = '$';
+    in.camera_bytes[1] = 5;  // player 2 wishes a plain camera (wish table entry 5: camera 0)
+    in.camera_classes.fill(0);
+    in.camera_classes[30] = 1;
+    work.change_blocks[0] = 8;
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(waits, 0) << "block 10 is within three of 8";
+    work.change_blocks[0] = 7;
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(cars[0].pending_2, 30u);
+    EXPECT_EQ(work.change_blocks[0], 10u);
+    EXPECT_GE(waits, 1) << "every step of the random word waits its turn";
+    EXPECT_LT((std::uint64_t{random} * 52) >> 32, 52u);
+}
+
+TEST_F(ReplayCamerasTest, NoFittingRecordAndKindsThatLoseCameras2And3) {
+    work.wishes[0] = '#';
+    in.camera_bytes[1] = 5;
+    in.camera_classes.fill(0);
+    work.change_blocks[0] = 0;
+    EXPECT_EQ(run().error().text, no_camera_mode);
+
+    in.camera_classes.fill(0);
+    in.camera_classes[2] = in.camera_classes[3] = 2;
+    work.wishes[0] = '%';
+    work.change_blocks[0] = 0;  // the refused pick kept its block
+    in.car0_kind = 23;
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(cars[0].pending_2, 4u);
+}
+
+TEST(CameraRandom, TheShiftRegisterStep) {
+    EXPECT_EQ(step_camera_random(1), 0x80000000u);
+    EXPECT_EQ(step_camera_random(6), 3u);
+    EXPECT_EQ(step_camera_random(0x400000), 0x80200000u);
+}
+
+TEST_F(ReplayCamerasTest, OptionBitsGoToTheCarsTheViewsShow) {
+    in.option_h = 0x11;
+    in.option_m = 0x22;
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(cars[0].option_bits, 0x11u);
+    EXPECT_EQ(cars[1].option_bits, 0x22u);
+    in.camera_kind = [](std::uint32_t) { return std::array<std::uint32_t, 2>{1, 2}; };
+    in.players_car_word = 3 | 5 << 16;
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(cars[3].option_bits, 0x11u);
+    EXPECT_EQ(cars[5].option_bits, 0x22u);
+}
+
+}  // namespace
+}  // namespace zelk::drive

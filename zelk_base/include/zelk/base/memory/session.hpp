@@ -13,6 +13,7 @@
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/course_header.hpp"
 #include "zelk/base/memory/crash_record.hpp"
+#include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/initial_tables.hpp"
@@ -81,6 +82,8 @@ struct Session {
     InlineSection<sections::CarState> car_state{sections::initial_car_state()};
     // The race's inline cells (race_cells.hpp).
     race::RaceCells race;
+    // The records of one race frame (frame_cells.hpp).
+    race::FrameCells frame;
 
     // 3. The shared tables, absent with their texts and rooms.
     CourseTables course;

@@ -1,0 +1,179 @@
+#include "hud/frame/draw_race_frame.hpp"
+
+#include <string>
+
+#include "hud/views/view_scratch.hpp"
+#include "zelk/base/memory/car_borrows.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::race {
+namespace {
+
+constexpr std::size_t scene_word_1680 = 1680, scene_word_1684 = 1684;
+constexpr std::size_t scene_word_1692 = 1692, scene_word_1696 = 1696;
+constexpr std::size_t view_cleared_byte = plain_slot::frame_flag_bytes + 7;
+constexpr std::uint32_t stage_bar_bit = 0x40;
+constexpr std::uint32_t slot_room = 1024;
+
+Error bad(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+Status call(const std::function<Status(Session&, FrameContext&)>& step, Session& session, FrameContext& context) {
+    return step ? step(session, context) : ok();
+}
+
+Result<std::uint32_t> option_bits_of(Session& session, std::uint32_t car) {
+    const auto snapshot = ZELK_TRY(frame_view::car_snapshot(session, car));
+    return snapshot.u32(frame_view::snapshot_at::option_bits);
+}
+
+// Steps 4 to 13 and 15 to 16 of the frame, between the snapshots' start and the blend's undo.
+Status frame_steps(Session& session, FrameContext& context, blend::BlendList& list) {
+    FrameOwner& owner = context.owner;
+    std::uint32_t first_car = 0, views = 1, car_base = 0, view1_on = 0, view2_on = 0;
+    std::uint32_t handles[2]{};
+    {
+        auto view = session.race.view.read();
+        handles[0] = view->u32(view_cell::view1_car);
+        handles[1] = view->u32(view_cell::view2_car);
+        views = view->u32(view_cell::views);
+        car_base = view->u32(view_cell::car_base);
+        view1_on = view->u32(view_cell::view1_on);
+        view2_on = view->u32(view_cell::view2_on);
+    }
+    if (handles[0] == 0 || handles[1] == 0) return bad(null_view_block);
+    first_car = blocks_store::checked_handle_car(handles[0]);
+    const std::uint32_t second_car = blocks_store::checked_handle_car(handles[1]);
+    if (views < 1) views = 1;
+    if (views > 4) views = 4;
+
+    {
+        auto hud = session.frame.hud_state.read();
+        if (hud->u32(hud_state::first_wanted_texture) != 0 && owner.wanted_texture_slots[0] >= slot_room)
+            return bad(wanted_slot_past);
+        if (hud->u32(hud_state::second_wanted_texture) != 0 && owner.wanted_texture_slots[1] >= slot_room)
+            return bad(wanted_slot_past);
+    }
+    ZELK_TRY(call(context.steps.shown_cars, session, context));
+
+    session.race.more_than_two_views = views > 2 ? 1 : 0;
+    if (views > 2)
+        for (std::uint32_t slot = 0; slot < views; ++slot)
+            owner.slots[slot].plain.write<PlainCell::PolygonState>()->set_u8(
+                view_cleared_byte - payload_at(PlainCell::PolygonState), 0);
+
+    if (first_car >= blocks::car_count) return bad(frame_view::car_past_blocks);
+    std::array<std::uint32_t, 4> bits{};
+    bits[0] = ZELK_TRY(option_bits_of(session, first_car));
+    bits[1] = ZELK_TRY(option_bits_of(session, second_car));
+    if (views >= 3) {
+        if (car_base >= 6) return bad(frame_view::car_past_blocks);
+        bits[2] = ZELK_TRY(option_bits_of(session, car_base + 2));
+        if (views == 4) bits[3] = ZELK_TRY(option_bits_of(session, car_base + 3));
+    }
+    if (view1_on == 0) bits[0] = bits[2] = 0;
+    if (view2_on == 0) bits[1] = bits[3] = 0;
+    {
+        auto hud = session.frame.hud_state.write();
+        for (std::size_t v = 0; v < 4; ++v) hud->set_u32(hud_state::view_option_bits + 4 * v, bits[v]);
+    }
+
+    for (std::size_t slot = 0; slot < 4; ++slot)
+        owner.slots[slot].plain.write<PlainCell::FrameCounts>()->set_u32(
+            plain_slot::cars_drawn - payload_at(PlainCell::FrameCounts), 0);
+
+    std::uint32_t word_1680 = 0, word_1684 = 0;
+    {
+        auto scene = session::read(session.scene_vars);
+        owner.scene_bit_1696 = (scene->u32(scene_word_1696) >> 1) & 1;
+        owner.scene_bit_1692 = scene->u32(scene_word_1692) & 1;
+        word_1680 = scene->u32(scene_word_1680);
+        word_1684 = scene->u32(scene_word_1684);
+    }
+    {
+        auto hud = session.frame.hud_state.write();
+        hud->set_u32(hud_state::stage_bar, hud->u32(hud_state::view_option_bits) & stage_bar_bit);
+    }
+    std::uint8_t camera_mode = 0;
+    if (word_1680 != 0 || word_1684 != 0) {
+        const auto snapshot = ZELK_TRY(frame_view::car_snapshot(session, first_car));
+        camera_mode = snapshot.u8(frame_view::snapshot_at::camera_mode_is_2_or_3);
+    }
+    session.frame.camera_mode.write()->set_u8(camera_mode_cell::first_view_mode, camera_mode);
+    owner.frame_word = 1;
+
+    ZELK_TRY(call(context.steps.car_sounds_all, session, context));
+
+    reset_overlay_place(session, context, owner.slots[overlay_slot]);
+    reset_overlay_place(session, context, owner.slots[0]);
+    reset_overlay_place(session, context, owner.slots[1]);
+    if (views > 2) reset_overlay_place(session, context, owner.slots[2]);
+    if (views == 4) reset_overlay_place(session, context, owner.slots[3]);
+
+    if (context.steps.throw_mud_texels) ZELK_TRY(context.steps.throw_mud_texels(session, context, list));
+    ZELK_TRY(view_scratch(session, context, views));
+    ZELK_TRY(call(context.steps.lay_skids, session, context));
+    return ok();
+}
+
+// Ends the snapshots when the frame leaves, whichever way it leaves.
+struct SnapshotsEnd {
+    Session& session;
+    ~SnapshotsEnd() {
+        try {
+            frame_view::end_car_snapshots(session);
+        } catch (...) {
+            // Already on the fatal path: the table is marked absent at the next frame's start.
+        }
+    }
+};
+
+}  // namespace
+
+void reset_overlay_place(Session& session, FrameContext& context, ViewSlot& slot) {
+    scene::MirrorInputs inputs = context.owner.view_size;
+    inputs.screen_width = context.frame.width();
+    inputs.screen_height = context.frame.height();
+    inputs.depth_word = context.mirror.mirror_word;
+    if (inputs.constants == nullptr) inputs.constants = &session.physics_constants;
+    {
+        auto view = session::read(session.view_block);
+        inputs.view_scale = view->f32(13 * 4);
+    }
+    {
+        auto place = slot.place.write();
+        place->width = context.frame.width();
+        place->height = context.frame.height();
+        place->origin_x = 0;
+        place->origin_y = 0;
+        place->scale_word = 256;
+    }
+    scene::scale_mirror_place(inputs, slot.place);
+}
+
+namespace blend {
+Status undo_frame_blend(Session& session, BlendList& list, FrameContext& context) {
+    if (list.empty()) return ok();
+    list.restore_cars();
+    frame_view::take_car_snapshots(session);
+    Status parts = context.steps.car_parts ? context.steps.car_parts(session, context) : ok();
+    frame_view::end_car_snapshots(session);
+    return parts;
+}
+}  // namespace blend
+
+Status draw_race_frame(Session& session, FrameContext& context) {
+    float t = 1.0f;
+    if (context.blend_fraction != nullptr) t = blend::take_fraction(*context.blend_fraction);
+    const bool blending = context.frame_blend && t < 1.0f && context.blend_records;
+    blend::BlendList list = blending ? blend::blend_cars(session, *context.blend_records, t) : blend::BlendList(session);
+    frame_view::take_car_snapshots(session);
+    SnapshotsEnd end{session};
+    ZELK_TRY(frame_steps(session, context, list));
+    return blend::undo_frame_blend(session, list, context);
+}
+
+}  // namespace zelk::race

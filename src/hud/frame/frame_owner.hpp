@@ -1,0 +1,191 @@
+// The frame owner and the frame context: the records one race frame draws with. The owner holds
+// the four scratch records (each with a recorder; the first records the frame's noted drawing),
+// the five view slot records (slots 0..3 the views, or with at most two views slots 2 and 3 the
+// mirrors of views 0 and 1; slot 4 the overlay's) and the frame's own words. The context hands
+// the owner, the screen record and the steps of the neighbouring subsystems to every frame step.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "draw_calls/states/records.hpp"
+#include "hud/frame/blend.hpp"
+#include "race/frame_draw/fog_table.hpp"
+#include "scene/view_place.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/frame_cells.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+#include "zelk/core/race/plain_slot.hpp"
+
+namespace zelk::race {
+
+using Matrix = std::array<std::uint32_t, 16>;
+using CameraRecord = std::array<std::uint32_t, 28>;
+
+// A view slot's results, written by its drawing and kept by the game thread afterwards.
+struct SlotResults {
+    Matrix transform_a{}, transform_b{};  // the view-transform records 3 and 4 as the view drew them
+    std::uint32_t mirror_drawn = 0;
+    std::uint32_t car_present = 0;
+    std::uint32_t car = 0;
+    std::int32_t place = 0;
+    std::uint8_t matrices_valid = 0;
+};
+
+// The slot's two depth words and clip rectangle (x0, x1, y0, y1).
+struct ClipBlock {
+    std::int32_t depth_far = 0, depth_near = 0;
+    std::array<std::int32_t, 4> rect{};
+};
+
+// The place's corners (x0, y0, x1, y1), the vertex count of its quad, the three draw-flag bytes
+// and the mirror byte.
+struct DrawInfo {
+    std::array<std::int32_t, 4> corners{};
+    std::uint32_t vertex_count = 0;
+    std::array<std::uint8_t, 3> draw_flags{};
+    std::uint8_t mirror = 0;
+};
+
+struct ViewSlot {
+    // The slot's copy of the race's plain slot: its camera cell is the working camera record,
+    // its second camera cell the base camera record and its car cell the car block copy.
+    PlainSlot plain;
+    InlineSection<SlotResults> results;
+    InlineSection<std::array<Matrix, 4>> matrices;
+    InlineSection<ClipBlock> clip;
+    InlineSection<scene::ViewPlace> place;
+    InlineSection<DrawInfo> draw_info;
+    InlineSection<std::int32_t> car_figure;
+    FogTable fog;
+    std::int32_t scaled_word = 0;
+    std::uint8_t player_choice = 0;  // 0..3 a player, 4 the player whose view is drawn
+    std::uint32_t effects_word = 0;
+    std::atomic<bool> in_drawing{false};
+};
+
+struct ScratchRecord {
+    draw_calls::DrawRecorder recorder;
+    std::array<std::uint32_t, 3> screen_words{};
+    std::uint8_t draw_mode = 0;
+    // During a parted drawing the view's transforms take these twelve words for the merged ones.
+    bool word_override = false;
+    MergedWords override_words{};
+    std::atomic<bool> in_drawing{false};
+};
+
+inline constexpr std::size_t scratch_count = 4;
+inline constexpr std::size_t view_slot_count = 5;
+inline constexpr std::size_t overlay_slot = 4;
+
+struct FrameOwner {
+    std::array<ScratchRecord, scratch_count> scratch;
+    std::array<ViewSlot, view_slot_count> slots;
+    std::array<std::uint32_t, 2> wanted_texture_slots{};
+    // Bit 1 of the scene work's word 1696 and bit 0 of its word 1692, taken each frame.
+    std::uint32_t scene_bit_1696 = 0, scene_bit_1692 = 0;
+    std::uint32_t frame_word = 0;
+    scene::MirrorInputs view_size;  // the view-size values the places are scaled with
+};
+std::unique_ptr<FrameOwner> new_frame_owner();
+
+// The frame record: screen width, height and a third screen word.
+struct FrameRecord {
+    std::array<std::uint32_t, 3> screen{800, 600, 0};
+    std::uint32_t width() const { return screen[0]; }
+    std::uint32_t height() const { return screen[1]; }
+};
+
+struct FrameContext;
+class DrawPool;
+
+// What a view's scene drawing reads and writes: the view slot, the scratch record it records
+// into, the view transforms it works on (the live cell's or a part's own copy) and whether it
+// reads the workers' plain copies (tag 1).
+struct ViewWork {
+    Session& session;
+    FrameContext& context;
+    std::uint32_t view;
+    ViewSlot& slot;
+    ScratchRecord& scratch;
+    ViewTransforms& transforms;
+    bool worker_copy = false;
+    DrawPool* pool = nullptr;
+};
+
+// What a view's scene reports: the car place it found and whether it set the four matrices.
+struct SceneReport {
+    bool car_present = false;
+    std::uint32_t car = 0;
+    std::int32_t place = 0;
+    bool matrices_valid = false;
+};
+
+// STAND-IN until the view scene drawing and the texture store land: the calls the views make of
+// them under the names they will have. An empty step does nothing and succeeds.
+struct SceneSteps {
+    // race::prepare_view
+    std::function<Status(Session&, FrameContext&, std::uint32_t view)> prepare_view;
+    // race::draw_view_scene
+    std::function<Result<SceneReport>(ViewWork&, std::uint32_t draw_value)> draw_view_scene;
+    // draw_calls::texture_store::mirror_copy, the after-drawing step of a view
+    std::function<Status(Session&, FrameContext&, std::uint32_t view, bool single)> after_drawing;
+    // race::place_view: places view l from the layout byte and the view count; without tables
+    // (false) it does nothing
+    std::function<void(std::uint32_t layout, std::uint32_t views, std::uint32_t view, ViewSlot&, bool tables)>
+        place_view;
+};
+
+// STAND-IN until their subsystems land: the frame's steps that other subsystems own.
+struct FrameSteps {
+    std::function<Status(Session&, FrameContext&)> shown_cars;       // drive::shown_cars
+    std::function<Status(Session&, FrameContext&)> car_sounds_all;   // the car sounds of the frame
+    std::function<Status(Session&, FrameContext&, blend::BlendList&)> throw_mud_texels;  // the frame textures
+    std::function<Status(Session&, FrameContext&)> lay_skids;        // the after-views step
+    std::function<Status(Session&, FrameContext&)> car_parts;        // the car models' part places
+};
+
+// STAND-IN words the mirror reads until their owners land: the finish routine's byte, the
+// credits race's word, the mirror byte the scene objects' load sets, the scene work's mirror
+// word, the aspect mode and the camera constants e, q and s.
+struct MirrorWords {
+    std::uint8_t finish_routine = 0;
+    std::uint32_t credits_race = 0;
+    std::uint8_t mirror_byte = 1;
+    std::int32_t mirror_word = 0;
+    std::uint8_t aspect_mode = 0;
+    float edge = 0.0f, divisor_q = 1.0f, divisor_s = 1.0f;
+};
+
+// The settings the views read (the display options and the environment switches), given once a
+// frame so that the tests can set them; switches_from_environment() gives the process's own.
+struct ViewSettings {
+    std::uint32_t draw_threads = 0;  // 0 automatic
+    std::uint32_t split_layout = 0;
+    std::uint32_t processors = 1;    // the draw thread count T (1..4)
+    bool mirror_always = false;
+    bool mirror_beside_off = false;  // ZELK_MIRROR_BESIDE is exactly "0"
+    bool car_part = true;
+    bool draw_serial = false;
+    bool players_beside = true;
+};
+
+struct FrameContext {
+    FrameContext(FrameOwner& frame_owner, FrameRecord& frame_record) : owner(frame_owner), frame(frame_record) {}
+    FrameOwner& owner;
+    FrameRecord& frame;
+    std::optional<blend::BlendRecords> blend_records;
+    float* blend_fraction = nullptr;  // the fixed-step runner's fraction, 1.0 between frames
+    bool frame_blend = false;         // smooth frames, or a replay rendered to video
+    FrameSteps steps;
+    SceneSteps scene;
+    MirrorWords mirror;
+    ViewSettings settings;
+    DrawPool* pool = nullptr;  // none: every view on the game thread
+};
+
+}  // namespace zelk::race

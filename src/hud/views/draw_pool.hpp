@@ -1,0 +1,42 @@
+// STAND-IN until the list runs' draw pool (race::draw_pool) lands: the race scene's own pool of
+// T - 1 threads named "draw 1" ... , built on first use when T is 2 or more. A scope runs its
+// jobs on the pool while the calling thread does its own share, and ends only when every job has
+// ended; the first job that threw is thrown again on the calling thread after that.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zelk::race {
+
+class DrawPool {
+  public:
+    explicit DrawPool(std::size_t threads);
+    ~DrawPool();
+    DrawPool(const DrawPool&) = delete;
+    DrawPool& operator=(const DrawPool&) = delete;
+
+    std::size_t threads() const { return workers_.size(); }
+    // Runs every job on the pool and `here` on the calling thread, then waits for the jobs.
+    void scope(std::vector<std::function<void()>> jobs, const std::function<void()>& here);
+
+  private:
+    void work(std::size_t number);
+
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    std::deque<std::function<void()>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+// The process's draw pool, or none when T is below 2.
+DrawPool* draw_pool();
+
+}  // namespace zelk::race

@@ -1,0 +1,270 @@
+#include "hud/views/draw_race_scene.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "hud/views/draw_pool.hpp"
+#include "hud/views/mirror.hpp"
+#include "hud/views/part_join.hpp"
+#include "hud/views/view_results.hpp"
+#include "zelk/base/math/turns.hpp"
+#include "zelk/base/math/x87.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::race {
+namespace {
+
+constexpr std::uint32_t rear_mirror_bit = 0x08;
+
+Error bad(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+MergedWords merged_words_of(const ViewTransforms& transforms) {
+    MergedWords words{};
+    for (std::size_t k = 0; k < words.size(); ++k) words[k] = transforms.u32(view_transforms::merged_word(k));
+    return words;
+}
+
+// Stores each merged word whose drawn value differs from the base into the live cell.
+void merge_words_back(Session& session, const ViewTransforms& drawn, const MergedWords& base) {
+    auto live = session.frame.view_transforms.write();
+    for (std::size_t k = 0; k < base.size(); ++k) {
+        const std::uint32_t value = drawn.u32(view_transforms::merged_word(k));
+        if (value != base[k]) live->set_u32(view_transforms::merged_word(k), value);
+    }
+}
+
+// The drawing-in-parts flag and the in-drawing flags, cleared on every way out.
+struct PartsFlag {
+    PartsFlag() { drawing_in_parts().store(1); }
+    ~PartsFlag() { drawing_in_parts().store(0); }
+};
+
+void clear_in_drawing(FrameOwner& owner) {
+    for (ScratchRecord& scratch : owner.scratch) scratch.in_drawing.store(false);
+    for (std::size_t s = 0; s < 4; ++s) owner.slots[s].in_drawing.store(false);
+}
+
+void hand_screen_words(Session& session, FrameContext& context) {
+    const std::uint8_t mode = session.frame.draw_mode;
+    for (ScratchRecord& scratch : context.owner.scratch) {
+        scratch.screen_words = context.frame.screen;
+        scratch.draw_mode = mode;
+    }
+}
+
+// Steps 2 to 4 of the preparation: the car figure of a slot from its own player choice.
+Status note_slot_figure(Session& session, ViewSlot& slot) {
+    const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
+    if (player >= 4) return bad(view_past_four);
+    return note_car_figure(session, nullptr, slot, player);
+}
+
+// The work of a drawing on the game thread with the live view transforms.
+template <typename F>
+Status with_live_work(Session& session, FrameContext& context, std::uint32_t view, ViewSlot& slot, F&& draw) {
+    auto transforms = session.frame.view_transforms.write();
+    ViewWork work{session, context, view, slot, context.owner.scratch[0], *transforms, false, nullptr};
+    return std::forward<F>(draw)(work);
+}
+
+}  // namespace
+
+std::atomic<std::uint8_t>& drawing_in_parts() {
+    static std::atomic<std::uint8_t> flag{0};
+    return flag;
+}
+
+std::uint32_t view_draw_value(FrameOwner& owner, std::uint32_t n) {
+    if (n != 0) return 0;
+    const auto flags = owner.slots[overlay_slot].draw_info.read()->draw_flags;
+    return std::uint32_t{flags[0]} | std::uint32_t{flags[1]} << 8 | std::uint32_t{flags[2]} << 16;
+}
+
+std::uint32_t effective_lanes(const ViewSettings& settings) {
+    if (settings.draw_threads != 0) return std::min(settings.draw_threads, settings.processors);
+    return settings.mirror_beside_off ? 0 : settings.processors;
+}
+
+ViewWay view_way(const ViewSettings& settings, bool pool) {
+    if (!settings.car_part) return ViewWay::Serial;
+    if (effective_lanes(settings) >= 2 && pool) return settings.draw_serial ? ViewWay::PartedHere : ViewWay::PartedOnPool;
+    return settings.draw_serial ? ViewWay::PartedHere : ViewWay::Serial;
+}
+
+bool mirror_wanted(Session& session, const FrameContext& context, std::uint32_t n, std::uint32_t p) {
+    if (n >= 2 || session.race.more_than_two_views != 0 || p >= 4) return false;
+    const std::uint32_t bits = session.frame.hud_state.read()->u32(hud_state::view_option_bits + 4 * p);
+    return (bits & rear_mirror_bit) != 0 || context.settings.mirror_always;
+}
+
+Status draw_view_serially(Session& session, FrameContext& context, std::uint32_t n, bool single) {
+    ViewSlot& slot = context.owner.slots[n];
+    ZELK_TRY(with_live_work(session, context, n, slot, [&](ViewWork& work) {
+        return draw_view_to_scratch(work, view_draw_value(context.owner, n), nullptr);
+    }));
+    ZELK_TRY(keep_view_results(session, context, n, false));
+    if (context.scene.after_drawing) return context.scene.after_drawing(session, context, n, single);
+    return ok();
+}
+
+Status draw_mirror_serially(Session& session, FrameContext& context, std::uint32_t n) {
+    ViewSlot& slot = context.owner.slots[n + 2];
+    return with_live_work(session, context, n, slot, [&](ViewWork& work) { return frame_views(work, nullptr); });
+}
+
+Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n, bool single, DrawPool* pool) {
+    if (n > 3) return bad(parts_on_one_slot);
+    FrameOwner& owner = context.owner;
+    ScratchRecord& main = owner.scratch[0];
+    PartsFlag parts_flag;
+    const std::uint32_t draw_value = view_draw_value(owner, n);
+    const MergedWords base = merged_words_of(*session.frame.view_transforms.read());
+    const std::uint16_t control = x87::control_word();
+    sync::clear_early_slots();
+    hand_screen_words(session, context);
+    auto copy = make_worker_copy(session);
+
+    Status drawn = ok();
+    {
+        struct EndOfDrawing {
+            FrameOwner& owner;
+            ~EndOfDrawing() {
+                owner.scratch[0].word_override = false;
+                clear_in_drawing(owner);
+            }
+        } end{owner};
+        main.in_drawing.store(true);
+        owner.slots[n].in_drawing.store(true);
+        main.word_override = true;
+        main.override_words = base;
+        ViewWork work{session, context, n, owner.slots[n], main, copy->transforms, true, pool};
+        auto part = [&] {
+            x87::load_control_word(control);
+            drawn = draw_view_to_scratch(work, draw_value, copy.get());
+        };
+        if (pool != nullptr)
+            pool->scope({}, part);
+        else
+            part();
+    }
+    merge_words_back(session, copy->transforms, base);
+    Status result = drawn;
+    if (result.ok()) result = keep_view_results(session, context, n, false);
+    if (result.ok() && context.scene.after_drawing) result = context.scene.after_drawing(session, context, n, single);
+    main.recorder.snapshot.reset();
+    return result;
+}
+
+Status run_side_by_side(Session& session, FrameContext& context, const PartList& list, DrawPool* pool) {
+    FrameOwner& owner = context.owner;
+    const std::size_t count = list.entries.size();
+    if (count > scratch_count) return bad(too_many_parts);
+    if (count == 0) return bad(parts_on_one_slot);
+    std::uint32_t used = 0;
+    for (const PartEntry& entry : list.entries) {
+        const std::uint32_t slot = part_slot(entry);
+        if (slot > 3 || (used & (1u << slot)) != 0) return bad(parts_on_one_slot);
+        used |= 1u << slot;
+    }
+    if (context.settings.draw_serial) pool = nullptr;
+    PartsFlag parts_flag;
+
+    ScratchRecord& main = owner.scratch[0];
+    const draw_calls::StateValues base_states = main.recorder.states.values;
+    const std::int32_t base_texture = main.recorder.states.texture;
+    const MergedWords base = merged_words_of(*session.frame.view_transforms.read());
+    sync::clear_early_slots();
+    const std::uint16_t control = x87::control_word();
+    hand_screen_words(session, context);
+    auto copy = make_worker_copy(session);
+
+    struct PartRun {
+        std::int64_t tag = -2;
+        Status result;
+        ViewTransforms transforms;
+    };
+    std::vector<PartRun> runs(count);
+    for (std::size_t d = 1; d < count; ++d) {
+        draw_calls::SharedStates& states = owner.scratch[d].recorder.states;
+        states = {};
+        states.values = base_states;
+        states.texture = base_texture;
+        states.marking = 1;
+        owner.scratch[d].recorder.drawing = {};
+    }
+    auto body = [&](std::size_t d) {
+        x87::load_control_word(control);
+        PartRun& run = runs[d];
+        run.transforms = copy->transforms;
+        const std::uint32_t slot = part_slot(list.entries[d]);
+        ViewWork work{session, context, static_cast<std::uint32_t>(list.entries[d].index), owner.slots[slot],
+                      owner.scratch[d], run.transforms, true, nullptr};
+        run.result = draw_view_entry(work, list, d, copy.get());
+        run.tag = 0;
+        sync::set_early_slot(slot);
+    };
+    {
+        struct Cleared {
+            FrameOwner& owner;
+            ~Cleared() { clear_in_drawing(owner); }
+        } cleared{owner};
+        if (pool != nullptr) {
+            std::vector<std::function<void()>> jobs;
+            for (std::size_t d = 1; d < count; ++d) jobs.emplace_back([&body, d] { body(d); });
+            pool->scope(std::move(jobs), [&] { body(0); });
+        } else {
+            for (std::size_t d = 0; d < count; ++d) body(d);
+        }
+    }
+
+    Status frame = runs[0].result;
+    merge_words_back(session, runs[0].transforms, base);
+    if (frame.ok()) frame = keep_entry_results(session, context, list, 0);
+    for (std::size_t d = 1; d < count; ++d) {
+        PartRun& run = runs[d];
+        if (run.tag == -2) {
+            if (frame.ok()) frame = bad(run_not_ended);
+            continue;
+        }
+        if (frame.ok() && !run.result.ok()) frame = run.result;
+        join_part(main.recorder, owner.scratch[d].recorder);
+        merge_words_back(session, run.transforms, base);
+        if (frame.ok()) {
+            main.recorder.snapshot.reset();
+            frame = keep_entry_results(session, context, list, d);
+        }
+    }
+    main.recorder.snapshot.reset();
+    return frame;
+}
+
+Status draw_race_scene(Session& session, FrameContext& context, std::uint32_t n, std::uint32_t p, bool single) {
+    if (context.scene.prepare_view) ZELK_TRY(context.scene.prepare_view(session, context, n));
+    FrameOwner& owner = context.owner;
+    ZELK_TRY(note_slot_figure(session, owner.slots[n]));
+    if (n < 2) ZELK_TRY(note_slot_figure(session, owner.slots[n + 2]));
+
+    const ViewSettings& settings = context.settings;
+    if (mirror_wanted(session, context, n, p)) {
+        if (effective_lanes(settings) >= 2) {
+            PartList list;
+            list.entries = {{view_part, n}, {mirror_part, n}};
+            list.values = {view_draw_value(owner, n), 0};
+            return run_side_by_side(session, context, list, context.pool);
+        }
+        ZELK_TRY(draw_view_serially(session, context, n, single));
+        ZELK_TRY(draw_mirror_serially(session, context, n));
+        return keep_view_results(session, context, n, true);
+    }
+    switch (view_way(settings, context.pool != nullptr)) {
+        case ViewWay::Serial: return draw_view_serially(session, context, n, single);
+        case ViewWay::PartedOnPool: return draw_view_parted(session, context, n, single, context.pool);
+        case ViewWay::PartedHere: return draw_view_parted(session, context, n, single, nullptr);
+    }
+    return ok();
+}
+
+}  // namespace zelk::race

@@ -1,0 +1,159 @@
+#include "hud/views/view_entries.hpp"
+
+#include <cstring>
+
+#include "hud/views/mirror.hpp"
+#include "hud/views/view_results.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
+
+namespace zelk::race {
+namespace {
+
+Error bad(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+ViewRecord view_cell_of(Session& session, const WorkerCopy* copy) {
+    if (copy != nullptr) return copy->view_cell;
+    return *session.race.view.read();
+}
+
+// The view transforms' records 3 and 4 as the view keeps them: during a parted drawing the
+// override's twelve words stand for the merged ones.
+void keep_transforms(SlotResults& results, const ViewTransforms& transforms, const ScratchRecord& scratch) {
+    ViewTransforms kept = transforms;
+    if (scratch.word_override)
+        for (std::size_t k = 0; k < view_transforms::merged_count; ++k)
+            kept.set_u32(view_transforms::merged_word(k), scratch.override_words[k]);
+    std::memcpy(results.transform_a.data(), kept.data() + view_transforms::transform_a, view_transforms::record_size);
+    std::memcpy(results.transform_b.data(), kept.data() + view_transforms::transform_b, view_transforms::record_size);
+}
+
+}  // namespace
+
+std::unique_ptr<WorkerCopy> make_worker_copy(Session& session) {
+    auto copy = std::make_unique<WorkerCopy>();
+    copy->view_cell = *session.race.view.read();
+    copy->more_than_two_views = session.race.more_than_two_views;
+    copy->stage_bar = session.frame.hud_state.read()->u32(hud_state::stage_bar);
+    copy->snapshots = *session.frame.snapshots.read();
+    copy->camera.put_bytes(0, session::read(session.view_block)->bytes(0, camera_record_size));
+    copy->transforms = *session.frame.view_transforms.read();
+    {
+        auto store = blocks_store::blocks_store_ref(session);
+        for (std::uint32_t p = 0; p < 8; ++p)
+            copy->car_places[p] = store->u32(blocks_store::word_at(blocks_store::car_places_word + p));
+    }
+    copy->cars.put_bytes(0, session::read(session.car_blocks)->all());
+    return copy;
+}
+
+std::uint32_t resolve_player(Session& session, const WorkerCopy* copy, std::uint8_t choice) {
+    if (copy == nullptr) return resolve_option(choice, session);
+    if (choice == 4) return copy->view_cell.u32(view_cell::race_option);
+    return copy->more_than_two_views != 0 ? choice : (choice & 1u);
+}
+
+Result<std::uint32_t> player_car_of_view(Session& session, const WorkerCopy* copy, std::uint32_t player) {
+    if (player >= 4) return bad(view_past_four);
+    const ViewRecord cell = view_cell_of(session, copy);
+    if (player >= 2) return player + cell.u32(view_cell::car_base);
+    const std::uint32_t handle = cell.u32(player == 0 ? view_cell::view1_car : view_cell::view2_car);
+    if (handle == blocks_store::no_car) return bad(no_car_place);
+    return blocks_store::checked_handle_car(handle);
+}
+
+Status note_car_figure(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player) {
+    if (player >= 4) return bad(view_past_four);
+    const std::uint32_t car = ZELK_TRY(player_car_of_view(session, copy, player));
+    std::int32_t eased = 0;
+    if (copy != nullptr) {
+        const auto record = ZELK_TRY(frame_view::snapshot_in(copy->snapshots, car));
+        eased = record.i32(frame_view::snapshot_at::eased_value);
+    } else {
+        const auto record = ZELK_TRY(frame_view::car_snapshot(session, car));
+        eased = record.i32(frame_view::snapshot_at::eased_value);
+    }
+    *slot.car_figure.write() = eased;
+    return ok();
+}
+
+Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player) {
+    if (player >= 4) return bad(view_past_four);
+    const ViewRecord cell = view_cell_of(session, copy);
+    const std::uint32_t place =
+        (player < 2 ? cell.u32(view_cell::player_places + 4 * player) : player + cell.u32(view_cell::car_base)) & 7;
+    std::uint32_t handle = 0;
+    if (copy != nullptr) {
+        handle = copy->car_places[place];
+    } else {
+        handle = blocks_store::blocks_store_ref(session)->u32(blocks_store::word_at(blocks_store::car_places_word + place));
+    }
+    if (handle == blocks_store::no_car) return bad(current_car_null);
+    const std::uint32_t car = blocks_store::checked_handle_car(handle);
+    if (car >= blocks::car_count) panic("a view's car past the blocks");
+    auto destination = slot.plain.write<PlainCell::Car>();
+    if (copy != nullptr) {
+        physics::Car::clone(destination.image, physics::CarCRef(copy->cars.data() + car * blocks::car_size));
+    } else {
+        auto cars = session::read(session.car_blocks);
+        physics::Car::clone(destination.image, physics::CarCRef(cars->data() + car * blocks::car_size));
+    }
+    return ok();
+}
+
+Status draw_view_to_scratch(ViewWork& work, std::uint32_t draw_value, const WorkerCopy* copy) {
+    prepare_slot_cameras(work.session, work.slot, copy != nullptr ? copy->camera.data() : nullptr);
+    SceneReport report;
+    if (work.context.scene.draw_view_scene) report = ZELK_TRY(work.context.scene.draw_view_scene(work, draw_value));
+    auto results = work.slot.results.write();
+    results->car_present = report.car_present ? 1 : 0;
+    results->car = report.car_present ? report.car : 0;
+    results->place = report.car_present ? report.place : 0;
+    results->matrices_valid = report.matrices_valid ? 1 : 0;
+    keep_transforms(*results, work.transforms, work.scratch);
+    return ok();
+}
+
+Status draw_view_entry(ViewWork& work, const PartList& list, std::size_t d, const WorkerCopy* copy) {
+    if (d >= list.entries.size()) panic("a part entry past the list");
+    const PartEntry& entry = list.entries[d];
+    const auto index = static_cast<std::uint32_t>(entry.index);
+    const auto& place = work.context.scene.place_view;
+    if (place) place(list.layout, list.views, index, work.slot, entry.kind != mirror_part);
+    const std::uint32_t player = resolve_player(work.session, copy, work.slot.player_choice);
+    ZELK_TRY(note_car_figure(work.session, copy, work.slot, player));
+    if (entry.kind == mirror_part) return frame_views(work, copy);
+    if (d >= list.values.size()) panic("a part value past the list");
+    return draw_view_to_scratch(work, list.values[d], copy);
+}
+
+Status keep_entry_results(Session& session, FrameContext& context, const PartList& list, std::size_t d) {
+    if (d >= list.entries.size()) panic("a part entry past the list");
+    const PartEntry& entry = list.entries[d];
+    const auto index = static_cast<std::uint32_t>(entry.index);
+    if (entry.kind == mirror_part) return keep_view_results(session, context, index, true);
+    if (index >= 4) panic("a view entry past the four");
+    session.race.view.write()->set_u32(view_cell::race_option, index);
+    ViewSlot& slot = context.owner.slots[index];
+    if (context.scene.place_view) context.scene.place_view(list.layout, list.views, index, slot, false);
+    const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
+    if (player >= 4) return bad(view_past_four);
+    ZELK_TRY(note_car_figure(session, nullptr, slot, player));
+    {
+        auto results = slot.results.read();
+        auto transforms = session.frame.view_transforms.write();
+        std::memcpy(transforms->data() + view_transforms::transform_a, results->transform_a.data(),
+                    view_transforms::record_size);
+        std::memcpy(transforms->data() + view_transforms::transform_b, results->transform_b.data(),
+                    view_transforms::record_size);
+    }
+    ZELK_TRY(keep_view_results(session, context, index, false));
+    if (context.scene.after_drawing) return context.scene.after_drawing(session, context, index, false);
+    return ok();
+}
+
+}  // namespace zelk::race

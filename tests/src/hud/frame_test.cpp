@@ -1,0 +1,156 @@
+#include "hud/frame/draw_race_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/test/race_frame.hpp"
+
+namespace zelk::race {
+namespace {
+
+constexpr std::size_t position = 216, option_bits_at = 440;
+
+// Car 0 stepped from position 100 to 104, its block at the last step.
+void step_car0(test::RaceFrame& frame) {
+    frame.set_car<std::int32_t>(0, position, 100);
+    blend::RecordHalf previous, current;
+    previous.set_u8(0, 1);
+    previous.put_bytes(4, blend::state_of(ImageCRef<blocks::car_size>(frame.cars().data())).all());
+    frame.set_car<std::int32_t>(0, position, 104);
+    current.set_u32(0, 1);
+    current.put_bytes(4, blend::state_of(ImageCRef<blocks::car_size>(frame.cars().data())).all());
+    frame.records[0] = {previous, current};
+    frame.fraction = 0.25f;
+    frame.context.frame_blend = true;
+}
+
+TEST(RaceFrame, TheViewSetUpIsCheckedBeforeAnythingIsDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(test::RaceFrame&)> set_up;
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {"a second view without a car",
+         [](test::RaceFrame& f) { f.session->race.view.write()->set_u32(view_cell::view2_car, 0); }, null_view_block},
+        {"a wanted texture's slot of 1024",
+         [](test::RaceFrame& f) {
+             f.session->frame.hud_state.write()->set_u32(hud_state::second_wanted_texture, 1);
+             f.owner->wanted_texture_slots[1] = 1024;
+         },
+         wanted_slot_past},
+        {"a third view's car base of 6",
+         [](test::RaceFrame& f) {
+             f.set_views(3);
+             f.session->race.view.write()->set_u32(view_cell::car_base, 6);
+         },
+         frame_view::car_past_blocks},
+        {"a fourth view's car base of 5",
+         [](test::RaceFrame& f) {
+             f.set_views(4);
+             f.session->race.view.write()->set_u32(view_cell::car_base, 5);
+         },
+         frame_view::car_past_blocks},
+    };
+    for (const Case& c : cases) {
+        test::RaceFrame frame{2, 8};
+        c.set_up(frame);
+        bool drawn = false;
+        frame.context.scene.draw_view_scene = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+            drawn = true;
+            return SceneReport{};
+        };
+        const Status status = draw_race_frame(*frame.session, frame.context);
+        ASSERT_FALSE(status.ok()) << c.name;
+        EXPECT_EQ(status.error().text, c.refusal) << c.name;
+        EXPECT_FALSE(drawn) << c.name;
+        EXPECT_FALSE(frame_view::car_snapshot(*frame.session, 0).ok()) << c.name << ": the snapshots ended";
+    }
+    test::RaceFrame fine{4, 8};
+    fine.session->race.view.write()->set_u32(view_cell::car_base, 4);
+    EXPECT_TRUE(draw_race_frame(*fine.session, fine.context).ok()) << "a base of 4 reaches cars 6 and 7";
+}
+
+TEST(RaceFrame, EveryCarIsWhatTheFixedStepsLeftAfterTheFrameOrAnyOfItsErrors) {
+    const char* steps[] = {"none", "shown cars", "car sounds", "mud", "skids", "car parts"};
+    for (const char* failing : steps) {
+        test::RaceFrame frame{2, 2};
+        step_car0(frame);
+        const auto fixed = frame.cars();
+        std::int32_t drawn_position = 0;
+        auto step = [&](const char* name) {
+            return [&, name](Session&, FrameContext&) -> Status {
+                if (std::string_view(name) == failing) return Error::bad_input(name);
+                return ok();
+            };
+        };
+        frame.context.steps.shown_cars = step("shown cars");
+        frame.context.steps.car_sounds_all = step("car sounds");
+        frame.context.steps.lay_skids = step("skids");
+        frame.context.steps.car_parts = step("car parts");
+        frame.context.steps.throw_mud_texels = [&](Session&, FrameContext&, blend::BlendList& list) -> Status {
+            drawn_position = frame.car_word<std::int32_t>(0, position);
+            EXPECT_EQ(list.size(), 1u);
+            if (std::string_view(failing) == "mud") return Error::bad_input("mud");
+            return ok();
+        };
+        const Status status = draw_race_frame(*frame.session, frame.context);
+        if (std::string_view(failing) == "none") {
+            EXPECT_TRUE(status.ok());
+        } else {
+            ASSERT_FALSE(status.ok()) << failing;
+            EXPECT_EQ(status.error().text, failing);
+        }
+        if (std::string_view(failing) != "shown cars" && std::string_view(failing) != "car sounds")
+            EXPECT_EQ(drawn_position, 101) << failing << ": the drawing saw the blended car";
+        EXPECT_TRUE(frame.cars() == fixed) << failing;
+        EXPECT_FALSE(frame_view::car_snapshot(*frame.session, 0).ok()) << failing;
+        EXPECT_EQ(frame.fraction, 1.0f) << "a fraction serves one frame";
+    }
+}
+
+TEST(RaceFrame, TheFrameFlagWordsHoldTheViewsOptionBits) {
+    struct Case {
+        std::uint32_t views;
+        std::uint32_t view2_on;
+        std::array<std::uint32_t, 4> words;
+    };
+    const Case cases[] = {
+        {2, 1, {0x41, 0x02, 0, 0}},  // the third and fourth are 0 whatever their cars hold
+        {2, 0, {0x41, 0, 0, 0}},
+        {3, 1, {0x41, 0x02, 0x10, 0}},
+        {4, 1, {0x41, 0x02, 0x10, 0x20}},
+    };
+    for (const Case& c : cases) {
+        test::RaceFrame frame{c.views, 8};
+        const std::uint32_t bits[] = {0x41, 0x02, 0x10, 0x20};
+        for (std::uint32_t car = 0; car < 4; ++car) frame.set_car<std::uint32_t>(car, option_bits_at, bits[car]);
+        {
+            auto view = frame.session->race.view.write();
+            view->set_u32(view_cell::view2_on, c.view2_on);
+            view->set_u32(view_cell::car_base, 0);
+        }
+        ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok());
+        auto hud = frame.session->frame.hud_state.read();
+        for (std::size_t v = 0; v < 4; ++v)
+            EXPECT_EQ(hud->u32(hud_state::view_option_bits + 4 * v), c.words[v]) << c.views << " views, word " << v;
+        EXPECT_EQ(hud->u32(hud_state::stage_bar), 0x40u);
+        EXPECT_EQ(frame.session->race.more_than_two_views, c.views > 2 ? 1 : 0);
+    }
+}
+
+TEST(RaceFrame, OneViewIsDrawnOnceDirectly) {
+    test::RaceFrame frame{1, 2};
+    std::vector<std::uint32_t> views;
+    frame.context.scene.draw_view_scene = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
+        views.push_back(work.view);
+        EXPECT_FALSE(work.worker_copy);
+        return SceneReport{true, 1, 77, false};
+    };
+    ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok());
+    EXPECT_EQ(views, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(frame.car_word<std::int32_t>(1, 3320), 77) << "the reported place is kept in the car's block";
+}
+
+}  // namespace
+}  // namespace zelk::race

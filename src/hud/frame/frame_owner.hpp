@@ -69,7 +69,7 @@ struct ViewSlot {
 };
 
 struct ScratchRecord {
-    draw_calls::DrawRecorder recorder;
+    draw_calls::DrawRecorder* recorder = nullptr;  // one of the frame's four recorders
     std::array<std::uint32_t, 3> screen_words{};
     std::uint8_t draw_mode = 0;
     // During a parted drawing the view's transforms take these twelve words for the merged ones.
@@ -83,6 +83,9 @@ inline constexpr std::size_t view_slot_count = 5;
 inline constexpr std::size_t overlay_slot = 4;
 
 struct FrameOwner {
+    // The frame's recorders (the draw calls' own, whose first one's recording the renderers
+    // draw), or ones of the owner's own when none are given.
+    std::unique_ptr<draw_calls::DrawRecorders> own_recorders;
     std::array<ScratchRecord, scratch_count> scratch;
     std::array<ViewSlot, view_slot_count> slots;
     std::array<std::uint32_t, 2> wanted_texture_slots{};
@@ -91,7 +94,7 @@ struct FrameOwner {
     std::uint32_t frame_word = 0;
     scene::MirrorInputs view_size;  // the view-size values the places are scaled with
 };
-std::unique_ptr<FrameOwner> new_frame_owner();
+std::unique_ptr<FrameOwner> new_frame_owner(draw_calls::DrawRecorders* recorders = nullptr);
 
 // The frame record: screen width, height and a third screen word.
 struct FrameRecord {

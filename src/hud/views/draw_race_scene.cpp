@@ -154,7 +154,7 @@ Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n
     Status result = drawn;
     if (result.ok()) result = keep_view_results(session, context, n, false);
     if (result.ok() && context.scene.after_drawing) result = context.scene.after_drawing(session, context, n, single);
-    main.recorder.snapshot.reset();
+    main.recorder->snapshot.reset();
     return result;
 }
 
@@ -173,8 +173,8 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
     PartsFlag parts_flag;
 
     ScratchRecord& main = owner.scratch[0];
-    const draw_calls::StateValues base_states = main.recorder.states.values;
-    const std::int32_t base_texture = main.recorder.states.texture;
+    const draw_calls::StateValues base_states = main.recorder->states.values;
+    const std::int32_t base_texture = main.recorder->states.texture;
     const MergedWords base = merged_words_of(*session.frame.view_transforms.read());
     sync::clear_early_slots();
     const std::uint16_t control = x87::control_word();
@@ -188,12 +188,12 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
     };
     std::vector<PartRun> runs(count);
     for (std::size_t d = 1; d < count; ++d) {
-        draw_calls::SharedStates& states = owner.scratch[d].recorder.states;
+        draw_calls::SharedStates& states = owner.scratch[d].recorder->states;
         states = {};
         states.values = base_states;
         states.texture = base_texture;
         states.marking = 1;
-        owner.scratch[d].recorder.drawing = {};
+        owner.scratch[d].recorder->drawing = {};
     }
     auto body = [&](std::size_t d) {
         x87::load_control_word(control);
@@ -230,14 +230,14 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
             continue;
         }
         if (frame.ok() && !run.result.ok()) frame = run.result;
-        join_part(main.recorder, owner.scratch[d].recorder);
+        join_part(*main.recorder, *owner.scratch[d].recorder);
         merge_words_back(session, run.transforms, base);
         if (frame.ok()) {
-            main.recorder.snapshot.reset();
+            main.recorder->snapshot.reset();
             frame = keep_entry_results(session, context, list, d);
         }
     }
-    main.recorder.snapshot.reset();
+    main.recorder->snapshot.reset();
     return frame;
 }
 

@@ -182,7 +182,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
             quad[i].u = far_word, quad[i].v = near_word;
         }
         slot.draw_info.write()->vertex_count = 4;
-        draw_calls::DrawRecorder& recorder = work.scratch.recorder;
+        draw_calls::DrawRecorder& recorder = *work.scratch.recorder;
         draw_calls::states::set_depth_always(recorder);
         draw_calls::states::note_fan(recorder, quad);
         draw_calls::states::set_depth(recorder, 1);

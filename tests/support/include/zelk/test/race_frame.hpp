@@ -19,14 +19,16 @@ namespace zelk::test {
 
 struct RaceFrame {
     std::unique_ptr<Session> session = session::build_session();
-    std::unique_ptr<race::FrameOwner> owner = race::new_frame_owner();
+    std::unique_ptr<race::FrameOwner> owner;
     race::FrameRecord frame;
     std::mutex records_lock;
     std::array<race::blend::CarRecord, blocks::car_count> records{};
     float fraction = 1.0f;
-    race::FrameContext context{*owner, frame};
+    race::FrameContext context;
 
-    explicit RaceFrame(std::uint32_t views = 1, std::uint32_t cars = 4) {
+    // The frame's recorders are the given ones (a drawing scene's), else the owner's own.
+    explicit RaceFrame(std::uint32_t views = 1, std::uint32_t cars = 4, draw_calls::DrawRecorders* recorders = nullptr)
+        : owner(race::new_frame_owner(recorders)), context(*owner, frame) {
         place_race_cars(*session, cars);
         context.blend_records.emplace(race::blend::BlendRecords{records_lock, records});
         context.blend_fraction = &fraction;

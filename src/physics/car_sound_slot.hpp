@@ -18,4 +18,8 @@ inline constexpr std::size_t sound_volume = 576;
 
 void car_sounds(CarImage car, std::int32_t sound, std::int32_t volume);
 
+// The hit sound of a contact: sound 225 at integer(50 x impulse) - 1, at most 64, for a car
+// whose sound slot is on; a volume below 1 cues nothing.
+void place_sound_e1(CarImage car, bool slot_on, float impulse);
+
 }  // namespace zelk::physics

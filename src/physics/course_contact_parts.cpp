@@ -5,6 +5,7 @@
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
+#include "physics/wall_contacts.hpp"
 
 namespace zelk::physics {
 
@@ -79,6 +80,10 @@ void add_course_contact_parts(StepParts& parts) {
     parts.contact_correction = judge_part;
     parts.check_velocity = limit_part;
     parts.restore_first_pass_motion = restore_part;
+    parts.clear_wheel_records = clear_crash_entries;
+    parts.crossed_edge = crossed_edge;
+    parts.wall_contacts = wall_contacts;
+    parts.ground_contact = ground_contact;
 }
 
 }  // namespace zelk::physics

@@ -23,7 +23,8 @@ inline StepParts without_course_contacts(StepParts parts) {
     for (StepPart* part : {&parts.feel_ground, &parts.landing_bookkeeping, &parts.probe_and_keep,
                            &parts.sound_cue_e5, &parts.sum_body_contacts, &parts.body_contacts_to_motion,
                            &parts.contact_motion_step, &parts.sum_wheel_contacts, &parts.wheel_contacts_to_motion,
-                           &parts.contact_correction, &parts.check_velocity, &parts.restore_first_pass_motion})
+                           &parts.contact_correction, &parts.check_velocity, &parts.restore_first_pass_motion,
+                           &parts.clear_wheel_records, &parts.crossed_edge, &parts.wall_contacts, &parts.ground_contact})
         *part = none;
     return parts;
 }

@@ -75,6 +75,7 @@ struct Session {
     InlineSection<sections::CrashRecord> crash_record;
     InlineSection<sections::ContactMatrix> contact_matrix;
     InlineSection<x87::Matrix4> turn_matrix;  // the body's turn of the step
+    InlineSection<std::array<float, 3>> contact_direction;  // the last push direction
     InlineSection<sections::ArithmeticTables> arithmetic_tables;
     InlineSection<sections::ForceReadouts> force_readouts;
     InlineSection<sections::LoadFactor> load_factor;

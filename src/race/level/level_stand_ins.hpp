@@ -1,6 +1,7 @@
-// The level-load steps of the stage map, fonts, marks, renderer set-up, lights and mud and the
-// closing norms: STAND-INs until their parts land, each succeeding with nothing done (the closing
-// steps write their trace lines), so a level load runs end to end.
+// The level-load steps of the stage map, fonts, marks, renderer set-up and mud and the closing
+// crash matrix, norms, split list, pace notes and stage bar: STAND-INs until their parts land,
+// each succeeding with nothing done (the closing steps write their trace lines), so a level load
+// runs end to end.
 #pragma once
 
 #include "race/level/loadlevel_init.hpp"
@@ -11,10 +12,9 @@ Status load_game_map(LevelLoad& load);
 Status load_game_fonts(LevelLoad& load);
 Status init_mark_step(LevelLoad& load);
 Status render_setup(LevelLoad& load);
-Status read_lights(LevelLoad& load);
 Status init_mud(LevelLoad& load);
-// The closing steps: getmatcrash, store norms, initcheckpoints, init pacenotes, initoverlay and
-// finis, traced.
+// The closing steps: getmatcrash, store norms, initcheckpoints, init pacenotes and initoverlay
+// traced, then the real closing step (race::finish_level_load).
 Status norms(LevelLoad& load);
 
 }  // namespace zelk::race::level_steps

@@ -1,6 +1,7 @@
 #include "race/level/level_steps.hpp"
 
 #include "owners/owners.hpp"
+#include "race/level/lights_data.hpp"
 #include "race/level/objects_step.hpp"
 #include "race/level/texture_levels.hpp"
 #include "scene/kind_records.hpp"
@@ -31,6 +32,10 @@ Status reload_video_plates(LevelLoad& load) {
 
 Status objects_step(LevelLoad& load) {
     return race::objects_step(load);
+}
+
+Status read_lights(LevelLoad& load) {
+    return load_lights_data(load.session);
 }
 
 Status set_colours(LevelLoad& load) {

@@ -1,5 +1,5 @@
 // The level-load steps that work on the scene: the kind records, the texture levels, the texture
-// catalogue, the video plates, the objects and the colour ramps.
+// catalogue, the video plates, the objects, the colour ramps and the lights data.
 #pragma once
 
 #include "race/level/loadlevel_init.hpp"
@@ -14,5 +14,6 @@ Status allocate_textures(LevelLoad& load);
 Status reload_video_plates(LevelLoad& load);
 Status objects_step(LevelLoad& load);
 Status set_colours(LevelLoad& load);
+Status read_lights(LevelLoad& load);
 
 }  // namespace zelk::race::level_steps

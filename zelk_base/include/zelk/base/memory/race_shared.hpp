@@ -30,6 +30,7 @@ inline constexpr std::size_t gearboxes = 1152;     // 8 words
 inline constexpr std::size_t car_count = 1520;
 inline constexpr std::size_t player_count = 1524;
 inline constexpr std::size_t local_car = 1536;     // the local player's car in a networked race
+inline constexpr std::size_t finish_object = 1972;  // 1 + the slot of object 122 (else 121), 0: none
 inline constexpr std::size_t stage_object = 1976;  // the object of object slot 64
 inline constexpr std::size_t colour_ramps_on = 1988;  // byte: the colour ramps follow the course's lamps
 inline constexpr std::size_t extra_plates = 1989;     // byte: the race asks for the extra plates

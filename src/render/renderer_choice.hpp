@@ -1,16 +1,43 @@
-// STAND-IN until the renderer core lands: the renderer kinds and the kept choice that the
-// renderer start reads. Only the software renderer runs; the screen services fall back to it.
+// The renderer the player asked for: the --renderer switch, then ZELK_RENDERER, then the
+// renderer option, each read as a renderer's name; a name that is none is logged and the next
+// source tried; with none left, the GPU backend. The kind the frame shell starts is kept apart.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zelk::render {
 
 enum class RendererKind : std::uint8_t { Gpu, Gl, Software };
+inline constexpr std::uint8_t not_a_renderer = 255;
 
 // "Gpu", "Gl", "Software".
 std::string_view kind_name(RendererKind kind);
+
+// The text trimmed of white space and lower-cased (ASCII letters): "gpu" 0, "gl" or "opengl" 1,
+// "software" 2; anything else, an empty text too, 255.
+std::uint8_t parse_renderer_name(std::string_view text);
+
+// Where the choice comes from.
+struct RendererSources {
+    std::optional<std::string> switch_value;  // --renderer, as the command line kept it
+    const char* environment = nullptr;        // ZELK_RENDERER
+    std::optional<std::string> setting;       // the renderer option
+};
+// The first source that names a renderer (empty and non-UTF-8 environment values are passed
+// over); each that names none is logged with "render: {source}: renderer `{value}` is not known
+// here (gpu, gl or software): the default order".
+RendererKind renderer_from_sources(const RendererSources& sources, const std::function<void(std::string_view)>& log);
+
+// The renderer option as the options apply it, under its own mutex.
+void set_renderer_setting(std::optional<std::string> value);
+std::optional<std::string> renderer_setting();
+
+// STAND-IN until the renderer start lands: the kind the frame shell starts and swaps to.
 RendererKind chosen_renderer();
 void choose_renderer(RendererKind kind);
 

@@ -34,8 +34,4 @@ std::uint8_t video::parse_encoder(std::string_view text) {
     return choose(text, {{"automatic", 0}, {"software", 1}}, 2);
 }
 
-std::uint8_t render::parse_renderer_name(std::string_view text) {
-    return choose(text, {{"gpu", 0}, {"gl", 1}, {"opengl", 1}, {"software", 2}}, 255);
-}
-
 }  // namespace zelk

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "fatal/refuse.hpp"
+#include "render/renderer_choice.hpp"
 #include "stand_ins/choice_words.hpp"
 #include "standalone/process_arguments.hpp"
 #include "system/command_line/switch_table.hpp"

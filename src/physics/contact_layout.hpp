@@ -58,7 +58,8 @@ inline constexpr std::size_t crash_weights = 868;      // 2 f32 that scale the c
 inline constexpr std::size_t hold_flag = 876;          // u32: the wheels are never stopped
 inline constexpr std::size_t axle_weight = 880;        // f32
 inline constexpr std::size_t pass_fields = 884;        // 3 words cleared by the crash step
-static_assert(pass_fields + 12 <= min_revs_front);
+inline constexpr std::size_t hit_push = 896;           // 3 words, cleared by a car collision
+static_assert(hit_push + 12 <= min_revs_front);
 // The crash entries: the first record's are the body records, the second's the wheel records.
 inline constexpr std::size_t first_crash_record = body_contacts;
 inline constexpr std::size_t second_crash_record = wheel_contacts;
@@ -70,4 +71,5 @@ namespace zelk::constants {
 inline constexpr std::size_t zero = 4052;          // 0.0: the length a normalising refuses
 inline constexpr std::size_t angle_factor = 4084;  // 1 / 2 pi
 inline constexpr std::size_t angle_scale = 4140;   // 4,096.0
+inline constexpr std::size_t bump_factor = 4152;   // 0.5: how hard two touching cars are pushed apart
 }  // namespace zelk::constants

@@ -1,6 +1,7 @@
 #include "physics/course_contact_parts.hpp"
 
 #include "physics/body_motion.hpp"
+#include "physics/car_collisions.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
@@ -84,6 +85,7 @@ void add_course_contact_parts(StepParts& parts) {
     parts.crossed_edge = crossed_edge;
     parts.wall_contacts = wall_contacts;
     parts.ground_contact = ground_contact;
+    parts.car_collisions = car_collisions;
 }
 
 }  // namespace zelk::physics

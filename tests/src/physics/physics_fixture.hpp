@@ -24,7 +24,8 @@ inline StepParts without_course_contacts(StepParts parts) {
                            &parts.sound_cue_e5, &parts.sum_body_contacts, &parts.body_contacts_to_motion,
                            &parts.contact_motion_step, &parts.sum_wheel_contacts, &parts.wheel_contacts_to_motion,
                            &parts.contact_correction, &parts.check_velocity, &parts.restore_first_pass_motion,
-                           &parts.clear_wheel_records, &parts.crossed_edge, &parts.wall_contacts, &parts.ground_contact})
+                           &parts.clear_wheel_records, &parts.crossed_edge, &parts.wall_contacts, &parts.ground_contact,
+                           &parts.car_collisions})
         *part = none;
     return parts;
 }

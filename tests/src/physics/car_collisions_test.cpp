@@ -1,0 +1,115 @@
+// The current car (car 0, level, at the origin) against car 1, level, a tenth higher and further
+// along z, and some way along x: which
+// corners count as inside, the put-backs, touched flags, blended speeds and the bump sound.
+#include <gtest/gtest.h>
+
+#include "physics/car_collisions.hpp"
+#include "physics/car_sound_slot.hpp"
+#include "physics/contact_layout.hpp"
+#include "physics_fixture.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+
+namespace zelk::physics::testing {
+namespace {
+
+namespace bs = race::blocks_store;
+
+class CarCollisions : public PhysicsTest {
+  protected:
+    // Car 1 at `gap` box units along x, with the driver byte given; the race in `mode`.
+    Status collide(float gap, std::uint8_t driver = 1, std::int32_t mode = mode_single) {
+        level_car();
+        set_game_mode(mode);
+        session().race.view.write()->set_u32(race::view_cell::car_count, 2);
+        {
+            auto store = bs::borrow_blocks_store_mut(session());
+            store->set_u32(bs::word_at(bs::car_places_word + 1), bs::car_handle(1));
+        }
+        {
+            auto cars = session::car_blocks_mut(session());
+            CarImage other(cars->data() + blocks::car_size);
+            other.clear();
+            other.set_u8(car::driver, driver);
+            for (std::size_t k = 0; k < 4; ++k) {
+                other.set_f32(car::orientation + 20 * k, 1.0f);
+                other.set_f32(car::collision_matrix + 20 * k, 1.0f);
+            }
+            other.set_i32(car::position, static_cast<std::int32_t>(gap * 65536.0f));
+            // A little higher and further along: level at one height (or one z) every corner lies
+            // on the other box's top or bottom (or end) face, which counts as outside.
+            other.set_i32(car::position + 4, 6554);
+            other.set_i32(car::position + 8, 6554);
+        }
+        work([](CarWork& w) {
+            w.record.set_u32(record::put_back_count, 0);
+            w.car.set_f32(car::velocity, 1.0f);
+            w.car.set_u8(car::touched, 0);
+        });
+        caller_.viewed_cars[0] = 1;
+        StepContext context{session(), caller_, default_parts()};
+        return car_collisions(context);
+    }
+    std::uint32_t put_backs() {
+        return work([](CarWork& w) { return w.record.u32(record::put_back_count); });
+    }
+    std::uint8_t other_touched() {
+        return bs::car_blocks_ref(session())->u8(blocks::car_size + car::touched);
+    }
+    CallerContext caller_;
+};
+
+TEST_F(CarCollisions, CornersStrictlyInsideTheOtherBoxCount) {
+    struct Case {
+        float gap;
+        std::uint8_t driver;
+        std::int32_t mode;
+        std::uint32_t put_backs;
+    };
+    const Case cases[] = {
+        {1.0f, 1, mode_single, 1},       // only the corner (0.9, 0.8, 1.8) lies inside
+        {1.0f, 1, mode_arcade, 1},
+        {1.0f, 1, mode_simulation, 0},   // other modes never collide
+        {1.0f, 1, mode_time_trial, 0},
+        {1.0f, 0, mode_single, 0},       // no driver: never tested
+        {1.9f, 1, mode_single, 0},
+        {1.79f, 1, mode_single, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(collide(c.gap, c.driver, c.mode).ok());
+        EXPECT_EQ(put_backs(), c.put_backs) << c.gap << " " << int(c.driver) << " " << c.mode;
+        EXPECT_EQ(other_touched(), c.put_backs != 0 ? 1 : 0) << c.gap;
+    }
+}
+
+TEST_F(CarCollisions, ATouchBlendsTheSpeedsAndCuesTheBump) {
+    ASSERT_TRUE(collide(1.0f).ok());
+    const float mine = work([](CarWork& w) { return w.car.f32(car::velocity); });
+    const float theirs = bs::car_blocks_ref(session())->f32(blocks::car_size + car::velocity);
+    // The blend brings the two speeds close.
+    EXPECT_LT(mine, 1.0f);
+    EXPECT_GT(theirs, 0.0f);
+    work([](CarWork& w) {
+        EXPECT_EQ(w.car.u8(car::touched), 1);
+        EXPECT_EQ(w.car.i32(car::sound_number), 225);
+        EXPECT_GT(w.car.i32(car::sound_volume), 0);
+    });
+}
+
+TEST_F(CarCollisions, RefusalsOfTheCarCountAndHandles) {
+    session().race.view.write()->set_u32(race::view_cell::car_count, 9);
+    StepContext context{session(), caller_, default_parts()};
+    Status refused = car_collisions(context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "more than eight cars (g_carBlocks' room)");
+    session().race.view.write()->set_u32(race::view_cell::car_count, 2);
+    {
+        auto store = bs::borrow_blocks_store_mut(session());
+        store->set_u32(bs::word_at(bs::car_places_word + 1), 0);
+    }
+    refused = car_collisions(context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a null car block");
+}
+
+}  // namespace
+}  // namespace zelk::physics::testing

@@ -23,9 +23,11 @@ for name in "${targets[@]}"; do
   work="$dir/work/$name" found="$dir/found/$name"
   mkdir -p "$work" "$found"
   echo "fuzz: $name for ${seconds}s"
-  # New inputs go to the work folder; the corpus in the tree is only read. A run of more than ten
-  # seconds on one input counts as a hang.
-  if ! "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # New inputs go to the work folder; the corpus in the tree is only read. One input running past
+  # 30 seconds counts as a hang: the sanitizers slow the readers some thirty times, so that is
+  # about a second of a plain build (the options file's leaf-by-leaf recovery of a large damaged
+  # file takes some 0.4 s there).
+  if ! "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
        -artifact_prefix="$found/" -print_final_stats=1 "$work" "$top/fuzz/corpus/$name" \
        >"$dir/work/$name.log" 2>&1; then
     failed+=("$name")

@@ -7,15 +7,17 @@
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/plain_buffer.hpp"
+#include "zelk/core/saves/slot_store.hpp"
 
 namespace zelk::logfile {
 
 inline constexpr std::uint32_t replay_slots = 100;
 inline constexpr std::uint32_t replay_rows_a_page = 20;
 
-// STAND-IN for the session's replay slot names, the menu stores' list position and the text
-// entry's line record, until those stores land.
-using ReplaySlotNames = PlainBuffer<replay_slots * 32>;
+// The saves store's replay names: the player's 100 slots, then the automatic replays' rows.
+using ReplaySlotNames = decltype(saves::SlotStore::replay_names);
+// STAND-IN for the menu stores' list position and the text entry's line record, until those
+// stores land.
 struct ReplayListPosition {
     std::uint32_t page = 0;
     std::uint32_t row = 1;  // 1-based

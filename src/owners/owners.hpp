@@ -290,6 +290,10 @@ struct EventStore {
     // larger value: none).
     std::uint32_t player_count = 1;
     std::uint32_t current_player = 0;
+    // The event's kind and the word after it (kind 14 with 15 races two players), and the flow
+    // store's split mode that the event runner takes into the race and back.
+    std::uint32_t event_kind = 0, kind_word = 0;
+    std::uint32_t split_mode = 0;
 };
 
 struct ScreensOwner {

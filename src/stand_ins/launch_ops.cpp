@@ -2,6 +2,7 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "fatal/refuse.hpp"
+#include "sound/requests.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk {
@@ -23,6 +24,8 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.stop_sounds = [&sounds] { return race::stop_sounds(sounds, {}); };
     ops.clear_race_sound_objects = ops.stop_sounds;
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
+    ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
+    ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
 }
 

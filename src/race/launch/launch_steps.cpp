@@ -102,8 +102,8 @@ Status rally::run_rally_step(LaunchContext& context, LaunchStep step) {
         case LaunchStep::SetUpRaceSoundObjects: return run_op(ops.set_up_race_sound_objects);
         case LaunchStep::SetUpRaceSounds: return run_op(ops.set_up_race_sounds);
         case LaunchStep::RaceFromMenu: return race_from_menu(context);
-        case LaunchStep::SetMenuScreenMode:
-        case LaunchStep::MenuScreenModeWithoutRace: return run_op(ops.set_menu_screen_mode);
+        case LaunchStep::SetMenuScreenMode: return run_op(ops.set_menu_screen_mode);
+        case LaunchStep::MenuScreenModeWithoutRace: return run_op(ops.menu_screen_mode_without_race);
         case LaunchStep::ClearRaceSoundObjects: return run_op(ops.clear_race_sound_objects);
         case LaunchStep::ApplySettings: return run_op(ops.apply_settings);
         case LaunchStep::SetUpEngine: return run_op(ops.set_up_engine);

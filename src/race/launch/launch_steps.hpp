@@ -3,6 +3,7 @@
 // Recoverable error inside it closes the race in order and goes on to the front end's.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -80,11 +81,40 @@ struct LaunchOps {
     std::uint32_t mipmapping = 0;
     // menu::report_recovery: logs the message and unwinds to the front end's recovery point.
     std::function<void(const std::string&)> report_recovery;
+
+    // The event runner's neighbours: the window's quit flag and the closing path (which ends the
+    // program), the tune stopped and waited for, the race screen mode, the menu screen mode of an
+    // event without a race, the end of the event, a racing player's results taken out of its slot
+    // into the player's record, the automatic replays' switch, the replay control word, the replay
+    // writer (false: it wrote nothing) and the command line's "--then quit" flag, taken and cleared.
+    std::function<bool()> window_closed;
+    std::function<void()> leave_on_close;
+    Op stop_tune, open_race_screen_mode, menu_screen_mode_without_race, end_event;
+    std::function<Status(std::uint32_t slot, PlayerRecord& record)> results_back;
+    std::function<bool()> auto_save_replays;
+    std::function<std::uint32_t()> replay_control;
+    std::function<Result<bool>(std::string_view game_path, const std::array<std::uint8_t, 32>& name)> write_replay;
+    std::function<bool()> take_then_quit;
+};
+
+// What the event runner puts beside the race state for the race's slots, held with the launch
+// context: which player drives in which slot (the input record's slot table), each slot's player
+// record and controls, the track's two words from the pack, the straight-on flag, the mode, and
+// whether one player of a several-player event races alone.
+struct RaceSlots {
+    std::array<std::uint32_t, 4> slot_players{};
+    std::array<PlayerRecord, 4> players{};
+    std::array<std::array<std::uint32_t, 8>, 4> controls{};  // `controller` to `strength`
+    std::array<std::uint32_t, 2> track_words{};
+    std::uint32_t straight_on = 0;
+    std::uint32_t mode = 0;
+    std::uint32_t one_of_several = 0;
 };
 
 struct LaunchContext {
     Owners& owners;
     LaunchOps ops;
+    RaceSlots slots{};
 };
 
 namespace rally {

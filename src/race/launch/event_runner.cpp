@@ -1,0 +1,218 @@
+#include "race/launch/event_runner.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "owners/access.hpp"
+#include "race/launch/headings.hpp"
+#include "saves/auto_slots.hpp"
+#include "saves/event_state_stand_in.hpp"
+#include "saves/local_time.hpp"
+#include "settings/default_names.hpp"
+#include "zelk/base/strings/string_table.hpp"
+#include "zelk/core/files/paths.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::race {
+
+namespace {
+
+namespace fe = state_cell;
+
+constexpr std::size_t pack_entries = 36;
+constexpr std::size_t pack_entry_size = 64;
+constexpr std::size_t controls_at = 44;  // `controller`, then seven more words to `strength`
+
+std::size_t state_word(std::uint32_t slot) {
+    return fe::race_records + std::size_t{slot} * fe::race_record_size;
+}
+
+std::size_t car_record(std::uint32_t slot) {
+    return fe::car_records + std::size_t{slot} * fe::car_record_size;
+}
+
+EventStore event_of(Owners& owners) {
+    return system::owner::read(owners.screens->events, [](const EventStore& e) { return e; });
+}
+
+void set_current_player(Owners& owners, std::uint32_t n) {
+    system::owner::write(owners.screens->events, [&](EventStore& e) { e.current_player = n; });
+}
+
+PlayerRecord player(Owners& owners, std::uint32_t n) {
+    return system::owner::read(owners.players->players.at(n), [](const PlayerRecord& r) { return r; });
+}
+
+// Player n into slot s, with the player's entry deciding whether the slot's car races.
+void fill_slot(LaunchContext& context, std::uint32_t n, std::uint32_t s) {
+    const PlayerRecord record = player(context.owners, n);
+    auto state = context.owners.session->race.state.write();
+    put_player(record, *state, context.slots, s);
+    if (record.u32(208) != 1) state->set_u32(state_word(s), 0);  // the player's `entry`
+}
+
+// The racing player's results out of slot s into player n's record.
+Status take_back(LaunchContext& context, std::uint32_t s, std::uint32_t n) {
+    if (n >= 4) return Error::bad_input("a player past the four");
+    PlayerRecord record = player(context.owners, n);
+    ZELK_TRY(run_op(context.ops.results_back, s, record));
+    system::owner::write(context.owners.players->players[n], [&](PlayerRecord& r) { r = record; });
+    return ok();
+}
+
+Status end_event(LaunchContext& context, const auto& step) {
+    const std::uint32_t split = context.owners.session->race.state.read()->u32(fe::split_mode_wanted);
+    system::owner::write(context.owners.screens->events, [&](EventStore& e) { e.split_mode = split; });
+    ZELK_TRY(run_op(context.ops.end_event));
+    return step(LaunchStep::PlayTune3);
+}
+
+Status save_auto_replay(LaunchContext& context) {
+    Owners& owners = context.owners;
+    const LaunchOps& ops = context.ops;
+    if (!ops.auto_save_replays || !ops.auto_save_replays() || context.slots.one_of_several == 1) return ok();
+    if (!ops.replay_control || ops.replay_control() != 1) return ok();
+    {
+        const auto state = owners.session->race.state.read();
+        if (state->u32(state_word(0)) != slot_racing || state->u32(state_word(0) + 4) != slot_racing) return ok();
+    }
+    const auto files = ZELK_TRY(saves::auto_slots::list_auto_files(false));
+    std::vector<saves::auto_slots::SlotKey> keys;
+    for (const auto& file : files) keys.push_back({file.present, file.time});
+    const std::uint32_t number = saves::auto_slots::choose_slot(keys);
+    const saves::NameRecord name = ZELK_TRY(saves::auto_slots::auto_save_name(
+        menu::state_store::auto_name_sources(owners), os::packed(os::local_time()), menu::state_store::save_head(owners)));
+    const bool written =
+        ops.write_replay ? ZELK_TRY(ops.write_replay(files::paths::auto_file_name(false, number), name)) : false;
+    if (!written) logfile::write_program_line(fmt::format("saves: the auto replay {} was not written", number));
+    std::string default_text;
+    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, default_text,
+                                        settings::replay_default_text));
+    return saves::auto_slots::refresh_replay_rows(owners.saves->slots, default_text);
+}
+
+}  // namespace
+
+void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n) {
+    constexpr std::size_t car_kinds[] = {fe::car_kind_1, fe::car_kind_2, fe::car_kind_3, fe::car_kind_4};
+    state.set_u32(car_kinds[n], record.u32(8));  // `car_number`
+    // `setup_tyre` to `setup_gear_ratio` into the car record's words 36..41.
+    for (std::size_t k = 0; k < 6; ++k) state.set_u32(car_record(n) + (36 + k) * 4, record.u32(268 + k * 4));
+    for (std::size_t k = 0; k < 8; ++k) slots.controls[n][k] = record.u32(controls_at + k * 4);
+    slots.players[n] = record;
+}
+
+Result<std::array<std::uint32_t, 2>> track_words(std::span<const std::uint8_t> pack, std::uint32_t track) {
+    for (std::size_t e = 0; e < pack_entries; ++e) {
+        const std::size_t at = e * pack_entry_size;
+        if (at + pack_entry_size > pack.size()) break;
+        auto word = [&](std::size_t offset) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, pack.data() + at + offset, 4);
+            return value;
+        };
+        if (e > 0 && word(16) == 0xFFFFFFFFu) return Error::fatal(unknown_track_code, "Unknown Morva TrakNum");
+        if (word(52) == track) return std::array<std::uint32_t, 2>{word(44), word(48)};
+    }
+    return Error::bad_input("a track past the pack");
+}
+
+std::uint32_t racing_players(const EventStore& event) {
+    if (event.event_kind == 1) return std::clamp<std::uint32_t>(event.player_count, 2, 4);
+    if (event.event_kind == 4 || event.event_kind == 9 || (event.event_kind == 14 && event.kind_word == 15)) return 2;
+    return 1;
+}
+
+Status launch_single_rally(LaunchContext& context, std::uint32_t straight_on, std::uint32_t mode) {
+    Owners& owners = context.owners;
+    const LaunchOps& ops = context.ops;
+    Session& session = *owners.session;
+    auto step = [&](LaunchStep s) {
+        LaunchContext copy = context;
+        return rally::run_rally_step(copy, s);
+    };
+
+    if (event_of(owners).current_player >= 4) return Error::bad_input("a player past the four");
+    if (ops.window_closed && ops.window_closed()) {
+        if (ops.leave_on_close) ops.leave_on_close();
+        return ok();
+    }
+    if (mode == 3) ZELK_TRY(step(LaunchStep::CopyRallyTimes));
+    context.slots.straight_on = straight_on;
+    context.slots.mode = mode;
+    {
+        auto state = session.race.state.write();
+        for (std::uint32_t s : {0u, 1u}) {
+            state->set_u32(state_word(s), slot_racing);
+            state->set_u32(state_word(s) + 4, 0);
+        }
+        state->set_u32(fe::players_wanted, 1);
+        state->set_u32(fe::split_mode_wanted, 0);
+    }
+    ZELK_TRY(run_op(ops.stop_tune));
+    ZELK_TRY(run_op(ops.open_race_screen_mode));
+    ZELK_TRY(step(LaunchStep::ShowLoadingPicture));
+    const std::uint32_t track = session.race.state.read()->u32(fe::track);
+    context.slots.track_words = ZELK_TRY(system::owner::read(
+        owners.system->stage_tables, [&](const StageTables& tables) { return track_words(tables.track_pack, track); }));
+    {
+        const PlayerRecord second = player(owners, 1);
+        for (std::size_t k = 0; k < 8; ++k) context.slots.controls[1][k] = second.u32(controls_at + k * 4);
+    }
+
+    const EventStore event = event_of(owners);
+    const std::uint32_t count = racing_players(event);
+    bool raced = true;
+    if (count > 1) {
+        {
+            auto state = session.race.state.write();
+            state->set_u32(fe::split_mode_wanted, event.split_mode);
+            state->set_u32(fe::players_wanted, count);
+        }
+        set_current_player(owners, 0);
+        for (std::uint32_t s = 1; s < count; ++s) fill_slot(context, s, s);
+        fill_slot(context, 0, 0);
+    } else if (player(owners, event.current_player).u32(208) == 1) {
+        fill_slot(context, event.current_player, 0);
+    } else {
+        raced = false;
+        session.race.state.write()->set_u32(state_word(0), 0);
+        ZELK_TRY(step(LaunchStep::MenuScreenModeWithoutRace));
+        ZELK_TRY(end_event(context, step));
+    }
+
+    if (raced) {
+        const std::uint32_t current = event_of(owners).current_player;
+        context.slots.slot_players = {current, 1, count > 2 ? 2u : 0u, count > 2 ? 3u : 0u};
+        context.slots.one_of_several = count == 1 && event.player_count > 1 ? 1 : 0;
+        for (LaunchStep s : {LaunchStep::SetUpRaceSoundObjects, LaunchStep::SetUpRaceSounds, LaunchStep::RaceFromMenu,
+                             LaunchStep::StopMusic, LaunchStep::SetMenuScreenMode})
+            ZELK_TRY(step(s));
+        if (straight_on != 1) ZELK_TRY(step(LaunchStep::ShowLoadingPicture));
+        ZELK_TRY(step(LaunchStep::ClearRaceSoundObjects));
+        ZELK_TRY(step(LaunchStep::ApplySettings));
+
+        if (count > 1) {
+            for (std::uint32_t s = 1; s < count; ++s) ZELK_TRY(take_back(context, s, s));
+            set_current_player(owners, 0);
+        }
+        ZELK_TRY(take_back(context, 0, event_of(owners).current_player));
+        if (straight_on != 1) {
+            for (LaunchStep s : {LaunchStep::SetUpEngine, LaunchStep::SetUpFrontEndScene, LaunchStep::SetUpEngine})
+                ZELK_TRY(step(s));
+        }
+        ZELK_TRY(step(LaunchStep::TakeKey));
+        ZELK_TRY(end_event(context, step));
+    }
+
+    ZELK_TRY(save_auto_replay(context));
+    if (ops.take_then_quit && ops.take_then_quit()) {
+        logfile::write_program_line("menu::launch: the race is over; leaving (--then quit)");
+        if (ops.leave_on_close) ops.leave_on_close();
+    }
+    return ok();
+}
+
+}  // namespace zelk::race

@@ -1,0 +1,33 @@
+// One stage of an event run from the menus: the event's players put into the race's slots, the
+// launch steps run around the race, each racing player's results taken back, the front end brought
+// back, the automatic replay saved when asked for, and the program left after "--then quit".
+#pragma once
+
+#include <cstdint>
+
+#include "race/launch/launch_steps.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::race {
+
+inline constexpr std::uint32_t unknown_track_code = 0x80739281;
+inline constexpr std::uint32_t slot_racing = 2;
+
+// A player's race words into slot n: the car number as the slot's car kind, the set-up words into
+// the slot's car record, the controls (`controller` to `strength`) and the whole record kept with
+// the slots.
+void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n);
+
+// The track's two words from the pack, by the race state's track: entry 0 is compared at once,
+// from entry 1 an end mark (-1 at byte 16) ends the search (Fatal 0x80739281 "Unknown Morva
+// TrakNum"); none of the 36 entries matching is "a track past the pack".
+Result<std::array<std::uint32_t, 2>> track_words(std::span<const std::uint8_t> pack, std::uint32_t track);
+
+// The players the event races: kind 1 its player count within 2..4; kinds 4 and 9, and 14 with
+// the word 15 after it, two; any other kind one (the event's current player).
+std::uint32_t racing_players(const EventStore& event);
+
+// Runs the stage (mode 3 copies the rally times first; straight_on 1: no front end at once).
+Status launch_single_rally(LaunchContext& context, std::uint32_t straight_on, std::uint32_t mode);
+
+}  // namespace zelk::race

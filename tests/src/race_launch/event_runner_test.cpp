@@ -1,0 +1,194 @@
+// The event runner over scripted neighbours: which players race, the road without a race, the
+// track pack's search, the automatic replay's conditions, the closed window and "--then quit".
+#include "race/launch/event_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "launch_fixture.hpp"
+#include "owners/access.hpp"
+#include "race/launch/settings_copy.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk {
+namespace {
+
+using race::LaunchStep;
+
+class EventRunner : public test::LaunchTest {
+  protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        auto record = [this](std::string name) {
+            return [this, name] {
+                calls.push_back(name);
+                return ok();
+            };
+        };
+        race::LaunchOps& ops = context.ops;
+        ops.stop_tune = record("stop_tune");
+        ops.show_loading_picture = record("show_loading_picture");
+        ops.set_up_race_sound_objects = record("set_up_race_sound_objects");
+        ops.menu_screen_mode_without_race = record("menu_screen_mode_without_race");
+        ops.end_event = record("end_event");
+        ops.play_tune_3 = record("play_tune_3");
+        ops.results_back = [this](std::uint32_t slot, PlayerRecord& player) {
+            backs.push_back(slot);
+            player.set_u32(136, 1000 + slot);  // the player's `time`
+            return ok();
+        };
+        ops.leave_on_close = [this] { calls.push_back("leave_on_close"); };
+        for (std::uint32_t n = 0; n < 4; ++n) set_player(n, 1);
+    }
+    void set_player(std::uint32_t n, std::uint32_t entry) {
+        system::owner::write(owners->players->players[n], [&](PlayerRecord& r) {
+            r.set_u32(208, entry);
+            r.set_u32(8, 20 + n);        // `car_number`
+            r.set_u32(44, 100 + n);      // `controller`
+            r.set_u32(268, 3);           // `setup_tyre`
+        });
+    }
+    void set_event(std::uint32_t kind, std::uint32_t count, std::uint32_t current = 0) {
+        system::owner::write(owners->screens->events, [&](EventStore& e) {
+            e.event_kind = kind;
+            e.player_count = count;
+            e.current_player = current;
+            e.split_mode = 1;
+        });
+    }
+    std::uint32_t state(std::size_t at) { return owners->session->race.state.read()->u32(at); }
+    std::uint32_t slot_state(std::uint32_t slot) {
+        return state(race::state_cell::race_records + slot * race::state_cell::race_record_size);
+    }
+    std::vector<std::uint32_t> backs;
+};
+
+TEST(RacingPlayers, TheEventKindSaysHowManyRace) {
+    struct Case {
+        std::uint32_t kind, count, word, racing;
+    } cases[] = {{1, 1, 0, 2}, {1, 3, 0, 3}, {1, 5, 0, 4}, {4, 1, 0, 2}, {9, 3, 0, 2},
+                 {14, 1, 15, 2}, {14, 4, 0, 1}, {0, 4, 0, 1}, {2, 2, 15, 1}};
+    for (const Case& c : cases) {
+        EventStore event;
+        event.event_kind = c.kind;
+        event.player_count = c.count;
+        event.kind_word = c.word;
+        EXPECT_EQ(race::racing_players(event), c.racing) << c.kind << " " << c.count;
+    }
+}
+
+TEST(TrackPack, TheTrackIsSearchedUpToAnEndMark) {
+    std::vector<std::uint8_t> pack(36 * 64, 0);
+    auto put = [&](std::size_t entry, std::size_t at, std::uint32_t value) {
+        std::memcpy(pack.data() + entry * 64 + at, &value, 4);
+    };
+    for (std::size_t e = 0; e < 36; ++e) put(e, 52, 100 + static_cast<std::uint32_t>(e));
+    put(3, 44, 7);
+    put(3, 48, 8);
+    EXPECT_EQ(*race::track_words(pack, 103), (std::array<std::uint32_t, 2>{7, 8}));
+    EXPECT_EQ(race::track_words(pack, 999).error().text, "a track past the pack");
+    // An end mark on entry 0 is not looked at; from entry 1 on it ends the search.
+    put(0, 16, 0xFFFFFFFFu);
+    EXPECT_TRUE(race::track_words(pack, 100).ok());
+    put(2, 16, 0xFFFFFFFFu);
+    const auto unknown = race::track_words(pack, 103);
+    EXPECT_EQ(unknown.error().kind, ErrorKind::Fatal);
+    EXPECT_EQ(unknown.error().code, race::unknown_track_code);
+    EXPECT_EQ(unknown.error().text, "Unknown Morva TrakNum");
+}
+
+TEST_F(EventRunner, KindOneWithOnePlayerRacesTwo) {
+    set_event(1, 1, 1);
+    const Status run = race::launch_single_rally(context, 0, 0);
+    ASSERT_TRUE(run) << debug_form(run.error());
+    EXPECT_EQ(calls_of("race_loop"), 1u);
+    // Before the race, inside its initialisation and after it.
+    EXPECT_EQ(calls_of("show_loading_picture"), 3u);
+    EXPECT_EQ(calls_of("set_up_engine"), 2u);
+    // Slot 1 is player 2, slot 0 the current player, now 0; results go back in that order.
+    EXPECT_EQ(backs, (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(context.slots.slot_players[0], 0u);
+    EXPECT_EQ(context.slots.slot_players[1], 1u);
+    EXPECT_EQ(context.slots.controls[1][0], 101u);
+    EXPECT_EQ(state(race::state_cell::car_kind_2), 21u);
+    EXPECT_EQ(state(race::state_cell::car_records + race::state_cell::car_record_size + 36 * 4), 3u);
+    EXPECT_EQ(state(race::state_cell::players_wanted), 2u);
+    EXPECT_EQ(state(race::state_cell::split_mode_wanted), 1u);
+    EXPECT_EQ(system::owner::read(owners->players->players[1], [](const PlayerRecord& r) { return r.u32(136); }),
+              1001u);
+    EXPECT_EQ(calls.back(), "play_tune_3");
+}
+
+TEST_F(EventRunner, ASinglePathPlayerNotRunningRacesNothing) {
+    set_event(0, 2, 1);
+    set_player(1, 2);
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    EXPECT_EQ(calls_of("race_loop"), 0u);
+    EXPECT_TRUE(backs.empty());
+    EXPECT_EQ(slot_state(0), 0u);
+    const std::vector<std::string> tail(calls.end() - 3, calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"menu_screen_mode_without_race", "end_event", "play_tune_3"}));
+    // The race state's split mode (0 on the single path) went back to the flow store.
+    EXPECT_EQ(system::owner::read(owners->screens->events, [](const EventStore& e) { return e.split_mode; }), 0u);
+}
+
+TEST_F(EventRunner, StraightOnShowsTheLoadingPictureOnceAndNoFrontEnd) {
+    set_event(0, 1);
+    ASSERT_TRUE(race::launch_single_rally(context, 1, 0));
+    EXPECT_EQ(calls_of("show_loading_picture"), 2u);  // none after the race
+    EXPECT_EQ(calls_of("set_up_engine"), 0u);
+    EXPECT_EQ(calls_of("take_key"), 1u);
+    EXPECT_EQ(backs, (std::vector<std::uint32_t>{0}));
+}
+
+TEST_F(EventRunner, APlayerPastTheFourAndAClosedWindowRunNoStep) {
+    set_event(0, 1, 4);
+    EXPECT_EQ(race::launch_single_rally(context, 0, 0).error().text, "a player past the four");
+    set_event(0, 1, 0);
+    context.ops.window_closed = [] { return true; };
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 3));
+    EXPECT_EQ(calls, (std::vector<std::string>{"leave_on_close"}));
+}
+
+TEST_F(EventRunner, ThenQuitLeavesOnceAfterTheRace) {
+    std::atomic<bool> then_quit{true};
+    context.ops.take_then_quit = [&] { return then_quit.exchange(false); };
+    set_event(0, 1);
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    EXPECT_EQ(calls_of("leave_on_close"), 1u);
+    std::size_t lines = 0;
+    for (const std::string& line : program_log.lines())
+        lines += line == "menu::launch: the race is over; leaving (--then quit)";
+    EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
+    std::vector<std::string> written;
+    context.ops.auto_save_replays = [] { return true; };
+    context.ops.replay_control = [] { return 1u; };
+    context.ops.write_replay = [&](std::string_view path, const std::array<std::uint8_t, 32>&) -> Result<bool> {
+        written.emplace_back(path);
+        return written.size() == 1;
+    };
+    // The race leaves slot 0's state word and the word after it at 2.
+    context.ops.race_loop = [this] {
+        session::car_blocks_mut(*owners->session)->set_u64(race::settings_copy::car::carried, 0x0000000200000002ull);
+        return ok();
+    };
+    set_event(0, 1);
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    EXPECT_EQ(written, (std::vector<std::string>{"savedata\\replay\\auto0", "savedata\\replay\\auto0"}));
+    bool told = false;
+    for (const std::string& line : program_log.lines()) told |= line == "saves: the auto replay 0 was not written";
+    EXPECT_TRUE(told);
+    // One player of a two-player event racing alone: no replay.
+    set_event(0, 2);
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    EXPECT_EQ(written.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zelk

@@ -7,12 +7,6 @@
 
 #include "owners/access.hpp"
 #include "race/launch/headings.hpp"
-#include "saves/auto_slots.hpp"
-#include "saves/event_state_stand_in.hpp"
-#include "saves/local_time.hpp"
-#include "settings/default_names.hpp"
-#include "zelk/base/strings/string_table.hpp"
-#include "zelk/core/files/paths.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::race {
@@ -69,28 +63,17 @@ Status end_event(LaunchContext& context, const auto& step) {
     return step(LaunchStep::PlayTune3);
 }
 
+// The automatic replay, saved when the switch is on, the race was not one player's of a
+// several-player event, the replay control word is 1 and slot 0's two state words are 2.
 Status save_auto_replay(LaunchContext& context) {
-    Owners& owners = context.owners;
     const LaunchOps& ops = context.ops;
     if (!ops.auto_save_replays || !ops.auto_save_replays() || context.slots.one_of_several == 1) return ok();
     if (!ops.replay_control || ops.replay_control() != 1) return ok();
     {
-        const auto state = owners.session->race.state.read();
+        const auto state = context.owners.session->race.state.read();
         if (state->u32(state_word(0)) != slot_racing || state->u32(state_word(0) + 4) != slot_racing) return ok();
     }
-    const auto files = ZELK_TRY(saves::auto_slots::list_auto_files(false));
-    std::vector<saves::auto_slots::SlotKey> keys;
-    for (const auto& file : files) keys.push_back({file.present, file.time});
-    const std::uint32_t number = saves::auto_slots::choose_slot(keys);
-    const saves::NameRecord name = ZELK_TRY(saves::auto_slots::auto_save_name(
-        menu::state_store::auto_name_sources(owners), os::packed(os::local_time()), menu::state_store::save_head(owners)));
-    const bool written =
-        ops.write_replay ? ZELK_TRY(ops.write_replay(files::paths::auto_file_name(false, number), name)) : false;
-    if (!written) logfile::write_program_line(fmt::format("saves: the auto replay {} was not written", number));
-    std::string default_text;
-    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, default_text,
-                                        settings::replay_default_text));
-    return saves::auto_slots::refresh_replay_rows(owners.saves->slots, default_text);
+    return run_op(ops.save_auto_replay);
 }
 
 }  // namespace

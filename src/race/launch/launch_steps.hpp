@@ -85,15 +85,15 @@ struct LaunchOps {
     // The event runner's neighbours: the window's quit flag and the closing path (which ends the
     // program), the tune stopped and waited for, the race screen mode, the menu screen mode of an
     // event without a race, the end of the event, a racing player's results taken out of its slot
-    // into the player's record, the automatic replays' switch, the replay control word, the replay
-    // writer (false: it wrote nothing) and the command line's "--then quit" flag, taken and cleared.
+    // into the player's record, the automatic replays' switch, the replay control word, the saving
+    // of the automatic replay (saves::save_auto_replay with the replay writer) and the command
+    // line's "--then quit" flag, taken and cleared.
     std::function<bool()> window_closed;
     std::function<void()> leave_on_close;
-    Op stop_tune, open_race_screen_mode, menu_screen_mode_without_race, end_event;
+    Op stop_tune, open_race_screen_mode, menu_screen_mode_without_race, end_event, save_auto_replay;
     std::function<Status(std::uint32_t slot, PlayerRecord& record)> results_back;
     std::function<bool()> auto_save_replays;
     std::function<std::uint32_t()> replay_control;
-    std::function<Result<bool>(std::string_view game_path, const std::array<std::uint8_t, 32>& name)> write_replay;
     std::function<bool()> take_then_quit;
 };
 

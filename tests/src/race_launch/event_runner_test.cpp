@@ -8,6 +8,7 @@
 
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
+#include "saves/auto_replay.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -168,9 +169,13 @@ TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
     std::vector<std::string> written;
     context.ops.auto_save_replays = [] { return true; };
     context.ops.replay_control = [] { return 1u; };
-    context.ops.write_replay = [&](std::string_view path, const std::array<std::uint8_t, 32>&) -> Result<bool> {
+    saves::WriteReplay write = [&](std::string_view path, const saves::NameRecord&) -> Result<bool> {
         written.emplace_back(path);
         return written.size() == 1;
+    };
+    context.ops.save_auto_replay = [&]() -> Status {
+        ZELK_TRY(saves::save_auto_replay(*owners, write));
+        return ok();
     };
     // The race leaves slot 0's state word and the word after it at 2.
     context.ops.race_loop = [this] {

@@ -324,6 +324,15 @@ inline constexpr std::size_t driver_record_size = 148;
 inline constexpr std::size_t drivers_table_size = owners::driver_count * driver_record_size + 4;
 using DriversTable = Image<drivers_table_size>;
 
+// The cheats store's four words: the pending flag, the kept shown-car index, the cheat bits (bit n:
+// cheat n on) and the start word.
+struct CheatWords {
+    std::uint32_t pending = 0;
+    std::uint32_t kept_shown_car = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t start_word = 0;
+};
+
 struct PlayersOwner {
     std::array<Flagged<PlayerRecord>, 4> players;
     std::array<std::array<std::uint8_t, 120>, owners::car_count> cars{};
@@ -334,6 +343,7 @@ struct PlayersOwner {
     std::uint32_t state = 0;
     std::uint32_t flags = 0;
     NameStore names;
+    Flagged<CheatWords> cheats;
     std::array<char, 64> computer_name{};
     // What loading a language sets for the players: their keyboard layout behind its mutex,
     // their locale values, and the font word the font building reads.

@@ -15,6 +15,7 @@
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "run_entry/run_steps.hpp"
+#include "saves/delete_saved_data.hpp"
 #include "shell/dialog/game_dialog_port.hpp"
 #include "standalone/crash.hpp"
 #include "standalone/end.hpp"
@@ -122,6 +123,8 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     const bool log_open = logfile::open_program_log(log_path);
     host_hooks::install({logfile::write_program_line, fatal::refuse});
     program_log::install(logfile::write_program_line);
+    // A deletion the player asked for runs on the way out, once nothing is saved any more.
+    saves::install_saved_data_deleter();
     if (auto line = run_entry::sharing_line(switches.instance, copy)) logfile::write_program_line(*line);
     // The 2D switches (ZELK_2D_CHECK, ZELK_QUAD_CHECK, ZELK_2D_QUADS) are read here, once for the run.
     (void)gfx::draw2d::switches();

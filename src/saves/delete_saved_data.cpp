@@ -9,6 +9,7 @@
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "files/paths/list_folder.hpp"
+#include "standalone/end.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -85,6 +86,10 @@ std::uint64_t delete_saved_data_for(std::optional<std::uint32_t> instance) {
     logfile::write_program_line(fmt::format(
         "saves: all saved data deleted ({} files removed, {} could not be)", counts.removed, counts.failed));
     return counts.failed;
+}
+
+void install_saved_data_deleter() {
+    standalone::set_saved_data_deleter([] { (void)delete_saved_data(); });
 }
 
 }  // namespace zelk::saves

@@ -32,4 +32,7 @@ std::uint64_t delete_saved_data();
 // The same for a given instance number (none: no instance).
 std::uint64_t delete_saved_data_for(std::optional<std::uint32_t> instance);
 
+// Makes the program's exit run delete_saved_data when the player asked for it in this run.
+void install_saved_data_deleter();
+
 }  // namespace zelk::saves

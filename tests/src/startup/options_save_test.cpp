@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "language_folder.hpp"
+#include "saves/delete_saved_data.hpp"
 #include "saves/local_time.hpp"
+#include "system/main_loop.hpp"
 #include "saves/options_file.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
@@ -111,6 +113,35 @@ TEST_F(OptionsSave, NothingIsSavedOnceTheSavedDataIsWiped) {
     };
     EXPECT_EXIT(wiped(), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(exists("var/zelk.toml"));
+}
+
+// The exit after a yes to "delete all saved data": the closing path saves nothing, and the exit
+// empties var (but for the installation's files and the game log) and savedata (down to its
+// folders), told in one log line.
+TEST_F(OptionsSave, TheExitDeletesTheSavedDataAndNothingIsSavedBeforeIt) {
+    make_live();
+    dir.write("var/TOV.ZOG", "install state");
+    dir.write("var/logfile.txt", "log");
+    dir.write("var/install.cfg", "cfg");
+    dir.write("var/hst.dat", "times");
+    dir.write("var/sub/x", "x");
+    dir.write("savedata/savegame/svgame00", "game");
+    dir.write("savedata/note", "n");
+    test::ProgramLog log;
+    const auto close_after_wipe = [this] {
+        saves::install_saved_data_deleter();
+        standalone::set_saved_data_deleted();
+        system::leave_on_close(owners);
+    };
+    EXPECT_EXIT(close_after_wipe(), ::testing::ExitedWithCode(0), "");
+    for (const char* kept : {"var/TOV.ZOG", "var/logfile.txt", "var/install.cfg", "savedata/savegame"})
+        EXPECT_TRUE(exists(kept)) << kept;
+    for (const char* gone : {"var/hst.dat", "var/sub", "var/zelk.toml", "savedata/savegame/svgame00", "savedata/note"})
+        EXPECT_FALSE(exists(gone)) << gone;
+    const auto lines = log.lines();
+    // The keep file of the folder fixture, hst.dat, sub/x, svgame00 and note: five files.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "saves: all saved data deleted (5 files removed, 0 could not be)"),
+              lines.end());
 }
 
 TEST(OptionsFileError, TextsAndKinds) {

@@ -1,0 +1,117 @@
+// The player settings actions on the current player's record, and the cheats store's bits and
+// time codes over the owners.
+#include "game_data/player_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game_data/cheats_store.hpp"
+#include "game_data/players_store.hpp"
+#include "owners/access.hpp"
+#include "zelk/base/memory/session_fields.hpp"
+
+namespace zelk {
+namespace {
+
+using player_settings::Action;
+using player_settings::Setting;
+
+Owners& owners() {
+    static Owners& built = build_owners();
+    return built;
+}
+
+void set_current(std::uint32_t player) {
+    system::owner::write(owners().screens->events, [&](EventStore& e) { e.current_player = player; });
+}
+
+TEST(PlayerSettings, OneFieldStepsAsItsRuleSays) {
+    struct Case {
+        Action action;
+        Setting setting;
+        bool up;
+        std::size_t field;
+        std::uint32_t before, after;
+    } cases[] = {
+        {Action::StepSetting, Setting::RaceNumber, true, player_field::race_number, 90, 1},
+        {Action::StepSetting, Setting::RaceNumber, true, player_field::race_number, 89, 90},
+        {Action::StepSetting, Setting::RaceNumber, false, player_field::race_number, 1, 90},
+        {Action::StepSetting, Setting::RaceNumber, false, player_field::race_number, 0, 90},
+        {Action::StepSetting, Setting::Nationality, true, player_field::nationality, 39, 0},
+        {Action::StepSetting, Setting::Nationality, false, player_field::nationality, 0, 39},
+        {Action::StepSetting, Setting::View, true, player_field::view, 6, 0},
+        {Action::StepSetting, Setting::SecondView, false, player_field::second_view, 0, 4},
+        {Action::StepSetting, Setting::Sensitivity, true, player_field::controller_sensitivity, 100, 100},
+        {Action::RaiseStrength, Setting::Nationality, true, 0x48, 95, 105},
+        {Action::RaiseStrength, Setting::Nationality, true, 0x48, 100, 100},
+        {Action::LowerStrength, Setting::Nationality, true, 0x48, 0, 0},
+        {Action::LowerStrength, Setting::Nationality, true, 0x48, 30, 20},
+        {Action::LowerSensitivity, Setting::Nationality, true, player_field::controller_sensitivity, 1, 0},
+        {Action::LowerSensitivity, Setting::Nationality, true, player_field::controller_sensitivity, 0, 0},
+        {Action::RaiseSensitivity, Setting::Nationality, true, player_field::controller_sensitivity, 7, 8},
+        {Action::Toggle, Setting::MetricUnits, false, player_field::metric_units, 2, 3},
+        {Action::Toggle, Setting::PaceNotes, true, 0x174, 1, 0},
+        {Action::StepSetting, Setting::MapArea, false, 0x158, 0, 1},
+        {Action::FlipCodriver, Setting::Nationality, true, 0x154, 0x101, 0x100},
+    };
+    set_current(2);
+    for (const Case& c : cases) {
+        PlayerRecord record = players_store::record(owners(), 2);
+        record.set_u32(c.field, c.before);
+        record.set_u32(player_field::time, 777);  // a neighbour that must stay
+        players_store::set_record(owners(), 2, record);
+        ASSERT_TRUE(player_settings::act(owners(), c.action, c.setting, c.up));
+        const PlayerRecord after = players_store::record(owners(), 2);
+        EXPECT_EQ(after.u32(c.field), c.after) << static_cast<int>(c.action) << "/" << static_cast<int>(c.setting)
+                                               << " from " << c.before;
+        EXPECT_EQ(after.u32(player_field::time), 777u);
+    }
+    EXPECT_EQ(player_settings::step_volume(64, true), 64u);
+    EXPECT_EQ(player_settings::step_volume(0, false), 0u);
+    EXPECT_EQ(player_settings::step_volume(10, false), 9u);
+
+    set_current(4);
+    EXPECT_EQ(player_settings::act(owners(), Action::Toggle, Setting::View).error(),
+              Error::bad_input("no current player"));
+    EXPECT_EQ(player_settings::act(owners(), Action::RaiseStrength).error(),
+              Error::bad_input("no current player (or one past the four)"));
+}
+
+TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
+    cheats::CharTable table;
+    for (std::size_t b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
+    std::vector<std::uint8_t> list{'F', 'A', 'S', 'T', 0, 13, 'L', 'O', 'O', 'P', 0, 1, 0};
+    list.resize(cheats::cheat_list_size, 0);
+
+    // The damages patch word, when set, marks every time: clean first.
+    GuardedSlot<fields::SteeringShare> steering;
+    fields::SettingsContext context{*owners().session, steering};
+    fields::set_setting(*fields::find_setting("patchdamages"), context, 0);
+    set_current(0);
+    PlayerRecord record = players_store::record(owners(), 0);
+    record.set_u32(player_field::time, 61'234);
+    record.set_u32(player_field::car_number, 5);
+    players_store::set_record(owners(), 0, record);
+    const auto clean = cheats_store::time_code(owners(), 3);
+    ASSERT_TRUE(clean.ok());
+    EXPECT_EQ(*clean, cheats::time_code({61'234, 5, 0, 3}, cheats::default_time_code_key));
+
+    EXPECT_EQ(cheats_store::loop_mode_value(owners(), 0), 1u);
+    EXPECT_EQ(*cheats_store::enter_cheat(owners(), list, "FAS", table), false);
+    EXPECT_EQ(cheats_store::cheat_bits(owners()), 0u);
+    EXPECT_EQ(*cheats_store::enter_cheat(owners(), list, "LOOP", table), true);
+    EXPECT_EQ(cheats_store::loop_mode_value(owners(), 0), 5u);
+    ASSERT_TRUE(*cheats_store::enter_cheat(owners(), list, "FAST", table));
+    EXPECT_EQ(cheats_store::cheat_bits(owners()), (1u << 13) | 2u);
+    // With bit 13 on, the time is marked: the code differs from the clean one.
+    const auto marked = cheats_store::time_code(owners(), 3);
+    EXPECT_EQ(*marked, cheats::time_code({0u - 61'234, 5, 0, 3}, cheats::default_time_code_key));
+
+    fields::set_setting(*fields::find_setting("patchdamages"), context, 100);
+    EXPECT_EQ(*cheats_store::time_code(owners(), 3), *marked);  // bit 13 marks it already
+
+    set_current(7);
+    EXPECT_EQ(cheats_store::time_code(owners(), 3).error(), Error::bad_input("a current player past 3 or missing"));
+}
+
+}  // namespace
+}  // namespace zelk

@@ -12,10 +12,7 @@ namespace {
 void listed_course_quads(benchmark::State& state) {
     zelk::test::CourseView view;
     constexpr std::int32_t side = 64, step = 6, depth = 20000;
-    std::vector<std::uint32_t> corners;
-    for (std::int32_t row = 0; row <= side; ++row)
-        for (std::int32_t column = 0; column <= side; ++column)
-            corners.push_back(view.course.add_point(-192 + column * step, 192 - row * step, depth));
+    const std::vector<std::uint32_t> corners = view.corner_grid(side, step, depth);
     std::vector<std::uint32_t> list;
     for (std::int32_t row = 0; row < side; ++row)
         for (std::int32_t column = 0; column < side; ++column) {

@@ -15,10 +15,7 @@ namespace workers = zelk::scene::workers;
 void sort_list_faces(benchmark::State& state) {
     zelk::test::CourseView view;
     constexpr std::int32_t side = 64, step = 6, depth = 20000;
-    std::vector<std::uint32_t> corners;
-    for (std::int32_t row = 0; row <= side; ++row)
-        for (std::int32_t column = 0; column <= side; ++column)
-            corners.push_back(view.course.add_point(-192 + column * step, 192 - row * step, depth));
+    const std::vector<std::uint32_t> corners = view.corner_grid(side, step, depth);
     auto slot = std::make_unique<zelk::race::PlainSlot>();
     for (std::int32_t row = 0; row < side; ++row)
         for (std::int32_t column = 0; column < side; ++column) {

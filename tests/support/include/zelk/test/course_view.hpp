@@ -81,6 +81,16 @@ struct CourseView {
         for (std::size_t c = 0; c < 4; ++c) f.set_u8(20 + c, static_cast<std::uint8_t>(10 + c)).set_u8(40 + c, static_cast<std::uint8_t>(50 + c));
         return n;
     }
+    // The corners of a side x side grid of quads tiling the view at one depth, row by row from the
+    // top left, (side + 1)^2 points `step` apart; quad (r, c) has corners grid[r * (side + 1) + c]
+    // and its three neighbours to the right and below.
+    std::vector<std::uint32_t> corner_grid(std::int32_t side, std::int32_t step, std::int32_t depth) {
+        std::vector<std::uint32_t> corners;
+        for (std::int32_t row = 0; row <= side; ++row)
+            for (std::int32_t column = 0; column <= side; ++column)
+                corners.push_back(course.add_point(-192 + column * step, 192 - row * step, depth));
+        return corners;
+    }
     Status draw(std::uint32_t n) {
         course.load(*session);
         return course_faces::draw_course_face(*context, n);

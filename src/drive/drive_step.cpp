@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drive/car_fields.hpp"
+#include "drive/computer_car.hpp"
 #include "drive/neighbours.hpp"
 #include "drive/player_messages.hpp"
 #include "drive/replay_tape.hpp"

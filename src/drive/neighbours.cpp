@@ -15,15 +15,6 @@ std::uint32_t replay_mode(Session& session) {
 
 }  // namespace
 
-Status drive_computer_car(RaceContext& context) {
-    InputRecord& input = context.input.record;
-    input.controls[controls::steering] = input.b;
-    input.controls[controls::throttle] = input.a;
-    input.controls[controls::brake] = input.c;
-    context.session.current_car.write()->set_u32(car::input_keys, input.keys);
-    return ok();
-}
-
 Status watch_stuck_car(RaceContext&) {
     return ok();
 }

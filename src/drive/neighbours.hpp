@@ -1,7 +1,6 @@
-// STAND-INs for the drive step's neighbours that have not landed: the computer driving's input
-// and controls steps, the stuck-car watch, the lit faces, the start tables, the replay code's
-// frame move and staging, the replay cameras, the skid trails' restart and the current car's
-// write-back. Each keeps the name the drive step calls it by and does the least the race needs
+// STAND-INs for the drive step's neighbours that have not landed: the stuck-car watch, the lit
+// faces, the start tables, the replay code's frame move and staging, the replay cameras, the
+// skid trails' restart and the current car's write-back. Each keeps the name the drive step calls it by and does the least the race needs
 // to run end to end.
 #pragma once
 
@@ -11,9 +10,6 @@
 
 namespace zelk::drive {
 
-// The controls record from the input record (steering B, throttle A, brake C) and the input's
-// key bits into the current car's input_keys.
-Status drive_computer_car(RaceContext& context);
 Status watch_stuck_car(RaceContext& context);
 Status animate_lit_faces(RaceContext& context);
 Status fill_start_tables(RaceContext& context);

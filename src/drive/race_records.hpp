@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/input/take_screenshot.hpp"
+#include "drive/computer_driving.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
@@ -110,6 +111,13 @@ struct RaceWords {
     // The race sound record's duel levels and the Session's second random word.
     DuelSounds duel;
     std::uint32_t second_random = 0;
+    // The computer-driving record, the drive settings it reads, the blocks store's word that
+    // hands every car to the computer, and the Session's word of the last step's keys. The
+    // drive settings' lead factor 0.01 and target pivot 50 are STAND-INs of the race set-up.
+    ComputerDriving computer = stand_in_computer_driving();
+    DriveSettings drive_settings{0.01f, 50.0f};
+    std::uint32_t computer_word = 0;
+    std::uint32_t previous_keys = 0;
     // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;

@@ -1,5 +1,7 @@
 #include "game_data/cheats_store.hpp"
 
+#include <cstring>
+
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 
@@ -7,6 +9,7 @@ namespace zelk::cheats_store {
 
 namespace {
 constexpr std::size_t patch_damages_word = 1254;  // the blocks store's word that marks a patched time
+constexpr std::size_t place_word = 35;            // of a stage record's 41 words
 }  // namespace
 
 Result<bool> enter_cheat(Owners& owners, std::span<const std::uint8_t> list, std::string_view typed,
@@ -36,6 +39,39 @@ Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place, std::uint64_
         cheats::time_word(record.u32(player_field::time), cheat_bits(owners), patch),
         static_cast<std::uint8_t>(record.u32(player_field::car_number)), static_cast<std::uint8_t>(course), place};
     return cheats::time_code(fields, key);
+}
+
+Result<TimeRecord> current_player_record(Owners& owners, std::uint8_t place) {
+    const std::uint32_t current =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    if (current > 3) return Error::bad_input("a current player past the four");
+    const PlayerRecord player = players_store::record(owners, current);
+    const std::uint32_t slot = player.u32(player_field::name_slot);
+    if (slot < 1 || slot > 4) return Error::bad_input("a player without a name");
+    TimeRecord record;
+    record.time_code = ZELK_TRY(time_code(owners, place));
+    record.cheat_bits = cheat_bits(owners);
+    record.name_index = slot - 1;
+    record.time = player.u32(player_field::time);
+    record.player_number = current + 1;
+    record.player_class = player.u32(player_field::player_class);
+    record.nationality = player.u32(player_field::nationality);
+    record.car_number = player.u32(player_field::car_number);
+    record.entry = player.u32(player_field::entry);
+    record.name = names_store::name_entry(owners.players->names, slot - 1);
+    return record;
+}
+
+Status record_stage_time(Owners& owners, const records::stages_store::TablePlace& table, std::uint32_t row,
+                         const RecordInsertion& insert) {
+    const std::size_t records = table.length() / owners::stage_record_size;
+    if (row >= records) return Error::bad_input("a table's end mark read as a record");
+    const Bytes bytes = records::stages_store::read_table_bytes(table, owners.system->stage_tables);
+    const std::size_t at = row * owners::stage_record_size + place_word * 4;
+    std::uint32_t place = 0;
+    std::memcpy(&place, bytes.data() + at, sizeof place);
+    const TimeRecord record = ZELK_TRY(current_player_record(owners, static_cast<std::uint8_t>(place)));
+    return insert(table, row, record);
 }
 
 }  // namespace zelk::cheats_store

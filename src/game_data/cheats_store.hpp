@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
+#include "game_data/names_store.hpp"
+#include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/saves/cheats.hpp"
@@ -25,5 +28,31 @@ std::uint32_t loop_mode_value(Owners& owners, std::uint8_t mode_byte);
 // The sealed time code of the current player's time at the record's place ("a current player
 // past 3 or missing").
 Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place, std::uint64_t key = cheats::default_time_code_key);
+
+// What a recorded time carries to a record table's insertion.
+struct TimeRecord {
+    std::uint64_t time_code = 0;
+    std::uint32_t cheat_bits = 0;
+    std::uint32_t name_index = 0;     // the player's name_slot - 1
+    std::uint32_t time = 0;           // milliseconds
+    std::uint32_t player_number = 0;  // the player index + 1
+    std::uint32_t player_class = 0, nationality = 0, car_number = 0, entry = 0;
+    names_store::NameEntry name{};
+};
+
+// The current player's time as a record at the place: its time code, the cheat bits, the
+// player's fields and the name of its name slot ("a current player past the four", "a player
+// without a name" for a name_slot outside 1 to 4).
+Result<TimeRecord> current_player_record(Owners& owners, std::uint8_t place);
+
+// The record table's own insertion of a recorded time at a row of the table.
+using RecordInsertion =
+    std::function<Status(const records::stages_store::TablePlace&, std::uint32_t row, const TimeRecord&)>;
+
+// Records the current player's stage time at a row of a stage table (rows 0 to 6) or of the
+// overall table (rows 0 to 65): the place number is word 35 of the row. A row past the table's
+// records is "a table's end mark read as a record".
+Status record_stage_time(Owners& owners, const records::stages_store::TablePlace& table, std::uint32_t row,
+                         const RecordInsertion& insert);
 
 }  // namespace zelk::cheats_store

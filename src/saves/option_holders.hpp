@@ -1,5 +1,5 @@
 // STAND-IN for the holders of option variables whose owners are not built yet: the screen-mode
-// settings, the audio settings, the sound, network and menu stores, the input owner's devices and
+// settings, the audio settings' volumes, the network and menu stores, the input owner's devices and
 // profiles, and the display values of the renderer and the shell. Each group is a small record
 // behind a lock of its own, held only while one value is copied in or out, as the owners will
 // hold them; the options state reaches them only through these names.
@@ -24,13 +24,12 @@ struct ScreenModeSettings {
     std::uint8_t pointer = 0;      // the game's pointer mode
 };
 
+// The audio part's volumes and switches that have no home yet (the sound modes, the master volume
+// and the tune turn are the audio thread's device words; the music words are the sound store's).
 struct AudioSettings {
-    std::uint32_t menu_sound_mode = 0, race_sound_mode = 0, master_volume = 0, tune_turn = 0;
     std::uint32_t general_volume = 0, race_effects_volume = 0, codriver_voice_volume = 0, engine_volume = 0;
     std::uint32_t film_volume = 64;
     std::uint32_t sound_in_background = 0;
-    // The sound store's words.
-    std::uint32_t unread_option_f0 = 0, race_music_on = 0, music_volume = 0, race_music_volume = 0;
 };
 
 struct NetStore {

@@ -17,6 +17,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::saves {
 
@@ -52,6 +53,24 @@ template <typename T>
 OptionPiece word_piece(GuardedSlot<T>& slot, std::uint32_t T::*member) {
     return {Kind::Word, 4, [&slot, member] { return word_run((*slot.lock()).*member); },
             [&slot, member](std::span<const std::uint8_t> bytes) { (*slot.lock()).*member = word_of(bytes); }};
+}
+
+// A word piece over a word the audio thread shares.
+OptionPiece atomic_piece(std::atomic<std::uint32_t>& word) {
+    return {Kind::Word, 4, [&word] { return word_run(word.load()); },
+            [&word](std::span<const std::uint8_t> bytes) { word.store(word_of(bytes)); }};
+}
+
+// A word piece over one of the sound store's words, each access under the store's borrow flag.
+OptionPiece sound_piece(Flagged<SoundSettings>& store, std::int32_t SoundSettings::*member) {
+    return {Kind::Word, 4,
+            [&store, member] {
+                return system::owner::read(
+                    store, [&](const SoundSettings& s) { return word_run(static_cast<std::uint32_t>(s.*member)); });
+            },
+            [&store, member](std::span<const std::uint8_t> bytes) {
+                system::owner::write(store, [&](SoundSettings& s) { s.*member = static_cast<std::int32_t>(word_of(bytes)); });
+            }};
 }
 
 // A byte piece over an image member of a guarded holder.
@@ -332,7 +351,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     }
     gfx::keep_window_size(display.race_size ? std::optional(gfx::FrameSize{(*display.race_size)[0], (*display.race_size)[1]})
                                             : std::nullopt);
-    pacing::inputs().smooth_frames.store(display.smooth_frames);
+    // A replay rendered to video always paces its frames smoothly.
+    pacing::inputs().smooth_frames.store(display.smooth_frames || run_entry::rendering());
     change(held.display, [&](holders::DisplayValues& values) {
         values.auto_save_replays = display.auto_save_replays ? 1 : 0;
         values.split_layout = display.split_layout;
@@ -350,19 +370,21 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     using holders::NetStore;
     using holders::ScreenModeSettings;
     Flagged<OptionsCellWords>& cell = owners.saves->options_cell;
+    audio::SoundDeviceState& device = owners.audio->device;
+    Flagged<SoundSettings>& sound_store = owners.sounds->settings;
     std::vector<OptionPiece> pieces{
         word_piece(held.menus, &MenuStores::runs),
         word_piece(held.screen_modes, &ScreenModeSettings::menu_mode),
         word_piece(held.screen_modes, &ScreenModeSettings::race_mode),
         word_piece(held.screen_modes, &ScreenModeSettings::mipmapping),
-        word_piece(held.audio, &AudioSettings::menu_sound_mode),
-        word_piece(held.audio, &AudioSettings::race_sound_mode),
-        word_piece(held.audio, &AudioSettings::master_volume),
-        word_piece(held.audio, &AudioSettings::unread_option_f0),
-        word_piece(held.audio, &AudioSettings::race_music_on),
-        word_piece(held.audio, &AudioSettings::tune_turn),
-        word_piece(held.audio, &AudioSettings::music_volume),
-        word_piece(held.audio, &AudioSettings::race_music_volume),
+        atomic_piece(device.menu_sound_mode),
+        atomic_piece(device.race_sound_mode),
+        atomic_piece(device.master_volume),
+        sound_piece(sound_store, &SoundSettings::unread_option_f0),
+        sound_piece(sound_store, &SoundSettings::race_music_on),
+        atomic_piece(device.tune_turn),
+        sound_piece(sound_store, &SoundSettings::music_volume),
+        sound_piece(sound_store, &SoundSettings::race_music_volume),
         bytes_piece(held.net, &NetStore::machine_name),
         word_piece(held.net, &NetStore::most_players),
         bytes_piece(held.net, &NetStore::host_address),

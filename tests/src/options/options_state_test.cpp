@@ -8,6 +8,7 @@
 #include "owners/access.hpp"
 #include "saves/option_holders.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/option_models.hpp"
 
 namespace zelk::saves {
@@ -88,6 +89,45 @@ TEST(OptionsState, AShortRunStopsTheApplyingWhereItStands) {
     EXPECT_EQ(held.menus.read().switches.u32(0), 0u);
     EXPECT_EQ(held.menus.read().audio.u32(0), 0u);
     EXPECT_EQ(pacing::inputs().frame_limit.load(), 0u);
+}
+
+TEST(OptionsState, TheSoundWordsReachTheAudioThreadAndTheSoundStore) {
+    options::OptionsModel model = options::model::default_options();
+    model.sound.menu_sound_mode = 0x1000;  // pieces 4, 5, 6 and 9: the audio thread's device words
+    model.sound.race_sound_mode = 0x1001;
+    model.sound.master_volume = 40;
+    model.sound.tune_turn = 3;
+    model.sound.unread_option_f0 = 7;  // pieces 7, 8, 10 and 11: the sound store's
+    model.sound.race_music_on = 1;
+    model.sound.music_volume = 50;
+    model.sound.race_music_volume = 20;
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    const audio::SoundDeviceState& device = owners().audio->device;
+    EXPECT_EQ(device.menu_sound_mode.load(), 0x1000u);
+    EXPECT_EQ(device.race_sound_mode.load(), 0x1001u);
+    EXPECT_EQ(device.master_volume.load(), 40u);
+    EXPECT_EQ(device.tune_turn.load(), 3u);
+    const SoundSettings store = system::owner::read(owners().sounds->settings, [](const SoundSettings& s) { return s; });
+    EXPECT_EQ(store.unread_option_f0, 7);
+    EXPECT_EQ(store.race_music_on, 1);
+    EXPECT_EQ(store.music_volume, 50);
+    EXPECT_EQ(store.race_music_volume, 20);
+    // And the tune's volume the store plays at is gathered back.
+    system::owner::write(owners().sounds->settings, [](SoundSettings& s) { s.music_volume = 12; });
+    EXPECT_EQ(options_from_pieces(owners())->sound.music_volume, 12u);
+}
+
+TEST(OptionsState, ARenderedReplayPacesItsFramesSmoothly) {
+    options::OptionsModel model = options::model::default_options();
+    for (const bool rendering : {false, true}) {
+        run_entry::set_rendering(rendering);
+        for (const bool smooth : {false, true}) {
+            model.display.smooth_frames = smooth;
+            ASSERT_TRUE(read_option_bytes(owners(), model));
+            EXPECT_EQ(pacing::inputs().smooth_frames.load(), smooth || rendering) << rendering << smooth;
+        }
+    }
+    run_entry::set_rendering(false);
 }
 
 TEST(OptionsState, RaceModeNamingAListedSize) {

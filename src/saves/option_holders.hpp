@@ -18,8 +18,9 @@
 
 namespace zelk::saves::holders {
 
+// (The menu and race mode words are the graphics owner's screen-mode keys.)
 struct ScreenModeSettings {
-    std::uint32_t menu_mode = 0, race_mode = 0, mipmapping = 0;
+    std::uint32_t mipmapping = 0;
     std::uint8_t window_mode = 0;  // 0 window, 1 fullscreen, 2 borderless
     std::uint8_t pointer = 0;      // the game's pointer mode
 };

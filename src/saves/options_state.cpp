@@ -55,6 +55,12 @@ OptionPiece word_piece(GuardedSlot<T>& slot, std::uint32_t T::*member) {
             [&slot, member](std::span<const std::uint8_t> bytes) { (*slot.lock()).*member = word_of(bytes); }};
 }
 
+// A word piece over a plain word of the game thread's owners.
+OptionPiece plain_word(std::uint32_t& word) {
+    return {Kind::Word, 4, [&word] { return word_run(word); },
+            [&word](std::span<const std::uint8_t> bytes) { word = word_of(bytes); }};
+}
+
 // A word piece over a word the audio thread shares.
 OptionPiece atomic_piece(std::atomic<std::uint32_t>& word) {
     return {Kind::Word, 4, [&word] { return word_run(word.load()); },
@@ -253,7 +259,7 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.quit_pictures = held.menus.read().quit_pictures != 0;
     // A race mode word naming a listed window size by its top byte: the size apart, the mode word
     // in its plain form.
-    const std::uint32_t race_mode = modes.race_mode;
+    const std::uint32_t race_mode = owners.picture->gfx.modes.race_key;
     display.race_mode = race_mode;
     display.race_size.reset();
     if (race_mode >= (1u << 24)) {
@@ -278,7 +284,6 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.video = values.video;
     display.discord_status = values.discord_status != 0;
     display.discord_application_id = values.discord_application_id;
-    (void)owners;
 }
 
 // The values outside the pieces, applied to the game.
@@ -343,11 +348,9 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         size = gfx::FrameSize{(*display.race_size)[0], (*display.race_size)[1]};
     }
     if (size) {
-        const gfx::ScreenModes& screen_modes = owners.picture->gfx.modes;
-        change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
-            if (const auto mode = gfx::mode_for_size(screen_modes, modes.race_mode, size->width, size->height))
-                modes.race_mode = *mode;
-        });
+        gfx::ScreenModes& screen_modes = owners.picture->gfx.modes;
+        if (const auto mode = gfx::mode_for_size(screen_modes, screen_modes.race_key, size->width, size->height))
+            screen_modes.race_key = *mode;
     }
     gfx::keep_window_size(display.race_size ? std::optional(gfx::FrameSize{(*display.race_size)[0], (*display.race_size)[1]})
                                             : std::nullopt);
@@ -374,8 +377,8 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     Flagged<SoundSettings>& sound_store = owners.sounds->settings;
     std::vector<OptionPiece> pieces{
         word_piece(held.menus, &MenuStores::runs),
-        word_piece(held.screen_modes, &ScreenModeSettings::menu_mode),
-        word_piece(held.screen_modes, &ScreenModeSettings::race_mode),
+        plain_word(owners.picture->gfx.modes.menu_key),
+        plain_word(owners.picture->gfx.modes.race_key),
         word_piece(held.screen_modes, &ScreenModeSettings::mipmapping),
         atomic_piece(device.menu_sound_mode),
         atomic_piece(device.race_sound_mode),

@@ -117,6 +117,17 @@ TEST(OptionsState, TheSoundWordsReachTheAudioThreadAndTheSoundStore) {
     EXPECT_EQ(options_from_pieces(owners())->sound.music_volume, 12u);
 }
 
+TEST(OptionsState, TheModeWordsAreTheKeysTheScreenModeChoiceKeepsOrReplaces) {
+    options::OptionsModel model = options::model::default_options();
+    model.display.menu_mode = 0x100002;
+    model.display.race_mode = 0x321802;
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    EXPECT_EQ(owners().picture->gfx.modes.menu_key, 0x100002u);
+    EXPECT_EQ(owners().picture->gfx.modes.race_key, 0x321802u);
+    owners().picture->gfx.modes.menu_key = 0x100008;
+    EXPECT_EQ(options_from_pieces(owners())->display.menu_mode, 0x100008u);
+}
+
 TEST(OptionsState, ARenderedReplayPacesItsFramesSmoothly) {
     options::OptionsModel model = options::model::default_options();
     for (const bool rendering : {false, true}) {
@@ -134,9 +145,8 @@ TEST(OptionsState, RaceModeNamingAListedSize) {
     gfx::with_screen_sizes([](gfx::ScreenSizes& s) {
         s.registered = {{640, 480}, {800, 600}, {1280, 720}};
     });
-    auto& held = holders::option_holders();
     const auto gathered = [&](std::uint32_t word) {
-        held.screen_modes.lock()->race_mode = word;
+        owners().picture->gfx.modes.race_key = word;
         return options_from_pieces(owners())->display;
     };
     const doc::Display listed = gathered(0x03123407);
@@ -210,7 +220,7 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));
     // The race mode is chosen again for the custom size: a size of no listed mode is registered
     // and named by the mode word's top byte.
-    const std::uint32_t race_mode = holders::option_holders().screen_modes.read().race_mode;
+    const std::uint32_t race_mode = owners().picture->gfx.modes.race_key;
     EXPECT_EQ(gfx::registered_mode_entry(race_mode), (gfx::FrameSize{1024, 700}));
     auto back = options_from_pieces(owners());
     ASSERT_TRUE(back.ok());

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 TEST(OptionsRun, OptionsFilesAtStartUp) {
     options::OptionsModel old_model = options::model::default_options();
-    old_model.display.menu_mode = 1234;
+    // (Not a mode word: the screen-mode choice replaces a menu or race mode that no listed mode
+    // covers before the document is written back.)
+    old_model.display.mipmapping = 1234;
     const std::vector<std::uint8_t> old_file = options::old_file::image_of(old_model, 0);
 
     struct Case {
@@ -58,7 +60,7 @@ TEST(OptionsRun, OptionsFilesAtStartUp) {
         if (c.old_file) {
             // The old file's options were taken and the document written from them.
             const std::string written = read_text(game.path() / "var/zelk.toml");
-            EXPECT_NE(written.find("menu_mode = 1234\n"), std::string::npos) << written;
+            EXPECT_NE(written.find("mipmapping = 1234\n"), std::string::npos) << written;
             EXPECT_EQ(written.rfind("version = 2\n", 0), 0u) << written;
         }
         const bool reset_told = !c.log.empty() && c.log[0].rfind("notice: Settings", 0) == 0;

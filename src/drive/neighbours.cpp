@@ -19,10 +19,6 @@ Status watch_stuck_car(RaceContext&) {
     return ok();
 }
 
-Status animate_lit_faces(RaceContext&) {
-    return ok();
-}
-
 Status fill_start_tables(RaceContext&) {
     return ok();
 }

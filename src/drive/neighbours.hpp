@@ -1,7 +1,7 @@
-// STAND-INs for the drive step's neighbours that have not landed: the stuck-car watch, the lit
-// faces, the start tables, the replay code's frame move and staging, the replay cameras, the
-// skid trails' restart and the current car's write-back. Each keeps the name the drive step calls it by and does the least the race needs
-// to run end to end.
+// STAND-INs for the drive step's neighbours that have not landed: the stuck-car watch, the
+// start tables, the replay code's frame move and staging, the replay cameras, the skid trails'
+// restart and the current car's write-back. Each keeps the name the drive step calls it by and
+// does the least the race needs to run end to end.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 namespace zelk::drive {
 
 Status watch_stuck_car(RaceContext& context);
-Status animate_lit_faces(RaceContext& context);
 Status fill_start_tables(RaceContext& context);
 // The duel sound levels and the two-car order (two_car_order.hpp) on the race's car blocks.
 void duel_sound_levels(RaceContext& context);

@@ -18,9 +18,12 @@
 
 #include "shell/input/take_screenshot.hpp"
 #include "drive/computer_driving.hpp"
+#include "drive/lit_faces.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
+#include "physics/probe_points.hpp"
+#include "physics/race_slot.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/image.hpp"
@@ -118,6 +121,14 @@ struct RaceWords {
     DriveSettings drive_settings{0.01f, 50.0f};
     std::uint32_t computer_word = 0;
     std::uint32_t previous_keys = 0;
+    // The touched course objects (filled by the sound placing step), the contact class of each
+    // object kind (the kind table and its material records), the race slots of the blocks
+    // store with their resting rows, and the ground query and skip mask the race's searches
+    // share.
+    LitFaces lit_faces;
+    std::array<std::uint8_t, 256> contact_classes{};
+    physics::RaceSlots race_slots;
+    physics::GroundRecords ground;
     // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;

@@ -18,6 +18,14 @@
 
 namespace zelk::physics {
 
+// The race sound record's cue bytes that the race rules raise.
+struct RaceCues {
+    std::uint8_t split = 0;
+    std::uint8_t count_down = 0;
+    std::uint8_t time_up = 0;
+};
+inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
+
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
     // The drive record's gear requests (its game mode is read from the race record).
@@ -30,6 +38,13 @@ struct CallerContext {
     std::array<std::uint32_t, 8> viewed_cars{};
     // The replay owner's first word, handed to the camera.
     std::uint32_t replay_word = 0;
+    // The cheats record's flag word; bit 16 turns the arcade time limit off.
+    std::uint32_t cheat_bits = 0;
+    // The race sound record's three cue bytes, set to 1 by the race rules.
+    RaceCues cues;
+    // Puts the current car back at its start place after a false-start hold; empty: the race
+    // start of the car with fresh ground records and the default start options.
+    std::function<Status(Session&)> start_car;
 };
 
 struct StepContext;
@@ -49,7 +64,7 @@ using StepPart = Status (*)(StepContext&);
     X(passed_split_point) X(cue_car_sound_last) X(notice_countdown) X(sound_mix) X(wear_step)         \
     X(place_car_sound) X(damage_notices) X(next_notice) X(update_camera) X(keep_inside_course)        \
     X(drop_broken_parts) X(car_lighting) X(sum_forces) X(hit_octants) X(share_engine_sound)           \
-    X(false_start) X(lasting_notice)
+    X(false_start) X(lasting_notice) X(rank_split_time) X(write_split_fields)
 
 struct StepParts {
 #define ZELK_STEP_PART_FIELD(name) StepPart name;

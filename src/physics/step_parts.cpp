@@ -8,6 +8,7 @@
 #include "physics/force_readouts.hpp"
 #include "physics/grades.hpp"
 #include "physics/layout.hpp"
+#include "physics/race_rules.hpp"
 #include "physics/step.hpp"
 #include "physics/turn_rate.hpp"
 #include "physics/wheel_surfaces.hpp"
@@ -122,6 +123,7 @@ StepParts built_parts() {
     parts.sum_forces = sum_forces_part;
     parts.hit_octants = hit_octants_part;
     add_course_contact_parts(parts);
+    add_race_rule_parts(parts);
     return parts;
 }
 

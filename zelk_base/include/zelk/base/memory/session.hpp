@@ -28,6 +28,7 @@
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session_sections.hpp"
 #include "zelk/base/memory/shared_table.hpp"
+#include "zelk/base/memory/split_record.hpp"
 
 namespace zelk {
 
@@ -122,6 +123,7 @@ struct Session {
     // level load reads (track, direction, car count, car models) and the best line's words.
     InlineSection<sections::RaceShared> race_shared;
     InlineSection<sections::StartPlace> start_place;
+    InlineSection<sections::SplitRecord> split_record;
 
     // A number no other Session of the process has had, for per-thread caches that must not
     // outlive the Session they were filled from.

@@ -1,7 +1,8 @@
-// STAND-IN until the list runs' draw pool (race::draw_pool) lands: the race scene's own pool of
-// T - 1 threads named "draw 1" ... , built on first use when T is 2 or more. A scope runs its
-// jobs on the pool while the calling thread does its own share, and ends only when every job has
-// ended; the first job that threw is thrown again on the calling thread after that.
+// The race scene's draw pool: T - 1 threads named "draw 1" ... (T the draw thread count), built
+// once on first use when T is 2 or more; none when T is below 2 or building it fails, and every
+// drawing then runs on the calling thread. A scope runs its jobs on the pool while the calling
+// thread does its own share, and ends only when every job has ended; the first job that threw is
+// thrown again on the calling thread after that.
 #pragma once
 
 #include <condition_variable>

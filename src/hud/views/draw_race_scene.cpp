@@ -6,7 +6,7 @@
 
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/mirror.hpp"
-#include "hud/views/part_join.hpp"
+#include "draw_calls/fans/part_join.hpp"
 #include "hud/views/view_results.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/math/x87.hpp"
@@ -188,12 +188,8 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
     };
     std::vector<PartRun> runs(count);
     for (std::size_t d = 1; d < count; ++d) {
-        draw_calls::SharedStates& states = owner.scratch[d].recorder->states;
-        states = {};
-        states.values = base_states;
-        states.texture = base_texture;
-        states.marking = 1;
         owner.scratch[d].recorder->drawing = {};
+        draw_calls::fans::begin_part(*owner.scratch[d].recorder, base_states, base_texture);
     }
     auto body = [&](std::size_t d) {
         x87::load_control_word(control);
@@ -230,7 +226,11 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
             continue;
         }
         if (frame.ok() && !run.result.ok()) frame = run.result;
-        join_part(*main.recorder, *owner.scratch[d].recorder);
+        draw_calls::fans::DrawnPart part = draw_calls::fans::take_part(*owner.scratch[d].recorder, run.result);
+        draw_calls::fans::rebase_part_states(part.drawing.draws, part.marks, main.recorder->states.values);
+        draw_calls::fans::join_part(*main.recorder, std::move(part.drawing));
+        draw_calls::fans::carry_part_states(*main.recorder, part);
+        if (part.texture != base_texture) main.recorder->states.texture = part.texture;
         merge_words_back(session, run.transforms, base);
         if (frame.ok()) {
             main.recorder->snapshot.reset();

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include "scene/drawing/workers.hpp"
+#include "scene/workers/worker_share.hpp"
+
 namespace zelk::race {
 namespace {
 
@@ -16,8 +19,8 @@ const Switches& switches() {
     static const Switches read{
         switch_set(std::getenv("ZELK_MIRROR_ALWAYS")),
         std::getenv("ZELK_MIRROR_BESIDE") != nullptr && std::strcmp(std::getenv("ZELK_MIRROR_BESIDE"), "0") == 0,
-        switch_not_zero(std::getenv("ZELK_CAR_PART")),
-        switch_set(std::getenv("ZELK_DRAW_SERIAL")),
+        scene::workers::car_part_switch(),
+        scene::workers::draw_serial(),
         switch_not_zero(std::getenv("ZELK_PLAYERS_BESIDE")),
     };
     return read;

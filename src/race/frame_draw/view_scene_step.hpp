@@ -17,7 +17,6 @@
 
 namespace zelk::race::frame_draw {
 
-inline constexpr std::string_view more_than_eight = "more than eight race cars";
 inline constexpr std::string_view no_point_records = "no point records";
 inline constexpr std::uint32_t blank_colour = 0x204080;
 inline constexpr std::uint32_t first_quad_point = 8193;

@@ -5,6 +5,7 @@
 
 namespace zelk::race::frame_draw {
 
+inline constexpr std::string_view more_than_eight = "more than eight race cars";
 inline constexpr std::string_view null_car_block = "a null car block";
 inline constexpr std::string_view view_past_four = "a view past the four";
 inline constexpr std::string_view snapshot_outside = "a car's snapshot read outside the race's drawing";

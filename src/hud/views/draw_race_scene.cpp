@@ -7,6 +7,7 @@
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/mirror.hpp"
 #include "draw_calls/fans/part_join.hpp"
+#include "draw_calls/fans/slot_parts.hpp"
 #include "hud/views/view_results.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/math/x87.hpp"
@@ -73,8 +74,7 @@ Status with_live_work(Session& session, FrameContext& context, std::uint32_t vie
 }  // namespace
 
 std::atomic<std::uint8_t>& drawing_in_parts() {
-    static std::atomic<std::uint8_t> flag{0};
-    return flag;
+    return draw_calls::fans::parts_in_progress();
 }
 
 std::uint32_t view_draw_value(FrameOwner& owner, std::uint32_t n) {
@@ -241,6 +241,63 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
     return frame;
 }
 
+Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint32_t n, DrawPool* pool) {
+    if (n > 1) return bad(parts_on_one_slot);
+    FrameOwner& owner = context.owner;
+    PartList list;
+    list.entries = {{view_part, n}, {mirror_part, n}};
+    list.values = {view_draw_value(owner, n), 0};
+    const std::uint16_t control = x87::control_word();
+    std::unique_ptr<WorkerCopy> copy;
+    ViewTransforms drawn_here, drawn_aside;
+
+    draw_calls::fans::SlotPartSteps steps{*owner.scratch[0].recorder};
+    steps.carried = [&] { return merged_words_of(*session.frame.view_transforms.read()); };
+    steps.write_carried = [&](std::size_t k, std::uint32_t value) {
+        session.frame.view_transforms.write()->set_u32(view_transforms::merged_word(k), value);
+    };
+    steps.before = [&] {
+        hand_screen_words(session, context);
+        copy = make_worker_copy(session);
+    };
+    steps.after = [&] {
+        clear_in_drawing(owner);
+        copy.reset();
+    };
+    // Each part draws against its own copy of the view transforms; the words it leaves there are
+    // the carried words it hands back.
+    const auto draw_entry = [&](std::size_t d, ScratchRecord& scratch, ViewTransforms& transforms,
+                                draw_calls::fans::CarriedWords& words) {
+        x87::load_control_word(control);
+        transforms = copy->transforms;
+        const std::uint32_t slot = part_slot(list.entries[d]);
+        ViewWork work{session, context, n, owner.slots[slot], scratch, transforms, true, nullptr};
+        const Status drawn = draw_view_entry(work, list, d, copy.get());
+        words = merged_words_of(transforms);
+        sync::set_early_slot(slot);
+        return drawn;
+    };
+    steps.draw_here = [&](std::uint32_t, draw_calls::fans::CarriedWords& words) {
+        return draw_entry(0, owner.scratch[0], drawn_here, words);
+    };
+    steps.draw_part = [&](std::uint32_t, const draw_calls::StateValues& values, std::int32_t texture,
+                          draw_calls::fans::CarriedWords& words) {
+        draw_calls::DrawRecorder& recorder = *owner.scratch[1].recorder;
+        recorder.drawing = {};
+        draw_calls::fans::begin_part(recorder, values, texture);
+        const Status drawn = draw_entry(1, owner.scratch[1], drawn_aside, words);
+        return draw_calls::fans::take_part(recorder, drawn);
+    };
+    // The view's kept results run its after-drawing step (the mirror copy) themselves.
+    steps.keep_view_results = [&](std::uint32_t part) { return keep_entry_results(session, context, list, part); };
+    if (pool != nullptr)
+        steps.beside = [pool](const std::function<void()>& job, const std::function<void()>& here) {
+            pool->scope({job}, here);
+        };
+    steps.serial = context.settings.draw_serial;
+    return draw_calls::fans::draw_slot_parts(steps, part_slot(list.entries[0]), part_slot(list.entries[1]));
+}
+
 Status draw_race_scene(Session& session, FrameContext& context, std::uint32_t n, std::uint32_t p, bool single) {
     if (context.scene.prepare_view) ZELK_TRY(context.scene.prepare_view(session, context, n));
     FrameOwner& owner = context.owner;
@@ -249,12 +306,7 @@ Status draw_race_scene(Session& session, FrameContext& context, std::uint32_t n,
 
     const ViewSettings& settings = context.settings;
     if (mirror_wanted(session, context, n, p)) {
-        if (effective_lanes(settings) >= 2) {
-            PartList list;
-            list.entries = {{view_part, n}, {mirror_part, n}};
-            list.values = {view_draw_value(owner, n), 0};
-            return run_side_by_side(session, context, list, context.pool);
-        }
+        if (effective_lanes(settings) >= 2) return draw_view_with_mirror(session, context, n, context.pool);
         ZELK_TRY(draw_view_serially(session, context, n, single));
         ZELK_TRY(draw_mirror_serially(session, context, n));
         return keep_view_results(session, context, n, true);

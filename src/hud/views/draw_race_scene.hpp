@@ -6,16 +6,16 @@
 #include <atomic>
 #include <cstdint>
 
+#include "draw_calls/fans/slot_parts.hpp"
 #include "hud/frame/frame_owner.hpp"
 #include "hud/views/view_entries.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {
 
-inline constexpr std::string_view parts_on_one_slot =
-    "two parts of one drawing on one view slot, or a slot not drawn by parts";
+using draw_calls::fans::parts_on_one_slot;
 inline constexpr std::string_view too_many_parts = "more parts beside each other than drawing copies";
-inline constexpr std::string_view run_not_ended = "a drawing run that did not end";
+inline constexpr std::string_view run_not_ended = draw_calls::fans::part_not_ended;
 
 // 1 while a drawing in parts runs.
 std::atomic<std::uint8_t>& drawing_in_parts();
@@ -39,6 +39,9 @@ Status draw_race_scene(Session& session, FrameContext& context, std::uint32_t n,
 Status draw_view_serially(Session& session, FrameContext& context, std::uint32_t n, bool single);
 Status draw_mirror_serially(Session& session, FrameContext& context, std::uint32_t n);
 Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n, bool single, DrawPool* pool);
+
+// View n (0 or 1) and its mirror slot n + 2 drawn as two parts (draw_calls::fans::draw_slot_parts).
+Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint32_t n, DrawPool* pool);
 
 // Runs the parts of a list side by side (part 0 here into the first scratch record, the others on
 // the pool or, without one, in turn) and joins them into the frame's noted drawing in part order.

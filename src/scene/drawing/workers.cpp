@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "draw_calls/fans/slot_parts.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
@@ -37,8 +38,7 @@ race::PlainSlot& plain_of(SlotHandOff& hand, std::uint32_t view) {
 }  // namespace
 
 bool draw_serial() {
-    static const bool serial = std::getenv("ZELK_DRAW_SERIAL") != nullptr;
-    return serial;
+    return draw_calls::fans::draw_serial_switch();
 }
 
 void signal_slot_done(std::uint32_t n) {

@@ -98,6 +98,11 @@ void set_early_slot(unsigned slot) {
 void clear_early_slots() {
     early_gate().clear();
 }
+bool early_slot_set(unsigned slot) {
+    SlotGate& gate = early_gate();
+    std::lock_guard guard(gate.lock);
+    return slot < 4 && gate.slots[slot] != 0;
+}
 void set_view_slot(unsigned slot) {
     view_gate().set(slot);
 }

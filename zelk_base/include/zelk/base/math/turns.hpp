@@ -21,6 +21,8 @@ void wait_for_turn();
 void publish_stage(std::uint8_t stage);
 void set_early_slot(unsigned slot);  // slots 0..3; others are ignored
 void clear_early_slots();
+// Whether early slot n is set now (false past 3).
+bool early_slot_set(unsigned slot);
 void set_view_slot(unsigned slot);  // slots 0..3; others are ignored
 void clear_view_slots();
 

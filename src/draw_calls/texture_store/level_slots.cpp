@@ -128,6 +128,14 @@ void release_pool(gfx::GfxOwner& frame, gfx::TexturePoolId pool) {
     entries.count = 0;
 }
 
+bool write_level_picture(std::uint32_t slot, const std::function<void(gfx::LockedPixels&, std::uint32_t)>& write) {
+    SlotTable& t = table();
+    StoreGuard guard(t);
+    if (slot >= t.slots.size() || !t.slots[slot].picture) return false;
+    write(*t.slots[slot].picture, t.slots[slot].row_bytes);
+    return true;
+}
+
 std::optional<HeldBytes> held_texture(std::uint32_t slot, std::uint32_t generation) {
     SlotTable& t = table();
     StoreGuard guard(t);

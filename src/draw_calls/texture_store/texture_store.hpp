@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -46,6 +47,9 @@ struct SlotEntry {
     std::uint64_t byte_size = 0;
 };
 std::optional<SlotEntry> slot_entry(std::uint32_t slot);
+// Writes a level picture under the store lock (held across the whole write): false when the
+// slot holds no picture.
+bool write_level_picture(std::uint32_t slot, const std::function<void(gfx::LockedPixels& picture, std::uint32_t row_bytes)>& write);
 // One increment per texture allocated and per pool released.
 std::uint64_t change_count();
 

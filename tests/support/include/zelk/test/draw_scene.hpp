@@ -104,6 +104,16 @@ class DrawScene {
         return *n;
     }
 
+    // Makes the next system texture of w x h in format 3 or 4, one level; gives its index.
+    std::uint32_t system_texture(std::uint32_t w, std::uint32_t h, std::uint32_t format = 3) {
+        return *draw_calls::texture_store::allocate_texture(*frame, gfx::TexturePoolId::System,
+                                                            gfx::texture_kind_base | format, w, h, 1);
+    }
+    // The level-0 picture of system texture n.
+    gfx::SharedPixels system_picture(std::uint32_t n) const {
+        return gfx::find_locked_pixels(frame->textures.system.textures[n].levels[0] + 1);
+    }
+
     void draw() { draw_calls::fans::draw_noted_frame(); }
 
     std::unique_ptr<gfx::GfxOwner> frame;

@@ -1,0 +1,107 @@
+#include "race/frame_draw/view_frame_step.hpp"
+
+#include <algorithm>
+
+#include "scene/rotate_point_ext.hpp"
+#include "zelk/base/math/extended.hpp"
+#include "zelk/base/math/x87.hpp"
+
+namespace zelk::race::frame_draw {
+namespace {
+
+Error refused(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+constexpr std::array<std::uint32_t, 6> layout_map{0, 0, 3, 4, 1, 2};
+constexpr std::array<std::array<float, 2>, 5> centres{{{400, 300}, {400, 150}, {400, 450}, {200, 300}, {600, 300}}};
+constexpr std::uint32_t no_record = 0x0FFFFFFF;
+
+// (size / reference) x centre, the quotient first, then the product, then the store to f32.
+float scaled_centre(std::uint32_t size, float reference, float centre) {
+    const double a = static_cast<double>(size), b = static_cast<double>(reference);
+    double q = a / b;
+    const int mode = x87::active_mode();
+    if (mode != 0) q = x87::round_quotient(mode, a, b, q);
+    double p = q * static_cast<double>(centre);
+    if (mode != 0) p = x87::round_product(mode, q, static_cast<double>(centre), p);
+    return x87::store_f32(p);
+}
+
+}  // namespace
+
+std::uint32_t layout_entry(std::uint32_t layout) {
+    return layout < layout_map.size() ? layout_map[layout] : 0;
+}
+
+std::array<float, 2> reference_centre(std::uint32_t entry) {
+    return centres[entry < centres.size() ? entry : 0];
+}
+
+std::array<float, 2> effects_centre(std::uint32_t layout, std::uint32_t screen_width, std::uint32_t screen_height,
+                                    float reference_width, float reference_height) {
+    const std::array<float, 2> c = reference_centre(layout_entry(layout));
+    return {scaled_centre(screen_width, reference_width, c[0]), scaled_centre(screen_height, reference_height, c[1])};
+}
+
+Wash wash_or_fade(const WashInput& input) {
+    Wash wash;
+    scene::ScreenRectangle quad;
+    quad.x0 = 0;
+    quad.x1 = static_cast<std::int32_t>(input.view_width);
+    quad.y0 = 0;
+    quad.y1 = static_cast<std::int32_t>(input.view_height);
+    if (input.loading_word != 0) {
+        quad.colour = loading_colour;
+        quad.alpha = 128;
+        wash.quad = quad;
+        return wash;
+    }
+    quad.alpha = static_cast<std::uint8_t>(std::clamp(input.fade_level, 0, 255));
+    if (input.fade_level > 0) {
+        quad.colour = input.red << 16 | (input.green & 0xFF) << 8 | input.blue;
+        wash.quad = quad;
+    }
+    wash.fade_byte = input.fade_byte;
+    return wash;
+}
+
+Result<std::vector<SoundSpot>> gather_sound_spots(const SpotSource& source) {
+    const auto record_of = [&](std::uint32_t cell) { return source.record_of_cell ? source.record_of_cell(cell) : no_record; };
+    for (const std::uint32_t cell : source.cells) {
+        if (cell > 1056) return refused(spot_cell_past_grid);
+        if (cell >= 1024) return refused(cell_past_32);
+        if (record_of(cell) < no_record && !source.course_tables) return refused(no_course_tables);
+    }
+    std::vector<SoundSpot> spots;
+    for (const std::uint32_t cell : source.cells) {
+        const std::uint32_t record = record_of(cell);
+        if (record >= no_record) continue;
+        const std::array<std::uint32_t, 2> range = ZELK_TRY(source.spot_range(record));
+        if (range[0] == 0xFFFFFFFFu || range[0] > range[1]) continue;
+        for (std::uint64_t n = range[0]; n <= range[1]; ++n) {
+            const auto number = static_cast<std::uint32_t>(n);
+            const SpotRecord spot = ZELK_TRY(source.spot(number));
+            if (spot.kind < 1 || spot.kind > 21) continue;
+            if (spots.size() >= sound_spot_room) return refused(spot_past_table);
+            const std::array<std::int32_t, 3> at = ZELK_TRY(source.scene_point(spot.point));
+            std::array<x87::X87Extended, 3> in{}, turned{};
+            for (std::size_t i = 0; i < 3; ++i)
+                in[i] = x87::f64_to_f80(static_cast<double>(static_cast<std::int32_t>(
+                    static_cast<std::uint32_t>(at[i]) + static_cast<std::uint32_t>(spot.offset[i]))));
+            scene::rotate_point_ext(turned.data(), std::span<const float, 15>(source.camera.data(), 15), in.data());
+            std::array<float, 3> scaled{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double v = x87::f80_to_f64(turned[i]);
+                double p = v * static_cast<double>(source.scale);
+                const int mode = x87::active_mode();
+                if (mode != 0) p = x87::round_product(mode, v, static_cast<double>(source.scale), p);
+                scaled[i] = x87::store_f32(p);
+            }
+            spots.push_back({number, scaled[0], scaled[1], scaled[2], spot.kind});
+        }
+    }
+    return spots;
+}
+
+}  // namespace zelk::race::frame_draw

@@ -5,6 +5,7 @@
 #include "drive/car_fields.hpp"
 #include "drive/computer_car.hpp"
 #include "drive/lit_faces_step.hpp"
+#include "drive/replay_cameras_step.hpp"
 #include "drive/neighbours.hpp"
 #include "drive/player_messages.hpp"
 #include "drive/replay_tape.hpp"

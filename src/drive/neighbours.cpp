@@ -33,10 +33,6 @@ void two_car_order(RaceContext& context) {
     two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), context.race.player_count, context.race.race_mode);
 }
 
-Status replay_cameras(RaceContext&) {
-    return ok();
-}
-
 Status replay_v2_step(RaceContext& context) {
     using namespace race::blocks_store;
     const std::uint32_t mode = context.session.replay_mode.read()->u32(sections::replay_mode::mode);

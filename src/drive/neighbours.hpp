@@ -1,6 +1,6 @@
 // STAND-INs for the drive step's neighbours that have not landed: the stuck-car watch, the
-// start tables, the replay code's frame move and staging, the replay cameras, the skid trails'
-// restart and the current car's write-back. Each keeps the name the drive step calls it by and
+// start tables, the replay code's frame move and staging, the skid trails' restart and the
+// current car's write-back. Each keeps the name the drive step calls it by and
 // does the least the race needs to run end to end.
 #pragma once
 
@@ -15,7 +15,6 @@ Status fill_start_tables(RaceContext& context);
 // The duel sound levels and the two-car order (two_car_order.hpp) on the race's car blocks.
 void duel_sound_levels(RaceContext& context);
 void two_car_order(RaceContext& context);
-Status replay_cameras(RaceContext& context);
 // The eight-car replay's step (replay_step.hpp) for the blocks store's current car.
 Status replay_v2_step(RaceContext& context);
 void reset_car_links(RaceContext& context);

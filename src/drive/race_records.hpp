@@ -19,6 +19,7 @@
 #include "shell/input/take_screenshot.hpp"
 #include "drive/computer_driving.hpp"
 #include "drive/lit_faces.hpp"
+#include "drive/replay_cameras.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
@@ -129,6 +130,21 @@ struct RaceWords {
     std::array<std::uint8_t, 256> contact_classes{};
     physics::RaceSlots race_slots;
     physics::GroundRecords ground;
+    // The replay cameras' words: the replay work, the camera records' classes (the camera
+    // block's), the wishes of cars 4 to 7 (the replay block store's), the players' option bits,
+    // the players' car word, the further players' offset, the random word, Cameras 1 and 2 and
+    // the two view switches.
+    struct ReplayCameraState {
+        ReplayWork work;
+        std::array<std::uint32_t, 52> camera_classes{};
+        std::array<std::uint32_t, 4> later_wishes{};
+        std::uint32_t option_h = 0, option_m = 0;
+        std::uint32_t players_car_word = 0x00010000;
+        std::uint32_t further_offset = 0;
+        std::uint32_t random = 0;
+        std::array<std::uint32_t, 2> cameras{};
+        std::uint8_t view_1_on = 0, view_2_on = 0;
+    } replay_cameras;
     // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;

@@ -3,7 +3,10 @@
 // cannot use cameras 2 and 3, option bits and view switches.
 #include <gtest/gtest.h>
 
+#include "drive/drive_step.hpp"
 #include "drive/replay_cameras.hpp"
+#include "drive/replay_cameras_step.hpp"
+#include "race_fixture.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -96,6 +99,34 @@ TEST_F(ReplayCamerasTest, OptionBitsGoToTheCarsTheViewsShow) {
     ASSERT_TRUE(run().ok());
     EXPECT_EQ(cars[3].option_bits, 0x11u);
     EXPECT_EQ(cars[5].option_bits, 0x22u);
+}
+
+// A play-back step of the drive step: car 0's camera bytes pick player 1's camera, the cars'
+// blocks take it, and the view switches reach the race's words.
+TEST(ReplayCamerasStep, APlayBackStepSetsTheCarsCamerasFromCarZero) {
+    test::RaceFixture race;
+    race.set_replay_mode(2);
+    race.session().replay_staging.lock()->playback = {3, 5};  // inside a second: no frame load
+    const std::array<std::uint8_t, 8> bytes{4, 47, 1, 0, 2, 5, 0, 0};
+    for (std::size_t i = 0; i < 8; ++i) race.set_car_u8(0, car_camera::camera_bytes + i, bytes[i]);
+    race.set_car_i32(0, car::step_clock, 300);
+    race.race.replay_cameras.work.wishes[4] = 6;
+    race.race.replay_cameras.work.change_blocks[0] = 11;  // wish 47: player 1's change block word
+    race.race.replay_cameras.option_h = 0x21;
+    race.race.replay_cameras.option_m = 0x42;
+    race.set_car_u8(0, car_camera::camera_flag, 1);
+    ASSERT_TRUE(replay_check(race.context));
+    EXPECT_EQ(race.car_i32(0, car_camera::pending_2), 6);
+    EXPECT_EQ(race.car_i32(0, car_camera::pending_1), 6);
+    EXPECT_EQ(race.car_i32(0, car_camera::camera_690), 300);
+    EXPECT_EQ(race.car_u8(0, car_camera::camera_flag), 0);
+    EXPECT_EQ(race.car_i32(1, car_camera::pending_2), 0);  // player 1's block word was cleared first
+    EXPECT_EQ(race.car_i32(0, car_camera::option_bits), 0x21);
+    EXPECT_EQ(race.car_i32(1, car_camera::option_bits), 0x42);
+    EXPECT_EQ(race.race.replay_cameras.cameras[0], 0x00012F04u);
+    EXPECT_EQ(race.race.morvarps, 2u);
+    EXPECT_EQ(race.race.morvascn, 5u);
+    EXPECT_EQ(race.race.replay_cameras.view_1_on, 1);
 }
 
 }  // namespace

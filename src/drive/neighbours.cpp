@@ -37,7 +37,7 @@ Status replay_v2_step(RaceContext& context) {
     using namespace race::blocks_store;
     const std::uint32_t mode = context.session.replay_mode.read()->u32(sections::replay_mode::mode);
     const std::uint32_t current = blocks_store_ref(context.session)->u32(word_at(current_car_word));
-    std::lock_guard list_guard(context.race.car_list_lock);
+    PoisonGuard list_guard(context.race.car_list_lock);
     const ReplayStepState state{context.race.eight_car_flag, mode, current, &context.race.car_list,
                                 context.race.record_step, context.race.play_step};
     if (state.eight_car == 0 || (mode != 1 && mode != 2) || current > 7) return ok();

@@ -27,6 +27,7 @@
 #include "physics/race_slot.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
@@ -86,10 +87,11 @@ struct RaceWords {
     std::uint32_t split_layout_option = 0;
     std::uint8_t view_labels_off = 0;
     ShownCars shown_cars{};
-    // The replay owner's car list, used while car_list_used is 1.
+    // The replay owner's car list, used while car_list_used is 1. Its lock also guards the step
+    // table; a holder that fails marks it broken, and later holders take it all the same.
     std::uint8_t car_list_used = 0;
     std::uint8_t show_listed_cars = 0;
-    std::mutex car_list_lock;
+    PoisonLock car_list_lock;
     std::optional<std::vector<CarListEntry>> car_list;
     // The replay's width: the four-car flag tapes cars 2 and 3, the eight-car flag cars 4 to 7.
     std::uint8_t four_car_flag = 0;

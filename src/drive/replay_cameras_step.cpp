@@ -47,7 +47,7 @@ Status replay_cameras(RaceContext& context) {
     // takes player 1's option bits and car 1 player 2's.
     in.camera_kind = nullptr;
     {
-        std::lock_guard hold(race.car_list_lock);
+        PoisonGuard hold(race.car_list_lock);
         in.taking_part = race.car_list ? taking_part(*race.car_list) : 0;
     }
 

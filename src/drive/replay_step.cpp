@@ -38,7 +38,7 @@ void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std:
 
 Status replay_v2_step(StepTable& table, const ReplayStepState& s, std::span<std::uint8_t> car) {
     if (s.eight_car == 0 || (s.mode != 1 && s.mode != 2) || s.current_car > 7) return ok();
-    std::lock_guard guard(table.lock);
+    PoisonGuard guard(table.lock);
     if (s.car_list == nullptr || !s.car_list->has_value() || (*s.car_list)->empty()) return ok();
     if ((taking_part(**s.car_list) & (1u << s.current_car)) == 0) return ok();
     const std::size_t slot = s.current_car * step_slot_size;

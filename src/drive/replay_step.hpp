@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 
 namespace zelk::drive {
@@ -22,10 +22,10 @@ inline constexpr std::string_view step_past_hundred = "a replay step past the se
 
 using StepRecord = std::array<std::uint8_t, step_record_size>;
 
-// The step table behind its lock; `broken` marks a lock whose holder failed while holding it.
+// The step table behind its lock. A holder that fails while holding it marks the lock broken;
+// later holders take it all the same.
 struct StepTable {
-    std::mutex lock;
-    bool broken = false;
+    PoisonLock lock;
     std::vector<StepRecord> records;
 };
 

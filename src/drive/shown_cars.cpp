@@ -77,7 +77,7 @@ Status shown_cars(RaceContext& context) {
     std::vector<std::uint32_t> flagged;
     std::size_t listed = 0;
     if (race.car_list_used == 1) {
-        std::lock_guard hold(race.car_list_lock);
+        PoisonGuard hold(race.car_list_lock);
         if (race.car_list) {
             flagged = flagged_entries_indices(*race.car_list);
             if (race.show_listed_cars != 0) {

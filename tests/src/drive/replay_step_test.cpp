@@ -48,6 +48,19 @@ TEST_F(ReplayStepTest, RecordingGrowsTheTableToTheRecordStep) {
     EXPECT_EQ(table.records.size(), 100u);
 }
 
+TEST_F(ReplayStepTest, ALockBrokenByAFailedHolderIsTakenAllTheSame) {
+    try {
+        PoisonGuard holder(table.lock);
+        panic("a holder failing inside the step table's lock");
+    } catch (const Panic&) {
+    }
+    ASSERT_TRUE(table.lock.poisoned());
+    state.record_step = 2;
+    ASSERT_TRUE(replay_v2_step(table, state, car).ok());
+    EXPECT_EQ(present(2, 1), 1u);
+    EXPECT_EQ(table.lock.state(), 0u);  // released again
+}
+
 TEST_F(ReplayStepTest, PlayingPutsBackOnlyTheKeptFields) {
     put(308, 111);        // position x
     put(472, 0x4500);     // engine speed

@@ -30,7 +30,8 @@ inline constexpr std::size_t view_kind = 3252;
 inline constexpr std::size_t crash_place = 3256;       // 3 i32: x, ground height, z
 inline constexpr std::size_t after_crash = 3268;       // f32
 inline constexpr std::size_t hit_timer = 3272;         // i32
-inline constexpr std::size_t body_angles = 3276;       // 3 i32: heading, pitch, roll
+inline constexpr std::size_t body_angles = 1832;       // 3 i32: heading, pitch, roll (car1card on)
+static_assert(body_angles + 12 == turn_matrix);
 inline constexpr std::size_t strongest_impulse = 3288;  // f32
 inline constexpr std::size_t contact_point = 3292;     // 3 f32
 static_assert(contact_point + 12 <= 3308);  // the placed frames follow
@@ -40,6 +41,11 @@ inline constexpr std::size_t fronts_off = front_wheels_free;  // bytes: the cont
 inline constexpr std::size_t rears_off = rear_wheels_free;
 inline constexpr std::size_t drive_wheels_off = driven_wheels_free;
 inline constexpr std::size_t all_wheels_off = no_contact;
+inline constexpr std::size_t checkpoint = 124;         // cur blp
+inline constexpr std::size_t nearest_checkpoint = 128;  // near blp
+inline constexpr std::size_t played_checkpoint = 132;   // l p plyd
+inline constexpr std::size_t reset_count = 1000;        // u32: steps counted towards a reset
+inline constexpr std::size_t restart_words = 1004;      // 3 u32 a reset sets
 inline constexpr std::size_t crashed = 3387;           // byte
 inline constexpr std::size_t view_kind_flag = 3389;    // byte
 inline constexpr std::size_t camera_changed = 3390;    // byte
@@ -59,7 +65,14 @@ inline constexpr std::size_t hold_flag = 876;          // u32: the wheels are ne
 inline constexpr std::size_t axle_weight = 880;        // f32
 inline constexpr std::size_t pass_fields = 884;        // 3 words cleared by the crash step
 inline constexpr std::size_t hit_push = 896;           // 3 words, cleared by a car collision
-static_assert(hit_push + 12 <= min_revs_front);
+// The car's footprint in course units, from its centre: forward, backward and to either side.
+inline constexpr std::size_t front_reach = 908;        // i32
+inline constexpr std::size_t rear_reach = 912;         // i32
+inline constexpr std::size_t half_width = 916;         // i32
+inline constexpr std::size_t kept_lowest_point = 920;  // i32: the free-place search's starting depth
+inline constexpr std::size_t reset_step = 924;         // i32: the arcade spacing's last step
+inline constexpr std::size_t reset_checkpoint = 928;   // i32
+static_assert(reset_checkpoint + 4 <= min_revs_front);
 // The crash entries: the first record's are the body records, the second's the wheel records.
 inline constexpr std::size_t first_crash_record = body_contacts;
 inline constexpr std::size_t second_crash_record = wheel_contacts;
@@ -72,4 +85,7 @@ inline constexpr std::size_t zero = 4052;          // 0.0: the length a normalis
 inline constexpr std::size_t angle_factor = 4084;  // 1 / 2 pi
 inline constexpr std::size_t angle_scale = 4140;   // 4,096.0
 inline constexpr std::size_t bump_factor = 4152;   // 0.5: how hard two touching cars are pushed apart
+// The hit direction of a contact face: radians times 1 / 2 pi times 256, a byte of a turn.
+inline constexpr std::size_t hit_turns = angle_factor;
+inline constexpr std::size_t hit_byte_scale = 4144;  // 256.0
 }  // namespace zelk::constants

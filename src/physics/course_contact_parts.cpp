@@ -3,6 +3,8 @@
 #include "physics/body_motion.hpp"
 #include "physics/car_collisions.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/course/face_contact.hpp"
+#include "physics/course/free_place.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
@@ -86,6 +88,9 @@ void add_course_contact_parts(StepParts& parts) {
     parts.wall_contacts = wall_contacts;
     parts.ground_contact = ground_contact;
     parts.car_collisions = car_collisions;
+    parts.face_contact = face_contact;
+    parts.find_clear_place = find_clear_place;
+    parts.stuck_reset = count_to_reset;
 }
 
 }  // namespace zelk::physics

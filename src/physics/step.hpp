@@ -25,6 +25,7 @@ struct RaceCues {
     std::uint8_t time_up = 0;
 };
 inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
+struct FaceTables;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
@@ -45,6 +46,8 @@ struct CallerContext {
     // Puts the current car back at its start place after a false-start hold; empty: the race
     // start of the car with fresh ground records and the default start options.
     std::function<Status(Session&)> start_car;
+    // The scene's object tables of the contact faces; none: no object has a material or points.
+    const FaceTables* face_tables = nullptr;
 };
 
 struct StepContext;

@@ -33,7 +33,21 @@ inline constexpr std::size_t tilt_heading = 96;
 inline constexpr std::size_t object_size = 100;
 inline constexpr std::size_t hit_point = 104;  // 3 f32: where two cars met
 inline constexpr std::size_t hitbody = 116;    // byte: the body touches the ground
-inline constexpr std::size_t size = 120;
+// A contact face's test: the centre of its nine cells, the face's object kind, the object
+// point's offset from the face's scene point, the point relative to the car (course units, then
+// car-box units, then turned into the car's heading), the hit's direction and the car's speed in
+// course units. The footprint test keeps the turned point as three i32 in the contact point; a
+// solid hit replaces them with the box-unit floats, and the push direction, the car's motion and
+// a zero crash factor go into the normal, velocity, spin and crash factor for the contact force.
+inline constexpr std::size_t cell_centre = 120;    // 2 i32: x, z
+inline constexpr std::size_t kind = 128;           // u32
+inline constexpr std::size_t object_offset = 132;  // 3 i32
+inline constexpr std::size_t relative = 144;       // 3 i32
+inline constexpr std::size_t box_place = 156;      // 3 f32
+inline constexpr std::size_t turned_place = 168;   // 3 f32
+inline constexpr std::size_t hit_direction = 180;  // i32
+inline constexpr std::size_t hit_speed_units = 184;  // i32
+inline constexpr std::size_t size = 188;
 }  // namespace crash_record
 using CrashRecord = Image<crash_record::size>;
 

@@ -1,0 +1,14 @@
+// STAND-IN for the sound layer's placing of a touched object's sound until it lands: the face the
+// crash record names is marked as touched (classes 2, 3 and 8 with 1 and its byte 9 cleared,
+// class 4 with its hit strength) so that the lit faces can see it; no sound is queued and the
+// face joins no lit-face list, which has no home beside the physics step yet.
+#pragma once
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::physics {
+
+Status place_sound_object(Session& session);
+
+}  // namespace zelk::physics

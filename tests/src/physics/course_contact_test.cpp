@@ -22,6 +22,7 @@
 #include "physics/put_back.hpp"
 #include "physics_fixture.hpp"
 #include "zelk/test/course_tables.hpp"
+#include "zelk/test/game_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::physics::testing {
@@ -341,14 +342,7 @@ TEST_F(CourseContact, TheSpeedLimitHoldsSpinAndSpeed) {
 }
 
 TEST_F(CourseContact, AnInfiniteSpeedIsLoggedAndZeroed) {
-    test::TempDir dir;
-    const auto old = std::filesystem::current_path();
-    std::filesystem::create_directories(dir.path() / "var");
-    std::filesystem::current_path(dir.path());
-    logfile::set_log_enabled(true);
-    logfile::set_log_level(1);
-    logfile::set_log_indent(0);
-    logfile::start_log();
+    test::GameLog game_log;
     work([](CarWork& w) {
         w.car.set_f32(car::velocity, std::numeric_limits<float>::infinity());
         w.car.set_f32(car::spin, 1.0f);
@@ -358,10 +352,7 @@ TEST_F(CourseContact, AnInfiniteSpeedIsLoggedAndZeroed) {
         EXPECT_EQ(w.car.f32(car::spin), 0.0f);
         EXPECT_EQ(w.car.f32(car::heading_velocity), 0.0f);
     });
-    std::ifstream file(dir.path() / "var/logfile.txt", std::ios::binary);
-    const std::string log(std::istreambuf_iterator<char>(file), {});
-    logfile::start_log();
-    std::filesystem::current_path(old);
+    const std::string log = game_log.text();
     EXPECT_NE(log.find("*** INFINITY [car0.newxspd] ="), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "../course/level_fixture.hpp"
+#include "physics/contact_layout.hpp"
+#include "physics/course/free_place.hpp"
 #include "physics/layout.hpp"
 #include "physics/probe_points.hpp"
 #include "race/level/course_number.hpp"
@@ -172,6 +174,29 @@ TEST_F(StartPlaces, AStartedCarIsSettledAtRestOnItsNearestCheckpoint) {
     // A level car on level ground settles within the last of the halving steps of level.
     EXPECT_LE(std::abs(car_i32(1836)), 0x400000);
     EXPECT_LE(std::abs(car_i32(1840)), 0x400000);
+}
+
+TEST_F(StartPlaces, AResetPutsTheCarBackOnTheLineAtItsCheckpointSettled) {
+    ASSERT_TRUE(load().ok());
+    set_mode(physics::mode_single);
+    make_current(0);
+    {
+        auto car = session->current_car.write();
+        car->set_i32(physics::car::checkpoint, 6);
+        car->set_i32(216, 0x1F0000), car->set_i32(224, 0x10000);
+        car->set_f32(physics::car::velocity, 3.0f);
+    }
+    physics::CallerContext caller;
+    physics::StepContext context{*session, caller};
+    ASSERT_TRUE(physics::reset_car(context).ok());
+    for (std::size_t at : {124u, 128u, 132u}) EXPECT_EQ(car_i32(at), 6) << at;
+    // Placed from checkpoint 6 at the share the reset leaves, which takes the checkpoint's number.
+    EXPECT_EQ(car_i32(224), line_z(6) + ((spacing * 6) >> 16));
+    EXPECT_EQ(car_i32(216), line_x);
+    EXPECT_EQ(car_i32(physics::car::velocity), 0);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(static_cast<std::uint32_t>(car_i32(physics::car::restart_words + 4 * k)), physics::restart_values[k]);
+    EXPECT_EQ(session->start_place.read()->u32(sp::checkpoint), 6u);
 }
 
 TEST_F(StartPlaces, PlacesBetweenCheckpoints) {

@@ -25,6 +25,7 @@ struct RaceCues {
     std::uint8_t time_up = 0;
 };
 inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
+
 struct FaceTables;
 
 // What the caller of the step hands it besides the Session.

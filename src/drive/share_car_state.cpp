@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "scene/rotate_point_ext.hpp"
+#include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/value.hpp"
 
@@ -77,6 +79,96 @@ SoundObjectsAnswer share_all_cars(std::uint32_t file, std::uint32_t sound_count,
     if (file == 33) return {};
     const std::uint32_t count = sound_off ? 0 : sound_count;
     return {count > 9, true, count};
+}
+
+namespace {
+
+namespace f = shared_fields;
+
+Error refused(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+x87::Matrix4 matrix_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+    x87::Matrix4 m;
+    std::memcpy(m.m.data(), bytes.data() + at, sizeof(m.m));
+    return m;
+}
+
+// The car number behind a shown-car place: 0 is refused, a word that is no car handle is fatal.
+Result<std::uint32_t> car_at_place(std::uint32_t handle) {
+    if (handle == 0) return refused(null_car_block);
+    return race::blocks_store::checked_handle_car(handle);
+}
+
+ImageRef<blocks::car_size> block(const ShareInputs& in, std::uint32_t car) {
+    return ImageRef<blocks::car_size>(in.cars.data() + std::size_t{car} * blocks::car_size);
+}
+
+std::span<const std::uint8_t> model_record(const ShareInputs& in, std::uint32_t file) {
+    return in.models.subspan(std::size_t{file} * blocks::car_model_size, blocks::car_model_size);
+}
+
+// The viewed car's figures, position, matrices and lamp points; gives its file number.
+Result<std::uint32_t> share_viewed_car(SharedCarState& state, const ShareInputs& in) {
+    if (in.viewed_car >= 8) return refused(viewed_car_past);
+    const std::uint32_t handle = in.places[in.viewed_car];
+    if (handle == 0) return refused(viewed_car_null);
+    const auto car = block(in, race::blocks_store::checked_handle_car(handle));
+    const std::uint32_t file = car_file_number(car.i32(f::car_kind));
+    ZELK_TRY(check_file_number(file));
+    std::array<std::int32_t, 6> words{};
+    std::memcpy(words.data(), model_record(in, file).data() + model_lamp_words, sizeof(words));
+    state.lamp_figures = ZELK_TRY(lamp_figures(words));
+    for (std::size_t k = 0; k < 3; ++k) state.viewed_position[k] = x87::Value(car.i32(f::position + 4 * k)).f32();
+
+    state.car_matrix = matrix_at(in.parts, parts_first_matrix);
+    x87::Matrix4 scratch = state.car_matrix;
+    race::compose_matrices(state.car_pose, state.car_matrix, matrix_at(in.parts, parts_second_matrix), scratch);
+    race::compose_matrices(state.car_to_view, state.car_pose, in.view_matrix, scratch);
+    state.lamp_points = lamp_points(state.lamp_figures, state.car_to_view);
+    return file;
+}
+
+void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle, std::uint32_t file,
+               const ShareInputs& in) {
+    item.heat_level = heat_level(car.f32(f::coolant), in.level_step);
+    item.engine_level = heat_level(car.f32(f::engine_damage), in.level_step);
+    item.handle = handle;
+    item.file_number = file;
+    std::memcpy(item.model_vector.data(), model_record(in, file).data() + model_vector_at, item.model_vector.size());
+    item.engine_speed = car.f32(f::engine_speed);
+    item.light_colour = car.u32(f::light_colour);
+    for (std::size_t w = 0; w < 4; ++w) {
+        item.wheels[w].speed = car.f32(w < 2 ? f::front_wheels_speed : f::rear_wheels_speed);
+        item.wheels[w].spin_x = car.f32(f::sideways_speed);
+        item.wheels[w].zero = 0;
+        item.wheels[w].spin_z = car.f32(f::forward_speed);
+    }
+    for (std::size_t k = 0; k < 8; ++k) item.octants[k] = car.u32(f::octants + 4 * k);
+    for (std::size_t k = 0; k < 8; ++k) car.set_u32(f::handed_back + 4 * k, item.handed_back[k]);
+    for (std::size_t k = 0; k < 17; ++k) car.set_u32(f::animation + 4 * k, item.animation[k]);
+    const auto counts = fill_window_counts(item.window_counts);
+    for (std::size_t k = 0; k < 6; ++k) car.set_u32(f::window_counts + 4 * k, counts[k]);
+}
+
+}  // namespace
+
+Status share_car_state(SharedCarState& state, const ShareInputs& in) {
+    const std::uint32_t shown = std::min<std::uint32_t>(in.snapshots, 8);
+    for (std::uint32_t k = 0; k < shown; ++k) {
+        const std::uint32_t car = ZELK_TRY(car_at_place(in.places[k]));
+        ZELK_TRY(check_file_number(car_file_number(block(in, car).i32(f::car_kind))));
+    }
+    const std::uint32_t viewed_file = ZELK_TRY(share_viewed_car(state, in));
+    for (std::uint32_t k = 0; k < shown; ++k) {
+        const std::uint32_t car = ZELK_TRY(car_at_place(in.places[k]));
+        const std::uint32_t file = car_file_number(block(in, car).i32(f::car_kind));
+        fill_item(state.items[k], block(in, car), in.places[k], file, in);
+    }
+    state.sound_objects_shown = 0;
+    state.sound_objects_shown = share_all_cars(viewed_file, in.sound_count, in.sound_off).shown ? 1 : 0;
+    return ok();
 }
 
 }  // namespace zelk::drive

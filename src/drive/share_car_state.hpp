@@ -1,6 +1,7 @@
-// The pieces of the shared car state that the frame drawing reads instead of the car blocks: a
-// car kind's file number, the viewed car's lamp figures in 16.16 and its lamp points in view
-// space, the heat and engine damage levels, the window counts handed back to the car, and the
+// The shared car state that the frame drawing reads instead of the car blocks: a car kind's file
+// number, the viewed car's matrices, its lamp figures in 16.16 and its lamp points in view space,
+// and for every shown car one draw item (impact marks, heat and engine damage levels, wheels,
+// the model's vector) that also hands what the last drawing left in it back to the car; and the
 // answer whether the sound objects are shown.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
+#include "zelk/base/memory/blocks.hpp"
 
 namespace zelk::drive {
 
@@ -49,5 +51,77 @@ struct SoundObjectsAnswer {
 // File 33 never shows them; otherwise the viewed car's sound count (0 with the sound off),
 // shown above 9.
 SoundObjectsAnswer share_all_cars(std::uint32_t file, std::uint32_t sound_count, bool sound_off);
+
+inline constexpr std::string_view null_car_block = "a null car block or record";
+inline constexpr std::string_view viewed_car_past = "a viewed car past the eight blocks";
+inline constexpr std::string_view viewed_car_null = "the viewed car's block is null";
+
+// Byte positions of the car block's fields that the sharing reads and writes.
+namespace shared_fields {
+inline constexpr std::size_t car_kind = 48;
+inline constexpr std::size_t octants = 80;  // 8 words
+inline constexpr std::size_t position = 216;
+inline constexpr std::size_t sideways_speed = 324, forward_speed = 332;
+inline constexpr std::size_t front_wheels_speed = 336, rear_wheels_speed = 340;
+inline constexpr std::size_t engine_speed = 368;
+inline constexpr std::size_t light_colour = 460;
+inline constexpr std::size_t coolant = 548, engine_damage = 552;  // f32
+inline constexpr std::size_t window_counts = 1584;                // 6 words
+inline constexpr std::size_t handed_back = 1952;                  // 8 words before the animation words
+inline constexpr std::size_t animation = 1984;                    // 17 words
+}  // namespace shared_fields
+
+// A car model record's lamp figures (words 16 to 21) and its vector (bytes 44 to 59); the
+// viewed car's two matrices in its parts record.
+inline constexpr std::size_t model_lamp_words = 16 * 4;
+inline constexpr std::size_t model_vector_at = 44;
+inline constexpr std::size_t parts_first_matrix = 256, parts_second_matrix = 320;
+
+struct CarDrawItem {
+    std::array<std::uint32_t, 8> octants{};
+    std::array<std::uint32_t, 7> parts_shown{};  // written by the drawing
+    std::array<std::uint32_t, 8> handed_back{};  // into the car's eight words before its animation words
+    std::array<std::uint8_t, 16> model_vector{};
+    struct Wheel {
+        float speed = 0.0f, spin_x = 0.0f;
+        std::uint32_t zero = 0;
+        float spin_z = 0.0f;
+    };
+    std::array<Wheel, 4> wheels{};
+    std::array<std::uint32_t, 6> window_counts{};  // written by the drawing, handed back to the car
+    std::uint32_t heat_level = 0, engine_level = 0;
+    std::uint32_t file_number = 0;
+    float engine_speed = 0.0f;
+    std::uint32_t light_colour = 0;
+    std::uint32_t handle = 0;
+    std::array<std::uint32_t, 17> animation{};  // handed back to the car's animation words
+};
+
+struct SharedCarState {
+    std::array<CarDrawItem, 8> items{};
+    std::array<float, 3> viewed_position{};
+    std::array<std::int32_t, 6> lamp_figures{};
+    std::array<std::array<std::int32_t, 3>, 4> lamp_points{};
+    x87::Matrix4 car_matrix{}, car_pose{}, car_to_view{};
+    std::uint8_t sound_objects_shown = 0;
+};
+
+struct ShareInputs {
+    std::span<std::uint8_t> cars;                 // the eight car blocks
+    std::array<std::uint32_t, 8> places{};        // the blocks store's car places
+    std::uint32_t snapshots = 8;                  // shown-car slots with a snapshot, from slot 0
+    std::uint32_t viewed_car = 0;                 // the view's car
+    std::span<const std::uint8_t> models;         // the car model records
+    std::span<const std::uint8_t> parts;          // the viewed car's parts record
+    x87::Matrix4 view_matrix{};
+    float level_step = 1.0f;
+    std::uint32_t sound_count = 0;
+    bool sound_off = false;
+};
+
+// The whole sharing for one frame: the viewed car's figures, matrices and lamp points, then one
+// draw item for each shown-car slot up to the first without a snapshot, and the sound objects'
+// answer. A refusal leaves what was written before it.
+Status share_car_state(SharedCarState& state, const ShareInputs& in);
 
 }  // namespace zelk::drive

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "drive/share_car_state.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -65,6 +69,123 @@ TEST(ShareCarState, SoundObjectsAreShownAboveNineExceptForFile33) {
     EXPECT_FALSE(off.shown);
     EXPECT_EQ(off.count, 0u);
     EXPECT_TRUE(off.count_present);
+}
+
+// Two cars of kind 5 in places 0 and 1 with one model record, the viewed car's parts record
+// holding two matrices that move it 100 and then 20 along x, and a view 1,000 along z.
+struct SharedCars {
+    SharedCars() {
+        for (std::uint32_t c = 0; c < 2; ++c) {
+            in.places[c] = race::blocks_store::car_handle(c);
+            car(c).set_i32(shared_fields::car_kind, 5);
+        }
+        in.snapshots = 2;
+        in.cars = cars;
+        const std::array<std::int32_t, 6> figures{1000, 1000, 2000, 500, 1000, -1000};
+        std::memcpy(models.data() + 5 * blocks::car_model_size + model_lamp_words, figures.data(), 24);
+        models[5 * blocks::car_model_size + model_vector_at] = 0x7E;
+        in.models = models;
+        put_matrix(parts_first_matrix, 100);
+        put_matrix(parts_second_matrix, 20);
+        in.parts = parts;
+        in.view_matrix.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1000, 1};
+        in.level_step = 5.0f;
+    }
+    ImageRef<blocks::car_size> car(std::uint32_t c) {
+        return ImageRef<blocks::car_size>(cars.data() + c * blocks::car_size);
+    }
+    void put_matrix(std::size_t at, float x) {
+        const std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1};
+        std::memcpy(parts.data() + at, m.data(), sizeof(m));
+    }
+    std::vector<std::uint8_t> cars = std::vector<std::uint8_t>(8 * blocks::car_size, 0);
+    std::vector<std::uint8_t> models = std::vector<std::uint8_t>(blocks::CarModels::size, 0);
+    std::vector<std::uint8_t> parts = std::vector<std::uint8_t>(480, 0);
+    ShareInputs in;
+    SharedCarState state;
+};
+
+TEST(Sharing, TheViewedCarsMatricesAndLampPoints) {
+    SharedCars t;
+    auto& in = t.in;
+    auto& state = t.state;
+    auto car = [&](std::uint32_t c) { return t.car(c); };
+    in.viewed_car = 1;
+    car(1).set_i32(shared_fields::position, -7);
+    ASSERT_TRUE(share_car_state(state, in));
+    EXPECT_EQ(state.viewed_position[0], -7.0f);
+    EXPECT_EQ(state.car_to_view.m[12], 120.0f);
+    EXPECT_EQ(state.car_to_view.m[14], 1000.0f);
+    // Lamp 1 at (+-65,536, 65,536 - 45,875, 131,072) moved by (120, 0, 1,000).
+    EXPECT_EQ(state.lamp_points[0], (std::array<std::int32_t, 3>{-65536 + 120, 19661, 132072}));
+    EXPECT_EQ(state.lamp_points[3], (std::array<std::int32_t, 3>{32768 + 120, 19661, -65536 + 1000}));
+}
+
+TEST(Sharing, EachShownCarsItemAndWhatItHandsBack) {
+    SharedCars t;
+    auto& in = t.in;
+    auto& state = t.state;
+    auto car = [&](std::uint32_t c) { return t.car(c); };
+    car(1).set_u32(shared_fields::octants + 12, 0xAB);
+    car(1).set_f32(shared_fields::coolant, 86.0f);  // (86 - 75) / 5 = 2.2
+    car(1).set_f32(shared_fields::engine_damage, 500.0f);
+    car(1).set_f32(shared_fields::front_wheels_speed, 3.0f);
+    car(1).set_f32(shared_fields::rear_wheels_speed, 4.0f);
+    car(1).set_f32(shared_fields::sideways_speed, 0.5f);
+    car(1).set_f32(shared_fields::forward_speed, 9.0f);
+    car(1).set_u32(shared_fields::light_colour, 0x808080);
+    CarDrawItem& item = state.items[1];
+    item.window_counts = {unset_window_count, 4, unset_window_count, unset_window_count, unset_window_count,
+                          unset_window_count};
+    item.animation[16] = 77;
+    item.handed_back[7] = 5;
+    ASSERT_TRUE(share_car_state(state, in));
+    EXPECT_EQ(item.octants[3], 0xABu);
+    EXPECT_EQ(item.heat_level, 2u);
+    EXPECT_EQ(item.engine_level, 7u);
+    EXPECT_EQ(item.file_number, 5u);
+    EXPECT_EQ(item.handle, race::blocks_store::car_handle(1));
+    EXPECT_EQ(item.model_vector[0], 0x7E);
+    EXPECT_EQ(item.light_colour, 0x808080u);
+    EXPECT_EQ(item.wheels[1].speed, 3.0f);
+    EXPECT_EQ(item.wheels[2].speed, 4.0f);
+    EXPECT_EQ(item.wheels[3].spin_x, 0.5f);
+    EXPECT_EQ(item.wheels[3].spin_z, 9.0f);
+    EXPECT_EQ(car(1).u32(shared_fields::animation + 64), 77u);
+    EXPECT_EQ(car(1).u32(shared_fields::handed_back + 28), 5u);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(car(1).u32(shared_fields::window_counts + 4 * k), 4u) << k;
+    EXPECT_EQ(state.items[2].handle, 0u);  // past the shown slots
+}
+
+TEST(Sharing, RefusalsAndTheSoundObjects) {
+    struct Case {
+        const char* what;
+        std::function<void(SharedCars&)> set;
+        std::string_view error;  // empty: shares
+        std::uint8_t shown;
+    };
+    const std::vector<Case> cases{
+        {"ten sounds", [](SharedCars& t) { t.in.sound_count = 10; }, "", 1},
+        {"nine sounds", [](SharedCars& t) { t.in.sound_count = 9; }, "", 0},
+        {"sound off", [](SharedCars& t) { t.in.sound_count = 10, t.in.sound_off = true; }, "", 0},
+        {"file 33", [](SharedCars& t) { t.in.sound_count = 10, t.car(0).set_i32(shared_fields::car_kind, 40); }, "", 0},
+        {"an empty shown place", [](SharedCars& t) { t.in.places[1] = 0; }, null_car_block, 0},
+        {"an empty place past the snapshots", [](SharedCars& t) { t.in.places[1] = 0, t.in.snapshots = 1; }, "", 0},
+        {"a viewed car past eight", [](SharedCars& t) { t.in.viewed_car = 8; }, viewed_car_past, 0},
+        {"an empty viewed place", [](SharedCars& t) { t.in.viewed_car = 3; }, viewed_car_null, 0},
+    };
+    for (const Case& c : cases) {
+        SharedCars t;
+        c.set(t);
+        const Status s = share_car_state(t.state, t.in);
+        if (c.error.empty()) {
+            ASSERT_TRUE(s) << c.what;
+            EXPECT_EQ(t.state.sound_objects_shown, c.shown) << c.what;
+        } else {
+            ASSERT_FALSE(s) << c.what;
+            EXPECT_EQ(s.error().text, c.error) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -167,6 +167,10 @@ Status car_part_rules(ObjectDraw& draw, const CarDrawInputs& in, const CarSnapsh
     return ok();
 }
 
+bool car_needs_depth_clear(bool flag, const CarSnapshotFields& snapshot, std::uint32_t depth_clear_word) {
+    return flag || snapshot.surface_noise_b != 0 || depth_clear_word != 0;
+}
+
 Status car_draw(ObjectDraw& draw, const CarDrawInputs& in) {
     ObjectFields& f = draw.fields;
     const std::uint32_t kept_shine = f.shine;

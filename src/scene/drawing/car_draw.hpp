@@ -60,6 +60,10 @@ Result<std::array<std::uint32_t, 64>> car_face_switches(const CarDrawInputs& in,
 // The shown and allowed parts, the pairs, the damaged part and its shade, and the damage's shine.
 Status car_part_rules(ObjectDraw& draw, const CarDrawInputs& in, const CarSnapshotFields& snapshot);
 
+// Whether the depth under a car is cleared before it is drawn: when the flag is set or its
+// snapshot's surface noise word is non-zero, else when the plain slot's depth-clear word is.
+bool car_needs_depth_clear(bool flag, const CarSnapshotFields& snapshot, std::uint32_t depth_clear_word);
+
 // Draws car `in.current_car`: its body, then its wheels while the damage is below 0x3C0000.
 Status car_draw(ObjectDraw& draw, const CarDrawInputs& in);
 

@@ -138,6 +138,20 @@ TEST_F(CarDrawTest, PartsPresentAndTheModelsThatLoseTwoMore) {
     EXPECT_EQ(car_part_rules(draw, in, s).error().text, model_record_refused);
 }
 
+TEST(CarDepthClear, TheFlagTheSnapshotOrThePlainSlot) {
+    struct Case {
+        bool flag;
+        std::uint32_t noise, word;
+        bool clears;
+    };
+    const Case cases[] = {{false, 0, 0, false}, {true, 0, 0, true}, {false, 3, 0, true}, {false, 0, 1, true}};
+    for (const Case& c : cases) {
+        CarSnapshotFields snapshot;
+        snapshot.surface_noise_b = c.noise;
+        EXPECT_EQ(car_needs_depth_clear(c.flag, snapshot, c.word), c.clears) << c.flag << c.noise << c.word;
+    }
+}
+
 TEST(CarShine, TheShineDistanceWord) {
     EXPECT_EQ(car_shine(261344, 1000), 0u);
     EXPECT_EQ(car_shine(300000, 1000), 0u);

@@ -342,6 +342,28 @@ TEST(ComputerDriving, AStoppedCarBacksOutAndGivesUp) {
     EXPECT_EQ(b.record.gave_up, 0u);  // an output of the one step
 }
 
+TEST(ComputerDriving, GearRequestsWhileBackingOutAndAfter) {
+    struct Case {
+        std::uint32_t steps_left;
+        std::int32_t gear;
+        std::int32_t gear_up, gear_down, brake;
+    };
+    // The car is fast enough to brake on its own at 2 x 30: backing out brakes with 256.
+    const std::vector<Case> cases{{5, 1, 0, 1, 256}, {5, 0, 0, 1, 256}, {5, -1, 0, 0, 255},
+                                  {0, 0, 1, 0, 255}, {0, -1, 1, 0, 255}, {0, 2, 0, 0, 255}};
+    for (const Case& c : cases) {
+        Bot b;
+        b.ground_speed(60);
+        b.record.backing_steps[0] = c.steps_left;
+        b.car.set_i32(car::gear, c.gear);
+        ASSERT_TRUE(b.step());
+        EXPECT_EQ(b.controls[4], c.gear_up) << c.steps_left << " " << c.gear;
+        EXPECT_EQ(b.controls[5], c.gear_down) << c.steps_left << " " << c.gear;
+        EXPECT_EQ(b.controls[2], c.brake) << c.steps_left << " " << c.gear;
+        EXPECT_EQ(b.record.backing_steps[0], c.steps_left == 0 ? 0u : c.steps_left - 1);
+    }
+}
+
 TEST(ComputerDriving, TheMovementMeasureOfTheStuckWatch) {
     struct Case {
         std::int32_t dx, dz;

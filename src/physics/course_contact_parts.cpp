@@ -5,6 +5,7 @@
 #include "physics/contact_layout.hpp"
 #include "physics/course/face_contact.hpp"
 #include "physics/course/free_place.hpp"
+#include "physics/course/split_ranking.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
@@ -91,6 +92,8 @@ void add_course_contact_parts(StepParts& parts) {
     parts.face_contact = face_contact;
     parts.find_clear_place = find_clear_place;
     parts.stuck_reset = count_to_reset;
+    parts.rank_split_time = rank_split_time;
+    parts.write_split_fields = write_split_fields;
 }
 
 }  // namespace zelk::physics

@@ -27,6 +27,7 @@ struct RaceCues {
 inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
 
 struct FaceTables;
+struct SplitRanking;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
@@ -49,6 +50,8 @@ struct CallerContext {
     std::function<Status(Session&)> start_car;
     // The scene's object tables of the contact faces; none: no object has a material or points.
     const FaceTables* face_tables = nullptr;
+    // The race's split ranking; none: no ranking, the split gaps stay as they are.
+    SplitRanking* split_ranking = nullptr;
 };
 
 struct StepContext;

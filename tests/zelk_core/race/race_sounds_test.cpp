@@ -32,40 +32,40 @@ TEST(RaceSounds, ListenersAndSoundingCarsFollowTheRace) {
         set_up.watch = c.watch;
         if (c.list) set_up.car_list = std::span(list).first(c.list);
         ASSERT_TRUE(sound_tables(*sounds, set_up, shared, {}).ok());
-        EXPECT_EQ(sounds->listeners, c.listeners) << c.players << " " << c.game_mode << " " << c.list;
-        EXPECT_EQ(sounds->sounding, c.sounding) << c.players << " " << c.game_mode << " " << c.list;
+        EXPECT_EQ(sounds->player_count, c.listeners) << c.players << " " << c.game_mode << " " << c.list;
+        EXPECT_EQ(sounds->sound_object_count, c.sounding) << c.players << " " << c.game_mode << " " << c.list;
         EXPECT_EQ(shared.sounding, c.shared) << c.players << " " << c.game_mode << " " << c.list;
         EXPECT_EQ(sounds->arcade, c.game_mode == 2 && !c.list);
-        EXPECT_EQ(sounds->live, 1);
+        EXPECT_EQ(sounds->car_sounds_running, 1);
     }
 }
 
 TEST(RaceSounds, ObjectsTakeTheirCarsAndTheTablesArePreparedOnce) {
     auto sounds = std::make_unique<RaceSounds>();
-    sounds->records[0][31] = 10;  // integers become floats
-    sounds->records[0][32] = 14;
-    sounds->records[0][4] = std::bit_cast<std::uint32_t>(1.5f);
-    sounds->records[0][5] = 4;
+    sounds->car_sound_sets[0][31] = 10;  // integers become floats
+    sounds->car_sound_sets[0][32] = 14;
+    sounds->car_sound_sets[0][4] = std::bit_cast<std::uint32_t>(1.5f);
+    sounds->car_sound_sets[0][5] = 4;
     SoundShared shared;
     SoundSetUp three;
     three.players = 3;
     three.car_kinds = {5, 6, 7, 8};
     ASSERT_TRUE(sound_tables(*sounds, three, shared, {}).ok());
-    EXPECT_EQ(std::bit_cast<float>(sounds->records[0][33]), 0.25f);
-    EXPECT_EQ(std::bit_cast<float>(sounds->records[0][6]), 2.5f);
+    EXPECT_EQ(std::bit_cast<float>(sounds->car_sound_sets[0][33]), 0.25f);
+    EXPECT_EQ(std::bit_cast<float>(sounds->car_sound_sets[0][6]), 2.5f);
     EXPECT_EQ(shared.angle, 6.2831817f);
-    EXPECT_EQ(sounds->objects[2].read()->car, 7u);
-    EXPECT_EQ(sounds->objects[3].read()->car_slot, -4);
+    EXPECT_EQ(sounds->objects[2].read()->car_kind, 7u);
+    EXPECT_EQ(sounds->objects[3].read()->car_voice, -4);
 
     SoundSetUp chosen;
     chosen.chosen = SoundSetUp::Chosen{7, 1, 1};
     ASSERT_TRUE(sound_tables(*sounds, chosen, shared, {}).ok());
-    EXPECT_EQ(sounds->objects[7].read()->car_slot, 0);
+    EXPECT_EQ(sounds->objects[7].read()->car_voice, 0);
     chosen.chosen->car = 8;
     EXPECT_EQ(sound_tables(*sounds, chosen, shared, {}).error().text, "a chosen car past the eight");
 
     auto bad = std::make_unique<RaceSounds>();
-    bad->kind_record[3] = 34;
+    bad->kind_to_set[3] = 34;
     EXPECT_EQ(sound_tables(*bad, {}, shared, {}).error().text, "a sound table's entry off its piece");
     EXPECT_TRUE(bad->built);
 }
@@ -77,17 +77,17 @@ TEST(RaceSounds, StartAndStopSwitchTheObjects) {
     AudioCalls audio{nullptr, [&](std::uint32_t tag, std::uint32_t) { commands.push_back(tag); },
                      [&] { return now; }, nullptr};
     ASSERT_TRUE(start_sounds(*sounds, 5, true, audio).ok());
-    EXPECT_EQ(sounds->objects[0].read()->sound_on, 0);
+    EXPECT_EQ(sounds->objects[0].read()->active, 0);
     ASSERT_TRUE(start_sounds(*sounds, 9, false, audio).ok());
-    for (auto& object : sounds->objects) EXPECT_EQ(object.read()->sound_on, 1);
-    EXPECT_EQ(sounds->clock_start, 1234u);
+    for (auto& object : sounds->objects) EXPECT_EQ(object.read()->active, 1);
+    EXPECT_EQ(sounds->race_clock.time, 1234u);
     EXPECT_EQ(start_sounds(*sounds, 0x10000, false, audio).error().text, "0x10000 cars or more");
 
     ASSERT_TRUE(stop_sounds(*sounds, audio).ok());
     EXPECT_EQ(commands, (std::vector<std::uint32_t>{5, 8}));
-    EXPECT_EQ(sounds->objects[4].read()->sound_on, 0);
-    EXPECT_EQ(sounds->markers[71].code, 0x1888FFFFu);
-    EXPECT_EQ(sounds->live, 0);
+    EXPECT_EQ(sounds->objects[4].read()->active, 0);
+    EXPECT_EQ(sounds->spot_voices[71].id, sound::free_spot_id);
+    EXPECT_EQ(sounds->car_sounds_running, 0);
 }
 
 }  // namespace

@@ -30,14 +30,24 @@ void CommandRing::pop_front() {
     --count_;
 }
 
+std::optional<std::pair<std::uint64_t, std::uint32_t>> SoundHash::feed(const TraceForm& form, bool trace_flag) {
+    hasher_.write_u32(form[0]);
+    hasher_.write_u64(7);  // the count of words that follow
+    for (std::size_t k = 1; k < form.size(); ++k) hasher_.write_u32(k == 1 && trace_flag ? 7 : form[k]);
+    ++commands_;
+    if (form[0] != 10) return std::nullopt;
+    const std::pair<std::uint64_t, std::uint32_t> line{hasher_.finish(), commands_};
+    hasher_.reset();
+    commands_ = 0;
+    return line;
+}
+
 namespace {
 
-// One state for the whole process: the same key pair in every run, so equal command streams
-// give equal lines.
+// One trace for the whole process.
 struct SoundHashTrace {
     std::mutex lock;
-    hash::SipHasher13 hasher{0x7a656c6b736f756eull, 0x6468617368313333ull};
-    std::uint32_t commands = 0;
+    SoundHash hash;
     std::uint32_t lines = 0;
 };
 
@@ -54,15 +64,8 @@ bool hash_asked() {
 void feed_trace(const TraceForm& form, bool trace_flag) {
     SoundHashTrace& trace = trace_state();
     std::lock_guard hold(trace.lock);
-    trace.hasher.write_u32(form[0]);
-    trace.hasher.write_u64(7);  // the count of words that follow
-    for (std::size_t k = 1; k < form.size(); ++k) trace.hasher.write_u32(k == 1 && trace_flag ? 7 : form[k]);
-    ++trace.commands;
-    if (form[0] == 10) {  // the sync mark closes a line
-        program_log::write_line(
-            fmt::format("sound hash {}: {} commands, {:016x}", trace.lines, trace.commands, trace.hasher.finish()));
-        trace.hasher.reset();
-        trace.commands = 0;
+    if (const auto line = trace.hash.feed(form, trace_flag)) {
+        program_log::write_line(fmt::format("sound hash {}: {} commands, {:016x}", trace.lines, line->second, line->first));
         ++trace.lines;
     }
 }

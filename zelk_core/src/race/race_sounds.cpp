@@ -33,20 +33,20 @@ void prepare_record(std::array<std::uint32_t, sound_record_words>& record) {
 }
 
 void reset_playing(SoundObject& object) {
-    const std::int32_t slot = object.car_slot;
-    const std::uint32_t car = object.car, player = object.player;
+    const std::int32_t slot = object.car_voice;
+    const std::uint32_t car = object.car_kind, player = object.cue_queue.speech_voice;
     object = {};
-    object.car_slot = slot;
-    object.car = car;
-    object.player = player;
+    object.car_voice = slot;
+    object.car_kind = car;
+    object.cue_queue.speech_voice = player;
     object.state = 1;
     object.state_word = 1;
 }
 
 void restart_clock(RaceSounds& sounds, const AudioCalls& audio) {
-    sounds.clock_start = audio.now_ms ? audio.now_ms() : 0;
-    sounds.clock_rate = 50.0f;
-    sounds.clock_counter = 0;
+    sounds.race_clock.time = audio.now_ms ? audio.now_ms() : 0;
+    sounds.race_clock.steps_per_second = 50.0f;
+    sounds.race_clock.step_count = 0;
 }
 
 }  // namespace
@@ -62,9 +62,9 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
     if (!sounds.built) {
         sounds.built = true;
         for (std::size_t kind = 0; kind < sound_kind_count; ++kind) {
-            const std::uint32_t j = sounds.kind_record[kind];
+            const std::uint32_t j = sounds.kind_to_set[kind];
             if (j > 33) return Error::bad_input("a sound table's entry off its piece");
-            prepare_record(sounds.records[j]);
+            prepare_record(sounds.car_sound_sets[j]);
         }
         shared.angle = turn_angle();
     }
@@ -72,53 +72,53 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
     const bool arcade = set_up.game_mode == 2;
     sounds.arcade = 0;
     auto listed = [&] {
-        sounds.sounding = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(set_up.car_list->size()), 2, 8);
+        sounds.sound_object_count = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(set_up.car_list->size()), 2, 8);
         shared.sounding = 2;
     };
     if (set_up.watch) {
-        sounds.listeners = 2;
+        sounds.player_count = 2;
     } else {
-        sounds.listeners = set_up.players == 1 ? 1 : 2;
+        sounds.player_count = set_up.players == 1 ? 1 : 2;
     }
     if (set_up.car_list) {
         listed();
     } else if (arcade) {
-        sounds.sounding = 4;
+        sounds.sound_object_count = 4;
         sounds.arcade = 1;
         shared.sounding = 2;
     } else if (set_up.watch) {
-        sounds.sounding = 2;
+        sounds.sound_object_count = 2;
         shared.sounding = 2;
     } else {
         const std::uint32_t n = set_up.players >= 3 && set_up.players <= 4 ? set_up.players : set_up.players == 1 ? 1 : 2;
-        sounds.sounding = n;
+        sounds.sound_object_count = n;
         shared.sounding = std::max<std::uint32_t>(n, 2);
     }
-    sounds.listener_objects = {0, 1};
+    sounds.player_objects = {0, 1};
     if (set_up.chosen) {
-        sounds.listener_objects[0] = set_up.chosen->car;
-        sounds.sounding = set_up.chosen->first + set_up.chosen->second;
+        sounds.player_objects[0] = set_up.chosen->car;
+        sounds.sound_object_count = set_up.chosen->first + set_up.chosen->second;
     }
-    for (std::size_t k = 0; k < 8; ++k) sounds.objects[k].write()->car_slot = -static_cast<std::int32_t>(k + 1);
+    for (std::size_t k = 0; k < 8; ++k) sounds.objects[k].write()->car_voice = -static_cast<std::int32_t>(k + 1);
 
     auto assign = [&](std::uint32_t object, std::int32_t slot, std::uint32_t car, std::uint32_t player) -> Status {
         if (object > 7) return Error::bad_input("a race sound object past the eight");
         auto o = sounds.objects[object].write();
-        o->car_slot = slot;
-        o->car = car;
-        o->player = player;
+        o->car_voice = slot;
+        o->car_kind = car;
+        o->cue_queue.speech_voice = player;
         return ok();
     };
-    ZELK_TRY(assign(sounds.listener_objects[0], 0, set_up.car_kinds[0], set_up.player_words[0]));
-    if (sounds.listeners == 2) ZELK_TRY(assign(sounds.listener_objects[1], 1, set_up.car_kinds[1], set_up.player_words[1]));
-    if (sounds.sounding > 2) {
+    ZELK_TRY(assign(sounds.player_objects[0], 0, set_up.car_kinds[0], set_up.player_words[0]));
+    if (sounds.player_count == 2) ZELK_TRY(assign(sounds.player_objects[1], 1, set_up.car_kinds[1], set_up.player_words[1]));
+    if (sounds.sound_object_count > 2) {
         if (!set_up.car_list) {
-            if (sounds.sounding > 4) panic("more than four sounding cars without a car list");
+            if (sounds.sound_object_count > 4) panic("more than four sounding cars without a car list");
             ZELK_TRY(assign(2, 2, set_up.car_kinds[2], set_up.player_words[2]));
-            if (sounds.sounding == 4) ZELK_TRY(assign(3, 3, set_up.car_kinds[3], set_up.player_words[3]));
+            if (sounds.sound_object_count == 4) ZELK_TRY(assign(3, 3, set_up.car_kinds[3], set_up.player_words[3]));
         } else {
-            if (set_up.car_list->size() < sounds.sounding) panic("a car list shorter than its sounding cars");
-            for (std::uint32_t k = 2; k < sounds.sounding; ++k)
+            if (set_up.car_list->size() < sounds.sound_object_count) panic("a car list shorter than its sounding cars");
+            for (std::uint32_t k = 2; k < sounds.sound_object_count; ++k)
                 ZELK_TRY(assign(k, static_cast<std::int32_t>(k), (*set_up.car_list)[k], 0));
         }
     }
@@ -126,19 +126,19 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
     call(audio.sync_and_wait);
     ZELK_TRY(stop_sounds(sounds, audio));
     call(audio.set_sounds_released, 0u);
-    sounds.live = 1;
+    sounds.car_sounds_running = 1;
     return ok();
 }
 
 Status start_sounds(RaceSounds& sounds, std::uint32_t car_count, bool no_screen, const AudioCalls& audio) {
     if (no_screen) return ok();
     if (car_count >= 0x10000) return Error::bad_input("0x10000 cars or more");
-    for (std::uint32_t i = 0; i < car_count; ++i) sounds.objects[i % 8].write()->sound_on = 1;
+    for (std::uint32_t i = 0; i < car_count; ++i) sounds.objects[i % 8].write()->active = 1;
     restart_clock(sounds, audio);
-    const std::uint32_t n = std::min<std::uint32_t>(sounds.sounding, 8);
-    for (std::uint32_t i = 0; i < n; ++i) sounds.objects[i].write()->sound_on = 1;
+    const std::uint32_t n = std::min<std::uint32_t>(sounds.sound_object_count, 8);
+    for (std::uint32_t i = 0; i < n; ++i) sounds.objects[i].write()->active = 1;
     call(audio.set_sounds_released, 0u);
-    sounds.live = 1;
+    sounds.car_sounds_running = 1;
     return ok();
 }
 
@@ -152,12 +152,12 @@ Status stop_sounds(RaceSounds& sounds, const AudioCalls& audio) {
     sounds.entries.fill(0);
     for (auto& object : sounds.objects) {
         auto o = object.write();
-        o->sound_on = 0;
+        o->active = 0;
         o->playing = 0;
         o->state_word = 0;
     }
-    for (SoundMarker& marker : sounds.markers) marker = {0x1888FFFFu, 0};
-    sounds.live = 0;
+    for (sound::SpotVoice& voice : sounds.spot_voices) voice = {};  // free, without a sound
+    sounds.car_sounds_running = 0;
     return ok();
 }
 

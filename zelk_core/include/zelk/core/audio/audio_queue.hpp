@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/hash/siphash.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 
 namespace zelk::audio {
@@ -45,6 +46,19 @@ struct AudioQueue {
 };
 
 struct AudioShared;
+
+// The sound hash of a run of commands as the sound-hash trace keeps it: keyed the same in every
+// run, so equal command streams give equal hashes. The sync mark closes a line.
+class SoundHash {
+public:
+    // Feeds one command's trace form; with the trace flag its first word counts as 7. Gives the
+    // line's hash and its command count when the form is the sync mark's, and starts a new line.
+    std::optional<std::pair<std::uint64_t, std::uint32_t>> feed(const TraceForm& form, bool trace_flag = false);
+
+private:
+    hash::SipHasher13 hasher_{0x7a656c6b736f756eull, 0x6468617368313333ull};
+    std::uint32_t commands_ = 0;
+};
 
 // Appends the command (dropped silently when 1,024 wait); while audio is off the ring is emptied
 // instead. Never wakes the audio thread. The trace flag changes only the sound-hash trace.

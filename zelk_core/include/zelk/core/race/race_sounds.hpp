@@ -12,43 +12,49 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/core/sound/car_sound_records.hpp"
 
 namespace zelk::race {
 
-struct SoundObject {
-    std::int32_t car_slot = 0;  // -(k + 1) for object k while it sounds for none
-    std::uint32_t car = 0;      // its car kind, or its car from a car list
-    std::uint32_t player = 0;
-    std::uint8_t sound_on = 0;
-    std::uint8_t state = 0;
-    std::uint32_t state_word = 0;
-    std::uint64_t playing = 0;
-};
+// A car's sound object (the sound side's record): car_voice -(k + 1) for object k while it sounds
+// for none; speech_voice (in the cue queue) the player car record's word.
+using SoundObject = sound::RaceSoundObject;
 
-inline constexpr std::size_t sound_kind_count = 34;
+inline constexpr std::size_t sound_kind_count = 34;  // sound set records
+inline constexpr std::size_t car_kind_count = 36;
 inline constexpr std::size_t sound_record_words = 34;
 
-struct SoundMarker {
-    std::uint32_t code = 0;
-    std::uint32_t state = 0;
-};
 
 struct RaceSounds {
     std::array<InlineSection<SoundObject>, 8> objects;
-    std::uint32_t listeners = 1;
-    std::array<std::uint32_t, 2> listener_objects{0, 1};
-    std::uint32_t sounding = 0;
-    // The per-kind tables: each kind's sound record, and the records' words (integers or floats).
-    std::array<std::uint32_t, sound_kind_count> kind_record{};
-    std::array<std::array<std::uint32_t, sound_record_words>, sound_kind_count> records{};
+    std::uint32_t player_count = 1;
+    std::array<std::uint32_t, 2> player_objects{0, 1};
+    std::uint32_t sound_object_count = 0;
+    // The per-kind tables: each kind's sound set record, and the records' words (integers or
+    // floats; after the preparing, three engine layers and the engine flags and revs words).
+    std::array<std::uint32_t, car_kind_count> kind_to_set{};
+    std::array<std::array<std::uint32_t, sound_record_words>, sound_kind_count> car_sound_sets{};
+    sound::EngineLayer shared_engine_layer{};  // the shared voices' engine layer
     bool built = false;
-    std::uint32_t clock_start = 0;
-    float clock_rate = 50.0f;
-    std::uint32_t clock_counter = 0;
-    std::uint8_t live = 0;
+    sound::RaceClock race_clock;
+    std::uint8_t car_sounds_running = 0;
     std::uint8_t arcade = 0;
     std::array<std::uint16_t, 10> entries{};
-    std::array<SoundMarker, 72> markers{};
+    std::array<sound::SpotVoice, sound::spot_voice_count> spot_voices{};
+
+    // The sound step's own state.
+    std::uint8_t owner_built = 1;
+    std::uint8_t mark_by_drivers = 0;  // 1: the car voices follow the driver kinds every step
+    sound::NearSlot near_a, near_b;
+    std::uint32_t player_sound_slots = 2;  // 2..4: the players whose cue queues and speech are heard
+    std::uint32_t sound_stamp = 0;         // the game clock at the end of the last frame's call
+    std::uint32_t last_car_sounds = 0;     // the stamp at which the sound step last ran
+    std::uint32_t sound_clock_copy = 0;
+    sound::PlacedSound placed;  // the one placed record every car sound goes out through
+    float balance_across = 0.0f, balance_along = 0.0f, surface_level = 0.0f;
+    sound::StageSounds stage;
+    std::uint32_t spot_count = 0;
+    std::array<sound::SharedSpot, sound::shared_spot_limit> spots{};
 };
 
 // What the set-up reads of the race and the front end.

@@ -5,6 +5,7 @@
 #include "physics/contact_layout.hpp"
 #include "physics/course/face_contact.hpp"
 #include "physics/course/free_place.hpp"
+#include "physics/course/split_crossing.hpp"
 #include "physics/course/split_ranking.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
@@ -94,6 +95,7 @@ void add_course_contact_parts(StepParts& parts) {
     parts.stuck_reset = count_to_reset;
     parts.rank_split_time = rank_split_time;
     parts.write_split_fields = write_split_fields;
+    parts.passed_split_point = passed_split_point;
 }
 
 }  // namespace zelk::physics

@@ -28,6 +28,7 @@ inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
 
 struct FaceTables;
 struct SplitRanking;
+struct CourseTracking;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
@@ -52,6 +53,8 @@ struct CallerContext {
     const FaceTables* face_tables = nullptr;
     // The race's split ranking; none: no ranking, the split gaps stay as they are.
     SplitRanking* split_ranking = nullptr;
+    // The race's words of the split crossing and its cues; none: no player hears a cue.
+    CourseTracking* tracking = nullptr;
 };
 
 struct StepContext;

@@ -284,6 +284,27 @@ struct PictureOwner {
     std::array<std::uint32_t, 256> install_palette{};
 };
 
+// The menus' carousel of cars: the list kind it shows (255: none), its positions, the last turn
+// (1 forward, 2 back) with its offset (0 or -1), the four cars shown and the car number loaded in
+// each of the four picture slots (-1: free).
+struct MenuCarousel {
+    std::uint8_t list_kind = 255;
+    std::uint32_t position_count = 0, position = 0;
+    std::uint8_t last_direction = 0;
+    std::int32_t turn_offset = 0;
+    std::array<std::int32_t, 4> shown{};
+    std::array<std::int32_t, 4> picture_slots{-1, -1, -1, -1};
+};
+
+// A player's car condition for the service screens: the fourteen figures between their low and
+// high values by the damage, and for thirteen of them the share, condition and threshold entry.
+struct CarFigures {
+    std::array<std::int32_t, 14> values{};
+    std::array<std::int32_t, 13> shares{}, conditions{};
+    std::array<std::uint32_t, 13> thresholds{};
+    std::uint32_t ride_height = 0, suspension_stiffness = 0;
+};
+
 struct EventStore {
     std::uint32_t stage_group = 0, entry = 0, section = 0;
     // The players taking part (1 to 4) and the player the current page concerns (0 to 3; any
@@ -307,6 +328,12 @@ struct EventStore {
     std::uint32_t carousel_last_index = 0;
     std::uint8_t best_time_beaten = 0, best_time_recorded = 0;
     std::uint8_t pages_cancel = 0;
+    // The index of the car the carousel shows, the carousel and a flag of the text entry that a
+    // turn of the carousel clears.
+    std::uint32_t shown_car = 0;
+    MenuCarousel carousel;
+    std::uint8_t text_entry_flag = 0;
+    std::array<CarFigures, 4> car_figures{};
 };
 
 struct ScreensOwner {
@@ -350,6 +377,11 @@ struct PlayersOwner {
     std::array<Flagged<PlayerRecord>, 4> players;
     std::array<std::array<std::uint8_t, 120>, owners::car_count> cars{};
     std::array<std::uint32_t, owners::car_count> handles{};
+    // The last shown-car index of the carousel, and the car figures' area of the game data (its
+    // tables are named by their game addresses) with the fourteen thresholds of the figures.
+    std::uint32_t last_shown_car = 0;
+    Image<4224> figures_area;
+    std::array<std::uint32_t, 14> figure_thresholds{};
     Flagged<DriversTable> drivers;
     // The lists of cars the menus offer, and the kept and shown lists as car numbers.
     std::unique_ptr<saves::car_lists::CarLists> car_lists = std::make_unique<saves::car_lists::CarLists>();

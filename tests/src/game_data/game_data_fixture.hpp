@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "game_data/drivers_store.hpp"
@@ -40,6 +43,21 @@ class GameDataTest : public ::testing::Test {
     void set_driver_word(std::uint32_t slot, std::size_t at, std::uint32_t value) {
         system::owner::write(owners->players->drivers,
                              [&](DriversTable& t) { t.set_u32(slot * driver_record_size + at, value); });
+    }
+    // Car description n: its number, name text id, class and figures table address (words 0, 1,
+    // 2 and 29).
+    void set_car(std::uint32_t n, std::uint32_t number, std::uint32_t name_id = 0, std::uint32_t car_class = 0,
+                 std::uint32_t figures = 0) {
+        auto& bytes = owners->players->cars.at(n);
+        const std::uint32_t words[][2] = {{0, number}, {1, name_id}, {2, car_class}, {29, figures}};
+        for (const auto& [word, value] : words) std::memcpy(bytes.data() + 4 * word, &value, 4);
+    }
+    // Store list `list` holds the descriptions' handles, then end marks.
+    void set_store_list(std::size_t list, std::initializer_list<std::uint32_t> descriptions) {
+        auto entries = owners->players->car_lists->store_lists.at(list).write();
+        std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
+        std::size_t at = 0;
+        for (const std::uint32_t d : descriptions) (*entries)[at++] = saves::car_lists::handle_base | d;
     }
     std::uint32_t driver_word(std::uint32_t slot, std::size_t at) {
         return system::owner::read(owners->players->drivers,

@@ -1,0 +1,266 @@
+#include "game_data/cars_store.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "game_data/players_store.hpp"
+#include "logfile/game_log.hpp"
+#include "owners/access.hpp"
+#include "strings/language_text.hpp"
+#include "zelk/base/math/value.hpp"
+#include "zelk/core/saves/car_lists.hpp"
+
+namespace zelk::cars_store {
+
+namespace car_lists = saves::car_lists;
+namespace pf = player_field;
+
+namespace {
+
+constexpr std::size_t most_entries = 256;
+
+Error refusal(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+Result<std::uint32_t> entry_of(Owners& owners, std::uint8_t kind, std::uint64_t index) {
+    return car_lists::next_entry(*owners.players->car_lists, kind, index);
+}
+
+std::uint32_t description_word(Owners& owners, std::uint32_t description, std::size_t word) {
+    const auto& bytes = owners.players->cars.at(description);
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + 4 * word, 4);
+    return value;
+}
+
+template <typename Fn>
+decltype(auto) change_events(Owners& owners, Fn&& fn) {
+    return system::owner::write(owners.screens->events, std::forward<Fn>(fn));
+}
+template <typename Fn>
+decltype(auto) read_events(Owners& owners, Fn&& fn) {
+    return system::owner::read(owners.screens->events, std::forward<Fn>(fn));
+}
+
+Result<std::uint32_t> current_player(Owners& owners, std::string_view past) {
+    const std::uint32_t player = read_events(owners, [](const EventStore& e) { return e.current_player; });
+    if (player > 3) return refusal(past);
+    return player;
+}
+
+// The car numbers of a kind before its end mark, each description's word 0.
+Result<std::vector<std::uint32_t>> car_numbers_of(Owners& owners, std::uint8_t kind, std::string_view no_end) {
+    std::vector<std::uint32_t> numbers;
+    for (std::uint64_t i = 0;; ++i) {
+        if (i >= most_entries) return refusal(no_end);
+        const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, i));
+        if (entry == car_lists::end_mark) return numbers;
+        numbers.push_back(description_word(owners, ZELK_TRY(description_of(entry)), 0));
+    }
+}
+
+// The figures table's word at `offset`; a word outside the figures area reads as 0.
+std::uint32_t figures_word(Owners& owners, std::uint32_t table, std::size_t offset) {
+    const std::uint64_t at = std::uint64_t{table} - figures_address + offset;
+    if (at + 4 > figures_size) return 0;
+    return owners.players->figures_area.u32(static_cast<std::size_t>(at));
+}
+
+std::int32_t rounded(x87::Value v) {
+    return v.i32();
+}
+
+// Figure i between low and high by a damage of 1 to 100; 0 without damage.
+std::int32_t interpolated(std::int32_t low, std::int32_t high, std::int32_t damage) {
+    if (damage == 0) return 0;
+    if (low == high) return low;
+    const x87::Value step = (x87::Value(high) - x87::Value(low)) / x87::Value(99);
+    const std::int32_t rise = rounded(x87::Value(damage - 1) * step);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(rise));
+}
+
+// The figures the condition counts: all but figure 4.
+constexpr std::array<std::size_t, 13> counted_figures{0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
+bool all_set(std::uint32_t word, std::uint32_t mask) {
+    return (word & mask) == mask;
+}
+
+}  // namespace
+
+const std::array<std::string_view, 13> figure_labels{
+    "DriverStats.Engine",     "DriverStats.Bodywork",   "DriverStats.Exhaust",      "DriverStats.Electrics",
+    "DriverStats.Lights",     "DriverStats.Cooling",    "DriverStats.Steering",     "DriverStats.Clutch",
+    "DriverStats.Suspension", "DriverStats.Differential", "DriverStats.Brakes",     "DriverStats.Gearbox",
+    "DriverStats.TyresWear"};
+
+Result<std::uint32_t> description_of(std::uint32_t handle) {
+    if ((handle & 0xFF000000u) != car_lists::handle_base || (handle & 0x00FFFFFFu) >= car_lists::car_count)
+        return refusal(names_none);
+    return handle & 0x00FFFFFFu;
+}
+
+Status current_player_car(Owners& owners, std::uint8_t kind) {
+    if (kind == no_list) return refusal("no list of cars");
+    const std::uint32_t player = ZELK_TRY(current_player(owners, "a current player past the four"));
+    const std::uint32_t shown = read_events(owners, [](const EventStore& e) { return e.shown_car; });
+    const std::uint32_t description = ZELK_TRY(description_of(ZELK_TRY(entry_of(owners, kind, shown))));
+    const std::uint32_t number = description_word(owners, description, 0);
+    const std::uint32_t car_class = description_word(owners, description, 2);
+    system::owner::write(owners.players->players[player], [&](PlayerRecord& r) {
+        r.set_u32(pf::car_number, number);
+        r.set_u32(pf::player_class, car_class);
+    });
+    return ok();
+}
+
+Result<std::uint32_t> carousel_car(Owners& owners) {
+    const auto [kind, shown] = read_events(owners, [](const EventStore& e) {
+        return std::pair{e.carousel.list_kind, e.shown_car};
+    });
+    if (kind == no_list || shown >= most_entries) return refusal("no carousel records, or an entry past them");
+    const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, shown));
+    if (entry == 0) return refusal("an entry without its record");
+    return looked_up_number(description_word(owners, ZELK_TRY(description_of(entry)), 0));
+}
+
+Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {
+    std::vector<ListedCar> cars;
+    for (std::uint64_t i = 0; i < most_entries; ++i) {
+        const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, i));
+        if (entry == car_lists::end_mark) break;
+        const std::uint32_t description = ZELK_TRY(description_of(entry));
+        cars.push_back({description_word(owners, description, 0),
+                        language::added_text_of(owners.language.get(), description_word(owners, description, 1))});
+    }
+    if (cars.empty()) return refusal("no cars in a list of cars");
+    return cars;
+}
+
+Status check_car_list(Owners& owners, std::uint8_t kind) {
+    for (std::uint64_t i = 0;; ++i) {
+        if (i >= most_entries) return refusal("a list of cars without its end");
+        const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, i));
+        if (entry == car_lists::end_mark) return ok();
+        if (entry == 0) return refusal("a car that is not there");
+        const std::uint32_t description = ZELK_TRY(description_of(entry));
+        if (description_word(owners, description, 0) >= 1024) return refusal("a car's number past the table");
+    }
+}
+
+Status place_carousel(Owners& owners) {
+    const std::uint32_t player = ZELK_TRY(current_player(owners, "a current player past the four"));
+    const std::uint8_t kind = read_events(owners, [](const EventStore& e) { return e.carousel.list_kind; });
+    const std::vector<std::uint32_t> numbers = ZELK_TRY(car_numbers_of(owners, kind, "carousel entries without their end"));
+    const std::uint32_t car = players_store::record(owners, player).u32(pf::car_number);
+    const auto found = std::find(numbers.begin(), numbers.end(), car);
+    const auto position = static_cast<std::uint32_t>(found == numbers.end() ? 0 : found - numbers.begin());
+    change_events(owners, [&](EventStore& e) {
+        e.carousel.position = position;
+        e.shown_car = position;
+    });
+    return ok();
+}
+
+void turn_carousel(Owners& owners, bool forward) {
+    const std::uint32_t last_shown = owners.players->last_shown_car;
+    change_events(owners, [&](EventStore& e) {
+        MenuCarousel& c = e.carousel;
+        const std::uint32_t b = c.position_count;
+        // A carousel of no or one position never moves; the position moves back unless the last
+        // turn was forward, and forward only after a forward turn.
+        if (b > 1) {
+            if (!forward && c.last_direction != 1) c.position = c.position == 0 ? b - 1 : c.position - 1;
+            if (forward && c.last_direction == 1) c.position = c.position + 1 >= b ? 0 : c.position + 1;
+        }
+        c.last_direction = forward ? 1 : 2;
+        c.turn_offset = forward ? 0 : -1;
+        if (forward) e.shown_car = e.shown_car == last_shown ? 0 : e.shown_car + 1;
+        else e.shown_car = e.shown_car == 0 ? last_shown : e.shown_car - 1;
+        e.text_entry_flag = 0;
+    });
+}
+
+Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
+                         std::span<std::uint32_t> textures, std::size_t first_entry) {
+    if (first_entry > last_picture_entry || textures.size() < first_entry + 32)
+        return refusal("the pictures' slots lie past the table");
+    const std::uint8_t kind = read_events(owners, [](const EventStore& e) { return e.carousel.list_kind; });
+    if (kind == no_list) return refusal("no carousel entries' records");
+    std::array<std::int32_t, 4> shown{};
+    for (std::size_t n = 0; n < 4; ++n) {
+        if (positions[n] >= most_entries) return refusal("a carousel entry past the records");
+        const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, positions[n]));
+        if (entry == 0) return refusal("a carousel entry without its record");
+        shown[n] = static_cast<std::int32_t>(description_word(owners, ZELK_TRY(description_of(entry)), 0));
+    }
+    const std::array<std::int32_t, 4> slots = change_events(owners, [&](EventStore& e) {
+        MenuCarousel& c = e.carousel;
+        c.shown = shown;
+        const auto is_shown = [&](std::int32_t car) { return std::find(shown.begin(), shown.end(), car) != shown.end(); };
+        for (std::int32_t& slot : c.picture_slots) {
+            if (slot != -1 && !is_shown(slot)) slot = -1;
+        }
+        for (const std::int32_t car : shown) {
+            if (std::find(c.picture_slots.begin(), c.picture_slots.end(), car) != c.picture_slots.end()) continue;
+            const auto free = std::find(c.picture_slots.begin(), c.picture_slots.end(), -1);
+            if (free != c.picture_slots.end()) *free = car;
+        }
+        return c.picture_slots;
+    });
+    for (std::size_t s = 0; s < 4; ++s) {
+        for (std::uint32_t k = 0; k < 8; ++k) {
+            textures[first_entry + 8 * s + k] = base + 8 * static_cast<std::uint32_t>(slots[s]) + k;
+        }
+    }
+    return ok();
+}
+
+Status car_figures_text(Owners& owners) {
+    const std::uint32_t player = ZELK_TRY(current_player(owners, "a current player past 3 or missing"));
+    const PlayerRecord record = players_store::record(owners, player);
+    const std::uint32_t number = looked_up_number(record.u32(pf::car_number));
+    if (number >= car_lists::car_count) return refusal(past_car_table);
+    const std::uint32_t description = ZELK_TRY(description_of(owners.players->handles[number]));
+    const std::uint32_t table = description_word(owners, description, 29);
+    if (table == 0) return refusal("a car without its table");
+    if (table < figures_address || table - figures_address >= figures_size)
+        return refusal("a description's table off the texts");
+
+    CarFigures figures;
+    std::array<std::int32_t, 14> highs{};
+    for (std::size_t i = 0; i < 14; ++i) {
+        const auto low = static_cast<std::int32_t>(figures_word(owners, table, 8 * i));
+        highs[i] = static_cast<std::int32_t>(figures_word(owners, table, 8 * i + 4));
+        figures.values[i] = interpolated(low, highs[i], record.i32(pf::damage + 4 * i));
+    }
+    std::int32_t total = 0;
+    for (const std::size_t i : counted_figures) total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) + static_cast<std::uint32_t>(highs[i]));
+    const std::uint32_t flags = record.u32(pf::state_flags);
+    const auto& thresholds = owners.players->figure_thresholds;
+    for (std::size_t n = 0; n < counted_figures.size(); ++n) {
+        const std::size_t i = counted_figures[n];
+        const std::int32_t damage = record.i32(pf::damage + 4 * i);
+        figures.shares[n] = rounded(x87::Value(highs[i]) / x87::Value(total) * x87::Value(100));
+        std::uint32_t threshold = thresholds[i];
+        if (i == 1 || (i == 13 && !all_set(flags, 0x1E))) threshold = 10;
+        if (damage >= static_cast<std::int32_t>(threshold))
+            figures.conditions[n] = rounded(x87::Value(figures.shares[n]) * x87::Value(damage) / x87::Value(100));
+        figures.thresholds[n] = i == 1 && !all_set(flags, 0x1E0) ? 10 : thresholds[i];
+    }
+    figures.ride_height = record.u32(pf::setup_ride_height);
+    figures.suspension_stiffness = record.u32(pf::setup_suspension_stiffness);
+    change_events(owners, [&](EventStore& e) { e.car_figures[player] = figures; });
+    for (std::size_t n = 0; n < counted_figures.size(); ++n) {
+        logfile::write_line(fmt::format("{} {} eax={}", figure_labels[n], figures.values[counted_figures[n]],
+                                        figures.conditions[n]),
+                            true, 1);
+    }
+    return ok();
+}
+
+}  // namespace zelk::cars_store

@@ -1,0 +1,74 @@
+// The cars store: the 34 car descriptions of 120 bytes (word 0 the car number, word 1 its name's
+// text id, word 2 its class, word 29 the game address of its figures table) and the menus'
+// questions about cars: the current player's car, the carousel's car and pictures, the cars of a
+// list, and the figures of a car's condition for the service screens.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::cars_store {
+
+inline constexpr std::uint8_t no_list = 255;
+// The car figures' area of the game data, by game address.
+inline constexpr std::uint32_t figures_address = 0x757558;
+inline constexpr std::size_t figures_size = 4224;
+// Where the carousel's 32 picture numbers may start in the scene's texture table.
+inline constexpr std::size_t last_picture_entry = 992;
+
+inline constexpr std::string_view names_none = "a car description's handle that names none";
+inline constexpr std::string_view past_car_table = "a car number past the car table";
+
+// The description a handle (0xCA000000 | n, n below 34) names.
+Result<std::uint32_t> description_of(std::uint32_t handle);
+// Car number 33 stands for car 23 where the carousel and the figures look a car up.
+constexpr std::uint32_t looked_up_number(std::uint32_t number) {
+    return number == 33 ? 23 : number;
+}
+
+// The entry of list kind `kind` at the shown-car index becomes the current player's car: its car
+// number and its class.
+Status current_player_car(Owners& owners, std::uint8_t kind);
+
+// The car number (33 read as 23) of the carousel's entry at the shown-car index.
+Result<std::uint32_t> carousel_car(Owners& owners);
+
+// The cars of a kind before its end mark (at most 256): each car number with its name's text.
+struct ListedCar {
+    std::uint32_t number = 0;
+    std::string name;
+};
+Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind);
+
+// Every entry of a kind up to its end mark (within 256) must be a description of a car number
+// below 1024.
+Status check_car_list(Owners& owners, std::uint8_t kind);
+
+// The carousel's position and the shown-car index become the place of the current player's car
+// among the carousel kind's cars (0 when it is not there).
+Status place_carousel(Owners& owners);
+
+// One turn of the carousel, forward or back.
+void turn_carousel(Owners& owners, bool forward);
+
+// The four shown entries (positions in the carousel's kind) get picture slots, each slot keeping
+// its car while that car stays shown; the slots' 8 pictures each are written into `textures` from
+// `first_entry` on as base + 8 x (the slot's car number) + k.
+Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
+                         std::span<std::uint32_t> textures, std::size_t first_entry);
+
+// The figures of the current player's car by its damage, kept in the event store's figures of the
+// player and written to the game log, a "DriverStats." line a figure.
+Status car_figures_text(Owners& owners);
+
+// The labels of the thirteen figures that the condition counts (all but figure 4).
+extern const std::array<std::string_view, 13> figure_labels;
+
+}  // namespace zelk::cars_store

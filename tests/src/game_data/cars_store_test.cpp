@@ -1,0 +1,276 @@
+#include "game_data/cars_store.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game_data_fixture.hpp"
+#include "logfile/game_log.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+namespace pf = player_field;
+namespace car_lists = saves::car_lists;
+
+// Kind 1 starts at the kept list, so its entries are the kept list's.
+constexpr std::uint8_t kept_kind = 1;
+
+class CarsStore : public GameDataTest {
+  protected:
+    void SetUp() override {
+        for (std::uint32_t n = 0; n < 34; ++n) set_car(n, n, 1000 + n, 50 + n);
+    }
+    void set_carousel(std::uint8_t kind, std::uint32_t shown) {
+        system::owner::write(owners->screens->events, [&](EventStore& e) {
+            e.carousel.list_kind = kind;
+            e.shown_car = shown;
+        });
+    }
+    EventStore events() {
+        return system::owner::read(owners->screens->events, [](const EventStore& e) { return e; });
+    }
+};
+
+TEST_F(CarsStore, TheCurrentPlayerTakesTheShownEntrysNumberAndClass) {
+    set_car(12, 7, 0, 3);
+    set_store_list(car_lists::kept_list, {4, 12, 9});
+    set_current_player(2);
+    set_carousel(0, 1);
+    ASSERT_TRUE(cars_store::current_player_car(*owners, kept_kind).ok());
+    EXPECT_EQ(player_word(2, pf::car_number), 7u);
+    EXPECT_EQ(player_word(2, pf::player_class), 3u);
+
+    EXPECT_EQ(cars_store::current_player_car(*owners, cars_store::no_list).error().text, "no list of cars");
+    set_current_player(4);
+    EXPECT_EQ(cars_store::current_player_car(*owners, kept_kind).error().text, "a current player past the four");
+}
+
+TEST_F(CarsStore, TheCarouselCarReadsCar33AsCar23AndRefusesWhatNamesNoCar) {
+    set_car(5, 33);
+    set_store_list(car_lists::kept_list, {5, 6});
+    set_carousel(kept_kind, 0);
+    EXPECT_EQ(cars_store::carousel_car(*owners).value(), 23u);
+    set_carousel(kept_kind, 1);
+    EXPECT_EQ(cars_store::carousel_car(*owners).value(), 6u);
+
+    set_carousel(cars_store::no_list, 0);
+    EXPECT_EQ(cars_store::carousel_car(*owners).error().text, "no carousel records, or an entry past them");
+    set_carousel(kept_kind, 256);
+    EXPECT_EQ(cars_store::carousel_car(*owners).error().text, "no carousel records, or an entry past them");
+    owners->players->car_lists->store_lists[car_lists::kept_list].write()->at(0) = 0;
+    set_carousel(kept_kind, 0);
+    EXPECT_EQ(cars_store::carousel_car(*owners).error().text, "an entry without its record");
+    owners->players->car_lists->store_lists[car_lists::kept_list].write()->at(0) = car_lists::handle_base | 34;
+    EXPECT_EQ(cars_store::carousel_car(*owners).error().text, cars_store::names_none);
+}
+
+TEST_F(CarsStore, AListOfCarsGivesNumbersWithTheirNamesAndAnEmptyOneIsRefused) {
+    set_store_list(car_lists::kept_list, {3, 8});
+    const auto cars = cars_store::list_cars(*owners, kept_kind);
+    ASSERT_TRUE(cars.ok()) << cars.error().text;
+    ASSERT_EQ(cars->size(), 2u);
+    EXPECT_EQ((*cars)[0].number, 3u);
+    EXPECT_EQ((*cars)[1].number, 8u);
+
+    set_store_list(car_lists::kept_list, {});
+    EXPECT_EQ(cars_store::list_cars(*owners, kept_kind).error().text, "no cars in a list of cars");
+}
+
+TEST_F(CarsStore, TheListCheckRefusesEachKindOfBadEntry) {
+    struct Case {
+        std::uint32_t entry;
+        std::uint32_t number;  // of description 2
+        const char* text;      // "" when the list passes
+    };
+    const Case cases[] = {
+        {car_lists::handle_base | 2, 2, ""},
+        {0, 2, "a car that is not there"},
+        {car_lists::handle_base | 40, 2, "a car description's handle that names none"},
+        {0xCB000002u, 2, "a car description's handle that names none"},
+        {car_lists::handle_base | 2, 1024, "a car's number past the table"},
+    };
+    for (const Case& c : cases) {
+        set_car(2, c.number);
+        set_store_list(car_lists::kept_list, {1, 3});
+        owners->players->car_lists->store_lists[car_lists::kept_list].write()->at(1) = c.entry;
+        const Status checked = cars_store::check_car_list(*owners, kept_kind);
+        EXPECT_EQ(checked.ok() ? std::string() : checked.error().text, c.text) << c.entry;
+    }
+}
+
+TEST_F(CarsStore, PlacingTheCarouselFindsThePlayersCarOrStartsAtZero) {
+    set_store_list(car_lists::kept_list, {4, 9, 13});
+    set_carousel(kept_kind, 2);
+    set_current_player(1);
+    set_player_word(1, pf::car_number, 13);
+    ASSERT_TRUE(cars_store::place_carousel(*owners).ok());
+    EXPECT_EQ(events().carousel.position, 2u);
+    EXPECT_EQ(events().shown_car, 2u);
+
+    set_player_word(1, pf::car_number, 20);
+    ASSERT_TRUE(cars_store::place_carousel(*owners).ok());
+    EXPECT_EQ(events().carousel.position, 0u);
+    EXPECT_EQ(events().shown_car, 0u);
+}
+
+TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex) {
+    struct Case {
+        bool forward;
+        std::uint32_t count, position;
+        std::uint8_t last;
+        std::uint32_t shown, last_shown;
+        std::uint32_t new_position, new_shown;
+    };
+    const Case cases[] = {
+        {false, 5, 0, 2, 0, 7, 4, 7},  // back from 0: both wrap to the end
+        {false, 5, 3, 1, 3, 7, 3, 2},  // back after a forward turn: the position stays
+        {false, 1, 0, 2, 4, 7, 0, 3},  // one position never moves
+        {true, 5, 4, 1, 7, 7, 0, 0},   // forward from the end: both wrap to 0
+        {true, 5, 2, 2, 2, 7, 2, 3},   // forward after a back turn: the position stays
+    };
+    for (const Case& c : cases) {
+        owners->players->last_shown_car = c.last_shown;
+        system::owner::write(owners->screens->events, [&](EventStore& e) {
+            e.carousel.position_count = c.count;
+            e.carousel.position = c.position;
+            e.carousel.last_direction = c.last;
+            e.shown_car = c.shown;
+            e.text_entry_flag = 1;
+        });
+        cars_store::turn_carousel(*owners, c.forward);
+        const EventStore e = events();
+        EXPECT_EQ(e.carousel.position, c.new_position) << c.forward << c.position;
+        EXPECT_EQ(e.shown_car, c.new_shown) << c.forward << c.shown;
+        EXPECT_EQ(e.carousel.last_direction, c.forward ? 1 : 2);
+        EXPECT_EQ(e.carousel.turn_offset, c.forward ? 0 : -1);
+        EXPECT_EQ(e.text_entry_flag, 0);
+    }
+}
+
+TEST_F(CarsStore, CarouselPicturesKeepTheSlotsOfCarsStillShown) {
+    set_store_list(car_lists::kept_list, {3, 5, 7, 9, 11});
+    set_carousel(kept_kind, 0);
+    std::vector<std::uint32_t> textures(1024, 0);
+    ASSERT_TRUE(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 10).ok());
+    EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{3, 5, 7, 9}));
+
+    ASSERT_TRUE(cars_store::carousel_pictures(*owners, {1, 2, 3, 4}, 100, textures, 10).ok());
+    EXPECT_EQ(events().carousel.shown, (std::array<std::int32_t, 4>{5, 7, 9, 11}));
+    EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{11, 5, 7, 9}));
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(textures[10 + k], 100 + 8 * 11 + k);
+        EXPECT_EQ(textures[10 + 24 + k], 100 + 8 * 9 + k);
+    }
+    EXPECT_EQ(textures[9], 0u);
+    EXPECT_EQ(textures[42], 0u);
+
+    EXPECT_EQ(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 993).error().text,
+              "the pictures' slots lie past the table");
+    EXPECT_EQ(cars_store::carousel_pictures(*owners, {0, 1, 2, 256}, 100, textures, 0).error().text,
+              "a carousel entry past the records");
+    set_carousel(cars_store::no_list, 0);
+    EXPECT_EQ(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 0).error().text,
+              "no carousel entries' records");
+}
+
+// Car figures: a table inside the figures area with figure i's low and high at 8i and 8i + 4.
+class CarFiguresOfThePlayer : public CarsStore {
+  protected:
+    static constexpr std::uint32_t table = cars_store::figures_address + 256;
+
+    void SetUp() override {
+        CarsStore::SetUp();
+        set_car(23, 23, 0, 0, table);
+        for (std::size_t i = 0; i < 14; ++i) {
+            owners->players->figures_area.set_i32(256 + 8 * i, 10);
+            owners->players->figures_area.set_i32(256 + 8 * i + 4, 109);
+        }
+        set_current_player(0);
+        set_player_word(0, pf::car_number, 33);
+    }
+    void set_damage(std::size_t figure, std::uint32_t damage) { set_player_word(0, pf::damage + 4 * figure, damage); }
+};
+
+TEST_F(CarFiguresOfThePlayer, TheDamageMovesEachFigureFromItsLowToItsHigh) {
+    const std::pair<std::uint32_t, std::int32_t> damages[] = {{0, 0}, {1, 10}, {2, 11}, {50, 59}, {100, 109}};
+    for (std::size_t i = 0; i < std::size(damages); ++i) set_damage(i, damages[i].first);
+    owners->players->figures_area.set_i32(256 + 8 * 5, 40);  // low = high: the low value
+    owners->players->figures_area.set_i32(256 + 8 * 5 + 4, 40);
+    set_damage(5, 70);
+    ASSERT_TRUE(cars_store::car_figures_text(*owners).ok());
+    const zelk::CarFigures f = events().car_figures[0];
+    for (std::size_t i = 0; i < std::size(damages); ++i) EXPECT_EQ(f.values[i], damages[i].second) << i;
+    EXPECT_EQ(f.values[5], 40);
+}
+
+TEST_F(CarFiguresOfThePlayer, SharesAndConditionsFollowTheThresholds) {
+    owners->players->figure_thresholds.fill(30);
+    set_damage(0, 50);   // at or past its threshold
+    set_damage(2, 29);   // below it
+    set_damage(1, 10);   // figure 1's threshold is 10
+    set_player_word(0, pf::setup_ride_height, 77);
+    ASSERT_TRUE(cars_store::car_figures_text(*owners).ok());
+    const zelk::CarFigures f = events().car_figures[0];
+    // Thirteen highs of 109: each share is round(100 / 13) = 8.
+    EXPECT_EQ(f.shares[0], 8);
+    EXPECT_EQ(f.conditions[0], 4);  // round(8 x 50 / 100)
+    EXPECT_EQ(f.conditions[1], 1);  // round(0.8)
+    EXPECT_EQ(f.conditions[2], 0);
+    EXPECT_EQ(f.thresholds[1], 10u);
+    EXPECT_EQ(f.thresholds[12], 30u);
+    EXPECT_EQ(f.ride_height, 77u);
+
+    set_player_word(0, pf::state_flags, 0x1E0);  // figure 1 carries its own entry
+    ASSERT_TRUE(cars_store::car_figures_text(*owners).ok());
+    EXPECT_EQ(events().car_figures[0].thresholds[1], 30u);
+}
+
+TEST_F(CarFiguresOfThePlayer, TheFiguresAreRefusedWithoutACarOrItsTable) {
+    struct Case {
+        std::uint32_t car_number, table;
+        const char* text;
+    };
+    const Case cases[] = {
+        {34, table, "a car number past the car table"},
+        {23, 0, "a car without its table"},
+        {23, cars_store::figures_address - 4, "a description's table off the texts"},
+        {23, cars_store::figures_address + 4224, "a description's table off the texts"},
+    };
+    for (const Case& c : cases) {
+        set_player_word(0, pf::car_number, c.car_number);
+        set_car(23, 23, 0, 0, c.table);
+        EXPECT_EQ(cars_store::car_figures_text(*owners).error().text, c.text) << c.car_number << " " << c.table;
+    }
+    set_current_player(4);
+    EXPECT_EQ(cars_store::car_figures_text(*owners).error().text, "a current player past 3 or missing");
+}
+
+TEST_F(CarFiguresOfThePlayer, TheFiguresWriteTheirThirteenLinesToTheGameLog) {
+    TempDir dir;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.path() / "var");
+    std::filesystem::current_path(dir.path());
+    logfile::set_log_enabled(true);
+    logfile::set_log_level(1);
+    logfile::set_log_indent(0);
+    logfile::start_log();
+    set_damage(0, 100);
+    const Status made = cars_store::car_figures_text(*owners);
+    std::ifstream file(dir.path() / "var/logfile.txt", std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(file), {});
+    logfile::start_log();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 13) << log;
+    std::size_t at = 0;
+    for (const std::string_view label : cars_store::figure_labels) {
+        at = log.find(label, at);
+        ASSERT_NE(at, std::string::npos) << label;
+    }
+    EXPECT_NE(log.find("DriverStats.Engine 109 eax="), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace zelk::test

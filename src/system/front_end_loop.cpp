@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "error_dialog/notices.hpp"
+#include "game_data/controllers.hpp"
 #include "gfx/screen/screen.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
@@ -49,6 +50,8 @@ void show_frames(Owners& owners) {
 Status menu::run_front_end(Owners& owners) {
     PictureOwner& picture = *owners.picture;
     ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
+    // The players find their controllers again once as the front end starts.
+    players_store::rebind_controllers(owners, input::store());
     // The front end's recovery point: a race that fails back to the main menu unwinds to here, and
     // the frames go on.
     race::recovery_point_count().fetch_add(1);

@@ -1,6 +1,7 @@
 #include "shell/on_screen_keyboard/osk_screen.hpp"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -79,10 +80,18 @@ void draw_button_row(gfx::GfxOwner& owner, std::uint8_t pad_kind, std::span<cons
     draw_button_row(canvas, pad_kind, hints, x, y);
 }
 
-// STAND-IN until the players' input profiles land: no player has a pad binding yet, so the
-// keyboard shows no button row.
-std::optional<PlayerHints> current_player_hints(std::span<const HintAsk>) {
-    return std::nullopt;
+namespace {
+std::atomic<PlayerHintsSource> hints_source{nullptr};
+}  // namespace
+
+void set_player_hints_source(PlayerHintsSource source) {
+    hints_source.store(source);
+}
+
+std::optional<PlayerHints> current_player_hints(std::span<const HintAsk> asks) {
+    const PlayerHintsSource source = hints_source.load();
+    if (!source) return std::nullopt;
+    return source(asks);
 }
 
 }  // namespace zelk::shell

@@ -41,6 +41,10 @@ struct HintAsk {
     std::uint8_t control = 0;
     std::uint32_t text_id = 0;
 };
+// The players' bindings lie above the shell: the start-up sets where the hints come from
+// (nullptr: no hints).
+using PlayerHintsSource = std::optional<PlayerHints> (*)(std::span<const HintAsk> asks);
+void set_player_hints_source(PlayerHintsSource source);
 std::optional<PlayerHints> current_player_hints(std::span<const HintAsk> asks);
 
 }  // namespace zelk::shell

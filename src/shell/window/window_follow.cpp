@@ -8,7 +8,7 @@
 #include "gfx/screen/screen.hpp"
 #include "shell/input/menu_keys.hpp"
 #include "shell/input/pad_events.hpp"
-#include "shell/input/players_store.hpp"
+#include "shell/input/controller_rebinding.hpp"
 #include "shell/on_screen_keyboard/osk_draw.hpp"
 #include "shell/window/resize_settle.hpp"
 #include "shell/window/window_closed_watch.hpp"
@@ -268,7 +268,7 @@ void set_quit(LoopHandles& handles) {
 void follow_window(LoopHandles& handles) {
     take_restore_request();
     if (handles.input && handles.input->controllers_changed.exchange(0) != 0) {
-        players_store::rebind_controllers();
+        rebind_controllers();
     }
     while (std::optional<sdl::Event> event = sdl::poll_event()) {
         if (take_hot_key(*event)) continue;

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "fatal/refuse.hpp"
+#include "game_data/controller_hooks.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
@@ -305,6 +306,7 @@ void standalone::run_start_up(Owners& owners) {
     step("gfx::list_primary_modes",
          [&] { return gfx::list_primary_modes(owners.picture->gfx, system.window_record); });
     step("net::set_up", [&] { set_up_network(owners); });
+    game_data::install_controller_hooks();
     step("threading::start_workers", [&] { return threading::start_workers(owners); });
     step("sound::wait_for_commands", [&] { return sound::sound_request(owners, sound::request_of(sound::sync_and_wait)); });
     step("gfx::choose_screen_modes",

@@ -23,7 +23,7 @@
 #include "shell/frame/frame.hpp"
 #include "shell/frame/frame_checks.hpp"
 #include "shell/frame/frame_services.hpp"
-#include "shell/input/players_store.hpp"
+#include "shell/input/controller_rebinding.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/resize_settle.hpp"
 #include "shell/window/waits.hpp"
@@ -119,12 +119,16 @@ TEST_F(FrameLoop, TheDeveloperWindowTakesTheKeysItCaptures) {
     debug::set_ui_context_maker(nullptr);
 }
 
+std::uint32_t rebinds_seen = 0;
+
 TEST_F(FrameLoop, AControllersChangeRebindsThePlayers) {
-    const std::uint64_t before = players_store::rebinds();
+    rebinds_seen = 0;
+    set_controller_rebinding([] { ++rebinds_seen; });
     input_->controllers_changed = 1;
     follow_window(handles_);
     follow_window(handles_);
-    EXPECT_EQ(players_store::rebinds(), before + 1);
+    set_controller_rebinding(nullptr);
+    EXPECT_EQ(rebinds_seen, 1u);
 }
 
 TEST_F(FrameLoop, WaitsPumpInSlicesOfTenMilliseconds) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hud/frame/skid_laying.hpp"
 #include "hud/views/view_scratch.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/car_places.hpp"
@@ -115,7 +116,7 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
 
     if (context.steps.throw_mud_texels) ZELK_TRY(context.steps.throw_mud_texels(session, context, list));
     ZELK_TRY(view_scratch(session, context, views));
-    ZELK_TRY(call(context.steps.lay_skids, session, context));
+    ZELK_TRY(lay_skids(session, context));
     return ok();
 }
 

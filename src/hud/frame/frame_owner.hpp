@@ -17,6 +17,7 @@
 #include "race/frame_draw/fog_table.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/core/race/plain_slot.hpp"
@@ -148,7 +149,6 @@ struct FrameSteps {
     std::function<Status(Session&, FrameContext&)> shown_cars;       // drive::shown_cars
     std::function<Status(Session&, FrameContext&)> car_sounds_all;   // the car sounds of the frame
     std::function<Status(Session&, FrameContext&, blend::BlendList&)> throw_mud_texels;  // the frame textures
-    std::function<Status(Session&, FrameContext&)> lay_skids;        // the after-views step
     std::function<Status(Session&, FrameContext&)> car_parts;        // the car models' part places
 };
 
@@ -162,6 +162,37 @@ struct MirrorWords {
     std::int32_t mirror_word = 0;
     std::uint8_t aspect_mode = 0;
     float edge = 0.0f, divisor_q = 1.0f, divisor_s = 1.0f;
+};
+
+// The frame's car-sound record as the after-views step fills it: the frame's sound spots and, per
+// race car, the two trigger bytes a lamp burning out sets, each car's behind its own borrow flag.
+struct LampTriggers {
+    std::uint8_t first = 0, second = 0;
+};
+struct FrameSounds {
+    InlineSection<SoundSpots> spots;
+    std::array<InlineSection<LampTriggers>, blocks::car_count> cars;
+};
+
+// STAND-IN until the draw calls and the HUD land: the steps the after-views step runs of them.
+// An empty step does nothing and succeeds.
+struct AfterViewsSteps {
+    std::function<void(std::uint32_t)> set_render_states;  // the main recorder's states, for 0 and 1
+    std::function<void()> settle_render_values;             // after the lamps
+    std::function<Status(Session&, FrameContext&)> draw_frame_overlays;
+    std::function<Status(Session&, FrameContext&)> draw_name_plates;
+    std::function<Status(Session&, FrameContext&)> draw_tyre_change_dial;
+};
+
+// STAND-IN words the after-views step reads until their owners land: the glow-freezing byte and
+// the skids' own switch (either set lays no skids), the byte that keeps the cars at their placed
+// position (set, no overlays are laid) and the viewed-cars table (a set bit 0 marks a car that a
+// player's view follows).
+struct AfterViewsWords {
+    std::uint8_t glow_frozen = 0;
+    std::uint8_t skids_off = 0;
+    std::uint8_t place_kept = 0;
+    std::array<std::uint32_t, blocks::car_count> viewed_cars{};
 };
 
 // The settings the views read (the display options and the environment switches), given once a
@@ -187,6 +218,9 @@ struct FrameContext {
     FrameSteps steps;
     SceneSteps scene;
     MirrorWords mirror;
+    AfterViewsSteps after_views;
+    AfterViewsWords after_words;
+    FrameSounds sounds;
     ViewSettings settings;
     DrawPool* pool = nullptr;  // none: every view on the game thread
 };

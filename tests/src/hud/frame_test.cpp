@@ -86,7 +86,7 @@ TEST(RaceFrame, EveryCarIsWhatTheFixedStepsLeftAfterTheFrameOrAnyOfItsErrors) {
         };
         frame.context.steps.shown_cars = step("shown cars");
         frame.context.steps.car_sounds_all = step("car sounds");
-        frame.context.steps.lay_skids = step("skids");
+        frame.context.after_views.draw_name_plates = step("skids");
         frame.context.steps.car_parts = step("car parts");
         frame.context.steps.throw_mud_texels = [&](Session&, FrameContext&, blend::BlendList& list) -> Status {
             drawn_position = frame.car_word<std::int32_t>(0, position);

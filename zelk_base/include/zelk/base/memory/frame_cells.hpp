@@ -64,12 +64,24 @@ inline constexpr std::uint8_t absent = 2;
 using SnapshotTable = Image<snapshot::table_size>;
 SnapshotTable absent_snapshot_table();
 
+// The sound spots the first view gathers around the camera: up to 36 spots of five words, with
+// their count; the after-views step hands them to the car sounds each frame.
+namespace sound_spots {
+inline constexpr std::uint32_t room = 36;
+inline constexpr std::size_t words = 5;
+}  // namespace sound_spots
+struct SoundSpots {
+    std::array<std::array<std::uint32_t, sound_spots::words>, sound_spots::room> spots{};
+    std::uint32_t count = 0;
+};
+
 struct FrameCells {
     InlineSection<SnapshotTable> snapshots{absent_snapshot_table()};
     InlineSection<HudStateRecord> hud_state;
     InlineSection<CameraModeRecord> camera_mode;
     InlineSection<ViewTransforms> view_transforms;
     InlineSection<ViewMatrices> view_matrices;
+    InlineSection<SoundSpots> sound_spots;
     std::uint8_t draw_mode = 0;  // handed to every scratch record of a parted frame
 };
 

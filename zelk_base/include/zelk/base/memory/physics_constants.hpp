@@ -40,6 +40,7 @@ inline constexpr std::size_t speed_factor = 3960;       // 2.25
 inline constexpr std::size_t table_scale = 4008;        // 8.0
 inline constexpr std::size_t sixty_four = 4024;         // 64.0
 inline constexpr std::size_t unit_factor = 4056;        // 65,536.0
+inline constexpr std::size_t turn_per_radian = 4084;    // 1 / 2 pi: with unit_factor, radians to a 16-bit turn
 inline constexpr std::size_t quarter = 4064;            // 0.25: gearing step, reverse engine factor
 inline constexpr std::size_t downshift_extra = 4088;    // 0.1
 inline constexpr std::size_t throttle_scale = 4144;     // 256.0

@@ -126,6 +126,8 @@ struct SystemOwner {
     std::array<std::uint32_t, 3> random{};
     // The version text of the version box (at most 21 characters before its NUL).
     std::array<char, 22> version_text{};
+    // The count of runs the options carry (the kept table's `runs`).
+    std::uint32_t runs = 0;
 };
 
 struct ViewRecord {
@@ -389,6 +391,8 @@ struct PlayersOwner {
     std::uint32_t flags = 0;
     NameStore names;
     Flagged<CheatWords> cheats;
+    // The car set-ups' word the options carry (the kept table's `set_ups`).
+    std::uint32_t set_ups = 0;
     std::array<char, 64> computer_name{};
     // What loading a language sets for the players: their keyboard layout behind its mutex,
     // their locale values, and the font word the font building reads.
@@ -409,6 +413,8 @@ struct SavesOwner {
     std::int32_t minus_one = -1;
     std::uint32_t save_notice = 0;
     Flagged<OptionsCellWords> options_cell;
+    // Two words of the saved games that the options carry (the kept table's `saved_games_a`, `_b`).
+    std::uint32_t saved_games_a = 0, saved_games_b = 0;
 };
 
 // The thirteen members in their fixed order.

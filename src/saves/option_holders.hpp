@@ -34,8 +34,7 @@ struct AudioSettings {
 };
 
 struct NetStore {
-    Image<64> machine_name;
-    std::uint32_t most_players = 0;
+    Image<64> machine_name;  // (the most players word is the network owner's)
     Image<64> host_address;
     std::uint32_t port = 0;
     Image<16> saved_connection;
@@ -52,8 +51,6 @@ struct MenuStores {
     std::uint32_t race_settings = 0;  // the race state store's
     Image<6> arcade_levels_won;
     std::uint32_t quit_pictures = 1;
-    // Plain words of the owners that the kept table carries.
-    std::uint32_t runs = 0, saved_games_a = 0, saved_games_b = 0, set_ups = 0;
 };
 
 struct InputChoices {

@@ -376,7 +376,7 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     audio::SoundDeviceState& device = owners.audio->device;
     Flagged<SoundSettings>& sound_store = owners.sounds->settings;
     std::vector<OptionPiece> pieces{
-        word_piece(held.menus, &MenuStores::runs),
+        plain_word(owners.system->runs),
         plain_word(owners.picture->gfx.modes.menu_key),
         plain_word(owners.picture->gfx.modes.race_key),
         word_piece(held.screen_modes, &ScreenModeSettings::mipmapping),
@@ -389,13 +389,13 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
         sound_piece(sound_store, &SoundSettings::music_volume),
         sound_piece(sound_store, &SoundSettings::race_music_volume),
         bytes_piece(held.net, &NetStore::machine_name),
-        word_piece(held.net, &NetStore::most_players),
+        plain_word(owners.network->most_players),
         bytes_piece(held.net, &NetStore::host_address),
         word_piece(held.net, &NetStore::port),
         bytes_piece(held.net, &NetStore::saved_connection),
-        word_piece(held.menus, &MenuStores::saved_games_a),
-        word_piece(held.menus, &MenuStores::saved_games_b),
-        word_piece(held.menus, &MenuStores::set_ups),
+        plain_word(owners.saves->saved_games_a),
+        plain_word(owners.saves->saved_games_b),
+        plain_word(owners.players->set_ups),
         tyre_change_holder(owners),
         tyre_change_time(owners),
         cell_word(cell, 0),

@@ -128,6 +128,23 @@ TEST(OptionsState, TheModeWordsAreTheKeysTheScreenModeChoiceKeepsOrReplaces) {
     EXPECT_EQ(options_from_pieces(owners())->display.menu_mode, 0x100008u);
 }
 
+TEST(OptionsState, PlainWordsLiveWithTheirOwners) {
+    options::OptionsModel model = options::model::default_options();
+    model.kept.runs = 11;
+    model.kept.saved_games_a = 12;
+    model.kept.saved_games_b = 13;
+    model.kept.set_ups = 14;
+    model.network.most_players = 3;
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    EXPECT_EQ(owners().system->runs, 11u);
+    EXPECT_EQ(owners().saves->saved_games_a, 12u);
+    EXPECT_EQ(owners().saves->saved_games_b, 13u);
+    EXPECT_EQ(owners().players->set_ups, 14u);
+    EXPECT_EQ(owners().network->most_players, 3u);
+    owners().network->most_players = 4;  // as the network set-up clamps it
+    EXPECT_EQ(options_from_pieces(owners())->network.most_players, 4u);
+}
+
 TEST(OptionsState, ARenderedReplayPacesItsFramesSmoothly) {
     options::OptionsModel model = options::model::default_options();
     for (const bool rendering : {false, true}) {

@@ -1,5 +1,6 @@
 #include "game_data/event_operations.hpp"
 
+#include "game_data/controllers.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
@@ -35,6 +36,14 @@ bool show_one_frame(shell::LoopHandles& handles) {
 ControllerKind controller_kind(std::uint32_t number, const ControllerLookup& identity) {
     if (number == 0 || !identity) return {};
     return identity(number).value_or(ControllerKind{});
+}
+
+ControllerLookup identity_lookup(input::InputStore& store) {
+    return [&store](std::uint32_t number) -> std::optional<ControllerKind> {
+        const auto identity = players_store::controller_identity(store, number);
+        if (!identity) return std::nullopt;
+        return ControllerKind{identity->device.kind, static_cast<std::uint32_t>(identity->device.key_a)};
+    };
 }
 
 }  // namespace zelk::event_operations

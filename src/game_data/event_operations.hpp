@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "input/input_store.hpp"
 #include "shell/window/loop_handles.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 
@@ -37,5 +38,9 @@ using ControllerLookup = std::function<std::optional<ControllerKind>(std::uint32
 
 // The device kind of controller n; 0 (the keyboard) is no controller and is not looked up.
 ControllerKind controller_kind(std::uint32_t number, const ControllerLookup& identity);
+
+// The lookup through the players store's controller identities over the input store: the
+// device's kind byte and the low word of its first device key.
+ControllerLookup identity_lookup(input::InputStore& store);
 
 }  // namespace zelk::event_operations

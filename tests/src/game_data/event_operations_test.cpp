@@ -82,5 +82,21 @@ TEST(ControllerKind, NoControllerIsKind255) {
     EXPECT_EQ(asked, (std::vector<std::uint32_t>{1, 2, 17}));  // the keyboard is never looked up
 }
 
+TEST(ControllerKind, ThroughTheControllersIdentities) {
+    input::InputStore store;
+    store.devices.lock()->push_back({"Wheel", std::nullopt, 0x1'0000'0007, 8, 3});
+    {
+        auto table = store.table.lock();
+        table->slots[0] = {0x1'0000'0007, 8, 0};
+        table->count = 1;
+    }
+    const event_operations::ControllerLookup lookup = event_operations::identity_lookup(store);
+    using event_operations::ControllerKind;
+    EXPECT_EQ(event_operations::controller_kind(1, lookup), (ControllerKind{3, 7}));
+    EXPECT_EQ(event_operations::controller_kind(2, lookup), (ControllerKind{255, 0}));  // past the list
+    store.devices.lock()->clear();                                                     // the device gone
+    EXPECT_EQ(event_operations::controller_kind(1, lookup), (ControllerKind{255, 0}));
+}
+
 }  // namespace
 }  // namespace zelk

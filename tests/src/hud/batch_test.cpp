@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/batch/placement.hpp"
+#include "hud/batch/strips.hpp"
 #include "zelk/test/draw_scene.hpp"
 
 namespace zelk::hud {
@@ -220,6 +221,46 @@ TEST(HudBatch, PolygonsArePlacedBeforeTheyJoin) {
     EXPECT_EQ(batch_vertex(b.record, 0).x, 200.0f);
     EXPECT_EQ(batch_vertex(b.record, 1).y, 12.0f);
     EXPECT_EQ(batch_vertex(b.record, 0).z, 0.01f) << "z, rhw and the rest stay";
+}
+
+}  // namespace
+}  // namespace zelk::hud
+
+namespace zelk::hud {
+namespace {
+
+TEST(ViewStrips, StripsArePlacedInWholePixelsByTheBoxRules) {
+    struct Case {
+        const char* name;
+        std::uint32_t w, h;
+        bool beside;
+        std::uint32_t k;
+        bool single;
+        StripRect reference, want;
+    };
+    const Case cases[] = {
+        // Wider than 4:3, one view: s = 1.5, a centred strip moved by half the spare width.
+        {"1600 x 900, centred", 1600, 900, false, 0, true, {10, 25, 340, 120}, {15, 37, 710, 180}},
+        {"1600 x 900, at the left", 1600, 900, false, 0, true, {10, 25, 20, 120}, {15, 37, 30, 180}},
+        {"1024 x 768, exactly 4:3", 1024, 768, false, 0, true, {10, 25, 340, 120}, {12, 32, 435, 153}},
+        // Beside on a wide screen: each half of the reference (400 units) at s = 1, centred in its
+        // 800-pixel half of the screen: the right half from 800 + 200.
+        {"1600 x 600 beside, right", 1600, 600, true, 0, false, {10, 25, 500, 120}, {10, 25, 1100, 120}},
+        // Narrower than 4:3 with several views: s = box / 800, the middle anchoring y.
+        {"800 x 800, two views", 800, 800, false, 0, false, {500, 20, 100, 120}, {700, 20, 100, 120}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(place_strip_rect(c.reference, c.w, c.h, c.beside, c.k, c.single).rect, c.want) << c.name;
+    EXPECT_EQ(place_strip_rect({10, 25, 340, 121}, 1024, 768, false, 0, true).remainder, 1024u * 121 % 800);
+}
+
+TEST(ViewStrips, DigitsAndTheViewLayout) {
+    EXPECT_EQ(split_digits(-123456), (std::array<std::uint32_t, 6>{4, 2, 5, 6, 7, 8}));
+    EXPECT_EQ(split_digits(360000 + 5), (std::array<std::uint32_t, 6>{2, 2, 2, 2, 2, 7})) << "modulo one hour";
+    EXPECT_EQ(view_layout_of(1, 2), 0u);
+    EXPECT_EQ(view_layout_of(2, 2), 2u);
+    EXPECT_EQ(view_layout_of(0, 1), 1u);
+    EXPECT_EQ(view_layout_of(7, 1), 4u);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "files/open/open_files.hpp"
 #include "zelk/base/memory/range_check.hpp"
-#include "zelk/core/strings/code_page.hpp"
 
 namespace zelk::settings {
 
@@ -14,6 +13,15 @@ constexpr std::string_view no_nul = "a settings text without its NUL";
 bool blank(char c) {
     return c >= 0x01 && c <= 0x20;
 }
+
+// The settings' own lower-case table: 'A'..'Z' and the capitals of Windows-1252 (0xC0..0xDE but
+// 0xD7) to their small letters. Fixed, so a language's letter pairs never change which keys match.
+constexpr std::uint8_t settings_lower(std::uint8_t b) {
+    if (b >= 'A' && b <= 'Z') return static_cast<std::uint8_t>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<std::uint8_t>(b + 0x20);
+    return b;
+}
+static_assert(settings_lower('N') == 'n' && settings_lower(0xC9) == 0xE9 && settings_lower(0xD7) == 0xD7);
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -45,7 +53,7 @@ Result<std::optional<std::size_t>> find_key(std::string_view text, std::string_v
         std::size_t matched = 0;
         while (matched < key.size()) {
             const char c = ZELK_TRY(byte(at + matched));
-            if (static_cast<char>(strings::lower_byte(static_cast<std::uint8_t>(c))) != key[matched]) break;
+            if (static_cast<char>(settings_lower(static_cast<std::uint8_t>(c))) != key[matched]) break;
             ++matched;
         }
         if (matched == key.size()) {

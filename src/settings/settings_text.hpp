@@ -21,7 +21,8 @@ inline constexpr std::size_t settings_room = 65536;
 Result<std::optional<std::string>> read_settings_file(std::string_view game_path);
 
 // The position of the key's value (its first byte above the space, or the line end), or none.
-// The key is lower case; the text's bytes are compared through the lower-case table. Errors:
+// The key is lower case; the text's bytes are compared through the settings' fixed lower-case
+// table, whatever language is loaded. Errors:
 // "a settings text without its NUL", "the settings text ends with the key".
 Result<std::optional<std::size_t>> find_key(std::string_view text, std::string_view key);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zelk/core/strings/code_page.hpp"
+
 namespace zelk::settings {
 namespace {
 
@@ -29,6 +31,19 @@ TEST(FindKey, FirstWordOfALineWithoutRegardToCase) {
     }
     EXPECT_EQ(find_key(with_nul("x\ncdrom"), "cdrom").error().text, "the settings text ends with the key");
     EXPECT_EQ(find_key("cdrom=1", "other").error().text, "a settings text without its NUL");
+}
+
+TEST(FindKey, TheSettingsOwnCaseTableHoldsWhateverLanguageIsLoaded) {
+    // A language whose letter pairs map 'I' elsewhere (as a dotless i would) changes the process's
+    // lower-case table, not the settings' keys.
+    strings::set_lower_byte('I', 0xFD);
+    const auto got = find_key(with_nul("LOGFILE = 1\n"), "logfile");
+    const auto capital = find_key(with_nul("\xC9T\xC9=2\n"), "\xE9t\xE9");
+    strings::reset_lower_table();
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(*got, 10u);
+    ASSERT_TRUE(capital.ok());
+    EXPECT_EQ(*capital, 4u);
 }
 
 TEST(ReadValueAndNumber, Forms) {

@@ -131,7 +131,7 @@ Status car_collisions(StepContext& c) {
                 store3(w.car, car::heading_velocity, turned_by(w.car, car::collision_matrix, mine));
                 if (current > 7) return Error::bad_input("a car number past 7");
                 if (c.caller.viewed_cars[k] != 0 || c.caller.viewed_cars[current] == 1) {
-                    if (auto volume = bump_volume(relative)) car_sounds(w.car, bump_sound, *volume);
+                    if (auto volume = bump_volume(relative)) car_sounds(c.caller.car_sound, bump_sound, *volume);
                 }
             }
             return ok();

@@ -5,18 +5,16 @@
 
 namespace zelk::physics {
 
-void car_sounds(CarImage car, std::int32_t sound, std::int32_t volume) {
-    car.set_u32(car::sound_active, 1);
-    car.set_i32(car::sound_number, sound);
-    car.set_i32(car::sound_volume, volume);
+void car_sounds(CarSoundSlot& slot, std::int32_t sound, std::int32_t volume) {
+    slot = {1, sound, volume};
 }
 
-void place_sound_e1(CarImage car, bool slot_on, float impulse) {
+void place_sound_e1(CarSoundSlot& slot, bool slot_on, float impulse) {
     if (!slot_on) return;
     std::int32_t volume = (x87::Value(50.0) * x87::Value(impulse)).i32() - 1;
     if (volume > 64) volume = 64;
     if (volume < 1) return;
-    car_sounds(car, 225, volume);
+    car_sounds(slot, 225, volume);
 }
 
 }  // namespace zelk::physics

@@ -1,25 +1,22 @@
-// STAND-IN for the car sounds of the sound layer until they land: the first of a car's two sound
-// slots (active, sound number, volume at bytes 568, 572 and 576 of the car) set as the car sound
-// call would set it, so that the cue can be seen in the car's record.
+// STAND-IN for the car sounds of the sound layer until they land: the first of the current car's
+// two sound slots (active, sound number, volume), kept with the step's caller as the car sound
+// call would set it in the car sound record, so that a cue can be seen.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-
-#include "physics/work.hpp"
 
 namespace zelk::physics {
 
-namespace car {
-inline constexpr std::size_t sound_active = 568;
-inline constexpr std::size_t sound_number = 572;
-inline constexpr std::size_t sound_volume = 576;
-}  // namespace car
+struct CarSoundSlot {
+    std::uint32_t active = 0;
+    std::int32_t sound = 0;
+    std::int32_t volume = 0;
+};
 
-void car_sounds(CarImage car, std::int32_t sound, std::int32_t volume);
+void car_sounds(CarSoundSlot& slot, std::int32_t sound, std::int32_t volume);
 
 // The hit sound of a contact: sound 225 at integer(50 x impulse) - 1, at most 64, for a car
 // whose sound slot is on; a volume below 1 cues nothing.
-void place_sound_e1(CarImage car, bool slot_on, float impulse);
+void place_sound_e1(CarSoundSlot& slot, bool slot_on, float impulse);
 
 }  // namespace zelk::physics

@@ -7,6 +7,7 @@
 #include "physics/course/free_place.hpp"
 #include "physics/course/split_crossing.hpp"
 #include "physics/course/split_ranking.hpp"
+#include "physics/course/wear.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
@@ -70,6 +71,21 @@ Status restore_part(StepContext& c) {
     return on_work(c, [](CarWork& w) { restore_kept_speed(w); });
 }
 
+// The wear of the step. STAND-IN sources until their owners land: the tyre kind, the surface
+// kind and its roughness under the car read 0, the collision damage factor 1.0 and there is no
+// collision hold-off counter; the drive type (0 or 1) and the frame random word are the car
+// state's.
+Status wear_part(StepContext& c) {
+    WearSources sources;
+    {
+        auto state = c.session.car_state.read();
+        sources.drive_type = state->u32(sections::car_state::drive_type) != 0 ? 1 : 0;
+        sources.frame_random = state->u32(sections::car_state::frame_random);
+    }
+    WearRecord record;
+    return on_work(c, [&](CarWork& w) { return wear_step(1.0f, w.car, sources, record); });
+}
+
 }  // namespace
 
 void add_course_contact_parts(StepParts& parts) {
@@ -96,6 +112,7 @@ void add_course_contact_parts(StepParts& parts) {
     parts.rank_split_time = rank_split_time;
     parts.write_split_fields = write_split_fields;
     parts.passed_split_point = passed_split_point;
+    parts.wear_step = wear_part;
 }
 
 }  // namespace zelk::physics

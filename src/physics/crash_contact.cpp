@@ -89,7 +89,8 @@ Status sound_cue_e5(StepContext& context) {
 
         if (!is_crash(lowest.least_depth, car.u8(car::all_wheels_off) != 0)) {
             if (number > 7) return Error::bad_input("a current car past 7");
-            if (context.caller.viewed_cars[number] == 1 && car.u32(car::sound_active) == 0) car_sounds(car, crash_sound, 0);
+            if (context.caller.viewed_cars[number] == 1 && context.caller.car_sound.active == 0)
+                car_sounds(context.caller.car_sound, crash_sound, 0);
             return ok();
         }
         if (lowest.found != 1) return Error::bad_input("no deepest body point");
@@ -110,7 +111,8 @@ Status sound_cue_e5(StepContext& context) {
         contact_force(ContactImage(crash->data()), work, 0, hard_landing_entry);
 
         if (number > 7) return Error::bad_input("a car number past 7");
-        if (context.caller.viewed_cars[number] != 0) car_sounds(car, crash_sound, crash_volume(car.f32(car::abs_speed)));
+        if (context.caller.viewed_cars[number] != 0)
+            car_sounds(context.caller.car_sound, crash_sound, crash_volume(car.f32(car::abs_speed)));
         work.record.fill(record::pass_fields, 12, 0);
         const float kept = yaw_kept(car.f32(car::orientation + 20));
         car.set_f32(car::spin + 4, (x87::Value(car.f32(car::spin + 4)) * x87::Value(kept)).f32());

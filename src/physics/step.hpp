@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "physics/car_sound_slot.hpp"
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -55,6 +56,8 @@ struct CallerContext {
     SplitRanking* split_ranking = nullptr;
     // The race's words of the split crossing and its cues; none: no player hears a cue.
     CourseTracking* tracking = nullptr;
+    // The current car's first sound slot as the step's sounds set it.
+    CarSoundSlot car_sound;
 };
 
 struct StepContext;

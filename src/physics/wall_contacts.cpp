@@ -62,7 +62,7 @@ bool slot_on(StepContext& c) {
 void take_contact(StepContext& c, CarWork& w, sections::CrashRecord& crash, std::size_t entry) {
     contact_force(ContactImage(crash.data()), w, to_wheel_record, entry);
     const float impulse = crash.f32(cr::impulse);
-    place_sound_e1(w.car, slot_on(c), impulse);
+    place_sound_e1(c.caller.car_sound, slot_on(c), impulse);
     const float size = impulse < 0 ? -impulse : impulse;
     if (!(size < w.car.f32(car::strongest_impulse))) w.car.set_f32(car::strongest_impulse, size);
 }

@@ -88,11 +88,9 @@ TEST_F(CarCollisions, ATouchBlendsTheSpeedsAndCuesTheBump) {
     // The blend brings the two speeds close.
     EXPECT_LT(mine, 1.0f);
     EXPECT_GT(theirs, 0.0f);
-    work([](CarWork& w) {
-        EXPECT_EQ(w.car.u8(car::touched), 1);
-        EXPECT_EQ(w.car.i32(car::sound_number), 225);
-        EXPECT_GT(w.car.i32(car::sound_volume), 0);
-    });
+    work([](CarWork& w) { EXPECT_EQ(w.car.u8(car::touched), 1); });
+    EXPECT_EQ(caller_.car_sound.sound, 225);
+    EXPECT_GT(caller_.car_sound.volume, 0);
 }
 
 TEST_F(CarCollisions, RefusalsOfTheCarCountAndHandles) {

@@ -210,8 +210,8 @@ TEST_F(CourseContact, TheDeepestBodyPointCrashesOnlyWithTheWheelsOffOrBelowTheGr
     EXPECT_EQ(car_value<std::uint32_t>(car::crash_place), 111u);
     EXPECT_EQ(car_value<std::uint32_t>(car::crash_place + 4), 222u);
     EXPECT_EQ(car_value<std::uint32_t>(car::crash_place + 8), 333u);
-    EXPECT_EQ(car_value<std::uint32_t>(car::sound_number), 229u);
-    EXPECT_EQ(car_value<std::uint32_t>(car::sound_volume), 10u);
+    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.sound), 229u);
+    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.volume), 10u);
     {
         auto crash = session().crash_record.read();
         EXPECT_EQ(crash->f32(cr::normal + 4), 1.0f);  // the face's normal
@@ -222,15 +222,13 @@ TEST_F(CourseContact, TheDeepestBodyPointCrashesOnlyWithTheWheelsOffOrBelowTheGr
 
     // A wheel on the ground: no crash, and the free slot of a followed car cues the silence.
     squeeze({down, 0, 0, 0});
-    car([](CarImage c) {
-        c.fill(car::sound_active, 12, 0);
-        c.set_u8(car::crashed, 7);
-    });
+    caller_.car_sound = {};
+    car([](CarImage c) { c.set_u8(car::crashed, 7); });
     ASSERT_TRUE(run(sound_cue_e5).ok());
     EXPECT_EQ(car_value<std::uint8_t>(car::crashed), 0);
-    EXPECT_EQ(car_value<std::uint32_t>(car::sound_active), 1u);
-    EXPECT_EQ(car_value<std::uint32_t>(car::sound_number), 229u);
-    EXPECT_EQ(car_value<std::uint32_t>(car::sound_volume), 0u);
+    EXPECT_EQ(caller_.car_sound.active, 1u);
+    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.sound), 229u);
+    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.volume), 0u);
 
     // 4,096 never crashes, whatever the wheels.
     squeeze({0, 0, 0, 0});

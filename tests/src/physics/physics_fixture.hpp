@@ -26,7 +26,7 @@ inline StepParts without_course_contacts(StepParts parts) {
                            &parts.contact_correction, &parts.check_velocity, &parts.restore_first_pass_motion,
                            &parts.clear_wheel_records, &parts.crossed_edge, &parts.wall_contacts, &parts.ground_contact,
                            &parts.car_collisions, &parts.face_contact, &parts.find_clear_place, &parts.stuck_reset,
-                           &parts.passed_split_point})
+                           &parts.passed_split_point, &parts.wear_step})
         *part = none;
     return parts;
 }

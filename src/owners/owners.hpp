@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,6 +206,9 @@ struct SoundsOwner {
     std::array<std::uint32_t, 10> ten_list = filled_words<10>(0xFFFFFFFFu);
     // The sound settings the options and the menus read and write.
     Flagged<SoundSettings> settings;
+    // STAND-IN until the race loop's shown cars list lands: the shown cars' car kinds, copied
+    // under the list's lock, or none while it is not set; the race sound load reads it.
+    std::function<std::optional<std::vector<std::uint32_t>>()> shown_car_kinds;
 };
 
 // The audio side's shared record: the queue, the device words, the trace switch, the samples'

@@ -30,12 +30,12 @@ Result<audio::AudioCommand> set_step_command(const SetStep& step) {
             break;
         case 1:
         case 3: {
-            if (step.value > 35) return Error::bad_input("a car kind past the race's sound sets");
+            if (step.value > 35) return Error::bad_input("a race sound kind past the table");
             const std::uint32_t handle = race_kind_set(step.value, step.step == 1 ? 0 : 1);
             section = handle >> 16 & 0xFF;
             entry = handle & 0xFFFF;
             if ((handle & 0xFFFF0000u) > 0xC40A0000u || entry >= audio::set_section_sizes[section]) {
-                return Error::bad_input("a sound set handle off the store");
+                return Error::bad_input("a sound table's entry off its piece");
             }
             break;
         }
@@ -56,7 +56,7 @@ Result<std::array<std::uint32_t, 95>> speech_name_lengths(const std::vector<std:
     std::array<std::uint32_t, 95> lengths{};
     for (std::uint32_t& length : lengths) {
         const std::string_view name = ZELK_TRY(audio::sample_name(store, key));
-        if (name.size() >= 256) return Error::bad_input("a speech name of 256 bytes or more");
+        if (name.size() >= 256) return Error::bad_input("a speech file's name without its end");
         length = static_cast<std::uint32_t>(name.size());
         key += length + 1;
     }

@@ -1,6 +1,7 @@
 #include "sound/requests.hpp"
 
 #include "owners/owners.hpp"
+#include "sound/race_load.hpp"
 
 namespace zelk::sound {
 
@@ -30,6 +31,8 @@ Status sound_request(Owners& owners, const SoundRequest& request) {
         case sync_and_wait:
             drain_wait(audio, quit, nullptr);
             return ok();
+        case load_race_sounds_request:
+            return load_race_sound_sets(*owners.sounds->race_sounds, audio, owners.sounds->shown_car_kinds);
         default:
             if (request.u32(0) <= static_cast<std::uint32_t>(audio::CommandKind::Tune)) {
                 audio::send_audio_command(audio, request);

@@ -2,6 +2,7 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "fatal/refuse.hpp"
+#include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -21,8 +22,19 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         const std::uint32_t cars = owners.session->race.view.read()->u32(view_cell::car_count);
         return race::start_sounds(sounds, cars, false, {});
     };
-    ops.stop_sounds = [&sounds] { return race::stop_sounds(sounds, {}); };
-    ops.clear_race_sound_objects = ops.stop_sounds;
+    ops.stop_sounds = [&owners, &sounds] { return race::stop_sounds(sounds, sound::audio_calls(owners)); };
+    ops.clear_race_sound_objects = [&owners] { return sound::stop_all_sounds(owners); };
+    // The sound's own steps of the road, by their numbers there.
+    auto road_step = [&owners](std::uint32_t step) {
+        return [&owners, step] {
+            sound::RoadContext road{owners, {}, std::nullopt};
+            return sound::launch_steps(road, step);
+        };
+    };
+    ops.set_up_race_sounds = road_step(2);
+    ops.stop_music = road_step(9);
+    ops.play_tune_3 = road_step(13);
+    ops.take_key = road_step(14);
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };

@@ -69,6 +69,7 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
         shared.angle = turn_angle();
     }
 
+    sounds.car_list_given = set_up.car_list ? 1 : 0;
     const bool arcade = set_up.game_mode == 2;
     sounds.arcade = 0;
     auto listed = [&] {

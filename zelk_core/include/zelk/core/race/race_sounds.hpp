@@ -53,6 +53,10 @@ struct RaceSounds {
     sound::PlacedSound placed;  // the one placed record every car sound goes out through
     float balance_across = 0.0f, balance_along = 0.0f, surface_level = 0.0f;
     sound::StageSounds stage;
+    // Set by the event flow: every car of the race shares the one sound set; set by the sound
+    // tables when they were given a list of cars.
+    std::uint8_t sound_set_shared = 0;
+    std::uint8_t car_list_given = 0;
     std::uint32_t spot_count = 0;
     std::array<sound::SharedSpot, sound::shared_spot_limit> spots{};
 };

@@ -19,6 +19,7 @@
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/replay_files.hpp"
+#include "zelk/test/save_files.hpp"
 #include "zelk/test/wav_files.hpp"
 #include "zelk/test/zip_builder.hpp"
 
@@ -145,6 +146,30 @@ void file_seeds() {
     seed("wav_sample", "raw", Bytes(1003, 7));
     seed("install_files", "status", "; note\r\nstatus=128\r\n");
     seed("install_files", "record", "cdrom=/media/game/\r\nlanguage=\"french\"\r\ninstallation=3\r\n");
+    // One head of each slot file kind: every slot file of the target gets the same bytes.
+    const auto head_seed = [](std::string_view name, const zelk::test::SaveHead& head) {
+        const std::string bytes = zelk::test::save_file(head);
+        seed("slot_heads", name, Bytes(bytes.begin(), bytes.end()));
+    };
+    head_seed("saved_game", {"Q7SG", zelk::test::savegame_version, "Rally one", 32768, 16, 0x4572E37E});
+    head_seed("set_up", {"CRSU", 0x50000, "Gravel soft", 72});
+    head_seed("replay_blocks", {"REPL", zelk::test::replay_blocks_version, "Blocks", zelk::test::replay_head_size});
+    head_seed("replay_chunked",
+              {"ZELR", zelk::test::replay_chunked_version, "Chunked", zelk::test::replay_head_size, 16, 7});
+    head_seed("auto_head", {"Q7SG", zelk::test::savegame_version, std::string_view("Thirty-two bytes of name, no end"), 48});
+    // A replay block: the flags byte, the stored size (below 0: packed), then the block's bytes.
+    const auto block_seed = [](std::string_view name, std::uint8_t flags, std::int32_t stored, const Bytes& block) {
+        Bytes bytes{flags};
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(stored) >> shift));
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        seed("replay_block", name, bytes);
+    };
+    block_seed("plain", 0, 64, Bytes(64, 0x35));
+    block_seed("eight_cars", 3, 12000, Bytes(12000, 0x5A));
+    // Runs: copy three bytes, repeat one byte five times, then the closing zero.
+    const Bytes runs{0xFD, 1, 2, 3, 4, 9, 0};
+    block_seed("packed", 1, -static_cast<std::int32_t>(runs.size()), runs);
     seed("install_files", "languages", "lang2=Deutsch:german\\\r\nlang1=English:english\\\r\n");
 }
 

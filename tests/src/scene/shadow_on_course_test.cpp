@@ -154,3 +154,35 @@ TEST_F(ShadowCourse, Refusals) {
 
 }  // namespace
 }  // namespace zelk::car_shadow
+
+namespace zelk::shared_table {
+namespace {
+
+// Records by their cell words; which ones the laying visits around (x, z) = cell (5, 9).
+TEST(CourseRecordsTryEach, TheLastRecordThenTheCellsAroundTheCar) {
+    const auto key = [](std::uint32_t cx, std::uint32_t cz) { return cx | cz << 11; };
+    const std::vector<std::uint32_t> words{key(5, 9), key(4, 10), key(7, 9), 0xFFFFFFFFu, key(6, 8), key(5, 11),
+                                           key(2047, 9)};
+    std::vector<std::uint8_t> bytes(words.size() * 32);
+    for (std::size_t r = 0; r < words.size(); ++r) std::memcpy(bytes.data() + 32 * r, &words[r], 4);
+    SharedTable records{"no course records", 0x1000000};
+    ASSERT_TRUE(replace_all(records, bytes).ok());
+    const std::int32_t x = 5 << 21, z = (9 << 21) + 0x0FFFFF;  // just short of rounding into cell 10
+    std::vector<std::uint32_t> visited;
+    const auto each = [&](std::uint32_t r) {
+        visited.push_back(r);
+        return ok();
+    };
+    ASSERT_TRUE(course_records_try_each(records, 7, x, z, each).ok());
+    EXPECT_EQ(visited, (std::vector<std::uint32_t>{6, 0, 1, 4}));
+    visited.clear();
+    ASSERT_TRUE(course_records_try_each(records, 7, 0, 9 << 21, each).ok());
+    EXPECT_EQ(visited, (std::vector<std::uint32_t>{6, 6})) << "x cells wrap at 2,048";
+    const auto failing = [](std::uint32_t) -> Status { return Error::bad_input("a read outside the scene points"); };
+    EXPECT_EQ(course_records_try_each(records, 7, x, z, failing).error().text, "a read outside the scene points");
+    EXPECT_EQ(course_records_try_each(records, 9, x, z, [](std::uint32_t) { return ok(); }).error().text,
+              "a read outside the course faces or records");
+}
+
+}  // namespace
+}  // namespace zelk::shared_table

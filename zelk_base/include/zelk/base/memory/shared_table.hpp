@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -97,6 +98,13 @@ Status object_faces_copy(const SharedTable& faces, std::uint32_t address, std::s
 Result<std::array<std::uint32_t, 3>> object_face_triple(const SharedTable& faces, std::uint32_t address);
 Result<std::uint32_t> object_point_word(const SharedTable& points, std::uint32_t address);
 Result<std::array<std::int32_t, 3>> object_point(const SharedTable& points, std::uint32_t address);
+
+// Runs `each` on course record count - 1, then (count above 0) on every record 0..count - 1 whose
+// word 0 is not -1 and whose grid cell (x bits 0..10 modulo 2,048, z bits 11..21) lies within one
+// cell of the cell of (x, z) (cells of 2^21, (position + 0x100000) >> 21); the first error ends it.
+// "a read outside the course faces or records" for a record past the table.
+Status course_records_try_each(const SharedTable& records, std::uint32_t count, std::int32_t x, std::int32_t z,
+                               const std::function<Status(std::uint32_t record)>& each);
 
 }  // namespace shared_table
 }  // namespace zelk

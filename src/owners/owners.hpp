@@ -138,6 +138,9 @@ struct ViewRecord {
     std::uint32_t low_a = 0x80000000u, low_b = 0x80000000u;
     std::uint32_t scale = 256, one = 1, two = 2;
     std::array<float, 4> unit{1.0f, 1.0f, 1.0f, 1.0f};
+    // -1: a quad whose fourth corner repeats another stays a quad when the course's normals are
+    // stored while this view is current.
+    std::int32_t quad_corners = 0;
     Bytes work;  // the largest of 65,608 and 16,432 bytes
 };
 
@@ -153,6 +156,8 @@ struct SceneOwner {
     // colour ramps of 256 ARGB entries.
     std::int32_t temporary = 0;
     std::uint8_t race_level = 0;
+    // The view being drawn (-1: none).
+    std::int32_t current_view = -1;
     std::array<std::uint8_t, 8192> system_plate_slots{};
     std::array<std::uint32_t, 2> refresh_switches{};
     scene::SystemTextureTables system_textures;

@@ -1,7 +1,5 @@
-// The level-load steps of the stage map, fonts, marks, renderer set-up and mud and the closing
-// crash matrix, norms, split list, pace notes and stage bar: STAND-INs until their parts land,
-// each succeeding with nothing done (the closing steps write their trace lines), so a level load
-// runs end to end.
+// The level-load steps of the stage map, fonts, marks, renderer set-up and mud: STAND-INs until
+// their parts land, each succeeding with nothing done, so a level load runs end to end.
 #pragma once
 
 #include "race/level/loadlevel_init.hpp"
@@ -13,8 +11,5 @@ Status load_game_fonts(LevelLoad& load);
 Status init_mark_step(LevelLoad& load);
 Status render_setup(LevelLoad& load);
 Status init_mud(LevelLoad& load);
-// The closing steps: getmatcrash, store norms, initcheckpoints, init pacenotes and initoverlay
-// traced, then the real closing step (race::finish_level_load).
-Status norms(LevelLoad& load);
 
 }  // namespace zelk::race::level_steps

@@ -5,6 +5,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "race/closing/norms.hpp"
 #include "race/level/course_prefs.hpp"
 #include "race/level/level_stand_ins.hpp"
 #include "race/level/level_steps.hpp"
@@ -274,7 +275,7 @@ Status loadlevel_init(LevelLoad& load) {
         ZELK_TRY(report_progress(load, 100));
         return report_progress(load, 100);
     }));
-    return level_steps::norms(load);
+    return norms(load);
 }
 
 }  // namespace zelk::race

@@ -69,6 +69,7 @@ inline constexpr std::uint32_t c_entries = 5146;
 inline constexpr std::size_t a_first_word = 7192;
 inline constexpr std::size_t b_first_word = 2048;
 inline constexpr std::size_t c_first_word = 12338;
+inline constexpr std::size_t e_first_word = 17484;  // the distances along the line
 
 inline constexpr std::string_view word_what = "a word past a table";
 inline constexpr std::string_view word_why = "a word past the tables of its record";

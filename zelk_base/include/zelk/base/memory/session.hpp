@@ -12,6 +12,7 @@
 #include "zelk/base/memory/best_line_record.hpp"
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/course_header.hpp"
+#include "zelk/base/memory/course_lists.hpp"
 #include "zelk/base/memory/crash_record.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
@@ -19,6 +20,7 @@
 #include "zelk/base/memory/initial_tables.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/lazy_locked.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/once_text.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
@@ -32,10 +34,11 @@
 
 namespace zelk {
 
-// The eight car records of the inline section that the view marks reach.
-inline constexpr std::size_t car_record_size = 1224;
-inline constexpr std::size_t car_record_view_flag = 704;  // 1 in the initial image
-using CarRecords = Image<blocks::car_count * car_record_size>;
+// The marks settings: the eight car records that the view marks reach, then the marks' words
+// (marks_settings.hpp).
+inline constexpr std::size_t car_record_size = marks_settings::car_part_size;
+inline constexpr std::size_t car_record_view_flag = marks_settings::view_flag;  // 1 in the initial image
+using CarRecords = Image<marks_settings::size>;
 
 // The level load's flag and counters: the race-level flag (set by the first level-load step,
 // cleared by the race tidy), the two course memory counters and the session's memory statistics.
@@ -124,6 +127,14 @@ struct Session {
     InlineSection<sections::RaceShared> race_shared;
     InlineSection<sections::StartPlace> start_place;
     InlineSection<sections::SplitRecord> split_record;
+    // What the closing level-load steps build along the line (course_lists.hpp).
+    InlineSection<race::PaceNoteRecord> pace_notes;
+    InlineSection<race::GapCodes> gap_codes;
+    InlineSection<race::StageBar> stage_bar;
+    InlineSection<race::LastNormal> last_normal;
+    // Set while the finish routine runs: the level load then leaves the split list, the pace notes
+    // and the stage bar as they are.
+    InlineSection<std::uint8_t> finish_running;
 
     // A number no other Session of the process has had, for per-thread caches that must not
     // outlive the Session they were filled from.

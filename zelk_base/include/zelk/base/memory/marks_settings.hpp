@@ -1,0 +1,36 @@
+// The marks settings record: one 1,224-byte part for each of the eight cars (the car records the
+// view marks reach), then the words the course marks start from. The init mark step of the level
+// load fills what the marks set-up reads of it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "zelk/base/memory/blocks.hpp"
+
+namespace zelk::marks_settings {
+
+inline constexpr std::size_t car_part_size = 1224;
+constexpr std::size_t car_part(std::size_t car) {
+    return car * car_part_size;
+}
+// Inside a car's part.
+inline constexpr std::size_t model_sizes = 64;        // seven f32 of the car's model record
+inline constexpr std::size_t body_slot = 852;         // i32: the car's object slot - 10
+inline constexpr std::size_t object_slot = 856;       // i32: the car's object slot
+inline constexpr std::size_t line_kinds = 884;        // seventeen i32
+inline constexpr std::size_t view_flag = 704;         // 1 in the initial record
+// The floats of a car model record copied to model_sizes, in order.
+inline constexpr std::array<std::size_t, 7> model_size_floats{27, 35, 36, 33, 34, 32, 37};
+inline constexpr std::array<std::int32_t, 17> car_line_kinds{10, 11, 24, 25, 12, 13, 22, 23, 26,
+                                                             27, 14, 15, 16, 17, 19, 20, 18};
+// After the cars' parts.
+inline constexpr std::size_t car_count = 9884;
+inline constexpr std::size_t mark_kind = 9896;       // the current car's mark kind
+inline constexpr std::size_t handed = 9912;          // 1 once the init mark step wrote the record
+inline constexpr std::size_t first_car_slot = 9916;  // 80 + 20 × the local car in a networked race
+inline constexpr std::size_t size = 9920;
+static_assert(car_part(blocks::car_count) <= car_count);
+
+}  // namespace zelk::marks_settings

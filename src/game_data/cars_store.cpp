@@ -167,8 +167,8 @@ Status place_carousel(Owners& owners) {
 }
 
 void turn_carousel(Owners& owners, bool forward) {
-    const std::uint32_t last_shown = owners.players->last_shown_car;
     change_events(owners, [&](EventStore& e) {
+        const std::uint32_t last_shown = e.carousel_last_index;
         MenuCarousel& c = e.carousel;
         const std::uint32_t b = c.position_count;
         // A carousel of no or one position never moves; the position moves back unless the last
@@ -220,16 +220,21 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
     return ok();
 }
 
-Status car_figures_text(Owners& owners) {
-    const std::uint32_t player = ZELK_TRY(current_player(owners, "a current player past 3 or missing"));
-    const PlayerRecord record = players_store::record(owners, player);
-    const std::uint32_t number = looked_up_number(record.u32(pf::car_number));
+Result<std::uint32_t> check_player_car(Owners& owners, std::uint32_t player) {
+    const std::uint32_t number = looked_up_number(players_store::record(owners, player).u32(pf::car_number));
     if (number >= car_lists::car_count) return refusal(past_car_table);
     const std::uint32_t description = ZELK_TRY(description_of(owners.players->handles[number]));
     const std::uint32_t table = description_word(owners, description, 29);
     if (table == 0) return refusal("a car without its table");
     if (table < figures_address || table - figures_address >= figures_size)
         return refusal("a description's table off the texts");
+    return table;
+}
+
+Status car_figures_text(Owners& owners) {
+    const std::uint32_t player = ZELK_TRY(current_player(owners, "a current player past 3 or missing"));
+    const std::uint32_t table = ZELK_TRY(check_player_car(owners, player));
+    const PlayerRecord record = players_store::record(owners, player);
 
     CarFigures figures;
     std::array<std::int32_t, 14> highs{};

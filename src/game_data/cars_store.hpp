@@ -64,6 +64,10 @@ void turn_carousel(Owners& owners, bool forward);
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
                          std::span<std::uint32_t> textures, std::size_t first_entry);
 
+// The player's car (33 read as 23) must have a description with a figures table inside the
+// figures area; gives the table's game address.
+Result<std::uint32_t> check_player_car(Owners& owners, std::uint32_t player);
+
 // The figures of the current player's car by its damage, kept in the event store's figures of the
 // player and written to the game log, a "DriverStats." line a figure.
 Status car_figures_text(Owners& owners);

@@ -345,6 +345,23 @@ struct EventStore {
     MenuCarousel carousel;
     std::uint8_t text_entry_flag = 0;
     std::array<CarFigures, 4> car_figures{};
+    // The championship store's words of the event steps: the service round's running flag, the
+    // player index, the current section and record of the stage, the leg-end flag, the best
+    // scores' entered flag, and the service area's inspection value and time.
+    struct Championship {
+        std::uint8_t running = 0;
+        std::uint32_t player_index = 0;
+        std::uint32_t section = 0, record = 0;
+        std::uint8_t leg_end = 0, entered = 0;
+        std::uint32_t inspection = 0, service_time = 0;
+    } champ;
+    // The event's service flag and clock, the kind of the last section walked, the four section
+    // counters, the standings view's row and page start, and the menus' 32-byte name field.
+    std::uint32_t service_flag = 0, service_clock = 0;
+    std::uint8_t section_kind = 0;
+    std::array<std::uint32_t, 4> section_counters{};
+    std::uint32_t standings_row = 0, standings_page = 0;
+    Image<32> menu_name;
 };
 
 struct ScreensOwner {
@@ -388,9 +405,8 @@ struct PlayersOwner {
     std::array<Flagged<PlayerRecord>, 4> players;
     std::array<std::array<std::uint8_t, 120>, owners::car_count> cars{};
     std::array<std::uint32_t, owners::car_count> handles{};
-    // The last shown-car index of the carousel, and the car figures' area of the game data (its
-    // tables are named by their game addresses) with the fourteen thresholds of the figures.
-    std::uint32_t last_shown_car = 0;
+    // The car figures' area of the game data (its tables are named by their game addresses) with
+    // the fourteen thresholds of the figures.
     Image<4224> figures_area;
     std::array<std::uint32_t, 14> figure_thresholds{};
     Flagged<DriversTable> drivers;

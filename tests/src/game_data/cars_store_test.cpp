@@ -131,8 +131,8 @@ TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex)
         {true, 5, 2, 2, 2, 7, 2, 3},   // forward after a back turn: the position stays
     };
     for (const Case& c : cases) {
-        owners->players->last_shown_car = c.last_shown;
         system::owner::write(owners->screens->events, [&](EventStore& e) {
+            e.carousel_last_index = c.last_shown;
             e.carousel.position_count = c.count;
             e.carousel.position = c.position;
             e.carousel.last_direction = c.last;

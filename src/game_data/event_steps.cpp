@@ -1,0 +1,326 @@
+#include "game_data/event_steps.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game_data/cars_store.hpp"
+#include "game_data/drivers_store.hpp"
+#include "game_data/players_store.hpp"
+#include "owners/access.hpp"
+
+namespace zelk {
+namespace {
+
+namespace pf = player_field;
+using event_steps::EventStepOps;
+
+constexpr std::uint32_t section_record_kind = 4;
+constexpr std::size_t last_record = owners::long_table_records;  // record 66, the end mark's place
+constexpr std::uint32_t most_sections = 64;
+constexpr std::string_view no_section = "no such section in the record table";
+
+Error refusal(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+template <typename Fn>
+decltype(auto) read_events(Owners& owners, Fn&& fn) {
+    return system::owner::read(owners.screens->events, std::forward<Fn>(fn));
+}
+template <typename Fn>
+decltype(auto) change_events(Owners& owners, Fn&& fn) {
+    return system::owner::write(owners.screens->events, std::forward<Fn>(fn));
+}
+
+Result<std::uint32_t> players_taking_part(Owners& owners) {
+    const std::uint32_t count = read_events(owners, [](const EventStore& e) { return e.player_count; });
+    if (count == 0 || count > 4) return refusal("a player count of 0 or past 4");
+    return count;
+}
+
+std::uint32_t word_of(std::span<const std::uint8_t> bytes, std::size_t word) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + 4 * word, 4);
+    return value;
+}
+
+// The stage's record table: records 0..65 in one run, record 66 in a place of its own.
+struct RecordTable {
+    const StageTables& tables;
+
+    Result<std::span<const std::uint8_t>> record(std::uint64_t index) const {
+        if (index > last_record) return refusal("a record index past its table's end");
+        if (index == last_record) return std::span<const std::uint8_t>(tables.tail.data(), owners::stage_record_size);
+        return std::span<const std::uint8_t>(tables.stages.data() + index * owners::stage_record_size,
+                                             owners::stage_record_size);
+    }
+    static bool end_mark(std::span<const std::uint8_t> record) { return word_of(record, 0) == 0xFFFFFFFFu; }
+    static std::uint32_t kind(std::span<const std::uint8_t> record) { return owners::stage_kind(record.data()); }
+
+    // Section n starts after the table's n-th section record; none when the table ends first.
+    Result<std::uint32_t> section_start(std::uint32_t n) const {
+        if (n == 0) return 0u;
+        std::uint32_t seen = 0;
+        for (std::uint32_t i = 0; i <= last_record; ++i) {
+            const std::span<const std::uint8_t> r = ZELK_TRY(record(i));
+            if (end_mark(r)) break;
+            if (kind(r) == section_record_kind && ++seen == n) return i + 1;
+        }
+        return refusal(no_section);
+    }
+};
+
+template <typename Fn>
+decltype(auto) with_record_table(Owners& owners, Fn&& fn) {
+    return system::owner::read(owners.system->stage_tables,
+                               [&](const StageTables& tables) { return fn(RecordTable{tables}); });
+}
+
+// The record of the current stage: the championship store's section and record (both below 64).
+Result<std::uint32_t> current_record_index(Owners& owners) {
+    const auto [section, record] = read_events(owners, [](const EventStore& e) {
+        return std::pair{e.champ.section, e.champ.record};
+    });
+    if (section >= most_sections || record >= most_sections) return refusal("a record past the table");
+    return with_record_table(owners, [&](const RecordTable& table) -> Result<std::uint32_t> {
+        const std::uint32_t index = ZELK_TRY(table.section_start(section)) + record;
+        if (table.end_mark(ZELK_TRY(table.record(index)))) return refusal("a table's end mark read as a record");
+        return index;
+    });
+}
+
+// The stages' best times: one block of ten rows an event.
+template <typename Step>
+Status with_stage_best_times(Owners& owners, Step&& step) {
+    return owners.saves->best_times_store->table(2).with_records(std::forward<Step>(step));
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk::event_steps {
+
+void wait_up_to(const EventStepOps& ops, std::uint32_t limit) {
+    const std::uint32_t start = ops.now();
+    for (;;) {
+        ops.follow_window();
+        if (ops.take_key() || ops.quit()) return;
+        const std::uint32_t passed = ops.now() - start;
+        if (passed >= limit) return;
+        ops.sleep(std::min(wait_slice, limit - passed));
+    }
+}
+
+Result<bool> section_exists(Owners& owners, std::uint32_t n) {
+    return with_record_table(owners, [&](const RecordTable& table) -> Result<bool> {
+        const Result<std::uint32_t> start = table.section_start(n);
+        if (start.ok()) return true;
+        if (start.error().text == no_section) return false;
+        return start.error();
+    });
+}
+
+namespace {
+
+Status set_items(const EventStepOps& ops, std::uint32_t first, std::uint32_t last,
+                 const std::function<ItemValue(std::uint32_t item)>& value_of) {
+    for (std::uint32_t item = first; item <= last; ++item) ZELK_TRY(ops.set_item_value(item, value_of(item)));
+    return ok();
+}
+
+}  // namespace
+
+Status clear_option_items(const EventStepOps& ops) {
+    return set_items(ops, 3, 6, [](std::uint32_t) { return ItemValue{0, 1, 0}; });
+}
+
+Status caption_option_items(const EventStepOps& ops) {
+    return set_items(ops, 3, 6, [](std::uint32_t item) { return ItemValue{366 + item, 0, 3}; });
+}
+
+Status clear_items_past_players(const EventStepOps& ops, std::uint32_t player_count) {
+    if (player_count < 1 || player_count > 3) return ok();
+    return set_items(ops, player_count + 3, 6, [](std::uint32_t) { return ItemValue{0, 1, 0}; });
+}
+
+}  // namespace zelk::event_steps
+
+namespace zelk::players_store {
+
+namespace {
+
+std::uint32_t word(Owners& owners, std::uint32_t player, std::size_t at) {
+    return record(owners, player).u32(at);
+}
+void set_word(Owners& owners, std::uint32_t player, std::size_t at, std::uint32_t value) {
+    system::owner::write(owners.players->players[player], [&](PlayerRecord& r) { r.set_u32(at, value); });
+}
+void set_current(Owners& owners, std::uint32_t player) {
+    change_events(owners, [&](EventStore& e) { e.current_player = player; });
+}
+
+// One player's turn in the service area.
+Status serve_player(Owners& owners, const EventStepOps& ops) {
+    ZELK_TRY(ops.show_menu_frame());
+    event_steps::wait_up_to(ops, event_steps::first_wait);
+    ZELK_TRY(ops.menu_state_step());
+    event_steps::wait_up_to(ops, event_steps::second_wait);
+    ZELK_TRY(cars_store::car_figures_text(owners));
+    ZELK_TRY(drivers_store::reset_condition(owners));
+    ops.clear_service_record();
+    ops.take_key();
+    ZELK_TRY(ops.run_loop(event_steps::service_area_loop));
+    const std::uint32_t player = read_events(owners, [](const EventStore& e) { return e.current_player; });
+    if (player > 3) return Error::bad_input("a current player past 3 or missing");
+    const auto [inspection, service_time] = read_events(owners, [](const EventStore& e) {
+        return std::pair{e.champ.inspection, e.champ.service_time};
+    });
+    const std::uint32_t entry = inspection < 100 ? entry_out : entry_running;
+    set_word(owners, player, pf::entry, entry);
+    if (entry == entry_out) ZELK_TRY(ops.run_loop(event_steps::out_at_inspection_loop));
+    set_word(owners, player, pf::service_spent, service_time * 100);
+    return ok();
+}
+
+}  // namespace
+
+Status service_area_round(Owners& owners, const EventStepOps& ops) {
+    const std::uint32_t count = ZELK_TRY(players_taking_part(owners));
+    const std::uint32_t service = read_events(owners, [](const EventStore& e) { return e.service_flag; });
+    if (service == 1) {
+        for (std::uint32_t p = 0; p < count; ++p) {
+            if (word(owners, p, pf::entry) == entry_running) ZELK_TRY(cars_store::check_player_car(owners, p));
+        }
+    }
+    change_events(owners, [](EventStore& e) {
+        e.champ.service_time = 0;
+        e.service_clock += 900;
+        e.champ.running = 1;
+    });
+    for (std::uint32_t p = 0; p < count; ++p) {
+        set_current(owners, p);
+        if (word(owners, p, pf::entry) == entry_running && service != 0) ZELK_TRY(serve_player(owners, ops));
+    }
+    change_events(owners, [](EventStore& e) {
+        e.champ.running = 0;
+        e.service_flag = 0;
+    });
+    return ok();
+}
+
+Status record_fastest_speeds(Owners& owners, const EventStepOps& ops) {
+    const std::uint32_t count = ZELK_TRY(players_taking_part(owners));
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const std::uint32_t slot = word(owners, p, pf::name_slot);
+        if (slot < 1 || slot > 4) return Error::bad_input("a player without a name");
+    }
+    const std::uint32_t index = ZELK_TRY(current_record_index(owners));
+    for (std::uint32_t p = 0; p < count; ++p) {
+        set_current(owners, p);
+        const PlayerRecord player = record(owners, p);
+        const event_steps::FastestEntry kept = ZELK_TRY(ops.fastest(index));
+        if (kept.speed >= player.i32(pf::figure)) continue;
+        event_steps::FastestEntry beaten{player.i32(pf::figure), ZELK_TRY(ops.name_of(player.u32(pf::name_slot))),
+                                         player.u32(pf::nationality), player.u32(pf::car_number)};
+        ZELK_TRY(ops.set_fastest(index, beaten));
+    }
+    return ok();
+}
+
+Status find_first_player(Owners& owners, std::span<const std::uint8_t> standings, const EventStepOps& ops) {
+    for (std::size_t at = 0; at + event_steps::standings_entry_size <= standings.size();
+         at += event_steps::standings_entry_size) {
+        const std::span<const std::uint8_t> entry = standings.subspan(at, event_steps::standings_entry_size);
+        const auto word_at = [&](std::size_t w) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, entry.data() + 4 * w, 4);
+            return v;
+        };
+        if (word_at(3) == 0 || word_at(8) == 0) continue;
+        const std::uint32_t position = word_at(18);
+        const std::uint32_t row = std::min<std::uint32_t>(position, 171);
+        const std::uint32_t page = position <= 10 ? 1 : 10 * ((row - 1) / 10) + 1;
+        change_events(owners, [&](EventStore& e) {
+            e.standings_row = row;
+            e.standings_page = page;
+        });
+        ZELK_TRY(ops.standings_caption(page));
+        return ops.run_loop(event_steps::standings_loop);
+    }
+    return Error::bad_input("Unable to locate player (find1stplayer)");
+}
+
+}  // namespace zelk::players_store
+
+namespace zelk::drivers_store {
+
+namespace {
+
+enum class SectionKind : std::uint32_t { Stage = 0, Service = 1, LegEnd = 3, EventEnd = 4 };
+
+}  // namespace
+
+Status advance_sections(Owners& owners, const EventStepOps& ops) {
+    ZELK_TRY(event_store::current_event_index(owners));
+    ZELK_TRY(players_taking_part(owners));
+    ZELK_TRY(count(owners));
+    const std::uint32_t from =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.champ.section; });
+    if (from >= 64) return Error::bad_input("a walk past 64 records");
+    // The sections up to the first end of a leg or of the event, all found before any is run.
+    const std::vector<std::uint32_t> kinds = ZELK_TRY(with_record_table(
+        owners, [&](const RecordTable& table) -> Result<std::vector<std::uint32_t>> {
+            std::vector<std::uint32_t> found;
+            for (std::uint32_t s = from; s < 64; ++s) {
+                const std::uint32_t start = ZELK_TRY(table.section_start(s));
+                const std::uint32_t kind = table.kind(ZELK_TRY(table.record(start)));
+                found.push_back(kind);
+                if (kind == 3 || kind == 4) return found;
+            }
+            return Error::bad_input("a walk past 64 records");
+        }));
+    for (const std::uint32_t kind : kinds) {
+        if (kind == static_cast<std::uint32_t>(SectionKind::LegEnd)) {
+            system::owner::write(owners.screens->events, [](EventStore& e) { e.champ.leg_end = 1; });
+            break;
+        }
+        if (kind == static_cast<std::uint32_t>(SectionKind::EventEnd)) break;
+        if (kind == static_cast<std::uint32_t>(SectionKind::Stage)) ZELK_TRY(ops.calc_cpu_times());
+        if (kind == static_cast<std::uint32_t>(SectionKind::Service)) ZELK_TRY(reset_condition(owners));
+        if (kind <= 1) {
+            system::owner::write(owners.screens->events,
+                                 [&](EventStore& e) { e.section_kind = static_cast<std::uint8_t>(kind); });
+        }
+        system::owner::write(owners.screens->events, [](EventStore& e) {
+            for (std::uint32_t& counter : e.section_counters) ++counter;
+        });
+        const std::uint32_t players = ZELK_TRY(players_taking_part(owners));
+        for (std::uint32_t p = 0; p < players; ++p) {
+            system::owner::write(owners.players->players[p], [](PlayerRecord& r) {
+                r.set_u32(player_field::time, players_store::time_out);
+                r.set_u32(player_field::total, players_store::time_out);
+            });
+        }
+    }
+    return reset_condition(owners);
+}
+
+}  // namespace zelk::drivers_store
+
+namespace zelk::event_store {
+
+Result<std::uint32_t> current_event_index(Owners& owners) {
+    const std::uint32_t index = ZELK_TRY(current_record_index(owners));
+    const std::uint32_t event = ZELK_TRY(with_record_table(
+        owners, [&](const RecordTable& table) -> Result<std::uint32_t> {
+            return word_of(ZELK_TRY(table.record(index)), 0);
+        }));
+    bool inside = false;
+    ZELK_TRY(with_stage_best_times(owners, [&](saves::TableRecords& rows) {
+        inside = event < rows.count / saves::rows_per_block;
+    }));
+    if (!inside) return Error::bad_input("an event past the stages' best times");
+    return event;
+}
+
+}  // namespace zelk::event_store

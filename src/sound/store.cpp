@@ -1,5 +1,7 @@
 #include "sound/store.hpp"
 
+#include <algorithm>
+
 #include "owners/access.hpp"
 #include "sound/requests.hpp"
 
@@ -48,6 +50,30 @@ void set_tune_volume(StoreContext& context, std::int32_t volume) {
     }
     if (present == volume) return;
     send_and_wait(context, audio::tune(0, 0, volume, volume_mode));
+}
+
+Status return_to_menu_tune(StoreContext& context, const std::function<Status()>& viewer_return) {
+    if (viewer_return) ZELK_TRY(viewer_return());
+    play_at_music_volume(context, 4, 4);
+    return ok();
+}
+
+void step_volume_item(StoreContext& context, const VolumeItem& item) {
+    const std::int32_t value = item.get ? item.get() : 0;
+    const std::int32_t level = item.up ? std::min(value + 1, 64) : std::max(value - 1, 0);
+    if (item.set) item.set(level);
+    switch (item.preview) {
+        case 0:
+            system::owner::write(context.sounds.settings, [level](SoundSettings& s) { s.music_volume = level; });
+            set_tune_volume(context, level);
+            break;
+        case 1:
+            send_and_wait(context, audio::stream_sample(speech_preview_key, level, start_mode));
+            break;
+        default:
+            if (item.menu_sound_preview) item.menu_sound_preview(level, item.sound_flags);
+            break;
+    }
 }
 
 }  // namespace zelk::sound::store

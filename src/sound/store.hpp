@@ -28,4 +28,21 @@ void play_tune7(StoreContext& context);
 // Sets the playing tune's volume; sends nothing when the tune already has it.
 void set_tune_volume(StoreContext& context, std::int32_t volume);
 
+// Runs the replay viewer's return to the menus, and only when it succeeds starts tune 4.
+Status return_to_menu_tune(StoreContext& context, const std::function<Status()>& viewer_return);
+
+// A volume item of the menus: its value, how its new level is heard, its menu sound flags and
+// its direction. STAND-IN until the menu sounds land: the menu-sound preview is handed in.
+struct VolumeItem {
+    std::function<std::int32_t()> get;
+    std::function<void(std::int32_t)> set;
+    std::uint32_t preview = 0;  // 0 the menu music, 1 speech, else the menu sounds
+    std::uint32_t sound_flags = 0;
+    bool up = false;
+    std::function<void(std::int32_t volume, std::uint32_t flags)> menu_sound_preview;
+};
+inline constexpr std::uint32_t speech_preview_key = 10191;
+// Steps the item one up or down within 0..64 and lets the player hear the new level.
+void step_volume_item(StoreContext& context, const VolumeItem& item);
+
 }  // namespace zelk::sound::store

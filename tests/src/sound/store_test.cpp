@@ -61,3 +61,48 @@ TEST_F(Store, TheTuneVolumeIsSentOnlyWhenItChanges) {
 
 }  // namespace
 }  // namespace zelk::sound::store
+
+namespace zelk::sound::store {
+namespace {
+
+TEST_F(Store, VolumeItemsStepWithinTheirRangeAndPreviewTheNewLevel) {
+    struct Case {
+        std::int32_t value;
+        bool up;
+        std::uint32_t preview;
+        std::int32_t level;
+    };
+    const Case cases[] = {{64, true, 1, 64}, {0, false, 1, 0}, {20, true, 1, 21}, {30, false, 0, 29}, {5, true, 2, 6}};
+    for (const Case& c : cases) {
+        closing = 0;
+        std::int32_t stored = c.value;
+        std::pair<std::int32_t, std::uint32_t> heard{-1, 0};
+        VolumeItem item{[&stored] { return stored; }, [&stored](std::int32_t v) { stored = v; }, c.preview, 0x81, c.up,
+                        [&heard](std::int32_t v, std::uint32_t flags) { heard = {v, flags}; }};
+        step_volume_item(context, item);
+        EXPECT_EQ(stored, c.level) << c.value;
+        const auto forms = sent();
+        if (c.preview == 1) {
+            EXPECT_EQ(forms, (std::vector<audio::TraceForm>{{9, speech_preview_key, 0, static_cast<std::uint32_t>(c.level), 2}, {10}}))
+                << c.value;
+        } else if (c.preview == 0) {
+            EXPECT_EQ(sounds->settings.value.music_volume, c.level);
+            EXPECT_EQ(forms, (std::vector<audio::TraceForm>{{11, 0, 0, static_cast<std::uint32_t>(c.level), 3}, {10}}));
+        } else {
+            EXPECT_EQ(heard, (std::pair<std::int32_t, std::uint32_t>{c.level, 0x81}));
+            EXPECT_TRUE(forms.empty());
+        }
+    }
+}
+
+TEST_F(Store, TheMenuTuneFollowsOnlyASuccessfulViewerReturn) {
+    sounds->settings.value.music_volume = 12;
+    EXPECT_EQ(return_to_menu_tune(context, [] { return Status(Error::bad_input("no viewer")); }).error().text,
+              "no viewer");
+    EXPECT_TRUE(sent().empty());
+    ASSERT_TRUE(return_to_menu_tune(context, [] { return ok(); }).ok());
+    EXPECT_EQ(sent(), (std::vector<audio::TraceForm>{{11, 4, 4, 12, 2}, {10}}));
+}
+
+}  // namespace
+}  // namespace zelk::sound::store

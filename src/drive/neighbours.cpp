@@ -4,6 +4,7 @@
 
 #include "drive/car_fields.hpp"
 #include "logfile/game_log.hpp"
+#include "race/set_up/current_car.hpp"
 #include "zelk/base/memory/car_places.hpp"
 
 namespace zelk::drive {
@@ -50,16 +51,7 @@ void reset_car_links(RaceContext& context) {
 }
 
 Status current_car_block(Session& session) {
-    using namespace race::blocks_store;
-    const std::uint32_t current = blocks_store_ref(session)->u32(word_at(current_car_word));
-    if (current >= blocks::car_count) checked_handle_car(current);
-    const std::uint32_t handle = blocks_store_ref(session)->u32(word_at(car_places_word + current));
-    if (handle == no_car) return Error::bad_input("the current car's block is null");
-    const std::uint32_t car = checked_handle_car(handle);
-    auto record = session.current_car.read();
-    auto cars = session::car_blocks_mut(session);
-    physics::Car::clone(physics::CarRef(cars->data() + car * blocks::car_size), *record);
-    return ok();
+    return race::current_car_block(session);
 }
 
 Status goto_replay_frame(RaceContext& context, std::uint32_t second) {

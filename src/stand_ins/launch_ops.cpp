@@ -2,6 +2,8 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "fatal/refuse.hpp"
+#include "race/set_up/game_mode.hpp"
+#include "race/set_up/race_init_cars.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -35,6 +37,11 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.stop_music = road_step(9);
     ops.play_tune_3 = road_step(13);
     ops.take_key = road_step(14);
+    // The race start-up's car steps; the network session's players and bots are not built yet, so
+    // the game-mode set-up sees a race of this machine alone.
+    ops.init_game_mode = [&owners] { return race::init_game_mode(*owners.session, {}); };
+    ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
+    ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };

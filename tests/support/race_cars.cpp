@@ -21,6 +21,18 @@ void place_race_cars(Session& session, std::uint32_t count) {
     }
 }
 
+void set_race_variables(Session& session, const RaceVariables& v) {
+    namespace rs = sections::race_shared;
+    auto shared = session.race_shared.write();
+    shared->set_i32(rs::game_mode, v.game_mode);
+    shared->set_i32(rs::track_number, v.track);
+    shared->set_u32(rs::rally_number, v.rally);
+    shared->set_u32(rs::stage_number, v.stage);
+    shared->set_u32(rs::car_count, v.cars);
+    shared->set_u32(rs::player_count, v.players);
+    shared->set_u32(rs::numsorted, v.checkpoints);
+}
+
 std::uint64_t car_block_hash(Session& session, std::uint32_t car) {
     auto cars = race::blocks_store::car_blocks_ref(session);
     std::uint64_t hash = 0xcbf29ce484222325ull;

@@ -149,6 +149,17 @@ inline constexpr std::size_t split_car_time = light_table_size;
 inline constexpr std::size_t size = light_table_size + 4;
 }  // namespace course_cell
 
+// The automatic set-ups of the 36 arcade courses: ride height "h", stiffness "s", the optional
+// gearbox word "g" (-1 none) and the gearing word plus one; the middle values until game data
+// fills them.
+inline constexpr std::size_t auto_setup_count = 36;
+using AutoSetupTable = std::array<std::array<std::int32_t, 4>, auto_setup_count>;
+constexpr AutoSetupTable middle_auto_setups() {
+    AutoSetupTable table{};
+    for (auto& entry : table) entry = {128, 128, -1, 3};
+    return table;
+}
+
 using SettingsRecord = Image<settings_cell::size>;
 using ViewRecord = Image<view_cell::size>;
 using StateRecord = Image<state_cell::size>;
@@ -165,6 +176,8 @@ struct RaceCells {
     InlineSection<TyreChangeRecord> tyre_change;
     InlineSection<CourseRecord> course;
     InlineSection<LeagueRecord> league;
+    // The race messages' text buffer: 16 bytes of text, then 16 bytes of marks.
+    InlineSection<Image<32>> message_texts;
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;
     // Plain words of the race's start: the scale of the set-up percentages, the arcade start
@@ -180,6 +193,9 @@ struct RaceCells {
     std::uint32_t stage_time = 0;
     std::array<std::uint32_t, 2> model_words{};
     std::array<std::uint32_t, 8> car_part_words{};
+    AutoSetupTable auto_setups = middle_auto_setups();
+    // The start grid's push of the kept cars' pace per checkpoint apart.
+    float pace_push = 0.0f;
 };
 
 }  // namespace zelk::race

@@ -23,17 +23,23 @@ inline constexpr std::size_t line_tag = 1344;
 inline constexpr std::size_t map_anchor_count = 1348;
 inline constexpr std::size_t track_number = 1352;
 inline constexpr std::size_t course_direction = 1356;
+inline constexpr std::size_t mipmapping = 1360;
 inline constexpr std::size_t game_mode = 1364;
+inline constexpr std::size_t race_words = 1372;  // five words the credits and test launches set
+inline constexpr std::size_t rally_number = 1396;
+inline constexpr std::size_t stage_number = 1400;
 inline constexpr std::size_t player_slots = 1088;  // 8 words
 inline constexpr std::size_t car_models = 1120;    // 8 words: the model of each car
 inline constexpr std::size_t gearboxes = 1152;     // 8 words
 inline constexpr std::size_t car_count = 1520;
 inline constexpr std::size_t player_count = 1524;
+inline constexpr std::size_t mode_word = 1528;  // 1 in the arcade and the editor's free play
 inline constexpr std::size_t local_car = 1536;     // the local player's car in a networked race
 inline constexpr std::size_t finish_object = 1972;  // 1 + the slot of object 122 (else 121), 0: none
 inline constexpr std::size_t stage_object = 1976;  // the object of object slot 64
 inline constexpr std::size_t colour_ramps_on = 1988;  // byte: the colour ramps follow the course's lamps
 inline constexpr std::size_t extra_plates = 1989;     // byte: the race asks for the extra plates
+inline constexpr std::size_t credits_byte = 1990;     // byte: set by the credits race's settings
 inline constexpr std::size_t size = 1992;
 
 constexpr std::size_t car_model(std::size_t car) {

@@ -11,16 +11,14 @@
 
 #include "physics/ground.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/lit_face_list.hpp"
 
 namespace zelk::drive {
 
 inline constexpr std::string_view lit_faces_past = "more than 0x100 lit faces (past g_litFaces)";
 inline constexpr std::string_view lit_face_past_count = "a lit face past g_courseFaceCount";
 
-struct LitFaces {
-    std::array<std::uint32_t, 256> faces{};
-    std::uint32_t count = 0;
-};
+using LitFaces = sections::LitFaceList;
 
 struct LitFaceContext {
     CourseTables& course;

@@ -53,7 +53,7 @@ Status animate_lit_faces(RaceContext& context) {
     lit.car0_x = car0_x;
     lit.car0_z = car0_z;
     lit.car0_probe_face = car0_face;
-    ZELK_TRY(animate_lit_faces(race.lit_faces, lit));
+    ZELK_TRY(animate_lit_faces(*session.lit_faces.write(), lit));
 
     const PhysicsConstants& k = session.physics_constants;
     x87::Matrix4 turn = *session.turn_matrix.read(), contact = *session.contact_matrix.read();

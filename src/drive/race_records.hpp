@@ -18,7 +18,6 @@
 
 #include "shell/input/take_screenshot.hpp"
 #include "drive/computer_driving.hpp"
-#include "drive/lit_faces.hpp"
 #include "drive/replay_cameras.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
@@ -124,11 +123,9 @@ struct RaceWords {
     DriveSettings drive_settings{0.01f, 50.0f};
     std::uint32_t computer_word = 0;
     std::uint32_t previous_keys = 0;
-    // The touched course objects (filled by the sound placing step), the contact class of each
-    // object kind (the kind table and its material records), the race slots of the blocks
-    // store with their resting rows, and the ground query and skip mask the race's searches
-    // share.
-    LitFaces lit_faces;
+    // The contact class of each object kind (the kind table and its material records), the race
+    // slots of the blocks store with their resting rows, and the ground query and skip mask the
+    // race's searches share.
     std::array<std::uint8_t, 256> contact_classes{};
     physics::RaceSlots race_slots;
     physics::GroundRecords ground;

@@ -160,8 +160,7 @@ TEST(LitFacesStep, TheDriveStepMovesTheCoursesFacesAndTheRaceSlots) {
     course.add_cell(0, ground, ground);
     course.load(race.session());
     race.race.contact_classes[7] = 1;
-    race.race.lit_faces.faces[0] = post;
-    race.race.lit_faces.count = 1;
+    ASSERT_TRUE(sections::append_lit_face(*race.session().lit_faces.write(), post));
     physics::RaceSlot& slot = race.race.race_slots.slots[0];
     slot.set_u32(rs::part, 106);
     slot.set_i32(rs::position, 5000);

@@ -167,18 +167,32 @@ TEST_F(CourseTest, GroundSearchRefusesRunsPastTheFaceCount) {
     EXPECT_EQ(ground_face(s->course, kinds, counts, ops, probe, x, z).error().text, "edge refused");
 }
 
+TEST(LitFaceList, AppendsUntilFullAndRefusesACountPastTheRoom) {
+    sections::LitFaceList list;
+    for (std::uint32_t f = 0; f < sections::lit_face_room; ++f) ASSERT_TRUE(sections::append_lit_face(list, f + 10));
+    EXPECT_EQ(list.count, 256u);
+    EXPECT_EQ(list.faces[255], 265u);
+    ASSERT_TRUE(sections::append_lit_face(list, 7));  // full: dropped, still a success
+    EXPECT_EQ(list.count, 256u);
+    list.count = 257;
+    const Status past = sections::append_lit_face(list, 7);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().text, sections::lit_count_past_room);
+    EXPECT_EQ(list.count, 257u);
+}
+
 TEST_F(CourseTest, LitFacesResetOnceAndMoveTheCounterOnce) {
     set_face(2, 0xFF, {1, 2, 3, 0x07000000});
     put(s->course.faces, 2 * 64 + 48, 0x12345678);
     set_face(3, 0x05, {1, 2, 3, 0x07000000});  // not lit: kept
-    InlineSection<std::uint32_t> lit;
-    *lit.write() = 1;
+    InlineSection<sections::LitFaceList> lit;
+    lit.write()->count = 1;
     std::uint64_t changes = s->course.face_changes.load();
     ASSERT_TRUE(reset_lit_faces(s->course, counts, lit).ok());
     EXPECT_EQ(face_top_byte(s->course.faces, 2).value(), 0u);
     EXPECT_EQ(face_word_at(s->course.faces, 2, 48).value(), 0u);
     EXPECT_EQ(face_top_byte(s->course.faces, 3).value(), 7u);
-    EXPECT_EQ(*lit.read(), 0u);
+    EXPECT_EQ(lit.read()->count, 0u);
     auto before = shared_table::read_bytes(s->course.faces, 0, 16 * 64).value();
     // Bytes 4..7 were not changed by the reset: the counter stays, and a second reset writes nothing.
     EXPECT_EQ(s->course.face_changes.load(), changes);

@@ -213,7 +213,7 @@ std::optional<Result<std::uint32_t>> first_record_near(const CourseTables& table
 }
 
 Status reset_lit_faces(CourseTables& tables, const CourseCounts& counts,
-                       InlineSection<std::uint32_t>& lit_flag) {
+                       InlineSection<sections::LitFaceList>& lit_faces) {
     std::uint32_t count = counts.face_count;
     if (count == 0 || count > 0xFFFFF) return Error::bad_input(std::string(lit_count_bad));
     auto faces = ZELK_TRY(read_range(tables.faces, 0, std::size_t{count} * face_size));
@@ -228,7 +228,7 @@ Status reset_lit_faces(CourseTables& tables, const CourseCounts& counts,
         ZELK_TRY(shared_table::write_course_bytes(tables, tables.faces, std::size_t{f} * face_size,
                                                   std::span<const std::uint8_t>(face, face_size)));
     }
-    *lit_flag.write() = 0;
+    lit_faces.write()->count = 0;
     return ok();
 }
 

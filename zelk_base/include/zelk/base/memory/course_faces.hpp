@@ -17,6 +17,7 @@
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/first_error.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/lit_face_list.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 
 namespace zelk::course {
@@ -117,9 +118,9 @@ std::optional<Result<std::uint32_t>> first_record_near(const CourseTables& table
                                                        const NearTest& test);
 
 // Clears bytes 17..19 and 48..59 of every face whose byte 0 is 0xFF, writing back only the
-// faces that changed; then zeroes the session's lit flag.
+// faces that changed; then empties the session's lit faces.
 Status reset_lit_faces(CourseTables& tables, const CourseCounts& counts,
-                       InlineSection<std::uint32_t>& lit_flag);
+                       InlineSection<sections::LitFaceList>& lit_faces);
 
 // Whether a face of the list (pairs of a value and a face number) has a ground kind.
 bool has_ground_kind(const SharedTable& faces, std::span<const std::array<std::uint32_t, 2>> list,

@@ -20,6 +20,7 @@
 #include "zelk/base/memory/initial_tables.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/lazy_locked.hpp"
+#include "zelk/base/memory/lit_face_list.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/once_text.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
@@ -112,12 +113,12 @@ struct Session {
     // 6. Set by the replay code the first time it needs it, fixed from then on.
     OnceText working_replay_path;
 
-    // 7. What a level load leaves: the course header record, the record cell index, the lit-face
-    // count, the course presence table (1 for each track with a readable course file), the error
+    // 7. What a level load leaves: the course header record, the record cell index, the lit faces
+    // (emptied), the course presence table (1 for each track with a readable course file), the error
     // list and the best line kept for the race set-up.
     InlineSection<course::CourseHeader> course_header;
     InlineSection<course::KindTables> record_cells{course::empty_kind_tables()};
-    InlineSection<std::uint32_t> lit_faces;
+    InlineSection<sections::LitFaceList> lit_faces;
     InlineSection<std::array<std::uint32_t, track_count>> course_presence;
     InlineSection<Image<error_list_size>> error_list;
     GuardedSlot<std::optional<race::BestLine>> kept_best_line;

@@ -73,16 +73,18 @@ Status car_collisions(StepContext& c) {
             CarImage other(cars->data() + blocks[k] * blocks::car_size);
             if (other.u8(car::driver) == 0) return ok();
             const float unit = w.constant(constants::unit_factor);
+            // The box's carrying matrix is made once per car: a put-back of one corner moves the
+            // current car, but the later corners are still tested where the car was.
+            x87::Matrix4 shift;
+            for (int i = 0; i < 4; ++i) shift.at(i, i) = 1.0f;
+            for (int axis = 0; axis < 3; ++axis)
+                shift.at(3, axis) = static_cast<float>(
+                    difference(w.car.i32(car::position + 4 * axis), other.i32(car::position + 4 * axis)));
+            x87::Matrix4 a, b, scratch;
+            race::compose_matrices(a, matrix_at(w.car, car::orientation), shift, scratch);
+            *session.contact_matrix.write() = a;
+            race::compose_matrices(b, a, matrix_at(other, car::collision_matrix), scratch);
             for (const Vec3& corner : corners) {
-                x87::Matrix4 shift;
-                for (int i = 0; i < 4; ++i) shift.at(i, i) = 1.0f;
-                for (int axis = 0; axis < 3; ++axis)
-                    shift.at(3, axis) = static_cast<float>(
-                        difference(w.car.i32(car::position + 4 * axis), other.i32(car::position + 4 * axis)));
-                x87::Matrix4 a, b, scratch;
-                race::compose_matrices(a, matrix_at(w.car, car::orientation), shift, scratch);
-                *session.contact_matrix.write() = a;
-                race::compose_matrices(b, a, matrix_at(other, car::collision_matrix), scratch);
                 x87::X87Extended in[3], out[3];
                 for (int i = 0; i < 3; ++i) in[i] = x87::f64_to_f80((Value(corner[i]) * Value(unit)).f64());
                 scene::rotate_point_ext(out, std::span<const float, 15>(b.m.data(), 15), in);

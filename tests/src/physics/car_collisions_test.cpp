@@ -16,9 +16,14 @@ namespace bs = race::blocks_store;
 
 class CarCollisions : public PhysicsTest {
   protected:
-    // Car 1 at `gap` box units along x, with the driver byte given; the race in `mode`.
-    Status collide(float gap, std::uint8_t driver = 1, std::int32_t mode = mode_single) {
+    // Car 1 at `gap` box units along x and `z` world units along z, with the driver byte given; the
+    // race in `mode`; the current car's orientation a scale of `scale` on each axis.
+    Status collide(float gap, std::uint8_t driver = 1, std::int32_t mode = mode_single, std::int32_t z = 6554,
+                   float scale = 1.0f) {
         level_car();
+        car([scale](CarImage c) {
+            for (std::size_t k = 0; k < 3; ++k) c.set_f32(car::orientation + 20 * k, scale);
+        });
         set_game_mode(mode);
         session().race.view.write()->set_u32(race::view_cell::car_count, 2);
         {
@@ -38,7 +43,7 @@ class CarCollisions : public PhysicsTest {
             // A little higher and further along: level at one height (or one z) every corner lies
             // on the other box's top or bottom (or end) face, which counts as outside.
             other.set_i32(car::position + 4, 6554);
-            other.set_i32(car::position + 8, 6554);
+            other.set_i32(car::position + 8, z);
         }
         work([](CarWork& w) {
             w.record.set_u32(record::put_back_count, 0);
@@ -91,6 +96,18 @@ TEST_F(CarCollisions, ATouchBlendsTheSpeedsAndCuesTheBump) {
     work([](CarWork& w) { EXPECT_EQ(w.car.u8(car::touched), 1); });
     EXPECT_EQ(caller_.car_sound.sound, 225);
     EXPECT_GT(caller_.car_sound.volume, 0);
+}
+
+TEST_F(CarCollisions, TwoCornersInsideBlendTheSpeedsTwice) {
+    // Shrunk a hundredth and level with the other car along z, the current car's two top corners on
+    // the near side lie inside; without the push apart the blends show alone.
+    session().physics_constants.set(constants::bump_factor, 0.0f);
+    ASSERT_TRUE(collide(0.5f, 1, mode_single, 0, 0.99f).ok());
+    EXPECT_EQ(put_backs(), 2u);
+    const float mine = work([](CarWork& w) { return w.car.f32(car::velocity); });
+    const float theirs = bs::car_blocks_ref(session())->f32(blocks::car_size + car::velocity);
+    EXPECT_FLOAT_EQ(mine, 0.4f * 0.4f + 0.6f * 0.6f);  // (0.4, 0.6), then blended again
+    EXPECT_FLOAT_EQ(theirs, 0.6f * 0.4f + 0.4f * 0.6f);
 }
 
 TEST_F(CarCollisions, RefusalsOfTheCarCountAndHandles) {

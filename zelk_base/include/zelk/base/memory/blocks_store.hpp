@@ -37,6 +37,9 @@ inline constexpr std::size_t current_car_word = 1112;  // also pointer place 16
 inline constexpr std::size_t race_variant_word = 1113;  // 0..2: which contact faces are tested
 inline constexpr std::size_t silent_word = 1114;        // non-zero: objects of materials 48 and 78 are left out
 inline constexpr std::size_t car_parts_allocated_word = 1131;
+inline constexpr std::size_t credits_race_word = 1226;  // non-zero while the credits race runs
+inline constexpr std::size_t credit_cars_word = 1227;   // the 23 cars the credits race draws from
+inline constexpr std::size_t credit_car_count = 23;
 inline constexpr std::size_t patch_settings_word = 1250;  // words 1250..1264
 inline constexpr std::size_t stage_count = 36;
 

@@ -160,6 +160,17 @@ constexpr AutoSetupTable middle_auto_setups() {
     return table;
 }
 
+// The credits' scroll over the credits race: the row position of the script's first line, the
+// game-clock time of the last pixel moved and the flag set once the credits have rolled off.
+struct CreditsState {
+    std::int32_t y = 0;
+    std::uint32_t t = 0;
+    std::uint8_t done = 0;
+};
+
+// The special-race word: what kind of race runs besides the ordinary ones.
+enum class SpecialRace : std::uint32_t { Ordinary = 0, DeveloperCourse = 1, LastReplay = 2 };
+
 using SettingsRecord = Image<settings_cell::size>;
 using ViewRecord = Image<view_cell::size>;
 using StateRecord = Image<state_cell::size>;
@@ -178,6 +189,10 @@ struct RaceCells {
     InlineSection<LeagueRecord> league;
     // The race messages' text buffer: 16 bytes of text, then 16 bytes of marks.
     InlineSection<Image<32>> message_texts;
+    InlineSection<CreditsState> credits;
+    InlineSection<SpecialRace> special_race;
+    // The shared owner's byte two after its no-replay byte; the credits race clears it.
+    std::uint8_t shared_byte_2 = 0;
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;
     // Plain words of the race's start: the scale of the set-up percentages, the arcade start

@@ -212,13 +212,23 @@ GlThreadEnd GlBackend::stop() {
     return {panicked_ && panicked_->load()};
 }
 
+namespace {
+std::atomic<std::size_t> threads_in_body{0};
+}  // namespace
+
+std::size_t gl_threads_running() {
+    return threads_in_body.load();
+}
+
 Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window) {
     auto [ready_sender, ready] = sync::channel<Status>(1);
     auto [frames, frame_receiver] = sync::channel<render::GlFrame>(0);
     auto panicked = std::make_shared<std::atomic<bool>>(false);
+    threads_in_body.fetch_add(1);
     std::thread thread([window, panicked, ready_sender = std::move(ready_sender),
                         frame_receiver = std::move(frame_receiver)]() mutable {
         if (!run_gl_thread(window, std::move(ready_sender), std::move(frame_receiver))) panicked->store(true);
+        threads_in_body.fetch_sub(1);
     });
     auto report = ready.receive();
     if (!report || !report->ok()) {

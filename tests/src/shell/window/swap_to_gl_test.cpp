@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "gfx/screen/screen.hpp"
@@ -10,6 +9,7 @@
 #include "opened_screen.hpp"
 #include "shell/renderer_swap/swap_renderer.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gl_thread.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/xvfb.hpp"
@@ -17,10 +17,9 @@
 namespace zelk::shell {
 namespace {
 
+// The GL threads alive, not the process's threads: Mesa and SDL start threads of their own.
 std::size_t thread_count() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
+    return gl::gl_threads_running();
 }
 
 bool logged(const test::ProgramLog& log, std::string_view start) {

@@ -90,6 +90,10 @@ inline constexpr std::string_view ended_before_report = "the GL thread ended bef
 // is made) and waits for its ready message: the running backend, or the start's error text.
 Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window);
 
+// How many GL threads are in their body now: counted from the spawn to the body's end, so a
+// joined backend no longer counts.
+std::size_t gl_threads_running();
+
 }  // namespace zelk::gl
 
 namespace zelk::render::gles {

@@ -16,6 +16,7 @@
 #include "zelk/core/toml/text_writer.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/language_files.hpp"
+#include "zelk/test/object_file.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/replay_files.hpp"
@@ -115,6 +116,31 @@ void course_seeds() {
     seed("course_layout", "line", course.bytes());
 }
 
+// An object file behind the shape target's nine bytes of selection: flags, group mask, height.
+void object_seeds() {
+    using zelk::test::ObjectFileBuilder;
+    const auto object_seed = [](std::string_view name, std::uint8_t flags, const ObjectFileBuilder& file) {
+        Bytes bytes{flags, 0xFF, 0xFF, 0xFF, 0xFF, 10, 0, 0, 0};
+        const Bytes body = file.bytes();
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        seed("object_shape", name, bytes);
+    };
+    ObjectFileBuilder triangle;
+    triangle.add_point(1, 2, 3);
+    triangle.add_point(4, 5, 6);
+    triangle.add_point(7, 8, 9);
+    triangle.add_triangle(0, 1, 2);
+    object_seed("triangle", 0, triangle);
+    ObjectFileBuilder groups = triangle;
+    groups.add_point(0, 9, 0);
+    groups.add_normal(0, 1, 0);
+    groups.add_triangle(1, 2, 3, 1, 4);
+    object_seed("two_groups_turned", 7, groups);
+    ObjectFileBuilder lying = triangle;
+    lying.face_count = 40;
+    object_seed("lying_count", 1, lying);
+}
+
 void zip_seeds() {
     using zelk::test::ZipItem;
     const std::string stored = zelk::test::make_zip({ZipItem{"game/files/a.txt", "hello"}});
@@ -188,6 +214,7 @@ int main(int argc, char** argv) {
     launch_seeds();
     settings_seeds();
     course_seeds();
+    object_seeds();
     zip_seeds();
     file_seeds();
     return 0;

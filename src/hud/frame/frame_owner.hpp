@@ -14,6 +14,7 @@
 
 #include "draw_calls/states/records.hpp"
 #include "hud/frame/blend.hpp"
+#include "hud/overlay/hud_parts.hpp"
 #include "race/frame_draw/fog_table.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
@@ -94,6 +95,7 @@ struct FrameOwner {
     std::uint32_t scene_bit_1696 = 0, scene_bit_1692 = 0;
     std::uint32_t frame_word = 0;
     scene::MirrorInputs view_size;  // the view-size values the places are scaled with
+    hud::HudParts hud;              // the overlay pass's records
 };
 std::unique_ptr<FrameOwner> new_frame_owner(draw_calls::DrawRecorders* recorders = nullptr);
 
@@ -174,8 +176,9 @@ struct FrameSounds {
     std::array<InlineSection<LampTriggers>, blocks::car_count> cars;
 };
 
-// STAND-IN until the draw calls and the HUD land: the steps the after-views step runs of them.
-// An empty step does nothing and succeeds.
+// STAND-IN until the draw calls, the name plates and the tyre-change dial land: the steps the
+// after-views step runs of them. An empty step does nothing and succeeds; an empty overlays step
+// runs the overlay pass (a set one stands in for it).
 struct AfterViewsSteps {
     std::function<void(std::uint32_t)> set_render_states;  // the main recorder's states, for 0 and 1
     std::function<void()> settle_render_values;             // after the lamps
@@ -206,6 +209,8 @@ struct ViewSettings {
     bool car_part = true;
     bool draw_serial = false;
     bool players_beside = true;
+    std::uint32_t hud_box = 0;  // 0 full, 1 4:3, 2 16:9, 3 21:9
+    bool mipmapping = false;
 };
 
 struct FrameContext {

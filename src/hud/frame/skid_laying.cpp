@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hud/overlay/overlay_pass.hpp"
 #include "scene/rotate_point_ext.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/fdlibm.hpp"
@@ -286,8 +287,10 @@ Status lay_skids(Session& session, FrameContext& context) {
         auto store = blocks_store::blocks_store_ref(session);
         return store->u32(overlays_off_byte) != 0;
     }();
-    if (!overlays_off && context.after_words.place_kept == 0)
-        ZELK_TRY(call(context.after_views.draw_frame_overlays, session, context));
+    if (!overlays_off && context.after_words.place_kept == 0) {
+        if (context.after_views.draw_frame_overlays) ZELK_TRY(context.after_views.draw_frame_overlays(session, context));
+        else ZELK_TRY(draw_frame_overlays(session, context));
+    }
 
     if (context.after_words.glow_frozen == 0 && context.after_words.skids_off == 0 && count != 0)
         ZELK_TRY(lay_car_skids(session, count));

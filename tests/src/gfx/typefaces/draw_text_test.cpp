@@ -9,6 +9,7 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "recording_sink.hpp"
 #include "text_fixture.hpp"
+#include "zelk/test/golden.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -16,28 +17,6 @@ namespace {
 using test::TextScene;
 
 const std::filesystem::path golden_dir = ZELK_TEXT_GOLDEN_DIR;
-
-// The picture rows of a golden file ('#' lines are comments).
-std::vector<std::string> read_golden(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') rows.push_back(line);
-    return rows;
-}
-
-// Rewrites the picture rows and keeps the comment, only when asked to.
-void write_golden(const std::filesystem::path& path, const std::vector<std::string>& rows) {
-    std::vector<std::string> comments;
-    {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '#') comments.push_back(line);
-    }
-    std::ofstream out(path);
-    for (const auto& line : comments) out << line << '\n';
-    for (const auto& row : rows) out << row << '\n';
-}
 
 TEST(DrawText, ALineOfTextMatchesItsGoldenPicture) {
     TextScene scene;
@@ -47,8 +26,7 @@ TEST(DrawText, ALineOfTextMatchesItsGoldenPicture) {
     EXPECT_EQ(*drawn, (DrawnText{1, 1, false}));
     const auto path = golden_dir / "text_line.txt";
     const auto actual = scene.picture_art();
-    if (std::getenv("ZELK_WRITE_GOLDEN")) write_golden(path, actual);
-    EXPECT_EQ(actual, read_golden(path));
+    EXPECT_EQ(actual, test::golden(path, actual));
 }
 
 TEST(DrawText, GlyphsOutsideTheClipAreCut) {

@@ -1,0 +1,27 @@
+#include "drive/race_frame_hook.hpp"
+
+#include "drive/shown_cars.hpp"
+#include "hud/frame/draw_race_frame.hpp"
+
+namespace zelk::drive {
+
+void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
+    hooks.draw_race_frame = [&frame](RaceContext& context) {
+        frame.record.screen = {context.race.screen_width, context.race.screen_height, 0};
+        race::FrameContext drawing(*frame.owner, frame.record);
+        drawing.blend_records.emplace(race::blend::BlendRecords{context.draws.lock, context.draws.records});
+        drawing.blend_fraction = &context.race.step_blend;
+        drawing.frame_blend = frame.smooth;
+        drawing.settings = frame.settings;
+        drawing.mirror.credits_race = context.race.credits_race;
+        drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
+        if (frame.car_sounds != nullptr)
+            drawing.steps.car_sounds_all = [&frame](Session&, race::FrameContext&) {
+                frame.car_sounds->recorder = frame.owner->scratch[0].recorder;
+                return sound::car_sounds_all(*frame.car_sounds);
+            };
+        return race::draw_race_frame(context.session, drawing);
+    };
+}
+
+}  // namespace zelk::drive

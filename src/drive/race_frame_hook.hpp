@@ -1,0 +1,27 @@
+// The race loop's frame hook: each frame step of the race draws the race frame (blend, car
+// snapshots, shown cars, car sounds, views, overlays and skids) with the race's own blend records
+// and the due steps' blend fraction.
+#pragma once
+
+#include <memory>
+
+#include "drive/race_records.hpp"
+#include "hud/frame/frame_owner.hpp"
+#include "sound/car/car_sounds_all.hpp"
+
+namespace zelk::drive {
+
+// What the race frame keeps from one frame to the next, and how it draws.
+struct RaceFrame {
+    std::unique_ptr<race::FrameOwner> owner = race::new_frame_owner();
+    race::FrameRecord record;
+    race::ViewSettings settings;
+    bool smooth = false;  // blend the cars between their last two fixed steps
+    // The car sounds of each frame, into the frame's noted drawing; none: the frame is silent.
+    sound::CarSoundsContext* car_sounds = nullptr;
+};
+
+// Sets the frame hook to draw the race frame; `frame` must outlive the race.
+void use_race_frame(RaceHooks& hooks, RaceFrame& frame);
+
+}  // namespace zelk::drive

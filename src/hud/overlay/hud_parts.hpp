@@ -1,0 +1,37 @@
+// The frame owner's HUD records: the HUD record (batch, pen, placement modes and the HUD's fixed
+// layout values), the polygon cell and vertex scratch every HUD polygon passes through, the
+// texture kinds' first slots and the course map picture of a three-player screen's free quarter.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "hud/batch/batch.hpp"
+#include "hud/shapes/hud_shapes.hpp"
+#include "zelk/base/memory/hud_record.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+
+namespace zelk::hud {
+
+// The overview map's picture: optional colours, 128 a row, read under its lock.
+inline constexpr std::size_t map_picture_row = 128;
+struct MapPicture {
+    std::mutex lock;
+    std::vector<std::optional<std::uint32_t>> cells;
+};
+
+struct HudParts {
+    InlineSection<race::HudRecord> record{race::initial_hud_record()};
+    InlineSection<PolygonCell> polygon;
+    InlineSection<VertexScratch> scratch;
+    // The first texture-pool slot of each texture kind; empty: the recorder's texture is left.
+    std::vector<std::int32_t> kind_first_slots;
+    MapPicture map_picture;
+    // STAND-IN until the car's HUD set-up lands: the dial gauge's curve (offsets, knee, divisors,
+    // maxima, mode, minimum and factors) that turns the revs into the needle's angle.
+    GaugeFields gauge_curve;
+};
+
+}  // namespace zelk::hud

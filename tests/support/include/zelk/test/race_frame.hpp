@@ -1,7 +1,9 @@
 // A synthetic race frame for the tests of the race frame (programs that link the game's
 // library): a fresh Session whose cars are placed and whose first views show cars 0 and 1, a
 // frame owner, an 800 x 600 frame record, the blend records with their lock, and a frame context
-// over them with no steps of the neighbouring subsystems (each a test may set).
+// over them with no steps of the neighbouring subsystems (each a test may set). Without recorders
+// of the caller's, the frame records into a small drawing scene of its own, so that the overlays
+// the frame lays have a target.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <mutex>
 
 #include "hud/frame/frame_owner.hpp"
+#include "zelk/test/draw_scene.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -19,6 +22,7 @@ namespace zelk::test {
 
 struct RaceFrame {
     std::unique_ptr<Session> session = session::build_session();
+    std::unique_ptr<DrawScene> own_scene;
     std::unique_ptr<race::FrameOwner> owner;
     race::FrameRecord frame;
     std::mutex records_lock;
@@ -26,9 +30,11 @@ struct RaceFrame {
     float fraction = 1.0f;
     race::FrameContext context;
 
-    // The frame's recorders are the given ones (a drawing scene's), else the owner's own.
+    // The frame's recorders are the given ones (a drawing scene's), else those of its own scene.
     explicit RaceFrame(std::uint32_t views = 1, std::uint32_t cars = 4, draw_calls::DrawRecorders* recorders = nullptr)
-        : owner(race::new_frame_owner(recorders)), context(*owner, frame) {
+        : own_scene(recorders != nullptr ? nullptr : std::make_unique<DrawScene>(8, 8)),
+          owner(race::new_frame_owner(recorders != nullptr ? recorders : own_scene->recorders.get())),
+          context(*owner, frame) {
         place_race_cars(*session, cars);
         context.blend_records.emplace(race::blend::BlendRecords{records_lock, records});
         context.blend_fraction = &fraction;

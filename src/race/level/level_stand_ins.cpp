@@ -2,10 +2,14 @@
 
 namespace zelk::race::level_steps {
 
-Status load_game_map(LevelLoad&) { return ok(); }
 Status load_game_fonts(LevelLoad&) { return ok(); }
-Status init_mark_step(LevelLoad&) { return ok(); }
 Status render_setup(LevelLoad&) { return ok(); }
-Status init_mud(LevelLoad&) { return ok(); }
 
 }  // namespace zelk::race::level_steps
+
+namespace zelk::effects {
+
+Status init_marks(Session&, std::int32_t, SceneOwner&, const std::array<std::uint32_t, 4>&) { return ok(); }
+Status init_mark_lists(Session&) { return ok(); }
+
+}  // namespace zelk::effects

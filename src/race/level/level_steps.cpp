@@ -1,8 +1,14 @@
 #include "race/level/level_steps.hpp"
 
 #include "owners/owners.hpp"
+#include "race/level/init_mark.hpp"
 #include "race/level/lights_data.hpp"
+#include "race/level/mud.hpp"
 #include "race/level/objects_step.hpp"
+#include "race/level/level_stand_ins.hpp"
+#include "race/level/stage_map/game_map.hpp"
+#include "scene/file_numbers_store.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "race/level/texture_levels.hpp"
 #include "scene/kind_records.hpp"
 #include "scene/loading/set_colours.hpp"
@@ -36,6 +42,28 @@ Status objects_step(LevelLoad& load) {
 
 Status read_lights(LevelLoad& load) {
     return load_lights_data(load.session);
+}
+
+Status load_game_map(LevelLoad& load) {
+    namespace fns = scene::file_numbers_store;
+    if (!load.texture_store) return Error::bad_input(std::string(no_texture_store));
+    const std::string map_path = ZELK_TRY(fns::path_text(load.scene, fns::stage_map));
+    const std::string key_path = ZELK_TRY(fns::path_text(load.scene, fns::map_key));
+    if (!load.records) return Error::bad_input(std::string(no_level_records));
+    race::StageMap map =
+        ZELK_TRY(game_map::load(load.session, map_path, key_path, *load.texture_store, load.map_kind));
+    *load.records->stage_map.lock() = std::move(map);
+    return effects::init_mark_lists(load.session);
+}
+
+Status init_mark_step(LevelLoad& load) {
+    return race::init_mark_step(load.session, load.scene, load.networked);
+}
+
+Status init_mud(LevelLoad& load) {
+    if (!load.texture_store) return Error::bad_input(std::string(no_texture_store));
+    if (!load.records) return Error::bad_input(std::string(no_level_records));
+    return race::init_mud(load.session, load.scene, *load.texture_store, *load.records, load.networked);
 }
 
 Status set_colours(LevelLoad& load) {

@@ -1,5 +1,6 @@
 // The level-load steps that work on the scene: the kind records, the texture levels, the texture
-// catalogue, the video plates, the objects, the colour ramps and the lights data.
+// catalogue, the video plates, the objects, the stage map, the marks settings, the colour ramps, the lights data
+// and the mud.
 #pragma once
 
 #include "race/level/loadlevel_init.hpp"
@@ -14,6 +15,9 @@ Status allocate_textures(LevelLoad& load);
 Status reload_video_plates(LevelLoad& load);
 Status objects_step(LevelLoad& load);
 Status set_colours(LevelLoad& load);
+Status load_game_map(LevelLoad& load);
+Status init_mark_step(LevelLoad& load);
 Status read_lights(LevelLoad& load);
+Status init_mud(LevelLoad& load);
 
 }  // namespace zelk::race::level_steps

@@ -18,7 +18,11 @@ class LevelLoadSteps : public test::LevelTest {
     void SetUp() override {
         LevelTest::SetUp();
         set_race_word(rs::track_number, 7);
+        // One player in one car (the blocks store starts with all eight car places filled).
+        set_race_word(rs::player_count, 1);
+        set_race_word(rs::car_count, 1);
         load.texture_store = store.owner.get();
+        load.records = &records;
         load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
         load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
             drawn.push_back(percent);
@@ -35,6 +39,7 @@ class LevelLoadSteps : public test::LevelTest {
 
     LoadProgress progress{0, 100, 0};
     std::atomic<std::uint32_t> audio_flag{0};
+    LevelRecords records;
     LevelLoad load{*session, *scene, progress, &audio_flag, {}, {}, {}};
     std::vector<std::uint32_t> sent, drawn;
     Status draw_result = ok();
@@ -42,7 +47,8 @@ class LevelLoadSteps : public test::LevelTest {
 
 TEST_F(LevelLoadSteps, EveryStepRunsInOrderWithItsProgress) {
     write_stage();
-    ASSERT_TRUE(loadlevel_init(load).ok());
+    const Status loaded = loadlevel_init(load);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text << "\n" << game_log();
     const std::vector<std::uint32_t> expected = {0, 2, 4, 6, 7, 8, 10, 14, 15, 19, 20,
                                                  30, 80, 90, 92, 94, 95, 96, 98, 99, 100, 100};
     EXPECT_EQ(sent, expected);
@@ -70,6 +76,11 @@ TEST_F(LevelLoadSteps, EveryStepRunsInOrderWithItsProgress) {
     EXPECT_EQ(audio_flag.load(), 1u);
     EXPECT_EQ(session->course.info.byte_length(), 0x400000u);
     EXPECT_EQ(scene->system_plate_slots[8191], 0xFF);
+    // The later steps leave their records: the marks settings, the mud and an empty stage map.
+    EXPECT_EQ(session->car_records.read()->u32(marks_settings::car_count), 1u);
+    EXPECT_EQ(records.mud_map.lock()->size(), mud_map_size);
+    EXPECT_EQ(records.stage_map.lock()->value().tile_count, 0u);
+    EXPECT_TRUE(logfile::log_enabled());
 }
 
 TEST_F(LevelLoadSteps, SomeTracksRunTheCourseTheOtherWay) {

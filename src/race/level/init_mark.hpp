@@ -1,0 +1,25 @@
+// Level-load step "init mark": for each car that leaves marks, the part of the marks settings
+// record the course marks start from (the car's object slots, seven size values of its model and
+// the fixed list of mark slots), the record's car count, current mark kind and first car slot;
+// then the marks set-up. The game log is switched off while it runs.
+#pragma once
+
+#include <string_view>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk {
+struct Session;
+struct SceneOwner;
+}  // namespace zelk
+
+namespace zelk::race {
+
+inline constexpr std::string_view init_mark_count = "an init mark of 0 or more than 8 cars";
+inline constexpr std::string_view init_mark_no_car = "an init mark car without its block or record";
+
+// The count is the car count in a networked race, else the player count, and must be 1..8. Every
+// way out gives the game log its switch back.
+Status init_mark_step(Session& session, SceneOwner& scene, bool networked);
+
+}  // namespace zelk::race

@@ -1,0 +1,113 @@
+#include "race/level/mud.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "owners/owners.hpp"
+#include "scene/read_whole_file.hpp"
+#include "zelk/base/memory/car_borrows.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/car_model_table.hpp"
+
+namespace zelk::race {
+namespace {
+
+namespace rs = sections::race_shared;
+
+// The shared race record's mud state.
+constexpr std::size_t mud_splashes = 1216;  // 64 bytes
+constexpr std::size_t mud_word_a = 1288;
+constexpr std::size_t mud_word_b = 1296;
+constexpr std::size_t mud_clock = 1452;  // 64-bit
+
+constexpr std::size_t car_model_word = 48;
+constexpr std::size_t mark_kind_row = 4;
+constexpr std::size_t kind_digits = 17;  // the two digits' place in the mud file's name
+constexpr std::string_view pixel_what = "the surface's pixel";
+constexpr std::size_t mud_colour_slot = 193;  // the texture slot whose picture holds the mud colours
+
+void count_mud_memory(Session& session) {
+    auto level = session.level.write();
+    level->memory_counter_a += mud_map_size;
+    level->bytes_in_use += mud_map_size;
+    level->bytes_taken += mud_map_size;
+    level->bytes_peak = std::max(level->bytes_peak, level->bytes_in_use);
+}
+
+Result<std::string> mud_file_name(Session& session, bool networked) {
+    const std::int32_t model = blocks_store::current_block(session, networked).record().i32(car_model_word);
+    const std::int32_t kind = car_models::value(mark_kind_row, model);
+    const std::span<std::uint8_t> field = session.tables.file_name(initial_data::FileNameField::mud_file);
+    field[kind_digits] = static_cast<std::uint8_t>('0' + kind / 10);
+    field[kind_digits + 1] = static_cast<std::uint8_t>('0' + kind % 10);
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return std::string(field.begin(), end);
+}
+
+void clear_mud_state(Session& session) {
+    auto shared = session.race_shared.write();
+    shared->set_u64(mud_clock, 0);
+    shared->set_u32(mud_word_a, 0);
+    shared->set_u32(mud_word_b, 0);
+    shared->fill(mud_splashes, 64, 0);
+}
+
+// The colour (0xAARRGGBB) of a pixel of the locked texture; 0 outside it.
+Result<std::uint32_t> texture_pixel(const gfx::GfxOwner& store, std::uint32_t format, std::uint32_t x,
+                                    std::uint32_t y) {
+    const gfx::SurfaceLock& lock = store.surface.lock;
+    if (x >= lock.width || y >= lock.height) return 0u;
+    const std::uint32_t bytes = lock.bytes_per_pixel;
+    const gfx::SurfaceView view = gfx::surface_view_of(lock);
+    const std::vector<std::uint8_t> pixel = ZELK_TRY(gfx::read_surface_row(view, y, x * bytes, bytes, pixel_what));
+    std::uint32_t word = 0;
+    for (std::size_t b = pixel.size(); b-- > 0;) word = word << 8 | pixel[b];
+    return gfx::unpack_colour(store.surface.texture_layouts[format].layout, word);
+}
+
+// Gives a locked pool texture its lock back when the guard goes.
+class TextureLockKept {
+  public:
+    TextureLockKept(gfx::GfxOwner& store, std::uint32_t texture) : store_(store), texture_(texture) {}
+    ~TextureLockKept() { draw_calls::texture_store::unlock_texture(store_, texture_); }
+    TextureLockKept(const TextureLockKept&) = delete;
+    TextureLockKept& operator=(const TextureLockKept&) = delete;
+
+  private:
+    gfx::GfxOwner& store_;
+    std::uint32_t texture_;
+};
+
+Status sample_mud_colours(Session& session, const SceneOwner& scene, gfx::GfxOwner& store) {
+    const auto texture = static_cast<std::uint32_t>(scene.texture_slots.system_places[mud_colour_slot]);
+    std::array<std::uint32_t, 256> colours{};
+    const bool locked = ZELK_TRY(draw_calls::texture_store::lock_texture(store, texture));
+    if (locked) {
+        const TextureLockKept kept(store, texture);
+        const std::uint32_t format = store.textures.system.textures[texture].format - gfx::texture_kind_base;
+        for (std::uint32_t i = 0; i < colours.size(); ++i) {
+            const MudSample at = mud_sample(i);
+            colours[i] = ZELK_TRY(texture_pixel(store, format, at.x, at.y));
+        }
+    }
+    auto shared = session.race_shared.write();
+    for (std::size_t i = 0; i < colours.size(); ++i) shared->set_u32(rs::mud_colours + 4 * i, colours[i]);
+    return ok();
+}
+
+}  // namespace
+
+Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, LevelRecords& records,
+                bool networked) {
+    count_mud_memory(session);
+    const std::string name = ZELK_TRY(mud_file_name(session, networked));
+    std::vector<std::uint8_t> mud(mud_map_size, 0);
+    ZELK_TRY(scene::read_whole_file(name, mud));
+    *records.mud_map.lock() = std::move(mud);
+    clear_mud_state(session);
+    return sample_mud_colours(session, scene, store);
+}
+
+}  // namespace zelk::race

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "level_fixture.hpp"
+#include "logfile/game_log.hpp"
+#include "race/level/init_mark.hpp"
+#include "race/level/mud.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/test/race_cars.hpp"
+
+namespace zelk::race {
+namespace {
+
+namespace rs = sections::race_shared;
+namespace ms = marks_settings;
+namespace store = draw_calls::texture_store;
+
+constexpr std::size_t car_model_word = 48;
+constexpr std::size_t mud_word_a = 1288;  // a word of the race record's mud state
+
+class MarksAndMud : public test::LevelTest {
+  protected:
+    void race(std::uint32_t cars, std::uint32_t players, std::uint32_t local = 0) {
+        test::place_race_cars(*session, cars);
+        auto shared = session->race_shared.write();
+        shared->set_u32(rs::car_count, cars);
+        shared->set_u32(rs::player_count, players);
+        shared->set_u32(rs::local_car, local);
+    }
+    void set_model(std::uint32_t car, std::int32_t model) {
+        session::car_blocks_mut(*session)->set_i32(car * blocks::car_size + car_model_word, model);
+    }
+    void set_current_car(std::uint32_t car) { session->race.view.write()->set_u32(view_cell::current_car, car); }
+    std::int32_t mark_word(std::size_t at) { return session->car_records.read()->i32(at); }
+    float mark_float(std::size_t at) { return session->car_records.read()->f32(at); }
+};
+
+TEST_F(MarksAndMud, OnePlayerMarksOnlyTheFirstCarWithItsSlots) {
+    race(3, 1);
+    ASSERT_TRUE(init_mark_step(*session, *scene, false).ok());
+    EXPECT_EQ(mark_word(ms::car_count), 1);
+    EXPECT_EQ(mark_word(ms::handed), 1);
+    EXPECT_EQ(mark_word(ms::first_car_slot), 80);
+    EXPECT_EQ(mark_word(ms::car_part(0) + ms::body_slot), 80);
+    EXPECT_EQ(mark_word(ms::car_part(0) + ms::object_slot), 90);
+    for (std::size_t k = 0; k < 17; ++k)
+        EXPECT_EQ(mark_word(ms::car_part(0) + ms::line_kinds + 4 * k), ms::car_line_kinds[k]);
+    EXPECT_EQ(mark_word(ms::car_part(0) + ms::line_kinds + 4 * 16), 18);
+    EXPECT_EQ(mark_word(ms::car_part(1) + ms::object_slot), 0) << "only the players' cars";
+}
+
+TEST_F(MarksAndMud, ANetworkedRaceCountsEveryCarFromTheLocalCarsSlot) {
+    race(3, 1, 2);
+    set_model(2, 6);
+    set_current_car(2);
+    ASSERT_TRUE(init_mark_step(*session, *scene, true).ok());
+    EXPECT_EQ(mark_word(ms::car_count), 3);
+    EXPECT_EQ(mark_word(ms::first_car_slot), 120);
+    EXPECT_EQ(mark_word(ms::mark_kind), 11) << "the current car's model 6";
+    EXPECT_EQ(mark_word(ms::car_part(2) + ms::object_slot), 130);
+    EXPECT_EQ(mark_word(ms::car_part(2) + ms::body_slot), 120);
+}
+
+TEST_F(MarksAndMud, TheSizesComeFromTheModelRecordClampedToTwentyTwo) {
+    race(1, 1);
+    set_model(0, 25);
+    {
+        auto models = session::write(session->car_models);
+        for (std::size_t k = 0; k < 77; ++k)
+            models->set_f32(22 * blocks::car_model_size + 4 * k, static_cast<float>(k) + 0.5f);
+    }
+    ASSERT_TRUE(init_mark_step(*session, *scene, false).ok());
+    for (std::size_t k = 0; k < ms::model_size_floats.size(); ++k)
+        EXPECT_EQ(mark_float(ms::car_part(0) + ms::model_sizes + 4 * k),
+                  static_cast<float>(ms::model_size_floats[k]) + 0.5f);
+    EXPECT_EQ(mark_word(ms::mark_kind), 25) << "the mark kind clamps at 33, not 22";
+}
+
+TEST_F(MarksAndMud, RefusedCountsAndEmptyPlacesGiveTheLogItsSwitchBack) {
+    struct Case {
+        std::uint32_t cars, players;
+        std::string_view text;
+    };
+    const Case cases[] = {{1, 0, init_mark_count}, {1, 9, init_mark_count}, {1, 2, init_mark_no_car}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        race(c.cars, c.players);
+        ASSERT_TRUE(logfile::log_enabled());
+        EXPECT_EQ(init_mark_step(*session, *scene, false).error().text, c.text);
+        EXPECT_TRUE(logfile::log_enabled());
+    }
+}
+
+class MudStep : public MarksAndMud {
+  protected:
+    void SetUp() override {
+        MarksAndMud::SetUp();
+        race(1, 1);
+    }
+    std::uint8_t mud_byte(std::size_t at) { return records.mud_map.lock()->at(at); }
+    Status run(bool networked = false) { return init_mud(*session, *scene, *store.owner, records, networked); }
+    LevelRecords records;
+    std::uint32_t mud_colour(std::size_t i) { return session->race_shared.read()->u32(rs::mud_colours + 4 * i); }
+
+    // A system texture whose pixel (x, y) holds 0xFF00yyxx, made slot 193's texture.
+    std::uint32_t painted_texture() {
+        gfx::GfxOwner& frame = *store.owner;
+        const std::uint32_t n = *store::allocate_texture(frame, gfx::TexturePoolId::System, 0xCC000004, 256, 256, 1);
+        EXPECT_TRUE(*store::lock_texture(frame, n));
+        const gfx::SurfaceView view = gfx::surface_view_of(frame.surface.lock);
+        std::vector<std::uint8_t> row(256 * 4);
+        for (std::uint32_t y = 0; y < 256; ++y) {
+            for (std::uint32_t x = 0; x < 256; ++x) gfx::store_colour(&row[4 * x], 0xFF000000u | y << 8 | x);
+            EXPECT_TRUE(gfx::write_surface_row(view, y, 0, row, "test").ok());
+        }
+        store::unlock_texture(frame, n);
+        scene->texture_slots.system_places[193] = static_cast<std::int32_t>(n);
+        return n;
+    }
+};
+
+TEST_F(MudStep, TheMudFileFollowsTheCurrentCarsMarkKind) {
+    painted_texture();
+    struct Case {
+        std::int32_t model;
+        const char* file;
+    };
+    const Case cases[] = {{6, "files/b/mudfile.011"}, {40, "files/b/mudfile.033"}, {3, "files/b/mudfile.003"}};
+    std::uint8_t marker = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        set_model(0, c.model);
+        dir.write(c.file, std::vector<std::uint8_t>{marker, 7});
+        ASSERT_TRUE(run().ok());
+        EXPECT_EQ(mud_byte(0), marker);
+        EXPECT_EQ(mud_byte(2), 0) << "past a shorter file";
+        ++marker;
+    }
+    set_model(0, 9);
+    session->race_shared.write()->set_u32(mud_word_a, 5);
+    ASSERT_TRUE(run().ok()) << "no file";
+    EXPECT_EQ(mud_byte(0), 0);
+    EXPECT_EQ(records.mud_map.lock()->size(), mud_map_size);
+    EXPECT_EQ(session->race_shared.read()->u32(mud_word_a), 0u) << "the mud state cleared";
+}
+
+TEST_F(MudStep, TheColoursAreSampledFromTheBlockAtOneThirtySevenOneHundredFour) {
+    const std::uint32_t n = painted_texture();
+    ASSERT_TRUE(run().ok());
+    struct Case {
+        std::size_t sample;
+        std::uint32_t x, y;
+    };
+    for (const Case& c : {Case{0, 137, 104}, Case{3, 140, 104}, Case{4, 137, 105}, Case{32, 141, 104},
+                          Case{255, 168, 111}}) {
+        SCOPED_TRACE(c.sample);
+        EXPECT_EQ(mud_colour(c.sample), 0xFF000000u | c.y << 8 | c.x);
+    }
+    EXPECT_EQ(store.owner->textures.system.textures[n].locked, 0u) << "the lock given back";
+
+    scene->texture_slots.system_places[193] = 320;
+    EXPECT_EQ(run().error().text, "a texture past the pool");
+}
+
+}  // namespace
+}  // namespace zelk::race

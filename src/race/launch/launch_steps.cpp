@@ -3,6 +3,7 @@
 #include <array>
 
 #include "logfile/game_log.hpp"
+#include "race/launch/copy_rally_times.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/math/random.hpp"
@@ -95,7 +96,7 @@ std::atomic<std::uint32_t>& recovery_point_count() {
 Status rally::run_rally_step(LaunchContext& context, LaunchStep step) {
     const LaunchOps& ops = context.ops;
     switch (step) {
-        case LaunchStep::CopyRallyTimes: return run_op(ops.copy_rally_times);
+        case LaunchStep::CopyRallyTimes: return copy_rally_times(context.owners);
         case LaunchStep::StopMusic: return run_op(ops.stop_music);
         case LaunchStep::SetRaceScreenMode: return run_op(ops.set_race_screen_mode);
         case LaunchStep::ShowLoadingPicture: return run_op(ops.show_loading_picture);

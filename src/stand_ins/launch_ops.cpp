@@ -6,6 +6,7 @@
 #include "race/set_up/race_init_cars.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
+#include "zelk/core/audio/audio_command.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk {
@@ -44,6 +45,11 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
+    // The in-game music: the tune command, then the audio thread waited for.
+    ops.start_music = [&owners](const RaceTune& t) -> Status {
+        ZELK_TRY(sound::sound_request(owners, audio::tune(t.tune, t.next, t.volume, t.mode)));
+        return sound::sound_request(owners, sound::request_of(sound::sync_and_wait));
+    };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
 }

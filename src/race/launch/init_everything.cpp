@@ -1,6 +1,7 @@
 #include <string>
 
 #include "race/launch/headings.hpp"
+#include "owners/access.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 
@@ -62,7 +63,11 @@ Status init_everything(LaunchContext& context) {
     headings.heading("MORVAINITEVERYTHING : loadlevel_init");
     ZELK_TRY(run_op(ops.load_level));
     headings.heading("MORVAINITEVERYTHING : doingamemusic");
-    ZELK_TRY(run_op(ops.start_music));
+    {
+        const std::uint32_t choice = context.owners.session->race.state.read()->u32(state_cell::tune_choice);
+        const SoundSettings sound = system::owner::read(context.owners.sounds->settings, [](const SoundSettings& s) { return s; });
+        ZELK_TRY(run_op(ops.start_music, race_tune(ops.special_tune != 0, choice, sound)));
+    }
     headings.heading("MORVAINITEVERYTHING : createcontrols");
     ZELK_TRY(run_op(ops.create_controls));
     headings.heading("MORVAINITEVERYTHING : race init");

@@ -13,6 +13,7 @@
 
 #include "owners/owners.hpp"
 #include "race/launch/arcade_cars.hpp"
+#include "race/launch/race_tune.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {
@@ -61,17 +62,19 @@ using Op = std::function<Status()>;
 // replay, the input, the scene and the menus. An empty operation does nothing.
 struct LaunchOps {
     // Steps of their own.
-    Op copy_rally_times, stop_music, set_race_screen_mode, show_loading_picture, set_up_race_sound_objects,
+    Op stop_music, set_race_screen_mode, show_loading_picture, set_up_race_sound_objects,
         set_up_race_sounds, set_menu_screen_mode, clear_race_sound_objects, apply_settings, set_up_engine,
         set_up_front_end_scene, take_key, play_tune_3;
     // Inside the race.
     Op release_lists, release_textures, replay_header_kind, save_replay, race_loop, record_replay_frame;
     // The race initialisation's neighbours.
-    Op start_sounds, load_level, start_music, create_controls, set_best_line, copy_course_faces, init_game_mode,
+    Op start_sounds, load_level, create_controls, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;
     std::function<Status(std::uint32_t car)> start_car;
     Op settling_round;  // one round of the cars' and effects' steps
     std::function<std::uint32_t()> best_line_count;
+    // The in-game music: the tune command sent, then the audio thread waited for.
+    std::function<Status(const RaceTune&)> start_music;
     // The tidy's neighbours: the controls' end, then each LOADLEVEL_TIDY step's action.
     Op destroy_controls, tidy_mud, tidy_render3d, tidy_world3d, unload_game_fonts, unload_game_map,
         close_textures, dealloc_course_2, dealloc_course, tidy_objects, stop_sounds;
@@ -79,6 +82,8 @@ struct LaunchOps {
     std::function<bool()> replay_playing;
     ChosenCars chosen;
     std::uint32_t mipmapping = 0;
+    // The session's special-tune byte (a race that plays tune 5 or 6 instead of its own music).
+    std::uint8_t special_tune = 0;
     // menu::report_recovery: logs the message and unwinds to the front end's recovery point.
     std::function<void(const std::string&)> report_recovery;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "launch_fixture.hpp"
+#include "owners/access.hpp"
 
 namespace zelk {
 namespace {
@@ -118,6 +119,37 @@ TEST_F(Launch, TheRaceStartNeedsABestLineAndItsCars) {
     for (std::uint32_t cars : {0u, 9u}) {
         owners->session->race.view.write()->set_u32(race::view_cell::car_count, cars);
         EXPECT_EQ(race::init_everything(context).error().text, "no cars or more than eight");
+    }
+}
+
+TEST_F(Launch, TheInGameMusicFollowsTheSpecialTuneAndTheRaceMusicSwitch) {
+    struct Case {
+        std::uint8_t special;
+        std::uint32_t choice;
+        std::int32_t music_on;
+        race::RaceTune tune;
+    };
+    // Music volume 40, race music volume 50.
+    const Case cases[] = {
+        {1, 1, 1, {6, 0, 40, 2}}, {1, 0, 1, {5, 0, 40, 2}}, {0, 1, 1, {8, 10, 50, 2}}, {0, 1, 0, {0, 0, 0, 0}},
+    };
+    owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
+    system::owner::write(owners->sounds->settings, [](SoundSettings& s) {
+        s.music_volume = 40;
+        s.race_music_volume = 50;
+    });
+    for (const Case& c : cases) {
+        std::optional<race::RaceTune> sent;
+        context.ops.start_music = [&](const race::RaceTune& t) {
+            sent = t;
+            return ok();
+        };
+        context.ops.special_tune = c.special;
+        owners->session->race.state.write()->set_u32(race::state_cell::tune_choice, c.choice);
+        system::owner::write(owners->sounds->settings, [&](SoundSettings& s) { s.race_music_on = c.music_on; });
+        ASSERT_TRUE(race::init_everything(context).ok());
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(*sent, c.tune) << int(c.special) << " " << c.choice << " " << c.music_on;
     }
 }
 

@@ -44,7 +44,7 @@ bool keep_in_var(std::string_view name) {
            same_ignoring_case(name, "logfile.txt");
 }
 
-void clear_folder(std::string_view folder, std::uint32_t depth, DeletionCounts& counts,
+void remove_tree(std::string_view folder, std::uint32_t depth, DeletionCounts& counts,
                   const KeepRule& keep) {
     files::FolderListing listing = files::list_folder(folder);
     if (!listing.entries) {
@@ -57,7 +57,7 @@ void clear_folder(std::string_view folder, std::uint32_t depth, DeletionCounts& 
         if (depth == 0 && keep(sdl::lossy_utf8(entry.name))) continue;
         switch (entry.kind) {
             case files::EntryKind::Folder:
-                clear_folder(path, depth + 1, counts, keep_nothing);
+                remove_tree(path, depth + 1, counts, keep_nothing);
                 if (!keep_subfolders && ::rmdir(path.c_str()) != 0) ++counts.failed;
                 break;
             case files::EntryKind::Other:
@@ -73,23 +73,23 @@ void clear_folder(std::string_view folder, std::uint32_t depth, DeletionCounts& 
     }
 }
 
-std::uint64_t delete_saved_data() {
-    return delete_saved_data_for(shell::instance_number());
+std::uint64_t delete_all_saved_data() {
+    return delete_all_saved_data_for(shell::instance_number());
 }
 
-std::uint64_t delete_saved_data_for(std::optional<std::uint32_t> instance) {
+std::uint64_t delete_all_saved_data_for(std::optional<std::uint32_t> instance) {
     const std::string var = saved_folder(instance, "var");
     const std::string savedata = saved_folder(instance, "savedata");
     DeletionCounts counts;
-    clear_folder(var, 0, counts, keep_in_var);
-    clear_folder(savedata, 0, counts, keep_nothing);
+    remove_tree(var, 0, counts, keep_in_var);
+    remove_tree(savedata, 0, counts, keep_nothing);
     logfile::write_program_line(fmt::format(
         "saves: all saved data deleted ({} files removed, {} could not be)", counts.removed, counts.failed));
     return counts.failed;
 }
 
 void install_saved_data_deleter() {
-    standalone::set_saved_data_deleter([] { (void)delete_saved_data(); });
+    standalone::set_saved_data_deleter([] { (void)delete_all_saved_data(); });
 }
 
 }  // namespace zelk::saves

@@ -24,15 +24,15 @@ bool keep_in_var(std::string_view name);
 // Empties a host folder into the counts; the keep rule applies to its own entries only. Links are
 // removed, never followed. At depth 0 the folders inside stay (emptied) unless the folder itself
 // is named "var".
-void clear_folder(std::string_view folder, std::uint32_t depth, DeletionCounts& counts, const KeepRule& keep);
+void remove_tree(std::string_view folder, std::uint32_t depth, DeletionCounts& counts, const KeepRule& keep);
 
 // Empties var and savedata, writes "saves: all saved data deleted (N files removed, M could not
 // be)" to the program log and gives the count that could not be removed.
-std::uint64_t delete_saved_data();
+std::uint64_t delete_all_saved_data();
 // The same for a given instance number (none: no instance).
-std::uint64_t delete_saved_data_for(std::optional<std::uint32_t> instance);
+std::uint64_t delete_all_saved_data_for(std::optional<std::uint32_t> instance);
 
-// Makes the program's exit run delete_saved_data when the player asked for it in this run.
+// Makes the program's exit run delete_all_saved_data when the player asked for it in this run.
 void install_saved_data_deleter();
 
 }  // namespace zelk::saves

@@ -45,7 +45,7 @@ TEST_F(SavedData, VarKeepsTheInstallationFilesInAnyCase) {
                              "var/tov.dat", "var/hst.dat", "var/sub/x.txt", "var/sub/tov.zog"}) {
         dir.write(name, "x");
     }
-    EXPECT_EQ(delete_saved_data_for(std::nullopt), 0u);
+    EXPECT_EQ(delete_all_saved_data_for(std::nullopt), 0u);
     EXPECT_EQ(left_in("var"), (std::vector<std::string>{"Install.Cfg", "TOV.ZOG", "logfile.txt"}));
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{"saves: all saved data deleted (5 files removed, 0 could not be)"});
@@ -59,7 +59,7 @@ TEST_F(SavedData, SavedataKeepsItsFirstLevelOfFoldersEmpty) {
     fs::create_directory(dir.path() / "savedata/empty");
     fs::create_directory_symlink(dir.path() / "outside", dir.path() / "savedata/replay/link");
     fs::create_directory_symlink("../outside", dir.path() / "savedata/link");
-    EXPECT_EQ(delete_saved_data_for(std::nullopt), 0u);
+    EXPECT_EQ(delete_all_saved_data_for(std::nullopt), 0u);
     EXPECT_EQ(left_in("savedata"), (std::vector<std::string>{"empty", "replay", "savegame"}));
     EXPECT_TRUE(left_in("savedata/replay").empty());
     EXPECT_TRUE(left_in("savedata/savegame").empty());
@@ -69,7 +69,7 @@ TEST_F(SavedData, SavedataKeepsItsFirstLevelOfFoldersEmpty) {
 }
 
 TEST_F(SavedData, MissingFoldersAreNoFailure) {
-    EXPECT_EQ(delete_saved_data_for(std::nullopt), 0u);
+    EXPECT_EQ(delete_all_saved_data_for(std::nullopt), 0u);
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{"saves: all saved data deleted (0 files removed, 0 could not be)"});
 }
@@ -80,7 +80,7 @@ TEST_F(SavedData, AnInstanceEmptiesItsOwnFoldersOnly) {
           "instances/2/var/sub/x", "instances/2/savedata/replay/r", "instances/2/savedata/top.txt"}) {
         dir.write(name, "x");
     }
-    EXPECT_EQ(delete_saved_data_for(2), 0u);
+    EXPECT_EQ(delete_all_saved_data_for(2), 0u);
     EXPECT_TRUE(exists("var/tov.cfg"));
     EXPECT_TRUE(exists("savedata/top.txt"));
     EXPECT_EQ(left_in("instances/2/var"), std::vector<std::string>{"tov.zog"});
@@ -92,10 +92,10 @@ TEST_F(SavedData, AnInstanceEmptiesItsOwnFoldersOnly) {
 TEST_F(SavedData, AFolderThatCannotBeListedIsOneFailure) {
     dir.write("var", "a file where a folder belongs");
     DeletionCounts counts;
-    clear_folder("var", 0, counts, keep_in_var);
+    remove_tree("var", 0, counts, keep_in_var);
     EXPECT_EQ(counts.failed, 1u);
     EXPECT_EQ(counts.removed, 0u);
-    EXPECT_EQ(delete_saved_data_for(std::nullopt), 1u);
+    EXPECT_EQ(delete_all_saved_data_for(std::nullopt), 1u);
     EXPECT_EQ(log.last(), "saves: all saved data deleted (0 files removed, 1 could not be)");
 }
 

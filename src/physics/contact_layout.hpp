@@ -21,11 +21,13 @@ inline constexpr std::size_t yaw_shares = 424;         // 4 f32: before rotspdpo
 inline constexpr std::size_t front_left_z = wheel_z;       // fl z pos
 inline constexpr std::size_t rear_right_z = wheel_z + 12;  // br z pos
 inline constexpr std::size_t stuck_counter = 3228;     // i32
-inline constexpr std::size_t camera_mode = 3232;       // i32
-inline constexpr std::size_t kept_camera_mode = 3236;  // i32: the mode + 1, 0 when none is kept
-inline constexpr std::size_t camera_switch_time = 3240;
-inline constexpr std::size_t camera_countdown = 3244;
-inline constexpr std::size_t camera_extra = 3248;
+// The race camera's own fields (its next view, the view kept over a drop, the switch's start,
+// length and share): the landing undoes the low switch there.
+inline constexpr std::size_t camera_mode = 1484;       // i32
+inline constexpr std::size_t kept_camera_mode = 1488;  // i32: the mode + 1, 0 when none is kept
+inline constexpr std::size_t camera_switch_time = 1492;
+inline constexpr std::size_t camera_countdown = 1496;
+inline constexpr std::size_t camera_extra = 1504;
 inline constexpr std::size_t view_kind = 3252;
 inline constexpr std::size_t crash_place = 3256;       // 3 i32: x, ground height, z
 inline constexpr std::size_t after_crash = 3268;       // f32
@@ -48,7 +50,7 @@ inline constexpr std::size_t reset_count = 1000;        // u32: steps counted to
 inline constexpr std::size_t restart_words = 1004;      // 3 u32 a reset sets
 inline constexpr std::size_t crashed = 3387;           // byte
 inline constexpr std::size_t view_kind_flag = 3389;    // byte
-inline constexpr std::size_t camera_changed = 3390;    // byte
+inline constexpr std::size_t camera_changed = 3386;    // byte: the camera's switch runs
 }  // namespace car
 
 namespace record {

@@ -3,7 +3,10 @@
 #include "physics/body_motion.hpp"
 #include "physics/car_collisions.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/course/broken_parts.hpp"
+#include "physics/course/damage_notices.hpp"
 #include "physics/course/face_contact.hpp"
+#include "physics/course/race_camera_session.hpp"
 #include "physics/course/free_place.hpp"
 #include "physics/course/split_crossing.hpp"
 #include "physics/course/split_ranking.hpp"
@@ -86,6 +89,30 @@ Status wear_part(StepContext& c) {
     return on_work(c, [&](CarWork& w) { return wear_step(1.0f, w.car, sources, record); });
 }
 
+Status damage_notices_part(StepContext& c) {
+    const std::uint32_t number = current_car_number(c.session);
+    NoticeQueue* queue = c.caller.notice_queues && number < 8 ? &(*c.caller.notice_queues)[number] : nullptr;
+    return on_work(c, [&](CarWork& w) { return damage_notices(w.car, queue, c.caller.notice_watch); });
+}
+
+Status next_notice_part(StepContext& c) {
+    const std::uint32_t number = current_car_number(c.session);
+    if (!c.caller.notice_queues || number >= 8) return ok();
+    return on_work(c, [&](CarWork& w) { next_damage_notice(w.car, (*c.caller.notice_queues)[number]); });
+}
+
+Status drop_parts_part(StepContext& c) {
+    if (!c.caller.part_fall) return ok();
+    const std::uint32_t number = current_car_number(c.session);
+    return on_work(c, [&](CarWork& w) { return drop_broken_parts(*c.caller.part_fall, number, w.car); });
+}
+
+Status camera_part(StepContext& c) {
+    if (!c.caller.race_camera) return ok();
+    GroundRecords ground;
+    return on_work(c, [&](CarWork& w) { return update_camera(c.session, *c.caller.race_camera, ground, w.car); });
+}
+
 }  // namespace
 
 void add_course_contact_parts(StepParts& parts) {
@@ -113,6 +140,10 @@ void add_course_contact_parts(StepParts& parts) {
     parts.write_split_fields = write_split_fields;
     parts.passed_split_point = passed_split_point;
     parts.wear_step = wear_part;
+    parts.damage_notices = damage_notices_part;
+    parts.next_notice = next_notice_part;
+    parts.drop_broken_parts = drop_parts_part;
+    parts.update_camera = camera_part;
 }
 
 }  // namespace zelk::physics

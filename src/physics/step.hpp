@@ -30,6 +30,9 @@ inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
 struct FaceTables;
 struct SplitRanking;
 struct CourseTracking;
+struct NoticeQueue;
+struct PartFall;
+struct RaceCamera;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
@@ -58,6 +61,14 @@ struct CallerContext {
     CourseTracking* tracking = nullptr;
     // The current car's first sound slot as the step's sounds set it.
     CarSoundSlot car_sound;
+    // The cars' damage notice queues, by car; none: the notices' stages move, nothing is queued.
+    std::array<NoticeQueue, 8>* notice_queues = nullptr;
+    // The car feel record's notice watch word: the threshold of the last rule applied.
+    float notice_watch = 0.0f;
+    // The falling parts' limits, offsets and race slots; none: no part falls.
+    const PartFall* part_fall = nullptr;
+    // The race camera's records for the cars that players watch; none: the camera stays.
+    RaceCamera* race_camera = nullptr;
 };
 
 struct StepContext;

@@ -1,9 +1,166 @@
 #include "zelk/base/memory/game_data_tables.hpp"
 
+#include <array>
+#include <cstdint>
+
 namespace zelk::initial_data {
 
+namespace {
+
+// One race camera record as its 23 words: class, offset, anchor, offset turns, ease factors
+// (pitch, heading, roll), the copied word, zoom, animation period and turns, then the ground,
+// distance zoom, trackside height and ease direction words.
+struct CameraRow {
+    std::int32_t kind = 1;
+    std::array<float, 3> offset{}, anchor{}, turns{};
+    std::array<float, 3> ease{0.04f, 0.02f, 0.04f};
+    std::int32_t period = 0;
+    std::array<float, 3> animation{};
+    std::int32_t ground = 0, distance_zoom = 0, height = 0, ease_direction = 0;
+};
+
+constexpr std::array<float, 3> even(float e) {
+    return {e, e, e};
+}
+constexpr float chase_y = 1.253f, chase_z = -5.75f, tilt = 0.015625f;
+
+// The chase view behind the car that many trackside and animated modes share.
+constexpr CameraRow chase(std::int32_t kind, float heading_turn = 0) {
+    CameraRow r;
+    r.kind = kind;
+    r.offset = {0, chase_y, chase_z};
+    r.turns = {tilt, heading_turn, 0};
+    return r;
+}
+
+std::array<CameraRow, 52> camera_rows() {
+    std::array<CameraRow, 52> rows{};
+    rows[0].anchor = {0, 0.05f, 1.75f};
+    rows[1].anchor = {0, 0.71f, 0};
+    rows[1].turns = {tilt, 0, 0};
+    for (std::size_t n : {2, 3}) {
+        rows[n].anchor = {0.375f, 0.425f, 0.75f};
+        rows[n].ease = even(0.16f);
+    }
+    constexpr std::array<std::array<float, 2>, 3> chases{{{1.253f, -5.75f}, {2.245f, -7.375f}, {3.238f, -9.0f}}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        rows[4 + i] = chase(1);
+        rows[4 + i].offset = {0, chases[i][0], chases[i][1]};
+        rows[4 + i].ground = 1;
+    }
+    for (std::size_t n = 7; n <= 10; ++n) {
+        rows[n].kind = 2;
+        rows[n].ease = even(1);
+        rows[n].distance_zoom = n == 8 || n == 10 ? 1 : 0;
+    }
+    rows[11].kind = 0;
+    rows[11].offset = {0, 0, -6};
+    rows[11].turns = {0.25f, 0, 0};
+    rows[11].ease = even(0.04f);
+    constexpr std::array<float, 4> far{-12, -18, -30, -50};
+    for (std::size_t i = 0; i < 4; ++i) {
+        rows[12 + i].kind = 0;
+        rows[12 + i].offset = {0, 0, far[i]};
+        rows[12 + i].turns = {0.25f, 0, 0};
+        rows[12 + i].ease = even(0);
+    }
+    // The views round the car: (row, offset y, offset z, first turn, second turn).
+    struct Round {
+        std::size_t row;
+        float y, z, pitch, heading;
+    };
+    constexpr std::array<Round, 6> round{{{16, -0.2f, -3.25f, 0, 0.5f}, {17, -0.56f, -3.25f, 0.066f, 0.5f},
+                                          {18, -0.2f, -3.8f, 0, 0.25f}, {19, 0, -3.8f, 0.066f, 0.25f},
+                                          {20, -0.2f, -3.8f, 0, 0.75f}, {21, 0, -3.8f, 0.066f, 0.75f}}};
+    for (const Round& r : round) {
+        rows[r.row].offset = {0, r.y, r.z};
+        rows[r.row].turns = {r.pitch, r.heading, 0};
+        rows[r.row].ease = even(0.2f);
+    }
+    constexpr std::array<float, 4> corners{0.375f, 0.625f, 0.125f, 0.875f};
+    for (std::size_t i = 0; i < 4; ++i) {
+        rows[22 + i].offset = {0, 0.375f, -4.5f};
+        rows[22 + i].turns = {0.04f, corners[i], 0};
+    }
+    // The views fixed on the car: (row, anchor, second turn).
+    struct Mounted {
+        std::size_t row;
+        std::array<float, 3> anchor;
+        float heading;
+    };
+    constexpr std::array<Mounted, 9> mounted{{{26, {0, 0, -2}, 0.5f},
+                                              {27, {0, 0.9f, -0.5f}, 0.5f},
+                                              {28, {-1.25f, -0.35f, 0.6f}, 0},
+                                              {29, {1.25f, -0.35f, 0.6f}, 0},
+                                              {30, {-1.25f, -0.35f, -0.5f}, 0.5f},
+                                              {31, {1.25f, -0.35f, -0.5f}, 0.5f},
+                                              {32, {0, 0.4f, 1.8f}, 0.5f},
+                                              {33, {-1.6f, 0.5f, 0.4f}, 0.29f},
+                                              {34, {1.6f, 0.5f, 0.4f}, 0.71f}}};
+    for (const Mounted& m : mounted) {
+        rows[m.row].anchor = m.anchor;
+        rows[m.row].turns = {0, m.heading, 0};
+        rows[m.row].ease = even(0.2f);
+    }
+    rows[35] = chase(0);
+    rows[35].ease = even(0.2f);
+    rows[36] = chase(0);
+    rows[37] = chase(0);
+    for (std::size_t n = 38; n <= 41; ++n) {
+        rows[n] = chase(1, n % 2 == 0 ? 0.0f : 0.5f);
+        rows[n].period = n < 40 ? 200 : 50000;
+        rows[n].animation = n < 40 ? std::array<float, 3>{0.5f, 0, 0.5f} : std::array<float, 3>{0, 100, 0};
+    }
+    for (std::size_t n = 42; n <= 49; ++n) {
+        rows[n] = chase(2);
+        rows[n].distance_zoom = n % 2;
+        rows[n].height = n == 42 || n == 43 || n == 46 || n == 47 ? 1 : -1;
+    }
+    for (std::size_t n : {50, 51}) {
+        rows[n].kind = 3;
+        rows[n].offset = {0, 0, -3.5f};
+        rows[n].turns = {0, 0.5f, 0};
+        rows[n].ease = even(1);
+        rows[n].period = 200;
+        rows[n].ease_direction = n == 50 ? 1 : -1;
+    }
+    return rows;
+}
+
+// The race camera records written into the view block's records.
+void fill_camera_records(decltype(GameDataTables::view_records)& image) {
+    const auto rows = camera_rows();
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const CameraRow& r = rows[n];
+        const std::size_t at = n * blocks::view_record_size;
+        auto f = [&](std::size_t word, const std::array<float, 3>& v) {
+            for (std::size_t i = 0; i < 3; ++i) image.set_f32(at + 4 * (word + i), v[i]);
+        };
+        image.set_i32(at, r.kind);
+        f(1, r.offset);
+        f(4, r.anchor);
+        f(7, r.turns);
+        f(10, r.ease);
+        image.set_i32(at + 4 * 14, 384);
+        image.set_i32(at + 4 * 15, r.period);
+        f(16, r.animation);
+        image.set_i32(at + 4 * 19, r.ground);
+        image.set_i32(at + 4 * 20, r.distance_zoom);
+        image.set_i32(at + 4 * 21, r.height);
+        image.set_i32(at + 4 * 22, r.ease_direction);
+    }
+}
+
+GameDataTables built_tables() {
+    GameDataTables tables;
+    fill_camera_records(tables.view_records);
+    return tables;
+}
+
+}  // namespace
+
 GameDataTables& game_data_tables() {
-    static GameDataTables tables;
+    static GameDataTables tables = built_tables();
     return tables;
 }
 

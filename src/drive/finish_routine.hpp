@@ -1,0 +1,93 @@
+// The finish scene after an event: a one-car race set up on a course of the finish table, car 0
+// shown standing while the camera values change with the eased finish time (and fade at the end
+// of a long finish), until the end time or a key ends it; then the race is tidied away.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk {
+struct Session;
+}
+
+namespace zelk::drive {
+
+inline constexpr std::string_view finish_dword_past = "a dword past the fields of its record";
+inline constexpr std::string_view finish_length_past = "a finish length past the table's two";
+
+// The finish table's words (27, then the running flag).
+namespace finish_word {
+inline constexpr std::size_t count = 27;
+inline constexpr std::size_t shift = 7, end_short = 8, end_long = 9, ease_start = 10, ease_end = 11, rate_a = 12,
+                             base_c = 13, base_b = 14, rate_c = 15, rate_b = 16, start_time = 17, finish_time = 18,
+                             eased_time = 19, fade_share = 20, fade_start = 21, fade_end = 22, fade_e = 23,
+                             fade_b = 24;
+}  // namespace finish_word
+
+struct FinishTable {
+    std::array<std::uint32_t, finish_word::count> words{};
+    std::uint8_t running = 0;
+    float f32(std::size_t w) const;
+    void set_f32(std::size_t w, float v);
+};
+
+// The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches.
+// STAND-IN for the race's own variables until they land; 16 is the finish table's flag and 18
+// and 19 the camera block's values E and A.
+struct RaceVariables {
+    std::array<std::int32_t, 21> values{};
+    std::int32_t morvatracknum = 0, morvacarnum1 = 0;
+};
+void set_race_variable(RaceVariables& variables, FinishTable& table, std::uint32_t code, std::int32_t value);
+
+// A finish script entry: kind -1 sets race variable `index`; kinds 0 to 7 set a field of car 0.
+struct FinishScriptEntry {
+    std::int32_t kind, index, value;
+};
+std::span<const FinishScriptEntry> finish_script();
+
+// The eased time: N up to the ease start a, then slowing to a standstill at the ease end b.
+float eased_finish_time(float n, float a, float b, float share);
+
+// The camera values A to E of the camera block.
+struct FinishCamera {
+    float a = 0, b = 0, c = 0, d = 0, e = 0;
+};
+
+// What the finish reads and runs. The steps it calls into the race set-up, the frame and the
+// camera are the owners' (each an empty success when not given).
+struct FinishContext {
+    Session& session;
+    FinishTable& table;
+    RaceVariables& variables;
+    std::uint32_t finish_stage = 0;
+    std::int32_t finish_ctd_carnum = 0;
+    std::int32_t finish_car = 0;
+    std::uint32_t finish_length = 0;
+    // Milliseconds per unit of finish time, the share of the ease and the shift's scale.
+    float time_scale = 1000.0f, ease_share = 0.5f, shift_scale = 65536.0f;
+    std::function<std::uint32_t()> clock;
+    // Escape (key 1) or Return (key 28) down; the input state's count of presses.
+    std::function<bool()> leave_keys;
+    std::function<std::uint32_t()> press_count;
+    std::function<Status()> init_everything;
+    std::function<Status()> tidy_everything;
+    std::function<void(std::uint32_t now)> start_clocks;
+    std::function<void(std::uint32_t now, std::uint32_t elapsed)> turn_clocks;
+    std::function<void()> screenshot;
+    std::function<void(const FinishCamera&)> camera_values;
+    std::function<Status()> update_camera;
+    std::function<Status()> frame_step;
+};
+
+// Car 0's field of `ctd_carnum`.
+inline constexpr std::size_t ctd_carnum = 1572;
+
+Status finish_run(FinishContext& context);
+
+}  // namespace zelk::drive

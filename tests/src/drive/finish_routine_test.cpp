@@ -1,0 +1,194 @@
+// The finish scene on a synthetic finish table and a clock that moves 100 ms a turn: the stage
+// index and its refusal, the game log's lines, the script's entries, the eased time and the
+// fade, the ways the scene ends and the variables its end clears.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "drive/finish_routine.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/test/game_log.hpp"
+#include "zelk/test/program_lines.hpp"
+#include "zelk/test/race_cars.hpp"
+
+namespace zelk::drive {
+namespace {
+
+namespace fw = finish_word;
+
+class FinishRoutine : public ::testing::Test {
+  protected:
+    FinishRoutine() {
+        test::place_race_cars(*session_, 1);
+        table_.words[26] = 31;
+        table_.words[2] = 5;
+        table_.set_f32(fw::shift, 0.5f);
+        table_.set_f32(fw::end_short, 3.0f);
+        table_.set_f32(fw::end_long, 4.0f);
+        table_.set_f32(fw::ease_start, 1.0f);
+        table_.set_f32(fw::ease_end, 2.0f);
+        table_.set_f32(fw::rate_a, 2.0f);
+        table_.set_f32(fw::fade_start, 3.0f);
+        table_.set_f32(fw::fade_end, 3.5f);
+        table_.set_f32(fw::fade_e, 10.0f);
+        context_.finish_stage = 26;
+        context_.finish_car = 12;
+        context_.finish_ctd_carnum = -3;
+        context_.time_scale = 1000.0f;
+        context_.shift_scale = 100.0f;
+        context_.clock = [this] { return now_ += 100; };
+        context_.init_everything = [this] {
+            events_.push_back("init");
+            return ok();
+        };
+        context_.tidy_everything = [this] {
+            events_.push_back("tidy");
+            return ok();
+        };
+        context_.camera_values = [this](const FinishCamera& c) {
+            cameras_.push_back(c);
+            eased_.push_back(table_.f32(fw::eased_time));
+            fades_.push_back(table_.f32(fw::fade_share));
+        };
+    }
+    std::int32_t car0(std::size_t at) { return race::blocks_store::car_blocks_ref(*session_)->i32(at); }
+
+    std::unique_ptr<Session> session_ = session::build_session();
+    FinishTable table_;
+    RaceVariables variables_;
+    FinishContext context_{*session_, table_, variables_};
+    std::uint32_t now_ = 50000;
+    std::vector<std::string> events_;
+    std::vector<FinishCamera> cameras_;
+    std::vector<float> eased_, fades_;
+    test::GameLog log_;
+};
+
+TEST_F(FinishRoutine, RunsTheSceneToItsEndTimeAndTidies) {
+    ASSERT_TRUE(finish_run(context_));
+    EXPECT_EQ(variables_.morvatracknum, 31);
+    EXPECT_EQ(variables_.morvacarnum1, 12);
+    EXPECT_EQ(car0(48), 12);
+    EXPECT_EQ(car0(ctd_carnum), -3);
+    EXPECT_EQ(events_, (std::vector<std::string>{"init", "tidy"}));
+    // Turns at 0.1 s steps up to but not including the end time of 3.0.
+    EXPECT_EQ(cameras_.size(), 29u);
+    const std::string text = log_.text();
+    for (const char* line : {"CALLING FINISH ROUTINE", "[morvatracknum] 31", "[morvacarnum1] 12", "[car1.ctd_carnum] -3",
+                             "EXITING FINISH ROUTINE"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_LT(text.find("CALLING"), text.find("EXITING"));
+    for (std::uint32_t code : {16u, 17u, 18u, 19u}) EXPECT_EQ(variables_.values[code], 0) << code;
+    EXPECT_EQ(table_.running, 0);
+    EXPECT_EQ(car0(1480), 6);
+}
+
+TEST_F(FinishRoutine, TheScriptAppliesInOrder) {
+    variables_.values[2] = 9;
+    context_.init_everything = [this] {
+        // Seen before the start: the script has run.
+        EXPECT_EQ(variables_.values[0], 2);
+        EXPECT_EQ(variables_.values[2], 0);  // set twice, 0 at the end
+        EXPECT_EQ(variables_.values[4], 3);
+        EXPECT_EQ(variables_.values[16], 1);
+        EXPECT_EQ(table_.running, 1);
+        EXPECT_EQ(car0(524), -1);
+        EXPECT_EQ(car0(60), 128);
+        EXPECT_EQ(car0(52), 2);
+        return ok();
+    };
+    ASSERT_TRUE(finish_run(context_));
+    EXPECT_EQ(finish_script().size(), 34u);
+}
+
+TEST_F(FinishRoutine, StagePastTheTableIsRefusedAndLogged) {
+    test::ProgramLines program;
+    context_.finish_stage = 27;
+    Status status = finish_run(context_);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().text, finish_dword_past);
+    EXPECT_EQ(program.last(), "pointers: the finish stages: dword 27, past the 27 dwords listed");
+    EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(FinishRoutine, ShiftsCarZeroUpByTheTable) {
+    const std::int32_t y = car0(220);
+    ASSERT_TRUE(finish_run(context_));
+    EXPECT_EQ(car0(220), y + 50);
+}
+
+TEST_F(FinishRoutine, EasedTimeRisesThenStaysFlat) {
+    struct Case {
+        float n, p;
+    };
+    for (const Case k : {Case{0.5f, 0.5f}, Case{1.0f, 1.0f}, Case{1.5f, 1.375f}, Case{2.0f, 1.5f}, Case{9.0f, 1.5f}})
+        EXPECT_FLOAT_EQ(eased_finish_time(k.n, 1.0f, 2.0f, 0.5f), k.p) << k.n;
+    // Continuous at the ease end, and never falling.
+    EXPECT_FLOAT_EQ(eased_finish_time(1.9999f, 1.0f, 2.0f, 0.5f), 1.5f);
+    ASSERT_TRUE(finish_run(context_));
+    EXPECT_TRUE(std::is_sorted(eased_.begin(), eased_.end()));
+    EXPECT_FLOAT_EQ(cameras_.back().a, 3.0f);  // the flat eased time 1.5 times the rate 2
+}
+
+TEST_F(FinishRoutine, ALongFinishFadesFromItsStart) {
+    context_.finish_length = 1;
+    ASSERT_TRUE(finish_run(context_));
+    // Turns at 0.1 .. 3.9: the fade is 0 before 3.0, 0 at 3.0 itself, 1 from 3.5.
+    ASSERT_EQ(fades_.size(), 39u);
+    EXPECT_EQ(fades_[28], 0.0f);
+    EXPECT_EQ(fades_[29], 0.0f);
+    EXPECT_FLOAT_EQ(fades_[31], 0.4f);
+    EXPECT_EQ(fades_.back(), 1.0f);
+    EXPECT_FLOAT_EQ(cameras_.back().e, 10.0f);
+    EXPECT_EQ(variables_.values[17], 0);  // set while fading, cleared at the end
+}
+
+TEST_F(FinishRoutine, AShortFinishNeverFades) {
+    bool fade_on = false;
+    context_.frame_step = [&] {
+        fade_on = fade_on || variables_.values[17] != 0;
+        return ok();
+    };
+    ASSERT_TRUE(finish_run(context_));
+    EXPECT_FALSE(fade_on);
+    EXPECT_TRUE(std::all_of(fades_.begin(), fades_.end(), [](float f) { return f == 0.0f; }));
+}
+
+TEST_F(FinishRoutine, FinishLengthPastTwoIsRefused) {
+    context_.finish_length = 2;
+    Status status = finish_run(context_);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().text, finish_length_past);
+    EXPECT_EQ(events_, (std::vector<std::string>{"init"}));  // no tidy on an error
+}
+
+TEST_F(FinishRoutine, AKeyOrAPressEndsTheSceneAtTheNextTurn) {
+    for (int way = 0; way < 2; ++way) {
+        events_.clear();
+        cameras_.clear();
+        int turns = 0;
+        std::uint32_t presses = 4;
+        context_.leave_keys = [&] { return way == 0 && turns == 3; };
+        context_.press_count = [&] { return way == 1 && turns == 3 ? presses + 1 : presses; };
+        context_.frame_step = [&] {
+            ++turns;
+            return ok();
+        };
+        ASSERT_TRUE(finish_run(context_));
+        EXPECT_EQ(cameras_.size(), 3u) << way;
+        EXPECT_EQ(events_.back(), "tidy");
+    }
+}
+
+TEST_F(FinishRoutine, RaceVariableSwitchesTakeAnyNonZero) {
+    set_race_variable(variables_, table_, 13, 7);
+    set_race_variable(variables_, table_, 14, 7);
+    set_race_variable(variables_, table_, 16, -5);
+    EXPECT_EQ(variables_.values[13], 1);
+    EXPECT_EQ(variables_.values[14], 7);
+    EXPECT_EQ(table_.running, 1);
+}
+
+}  // namespace
+}  // namespace zelk::drive

@@ -2,7 +2,6 @@
 
 namespace zelk::race::level_steps {
 
-Status load_game_fonts(LevelLoad&) { return ok(); }
 Status render_setup(LevelLoad&) { return ok(); }
 
 }  // namespace zelk::race::level_steps

@@ -9,7 +9,6 @@
 
 namespace zelk::race::level_steps {
 
-Status load_game_fonts(LevelLoad& load);
 Status render_setup(LevelLoad& load);
 
 }  // namespace zelk::race::level_steps

@@ -248,7 +248,7 @@ Status loadlevel_init(LevelLoad& load) {
         ZELK_TRY(level_steps::load_game_map(load));
         return report_progress(load, 90);
     }));
-    ZELK_TRY(run_load_step(load, 14, [&] { return level_steps::load_game_fonts(load); }, 92));
+    ZELK_TRY(run_load_step(load, 14, [&] { return load.load_game_fonts ? load.load_game_fonts() : ok(); }, 92));
     ZELK_TRY(own_step(load_step_name(15), [&]() -> Status {
         ZELK_TRY(level_steps::init_mark_step(load));
         return report_progress(load, 94);

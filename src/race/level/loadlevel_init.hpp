@@ -42,6 +42,9 @@ struct LevelLoad {
     // The system textures and car plates reloaded from the plate table
     // (scene::reload_system_textures with the race's handles); unset: nothing to reload.
     std::function<Status(LoadProgress&)> reload_system_textures;
+    // The game fonts loaded into their textures (the font picture of files\d\fnt\fnt22_00.pcx,
+    // gfx::build_font_picture with the race's picture owner); unset: no fonts loaded.
+    std::function<Status()> load_game_fonts;
     // The screenshot-on-request step with the race's owners (gfx::take_screenshot); unset: none.
     std::function<void()> take_screenshot;
     // The texture store the catalogue allocates in, and its mip-mapping switch.

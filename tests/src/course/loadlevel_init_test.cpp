@@ -152,6 +152,21 @@ TEST_F(LevelLoadSteps, AFailingDrawEndsTheLoad) {
     EXPECT_EQ(drawn, std::vector<std::uint32_t>{0});
 }
 
+TEST_F(LevelLoadSteps, TheGameFontsLoadAtTheirStepAndTheirFailureEndsTheLoad) {
+    write_stage();
+    int loads = 0;
+    load.load_game_fonts = [&]() -> Status {
+        ++loads;
+        EXPECT_EQ(progress.current, 90u) << "after the stage map";
+        return Error::bad_input("no place for the second palette, or no pixel layout");
+    };
+    const Status loaded = loadlevel_init(load);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(loaded.error().text, "no place for the second palette, or no pixel layout");
+    EXPECT_EQ(sent.back(), 90u);
+    EXPECT_EQ(game_log().find("LOADLEVEL_INIT : init mark"), std::string::npos);
+}
+
 TEST(CourseInfoRoom, ARoomUnderFourMegabytesIsRefusedBeforeAnyFileIsRead) {
     SharedTable small{"no course info", 0x3FFFFC};
     auto result = prepare_course_info(small);

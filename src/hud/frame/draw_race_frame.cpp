@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hud/frame/skid_laying.hpp"
+#include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scratch.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/car_places.hpp"
@@ -115,6 +116,7 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     if (views == 4) reset_overlay_place(session, context, owner.slots[3]);
 
     if (context.steps.throw_mud_texels) ZELK_TRY(context.steps.throw_mud_texels(session, context, list));
+    else ZELK_TRY(throw_mud_texels(session, context, list));
     ZELK_TRY(view_scratch(session, context, views));
     ZELK_TRY(lay_skids(session, context));
     return ok();

@@ -146,7 +146,8 @@ struct SceneSteps {
         place_view;
 };
 
-// STAND-IN until their subsystems land: the frame's steps that other subsystems own.
+// STAND-IN until their subsystems land: the frame's steps that other subsystems own. An empty
+// texture step runs the frame's own (race::throw_mud_texels); a set one stands in for it.
 struct FrameSteps {
     std::function<Status(Session&, FrameContext&)> shown_cars;       // drive::shown_cars
     std::function<Status(Session&, FrameContext&)> car_sounds_all;   // the car sounds of the frame

@@ -3,6 +3,7 @@
 // texture kinds' first slots and the course map picture of a three-player screen's free quarter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,9 @@ struct HudParts {
     // The first texture-pool slot of each texture kind; empty: the recorder's texture is left.
     std::vector<std::int32_t> kind_first_slots;
     MapPicture map_picture;
+    // The countdown pieces the panel changed this frame (first and second view): their icon
+    // textures are reloaded in the next frame.
+    std::array<std::uint8_t, 2> countdown_changed{};
     // STAND-IN until the car's HUD set-up lands: the dial gauge's curve (offsets, knee, divisors,
     // maxima, mode, minimum and factors) that turns the revs into the needle's angle.
     GaugeFields gauge_curve;

@@ -1,0 +1,283 @@
+#include "hud/panel/panel_figures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "hud/pieces/hud_words.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::race {
+namespace {
+
+namespace w = hud::words;
+namespace at = frame_view::snapshot_at;
+namespace sb = stage_bar;
+
+constexpr std::size_t rev_counter = 464;                  // word 116 of a car's car-parts record
+constexpr std::size_t draw_offset_x = 2092, draw_offset_y = 2096;  // car block: the map draw offsets
+constexpr std::size_t s1_at = 4152, s2_at = 4056, s3_at = 4060;
+constexpr std::int32_t no_place = -1;
+
+// The nearest integer, ties to even; not a number or out of range gives 0x80000000.
+std::int32_t nearest_word(float value) {
+    const double r = std::nearbyint(static_cast<double>(value));
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}
+
+Error bad(std::string_view text) {
+    return Error::bad_input(std::string(text));
+}
+
+std::int32_t word(const frame_view::CarSnapshot& s, std::size_t field, std::size_t k = 0) {
+    return s.i32(field + 4 * k);
+}
+
+// The figures a view shows of its car, in the order of a view's 60-byte record.
+struct ViewFigures {
+    std::int32_t place = no_place;
+    std::int32_t left_box = no_place, right_box = no_place;  // split gaps 4 and 3
+    std::int32_t revs = 0, readout = 0, gear = 0, main_time = 0, left_time = 0, right_time = 0;
+    float arrow_x = 0, arrow_y = 0, heading = 0;
+    std::int32_t gap_6 = 0;
+};
+
+struct Scales {
+    float s1, s2, s3;
+};
+
+Result<ViewFigures> figures_of(Session& session, std::uint32_t car, const Scales& scales) {
+    const frame_view::CarSnapshot s = ZELK_TRY(frame_view::car_snapshot(session, car));
+    ViewFigures f;
+    {
+        auto parts = session::read(session.car_parts);
+        f.revs = nearest_word(parts->f32(car * blocks::car_parts_size + rev_counter));
+    }
+    f.readout = word(s, at::engine_sound_speed_int);
+    f.gear = word(s, at::gear);
+    f.main_time = static_cast<std::int32_t>(static_cast<std::uint32_t>(word(s, at::stage_time)) * 10u);
+    f.place = word(s, at::split_gaps, 0);
+    f.right_time = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(word(s, at::split_gaps, 1)));
+    f.left_time = word(s, at::split_gaps, 2);
+    f.right_box = word(s, at::split_gaps, 3);
+    f.left_box = word(s, at::split_gaps, 4);
+    f.gap_6 = word(s, at::split_gaps, 6);
+    std::int32_t dx = 0, dy = 0;
+    {
+        auto cars = blocks_store::car_blocks_ref(session);
+        dx = cars->i32(car * blocks::car_size + draw_offset_x);
+        dy = cars->i32(car * blocks::car_size + draw_offset_y);
+    }
+    f.arrow_x = static_cast<float>(static_cast<double>(dx) * scales.s1 * scales.s3);
+    f.arrow_y = static_cast<float>(static_cast<double>(dy) * scales.s1 * scales.s3);
+    f.heading = map_heading(static_cast<std::uint32_t>(word(s, at::car_heading)), scales.s1, scales.s2);
+    return f;
+}
+
+void put_pair(HudStateRecord& state, std::size_t at, std::int32_t value) {
+    state.set_i32(at, value != no_place ? 1 : 0);
+    state.set_i32(at + 4, value);
+}
+
+// A view's 60-byte record: the place pair, then the figures from the left time box on.
+void put_record(HudStateRecord& state, std::size_t base, const ViewFigures& f) {
+    put_pair(state, base, f.place);
+    put_pair(state, base + 8, f.left_box);
+    put_pair(state, base + 16, f.right_box);
+    const std::int32_t words[] = {f.revs, f.readout, f.gear, f.main_time, f.left_time, f.right_time};
+    for (std::size_t k = 0; k < 6; ++k) state.set_i32(base + 24 + 4 * k, words[k]);
+    state.set_f32(base + 48, f.arrow_x);
+    state.set_f32(base + 52, f.arrow_y);
+    state.set_f32(base + 56, f.heading);
+}
+
+// The second view's short form: revs, readout, gear, the times and the place, the arrow.
+void put_second(HudStateRecord& state, const ViewFigures& f) {
+    const auto& p = w::player1;
+    put_pair(state, p.place_shown, f.place);
+    state.set_i32(p.revs, f.revs);
+    state.set_i32(p.readout, f.readout);
+    state.set_i32(p.gear, f.gear);
+    state.set_i32(p.main_time, f.main_time);
+    state.set_i32(p.left_time, f.left_time);
+    state.set_i32(p.right_time, f.right_time);
+    state.set_f32(p.map_offset, f.arrow_x);
+    state.set_f32(p.map_offset + 4, f.arrow_y);
+    state.set_f32(p.heading, f.heading);
+}
+
+std::size_t sign_record_of(std::uint32_t view) {
+    const std::size_t places[4] = {w::sign_records, w::sign_records + w::sign_record_size, w::view2_signs,
+                                   w::view3_signs};
+    return places[view];
+}
+
+void put_signs(HudStateRecord& state, std::uint32_t view, const frame_view::CarSnapshot& s) {
+    const std::size_t base = sign_record_of(view);
+    for (std::size_t k = 0; k < 4; ++k) state.set_i32(base + 4 * k, 0);
+    state.set_i32(base + 16, word(s, at::car_event_position) + 400);
+    const std::int32_t count = std::clamp(word(s, at::car_event_count), 0, 4);
+    for (std::int32_t k = 0; k < count; ++k)
+        state.set_i32(base + 4 * static_cast<std::size_t>(k), word(s, at::car_event_codes, static_cast<std::size_t>(k)) + 1);
+}
+
+void put_countdown(HudStateRecord& state, std::uint32_t view, const CountdownIcon& icon, std::uint8_t& changed) {
+    const std::size_t base = w::icon_records + w::icon_record_size * view;
+    state.set_i32(base + w::icon_size, 0);
+    state.set_i32(base + w::icon_y_offset, 0);
+    changed = 0;
+    if (!icon.written) return;
+    state.set_i32(base + w::icon_enabled, icon.enabled);
+    state.set_i32(base + 4, icon.digit);
+    state.set_i32(base + w::icon_size, icon.size);
+    state.set_i32(base + w::icon_alpha, icon.alpha);
+    state.set_i32(base + w::icon_y_offset, icon.y_offset);
+    changed = icon.piece_changed ? 1 : 0;
+}
+
+// The place a player's car holds, or none for a further car that is no player's.
+std::int32_t shown_place(std::int32_t place, std::uint32_t car, std::uint32_t players) {
+    if (car > 1 && (car >= players || players < 3)) return no_place;
+    return place;
+}
+
+}  // namespace
+
+CountdownIcon countdown_icon(std::int32_t run_ticks, bool false_start) {
+    CountdownIcon icon;
+    if (false_start) return icon;
+    const std::int32_t c = run_ticks - 300;
+    if (c < 0) return icon;
+    icon.written = true;
+    const std::int32_t d = std::min(c, 1500);
+    icon.digit = d / 100;
+    const std::int32_t e = d - 100 * icon.digit;
+    std::uint32_t alpha = static_cast<std::uint16_t>(256 - 2 * e);
+    icon.enabled = c <= 599 ? 1 : 0;
+    if (c < 600 && e == 0) {
+        alpha = 256;
+        icon.enabled = 1;
+        icon.piece_changed = true;
+    }
+    icon.alpha = static_cast<std::int32_t>(alpha);
+    const std::uint32_t size = c < 500 ? alpha : (alpha * 5592448u) >> 21;
+    icon.size = static_cast<std::int32_t>(size);
+    icon.y_offset = c < 500 ? 0 : (icon.alpha - icon.size) >> 1;
+    return icon;
+}
+
+Result<std::array<std::int32_t, 64>> stage_colour_codes(std::uint32_t parts, std::uint32_t splits_passed,
+                                                        const std::array<std::int32_t, 16>& split_times) {
+    std::array<std::int32_t, 64> codes{};
+    for (std::uint32_t i = 0; i < std::min(parts, 64u); ++i) codes[i] = 12;
+    if (splits_passed > 16) return bad(splits_past_times);
+    std::int32_t previous = 99;
+    for (std::uint32_t i = 0; i < splits_passed; ++i) {
+        codes[i] = split_times[i] > previous ? 4 : 8;
+        previous = split_times[i];
+    }
+    return codes;
+}
+
+float map_heading(std::uint32_t car_heading, float s1, float s2) {
+    const std::uint64_t g = (0u - car_heading) >> 14;
+    const unsigned __int128 product = static_cast<unsigned __int128>(g) * 0xC90FDAA22168C235ull;
+    const double g_pi = std::ldexp(static_cast<double>(product), -62);
+    return static_cast<float>(g_pi * s1 / s2);
+}
+
+Status draw_panel(Session& session, FrameContext& context) {
+    std::uint32_t handles[2]{}, views = 1, players = 1, base = 0;
+    {
+        auto view = session.race.view.read();
+        handles[0] = view->u32(view_cell::view1_car);
+        handles[1] = view->u32(view_cell::view2_car);
+        views = view->u32(view_cell::views);
+        players = view->u32(view_cell::players);
+        base = view->u32(view_cell::car_base);
+    }
+    const Scales scales{session.physics_constants.at(s1_at), session.physics_constants.at(s2_at),
+                        session.physics_constants.at(s3_at)};
+    const std::uint32_t parts = session.stage_bar.read()->u32(sb::part_count);
+    if (parts > 64) return bad(colour_count_past);
+    if (handles[0] == 0 || handles[1] == 0) return bad(view_car_missing);
+    const std::uint32_t cars[4] = {blocks_store::checked_handle_car(handles[0]),
+                                   blocks_store::checked_handle_car(handles[1]), base + 2, base + 3};
+    frame_view::CarSnapshot snapshots[2];
+    for (std::size_t v = 0; v < 2; ++v) {
+        snapshots[v] = ZELK_TRY(frame_view::car_snapshot(session, cars[v]));
+        if (snapshots[v].u32(at::splits_passed) > 64) return bad(colour_count_past);
+    }
+
+    // The view records of a race of three or more views or players.
+    const std::uint32_t counted = views >= 3 ? views : players;
+    if (views >= 3 || players >= 3) {
+        for (std::uint32_t v = 0; v < std::min(counted, 4u); ++v) {
+            ViewFigures f = ZELK_TRY(figures_of(session, cars[v], scales));
+            const frame_view::CarSnapshot s = ZELK_TRY(frame_view::car_snapshot(session, cars[v]));
+            f.place = shown_place(word(s, at::two_car_place), cars[v], players);
+            auto state = session.frame.hud_state.write();
+            put_record(*state, w::view_values + w::view_values_size * v, f);
+            state->set_u32(w::view_cars + 4 * v, cars[v]);
+        }
+    }
+
+    const ViewFigures first = ZELK_TRY(figures_of(session, cars[0], scales));
+    const ViewFigures second = ZELK_TRY(figures_of(session, cars[1], scales));
+    {
+        auto state = session.frame.hud_state.write();
+        put_record(*state, 0, first);
+        state->set_i32(w::at(15072), first.gap_6);
+        put_second(*state, second);
+        for (std::uint32_t v = 0; v < 4; ++v) state->set_u32(w::map_bits(v), 0);
+        state->set_u32(w::marker_views, counted < 3 ? 0 : std::min(counted, 4u));
+        state->set_u32(w::unmarked_car, cars[0]);
+        for (std::uint32_t v = 0; v < 2; ++v) state->set_u32(w::view_cars + 4 * v, cars[v]);
+
+        // Driver places: none shown with one player, else each player's own place.
+        state->set_i32(w::player0.place_shown, 0);
+        state->set_i32(w::player1.place_shown, 0);
+    }
+    if (players > 1) {
+        for (std::uint32_t v = 0; v < 2; ++v) {
+            const std::uint32_t place_car = [&]() -> std::uint32_t {
+                auto store = blocks_store::blocks_store_ref(session);
+                return store->u32(blocks_store::word_at(blocks_store::car_places_word + v));
+            }();
+            if (place_car == blocks_store::no_car) return bad(player_block_missing);
+            const std::uint32_t car = blocks_store::checked_handle_car(place_car);
+            const frame_view::CarSnapshot s = ZELK_TRY(frame_view::car_snapshot(session, car));
+            auto state = session.frame.hud_state.write();
+            if (v == 0) {
+                state->set_i32(w::left_box_shown, 0);
+                state->set_i32(w::right_box_shown, 0);
+            }
+            put_pair(*state, v == 0 ? w::player0.place_shown : w::player1.place_shown,
+                     shown_place(word(s, at::two_car_place), car, players));
+        }
+    }
+
+    for (std::uint32_t v = 0; v < 2; ++v) {
+        const frame_view::CarSnapshot& s = snapshots[v];
+        const CountdownIcon icon = countdown_icon(word(s, at::run_ticks), word(s, at::false_start_count) != 0);
+        std::array<std::int32_t, 16> times{};
+        for (std::size_t k = 0; k < 16; ++k) times[k] = word(s, at::split_times, k);
+        const auto codes = ZELK_TRY(stage_colour_codes(parts, s.u32(at::splits_passed), times));
+        {
+            auto state = session.frame.hud_state.write();
+            put_signs(*state, v, s);
+            put_countdown(*state, v, icon, context.owner.hud.countdown_changed[v]);
+        }
+        auto bar = session.stage_bar.write();
+        const std::size_t written = std::min<std::size_t>(std::max(parts, s.u32(at::splits_passed)), codes.size());
+        for (std::size_t i = 0; i < written; ++i)
+            bar->set_i32((v == 0 ? sb::states_a : sb::states_b) + 4 * i, codes[i]);
+    }
+    return ok();
+}
+
+}  // namespace zelk::race

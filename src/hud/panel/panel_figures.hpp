@@ -1,0 +1,43 @@
+// The panel: the figures the HUD shows for each view's car (revs, gear and readout, the main time
+// and the two time boxes, the place, the map arrow and heading, the signs, the start countdown
+// and the stage bar's colour codes), worked out once a drawn frame from the car snapshots and
+// written into the HUD values that the overlay pass draws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "hud/frame/frame_owner.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/frame_cells.hpp"
+
+namespace zelk::race {
+
+inline constexpr std::string_view view_car_missing = "a car block at no car's place";
+inline constexpr std::string_view colour_count_past = "a count past the colour buffer's 0x40 dwords";
+inline constexpr std::string_view splits_past_times = "more splits than a block's times";
+inline constexpr std::string_view player_block_missing = "a view without its car block";
+
+// The start countdown's icon of a car: nothing is written while a false start is counted or
+// before the count-down begins (run_ticks below 300).
+struct CountdownIcon {
+    bool written = false;
+    std::int32_t enabled = 0, digit = 0, size = 0, alpha = 0, y_offset = 0;
+    bool piece_changed = false;  // a whole second: the digit's texture is reloaded next frame
+};
+CountdownIcon countdown_icon(std::int32_t run_ticks, bool false_start);
+
+// The stage bar's colour codes of a car: every part not yet passed 12, each passed split 4 when
+// its time is above the one before (the first against 99), else 8.
+Result<std::array<std::int32_t, 64>> stage_colour_codes(std::uint32_t parts, std::uint32_t splits_passed,
+                                                        const std::array<std::int32_t, 16>& split_times);
+
+// The map arrow's heading: (0 - car_heading) >> 14 steps of pi (the product exact, rounded once)
+// times S1 over S2.
+float map_heading(std::uint32_t car_heading, float s1, float s2);
+
+// The panel step over the frame's car snapshots.
+Status draw_panel(Session& session, FrameContext& context);
+
+}  // namespace zelk::race

@@ -1,0 +1,22 @@
+// The race frame's texture step: it brings up to date the textures the game paints during a race
+// and draws the per-car panel. Of its work this holds the view cars' check and the panel; the
+// maps, the overview, the piece reloads, the mirror's picture and the mud come with the texture
+// store's painting.
+#pragma once
+
+#include <cstdint>
+
+#include "hud/frame/frame_owner.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::race {
+
+inline constexpr std::string_view view_without_block = "a view without its car block";
+
+// One step of the mud's random generator: bit 0 becomes bit 0 ^ bit 1 ^ bit 2 ^ bit 22, then the
+// word turns right by one. The new state is stored and returned.
+std::uint32_t mud_random_step(std::uint32_t& state);
+
+Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendList& list);
+
+}  // namespace zelk::race

@@ -1,0 +1,119 @@
+// The panel's figures: the start countdown's icon, the stage bar's colour codes, the map heading's
+// exact product with pi, and the panel step over a synthetic race frame's snapshots.
+#include "hud/panel/panel_figures.hpp"
+
+#include "hud/textures/frame_textures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hud/pieces/hud_words.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/test/race_frame.hpp"
+
+namespace zelk::race {
+namespace {
+
+namespace w = hud::words;
+
+TEST(PanelCountdown, TheIconFollowsTheRunTicks) {
+    const struct {
+        std::int32_t ticks;
+        bool false_start;
+        CountdownIcon icon;
+    } cases[] = {
+        {299, false, {}},
+        {300, false, {true, 1, 0, 256, 256, 0, true}},
+        {350, false, {true, 1, 0, 156, 156, 0, false}},
+        {400, false, {true, 1, 1, 256, 256, 0, true}},
+        {850, false, {true, 1, 5, 416, 156, -130, false}},  // from 500 on the icon grows past its alpha
+        {900, false, {true, 0, 6, 682, 256, -213, false}},
+        {2000, false, {true, 0, 15, 682, 256, -213, false}},
+        {300, true, {}},
+    };
+    for (const auto& c : cases) {
+        const CountdownIcon got = countdown_icon(c.ticks, c.false_start);
+        EXPECT_EQ(got.written, c.icon.written) << c.ticks;
+        EXPECT_EQ(got.enabled, c.icon.enabled) << c.ticks;
+        EXPECT_EQ(got.digit, c.icon.digit) << c.ticks;
+        EXPECT_EQ(got.alpha, c.icon.alpha) << c.ticks;
+        EXPECT_EQ(got.piece_changed, c.icon.piece_changed) << c.ticks;
+        if (c.ticks >= 800) {
+            EXPECT_EQ(got.size, c.icon.size) << c.ticks;
+            EXPECT_EQ(got.y_offset, c.icon.y_offset) << c.ticks;
+        }
+    }
+}
+
+TEST(PanelColours, PassedSplitsAreRedWhenSlowerThanTheOneBefore) {
+    std::array<std::int32_t, 16> times{};
+    times[0] = 10, times[1] = 20, times[2] = 15;
+    const auto codes = stage_colour_codes(5, 3, times);
+    ASSERT_TRUE(codes.ok());
+    EXPECT_EQ((std::array<std::int32_t, 6>{(*codes)[0], (*codes)[1], (*codes)[2], (*codes)[3], (*codes)[4], (*codes)[5]}),
+              (std::array<std::int32_t, 6>{8, 4, 8, 12, 12, 0}));
+    EXPECT_EQ(stage_colour_codes(5, 17, times).error().text, splits_past_times);
+}
+
+TEST(PanelHeading, TheHeadingTakesPiExactly) {
+    EXPECT_EQ(map_heading(0, 0.5f, 65536.0f), 0.0f);
+    // A quarter turn back: g = 2^16, g x pi x 0.5 / 65536 = pi / 2.
+    EXPECT_EQ(map_heading(0u - (1u << 30), 0.5f, 65536.0f), static_cast<float>(std::numbers::pi / 2));
+    const std::uint32_t g = (1u << 18) - 1;
+    const double want = std::ldexp(static_cast<double>(static_cast<unsigned __int128>(g) * 0xC90FDAA22168C235ull), -62);
+    EXPECT_EQ(map_heading(0u - (g << 14), 1.0f, 1.0f), static_cast<float>(want));
+}
+
+TEST(PanelStep, TheFiguresOfTheViewCarsGoIntoTheHudValues) {
+    test::RaceFrame frame{1, 2};
+    frame.set_car<std::int32_t>(0, 36, 350);         // run_ticks
+    frame.set_car<std::int32_t>(0, 364, 4);          // gear
+    frame.set_car<std::int32_t>(0, 112, 12345);      // stage time
+    frame.set_car<std::int32_t>(0, 1908 + 8, -777);  // split gap 2: the left box time
+    frame.set_car<std::int32_t>(0, 3292, 2);         // two signs
+    frame.set_car<std::int32_t>(0, 3260, 2);
+    frame.set_car<std::int32_t>(0, 3264, 11);
+    frame.set_car<std::int32_t>(0, 3300, -300);
+    frame.set_car<std::int32_t>(0, 120, 1);          // one split passed
+    frame.set_car<std::int32_t>(0, 228, 150);
+    frame.session->stage_bar.write()->set_u32(stage_bar::part_count, 3);
+    frame_view::take_car_snapshots(*frame.session);
+    const Status status = draw_panel(*frame.session, frame.context);
+    frame_view::end_car_snapshots(*frame.session, false);
+    ASSERT_TRUE(status.ok()) << status.error().text;
+
+    const auto s = *frame.session->frame.hud_state.read();
+    EXPECT_EQ(s.i32(w::player0.gear), 4);
+    EXPECT_EQ(s.i32(w::player0.main_time), 123450);
+    EXPECT_EQ(s.i32(w::player0.left_time), -777);
+    EXPECT_EQ(s.i32(w::player0.place_shown), 0) << "one player: no place shown";
+    EXPECT_EQ(s.i32(w::icon_records + w::icon_alpha), 156);
+    EXPECT_EQ(s.i32(w::sign_records), 3);
+    EXPECT_EQ(s.i32(w::sign_records + 4), 12);
+    EXPECT_EQ(s.i32(w::sign_records + 8), 0);
+    EXPECT_EQ(s.i32(w::sign_records + 16), 100);
+    const auto bar = *frame.session->stage_bar.read();
+    EXPECT_EQ(bar.i32(stage_bar::states_a), 4);
+    EXPECT_EQ(bar.i32(stage_bar::states_a + 8), 12);
+
+    frame.session->race.view.write()->set_u32(view_cell::view1_car, 0);
+    frame_view::take_car_snapshots(*frame.session);
+    EXPECT_EQ(draw_panel(*frame.session, frame.context).error().text, view_car_missing);
+    frame_view::end_car_snapshots(*frame.session, false);
+    EXPECT_EQ(draw_panel(*frame.session, frame.context).error().text, view_car_missing);
+}
+
+TEST(MudRandom, TheGeneratorStepsAsItsBitsSay) {
+    const struct {
+        std::uint32_t from, to;
+    } cases[] = {{0x00400000, 0x80200000}, {0x00000001, 0x80000000}, {0x80000000, 0x40000000}, {0, 0}};
+    for (const auto& c : cases) {
+        std::uint32_t state = c.from;
+        EXPECT_EQ(mud_random_step(state), c.to) << std::hex << c.from;
+        EXPECT_EQ(state, c.to);
+    }
+}
+
+}  // namespace
+}  // namespace zelk::race

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game_data/cheats_store.hpp"
+#include "game_data/option_switches.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/memory/session_fields.hpp"
@@ -111,6 +112,39 @@ TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
 
     set_current(7);
     EXPECT_EQ(cheats_store::time_code(owners(), 3).error(), Error::bad_input("a current player past 3 or missing"));
+}
+
+TEST(OptionSwitches, EachSwitchChangesByItsRule) {
+    using player_settings::OptionSwitch;
+    using player_settings::SwitchPair;
+    struct Case {
+        OptionSwitch which;
+        SwitchPair before, after;
+    };
+    const Case cases[] = {
+        {OptionSwitch::RaceMusicOn, {0, 7}, {1, 7}},    {OptionSwitch::StageRecordsAlt, {3, 0}, {0, 0}},
+        {OptionSwitch::Mipmapping, {1, 0}, {0, 1}},     {OptionSwitch::ScreenModeCard, {0, 0}, {1, 1}},
+        {OptionSwitch::LensFlare, {1, 1}, {0, 0}},      {OptionSwitch::Headlights, {0, 0}, {1, 1}},
+        {OptionSwitch::Dolby, {0, 5}, {1, 5}},          {OptionSwitch::SoundInBackground, {1, 0}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(player_settings::change_switch(player_settings::switch_rule(c.which), c.before), c.after)
+            << static_cast<int>(c.which);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::ScreenModeCard), player_settings::SwitchRule::FlipBothRebuild);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::Channels), player_settings::SwitchRule::FlipAndApply);
+}
+
+TEST(OptionSwitches, TheStageCountersWrapAtTheirEnds) {
+    struct Case {
+        std::uint32_t which, value;
+        bool up;
+        std::uint32_t stepped;
+    };
+    const Case cases[] = {{0, 5, true, 0}, {0, 0, false, 5}, {0, 2, true, 3}, {1, 6, true, 1},
+                          {1, 1, false, 6}, {1, 4, false, 3}, {1, 0, true, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(player_settings::step_stage_counter(c.which, c.value, c.up), c.stepped)
+            << c.which << " " << c.value << " " << c.up;
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
+    // Of the race's generator words only the shared generator has its home in the session yet.
+    ops.seed_generators = [&owners](const std::array<std::uint32_t, 4>& words) {
+        owners.session->race.generator_b = words[0];
+    };
     // The in-game music: the tune command, then the audio thread waited for.
     ops.start_music = [&owners](const RaceTune& t) -> Status {
         ZELK_TRY(sound::sound_request(owners, audio::tune(t.tune, t.next, t.volume, t.mode)));

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "race/launch/headings.hpp"
 #include "owners/access.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "race/launch/race_seed.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk::race {
@@ -49,6 +53,24 @@ Status race_init(LaunchContext& context, Headings& headings) {
     return ok();
 }
 
+// The level load with the loading bar running, after the pending race seed was taken; the time
+// it took and the bar's frames go to the program's log.
+Status load_level(const LaunchOps& ops) {
+    LoadBar& bar = load_bar();
+    bar.loading.store(1);
+    const std::optional<std::uint32_t> seed = take_race_seed();
+    if (seed && ops.seed_generators) ops.seed_generators(seeded_generators(*seed));
+    const auto start = std::chrono::steady_clock::now();
+    ZELK_TRY(run_op(ops.load_level));
+    bar.loading.store(0);
+    const std::uint64_t frames = bar.frames.exchange(0), micros = bar.micros.exchange(0);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    logfile::write_program_line("race::load_stage: loaded in " + std::to_string(std::max<std::int64_t>(took.count(), 0)) +
+                                " ms, " + std::to_string(frames) + " bar frames in " + std::to_string(micros / 1000) +
+                                " ms");
+    return ok();
+}
+
 }  // namespace
 
 Status init_everything(LaunchContext& context) {
@@ -61,7 +83,7 @@ Status init_everything(LaunchContext& context) {
     ZELK_TRY(run_op(ops.show_loading_picture));
     ZELK_TRY(run_op(ops.start_sounds));
     headings.heading("MORVAINITEVERYTHING : loadlevel_init");
-    ZELK_TRY(run_op(ops.load_level));
+    ZELK_TRY(load_level(ops));
     headings.heading("MORVAINITEVERYTHING : doingamemusic");
     {
         const std::uint32_t choice = context.owners.session->race.state.read()->u32(state_cell::tune_choice);

@@ -73,6 +73,8 @@ struct LaunchOps {
     std::function<Status(std::uint32_t car)> start_car;
     Op settling_round;  // one round of the cars' and effects' steps
     std::function<std::uint32_t()> best_line_count;
+    // The race's generator words given a pending race seed (three words, then the fourth).
+    std::function<void(const std::array<std::uint32_t, 4>&)> seed_generators;
     // The in-game music: the tune command sent, then the audio thread waited for.
     std::function<Status(const RaceTune&)> start_music;
     // The tidy's neighbours: the controls' end, then each LOADLEVEL_TIDY step's action.

@@ -4,6 +4,7 @@
 
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
+#include "race/launch/race_seed.hpp"
 
 namespace zelk {
 namespace {
@@ -151,6 +152,29 @@ TEST_F(Launch, TheInGameMusicFollowsTheSpecialTuneAndTheRaceMusicSwitch) {
         ASSERT_TRUE(sent.has_value());
         EXPECT_EQ(*sent, c.tune) << int(c.special) << " " << c.choice << " " << c.music_on;
     }
+}
+
+TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
+    owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
+    std::vector<std::array<std::uint32_t, 4>> seeded;
+    context.ops.seed_generators = [&](const std::array<std::uint32_t, 4>& words) { seeded.push_back(words); };
+    context.ops.load_level = [] {
+        race::load_bar().frames.store(12);
+        race::load_bar().micros.store(34567);
+        return ok();
+    };
+    race::leave_race_seed(0);  // a seed of 0 is a seed
+    ASSERT_TRUE(race::init_everything(context).ok());
+    ASSERT_EQ(seeded.size(), 1u);
+    EXPECT_EQ(seeded[0], (std::array<std::uint32_t, 4>{0, 0, 0, 0x9E3779B9u}));
+    EXPECT_TRUE(logged(" ms, 12 bar frames in 34 ms"));
+    EXPECT_EQ(race::load_bar().frames.load(), 0u);
+    EXPECT_EQ(race::load_bar().loading.load(), 0u);
+
+    // Taken once: the next race start finds none waiting and writes nothing.
+    ASSERT_TRUE(race::init_everything(context).ok());
+    EXPECT_EQ(seeded.size(), 1u);
+    EXPECT_EQ(race::seeded_generators(0x12345678u)[3], 0x56781234u ^ 0x9E3779B9u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "zelk/core/race/plain_slot.hpp"
 
+#include <cstring>
 #include <string>
 
 #include "zelk/base/error.hpp"
@@ -111,18 +112,153 @@ void refresh_copy(PlainSlot& copy, PlainSlot& live) {
     }
 }
 
+namespace {
+
+// The units a cell's payload is merged in, each compared by its bits and written whole.
+enum class Unit : std::uint8_t {
+    Word,
+    Byte,
+    Optional,      // a tag word (present when not 0), then a value word
+    OptionalBit0,  // as Optional, present when bit 0 of the tag is set
+    ThreeWay,      // a tag word 0, 1 or 2, then a value word only tag 2 carries
+    Item16,
+    Item80,
+};
+constexpr std::size_t unit_size(Unit unit) {
+    switch (unit) {
+        case Unit::Word: return 4;
+        case Unit::Byte: return 1;
+        case Unit::Optional:
+        case Unit::OptionalBit0:
+        case Unit::ThreeWay: return 8;
+        case Unit::Item16: return 16;
+        case Unit::Item80: return 80;
+    }
+    return 0;
+}
+
+struct UnitRun {
+    Unit unit;
+    std::size_t count;
+};
+using CellUnits = std::array<UnitRun, 4>;  // runs in payload order; a count of 0 ends them
+
+// The car's byte fields lie in its last 28 bytes.
+constexpr std::size_t car_bytes_from = 3368;
+
+// Each cell's units, in the cells' declared order.
+constexpr std::array<CellUnits, plain_cell_count> cell_units = {{
+    {{{Unit::Byte, 4096}, {Unit::Word, 4}}},                              // fog
+    {{{Unit::Optional, 1}, {Unit::Word, 4145}, {Unit::Byte, 2}}},         // drawing
+    {{{Unit::OptionalBit0, 1}, {Unit::Word, 33}, {Unit::Byte, 1}}},       // render state
+    {{{Unit::Word, 56}, {Unit::Byte, 3}}},                                // state words
+    {{{Unit::Word, 123}}},                                                // frame counts
+    {{{Unit::Word, 273}}},                                                // matrix words
+    {{{Unit::Word, 20}, {Unit::Byte, 12}}},                               // polygon state
+    {{{Unit::Word, 17}}},                                                 // shadow words
+    {{{Unit::Word, 32}}},                                                 // point records
+    {{{Unit::Word, 6}, {Unit::Byte, 1}}},                                 // view extras
+    {{{Unit::Word, 26}}},                                                 // view cell
+    {{{Unit::Word, 1028}}},                                               // course-view table
+    {{{Unit::Byte, 1024}, {Unit::Word, 2}}},                              // byte table
+    {{{Unit::Word, 18}}},                                                 // clip words
+    {{{Unit::Item80, 1}, {Unit::Item16, 16}, {Unit::Word, 1539}}},        // lamps
+    {{{Unit::Word, 12}}},                                                 // car-draw words
+    {{{Unit::Word, 37}}},                                                 // view matrices
+    {{{Unit::Word, 28}}},                                                 // camera (merged in its record's order)
+    {{{Unit::Word, 28}}},                                                 // second camera
+    {{{Unit::Optional, 1}, {Unit::ThreeWay, 1}, {Unit::Word, (car_bytes_from - 16) / 4},
+      {Unit::Byte, blocks::car_size - car_bytes_from}}},                  // car
+}};
+
+constexpr bool units_cover_cells() {
+    for (std::size_t n = 0; n < plain_cell_count; ++n) {
+        std::size_t total = 0;
+        for (const UnitRun& run : cell_units[n]) total += unit_size(run.unit) * run.count;
+        if (total != plain_cells[n].payload) return false;
+    }
+    return true;
+}
+static_assert(units_cover_cells());
+
+std::uint32_t word_of(const std::uint8_t* at) {
+    return ImageCRef<4>(at).u32(0);
+}
+
+bool same_unit(Unit unit, const std::uint8_t* worker, const std::uint8_t* base) {
+    switch (unit) {
+        case Unit::Optional:
+        case Unit::OptionalBit0: {
+            auto present = [unit](std::uint32_t tag) { return unit == Unit::Optional ? tag != 0 : (tag & 1) != 0; };
+            const bool w = present(word_of(worker)), b = present(word_of(base));
+            return w == b && (!w || word_of(worker + 4) == word_of(base + 4));
+        }
+        case Unit::ThreeWay: {
+            const std::uint32_t tag = word_of(worker);
+            return tag == word_of(base) && (tag != 2 || word_of(worker + 4) == word_of(base + 4));
+        }
+        default: return std::memcmp(worker, base, unit_size(unit)) == 0;
+    }
+}
+
+// Writes every unit of the payload where the worker differs from the base.
+void merge_payload(std::size_t cell, std::uint8_t* live, const std::uint8_t* worker, const std::uint8_t* base) {
+    std::size_t at = 0;
+    for (const UnitRun& run : cell_units[cell]) {
+        const std::size_t size = unit_size(run.unit);
+        for (std::size_t k = 0; k < run.count; ++k, at += size)
+            if (!same_unit(run.unit, worker + at, base + at)) std::memcpy(live + at, worker + at, size);
+    }
+}
+
+// The camera record's words in their declared order.
+constexpr std::array<std::size_t, 28> camera_word_order = [] {
+    std::array<std::size_t, 28> order{};
+    std::size_t k = 0;
+    for (std::size_t w = 6; w <= 21; ++w) order[k++] = w;
+    for (std::size_t w = 0; w <= 5; ++w) order[k++] = w;
+    for (std::size_t w = 22; w <= 27; ++w) order[k++] = w;
+    return order;
+}();
+
+void check_readable(const PlainSlot& slot, PlainCell cell) {
+    if (slot.flag_value(cell) < 0) panic(std::string(session::already_mutably_borrowed));
+}
+void check_free(const PlainSlot& slot, PlainCell cell) {
+    if (slot.flag_value(cell) != 0) panic(std::string(session::already_borrowed));
+}
+
+}  // namespace
+
+void merge_camera_record(ImageRef<camera_record_size> live, ImageCRef<camera_record_size> worker,
+                         ImageCRef<camera_record_size> base, const CameraWordVisit& visit) {
+    for (std::size_t w : camera_word_order) {
+        if (visit) visit(w);
+        if (worker.u32(w * 4) != base.u32(w * 4)) live.set_u32(w * 4, worker.u32(w * 4));
+    }
+}
+
 void merge_plain_slot(PlainSlot& live, const PlainSlot& copy, const PlainSlot& base) {
     const std::uint32_t drawn = live.bytes_.u32(plain_slot::cars_drawn) + copy.bytes_.u32(plain_slot::cars_drawn) -
                                 base.bytes_.u32(plain_slot::cars_drawn);
     for (std::size_t n = 0; n < plain_cell_count; ++n) {
         const auto cell = static_cast<PlainCell>(n);
-        if (live.flag_value(cell) != 0) panic(std::string(session::already_borrowed));
-        const std::size_t at = plain_cells[n].flag_at + 8, size = plain_cells[n].payload;
-        std::size_t k = 0;
-        for (; k + 4 <= size; k += 4)
-            if (copy.bytes_.u32(at + k) != base.bytes_.u32(at + k)) live.bytes_.set_u32(at + k, copy.bytes_.u32(at + k));
-        for (; k < size; ++k)
-            if (copy.bytes_.u8(at + k) != base.bytes_.u8(at + k)) live.bytes_.set_u8(at + k, copy.bytes_.u8(at + k));
+        const std::size_t at = plain_cells[n].flag_at + 8;
+        // The car cell takes the live borrow first and merges in place; the other cells copy the
+        // worker's and the base's payloads aside before the live cell is taken.
+        if (cell == PlainCell::Car) check_free(live, cell);
+        check_readable(copy, cell);
+        check_readable(base, cell);
+        if (cell != PlainCell::Car) check_free(live, cell);
+        std::uint8_t* target = live.bytes_.data() + at;
+        const std::uint8_t* worker = copy.bytes_.data() + at;
+        const std::uint8_t* kept = base.bytes_.data() + at;
+        if (cell == PlainCell::Camera || cell == PlainCell::SecondCamera) {
+            merge_camera_record(ImageRef<camera_record_size>(target), ImageCRef<camera_record_size>(worker),
+                                ImageCRef<camera_record_size>(kept));
+        } else {
+            merge_payload(n, target, worker, kept);
+        }
     }
     live.bytes_.set_u32(plain_slot::cars_drawn, drawn);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <source_location>
 #include <string_view>
 
@@ -210,11 +211,19 @@ class PlainSlot {
 // copied as a Car). The lists and their counts stay as the copy had them.
 void refresh_copy(PlainSlot& copy, PlainSlot& live);
 
-// The three-way merge of a worker's copy back into the live slot: every cell's payload, word by
-// word (a last part-word byte by byte), takes the copy's value where the copy differs from the
-// base it started from; the count of cars drawn is merged as live + copy - base. The live cells
-// must be free, as the refresh asks.
+// The three-way merge of a worker's copy back into the live slot, cell by cell in declared order:
+// each merge unit of a payload (a word; a byte of the byte tables and trailing bytes; an optional
+// word or the car's three-way field as tag and value; a lamp record or the lamps' leading item
+// whole) takes the copy's value where the copy differs from the base it started from. The count
+// of cars drawn is merged as live + copy - base. A copy or base cell held by a writer, or a live
+// cell held by anyone, is a fatal stop; the cells before it stay merged.
 void merge_plain_slot(PlainSlot& live, const PlainSlot& copy, const PlainSlot& base);
+
+// The camera record merged word by word in its declared order (words 6 to 21, 0 to 5, 22 to 27):
+// the worker's word where it differs from the base's. `visit` sees each word's number in turn.
+using CameraWordVisit = std::function<void(std::size_t word)>;
+void merge_camera_record(ImageRef<camera_record_size> live, ImageCRef<camera_record_size> worker,
+                         ImageCRef<camera_record_size> base, const CameraWordVisit& visit = {});
 
 namespace plain_slot {
 // Writes word 11, 13 or 15 of the drawing cell.

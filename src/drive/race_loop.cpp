@@ -182,6 +182,7 @@ Result<Answer> ask_quit_question(RaceContext& context) {
         car.set_u32(car::input_keys, 0);
     });
     race.gmpaused = 0;
+    race.question.reset();
     context.hooks.start_sounds(context);
     return answer;
 }
@@ -251,7 +252,17 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
 
 }  // namespace
 
-void quit_question(RaceContext&) {}
+void quit_question(RaceContext& context) {
+    PlateCanvas* canvas = context.hooks.plate_canvas(context);
+    if (canvas == nullptr) return;
+    const PlateScreen screen{static_cast<std::int32_t>(context.race.screen_width),
+                             static_cast<std::int32_t>(context.race.screen_height)};
+    if (context.race.question) {
+        draw_question_plate(*canvas, screen, *context.race.question);
+    } else {
+        draw_hint_plate(*canvas, screen, context.hooks.question_hints(context));
+    }
+}
 
 Status race_loop(RaceContext& context) {
     log_lines({"", "--------------------------", "CALLING DOPLAYGAME - START"});

@@ -22,7 +22,16 @@ RaceHooks default_hooks() {
     hooks.draw_scaled_text = [](RaceContext&, std::string_view, std::array<std::int32_t, 4>, std::int32_t) {};
     hooks.text_of = [](std::uint32_t) { return std::string("{}"); };
     hooks.question_answer = [](RaceContext&, std::uint8_t) -> Result<std::int32_t> { return 0; };
-    hooks.prepare_question = [](RaceContext&, std::uint32_t) { return false; };
+    hooks.prepare_question = [](RaceContext& c, std::uint32_t notice) {
+        c.race.question.reset();
+        if (c.race.quit_pictures == 0) return false;
+        const bool third = c.race.third_answer_offered != 0 && c.race.game_mode != 2;
+        c.race.question = prepare_question(c.hooks.question_pad(c), c.hooks.text_of(notice), third);
+        return c.race.question.has_value();
+    };
+    hooks.question_pad = [](RaceContext&) { return QuestionPad{}; };
+    hooks.question_hints = [](RaceContext&) { return std::optional<shell::PlayerHints>{}; };
+    hooks.plate_canvas = [](RaceContext&) -> PlateCanvas* { return nullptr; };
     hooks.stop_sounds = [](RaceContext&) {};
     hooks.start_sounds = [](RaceContext&) {};
     hooks.countdown_sound = [](RaceContext&, std::int32_t) { return ok(); };

@@ -19,6 +19,7 @@
 #include "shell/input/take_screenshot.hpp"
 #include "drive/computer_driving.hpp"
 #include "drive/replay_cameras.hpp"
+#include "drive/quit_preparation.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
@@ -74,6 +75,8 @@ struct RaceWords {
     // The quit question.
     std::uint8_t gmpaused = 0;
     std::uint8_t third_answer_offered = 0;
+    std::uint8_t quit_pictures = 0;              // the option: the pad's pictures in the question
+    std::optional<PreparedQuestion> question;  // from the question's opening to its closing
     // The views.
     std::uint32_t views = 1;
     std::uint32_t first_entry = 0;
@@ -242,6 +245,11 @@ struct RaceHooks {
     std::function<std::string(std::uint32_t id)> text_of;
     std::function<Result<std::int32_t>(RaceContext&, std::uint8_t typed)> question_answer;
     std::function<bool(RaceContext&, std::uint32_t notice_id)> prepare_question;
+    // The player's pad for the question's pictures; the yes/no hints of the plate without them;
+    // the locked screen the plate draws on (none: it cannot be locked, no plate this frame).
+    std::function<QuestionPad(RaceContext&)> question_pad;
+    std::function<std::optional<shell::PlayerHints>(RaceContext&)> question_hints;
+    std::function<PlateCanvas*(RaceContext&)> plate_canvas;
     std::function<void(RaceContext&)> stop_sounds;
     std::function<void(RaceContext&)> start_sounds;
     std::function<Status(RaceContext&, std::int32_t sample)> countdown_sound;

@@ -32,6 +32,10 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
 
+namespace zelk::physics {
+struct CarLightingSources;
+}
+
 namespace zelk::drive {
 
 // One car's entry of ShownCars: whether a view shows it, and which.
@@ -271,6 +275,8 @@ struct RaceContext {
     DrawRecords& draws;
     RaceHooks& hooks;
     audio::AudioShared* audio = nullptr;  // the countdown's samples go here when given
+    // The race's light colours and pause switch for car lighting; none: the cars keep their light.
+    const physics::CarLightingSources* lighting = nullptr;
 };
 
 // Process-wide flags of the race.

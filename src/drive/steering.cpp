@@ -132,6 +132,7 @@ Status step_physics(RaceContext& context) {
     caller.inputs.gear_down = c[controls::gear_down];
     caller.inputs.direction = c[controls::direction];
     for (std::size_t car = 0; car < blocks::car_count; ++car) caller.viewed_cars[car] = context.race.shown_cars[car].shown;
+    caller.lighting = context.lighting;
     physics::StepContext step{context.session, caller};
     if (!context.hooks.car_physics_step) return step_physics(step);
     // A car step put in by the race's caller answers the same refusal as the physics call.

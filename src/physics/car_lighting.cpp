@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "physics/contact_layout.hpp"
+#include "physics/probe_points.hpp"
+#include "physics/step.hpp"
 #include "scene/drawing/colours.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
@@ -77,6 +80,38 @@ Status car_lighting(const CarLightingContext& context, const LightColours& colou
         }
     }
     return ok();
+}
+
+Status car_lighting_part(StepContext& c) {
+    const CarLightingSources* sources = c.caller.lighting;
+    if (sources == nullptr || sources->colours == nullptr) return ok();
+    CarLight light;
+    {
+        auto car = c.session.current_car.read();
+        light.x = car->i32(car::position);
+        light.z = car->i32(car::position + 8);
+        light.light_face = car->u32(car::kept_probe_faces + 4 * 4);
+        light.level = car->u32(car::light_level);
+        light.colour = car->u32(car::light_colour);
+    }
+    light.smoothing = sources->smoothing;
+    GroundRecords ground;
+    const auto search = [&](GroundQuery& query) -> Result<bool> {
+        *ground.query.write() = query;
+        const auto found = ground_search(ground.mask, ground.query, c.session);
+        query = *ground.query.read();
+        return found;
+    };
+    const auto infos = session::read(c.session.texture_infos);
+    const CarLightingContext context{search, c.session.course,
+                                     std::span<const std::uint8_t>(infos->data(), session::texture_info_bytes_total),
+                                     sources->paused};
+    const Status status = car_lighting(context, *sources->colours, light);
+    // The level is kept even when the colour look-up refuses it.
+    auto car = c.session.current_car.write();
+    car->set_u32(car::light_level, light.level);
+    car->set_u32(car::light_colour, light.colour);
+    return status;
 }
 
 }  // namespace zelk::physics

@@ -44,4 +44,15 @@ std::int32_t corner_level(const std::array<std::int32_t, 4>& corners, std::int32
 
 Status car_lighting(const CarLightingContext& context, const LightColours& colours, CarLight& car);
 
+struct StepContext;
+// What the race hands car lighting through the step's caller.
+struct CarLightingSources {
+    const LightColours* colours = nullptr;  // none: the cars keep their light
+    bool paused = false;                    // the race's game-paused switch
+    std::uint32_t smoothing = 0;            // non-zero: levels move at most 10 a step
+};
+// The step's part: the current car's light level and colour from the course under it, through
+// the Session's ground search; the car's kept ground face (its fifth probe face) is tried first.
+Status car_lighting_part(StepContext& c);
+
 }  // namespace zelk::physics

@@ -2,6 +2,7 @@
 
 #include "physics/body_motion.hpp"
 #include "physics/car_collisions.hpp"
+#include "physics/car_lighting.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/course/broken_parts.hpp"
 #include "physics/course/damage_notices.hpp"
@@ -144,6 +145,7 @@ void add_course_contact_parts(StepParts& parts) {
     parts.next_notice = next_notice_part;
     parts.drop_broken_parts = drop_parts_part;
     parts.update_camera = camera_part;
+    parts.car_lighting = car_lighting_part;
 }
 
 }  // namespace zelk::physics

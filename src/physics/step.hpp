@@ -33,6 +33,7 @@ struct CourseTracking;
 struct NoticeQueue;
 struct PartFall;
 struct RaceCamera;
+struct CarLightingSources;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
@@ -69,6 +70,8 @@ struct CallerContext {
     const PartFall* part_fall = nullptr;
     // The race camera's records for the cars that players watch; none: the camera stays.
     RaceCamera* race_camera = nullptr;
+    // The race's light colours and pause switch; none: the cars keep their light.
+    const CarLightingSources* lighting = nullptr;
 };
 
 struct StepContext;

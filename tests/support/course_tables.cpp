@@ -26,6 +26,13 @@ std::uint32_t CourseTablesBuilder::add_point(std::int32_t x, std::int32_t y, std
     return static_cast<std::uint32_t>(points_.size() / 3 - 1);
 }
 
+std::uint32_t CourseTablesBuilder::add_floor(std::int32_t side) {
+    // V2 along z and V3 along x: the winding the ground search holds points in.
+    const std::uint32_t a = add_point(0, 0, 0), b = add_point(0, 0, side), c = add_point(side, 0, 0),
+                        d = add_point(side, 0, side);
+    return add_face({a, b, c, d});
+}
+
 std::uint32_t CourseTablesBuilder::add_face(std::array<std::uint32_t, 4> corners, std::uint8_t kind,
                                             std::uint16_t flags) {
     CourseFace face = CourseFace::polygon(kind);

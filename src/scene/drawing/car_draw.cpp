@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "scene/drawing/car_setup.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::scene {
@@ -198,6 +199,7 @@ Status car_draw(ObjectDraw& draw, const CarDrawInputs& in) {
         f.light_index = scene.view_light_index;
         f.light_strength = scene.view_light_strength;
         f.light_angles = {-scene.view_light_angles[0], scene.view_light_angles[1]};
+        if (!in.sine_table.empty()) f.light_vector = set_light_direction(in.sine_table, f.light_angles, matrix_at(parts, 256));
         f.light_add = s.light_colour;
         f.object_class = 1;
         f.object_position = s.position;

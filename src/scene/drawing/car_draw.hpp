@@ -44,7 +44,8 @@ struct CarDrawInputs {
     std::uint32_t car_shine_level = 0; // the view work block's
     std::span<const std::uint32_t> store_words;  // the blocks store: number texture names, gauge words
     float damage_low = 0.0f, damage_high = 1.0f, electrics_limit = 100.0f;
-    x87::Matrix4 pose;  // P: the pose entry's two turns
+    x87::Matrix4 pose;  // P: the pose entry's two turns (pose_turns)
+    std::span<const float> sine_table;  // the engine tables' sine entries; empty: no light direction
     x87::Matrix4 view;  // the view matrix
     std::optional<std::uint32_t> view_car;  // the car the slot's view follows
     std::uint32_t own_view_word = 0;

@@ -117,6 +117,8 @@ struct ObjectFields {
     std::uint32_t light_index = 0, light_index_low = 0, light_index_high = 255;
     std::uint32_t light_add = 0, vertex_colour = 0;
     std::array<float, 3> vertex_normal{};
+    // The light direction that normal shading takes the vertex normal against.
+    std::array<float, 3> light_vector{0.0f, 0.0f, 1.0f};
     // The vertex being lit for shine: its light word and negated point number, and the result.
     std::uint32_t shine_light_word = 0;
     std::int32_t shine_point = 0;

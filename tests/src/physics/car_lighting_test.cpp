@@ -2,11 +2,17 @@
 // half, the corner shading, the easing, the added lights and the refusals.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "physics/car_lighting.hpp"
+#include "physics/contact_layout.hpp"
+#include "physics/step.hpp"
+#include "scene/engine_tables_fill.hpp"
+#include "zelk/test/car_figures.hpp"
+#include "zelk/test/course_tables.hpp"
 
 namespace zelk::physics {
 namespace {
@@ -118,6 +124,52 @@ TEST_F(CarLightingTest, MarkedFacesAddTwoLightsThatStopAt255) {
     u = 131072;  // a weight past the face: the second light's index passes 255
     corners(40, {0, 200, 0, 0});
     EXPECT_EQ(run().error().text, colour_index_past);
+}
+
+// The step's part over a Session: a floor face lit 90 at every corner under the car.
+TEST(CarLightingPart, TheCarUnderTheRacesColoursOrKeptWithoutThem) {
+    auto session = session::build_session();
+    test::write_spec(*session, 0, test::SpecRow{});
+    test::set_up_current_car(*session);
+    scene::build_engine_tables(*session);
+    test::CourseTablesBuilder course;
+    const std::uint32_t floor = course.add_floor(0x400000);
+    for (std::size_t k = 0; k < 4; ++k) course.face(floor).set_u8(20 + k, 90);
+    for (std::size_t word : {12u, 13u}) course.face(floor).set_u32(4 * word, std::bit_cast<std::uint32_t>(1.0f));  // its plane
+    course.add_cell(0, floor, floor);
+    course.load(*session);
+    {
+        auto car = session->current_car.write();
+        car->set_i32(car::position, 0x100000);
+        car->set_i32(car::position + 8, 0x100000);
+        car->set_u32(car::light_level, 7);
+        car->set_u32(car::light_colour, 0x070707);
+    }
+    auto colours = std::make_unique<LightColours>();
+    (*colours)[0][90] = 0x5A5A5A;
+    CallerContext caller;
+    StepContext context{*session, caller};
+    const auto light = [&] {
+        auto car = session->current_car.read();
+        return std::pair{car->u32(car::light_level), car->u32(car::light_colour)};
+    };
+
+    ASSERT_TRUE(default_parts().car_lighting(context).ok());
+    EXPECT_EQ(light(), std::pair(7u, 0x070707u)) << "no colours: the car keeps its light";
+
+    CarLightingSources sources{colours.get(), false, 0};
+    caller.lighting = &sources;
+    ASSERT_TRUE(default_parts().car_lighting(context).ok());
+    EXPECT_EQ(light(), std::pair(90u, 0x5A5A5Au));
+
+    sources.smoothing = 1;
+    sources.paused = true;
+    session->current_car.write()->set_u32(car::light_level, 30);
+    ASSERT_TRUE(default_parts().car_lighting(context).ok());
+    EXPECT_EQ(light().first, 30u) << "eased levels hold while paused";
+    sources.paused = false;
+    ASSERT_TRUE(default_parts().car_lighting(context).ok());
+    EXPECT_EQ(light().first, 40u);
 }
 
 }  // namespace

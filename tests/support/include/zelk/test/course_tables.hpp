@@ -18,6 +18,8 @@ class CourseTablesBuilder {
     // A face of corners V1..V4 (V4 = V3 for a triangle), its kind and flag word.
     std::uint32_t add_face(std::array<std::uint32_t, 4> corners, std::uint8_t kind = 0, std::uint16_t flags = 0);
     std::uint32_t add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { return add_face({a, b, c, c}); }
+    // A level square face at height 0 from (0, 0) to (side, side) in the plan.
+    std::uint32_t add_floor(std::int32_t side);
     // A cell record: its cell key and the faces first..last it names. Records of one cell kind
     // must be added one after the other.
     void add_cell(std::uint32_t key, std::uint32_t first, std::uint32_t last);

@@ -126,6 +126,8 @@ struct PolygonWork {
     std::int32_t depth_bound = 4096;
     std::array<std::uint8_t, 2> layer_flags{1, 0};
     std::uint8_t outcodes_done = 0;
+    // The depth-clear rectangle noted before a car is drawn (two words of x and y halves).
+    std::array<std::uint32_t, 2> clear_rectangle{};
 };
 
 // The polygon settings of the plain slot.

@@ -6,6 +6,7 @@
 #include "drive/computer_car.hpp"
 #include "drive/lit_faces_step.hpp"
 #include "drive/replay_cameras_step.hpp"
+#include "drive/replay_state.hpp"
 #include "drive/neighbours.hpp"
 #include "drive/player_messages.hpp"
 #include "drive/replay_tape.hpp"
@@ -35,7 +36,7 @@ void record_starting_state(RaceContext& context) {
     if (context.race.eight_car_flag != 0) {
         auto cars = race::blocks_store::car_blocks_ref(context.session);
         for (std::size_t i = 0; i < 4; ++i)
-            side[i] = car_record(ImageCRef<blocks::car_size>(cars->data() + (4 + i) * blocks::car_size));
+            side[i] = replay_state::car_record(ImageCRef<blocks::car_size>(cars->data() + (4 + i) * blocks::car_size));
     }
     auto staging = context.session.replay_staging.lock();
     std::copy_n(words.begin(), std::min(words.size(), starting_state_words), staging->starting_state.begin());

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/word_forms.hpp"
 
 namespace zelk::drive::replay_state {
 namespace {
@@ -78,19 +80,156 @@ void check_room(std::size_t buffer, std::size_t offset, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Where a record word's field lives in the car block: (record byte, block byte, count, kind).
+// Words go one for one; a byte field is a record word of its own; the tyre choice and the out
+// state are a tag and a value in the block and one word in the record (-1 absent; -1, -2 or the
+// value). The record words no field is named for carry the block word at their own offset when
+// no named field claims those block bytes, and are 0 otherwise.
+enum class Kind : std::uint8_t { none, word, byte, optional, three_state };
+struct FieldRun {
+    std::uint16_t record, block, count;
+    Kind kind;
+};
+constexpr FieldRun field_runs[] = {
+    {0, 0, 2, Kind::word},         // car 0's packed camera bytes
+    {8, 24, 1, Kind::word},        // alive ti: the step clock
+    {20, 36, 1, Kind::word},       // alive tr: the start timer
+    {32, 44, 3, Kind::word},       // b bal 1, carnum1, set g 1
+    {44, 0, 1, Kind::optional},    // tyret 1: the tyres
+    {48, 56, 2, Kind::word},       // set h 1, set s 1
+    {56, 3392, 1, Kind::byte},     // autom 1: the gearbox kind
+    {60, 64, 1, Kind::word},       // ste s 1
+    {68, 72, 1, Kind::word},       // car1digs
+    {72, 3360, 6, Kind::byte},     // win1 brk .. win6 brk: the part flags
+    {100, 80, 8, Kind::word},      // oct 0 .. oct 7
+    {132, 3367, 1, Kind::byte},    // car1 hed: lights on
+    {136, 112, 2, Kind::word},     // timetake, car1.TLF
+    {144, 120, 7, Kind::word},     // cur seg .. race fin
+    {176, 8, 1, Kind::three_state},  // the out state
+    {308, 216, 3, Kind::word},     // the position
+    {384, 292, 4, Kind::word},     // zspddif, rotspd x, y, z
+    {420, 324, 1, Kind::word},     // xspddif
+    {428, 332, 1, Kind::word},     // zcarspd
+    {440, 336, 2, Kind::word},     // fwhlspd, rwhlspd
+    {468, 364, 2, Kind::word},     // car1 gea, car1revs
+    {512, 408, 3, Kind::word},     // yrotspd, wantyrotspd, steeringpul
+    {532, 428, 3, Kind::word},     // rotspdpowr, rotspdspin, rotspdhbrk
+    {544, 440, 1, Kind::word},     // c1overbt
+    {576, 460, 2, Kind::word},     // ambrgbc1, car1shad
+    {604, 3394, 1, Kind::byte},    // driver
+    {616, 480, 6, Kind::word},     // tctime .. nextoffc
+    {640, 504, 1, Kind::word},     // wetns
+    {648, 508, 1, Kind::word},     // skidamt
+    {664, 524, 1, Kind::word},     // cpleft
+    {672, 528, 85, Kind::word},    // wear, temperatures and damage, then 140 bytes as they stand
+    {1012, 868, 6, Kind::word},    // engpower .. steerpull
+    {1036, 3375, 10, Kind::byte},  // elecoff .. dropgear
+    {1076, 892, 11, Kind::word},   // gearbits, actsh1 .. actsh
+    {1124, 940, 5, Kind::word},    // pelkoeax .. car1 ebs
+    {1536, 1352, 4, Kind::word},   // susp 1 .. susp 4
+    {1568, 1384, 2, Kind::word},   // bloffstx, bloffstz
+    {1592, 1408, 6, Kind::word},   // car1 acc .. usteerangle
+    {1620, 1436, 3, Kind::word},   // arcadepo, numccbhn, firstcom
+    {1644, 3385, 1, Kind::byte},   // addedfir: pace placed
+};
+
+std::size_t width_of(Kind kind) {
+    switch (kind) {
+        case Kind::none: return 0;
+        case Kind::word: return 4;
+        case Kind::byte: return 1;
+        case Kind::optional:
+        case Kind::three_state: return 8;
+    }
+    return 0;
+}
+
+// A record word's home in the block.
+struct Home {
+    std::size_t block = 0;
+    Kind kind = Kind::none;
+};
+using Homes = std::array<Home, car_record_size / 4>;
+
+Homes make_homes() {
+    Homes homes{};
+    std::array<bool, blocks::car_size> claimed{};
+    for (const FieldRun& run : field_runs) {
+        const std::size_t step = run.kind == Kind::byte ? 1 : 4;
+        for (std::size_t k = 0; k < run.count; ++k) {
+            homes[run.record / 4 + k] = {run.block + k * step, run.kind};
+            for (std::size_t b = 0; b < width_of(run.kind); ++b) claimed[run.block + k * step + b] = true;
+        }
+    }
+    for (std::size_t w = 0; w < homes.size(); ++w) {
+        const std::size_t at = 4 * w;
+        if (homes[w].kind == Kind::none && !claimed[at] && !claimed[at + 1] && !claimed[at + 2] && !claimed[at + 3])
+            homes[w] = {at, Kind::word};
+    }
+    return homes;
+}
+
+const Homes& homes() {
+    static const Homes table = make_homes();
+    return table;
+}
+
+std::uint32_t block_value(ImageCRef<blocks::car_size> car, const Home& home) {
+    switch (home.kind) {
+        case Kind::none: return 0;
+        case Kind::word: return car.u32(home.block);
+        case Kind::byte: return car.u8(home.block);
+        case Kind::optional: return OptionalWord{car.u32(home.block), car.u32(home.block + 4)}.word();
+        case Kind::three_state: return ThreeStateWord{car.u32(home.block), car.u32(home.block + 4)}.word();
+    }
+    return 0;
+}
+
+void put_block_value(ImageRef<blocks::car_size> car, const Home& home, std::uint32_t value) {
+    switch (home.kind) {
+        case Kind::none: return;
+        case Kind::word: car.set_u32(home.block, value); return;
+        case Kind::byte: car.set_u8(home.block, static_cast<std::uint8_t>(value)); return;
+        case Kind::optional: {
+            const OptionalWord w = OptionalWord::of(value);
+            car.set_u32(home.block, w.tag);
+            car.set_u32(home.block + 4, w.value);
+            return;
+        }
+        case Kind::three_state: {
+            const ThreeStateWord w = ThreeStateWord::of(value);
+            car.set_u32(home.block, w.tag);
+            car.set_u32(home.block + 4, w.value);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void write_car(ImageCRef<blocks::car_size> car, std::span<std::uint8_t, car_record_size> out) {
     for (std::size_t at = 0; at < car_record_size; at += 4) {
-        const std::uint32_t w = written(form_of(at), car.u32(at));
+        const std::uint32_t w = written(form_of(at), block_value(car, homes()[at / 4]));
         std::memcpy(out.data() + at, &w, 4);
     }
 }
 
 void read_car(std::span<const std::uint8_t, car_record_size> record, ImageRef<blocks::car_size> car) {
     for (std::size_t at = 0; at < car_record_size; at += 4) {
+        const Home home = homes()[at / 4];
+        if (home.kind == Kind::none || form_of(at) == Form::dropped) continue;
         std::uint32_t w = 0;
         std::memcpy(&w, record.data() + at, 4);
-        car.set_u32(at, read_back(form_of(at), w, car.u32(at)));
+        put_block_value(car, home, read_back(form_of(at), w, 0));
     }
+}
+
+std::optional<std::size_t> block_of_record(std::size_t record_at) {
+    const Home home = homes()[record_at / 4];
+    if (home.kind != Kind::word) return std::nullopt;
+    return home.block;
 }
 
 Image<car_record_size> car_record(ImageCRef<blocks::car_size> car) {

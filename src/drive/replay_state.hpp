@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,10 +27,13 @@ static_assert(race_record_at + race_record_size == kept_state_size);
 enum class StoreRecord : std::uint32_t { place = 1, race = 2 };
 
 // The car record of a car block, and the block's fields put back from a record (the words a
-// record does not keep are left as the block holds them).
+// record does not keep are left as the block holds them). The record names its fields at its own
+// offsets; each is carried from and to the field's place in the block.
 Image<car_record_size> car_record(ImageCRef<blocks::car_size> car);
 void write_car(ImageCRef<blocks::car_size> car, std::span<std::uint8_t, car_record_size> out);
 void read_car(std::span<const std::uint8_t, car_record_size> record, ImageRef<blocks::car_size> car);
+// The block byte of the word that a record word carries one for one, if any.
+std::optional<std::size_t> block_of_record(std::size_t record_at);
 
 // A place record (120 bytes) or the race record (1,024 bytes, its words 32, 75-77, 177-180 and
 // 193-196 written as 0 and left alone when read) at the offset of the buffer.

@@ -33,7 +33,10 @@ std::array<std::uint8_t, 160> car_step_state(std::span<const std::uint8_t> recor
 }
 
 void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std::uint8_t> car) {
-    for (const Piece& p : pieces) std::memcpy(car.data() + p.record, state.data() + p.at, p.length);
+    for (const Piece& p : pieces)
+        for (std::size_t k = 0; k < p.length; k += 4)
+            if (const auto block = replay_state::block_of_record(p.record + k))
+                std::memcpy(car.data() + *block, state.data() + p.at + k, 4);
 }
 
 Status replay_v2_step(StepTable& table, const ReplayStepState& s, std::span<std::uint8_t> car) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "drive/car_fields.hpp"
+#include "drive/replay_state.hpp"
 #include "zelk/base/program_log.hpp"
 
 namespace zelk::drive {
@@ -18,12 +19,6 @@ static_assert(4 * car_record_words + race_slot_words + global_block_words == sta
 
 // Car record words never compared: they change with the play-back itself.
 constexpr std::size_t uncompared_words[] = {0, 1, 39, 136, 143};
-
-// The car record's words a replay does not keep.
-struct ClearedRun {
-    std::size_t from, to;  // bytes, inclusive
-};
-constexpr ClearedRun cleared_runs[] = {{244, 307}, {400, 403}, {432, 439}};
 
 struct Region {
     bool car;
@@ -99,21 +94,12 @@ Status read_tape_entry(RaceContext& context, std::uint32_t car) {
     return ok();
 }
 
-Image<side_snapshot_size> car_record(ImageCRef<blocks::car_size> car) {
-    Image<side_snapshot_size> record;
-    record.put_bytes(0, car.bytes(0, side_snapshot_size));
-    for (const auto& run : cleared_runs) record.fill(run.from, run.to - run.from + 1, 0);
-    return record;
-}
-
 Snapshot take_snapshot(Session& session) {
-    Snapshot snapshot(snapshot_size, 0);
     auto cars = race::blocks_store::car_blocks_ref(session);
-    for (std::size_t c = 0; c < 4; ++c) {
-        auto record = car_record(ImageCRef<blocks::car_size>(cars->data() + c * blocks::car_size));
-        std::memcpy(snapshot.data() + c * side_snapshot_size, record.data(), side_snapshot_size);
-    }
-    return snapshot;
+    const auto car = [&](std::size_t c) { return ImageCRef<blocks::car_size>(cars->data() + c * blocks::car_size); };
+    const std::vector<std::uint8_t> places(8 * replay_state::place_record_size, 0);
+    const std::vector<std::uint8_t> race(replay_state::race_record_size, 0);
+    return replay_state::take_starting_state({car(0), car(1), car(2), car(3)}, places, race);
 }
 
 std::vector<std::uint32_t> snapshot_words(const Snapshot& snapshot) {

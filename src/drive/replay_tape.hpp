@@ -30,15 +30,14 @@ inline constexpr std::size_t car_record_words = 417;
 inline constexpr std::size_t race_slot_words = 240;
 inline constexpr std::size_t global_block_words = 256;
 using Snapshot = std::vector<std::uint8_t>;
-// STAND-IN for the replay state's records: a car record is the block's first 1,668 bytes with
-// the fields a replay does not keep cleared; the place and race records are left zero.
-Image<side_snapshot_size> car_record(ImageCRef<blocks::car_size> car);
+// The race's starting state from the live cars 0 to 3 (their replay car records); the blocks
+// store keeps no place or race records of its own, so theirs are written as zeros.
 Snapshot take_snapshot(Session& session);
 // The snapshot's compared words in the starting state's order (cars, race slot, global block).
 std::vector<std::uint32_t> snapshot_words(const Snapshot& snapshot);
 
 // The word of a car record that holds the car's step clock.
-inline constexpr std::size_t record_step_clock_word = 24 / 4;
+inline constexpr std::size_t record_step_clock_word = 8 / 4;
 
 // The program's replay check counters (never reset in a run).
 struct ReplayCheckCounters {

@@ -154,14 +154,14 @@ TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
     playback.set_replay_mode(2);
     playback.race.kept_seconds = recording.race.kept_seconds;
     (void)drive_steps(playback, 100);
-    playback.set_car_i32(1, 0x40, 0x3F800000);
+    playback.set_car_i32(1, 64, 0x3F800000);  // the steering sensitivity: record word +0x3c
     test::ProgramLines lines;
     const bool room = drive::replay_check_counters().lines.load() < drive::mismatch_line_room;
     (void)drive_steps(playback, 1);
     const auto all = lines.lines();
     ASSERT_FALSE(all.empty());
     if (room)
-        EXPECT_EQ(all.front(), "replay check: clock 100: car 1 +0x40: ours 3f800000 (1), recorded 00000000 (0)");
+        EXPECT_EQ(all.front(), "replay check: clock 100: car 1 +0x3c: ours 3f800000 (1), recorded 00000000 (0)");
 }
 
 TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {

@@ -24,32 +24,62 @@ struct ReplayStateTest : ::testing::Test {
 };
 
 TEST_F(ReplayStateTest, FieldFormsAreWrittenAndReadBack) {
+    // Each field at its block place (a word or a byte) and its word in the record.
     struct Case {
-        std::size_t at;
+        std::size_t block;
+        bool byte;
+        std::size_t record;
         std::uint32_t value, stored, back;
     };
     const Case cases[] = {
-        {44, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},  // the optional value, absent
-        {44, 7, 7, 7},
-        {56, 2, 2, 2},
-        {56, 5, 5, 1},                             // anything else reads back as 1
-        {604, 7, 7, 2},
-        {568, 0, 1, 0},
-        {568, 1, 0xFFFFFFFF, 1},
-        {568, 2, 0, 2},
-        {644, 2, 0xFFFFFFFF, 2},
-        {132, 9, 1, 1},                            // a flag
-        {72, 6, 0, 0},                             // a flag carrying only bit 0
-        {76, 3, 1, 1},
-        {176, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE}, // the three-way value as it stands
-        {308, 0x12345678, 0x12345678, 0x12345678},
+        {3392, true, 56, 2, 2, 2},
+        {3392, true, 56, 5, 5, 1},      // anything else reads back as 1
+        {3394, true, 604, 7, 7, 2},
+        {3367, true, 132, 9, 1, 1},     // a flag
+        {3360, true, 72, 6, 0, 0},      // a flag carrying only bit 0
+        {3361, true, 76, 3, 1, 1},
+        {216, false, 308, 0x12345678, 0x12345678, 0x12345678},  // the position
+        {24, false, 8, 900, 900, 900},  // the step clock
+        {48, false, 36, 33, 33, 33},    // the car kind
+        {3385, true, 1644, 4, 1, 1},    // pace placed
     };
     for (const Case& c : cases) {
         car->clear();
-        car->set_u32(c.at, c.value);
+        if (c.byte) car->set_u8(c.block, static_cast<std::uint8_t>(c.value));
+        else car->set_u32(c.block, c.value);
         const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
-        EXPECT_EQ(record.u32(c.at), c.stored) << c.at << " " << c.value;
-        EXPECT_EQ(round_trip()->u32(c.at), c.back) << c.at << " " << c.value;
+        EXPECT_EQ(record.u32(c.record), c.stored) << c.record << " " << c.value;
+        const auto back = round_trip();
+        EXPECT_EQ(c.byte ? back->u8(c.block) : back->u32(c.block), c.back) << c.record << " " << c.value;
+    }
+    // The forms of record words whose fields have no place of their own in the block.
+    car->clear();
+    const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
+    EXPECT_EQ(record.u32(568), 1u) << "state 0 is written 1";
+    EXPECT_EQ(record.u32(644), 0u);
+}
+
+TEST_F(ReplayStateTest, TheTyresAndTheOutStateAreOneWordInTheRecord) {
+    struct Case {
+        std::size_t block, record;
+        std::uint32_t tag, value, stored;
+    };
+    const Case cases[] = {
+        {0, 44, 0, 9, 0xFFFFFFFF},   // no tyres: -1, whatever the value word holds
+        {0, 44, 1, 7, 7},
+        {8, 176, 0, 0, 0xFFFFFFFF},  // the out state's first case
+        {8, 176, 1, 0, 0xFFFFFFFE},  // its second
+        {8, 176, 2, 5, 5},
+    };
+    for (const Case& c : cases) {
+        car->clear();
+        car->set_u32(c.block, c.tag);
+        car->set_u32(c.block + 4, c.value);
+        const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
+        EXPECT_EQ(record.u32(c.record), c.stored) << c.record << " " << c.tag;
+        const auto back = round_trip();
+        EXPECT_EQ(back->u32(c.block), c.tag) << c.record << " " << c.tag;
+        EXPECT_EQ(back->u32(c.block + 4), c.tag == 0 ? 0u : c.tag == 1 && c.record == 176 ? 0u : c.value);
     }
 }
 
@@ -62,14 +92,14 @@ TEST_F(ReplayStateTest, WordsAReplayDoesNotKeepAreZeroAndLeftAloneWhenRead) {
     block->set_u32(248, 42);
     read_car(record.all(), ImageRef<blocks::car_size>(block->data()));
     EXPECT_EQ(block->u32(248), 42u);
-    EXPECT_EQ(block->u32(308), 0xA5A5A5A5u);
+    EXPECT_EQ(block->u32(216), 0xA5A5A5A5u) << "the position, from record 308";
 }
 
 TEST_F(ReplayStateTest, TheStartingStateHoldsFourCarsThePlacesAndTheRaceRecord) {
     std::array<std::unique_ptr<CarImage>, 4> cars;
     for (std::size_t c = 0; c < 4; ++c) {
         cars[c] = std::make_unique<CarImage>();
-        cars[c]->set_u32(308, static_cast<std::uint32_t>(100 + c));
+        cars[c]->set_u32(216, static_cast<std::uint32_t>(100 + c));
     }
     std::vector<std::uint8_t> places(8 * place_record_size, 0x11), race(race_record_size, 0x22);
     const auto state = take_starting_state({ImageCRef<blocks::car_size>(cars[0]->data()), ImageCRef<blocks::car_size>(cars[1]->data()),

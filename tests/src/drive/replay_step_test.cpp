@@ -32,7 +32,7 @@ struct ReplayStepTest : ::testing::Test {
 
 TEST_F(ReplayStepTest, RecordingGrowsTheTableToTheRecordStep) {
     state.record_step = 5;
-    put(308, 111);
+    put(216, 111);
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
     ASSERT_EQ(table.records.size(), 6u);
     for (std::size_t step = 0; step < 5; ++step)
@@ -62,11 +62,13 @@ TEST_F(ReplayStepTest, ALockBrokenByAFailedHolderIsTakenAllTheSame) {
 }
 
 TEST_F(ReplayStepTest, PlayingPutsBackOnlyTheKeptFields) {
-    put(308, 111);        // position x
-    put(472, 0x4500);     // engine speed
-    put(1612, 77);        // steering with trim
-    put(388, 5);          // spin x
+    // Block places of the fields the replay record keeps at 308, 472, 1612 and 388.
+    put(216, 111);        // position x
+    put(368, 0x4500);     // engine speed
+    put(1428, 77);        // steering with trim
+    put(296, 5);          // spin x
     put(600, 0xAAAA);     // not kept
+    put(24, 900);         // the step clock: in the record, not in the step's state
     state.record_step = 3;
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
 
@@ -75,19 +77,21 @@ TEST_F(ReplayStepTest, PlayingPutsBackOnlyTheKeptFields) {
     state.mode = 2;
     state.play_step = 3;
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
-    EXPECT_EQ(get(308), 111u);
-    EXPECT_EQ(get(472), 0x4500u);
-    EXPECT_EQ(get(1612), 77u);
-    EXPECT_EQ(get(388), 5u);
+    EXPECT_EQ(get(216), 111u);
+    EXPECT_EQ(get(368), 0x4500u);
+    EXPECT_EQ(get(1428), 77u);
+    EXPECT_EQ(get(296), 5u);
     EXPECT_EQ(get(600), 0xBBBBu);
+    EXPECT_EQ(get(24), 0u);
+    for (std::size_t at : {308u, 472u, 1612u, 388u}) EXPECT_EQ(get(at), 0u) << "no record offset written as is: " << at;
 
     std::fill(car.begin(), car.end(), 0);
     state.play_step = 2;  // an empty slot
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
-    EXPECT_EQ(get(308), 0u);
+    EXPECT_EQ(get(216), 0u);
     state.play_step = 200;  // past the table
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
-    EXPECT_EQ(get(308), 0u);
+    EXPECT_EQ(get(216), 0u);
 }
 
 TEST_F(ReplayStepTest, OnlyCarsThatTakePartAndOnlyInTheTwoModes) {

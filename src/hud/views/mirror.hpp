@@ -9,9 +9,13 @@
 #include "hud/frame/frame_owner.hpp"
 #include "zelk/base/error.hpp"
 
+namespace zelk::scene::workers {
+struct WorkerCopy;
+}
+
 namespace zelk::race {
 
-struct WorkerCopy;
+using scene::workers::WorkerCopy;
 
 inline constexpr std::string_view mirror_place_past = "a mirror place past the twelve";
 inline constexpr std::string_view mirror_place_overflows = "a mirror place whose scaling overflows";

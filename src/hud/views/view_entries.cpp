@@ -34,23 +34,6 @@ void keep_transforms(SlotResults& results, const ViewTransforms& transforms, con
 
 }  // namespace
 
-std::unique_ptr<WorkerCopy> make_worker_copy(Session& session) {
-    auto copy = std::make_unique<WorkerCopy>();
-    copy->view_cell = *session.race.view.read();
-    copy->more_than_two_views = session.race.more_than_two_views;
-    copy->stage_bar = session.frame.hud_state.read()->u32(hud_state::stage_bar);
-    copy->snapshots = *session.frame.snapshots.read();
-    copy->camera.put_bytes(0, session::read(session.view_block)->bytes(0, camera_record_size));
-    copy->transforms = *session.frame.view_transforms.read();
-    {
-        auto store = blocks_store::blocks_store_ref(session);
-        for (std::uint32_t p = 0; p < 8; ++p)
-            copy->car_places[p] = store->u32(blocks_store::word_at(blocks_store::car_places_word + p));
-    }
-    copy->cars.put_bytes(0, session::read(session.car_blocks)->all());
-    return copy;
-}
-
 std::uint32_t resolve_player(Session& session, const WorkerCopy* copy, std::uint8_t choice) {
     if (copy == nullptr) return resolve_option(choice, session);
     if (choice == 4) return copy->view_cell.u32(view_cell::race_option);
@@ -97,7 +80,7 @@ Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& s
     if (car >= blocks::car_count) panic("a view's car past the blocks");
     auto destination = slot.plain.write<PlainCell::Car>();
     if (copy != nullptr) {
-        physics::Car::clone(destination.image, physics::CarCRef(copy->cars.data() + car * blocks::car_size));
+        physics::Car::clone(destination.image, physics::CarCRef(copy->cars.image().data() + car * blocks::car_size));
     } else {
         auto cars = session::read(session.car_blocks);
         physics::Car::clone(destination.image, physics::CarCRef(cars->data() + car * blocks::car_size));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hud/frame/frame_owner.hpp"
+#include "scene/workers/worker_copy.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 
@@ -17,19 +18,9 @@ inline constexpr std::string_view view_past_four = "a view past the four";
 inline constexpr std::string_view no_car_place = "a car block at no car's place";
 inline constexpr std::string_view current_car_null = "the current car's block is null";
 
-// STAND-IN until the scene workers' copy lands (scene::workers::make_worker_copy): the race state
-// a drawing on a pool thread reads instead of the live cells.
-struct WorkerCopy {
-    ViewRecord view_cell;
-    std::uint8_t more_than_two_views = 0;
-    std::uint32_t stage_bar = 0;
-    SnapshotTable snapshots;
-    Image<camera_record_size> camera;
-    ViewTransforms transforms;
-    std::array<std::uint32_t, 8> car_places{};
-    Image<blocks::CarBlocks::size> cars;
-};
-std::unique_ptr<WorkerCopy> make_worker_copy(Session& session);
+// The race state a drawing on a pool thread reads instead of the live cells.
+using scene::workers::make_worker_copy;
+using scene::workers::WorkerCopy;
 
 // The player a slot shows: its choice 4 is the current-view player; with at most two views only
 // bit 0 of another choice counts. From the copy when given, else from the live cells.

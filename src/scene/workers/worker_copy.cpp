@@ -1,0 +1,31 @@
+#include "scene/workers/worker_copy.hpp"
+
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
+
+namespace zelk::scene::workers {
+
+std::unique_ptr<WorkerCopy> make_worker_copy(Session& session) {
+    auto copy = std::make_unique<WorkerCopy>();
+    copy->view_cell = *session.race.view.read();
+    copy->more_than_two_views = session.race.more_than_two_views;
+    copy->stage_bar = session.frame.hud_state.read()->u32(race::hud_state::stage_bar);
+    {
+        auto snapshots = session.frame.snapshots.read();
+        const std::uint8_t absence = snapshots->u8(race::snapshot::absence_byte);
+        if (absence != race::snapshot::absent) copy->snapshots = *snapshots;
+        else copy->snapshots.set_u8(race::snapshot::absence_byte, absence);
+    }
+    copy->camera.put_bytes(0, session::read(session.view_block)->bytes(0, race::camera_record_size));
+    copy->transforms = *session.frame.view_transforms.read();
+    {
+        auto store = race::blocks_store::blocks_store_ref(session);
+        for (std::uint32_t p = 0; p < 8; ++p)
+            copy->car_places[p] = store->u32(race::blocks_store::word_at(race::blocks_store::car_places_word + p));
+    }
+    copy->cars = session::share(session.car_blocks);
+    return copy;
+}
+
+}  // namespace zelk::scene::workers

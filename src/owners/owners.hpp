@@ -27,6 +27,7 @@
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/image.hpp"
+#include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
@@ -63,6 +64,12 @@ inline constexpr std::size_t sample_count = 1275;
 inline constexpr std::size_t sound_record_count = 461;
 inline constexpr std::size_t sound_record_size = 52;
 inline constexpr std::size_t path_table_size = 464;
+// The screens' locale text record: the 64-byte text, its flag byte at 64, and from byte 98 the
+// 15 bytes of pieces that the text is rebuilt from for locale code 2.
+inline constexpr std::size_t locale_text_size = 64;
+inline constexpr std::size_t locale_text_flag = 64;
+inline constexpr std::size_t locale_pieces_at = 98;
+inline constexpr std::size_t locale_record_size = locale_pieces_at + 15;
 // The fonts' memory list's size in kilobytes before it is scaled by the screen's bytes a pixel.
 inline constexpr std::uint32_t fonts_kilobytes = 256;
 inline constexpr std::size_t car_count = 34;
@@ -365,6 +372,7 @@ struct EventStore {
 };
 
 struct ScreensOwner {
+    InlineSection<std::array<std::uint8_t, owners::locale_record_size>> locale_text;
     std::vector<std::array<std::uint8_t, 64>> items;
     std::vector<std::array<std::uint8_t, 32>> menus;
     Flagged<EventStore> events;

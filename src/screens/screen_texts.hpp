@@ -36,6 +36,16 @@ std::uint32_t style_typeface(TextStyle family, std::uint32_t style);
 // buffer unchanged) and draws it with the style's typeface.
 Result<std::int32_t> put_styled_text(TextPrinter& printer, SharedText& buffer, TextStyle family, std::uint32_t style,
                                      std::string_view text, std::int32_t x, std::int32_t y);
+// The same with a typeface of its own and the proportional printer.
+Result<std::int32_t> put_plain_text(TextPrinter& printer, SharedText& buffer, std::uint32_t typeface,
+                                    std::string_view text, std::int32_t x, std::int32_t y);
+
+// The saved-games screen's column heads and row numbers: texts 1253, 1254 and 1255 in typeface 15
+// along y 378, then the numbers 1 to 4 in style H 2 down x 143; the first failure ends it.
+Status draw_saved_games_heads(const string_table::TextContext& context, TextPrinter& printer, SharedText& buffer);
+
+// n in decimal, a space and added text 8395 ("frames a second"), as the frame limit shows it.
+std::string fps_text(strings::LanguageOwner* language, std::uint32_t n);
 
 }  // namespace zelk::plain_buffer
 

@@ -95,8 +95,9 @@ Result<KeyValues, std::string> parse_settings(std::string_view text) {
     return pairs;
 }
 
-Status read_settings_text(const HomeWriter& write_home, const DamagedReport& report) {
-    auto text = read_settings_file("var\\tov.cfg");
+Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter& write_home,
+                          const DamagedReport& report) {
+    auto text = read_settings_file(scratch, "var\\tov.cfg");
     if (!text) return text.error();
     if (!*text) return ok();
     auto pairs = parse_settings(**text);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/open/scratch.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::settings {
@@ -40,9 +41,10 @@ using DamagedReport = std::function<void(std::string_view file, std::string_view
 // is kept for its reader).
 using HomeWriter = std::function<void(std::string_view key, std::uint32_t value)>;
 
-// Reads var\tov.cfg and applies its keys; a missing file applies nothing; a damaged one is
-// reported and applies nothing; a refusal of the file layer is the error.
-Status read_settings_text(const HomeWriter& write_home, const DamagedReport& report);
+// Reads var\tov.cfg through the scratch buffer and applies its keys; a missing file applies
+// nothing; a damaged one is reported and applies nothing; a refusal of the file layer is the error.
+Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter& write_home,
+                          const DamagedReport& report);
 
 // The value a key's writer last stored (the key's reader); 0 for an ignored or unknown key.
 std::uint32_t key_value(std::string_view key);

@@ -2,8 +2,7 @@
 
 #include <span>
 
-#include "files/open/open_files.hpp"
-#include "zelk/base/memory/range_check.hpp"
+#include "settings/text_readers.hpp"
 
 namespace zelk::settings {
 
@@ -31,14 +30,11 @@ int hex_digit(char c) {
 }
 }  // namespace
 
-Result<std::optional<std::string>> read_settings_file(std::string_view game_path) {
-    std::vector<std::uint8_t> room(settings_room, 0);
-    auto loaded = ZELK_TRY(files::load_into(game_path, room));
-    if (!loaded.opened || !loaded.ok) return std::optional<std::string>();
-    ZELK_TRY(plain_buffer::check_range(settings_room - 1, 0, loaded.count, "the settings buffer"));
-    std::string text(room.begin(), room.begin() + loaded.count);
-    text += '\0';
-    return std::optional<std::string>(std::move(text));
+Result<std::optional<std::string>> read_settings_file(files::scratch::ScratchArea& scratch,
+                                                      std::string_view game_path) {
+    auto text = ZELK_TRY(read_settings_text(game_path, scratch, scratch_size));
+    if (!text) return std::optional<std::string>();
+    return std::optional<std::string>(std::string(text->begin(), text->end()));
 }
 
 Result<std::optional<std::size_t>> find_key(std::string_view text, std::string_view key) {
@@ -77,19 +73,6 @@ Result<std::optional<std::size_t>> find_key(std::string_view text, std::string_v
         }
         ++at;
     }
-}
-
-Result<std::string> read_value(std::string_view text, std::size_t at) {
-    if (at < text.size() && text[at] == '"') {
-        const std::size_t close = text.find('"', at + 1);
-        if (close == std::string_view::npos) return Error::bad_input(std::string(no_nul));
-        return std::string(text.substr(at + 1, close - at - 1));
-    }
-    for (std::size_t i = at; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\0' || c == '\r' || c == '\n' || c == '\t') return std::string(text.substr(at, i - at));
-    }
-    return Error::bad_input(std::string(no_nul));
 }
 
 std::int32_t read_number(std::string_view text, std::size_t at) {

@@ -21,8 +21,9 @@ Result<ScratchLoad> load_into_scratch(std::string_view path, files::scratch::Scr
 }
 
 Result<std::optional<std::vector<std::uint8_t>>> read_settings_text(std::string_view path,
-                                                                    files::scratch::ScratchArea& scratch) {
-    const ScratchLoad loaded = ZELK_TRY(load_into_scratch(path, scratch, settings_text_capacity));
+                                                                    files::scratch::ScratchArea& scratch,
+                                                                    std::size_t capacity) {
+    const ScratchLoad loaded = ZELK_TRY(load_into_scratch(path, scratch, capacity));
     if (!loaded.opened) return std::optional<std::vector<std::uint8_t>>{};
     ZELK_TRY(plain_buffer::check_range(scratch_size, loaded.count, 1, "the settings text's end"));
     auto held = scratch.write();

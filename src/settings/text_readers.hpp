@@ -27,10 +27,12 @@ struct ScratchLoad {
 // above 65,536 is refused as past the end of a buffer, naming "a file's buffer").
 Result<ScratchLoad> load_into_scratch(std::string_view path, files::scratch::ScratchArea& scratch, std::size_t capacity);
 
-// The whole scratch buffer after the file, with a 0 byte at the file's length; none when the
-// file was not opened or not read.
-Result<std::optional<std::vector<std::uint8_t>>> read_settings_text(std::string_view path,
-                                                                    files::scratch::ScratchArea& scratch);
+// The whole scratch buffer after the file (at most `capacity` bytes of it), with a 0 byte at the
+// file's length; none when the file was not opened or not read. A file that fills all 65,536
+// bytes leaves no room for the 0 and is refused as past the end of a buffer ("the settings
+// text's end").
+Result<std::optional<std::vector<std::uint8_t>>> read_settings_text(
+    std::string_view path, files::scratch::ScratchArea& scratch, std::size_t capacity = settings_text_capacity);
 
 struct Value {
     std::size_t start = 0;

@@ -35,6 +35,8 @@ struct LanguageOwner {
     // The language owner's first text, "name000" with its NUL.
     std::array<char, 8> name_text{"name000"};
     std::uint32_t always_show_hours = 0;
+    // The language owner's copy of the screens' 64-byte locale text.
+    std::array<std::uint8_t, 64> locale_text{};
 };
 
 // The base-letter table before any language is loaded.

@@ -17,6 +17,7 @@
 #include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
+#include "system/locale_text.hpp"
 #include "system/installer/installer_road.hpp"
 #include "system/start/start_up.hpp"
 #include "threading/workers.hpp"
@@ -118,6 +119,7 @@ Status main_loop(Owners& owners) {
     audio.sounds_stopped = 0;
     hand_over(load_jade_block(*owners.picture));
     owners.picture->white = gfx::pack_colour(*owners.picture, 0xFFFFFF);
+    rebuild_locale_text(owners);
 
     install::InstallVars& vars = *owners.install_vars;
     if (install::installation_pending(owners) || vars.uninstall_requested != 0) {

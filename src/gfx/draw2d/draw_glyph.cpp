@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "fatal/refuse.hpp"
@@ -114,6 +115,15 @@ Status write_view_bytes(const SurfaceView& view, std::uint64_t offset, std::span
     const std::uint64_t start = offset + static_cast<std::uint64_t>(view.offset);
     const SharedPixels pixels = ZELK_TRY(surface_bytes(view, start, bytes.size(), surface_field));
     return pool::write_lent_bytes(*pixels, static_cast<std::uint32_t>(start), bytes, surface_field);
+}
+
+Status draw_glyph_cut_at(std::uint32_t n, std::uint32_t table, std::int32_t x, std::int32_t y,
+                         std::int32_t right_edge, GfxOwner& owner) {
+    const ClipRect kept = owner.surface.clip;
+    owner.surface.clip.right = std::min(kept.right, right_edge);
+    const Status drawn = draw_glyph(n, table, x, y, 0, 0, owner);
+    owner.surface.clip = kept;
+    return drawn;
 }
 
 Bytes palette_bytes(GlyphStore& store, std::uint32_t address) {

@@ -54,6 +54,12 @@ class SurfaceWriter {
 Status draw_glyph(std::uint32_t n, std::uint32_t table, std::int32_t x, std::int32_t y,
                   std::uint32_t palette_flag, std::uint32_t palette, GfxOwner& owner);
 
+// draw_glyph with its own pixels (no palette) and the clip's right edge pulled in to at most
+// `right_edge` (inclusive) while it draws, as a bar drawn to a part of its length; the clip is
+// put back whatever the outcome.
+Status draw_glyph_cut_at(std::uint32_t n, std::uint32_t table, std::int32_t x, std::int32_t y,
+                         std::int32_t right_edge, GfxOwner& owner);
+
 // Up to 1,024 bytes of the palette at a game address, read through the glyph sources: the whole
 // 1,024 when they can be read at once, else byte by byte up to the first refused.
 Bytes palette_bytes(GlyphStore& store, std::uint32_t address);

@@ -86,6 +86,14 @@ std::uint32_t text_width(TextBytes text, GfxOwner& owner) {
     return measured ? measured->widest : 0;
 }
 
+Result<std::uint32_t> text_width_of(const Typeface& face, TextBytes text, TextSink& sink) {
+    Typeface measuring = face;
+    measuring.alignment = align_measure;
+    const auto bytes = with_end(text);
+    const TextMeasure measured = ZELK_TRY(measure_text_via(measuring, bytes, 0, sink));
+    return measured.widest;
+}
+
 std::int32_t str_width(std::string_view utf8, GfxOwner& owner) {
     const std::string bytes = strings::to_windows_1252(utf8);
     return static_cast<std::int32_t>(text_width(text_bytes(bytes), owner));

@@ -55,6 +55,9 @@ Result<TextMeasure> measure_text(Typeface& face, TextBytes text, std::int32_t x,
 
 // The widest line of the bytes (a 0 is appended) in slot 41 as a measuring face; 0 on failure.
 std::uint32_t text_width(TextBytes text, GfxOwner& owner);
+// The widest line of a byte text (a 0 appended) in a typeface: a measuring copy of the face,
+// its line count and widest line started afresh, so the caller's record is never changed.
+Result<std::uint32_t> text_width_of(const Typeface& face, TextBytes text, TextSink& sink);
 // text_width of a UTF-8 text made Windows-1252 (a character it lacks becomes "?").
 std::int32_t str_width(std::string_view utf8, GfxOwner& owner);
 // The widest line of the bytes (a 0 is appended) measured with slot n, whose measured copy is

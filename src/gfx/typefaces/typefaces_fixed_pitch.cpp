@@ -1,6 +1,6 @@
 #include "gfx/typefaces/typefaces_fixed_pitch.hpp"
 
-#include "gfx/typefaces/typefaces_draw.hpp"
+#include "gfx/typefaces/typefaces_two_byte.hpp"
 
 namespace zelk::gfx {
 
@@ -14,10 +14,10 @@ Status draw_fixed_pitch_text(std::uint32_t slot, PlainBuffer<256>& buffer, std::
     for (std::size_t i = 0; i < fixed_pitch_columns.size(); ++i) {
         ZELK_TRY(plain_buffer::check_256(i, 1, fixed_pitch_name));
         const std::uint8_t character = buffer.read()->data()[i];
-        const std::uint8_t text[2] = {character, 0};
-        ZELK_TRY(buffer.write_at(scratch_at, std::string_view(reinterpret_cast<const char*>(text), 2),
+        const TwoByteText text{character, 0};
+        ZELK_TRY(buffer.write_at(scratch_at, std::string_view(reinterpret_cast<const char*>(text.data()), 2),
                                  fixed_pitch_name));
-        ZELK_TRY(draw_text_via(face, text, x + fixed_pitch_columns[i], y, sink));
+        ZELK_TRY(draw_two_byte_text(face, text, x + fixed_pitch_columns[i], y, sink));
     }
     if (sink.keeps_typefaces()) {
         Typeface& record = typeface_slot(sink.glyph_store_mut().typefaces, slot);

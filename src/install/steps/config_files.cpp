@@ -17,6 +17,7 @@
 #include "files/paths/resolve_path.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "settings/settings_text.hpp"
+#include "settings/text_readers.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/strings/code_page.hpp"
@@ -53,11 +54,20 @@ std::optional<std::uint32_t> status_line(std::string_view line) {
     return value;
 }
 
-// The value of a key, or none when the key is absent.
+// The file whole through the scratch buffer (at most 65,535 bytes, a NUL after them), or none.
+Result<std::optional<std::string>> read_config(files::scratch::ScratchArea& scratch, std::string_view path) {
+    auto bytes = ZELK_TRY(settings::read_settings_text(path, scratch));
+    if (!bytes) return std::optional<std::string>();
+    return std::optional<std::string>(std::string(bytes->begin(), bytes->end()));
+}
+
+// The value of a key (quoted up to its quote, else up to a tab or the line's end), or none when
+// the key is absent.
 Result<std::optional<std::string>> key_value(std::string_view text, std::string_view key) {
     auto at = ZELK_TRY(settings::find_key(text, key));
     if (!at) return std::optional<std::string>();
-    return std::optional<std::string>(ZELK_TRY(settings::read_value(text, *at)));
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return std::optional<std::string>(ZELK_TRY(settings::field_value(bytes, *at)));
 }
 
 bool is_folder(const std::string& host) {
@@ -151,8 +161,8 @@ void write_status(InstallVars& vars) {
                                             status_number(vars.status), host, outcome));
 }
 
-Status load_record() {
-    auto file = ZELK_TRY(settings::read_settings_file(record_path));
+Status load_record(files::scratch::ScratchArea& scratch) {
+    auto file = ZELK_TRY(read_config(scratch, record_path));
     if (!file) return ok();
     const std::string& text = *file;
 
@@ -186,8 +196,8 @@ std::optional<InstallError> write_record(InstallVars& vars) {
     return std::nullopt;
 }
 
-Status load_languages(InstallVars& vars) {
-    auto file = ZELK_TRY(settings::read_settings_file(languages_path));
+Status load_languages(InstallVars& vars, files::scratch::ScratchArea& scratch) {
+    auto file = ZELK_TRY(read_config(scratch, languages_path));
     if (!file) return ok();
     std::vector<Language> languages;
     for (int n = 1; n <= 9; ++n) {

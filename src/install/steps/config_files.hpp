@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/open/scratch.hpp"
 #include "install/pages/vars.hpp"
 #include "install/steps/install_error.hpp"
 #include "zelk/base/error.hpp"
@@ -34,15 +35,16 @@ void read_status(InstallVars& vars);
 // Writes install.cfg into the installed folder's var folder when that folder exists, and logs
 // the outcome.
 void write_status(InstallVars& vars);
-// Reads var\tov.zog into the installation directories (a missing file changes nothing).
-Status load_record();
+// Reads var\tov.zog through the scratch buffer into the installation directories (a missing
+// file changes nothing).
+Status load_record(files::scratch::ScratchArea& scratch);
 // Writes var\tov.zog from the source folder and the language folder (at most the session's
 // 1,024-byte text buffer). None when it was written whole; a Record error when the file did not
 // open or was not written whole and closed; a Refused error when its text was refused (a
 // directory room without its end, a text past its buffer, a refused save), nothing written.
 std::optional<InstallError> write_record(InstallVars& vars);
-// Reads lang.cfg into the language list and selects language 1.
-Status load_languages(InstallVars& vars);
+// Reads lang.cfg through the scratch buffer into the language list and selects language 1.
+Status load_languages(InstallVars& vars, files::scratch::ScratchArea& scratch);
 
 }  // namespace config_files
 

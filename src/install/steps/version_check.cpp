@@ -5,7 +5,7 @@
 
 #include "files/open/open_files.hpp"
 #include "install/installed/installed_folder.hpp"
-#include "settings/settings_text.hpp"
+#include "settings/text_readers.hpp"
 
 namespace zelk::install::installed_folder {
 
@@ -53,7 +53,7 @@ Status check_version(InstallVars& vars) {
     if (!enter_folder(vars::text(vars.normalised_destination))) return ok();
 
     Status result = ok();
-    std::vector<std::uint8_t> room(settings::settings_room, 0);
+    std::vector<std::uint8_t> room(settings::scratch_size, 0);
     files::OpenOutcome program = files::open_file(".\\zelk", files::open_read);
     if (program.opened()) {
         for (;;) {

@@ -84,7 +84,7 @@ Status prepare_installer_vars(Owners& owners, install::PageSink& texts) {
         // The main page's focus starts on its second choice, going to the installed game.
         vars.remembered_items[1] = 1;
         install::enter_folder(install::vars::text(vars.normalised_destination));
-        Status record = install::config_files::load_record();
+        Status record = install::config_files::load_record(owners.system->scratch);
         install::clear_data_folder();
         install::enter_folder(*source);
         ZELK_TRY(record);
@@ -101,7 +101,7 @@ Status run_installer_road(Owners& owners) {
     // cannot keep the program from ending.
     files::note_installer_pages_run();
     install::clear_data_folder();
-    ZELK_TRY(install::config_files::load_languages(vars));
+    ZELK_TRY(install::config_files::load_languages(vars, owners.system->scratch));
     // The start-up's picture buffer is still the picture owner's own; the 2D layer's, which the
     // font sheets are read into and the backdrop is rescaled into, is made here when there is
     // none and given back after the pages.

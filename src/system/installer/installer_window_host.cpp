@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "fatal/refuse.hpp"
+#include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/screen/lock_screen.hpp"
@@ -176,8 +177,11 @@ Status WindowHost::draw_copy_page() {
     return ok();
 }
 
-// The bar's two glyphs are not built yet: the bar is a filled rectangle of the frame's colour.
+// The bar is the installer's two bar glyphs side by side, cut at the bar's width.
 Status WindowHost::draw_progress(std::uint32_t width) {
+    gfx::GfxOwner& gfx = owners_.picture->gfx;
+    const std::uint32_t glyphs = owners_.install_vars->glyph_table;
+    const std::int32_t right_edge = bar_x + static_cast<std::int32_t>(width);
     for (int frame = 0; frame < 2; ++frame) {
         if (!lock_screen()) {
             follow_window();
@@ -185,8 +189,8 @@ Status WindowHost::draw_progress(std::uint32_t width) {
             return ok();
         }
         Status drawn = fill(224, 299, 402, 31, ground_colour);
-        if (drawn && width != 0)
-            drawn = fill(bar_x, bar_y, static_cast<std::int32_t>(width), bar_height, frame_colour);
+        if (drawn) drawn = gfx::draw2d::draw_glyph_cut_at(0, glyphs, bar_x, bar_y, right_edge, gfx);
+        if (drawn) drawn = gfx::draw2d::draw_glyph_cut_at(1, glyphs, bar_x + bar_half, bar_y, right_edge, gfx);
         if (drawn) drawn = print_text(24, fmt::format("{}%", width / 4), 424, 301);
         show_frame();
         ZELK_TRY(drawn);

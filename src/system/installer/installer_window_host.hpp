@@ -17,7 +17,7 @@ namespace zelk::install {
 // Fixed places of the copy page (game screen coordinates).
 inline constexpr std::uint16_t copy_title_id = 175, copy_subtitle_id = 176;
 inline constexpr std::uint16_t uninstall_text_id = 186;
-inline constexpr std::int32_t bar_x = 225, bar_y = 300, bar_height = 29;
+inline constexpr std::int32_t bar_x = 225, bar_y = 300, bar_half = 200;
 
 class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
   public:

@@ -38,11 +38,11 @@ Status read_settings(Owners& owners) {
     const auto report = [](std::string_view file, std::string_view reason) {
         saves::damaged_notice(saves::damaged_file_text, file, reason);
     };
-    return read_settings_text(write_home, report);
+    return read_settings_text(owners.system->scratch, write_home, report);
 }
 
 Status read_driver_names(Owners& owners) {
-    auto text = read_settings_file("var\\name.cfg");
+    auto text = read_settings_file(owners.system->scratch, "var\\name.cfg");
     if (!text) return text.error();
     if (!*text) return ok();
     const DriverEntries entries = ZELK_TRY(parse_driver_names(**text));

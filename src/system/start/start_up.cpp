@@ -299,8 +299,8 @@ void standalone::run_start_up(Owners& owners) {
     // From here on the game proper runs: a closed window is left through the loops' own paths.
     startup::mark_game_proper_started();
     step("install::config_files::load_languages",
-         [&] { return install::config_files::load_languages(*owners.install_vars); });
-    step("install::config_files::load_record", [&] { return install::config_files::load_record(); });
+         [&] { return install::config_files::load_languages(*owners.install_vars, owners.system->scratch); });
+    step("install::config_files::load_record", [&] { return install::config_files::load_record(owners.system->scratch); });
     step("language::load_language", [&] { return language::load_language(owners); });
     step("system::load_game_data", [&] { return system::load_game_data(owners); });
     step("gfx::list_primary_modes",

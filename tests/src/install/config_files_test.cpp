@@ -99,7 +99,7 @@ TEST_F(Files, RecordIsReadBack) {
     for (const Case& c : cases) {
         reset_directories();
         dir.write("var/tov.zog", c.file);
-        ASSERT_TRUE(config_files::load_record().ok()) << c.file;
+        ASSERT_TRUE(config_files::load_record(scratch).ok()) << c.file;
         EXPECT_EQ(directories().mode, c.mode) << c.file;
         EXPECT_EQ(files::directory_text(0).value(), c.data) << c.file;
         EXPECT_EQ(files::directory_text(1).value(), c.language) << c.file;
@@ -109,37 +109,54 @@ TEST_F(Files, RecordIsReadBack) {
 TEST_F(Files, RecordErrorsChangeNothing) {
     ASSERT_TRUE(set_folder(0, "/kept/").ok());
     dir.write("var/tov.zog", "installation=2\r\ncdrom=" + std::string(255, 'x') + "\r\n");
-    EXPECT_EQ(config_files::load_record().error().text, "a directory in the record longer than its place");
+    EXPECT_EQ(config_files::load_record(scratch).error().text, "a directory in the record longer than its place");
     EXPECT_EQ(files::directory_text(0).value(), "/kept/");
     EXPECT_EQ(directories().mode, 0u);
     std::filesystem::remove(dir.path() / "var/tov.zog");
-    EXPECT_TRUE(config_files::load_record().ok());  // a missing file is no error
+    EXPECT_TRUE(config_files::load_record(scratch).ok());  // a missing file is no error
     EXPECT_EQ(files::directory_text(0).value(), "/kept/");
     dir.write("var/tov.zog", "cdrom=" + std::string(254, 'y') + "\r\n");
-    ASSERT_TRUE(config_files::load_record().ok());
+    ASSERT_TRUE(config_files::load_record(scratch).ok());
     EXPECT_EQ(files::directory_text(0)->size(), 255u);
 }
 
 TEST_F(Files, LanguageList) {
     dir.write("lang.cfg", "lang1=english:english\r\nlang3=x\r\nlang2=:y\r\n");
     InstallVars vars;
-    ASSERT_TRUE(config_files::load_languages(vars).ok());
+    ASSERT_TRUE(config_files::load_languages(vars, scratch).ok());
     ASSERT_EQ(vars::language_count(vars), 1u);
     EXPECT_EQ(vars::language(vars, 0)->name, "english");
     EXPECT_EQ(files::directory_text(1).value(), "english");
 
     dir.write("lang.cfg", "lang1=" + std::string(128, 'n') + "\r\n");
-    EXPECT_EQ(config_files::load_languages(vars).error().text, "a language longer than its slot");
+    EXPECT_EQ(config_files::load_languages(vars, scratch).error().text, "a language longer than its slot");
     EXPECT_EQ(vars::language_count(vars), 1u);
 
     dir.write("lang.cfg", "lang2=Deutsch:german\\\r\nlang1=English:english\\\r\n");
-    ASSERT_TRUE(config_files::load_languages(vars).ok());
+    ASSERT_TRUE(config_files::load_languages(vars, scratch).ok());
     ASSERT_EQ(vars::language_count(vars), 2u);
     EXPECT_EQ(vars::language(vars, 1)->folder, "german\\");
     ASSERT_TRUE(select_language(vars, 2).ok());
     EXPECT_EQ(files::directory_text(1).value(), "german\\");
     EXPECT_TRUE(select_language(vars, 3).ok());  // past the list: nothing
     EXPECT_EQ(select_language(vars, 0).error().text, "a language number without a slot");
+}
+
+TEST_F(Files, TheListReadAfterTheRecordStopsAtItsOwnEnd) {
+    // Both go through one scratch buffer; the record is longer, and the list read after it must
+    // not take the record's stale line behind the list's end for a language of its own.
+    dir.write("var/tov.zog", "; the record of this installation\r\nlanguage=french\r\nlang2=Stale:stale\\\r\n");
+    dir.write("lang.cfg", "lang1=English:english\\\r\n");
+    ASSERT_TRUE(config_files::load_record(scratch).ok());
+    EXPECT_EQ(files::directory_text(1).value(), "french\\");
+    InstallVars vars;
+    ASSERT_TRUE(config_files::load_languages(vars, scratch).ok());
+    EXPECT_EQ(vars::language_count(vars), 1u);
+    EXPECT_EQ(files::directory_text(1).value(), "english\\");  // language 1 chosen
+    const auto bytes = scratch.copy();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "lang1=");
+    EXPECT_EQ(bytes[24], 0);
+    EXPECT_EQ(std::string(bytes.begin() + 52, bytes.begin() + 57), "lang2");  // the record's, behind the NUL
 }
 
 TEST_F(Files, NeedsInstalling) {

@@ -1,5 +1,5 @@
 // A test that runs inside its own temporary game folder (the current folder while it runs),
-// with the installation directories back in their first state.
+// with the installation directories back in their first state and a scratch buffer of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/open/scratch.hpp"
 #include "files/paths/directories.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -30,6 +31,7 @@ class InFolder : public ::testing::Test {
     }
 
     TempDir dir;
+    files::scratch::ScratchArea scratch;
 
   private:
     std::filesystem::path before_;

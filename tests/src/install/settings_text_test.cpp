@@ -1,5 +1,7 @@
 #include "settings/settings_text.hpp"
 
+#include "settings/text_readers.hpp"
+
 #include <gtest/gtest.h>
 
 #include "zelk/core/strings/code_page.hpp"
@@ -48,9 +50,12 @@ TEST(FindKey, TheSettingsOwnCaseTableHoldsWhateverLanguageIsLoaded) {
 
 TEST(ReadValueAndNumber, Forms) {
     const std::string text = with_nul("a=\"q v\"\tb=plain\tvalue\r\n");
-    EXPECT_EQ(read_value(text, 2).value(), "q v");
-    EXPECT_EQ(read_value(text, 10).value(), "plain");
-    EXPECT_EQ(read_value("abc", 0).error().text, "a settings text without its NUL");
+    const auto bytes = [](std::string_view t) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size());
+    };
+    EXPECT_EQ(field_value(bytes(text), 2).value(), "q v");
+    EXPECT_EQ(field_value(bytes(text), 10).value(), "plain");
+    EXPECT_EQ(field_value(bytes("abc"), 0).error().text, "a settings text without its NUL");
     struct Case {
         const char* text;
         std::int32_t value;

@@ -24,6 +24,7 @@
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/font_sheets.hpp"
+#include "zelk/test/glyph_records.hpp"
 #include "zelk/test/sdl_event_makers.hpp"
 
 namespace zelk::install {
@@ -121,6 +122,15 @@ class InstallerWindow : public test::InFolder {
         return all;
     }
     InstallVars& vars() { return *owners().install_vars; }
+    // The installer's bar glyphs, as the pages hold them from files\d\gfx\install.bun: two
+    // halves of the bar, 200 pixels wide.
+    void hold_bar_glyphs() {
+        gfx::GlyphStore& store = owners().picture->gfx.glyph_store;
+        const std::vector<std::int64_t> row(200, 0x00808080);
+        const auto table = test::glyph_table({test::long_glyph(0, 0, {row}), test::long_glyph(0, 0, {row})});
+        vars().glyph_table = gfx::hold_glyph_table(store, vars().glyph_slot).value();
+        ASSERT_TRUE(gfx::write_glyph_source(store, vars().glyph_table, 0, table));
+    }
 
     std::unique_ptr<ScriptedWindowHost> host;
 };
@@ -207,6 +217,7 @@ TEST_F(InstallerWindow, AFolderTypedIntoTheDestinationPageIsInstalledInto) {
     vars() = InstallVars{};
     vars::set_text(vars().source_folder, (dir.path() / "src").string() + "/");
     vars::set_text(vars().destination, "/somewhere/else");
+    hold_bar_glyphs();
     // Install, then on the folder page: empty the field, type the folder, confirm.
     host->script = {key(sdl_return), key(sdl_delete), typed_event("ab"), key(sdl_return)};
     StepSeams seams;
@@ -224,6 +235,7 @@ TEST_F(InstallerWindow, AFolderTypedIntoTheDestinationPageIsInstalledInto) {
         EXPECT_TRUE(shell::text_entry().typed_text.empty());
     }
     EXPECT_EQ(shell::copy_running().load(), 0);
+    gfx::release_glyph_tables_at(owners().picture->gfx.glyph_store, vars().glyph_slot);
 }
 
 }  // namespace

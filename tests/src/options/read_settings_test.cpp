@@ -51,13 +51,14 @@ TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     dir.write("var/tov.cfg", "wrreplayenable 0x01020304\nwrreplayrate 7\nnoreplay 5\nframecounter=9\nalt2axcode=3\n");
+    files::scratch::ScratchArea scratch;
     std::vector<std::string> homes;
     std::vector<std::string> damaged;
     const auto write_home = [&](std::string_view key, std::uint32_t) { homes.emplace_back(key); };
     const auto report = [&](std::string_view file, std::string_view reason) {
         damaged.push_back(std::string(file) + ": " + std::string(reason));
     };
-    ASSERT_TRUE(read_settings_text(write_home, report));
+    ASSERT_TRUE(read_settings_text(scratch, write_home, report));
     EXPECT_EQ(wrreplayenable(), 0x01020304u);
     EXPECT_EQ(wrreplayrate(), 7u);
     EXPECT_EQ(noreplay(), 1u);  // a switch
@@ -68,7 +69,7 @@ TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     // A text ending in a key is damaged: nothing of it is applied.
     dir.write("var/tov.cfg", "framecounter=1\nnofmv");
     homes.clear();
-    ASSERT_TRUE(read_settings_text(write_home, report));
+    ASSERT_TRUE(read_settings_text(scratch, write_home, report));
     EXPECT_TRUE(homes.empty());
     EXPECT_EQ(framecounter(), 9u);
     EXPECT_EQ(damaged, (std::vector<std::string>{"tov.cfg: the settings text ends with the key"}));

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "strings/number_or_dash.hpp"
 #include "zelk/test/reports.hpp"
 
 namespace zelk {
@@ -69,6 +70,60 @@ TEST_F(Lexicon, CaptionsAndSplitNames) {
 
     EXPECT_EQ(*rank_split_time::split_name(context, owner, {true, std::uint64_t{0x2001} << 32}), "Abc     ");
     EXPECT_EQ(*rank_split_time::split_name(context, owner, {true, std::uint64_t{0x2002} << 32}), "Twelve c");
+}
+
+TEST_F(Lexicon, TheSavedGamesHeadsAndRowNumbersStopAtTheFirstFailure) {
+    owner.strings.added_texts.write(std::make_shared<strings::AddedTexts>(strings::AddedTexts{{0x20CB, "fps"}}));
+    Recorder printer;
+    plain_buffer::SharedText buffer;
+    // No lexicon: the three heads are empty (noted once), the numbers are drawn all the same.
+    ASSERT_TRUE(plain_buffer::draw_saved_games_heads(context, printer, buffer));
+    struct Expected {
+        const char* text;
+        std::uint32_t typeface;
+        std::int32_t x, y;
+    } expected[] = {{"", 15, 143, 378}, {"", 15, 464, 378}, {"", 15, 625, 378}, {"1", 16, 143, 403},
+                    {"2", 16, 143, 428}, {"3", 16, 143, 453},  {"4", 16, 143, 478}};
+    ASSERT_EQ(printer.drawn.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(printer.drawn[i].text, expected[i].text) << i;
+        EXPECT_EQ(printer.drawn[i].typeface, expected[i].typeface) << i;
+        EXPECT_FALSE(printer.drawn[i].fixed) << i;
+        EXPECT_EQ(printer.drawn[i].x, expected[i].x) << i;
+        EXPECT_EQ(printer.drawn[i].y, expected[i].y) << i;
+    }
+
+    class Refusing : public plain_buffer::TextPrinter {
+      public:
+        int calls = 0;
+        Result<std::int32_t> draw(plain_buffer::SharedText&, std::uint32_t, bool, std::int32_t, std::int32_t) override {
+            if (++calls == 2) return Error::bad_input("the row is full");
+            return 0;
+        }
+    } refusing;
+    EXPECT_EQ(plain_buffer::draw_saved_games_heads(context, refusing, buffer).error().text, "the row is full");
+    EXPECT_EQ(refusing.calls, 2);
+
+    EXPECT_EQ(plain_buffer::fps_text(&owner, 60), "60 fps");
+    EXPECT_EQ(plain_buffer::fps_text(nullptr, 0), "0 frames a second");
+}
+
+TEST(NumberTextOrDash, ValuesBelowZeroAreADash) {
+    test::ReportCatcher reports;
+    struct Case {
+        std::int32_t value;
+        std::uint32_t width, mode;
+        const char* text;
+    } cases[] = {{0, 3, 0, "0"},      {42, 3, 0, "42"},   {42, 3, 1, "042"},         {-1, 3, 1, "-"},
+                 {-2147483647 - 1, 0, 0, "-"}, {7, 2, 2, " 7"}, {2147483647, 0, 0, "2147483647"}};
+    for (const Case& c : cases) {
+        PlainBuffer<16> buffer;
+        ASSERT_TRUE(buffer.write_at(0, "xxxxxxxxxxxxxxx", "test"));
+        ASSERT_TRUE(strings::number_text_or_dash(buffer, c.value, c.width, c.mode)) << c.value;
+        EXPECT_EQ(*buffer.read_text(), c.text) << c.value;
+    }
+    PlainBuffer<4> small;
+    EXPECT_EQ(strings::number_text_or_dash(small, 12345, 0, 0).error().text, "past the end of a buffer");
 }
 
 class Tables : public stages_store::StageTables {

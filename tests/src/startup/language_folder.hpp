@@ -43,8 +43,8 @@ class LanguageFolder : public ::testing::Test {
     void write_lexicon(MessageOf message) { write_language(dir, "files/english/locale/", message); }
     // The steps before it that choose the language, then the step.
     Status load_language() {
-        EXPECT_TRUE(install::config_files::load_languages(*owners.install_vars));
-        EXPECT_TRUE(install::config_files::load_record());
+        EXPECT_TRUE(install::config_files::load_languages(*owners.install_vars, owners.system->scratch));
+        EXPECT_TRUE(install::config_files::load_record(owners.system->scratch));
         return language::load_language(owners);
     }
     TempDir dir;

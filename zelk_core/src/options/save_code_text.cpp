@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "zelk/core/strings/code_page.hpp"
+
 namespace zelk::save_code {
 
 std::string list_text(std::span<const ListEntry> entries) {
@@ -17,6 +19,12 @@ std::string list_text(std::span<const ListEntry> entries) {
         items += fmt::format("{}: {}", entry[0] + 1, std::string(text_begin, text_end));
     }
     return fmt::format("{} ({})", entries.size(), items);
+}
+
+NamedTexts named_texts(const TextById& text_of, std::uint16_t id, std::string_view fallback,
+                       std::optional<std::string_view> first, std::optional<std::string_view> second) {
+    return NamedTexts{strings::from_windows_1252(text_of(id)), std::string(first.value_or(fallback)),
+                      std::string(second.value_or(fallback))};
 }
 
 }  // namespace zelk::save_code

@@ -5,78 +5,6 @@
 
 namespace zelk::gfx::test_support {
 
-namespace {
-
-void put_word(Bytes& bytes, std::uint32_t word) {
-    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
-}
-
-// Runs of a row: (skip, first cell, count), gaps between them skipped.
-template <typename Cell>
-std::vector<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> runs_of(
-    const std::vector<Cell>& row) {
-    std::vector<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> runs;
-    std::size_t at = 0;
-    while (at < row.size()) {
-        std::size_t gap = 0;
-        while (at < row.size() && row[at] < 0) ++gap, ++at;
-        if (at == row.size()) break;
-        const std::size_t first = at;
-        while (at < row.size() && row[at] >= 0) ++at;
-        runs.push_back({gap, {first, at - first}});
-    }
-    return runs;
-}
-
-}  // namespace
-
-Bytes short_glyph(std::uint8_t xo, std::uint8_t yo, const std::vector<std::vector<int>>& rows) {
-    Bytes bytes{xo, yo, static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size()),
-                static_cast<std::uint8_t>(rows.size())};
-    for (const auto& row : rows) {
-        for (const auto& [skip, run] : runs_of(row)) {
-            bytes.push_back(static_cast<std::uint8_t>(run.second));
-            bytes.push_back(static_cast<std::uint8_t>(skip));
-            for (std::size_t i = 0; i < run.second; ++i)
-                bytes.push_back(static_cast<std::uint8_t>(row[run.first + i]));
-        }
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
-Bytes long_glyph(std::uint16_t xo, std::uint16_t yo, const std::vector<std::vector<std::int64_t>>& rows) {
-    Bytes bytes;
-    put_word(bytes, 0xFFFFFFFF);
-    const auto w = static_cast<std::uint16_t>(rows.empty() ? 0 : rows[0].size());
-    const auto h = static_cast<std::uint16_t>(rows.size());
-    for (std::uint16_t v : {xo, yo, w, h}) {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    for (const auto& row : rows) {
-        for (const auto& [skip, run] : runs_of(row)) {
-            put_word(bytes, static_cast<std::uint32_t>(run.second));
-            put_word(bytes, static_cast<std::uint32_t>(skip));
-            for (std::size_t i = 0; i < run.second; ++i)
-                put_word(bytes, static_cast<std::uint32_t>(row[run.first + i]));
-        }
-        put_word(bytes, 0);
-    }
-    return bytes;
-}
-
-Bytes glyph_table(const std::vector<Bytes>& records) {
-    Bytes bytes;
-    std::uint32_t at = static_cast<std::uint32_t>(records.size() * 4);
-    for (const Bytes& r : records) {
-        put_word(bytes, at);
-        at += static_cast<std::uint32_t>(r.size());
-    }
-    for (const Bytes& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
-    return bytes;
-}
-
 void DrawTest::SetUp() {
     switches(false);
     (void)draw2d::take_frame_list();
@@ -125,7 +53,7 @@ std::uint32_t DrawTest::hold_palette_words(const std::vector<std::uint32_t>& wor
 
 void DrawTest::set_palette_word(std::uint32_t palette, std::uint32_t index, std::uint32_t word) {
     Bytes bytes;
-    put_word(bytes, word);
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
     EXPECT_TRUE(write_glyph_source(owner.glyph_store, palette, std::uint64_t{index} * 4, bytes).ok());
 }
 

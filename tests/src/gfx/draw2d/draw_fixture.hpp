@@ -12,17 +12,15 @@
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/owner.hpp"
+#include "zelk/test/glyph_records.hpp"
 
 namespace zelk::gfx::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Rows of cells, -1 a gap: a short-header record (palette indices) at offsets (xo, yo).
-Bytes short_glyph(std::uint8_t xo, std::uint8_t yo, const std::vector<std::vector<int>>& rows);
-// The same rows as 32-bit pixels (a long header); a cell of -1 is a gap.
-Bytes long_glyph(std::uint16_t xo, std::uint16_t yo, const std::vector<std::vector<std::int64_t>>& rows);
-// A glyph table: the offset index, then the records.
-Bytes glyph_table(const std::vector<Bytes>& records);
+using test::glyph_table;
+using test::long_glyph;
+using test::short_glyph;
 
 class DrawTest : public ::testing::Test {
   protected:

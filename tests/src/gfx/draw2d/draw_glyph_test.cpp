@@ -49,6 +49,32 @@ TEST_F(GlyphDraw, ClipCutsColumnsAndRowsAndClippedColumnsLeaveNoRowCount) {
     EXPECT_EQ(owner.surface.scratch, (Scratch{1, 2, 0, 0}));
 }
 
+TEST_F(GlyphDraw, ACutGlyphStopsAtItsEdgeAndTheClipComesBack) {
+    // Glyph 1 is a long-header row of 32-bit pixels, drawn with its own colours.
+    const std::uint32_t bar = hold_table({long_glyph(0, 0, {{1, 2, 3, 4, 5, 6}})});
+    struct Case {
+        std::int32_t edge;
+        std::size_t drawn;  // columns from x = 1
+    } cases[] = {{3, 3}, {1, 1}, {6, 6}, {99, 6}, {0, 0}};
+    for (const Case& c : cases) {
+        screen(8, 1, 32, 0x11111111);
+        owner.surface.clip = {0, 7, 0, 0};
+        ASSERT_TRUE(draw2d::draw_glyph_cut_at(0, bar, 1, 0, c.edge, owner).ok()) << c.edge;
+        for (std::size_t x = 1; x < 7; ++x) {
+            const std::uint32_t want = x - 1 < c.drawn ? static_cast<std::uint32_t>(x) : 0x11111111u;
+            EXPECT_EQ(screen_word(x, 0), want) << "edge " << c.edge << ", x " << x;
+        }
+        EXPECT_EQ(owner.surface.clip, (ClipRect{0, 7, 0, 0}));
+    }
+    // A narrower clip than the edge still holds; a failure puts the clip back too.
+    screen(8, 1, 32, 0x11111111);
+    owner.surface.clip = {0, 2, 0, 0};
+    ASSERT_TRUE(draw2d::draw_glyph_cut_at(0, bar, 1, 0, 6, owner).ok());
+    EXPECT_EQ(screen_word(3, 0), 0x11111111u);
+    EXPECT_FALSE(draw2d::draw_glyph_cut_at(5, bar, 1, 0, 6, owner).ok());
+    EXPECT_EQ(owner.surface.clip, (ClipRect{0, 2, 0, 0}));
+}
+
 TEST_F(GlyphDraw, FailuresKeepTheScratchAndNothingToDrawOnIsTheGameCode) {
     owner.surface.scratch = {9, 9, 9, 9};
     const Status past = draw_glyph(2, table, 0, 0, 1, palette, owner);

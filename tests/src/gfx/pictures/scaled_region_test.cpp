@@ -4,6 +4,7 @@
 #include "gfx/scaling/loading_overlay.hpp"
 #include "gfx/scaling/scaled_region.hpp"
 #include "screen_fixture.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {
@@ -37,6 +38,25 @@ TEST_F(ScaledRegionTest, OwnSizeIsExactAndHalfwayBlends) {
     EXPECT_EQ(screen_word(5), 25u);
     EXPECT_EQ(screen_word(6), 75u);
     EXPECT_EQ(screen_word(7), 100u);
+}
+
+TEST_F(ScaledRegionTest, TheRowsComeOutTheSameOnOneWorkerAndOnEight) {
+    // A stretch whose every row blends differently, drawn with the pool at one thread and at
+    // eight: the rows are the pool's jobs, and no job may see another's output.
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t k = 0; k < 7 * 5; ++k) words.push_back(k * 0x01030507u + 0x00402010u);
+    const std::size_t threads_before = pool::worker_count();
+    std::vector<pool::PoolWords> drawn;
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{8}}) {
+        pool::set_worker_count(threads);
+        screen(64, 48, 32, words);
+        scaled_region(owner.surface.lock, owner.surface.clip, {0, 0, 7, 5}, {1, 5, 61, 41});
+        drawn.push_back(pixels->words);
+    }
+    pool::set_worker_count(threads_before);
+    EXPECT_EQ(drawn[0], drawn[1]);
+    screen(64, 48, 32, words);
+    EXPECT_NE(drawn[0], pixels->words);  // the stretch drew something
 }
 
 TEST_F(ScaledRegionTest, SixteenBitPixelsWidenAndPackAgain) {

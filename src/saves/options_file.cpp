@@ -12,6 +12,7 @@
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "saves/options_state.hpp"
+#include "saves/save_game_data.hpp"
 #include "saves/damaged_notice.hpp"
 #include "saves/local_time.hpp"
 #include "standalone/end.hpp"
@@ -127,7 +128,9 @@ Status saves::write_old_options_file(Owners& owners) {
 void saves::save_on_leaving_page(Owners& owners) {
     if (standalone::saved_data_deleted()) return;
     if (!owners.saves->best_times_store || !owners.saves->best_times_store->live()) return;
-    if (const Status saved = write_old_options_file(owners); !saved)
+    Status saved = list_car_numbers(owners);
+    if (saved) saved = write_old_options_file(owners);
+    if (!saved)
         logfile::write_program_line("saves: the settings were not saved on leaving a page: " + saved.error().text);
 }
 

@@ -2,6 +2,8 @@
 // from a document that cannot be read, and the save on leaving a settings page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "language_folder.hpp"
@@ -9,6 +11,7 @@
 #include "saves/local_time.hpp"
 #include "system/main_loop.hpp"
 #include "saves/options_file.hpp"
+#include "saves/save_game_data.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
 #include "zelk/core/options/toml_file.hpp"
@@ -152,6 +155,40 @@ TEST(OptionsFileError, TextsAndKinds) {
     const OptionsFileError newer{OptionsFileError::Newer, "", 3};
     EXPECT_EQ(newer.error(), Error::bad_input("var/zelk.toml is newer than this program"));
     EXPECT_EQ(newer.log_text(), "zelk.toml has version 3, newer than this program's");
+}
+
+// The car lists go into the car numbers store before the options are written: on leaving a page
+// and in the game data's save, where a list that cannot be listed keeps the numbers it had and
+// the rest is still written.
+TEST_F(OptionsSave, TheCarNumbersAreListedBeforeTheOptionsAreWritten) {
+    namespace cl = saves::car_lists;
+    make_live();
+    const std::uint32_t number = 17;
+    std::memcpy(owners.players->cars[3].data(), &number, 4);
+    {
+        auto kept = owners.players->car_lists->store_lists[cl::kept_list].write();
+        std::fill(kept->begin(), kept->end(), cl::end_mark);
+        (*kept)[0] = cl::handle_base + 3;
+    }
+    saves::save_on_leaving_page(owners);
+    EXPECT_EQ((*owners.players->car_lists->numbers.read())[0], 17);
+    EXPECT_EQ((*owners.players->car_lists->numbers.read())[1], -1);
+
+    {
+        auto kept = owners.players->car_lists->store_lists[cl::kept_list].write();
+        std::fill(kept->begin(), kept->end(), cl::handle_base + 3);  // no end mark
+    }
+    fs::remove(dir.path() / "var/zelk.toml");
+    test::ProgramLog lines;
+    // (The best-times tables were never made here: their file is the save's one refusal.)
+    const Status saved = saves::save_game_data(owners);
+    EXPECT_EQ(saved.ok() ? "" : saved.error().text, "no best-score table");
+    const std::vector<std::string> logged = lines.lines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "saves: the car numbers were not listed: a list of cars without its end"),
+              logged.end());
+    EXPECT_EQ((*owners.players->car_lists->numbers.read())[0], 17);
+    EXPECT_TRUE(exists("var/zelk.toml"));
 }
 
 }  // namespace

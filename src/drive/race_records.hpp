@@ -23,6 +23,9 @@
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
 #include "owners/owners.hpp"
+#include "physics/course/broken_parts.hpp"
+#include "physics/course/damage_notices.hpp"
+#include "physics/course/race_camera.hpp"
 #include "physics/probe_points.hpp"
 #include "physics/race_slot.hpp"
 #include "zelk/base/error.hpp"
@@ -135,6 +138,11 @@ struct RaceWords {
     // race's searches share.
     std::array<std::uint8_t, 256> contact_classes{};
     physics::RaceSlots race_slots;
+    // The cars' damage notice queues, the falling parts' limits and offsets (their slots are
+    // race_slots) and the race camera's records: STAND-INs of the race state's own.
+    std::array<physics::NoticeQueue, 8> notice_queues{};
+    physics::PartFall part_fall;
+    physics::RaceCamera race_camera;
     physics::GroundRecords ground;
     // The replay cameras' words: the replay work, the camera records' classes (the camera
     // block's), the wishes of cars 4 to 7 (the replay block store's), the players' option bits,

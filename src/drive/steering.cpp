@@ -133,6 +133,10 @@ Status step_physics(RaceContext& context) {
     caller.inputs.direction = c[controls::direction];
     for (std::size_t car = 0; car < blocks::car_count; ++car) caller.viewed_cars[car] = context.race.shown_cars[car].shown;
     caller.lighting = context.lighting;
+    caller.notice_queues = &context.race.notice_queues;
+    context.race.part_fall.slots = &context.race.race_slots;
+    caller.part_fall = &context.race.part_fall;
+    caller.race_camera = &context.race.race_camera;
     physics::StepContext step{context.session, caller};
     if (!context.hooks.car_physics_step) return step_physics(step);
     // A car step put in by the race's caller answers the same refusal as the physics call.

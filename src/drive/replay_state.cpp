@@ -85,15 +85,17 @@ namespace {
 // Where a record word's field lives in the car block: (record byte, block byte, count, kind).
 // Words go one for one; a byte field is a record word of its own; the tyre choice and the out
 // state are a tag and a value in the block and one word in the record (-1 absent; -1, -2 or the
-// value). The record words no field is named for carry the block word at their own offset when
-// no named field claims those block bytes, and are 0 otherwise.
-enum class Kind : std::uint8_t { none, word, byte, optional, three_state };
+// value). Car 0's camera bytes are written from the block's first eight bytes, where the replay
+// cameras keep them over the tyre choice, and not read back: the tyre choice owns those bytes
+// then. The record words no field is named for carry the block word at their own offset when no
+// named field claims those block bytes, and are 0 otherwise.
+enum class Kind : std::uint8_t { none, word, camera, byte, optional, three_state };
 struct FieldRun {
     std::uint16_t record, block, count;
     Kind kind;
 };
 constexpr FieldRun field_runs[] = {
-    {0, 0, 2, Kind::word},         // car 0's packed camera bytes
+    {0, 0, 2, Kind::camera},       // car 0's packed camera bytes
     {8, 24, 1, Kind::word},        // alive ti: the step clock
     {20, 36, 1, Kind::word},       // alive tr: the start timer
     {32, 44, 3, Kind::word},       // b bal 1, carnum1, set g 1
@@ -138,7 +140,8 @@ constexpr FieldRun field_runs[] = {
 std::size_t width_of(Kind kind) {
     switch (kind) {
         case Kind::none: return 0;
-        case Kind::word: return 4;
+        case Kind::word:
+        case Kind::camera: return 4;
         case Kind::byte: return 1;
         case Kind::optional:
         case Kind::three_state: return 8;
@@ -179,7 +182,8 @@ const Homes& homes() {
 std::uint32_t block_value(ImageCRef<blocks::car_size> car, const Home& home) {
     switch (home.kind) {
         case Kind::none: return 0;
-        case Kind::word: return car.u32(home.block);
+        case Kind::word:
+        case Kind::camera: return car.u32(home.block);
         case Kind::byte: return car.u8(home.block);
         case Kind::optional: return OptionalWord{car.u32(home.block), car.u32(home.block + 4)}.word();
         case Kind::three_state: return ThreeStateWord{car.u32(home.block), car.u32(home.block + 4)}.word();
@@ -189,7 +193,8 @@ std::uint32_t block_value(ImageCRef<blocks::car_size> car, const Home& home) {
 
 void put_block_value(ImageRef<blocks::car_size> car, const Home& home, std::uint32_t value) {
     switch (home.kind) {
-        case Kind::none: return;
+        case Kind::none:
+        case Kind::camera: return;
         case Kind::word: car.set_u32(home.block, value); return;
         case Kind::byte: car.set_u8(home.block, static_cast<std::uint8_t>(value)); return;
         case Kind::optional: {

@@ -59,6 +59,32 @@ TEST_F(ReplayStateTest, FieldFormsAreWrittenAndReadBack) {
     EXPECT_EQ(record.u32(644), 0u);
 }
 
+TEST_F(ReplayStateTest, AReadRecordWritesTheSameRecordAgain) {
+    // Every byte of the block set, the formed fields to states they keep: a field read back to
+    // another place, or two fields fighting over one place, shows as a changed word of the second
+    // record.
+    for (std::size_t at = 0; at < blocks::car_size; ++at) car->set_u8(at, static_cast<std::uint8_t>(at * 7 + 3));
+    car->set_u32(0, 1);         // tyres chosen
+    car->set_u32(8, 2);         // the out state's value case
+    car->set_u8(3392, 2);       // automatic gearbox
+    car->set_u8(3394, 1);       // racing
+    const auto first = car_record(ImageCRef<blocks::car_size>(car->data()));
+    const auto back = round_trip();
+    const auto second = car_record(ImageCRef<blocks::car_size>(back->data()));
+    for (std::size_t at = 0; at < car_record_size; at += 4) EXPECT_EQ(second.u32(at), first.u32(at)) << at;
+    // One field of each kind of place, in the record where the record names it.
+    struct Named {
+        std::size_t record, block;
+    };
+    for (const Named n : {Named{8, 24}, Named{420, 324}, Named{1012, 868}, Named{1628, 1444}, Named{872, 728},
+                          Named{1008, 864}}) {
+        EXPECT_EQ(first.u32(n.record), car->u32(n.block)) << n.record;
+        EXPECT_EQ(block_of_record(n.record), n.block) << n.record;
+    }
+    EXPECT_EQ(first.u32(1072), car->u8(3384) != 0 ? 1u : 0u) << "dropgear, a byte flag";
+    EXPECT_FALSE(block_of_record(1072).has_value()) << "a byte field is not a word of the block";
+}
+
 TEST_F(ReplayStateTest, TheTyresAndTheOutStateAreOneWordInTheRecord) {
     struct Case {
         std::size_t block, record;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/background/pending_background.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::gfx {
@@ -25,7 +26,7 @@ Status allocate_picture_buffer(GfxOwner& owner) {
 void free_picture_buffer(GfxOwner& owner) {
     PictureBuffer& slot = owner.buffers[0];
     if (!slot.bytes) return;
-    slot.bytes.reset();
+    render::free_picture_slot(owner, 1);
     memory::count_out(charged_picture_bytes);
     if (owner.picture_buffer == 1) {
         owner.picture_buffer = 0;
@@ -34,7 +35,7 @@ void free_picture_buffer(GfxOwner& owner) {
 }
 
 std::span<std::uint8_t> HeldBuffer::for_writing() {
-    neighbours::keep_picture(number_, *slot_->bytes);
+    render::background::keep_picture(number_, *slot_->bytes);
     slot_->generation.fetch_add(1);
     return *slot_->bytes;
 }

@@ -54,6 +54,7 @@ struct PictureBuffer {
     std::string missing = "a picture buffer that was never allocated";
     HolderLock lock;
     std::atomic<std::uint64_t> generation{0};
+    std::atomic<std::uint64_t> releases{0};  // pictures freed from the slot
 };
 
 // The last PNG header taken and the list that charges the PNG file while it is in memory.

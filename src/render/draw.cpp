@@ -17,6 +17,7 @@
 #include "gfx/draw2d/quads.hpp"
 #include "render/frame_dump.hpp"
 #include "render/frame_flags.hpp"
+#include "render/gl_feed/canvas_rows.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
 #include "render/reduced_frame.hpp"
@@ -301,8 +302,14 @@ void draw(draw_calls::DrawRecorder& recorder) {
     if (target.mode == 32 && (backend::is_gpu() || backend::is_gl())) {
         if (target.row_pitch != target.width * 4)
             fatal::refuse("render::draw", "a 32-bit target whose rows are wider than its pixels");
-        // The hardware backends take noted frames with the OpenGL frame package; until then the
-        // drawing goes back to the pool undrawn and nothing is put in flight.
+        // The OpenGL thread takes the frame package; the SDL GPU backend is never made on this base.
+        if (backend::is_gl()) {
+            gl_feed::canvas_rows(gl_feed::gl_feed(),
+                                 {static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height),
+                                  static_cast<std::uint32_t>(target.row_pitch), static_cast<std::uint32_t>(target.picture)},
+                                 std::move(drawing));
+            return;
+        }
         give_back_frame_buffers(std::move(drawing));
         return;
     }

@@ -7,7 +7,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/fonts/glyph_record.hpp"
-#include "render/textures/mip_cache.hpp"
+#include "render/textures/pending_changes.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 
 namespace zelk::draw_calls::texture_store {

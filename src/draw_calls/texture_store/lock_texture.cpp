@@ -5,7 +5,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/fonts/glyph_record.hpp"
 #include "logfile/game_log.hpp"
-#include "render/textures/mip_cache.hpp"
+#include "render/textures/pending_changes.hpp"
 
 namespace zelk::draw_calls::texture_store {
 namespace {

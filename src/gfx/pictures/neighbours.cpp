@@ -27,7 +27,6 @@ std::size_t block_capacity(std::size_t size) { return (size + 64 + 4095) / 4096 
 
 namespace neighbours {
 
-void keep_picture(std::uint32_t, std::span<const std::uint8_t>) {}
 
 void log_line(std::string_view text) { logfile::write_program_line(text); }
 

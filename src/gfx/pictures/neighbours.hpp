@@ -1,4 +1,4 @@
-// STAND-IN until the session's picture fields, the retained background, the notices and the
+// STAND-IN until the session's picture fields, the notices and the
 // language texts land on main: the least of each that picture loading uses. Replace each piece
 // by the real one as it lands; the picture code reaches them only through these names.
 #pragma once
@@ -37,8 +37,6 @@ struct PictureSession {
 };
 
 namespace neighbours {
-// Offers a picture buffer's bytes to the retained background before they are overwritten.
-void keep_picture(std::uint32_t buffer, std::span<const std::uint8_t> bytes);
 // A line of the program log zelk.log.
 void log_line(std::string_view text);
 // True the first time a key is given in a run.

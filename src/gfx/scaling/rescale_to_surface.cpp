@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "draw_calls/handles/window_texture.hpp"
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/scaling/fixed_stepper.hpp"
 #include "gfx/screen/lock_screen.hpp"
-#include "render/retained_background.hpp"
+#include "render/background/pending_background.hpp"
+#include "render/background/wash_source.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/screen_wash.hpp"
 
@@ -64,9 +64,9 @@ Result<std::vector<std::uint8_t>> surface_picture(GfxOwner& owner, const shell::
     return rows;
 }
 
-// Hands the picture to the renderer's wash and, where the window's frame texture matches it,
-// as the frame's background; else writes its rows into the screen's pixels. While noting is on
-// the rows also go into the 2D canvas copy and one rows-written command is noted.
+// Makes the picture the renderer's wash source and, where a hardware backend takes the 2D and
+// the screen fits, the retained background; else writes its rows into the screen's pixels. While
+// noting is on the rows also go into the 2D canvas copy and one rows-written command is noted.
 void show_on_surface(GfxOwner& owner, std::vector<std::uint8_t> rows) {
     const SurfaceLock& lock = owner.surface.lock;
     const render::background::SharedPicture picture{
@@ -79,13 +79,10 @@ void show_on_surface(GfxOwner& owner, std::vector<std::uint8_t> rows) {
     const bool noting = draw2d::switches().noting && on_screen;
     bool handed_over = false;
     if (lock.row_end_gap == 0 && lock.bits == 32 && on_screen) {
-        render::background::keep_wash_picture(picture);
-        const auto texture = draw_calls::handles::window_texture();
-        if (texture && texture->width == lock.width && texture->height == lock.height && texture->bits == 32 &&
-            texture->stride == texture->width * 4 && render::background::takes_backgrounds()) {
-            render::background::hand_over_background(picture);
-            handed_over = true;
-        }
+        render::wash::set_wash_source(picture.number, picture.bytes, lock.width, lock.height);
+        const render::background::ScreenDescription screen{lock.width, lock.height, lock.bits,
+                                                            owner.surface.screen_stride, lock.pixels_handle};
+        handed_over = render::background::show_rescaled(lock.width, lock.height, picture, screen);
     }
     if (row_bytes == 0) return;
     const std::size_t count = bytes.size() / row_bytes;

@@ -18,7 +18,7 @@ ChangedList& changed() {
 
 }  // namespace
 
-void note_changed(std::uint32_t texture_id, std::uint32_t generation, bool) {
+void note_mip_change(std::uint32_t texture_id, std::uint32_t generation) {
     if (!used.load()) return;
     ChangedList& list = changed();
     std::lock_guard guard(list.lock);

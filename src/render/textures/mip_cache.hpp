@@ -16,8 +16,9 @@ namespace zelk::render::textures {
 
 using TextureKey = std::pair<std::uint32_t, std::uint32_t>;  // texture id, generation
 
-// Notes that a texture changed (or was removed): listed only once some frame has used levels.
-void note_changed(std::uint32_t texture_id, std::uint32_t generation, bool removed);
+// Lists a changed or removed texture for the next frame that uses levels, once some frame has
+// used them (render::textures::note_changed is the texture store's one call).
+void note_mip_change(std::uint32_t texture_id, std::uint32_t generation);
 
 inline constexpr std::size_t kept_levels = 8;
 

@@ -11,7 +11,7 @@
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
-#include "render/retained_background.hpp"
+#include "render/background/wash_source.hpp"
 #include "shell/frame/frame_checks.hpp"
 #include "shell/frame/frame_dump.hpp"
 #include "shell/frame/frame_services.hpp"
@@ -46,8 +46,8 @@ std::uint64_t micros_since(Clock::time_point start) {
 // The window's size in pixels as the last present saw it, for the statistics.
 std::array<std::uint32_t, 2> stats_window_size{1, 1};
 
-// The washed background's texture: the picture kept for the renderer's wash shrunk, blurred and
-// darkened into cells for the output's size, rebuilt whenever the picture or the size changes.
+// The washed background's texture: the wash source shrunk, blurred and darkened into cells for
+// the output's size, rebuilt whenever the washed picture changes.
 struct BackgroundTexture {
     std::uint64_t picture = 0;
     std::uint64_t width = 0, height = 0;
@@ -57,21 +57,18 @@ BackgroundTexture background;
 
 const sdl::StreamingTexture* background_texture(SDL_Renderer* renderer, sdl::RendererToken token,
                                                 std::uint64_t ow, std::uint64_t oh) {
-    const std::optional<render::background::SharedPicture> kept = render::background::kept_wash_picture();
-    if (!kept || !kept->bytes) return nullptr;
+    const std::optional<render::wash::WashedPicture> washed =
+        render::wash::washed_background(static_cast<std::uint32_t>(ow), static_cast<std::uint32_t>(oh));
+    if (!washed || !washed->bytes) return nullptr;
     const bool fresh = background.texture && background.texture->token == token &&
-                       background.picture == kept->number && background.width == ow &&
+                       background.picture == washed->number && background.width == ow &&
                        background.height == oh;
     if (fresh) return &*background.texture;
     if (background.texture) sdl::destroy_texture(*background.texture);
-    background = {kept->number, ow, oh, std::nullopt};
-    const std::optional<gfx::CellPicture> cells =
-        gfx::shrink_to_fit(*kept->bytes, kept->width, kept->height, static_cast<std::uint32_t>(ow),
-                           static_cast<std::uint32_t>(oh));
-    if (!cells) return nullptr;
-    background.texture = sdl::create_streaming_texture(renderer, token, cells->columns, cells->rows);
+    background = {washed->number, ow, oh, std::nullopt};
+    background.texture = sdl::create_streaming_texture(renderer, token, washed->width, washed->height);
     if (!background.texture) return nullptr;
-    if (!sdl::update_texture(*background.texture, cells->bytes, std::uint64_t{cells->columns} * 4)) {
+    if (!sdl::update_texture(*background.texture, *washed->bytes, std::uint64_t{washed->width} * 4)) {
         sdl::destroy_texture(*background.texture);
         background.texture.reset();
         return nullptr;

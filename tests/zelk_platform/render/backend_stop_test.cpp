@@ -14,7 +14,7 @@ namespace {
 
 // A stand-in for the OpenGL thread: it takes frames until the channel closes, then ends as told.
 GlBackendRun fake_gl_run(bool ends_in_panic, std::shared_ptr<std::atomic<int>> frames_seen) {
-    auto [frames, receiver] = sync::channel<GlFrame>(0);
+    auto [frames, receiver] = sync::channel<GlMessage>(0);
     auto panicked = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([receiver = std::move(receiver), panicked, ends_in_panic, frames_seen]() mutable {
         while (receiver.receive()) ++*frames_seen;

@@ -45,8 +45,8 @@ TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
     {
         auto backend = gl::start_gl_backend(window);
         ASSERT_TRUE(backend) << backend.error().text;
-        EXPECT_TRUE((*backend)->send_frame({0x00402010}));
-        EXPECT_TRUE((*backend)->send_frame({0}));
+        EXPECT_TRUE((*backend)->send(render::GlFrame{}));
+        EXPECT_TRUE((*backend)->send(render::GlReleaseTextures{}));
     }  // the frame channel closes and the thread is joined
 
     // A window SDL did not make for OpenGL takes no context: the start reports SDL's refusal.

@@ -97,17 +97,22 @@ GlWaits& gl_waits() {
 }
 
 void send_frame_to_gl_thread(GlFrame frame) {
-    with(running(), backend_what, [&](Backend& b) {
+    (void)send_to_gl_thread(std::move(frame));
+}
+
+bool send_to_gl_thread(GlMessage message) {
+    return with(running(), backend_what, [&](Backend& b) {
         auto* gl = std::get_if<GlBackendRun>(&b);
-        if (!gl || !gl->threads) return;
+        if (!gl || !gl->threads) return false;
         const auto started = std::chrono::steady_clock::now();
-        const bool taken = gl->threads->send_frame(frame);
+        const bool taken = gl->threads->send(std::move(message));
         const auto waited =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         gl_waits().count.fetch_add(1);
         gl_waits().microseconds.fetch_add(static_cast<std::uint64_t>(waited.count()));
         if (!taken)
             logfile::write_program_line("render: the frame did not come back: the OpenGL thread has ended");
+        return taken;
     });
 }
 

@@ -20,10 +20,10 @@ namespace gles {
 
 void layer2d(gl::GlState state, FrameReceiver frames) {
     auto& gl = state.gl;
-    while (auto frame = frames.receive()) {
-        std::uint32_t c = frame->clear_colour;
-        gl.glClearColor(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float((c >> 16) & 0xFF) / 255.0f,
-                        1.0f);
+    // A frame is cleared and swapped; texture deletions and commands find nothing held yet.
+    while (auto message = frames.receive()) {
+        if (!std::holds_alternative<GlFrame>(*message)) continue;
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl.glClear(0x00004000);  // the colour buffer
         sdl::swap_gl_window(state.context.window());
     }

@@ -222,7 +222,7 @@ std::size_t gl_threads_running() {
 
 Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window) {
     auto [ready_sender, ready] = sync::channel<Status>(1);
-    auto [frames, frame_receiver] = sync::channel<render::GlFrame>(0);
+    auto [frames, frame_receiver] = sync::channel<render::GlMessage>(0);
     auto panicked = std::make_shared<std::atomic<bool>>(false);
     threads_in_body.fetch_add(1);
     std::thread thread([window, panicked, ready_sender = std::move(ready_sender),

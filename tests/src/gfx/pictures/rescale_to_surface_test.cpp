@@ -2,12 +2,13 @@
 // black when the picture does not load; and the fixed-point resampler itself.
 #include <gtest/gtest.h>
 
-#include "draw_calls/handles/window_texture.hpp"
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen/screen.hpp"
-#include "render/retained_background.hpp"
+#include "render/background/pending_background.hpp"
+#include "render/background/wash_source.hpp"
+#include "render/frame_flags.hpp"
 #include "screen_fixture.hpp"
 
 namespace zelk::gfx::test_support {
@@ -150,54 +151,59 @@ class HandOverTest : public RescaleToSurfaceTest {
 protected:
     void SetUp() override {
         RescaleToSurfaceTest::SetUp();
-        render::background::forget_pictures();
+        forget();
         (void)draw2d::take_frame_list();
         put("files/p.pcx", test::pcx_8bit(64, 48, std::vector<Bytes>(48, Bytes(64, 4))));
     }
     void TearDown() override {
-        render::background::set_takes_backgrounds(false);
-        draw_calls::handles::set_window_texture(std::nullopt);
+        render::frame_flags().hardware_3d.store(0);
+        render::frame_in_flight().store(false);
         draw2d::set_switches({});
         (void)draw2d::take_frame_list();
-        render::background::forget_pictures();
+        forget();
         RescaleToSurfaceTest::TearDown();
+    }
+    static void forget() {
+        render::wash::forget_source();
+        render::background::drop_pending();
+    }
+    // The pending background as a backend would take it, forced.
+    static render::background::PictureBytes taken(std::uint64_t screen_bytes) {
+        render::background::BackgroundState state;
+        auto result = render::background::take_background(state, screen_bytes, true);
+        return result && result->picture ? result->picture : nullptr;
     }
 };
 
-TEST_F(HandOverTest, AMatchingFrameTextureTakesThePictureInPlaceOfItsRows) {
+TEST_F(HandOverTest, AHardwareBackendTakesThePictureInPlaceOfItsRows) {
     struct Case {
         const char* name;
         std::uint32_t bits;
-        bool takes;
-        std::optional<draw_calls::handles::WindowTexture> texture;
+        bool hardware;
         bool kept, handed;
     };
-    const draw_calls::handles::WindowTexture matching{32, 128, 96, 1, 512};
     const std::vector<Case> cases = {
-        {"matching texture", 32, true, matching, true, true},
-        {"renderer takes no backgrounds", 32, false, matching, true, false},
-        {"no frame texture", 32, true, std::nullopt, true, false},
-        {"texture of another width", 32, true, draw_calls::handles::WindowTexture{32, 120, 96, 1, 480}, true, false},
-        {"texture with a gap", 32, true, draw_calls::handles::WindowTexture{32, 128, 96, 1, 520}, true, false},
-        {"16-bit screen", 16, true, matching, false, false},
+        {"hardware backend", 32, true, true, true},
+        {"software renderer", 32, false, true, false},
+        {"16-bit screen", 16, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        render::background::forget_pictures();
-        render::background::set_takes_backgrounds(c.takes);
-        draw_calls::handles::set_window_texture(c.texture);
+        forget();
+        render::frame_flags().hardware_3d.store(c.hardware ? 1 : 0);
+        render::frame_in_flight().store(false);
         open(128, 96, c.bits);
         ASSERT_TRUE(show("files\\p.pcx").ok());
-        const auto kept = render::background::kept_wash_picture();
+        const auto kept = render::wash::washed_background(128, 96);
         ASSERT_EQ(kept.has_value(), c.kept);
-        EXPECT_EQ(render::background::handed_background().has_value(), c.handed);
-        const bool written = screen_word(64) != (c.bits == 16 ? 0xA5A5u : 0xA5A5A5A5u);
-        EXPECT_EQ(written, !c.handed);
-        if (!kept) continue;
-        EXPECT_EQ(kept->width, 128u);
-        EXPECT_EQ(kept->height, 96u);
-        ASSERT_EQ(kept->bytes->size(), 128u * 96 * 4);
-        EXPECT_EQ(load_colour(kept->bytes->data() + 4 * 64), owner.palette[4] & 0xFFFFFF);
+        const auto handed = taken(128u * 96 * 4);
+        EXPECT_EQ(handed != nullptr, c.handed);
+        if (c.handed) {
+            EXPECT_EQ(screen_word(64), render::wash::untouched_pixel) << "the surface is reset to the fill";
+            EXPECT_EQ(load_colour(handed->data() + 4 * 64), owner.palette[4] & 0xFFFFFF);
+        } else {
+            EXPECT_NE(screen_word(64), c.bits == 16 ? 0xA5A5u : 0xA5A5A5A5u) << "the rows are written";
+        }
     }
     const auto first = render::background::next_picture_number();
     EXPECT_EQ(render::background::next_picture_number(), first + 1);
@@ -205,8 +211,7 @@ TEST_F(HandOverTest, AMatchingFrameTextureTakesThePictureInPlaceOfItsRows) {
 
 TEST_F(HandOverTest, WhileNotingTheRowsGoIntoTheCanvasAndOneCommandIsNoted) {
     draw2d::set_switches({true, false, false});
-    render::background::set_takes_backgrounds(true);
-    draw_calls::handles::set_window_texture(draw_calls::handles::WindowTexture{32, 128, 96, 1, 512});
+    render::frame_flags().hardware_3d.store(1);
     open(128, 96, 32);
     ASSERT_TRUE(show("files\\p.pcx").ok());
     const draw2d::FrameList list = draw2d::take_frame_list();
@@ -215,7 +220,9 @@ TEST_F(HandOverTest, WhileNotingTheRowsGoIntoTheCanvasAndOneCommandIsNoted) {
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->row_bytes, 128u * 4);
     EXPECT_EQ(rows->stride, 128u * 4);
-    EXPECT_EQ(rows->bytes, *render::background::handed_background()->bytes);
+    const auto handed = taken(128u * 96 * 4);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(rows->bytes, *handed);
     ASSERT_EQ(list.canvas.size(), 128u * 96 * 4);
     EXPECT_TRUE(std::equal(list.canvas.begin(), list.canvas.end(), rows->bytes.begin()))
         << "the canvas holds the rows also when the picture was handed over";

@@ -67,6 +67,9 @@ GlWaits& gl_waits();
 // Hands a frame to the OpenGL thread and waits until it takes it, counting the wait; on failure
 // logs "render: the frame did not come back: {why}". Nothing happens without an OpenGL backend.
 void send_frame_to_gl_thread(GlFrame frame);
+// Hands any message to the OpenGL thread the same way (nothing without an OpenGL backend); false
+// when it was not taken.
+bool send_to_gl_thread(GlMessage message);
 
 // Starts the OpenGL backend on a hidden window of its own of the size, titled as given; the
 // record and the own window hold it afterwards. The error text when it does not start (the

@@ -13,20 +13,15 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/gl_state.hpp"
+#include "zelk/platform/render/gl_messages.hpp"
 #include "zelk/platform/sync/channel.hpp"
 
 struct SDL_Window;
 
 namespace zelk::render {
 
-// One frame handed to the GL thread (the frame loop's own record stands in here: a clear colour
-// 0x00BBGGRR and the swap).
-struct GlFrame {
-    std::uint32_t clear_colour = 0;
-};
-
 using ReadySender = sync::Sender<Status>;
-using FrameReceiver = sync::Receiver<GlFrame>;
+using FrameReceiver = sync::Receiver<GlMessage>;
 
 // A batch kind the scene programs are built for.
 struct ShaderKind {
@@ -64,22 +59,22 @@ struct GlThreadEnd {
 // it go (or stop) closes the channel, so the frame loop ends, and joins the thread.
 class GlBackend {
   public:
-    GlBackend(std::thread thread, sync::Sender<render::GlFrame> frames,
+    GlBackend(std::thread thread, sync::Sender<render::GlMessage> frames,
               std::shared_ptr<std::atomic<bool>> panicked)
-        : frames_(std::make_unique<sync::Sender<render::GlFrame>>(std::move(frames))),
+        : frames_(std::make_unique<sync::Sender<render::GlMessage>>(std::move(frames))),
           thread_(std::move(thread)),
           panicked_(std::move(panicked)) {}
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
     ~GlBackend() { stop(); }
-    // Waits until the thread takes the frame; false when the thread has ended.
-    bool send_frame(render::GlFrame frame) { return frames_ && frames_->send(frame); }
+    // Waits until the thread takes the message; false when the thread has ended.
+    bool send(render::GlMessage message) { return frames_ && frames_->send(std::move(message)); }
     // Closes the channel and joins the thread (once; later calls report the same end). A
     // failing join is fatal.
     GlThreadEnd stop();
 
   private:
-    std::unique_ptr<sync::Sender<render::GlFrame>> frames_;
+    std::unique_ptr<sync::Sender<render::GlMessage>> frames_;
     std::thread thread_;
     std::shared_ptr<std::atomic<bool>> panicked_;
 };

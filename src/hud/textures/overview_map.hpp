@@ -1,0 +1,52 @@
+// The overview of the whole stage for a three-player screen's free quarter: a square of 128 x 128
+// cells laid over the part of the stage map that holds filled tiles, each cell the average colour
+// of the map texels under it (blank texels left out).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "hud/overlay/hud_parts.hpp"
+#include "zelk/base/memory/frame_cells.hpp"
+#include "zelk/core/gfx/pixels.hpp"
+
+namespace zelk::race {
+
+inline constexpr std::uint32_t map_tiles_across = 128, tile_texels = 16, overview_cells = 128;
+
+// A tile record of the stage map: its state (0 empty, 1 marked but never filled, else filled) and
+// the byte offset of its 16 x 16 texels in the pixel block.
+struct MapTile {
+    std::uint32_t state = 0;
+    std::uint32_t offset = 0;
+};
+struct MapTiles {
+    std::span<const MapTile> records;  // row by row, 128 a row
+    std::span<const std::uint8_t> pixels;
+    std::uint32_t texel_size = 4;  // 2 or 4 bytes
+    std::uint32_t blank = 0;
+    gfx::PixelLayout layout;
+};
+
+struct OverviewCell {
+    bool filled = false;
+    std::uint32_t colour = 0;  // 0x00RRGGBB
+};
+struct Overview {
+    std::vector<OverviewCell> cells;  // 128 rows of 128
+    float origin_x = 0, origin_y = 0;
+    float cell_size = 0;  // in map texels
+};
+
+// The overview of the filled tiles, or none when no tile is filled.
+std::optional<Overview> overview_map(const MapTiles& tiles);
+
+// The built overview kept for the overlay pass: under the picture's lock its cells replace the
+// old ones (none: the list is dropped and the cell size is 0); the HUD values take its origin and
+// cell size, and it is shown when the cell size is above 0.
+void keep_overview(const std::optional<Overview>& overview, hud::MapPicture& picture, HudStateRecord& state);
+
+}  // namespace zelk::race

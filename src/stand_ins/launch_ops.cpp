@@ -2,8 +2,11 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "fatal/refuse.hpp"
+#include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
+#include "race/start/car_starts.hpp"
+#include "zelk/base/memory/car_block_readers.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
 #include "zelk/core/audio/audio_command.hpp"
@@ -43,6 +46,17 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.init_game_mode = [&owners] { return race::init_game_mode(*owners.session, {}); };
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
+    // Each car in turn (made current by the caller) goes to its start place: its block kept as the
+    // current car, started, and written back.
+    ops.start_car = [&owners](std::uint32_t) -> Status {
+        Session& session = *owners.session;
+        ZELK_TRY(race::keep_current_car(session));
+        race::start_place::PhysicsOwnerWords owner;
+        physics::GroundRecords ground;
+        race::car_starts::StartContext start{session, owner, ground};
+        ZELK_TRY(race::car_starts::start_car(start, {}));
+        return race::current_car_block(session);
+    };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     // Of the race's generator words only the shared generator has its home in the session yet.

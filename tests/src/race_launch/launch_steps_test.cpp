@@ -5,6 +5,7 @@
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
 #include "race/launch/race_seed.hpp"
+#include "stand_ins/launch_ops.hpp"
 
 namespace zelk {
 namespace {
@@ -175,6 +176,17 @@ TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
     ASSERT_TRUE(race::init_everything(context).ok());
     EXPECT_EQ(seeded.size(), 1u);
     EXPECT_EQ(race::seeded_generators(0x12345678u)[3], 0x56781234u ^ 0x9E3779B9u);
+}
+
+TEST_F(Launch, EachCarGoesToItsStartPlaceFromItsOwnBlock) {
+    // The owners' own start of a car keeps its block as the current car and starts it on the
+    // course's checkpoint line: with no course loaded the first car's start ends the race start.
+    context.ops.start_car = race::launch_ops(*owners).start_car;
+    owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
+    const Status started = race::init_everything(context);
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.error().text, "no checkpoints to place the car between");
+    EXPECT_EQ(calls_of("settling_round"), 0u);
 }
 
 }  // namespace

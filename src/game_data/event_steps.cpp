@@ -78,9 +78,10 @@ decltype(auto) with_record_table(Owners& owners, Fn&& fn) {
 
 // The record of the current stage: the championship store's section and record (both below 64).
 Result<std::uint32_t> current_record_index(Owners& owners) {
-    const auto [section, record] = read_events(owners, [](const EventStore& e) {
+    const auto place = read_events(owners, [](const EventStore& e) {
         return std::pair{e.champ.section, e.champ.record};
     });
+    const auto section = place.first, record = place.second;
     if (section >= most_sections || record >= most_sections) return refusal("a record past the table");
     return with_record_table(owners, [&](const RecordTable& table) -> Result<std::uint32_t> {
         const std::uint32_t index = ZELK_TRY(table.section_start(section)) + record;

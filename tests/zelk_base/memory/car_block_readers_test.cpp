@@ -143,5 +143,29 @@ TEST_F(CarBlockReaders, PartsOfReadsTheCarsRecordFromAWorkersCopy) {
     EXPECT_EQ(record.u32(8), 77u);
 }
 
+TEST_F(CarBlockReaders, ThePartsWordOfTheCarAPlaceNames) {
+    for (std::uint32_t car = 0; car < blocks::car_count; ++car)
+        race::car_parts_store::parts_mut(*session)->set_u32(car * blocks::car_parts_size + 456, 0x100 + car);
+    set_store_word(1113, car_handle(6));  // place 18
+    set_store_word(0, car_handle(3));     // place 20, the first level row
+    const auto parts = BlockPlace<blocks::CarParts>::live(session->car_parts);
+    const auto store = StorePlace::live(session->blocks_store);
+    EXPECT_EQ(session::car_parts_word(store, parts, 18).value(), 0x106u);
+    EXPECT_EQ(session::car_parts_word(store, parts, 20).value(), 0x103u);
+    // A place naming no car gives block_of's own refusal, with its trap line.
+    reports.clear();
+    EXPECT_EQ(session::car_parts_word(store, parts, 19).error().text, no_car_at_place);
+    EXPECT_FALSE(reports.lines().empty());
+    // A word at a car's own place that names none of the eight blocks stops the thread.
+    set_store_word(car_places_word + 3, 0x12345678u);  // place 3
+    EXPECT_EQ(test::panic_text([&] { (void)session::car_parts_word(store, parts, 3); }),
+              "race::blocks_store::block_of refused: a car block's handle that names none");
+    // From a worker's copy of the store, the copy's word counts.
+    auto shared = session::share(session->blocks_store);
+    set_store_word(1113, car_handle(1));
+    EXPECT_EQ(session::car_parts_word(StorePlace::copy(shared), parts, 18).value(), 0x106u);
+    EXPECT_EQ(session::car_parts_word(store, parts, 18).value(), 0x101u);
+}
+
 }  // namespace
 }  // namespace zelk

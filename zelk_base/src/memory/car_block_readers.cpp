@@ -123,3 +123,14 @@ Image<blocks::car_parts_size> parts_of(const BlockPlace<blocks::CarParts>& parts
 }
 
 }  // namespace zelk::race::car_parts_store
+
+namespace zelk::session {
+
+Result<std::uint32_t> car_parts_word(const race::blocks_store::StorePlace& store,
+                                     const BlockPlace<blocks::CarParts>& parts, std::uint32_t place) {
+    const std::uint32_t car = ZELK_TRY(
+        store.with([&](race::blocks_store::StoreImage image) { return race::blocks_store::block_of(image, place); }));
+    return race::car_parts_store::parts_of(parts, car).u32(race::car_parts_store::parts_word);
+}
+
+}  // namespace zelk::session

@@ -31,6 +31,7 @@ TEST(TwoByteText, OnlyItsTwoBytesAreReadAndPenCodesAreRefused) {
         {"right-aligned in a box of 20", {'A', 0}, align_right, 0, Done, {27}},
         {"centred in a box of 20", {'A', 0}, align_centre, 0, Done, {18}},
         {"measuring draws nothing", {'A', 0}, align_measure, 0, Done, {}},
+        {"a tight face's first glyph has nothing to close up on", {'I', 0}, align_left, typeface_kerning, Done, {10}},
         {"wider than the box with the stop flag", {'A', 0}, align_left_measured, typeface_stop_when_wider, Stopped, {}},
         {"14 first", {14, 0}, align_left, 0, Refused, {}},
         {"15 first", {15, 'A'}, align_left, 0, Refused, {}},

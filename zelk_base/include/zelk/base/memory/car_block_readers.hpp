@@ -73,4 +73,12 @@ namespace zelk::race::car_parts_store {
 using PartsImage = ImageCRef<blocks::car_parts_size>;
 // The 480-byte car-parts record of the car (below 8), from the store or a worker's copy.
 Image<blocks::car_parts_size> parts_of(const BlockPlace<blocks::CarParts>& parts, std::uint32_t car);
+inline constexpr std::size_t parts_word = 456;
 }  // namespace zelk::race::car_parts_store
+
+namespace zelk::session {
+// The car-parts word (byte 456 of the car's parts record) of the car whose block the pointer
+// place names, by block_of's rules; block_of's refusal comes back as it is.
+Result<std::uint32_t> car_parts_word(const race::blocks_store::StorePlace& store,
+                                     const BlockPlace<blocks::CarParts>& parts, std::uint32_t place);
+}  // namespace zelk::session

@@ -28,9 +28,11 @@ inline constexpr std::string_view no_slot_to_take = "no race slot to take (every
 
 // What the falling parts read of the race: the blocks store's fall limits (one per part, in the
 // falling order) and throw factor, the part offset table (x, y, z of part slot n at n, n + 256 and
-// n + 512), the lift speed given to a falling part, the part-9 switch and the race slots.
+// n + 512), the lift speed given to a falling part, the part-9 switch and the race slots. Until
+// the race's data sets the limits no wear reaches them (only a wear word of -1 does).
 struct PartFall {
-    std::array<std::uint32_t, 7> limits{};
+    std::array<std::uint32_t, 7> limits{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                        0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     float throw_factor = 0.0f;
     std::array<float, 768> offsets{};
     float lift_speed = 0.0f;

@@ -208,6 +208,16 @@ TEST_F(BrokenParts, WearIsComparedUnsigned) {
     }
 }
 
+TEST_F(BrokenParts, NoPartFallsBeforeTheLimitsAreSet) {
+    fall_ = PartFall{};
+    fall_.slots = &slots_;
+    fall_.part9_switch = 1;
+    for (std::size_t i = 0; i < 7; ++i) set_wear(i, 100000);
+    ASSERT_TRUE(drop());
+    EXPECT_EQ(parts_left(), 0xFFFFFFFFu);
+    EXPECT_EQ(slots_.slots[0].u32(race_slot::part), 0u);
+}
+
 TEST_F(BrokenParts, PartNineNeedsItsSwitch) {
     fall_.part9_switch = 0;
     fall_.limits.fill(0xFFFFFFFFu);

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "scene/drawing/car_setup.hpp"
 #include "scene/drawing/described_objects.hpp"
 
 namespace zelk::scene {
@@ -44,7 +45,9 @@ struct CarDrawInputs {
     std::uint32_t car_shine_level = 0; // the view work block's
     std::span<const std::uint32_t> store_words;  // the blocks store: number texture names, gauge words
     float damage_low = 0.0f, damage_high = 1.0f, electrics_limit = 100.0f;
-    x87::Matrix4 pose;  // P: the pose entry's two turns (pose_turns)
+    x87::Matrix4 pose;  // P when no pose table is given
+    std::span<const PoseEntry> poses;  // the pose table; P = pose_turns(poses, pose_index)
+    std::int32_t pose_index = 0;       // the plain slot's
     std::span<const float> sine_table;  // the engine tables' sine entries; empty: no light direction
     x87::Matrix4 view;  // the view matrix
     std::optional<std::uint32_t> view_car;  // the car the slot's view follows

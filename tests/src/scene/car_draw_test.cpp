@@ -6,6 +6,7 @@
 
 #include "scene/drawing/car_draw.hpp"
 #include "zelk/test/object_scene.hpp"
+#include "zelk/test/scene_tables.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -93,6 +94,31 @@ TEST_F(CarDrawTest, TheBodyAndTheWheelsThatThePartsAndDamageLeave) {
     ASSERT_TRUE(car_draw(draw, in).ok());
     EXPECT_EQ(drawn_objects(), (std::vector<std::uint32_t>{80})) << "no wheels at 0x3C0000 whatever the bits";
     EXPECT_EQ(b.fields->damage_part, 0xFFFFFFFFu);
+}
+
+TEST_F(CarDrawTest, ThePoseTableAndTheLightDirection) {
+    auto draw = b.draw();
+    in.damage = 0x3C0000;  // the body alone: its matrix is the last one set
+    const auto body_matrix = [&](std::int32_t index) {
+        in.pose_index = index;
+        EXPECT_TRUE(car_draw(draw, in).ok());
+        return b.fields->matrix;
+    };
+    std::vector<PoseEntry> poses(pose_entries);
+    poses[3].first = {0.0f, 16384.0f, 0, 0};  // a quarter turn about the third axis
+    poses[51].first = {8192.0f, 0.0f, 0, 0};
+    in.poses = poses;
+    const x87::Matrix4 plain = body_matrix(0);
+    EXPECT_NE(body_matrix(3), plain);
+    EXPECT_EQ(body_matrix(-7), plain);
+    EXPECT_EQ(body_matrix(60), body_matrix(51));
+
+    const std::vector<float> sines = test::sine_table();
+    in.sine_table = sines;
+    b.scene_tables->view_light_angles = {64, 0};  // negated for the car: a quarter turn about the first axis
+    ASSERT_TRUE(car_draw(draw, in).ok());
+    EXPECT_NEAR(b.fields->light_vector[1], -1.0f, 1e-6);
+    EXPECT_NEAR(b.fields->light_vector[2], 0.0f, 1e-6);
 }
 
 TEST_F(CarDrawTest, DamageRemovesItsPartGroupsInTurn) {

@@ -2,11 +2,11 @@
 // pose turns and the light direction.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "scene/drawing/car_setup.hpp"
 #include "zelk/core/race/axis_rotation.hpp"
+#include "zelk/test/scene_tables.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -62,14 +62,8 @@ TEST(PoseTurns, TheIndexIsHeldToTheTable) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(p.at(r, k), r == k ? 1.0f : 0.0f) << r << k;
 }
 
-std::vector<float> sines() {
-    std::vector<float> table(5120);
-    for (std::size_t c = 0; c < table.size(); ++c) table[c] = static_cast<float>(std::sin(3.141592653589793 * double(c) / 2048.0));
-    return table;
-}
-
 TEST(LightDirection, TheAnglesLowBytesAndTheCarsRotation) {
-    const auto table = sines();
+    const auto table = test::sine_table();
     x87::Matrix4 upright;
     race::set_axis_rotation(upright, 1, 0);
     x87::Matrix4 quarter_yaw;

@@ -6,12 +6,24 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
 namespace zelk::test {
+
+// Sine entry c of the game's table: sin(pi c / 2048), a turn in 4,096 entries.
+inline float sine_entry(std::uint32_t c) {
+    return static_cast<float>(std::sin(3.141592653589793 * c / 2048.0));
+}
+// The whole table of 5,120 entries.
+inline std::vector<float> sine_table() {
+    std::vector<float> table(engine_tables::sine_entries);
+    for (std::uint32_t c = 0; c < table.size(); ++c) table[c] = sine_entry(c);
+    return table;
+}
 
 struct SceneTables {
     std::unique_ptr<Image<engine_tables::payload_size>> engine = std::make_unique<Image<engine_tables::payload_size>>();
@@ -21,7 +33,7 @@ struct SceneTables {
 
     SceneTables() {
         for (std::uint32_t c = 0; c < engine_tables::sine_entries; ++c)
-            engine->set_f32(engine_tables::sine_table_offset + 4 * c, static_cast<float>(std::sin(3.141592653589793 * c / 2048.0)));
+            engine->set_f32(engine_tables::sine_table_offset + 4 * c, sine_entry(c));
     }
     engine_tables::Payload sines() const { return engine_tables::Payload(engine->data(), engine_tables::payload_size); }
 

@@ -8,8 +8,10 @@
 
 #include "physics/course/camera_ground.hpp"
 #include "physics/course/race_camera.hpp"
+#include "physics/course/race_camera_session.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/layout.hpp"
+#include "physics_fixture.hpp"
 #include "zelk/base/memory/game_data_tables.hpp"
 
 namespace zelk::physics {
@@ -256,6 +258,22 @@ TEST_F(CameraGroundTest, AtCheckpointZeroTheEasedHeadingStays) {
     car().set_u32(cc::checkpoint, 0);
     ASSERT_TRUE(camera_clear_of_ground(context_, car()));
     EXPECT_EQ(car().u32(cc::heading), 0x100u);
+}
+
+class RaceCameraSession : public testing::PhysicsTest {};
+
+// The step's camera over the Session's own records while the step holds the car: the camera
+// block with its table, the car models' anchors, the course's ground search.
+TEST_F(RaceCameraSession, TheCameraRunsOverTheSessionRecords) {
+    session::write(session().car_models)->set_i32(4 * 8, 2 * 65536);  // kind 0's in-car anchor z
+    RaceCamera camera;
+    GroundRecords ground;
+    const Status status = work([&](CarWork& w) { return update_camera(session(), camera, ground, w.car); });
+    auto block = session::read(session().view_block);
+    EXPECT_EQ(block->f32(cb::record(1, cb::anchor + 2)), 2.0f);
+    EXPECT_EQ(block->i32(cb::record(4, cb::ground)), 1);
+    EXPECT_EQ(block->f32(cb::record(0, cb::anchor + 2)), 1.75f);
+    EXPECT_TRUE(status) << status.error().text;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct InputChoices {
 };
 
 struct DisplayValues {
-    std::uint32_t anisotropy = 1, multisampling = 1, sharp_scaling = 0, draw_threads = 0;
+    std::uint32_t anisotropy = 1, multisampling = 1, draw_threads = 0;
     std::uint8_t hud_box = 0;  // 0 full, 1 4:3, 2 16:9, 3 21:9
     std::uint32_t auto_save_replays = 0, split_layout = 0, discord_status = 1;
     std::optional<std::string> discord_application_id;

@@ -9,6 +9,7 @@
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "owners/access.hpp"
 #include "render/frame_flags.hpp"
+#include "render/reduced_frame.hpp"
 #include "saves/option_holders.hpp"
 #include "shell/frame/frame_services.hpp"
 #include "stand_ins/subsystems.hpp"
@@ -247,7 +248,7 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     const holders::DisplayValues values = held.display.read();
     display.anisotropic_filtering = values.anisotropy;
     display.multisampling = values.multisampling;
-    display.sharp_scaling = values.sharp_scaling != 0;
+    display.sharp_scaling = render::sharp_scaling_setting().load() != 0;
     display.renderer = settings::kept_renderer();
     const holders::ScreenModeSettings modes = held.screen_modes.read();
     switch (modes.pointer) {
@@ -312,8 +313,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     change(held.display, [&](holders::DisplayValues& values) {
         values.anisotropy = stepped_anisotropy(display.anisotropic_filtering);
         values.multisampling = stepped_multisampling(display.multisampling);
-        values.sharp_scaling = display.sharp_scaling ? 1 : 0;
     });
+    render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);
     keep_renderer_text(display.renderer);
     change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
         if (!display.pointer) {

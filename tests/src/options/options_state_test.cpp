@@ -6,6 +6,7 @@
 
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "owners/access.hpp"
+#include "render/reduced_frame.hpp"
 #include "saves/option_holders.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
@@ -215,6 +216,21 @@ TEST(OptionsState, ValueConversions) {
     EXPECT_EQ(kept.front().device.nth, 5u);
     EXPECT_EQ(kept[15].bindings.digital[0]->number, 0xFF);
     EXPECT_EQ(kept[14].bindings.digital[0]->number, 0xFE);  // not a touch screen
+}
+
+TEST(OptionsState, SharpScalingIsTheRenderersOwnSwitch) {
+    options::OptionsModel model = options::model::default_options();
+    for (const bool on : {true, false}) {
+        model.display.sharp_scaling = on;
+        ASSERT_TRUE(read_option_bytes(owners(), model));
+        EXPECT_EQ(render::sharp_scaling_setting().load(), on ? 1 : 0) << on;
+    }
+    // What the renderer holds is what a save gathers.
+    render::sharp_scaling_setting().store(1);
+    auto back = options_from_pieces(owners());
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(back->display.sharp_scaling);
+    render::sharp_scaling_setting().store(0);
 }
 
 TEST(OptionsState, OutsideValuesReachTheirHolders) {

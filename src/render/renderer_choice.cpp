@@ -9,7 +9,6 @@
 namespace zelk::render {
 
 namespace {
-std::atomic<RendererKind> choice{RendererKind::Software};
 
 struct Setting {
     std::mutex lock;
@@ -23,7 +22,7 @@ Setting& setting_cell() {
 
 std::string_view kind_name(RendererKind kind) {
     switch (kind) {
-        case RendererKind::Gpu: return "Gpu";
+        case RendererKind::Gpu: return "GpuFirst";
         case RendererKind::Gl: return "Gl";
         case RendererKind::Software: return "Software";
     }
@@ -71,14 +70,6 @@ std::optional<std::string> renderer_setting() {
     Setting& cell = setting_cell();
     std::lock_guard guard(cell.lock);
     return cell.value;
-}
-
-RendererKind chosen_renderer() {
-    return choice.load();
-}
-
-void choose_renderer(RendererKind kind) {
-    choice.store(kind);
 }
 
 }  // namespace zelk::render

@@ -1,6 +1,6 @@
 // The renderer the player asked for: the --renderer switch, then ZELK_RENDERER, then the
 // renderer option, each read as a renderer's name; a name that is none is logged and the next
-// source tried; with none left, the GPU backend. The kind the frame shell starts is kept apart.
+// source tried; with none left, the GPU backend first (render/renderer_start keeps the choice).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace zelk::render {
 enum class RendererKind : std::uint8_t { Gpu, Gl, Software };
 inline constexpr std::uint8_t not_a_renderer = 255;
 
-// "Gpu", "Gl", "Software".
+// "GpuFirst", "Gl", "Software".
 std::string_view kind_name(RendererKind kind);
 
 // The text trimmed of white space and lower-cased (ASCII letters): "gpu" 0, "gl" or "opengl" 1,
@@ -36,9 +36,5 @@ RendererKind renderer_from_sources(const RendererSources& sources, const std::fu
 // The renderer option as the options apply it, under its own mutex.
 void set_renderer_setting(std::optional<std::string> value);
 std::optional<std::string> renderer_setting();
-
-// STAND-IN until the renderer start lands: the kind the frame shell starts and swaps to.
-RendererKind chosen_renderer();
-void choose_renderer(RendererKind kind);
 
 }  // namespace zelk::render

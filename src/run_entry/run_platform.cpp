@@ -14,6 +14,9 @@
 #include "install/import/import.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
+#include "draw_calls/handles/remake_renderer.hpp"
+#include "render/renderer_start.hpp"
+#include "shell/renderer_swap/swap_renderer.hpp"
 #include "run_entry/run_steps.hpp"
 #include "saves/delete_saved_data.hpp"
 #include "shell/dialog/game_dialog_port.hpp"
@@ -113,6 +116,8 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
         logfile::write_program_line("platform: SDL's joysticks do not start: no joysticks");
     }
     const system::RunSwitches& switches = system::run_switches();
+    render::set_renderer_switch(switches.renderer);
+    draw_calls::handles::set_swap_renderer(shell::screen::swap_running_renderer);
     if (auto early = run_entry::check_video_switches(switches)) standalone::end_early(*early);
     run_entry::set_up_headless(switches);
 

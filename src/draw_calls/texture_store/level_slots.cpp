@@ -154,6 +154,24 @@ std::optional<SlotEntry> slot_entry(std::uint32_t slot) {
     return SlotEntry{s.slot, s.generation, s.row_bytes, s.picture->length};
 }
 
+void copy_levels(std::uint32_t system, std::uint32_t card, std::uint32_t levels) {
+    SlotTable& t = table();
+    StoreGuard guard(t);
+    if (t.slots.empty()) return;
+    for (std::uint32_t level = 0; level < levels && level < gfx::texture_level_surfaces; ++level) {
+        const LevelSlot& from = t.slots[slot_number(gfx::TexturePoolId::System, system, level)];
+        LevelSlot& to = t.slots[slot_number(gfx::TexturePoolId::Card, card, level)];
+        if (!from.picture || !to.picture) continue;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(from.picture->words.data());
+        const std::vector<std::uint8_t> copy(bytes, bytes + std::min(from.picture->length, from.picture->memory_length()));
+        render::textures::note_changed(to.slot, to.generation, false);
+        const std::size_t length = std::min(copy.size(), to.picture->length);
+        const Status written = pool::write_lent_bytes(*to.picture, 0, std::span(copy).first(length),
+                                                      "the video texture's pixels");
+        if (!written) panic(written.error().text);
+    }
+}
+
 std::uint64_t change_count() {
     return table().changes.load();
 }

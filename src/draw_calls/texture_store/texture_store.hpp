@@ -50,6 +50,9 @@ std::optional<SlotEntry> slot_entry(std::uint32_t slot);
 // Writes a level picture under the store lock (held across the whole write): false when the
 // slot holds no picture.
 bool write_level_picture(std::uint32_t slot, const std::function<void(gfx::LockedPixels& picture, std::uint32_t row_bytes)>& write);
+// Under the store lock, for levels 0 .. levels - 1: a system level that holds a picture is
+// copied into the card level (noted changed) from offset 0, as many bytes as both hold.
+void copy_levels(std::uint32_t system, std::uint32_t card, std::uint32_t levels);
 // One increment per texture allocated and per pool released.
 std::uint64_t change_count();
 

@@ -5,6 +5,7 @@
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/screen/screen_services.hpp"
+#include "render/renderer_start.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "zelk/platform/icon/window_icon.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -130,16 +131,11 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
         made.window = create_window(window_size.width, window_size.height);
         if (!made.window) return failure("SDL opens no window");
         set_icon(made.window);
-        const auto started =
-            screen_services::start_renderer(made.window, window_size.width, window_size.height);
-        if (!started) return failure("SDL makes no renderer for the window");
-        made.renderer = *started;
+        const render::SessionResult started = render::session(made.window, window_size.width, window_size.height);
+        if (!started.has_renderer) return failure("SDL makes no renderer for the window");
+        made.renderer = started.renderer;
         window = made.window;
         renderer = made.renderer;
-        logfile::write_program_line(fmt::format(
-            "platform: the window's renderer is SDL's `{}`, {}",
-            sdl::renderer_name(renderer.renderer, renderer.token),
-            screen_services::drawing_3d() ? "the 3D on a GPU backend" : "the 3D on the software rasteriser"));
         size_window(window, window_size);
     } else {
         size_changed = window_size.width != record.window_width || window_size.height != record.window_height;

@@ -1,8 +1,8 @@
-// STAND-IN until the draw calls, the texture store, the renderer core and the frame-limit code
-// land: the least of each that opening and trying screen modes calls. The renderer start tries
-// the chosen kind with its fallbacks (SDL GPU, which SDL2 never gives, then the OpenGL thread,
-// then the software renderer); there is no noted drawing and no texture yet. Replace each piece
-// by the real one as it lands; the screen code reaches them only through these names.
+// STAND-IN until the draw calls, the texture store and the frame-limit code land: the least of
+// each that opening and trying screen modes calls (the backend's own window, showing the
+// presenting window, the targets after a size change, the quads' write hook, the display
+// refresh). Replace each piece by the real one as it lands; the screen code reaches them only
+// through these names.
 #pragma once
 
 #include <cstdint>
@@ -17,16 +17,8 @@
 
 namespace zelk::screen_services {
 
-// Starts the chosen renderer for the window and gives its SDL renderer. An OpenGL backend runs
-// in the backend record (zelk/platform/render/backend.hpp) with a window of its own.
-std::optional<sdl::RendererHandle> start_renderer(SDL_Window* window, std::uint32_t width,
-                                                  std::uint32_t height);
-bool drawing_3d();
 // The backend's own window when it draws into one (the OpenGL backend's).
 SDL_Window* backend_window();
-// After a renderer change: the next frame uploads everything (no canvas rows or quads are
-// kept yet, so there is nothing to reset).
-void reset_after_switch();
 void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed);
 void resize_targets(std::uint32_t width, std::uint32_t height);
 // The write hook of the screen's pixels: gathers pending 2D quads before pixels are written.

@@ -4,7 +4,7 @@
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "logfile/game_log.hpp"
-#include "scene/textures/mirror_stand_in.hpp"
+#include "render/textures/card_mirror.hpp"
 
 namespace zelk::scene {
 namespace {

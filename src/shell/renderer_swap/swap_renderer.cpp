@@ -6,6 +6,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
+#include "render/renderer_start.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/frame_view.hpp"
@@ -43,7 +44,6 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     if (!std::holds_alternative<std::monostate>(old_backend)) {
         if (std::holds_alternative<render::GlBackendRun>(old_backend))
             render::backend::set_own_window(nullptr);
-        screen_services::reset_after_switch();
         render::backend::stop(std::move(old_backend));
     }
 
@@ -51,13 +51,15 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     kept.renderer = {};
     // SDL2 makes no GPU device, so the record only empties here.
     (void)render::backend::take_gpu_device();
-    render::choose_renderer(kind);
+    render::reset_after_switch();
+    render::set_chosen_renderer(kind);
+    render::gl_tried().store(false);
 
     const auto window_width = static_cast<std::uint32_t>(kept.window_width);
     const auto window_height = static_cast<std::uint32_t>(kept.window_height);
-    const auto started = screen_services::start_renderer(kept.window, window_width, window_height);
-    if (!started) fatal::refuse(swap_what, "SDL makes no renderer for the window");
-    const sdl::RendererHandle renderer = *started;
+    const render::SessionResult started = render::session(kept.window, window_width, window_height);
+    if (!started.has_renderer) fatal::refuse(swap_what, "SDL makes no renderer for the window");
+    const sdl::RendererHandle renderer = started.renderer;
     auto texture = sdl::create_streaming_texture(renderer.renderer, renderer.token,
                                                  static_cast<std::uint32_t>(kept.frame_width),
                                                  static_cast<std::uint32_t>(kept.frame_height));
@@ -78,6 +80,25 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     kept.frame_texture = texture;
     slot.record = std::move(kept);
     return ok();
+}
+
+Status swap_running_renderer(render::RendererKind kind) {
+    std::optional<ScreenFrame> frame;
+    std::uint32_t width = 0, height = 0;
+    {
+        ScreenSlot& slot = screen_slot();
+        PoisonGuard guard(slot.lock);
+        if (slot.lock.poisoned()) return Error::recoverable(std::string(screen_lock_poisoned));
+        const ScreenRecord& record = slot.record;
+        width = static_cast<std::uint32_t>(record.frame_width);
+        height = static_cast<std::uint32_t>(record.frame_height);
+        if (record.pixels) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(record.pixels->words.data());
+            frame = ScreenFrame{{bytes, std::min(record.pixels->length, record.pixels->memory_length())}, width, height,
+                                gfx::screen_pixels_handle};
+        }
+    }
+    return swap_renderer(kind, frame, width, height);
 }
 
 }  // namespace zelk::shell::screen

@@ -27,5 +27,8 @@ struct ScreenFrame {
 // failure ends the program.
 Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame, std::uint32_t target_width,
                      std::uint32_t target_height);
+// The same for the open screen: its pixels as the frame and its frame size as the targets' (the
+// renderer-handle re-make's swap).
+Status swap_running_renderer(render::RendererKind kind);
 
 }  // namespace zelk::shell::screen

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/owner.hpp"
 
@@ -17,6 +18,8 @@ struct TextureStore {
         made->surface.texture_layouts = {argb, argb, argb, argb, argb};
         return made;
     }();
+    std::unique_ptr<draw_calls::DrawRecorders> recorders = std::make_unique<draw_calls::DrawRecorders>();
+    TextureStore() { draw_calls::handles::set_platform_handles(*owner, *recorders); }
     ~TextureStore() { draw_calls::texture_store::release_all_textures(*owner); }
 };
 

@@ -14,7 +14,7 @@ TEST(RendererChoice, Names) {
     for (const Case& c : {Case{" OpenGL ", 1}, Case{"gl", 1}, Case{"GPU", 0}, Case{"\u00a0software\u2003", 2},
                           Case{"vulkan", 255}, Case{"", 255}, Case{"open gl", 255}})
         EXPECT_EQ(parse_renderer_name(c.text), c.kind) << c.text;
-    EXPECT_EQ(kind_name(RendererKind::Gpu), "Gpu");
+    EXPECT_EQ(kind_name(RendererKind::Gpu), "GpuFirst");
     EXPECT_EQ(kind_name(RendererKind::Software), "Software");
 }
 

@@ -116,19 +116,25 @@ bool send_to_gl_thread(GlMessage message) {
     });
 }
 
-Status start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height) {
+GlStart start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height) {
     sdl::request_gl_core_33();
     SDL_Window* window =
         sdl::create_gl_window(utf8_title, static_cast<int>(width), static_cast<int>(height), true);
-    if (!window) return Error::recoverable(fmt::format("no window for OpenGL: {}", SDL_GetError()));
+    if (!window) return {GlStart::Outcome::NoWindow, SDL_GetError()};
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    if (!with(running(), backend_what, [](Backend& b) { return std::holds_alternative<std::monostate>(b); })) {
+        SDL_DestroyWindow(window);
+        return {GlStart::Outcome::Running, {}};
+    }
     auto started = gl::start_gl_backend(window);
     if (!started) {
         SDL_DestroyWindow(window);
-        return std::move(started).error();
+        return {GlStart::Outcome::NotStarted, started.error().text};
     }
     install(GlBackendRun{std::move(*started), window});
     set_own_window(window);
-    return ok();
+    return {};
 }
 
 void stop(Backend taken) {

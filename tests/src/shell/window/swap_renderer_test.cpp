@@ -10,6 +10,7 @@
 #include "debug/imgui_sdl.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
+#include "render/renderer_start.hpp"
 #include "opened_screen.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/frame_view.hpp"
@@ -39,14 +40,14 @@ TEST(SwapRenderer, APoisonedScreenLockChangesNothing) {
             ScreenSlot& slot = screen_slot();
             const ScreenRecord& record = slot.record;
             const sdl::RendererToken token = record.renderer.token;
-            const render::RendererKind kind = render::chosen_renderer();
+            const render::RendererKind kind = render::choose_renderer();
             slot.lock.lock();
             slot.lock.unlock(true);
             auto swapped = screen::swap_renderer(render::RendererKind::Gl, std::nullopt, 800, 600);
             const bool refused = !swapped.ok() && swapped.error().text == "the screen's lock";
             const bool kept = record.state != no_screen_yet && record.renderer.token == token &&
                               sdl::renderer_live(token) && record.frame_texture &&
-                              render::chosen_renderer() == kind && !render::backend::is_gl();
+                              render::choose_renderer() == kind && !render::backend::is_gl();
             std::_Exit(refused ? (kept ? 0 : 2) : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -90,7 +91,7 @@ TEST(SwapRenderer, SoftwareToSoftwareKeepsTheWindowAndThePixels) {
         EXPECT_EQ(record.frame_texture->width, frame_width);
     }
     EXPECT_NE(record.renderer.token, old_token);
-    EXPECT_EQ(render::chosen_renderer(), render::RendererKind::Software);
+    EXPECT_EQ(render::choose_renderer(), render::RendererKind::Software);
     EXPECT_FALSE(debug::has_developer_state());
     debug::set_ui_context_maker(nullptr);
 }
@@ -107,16 +108,17 @@ TEST(SwapRenderer, AKindThatCannotStartFallsBackToSoftware) {
         std::vector<std::string> reasons;  // the start of each line logged, in order
     };
     const Case cases[] = {
-        {render::RendererKind::Gl, {"render: the OpenGL backend does not start: "}},
-        {render::RendererKind::Gpu,
-         {"render: the SDL GPU backend does not start: no GPU device",
-          "render: the OpenGL backend does not start: "}},
-        {render::RendererKind::Software, {}},
+        {render::RendererKind::Gl,
+         {"render: the OpenGL backend does not start (", "platform: the window's renderer is SDL's `"}},
+        {render::RendererKind::Gpu, {"render: no GPU device: ", "platform: the window's renderer is SDL's `"}},
+        {render::RendererKind::Software,
+         {"render: the software rasteriser draws the 3D (--renderer or ZELK_RENDERER)",
+          "platform: the window's renderer is SDL's `"}},
     };
     for (const Case& c : cases) {
         log.clear();
         ASSERT_TRUE(screen::swap_renderer(c.kind, std::nullopt, 640, 480).ok());
-        EXPECT_EQ(render::chosen_renderer(), c.kind);
+        EXPECT_EQ(render::choose_renderer(), c.kind);
         EXPECT_FALSE(render::backend::is_gl());
         EXPECT_FALSE(render::backend::is_gpu());
         EXPECT_EQ(screen_services::backend_window(), nullptr);

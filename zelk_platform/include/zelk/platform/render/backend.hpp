@@ -71,10 +71,16 @@ void send_frame_to_gl_thread(GlFrame frame);
 // when it was not taken.
 bool send_to_gl_thread(GlMessage message);
 
-// Starts the OpenGL backend on a hidden window of its own of the size, titled as given; the
-// record and the own window hold it afterwards. The error text when it does not start (the
-// window it made is destroyed).
-Status start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height);
+// Starts the OpenGL backend on a hidden, resizable window of its own of the size (at least 320 x
+// 240), titled as given, when no backend runs; the record and the own window hold it afterwards.
+// A window that SDL does not make gives its error text; a thread that does not start gives its
+// error and the window it made is destroyed.
+struct GlStart {
+    enum class Outcome { Started, NoWindow, NotStarted, Running };
+    Outcome outcome = Outcome::Started;
+    std::string text;
+};
+GlStart start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height);
 
 // Stops a backend taken out of the record: the OpenGL thread is joined and its window
 // destroyed (a panic in the thread logs "render: the OpenGL backend's threads ended in a

@@ -15,8 +15,8 @@ struct CarSoundSlot {
 
 void car_sounds(CarSoundSlot& slot, std::int32_t sound, std::int32_t volume);
 
-// The hit sound of a contact: sound 225 at integer(50 x impulse) - 1, at most 64, for a car
-// whose sound slot is on; a volume below 1 cues nothing.
+// The scrape of a contact at the sound layer's scrape loudness, for a car whose sound slot is on;
+// a volume below 1 cues nothing.
 void place_sound_e1(CarSoundSlot& slot, bool slot_on, float impulse);
 
 }  // namespace zelk::physics

@@ -1,7 +1,7 @@
-// Three small helpers of the drawing code: the screen rectangle drawn as one flat see-through
-// quad over everything (boxes and fades of the screen programs), the test that a projected
-// course face lies wholly beyond one edge of the view, and a course face's points paired with
-// the point records that will hold them.
+// Small helpers of the drawing code: the screen rectangle drawn as one flat see-through quad over
+// everything (boxes and fades of the screen programs), the plain slot's screen rectangle drawn as
+// one polygon, the test that a projected course face lies wholly beyond one edge of the view,
+// and a course face's points paired with the point records that will hold them.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <span>
 
 #include "scene/drawing/clip.hpp"
+#include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::scene {
 
@@ -29,6 +30,24 @@ struct FlatQuadSteps {
 // left, drawn with the depth test and writes off (draw pass 3, no textures, second layer only).
 Status draw_flat_quad(PointTable& points, PolygonWork& work, const ClipView& view, const ScreenRectangle& rectangle,
                       float quad_depth, std::uint32_t& draw_pass, const FlatQuadSteps& steps);
+
+namespace screen_quad {
+// In the plain slot's clip words: the rectangle's left, right, top and bottom (signed) and the
+// colour word; in its state words: the draw pass.
+inline constexpr std::size_t left = 0, right = 4, top = 8, bottom = 12, colour = 64;
+inline constexpr std::size_t draw_pass = 344 - race::payload_at(race::PlainCell::StateWords);
+}  // namespace screen_quad
+
+// The plain slot's screen rectangle and colour (the alpha stays 0).
+ScreenRectangle screen_quad_rectangle(race::PlainSlot& slot);
+
+// The plain slot's rectangle as corners 0x2001..0x2004 at the depth whose float bits are
+// `quad_depth_word`, the corners' slots with no texture place and colour 0, clipped and, when
+// anything is left, drawn with the depth test and writes off in draw pass 0 with the first
+// layer on and no texture. The work's colour is white again after, also when the clip leaves
+// fewer than three vertices or refuses.
+Status draw_screen_quad(PointTable& points, PolygonWork& work, const ClipView& view, race::PlainSlot& slot,
+                        std::uint32_t quad_depth_word, const FlatQuadSteps& steps);
 
 // A projected face vertex: depth, screen x, screen y.
 using ProjectedVertex = std::array<float, 3>;

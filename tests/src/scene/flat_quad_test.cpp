@@ -1,14 +1,27 @@
-// The flat quad over the view, the off-screen test of projected course faces, and a face's
+// The flat quad over the view, the plain slot's screen quad, the off-screen test of projected course faces, and a face's
 // point slots.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
+#include <memory>
 
 #include "scene/drawing/flat_quad.hpp"
 #include "zelk/test/clip_scene.hpp"
 
 namespace zelk::scene {
 namespace {
+
+// The screen places of the polygon's vertices in list order, as the fan builder gets them.
+std::vector<std::array<float, 2>> screen_places(const PointTable& points, const PolygonWork& work) {
+    std::vector<std::array<float, 2>> fan;
+    for (std::int32_t i = 0; i < work.vertex_count; ++i) {
+        const std::uint32_t slot = points.u32(list_cell_at(static_cast<std::uint32_t>(i)));
+        const auto r = *reference_record(points, work, points.u32(entry_at(slot) + layout::point_index));
+        fan.push_back({r.screen_x, r.screen_y});
+    }
+    return fan;
+}
 
 struct FlatQuadTest : ::testing::Test {
     test::ClipScene s;
@@ -20,13 +33,7 @@ struct FlatQuadTest : ::testing::Test {
                             EXPECT_EQ(draw_pass, 3u);
                             EXPECT_EQ(work.layer_flags, (std::array<std::uint8_t, 2>{0, 1}));
                             EXPECT_EQ(work.colour, 0x00336699u);
-                            std::vector<std::array<float, 2>> fan;
-                            for (std::int32_t i = 0; i < work.vertex_count; ++i) {
-                                const std::uint32_t slot = points.u32(list_cell_at(static_cast<std::uint32_t>(i)));
-                                const auto r = *reference_record(points, work, points.u32(entry_at(slot) + layout::point_index));
-                                fan.push_back({r.screen_x, r.screen_y});
-                            }
-                            fans.push_back(fan);
+                            fans.push_back(screen_places(points, work));
                             return ok();
                         }};
 };
@@ -46,6 +53,75 @@ TEST_F(FlatQuadTest, ARectangleOutsideTheViewDrawsNothingAndLeavesTheDepthStates
     ASSERT_TRUE(draw_flat_quad(*s.points, s.work, s.view(), {200, 300, 20, 40, 0x00336699, 0x80}, 4096.0f, draw_pass, steps).ok());
     EXPECT_TRUE(fans.empty());
     EXPECT_TRUE(depth.empty());
+}
+
+// The plain slot's screen quad: its rectangle and colour come from the slot's clip words, its
+// draw pass is the slot's, its depth the float of the given word.
+struct ScreenQuadTest : ::testing::Test {
+    test::ClipScene s;
+    std::unique_ptr<race::PlainSlot> slot = std::make_unique<race::PlainSlot>();
+    std::vector<bool> depth;
+    std::vector<std::vector<std::array<float, 2>>> fans;
+    std::vector<std::uint32_t> passes_in_fan;
+    Status fan_result = ok();
+    const std::uint32_t depth_word = std::bit_cast<std::uint32_t>(4096.0f);
+    FlatQuadSteps steps{[this](bool on) { depth.push_back(on); },
+                        [this](PointTable& points, PolygonWork& work) -> Status {
+                            passes_in_fan.push_back(pass());
+                            EXPECT_EQ(work.layer_flags, (std::array<std::uint8_t, 2>{1, 0}));
+                            EXPECT_EQ(work.face_texture, 0xFFFFFFFFu);
+                            EXPECT_EQ(work.colour, 0x00112233u);
+                            fans.push_back(screen_places(points, work));
+                            return fan_result;
+                        }};
+
+    ScreenQuadTest() {
+        auto state = slot->write<race::PlainCell::StateWords>();
+        state->set_u32(screen_quad::draw_pass, 7);
+    }
+    void rectangle(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        auto clip = slot->write<race::PlainCell::ClipWords>();
+        clip->set_u32(screen_quad::left, static_cast<std::uint32_t>(x0));
+        clip->set_u32(screen_quad::right, static_cast<std::uint32_t>(x1));
+        clip->set_u32(screen_quad::top, static_cast<std::uint32_t>(y0));
+        clip->set_u32(screen_quad::bottom, static_cast<std::uint32_t>(y1));
+        clip->set_u32(screen_quad::colour, 0x00112233);
+    }
+    std::uint32_t pass() { return slot->read<race::PlainCell::StateWords>()->u32(screen_quad::draw_pass); }
+    Status draw() { return draw_screen_quad(*s.points, s.work, s.view(), *slot, depth_word, steps); }
+};
+
+TEST_F(ScreenQuadTest, TheSlotsRectangleIsClippedAndDrawnInPassZeroWithoutTheDepthStates) {
+    rectangle(40, 130, 20, 40);
+    s.points->set_u32(entry_at(2) + layout::colour, 0xDEADBEEF);
+    ASSERT_TRUE(draw().ok());
+    ASSERT_EQ(fans.size(), 1u);
+    EXPECT_EQ(fans[0], (std::vector<std::array<float, 2>>{{40, 20}, {100, 20}, {100, 40}, {40, 40}}));
+    EXPECT_EQ(passes_in_fan, (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(pass(), 0u);
+    EXPECT_EQ(depth, (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.work.colour, 0xFFFFFFu);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.work.quad[3].depth), depth_word);
+    EXPECT_EQ(s.points->u32(entry_at(2) + layout::colour), 0u);
+    EXPECT_EQ(s.points->u32(entry_at(1) + layout::point_number), 0xFFFFFFFFu);
+}
+
+TEST_F(ScreenQuadTest, ARectangleClippedAwayDrawsNothingButStillRestoresTheColour) {
+    rectangle(120, 200, 20, 40);
+    ASSERT_TRUE(draw().ok());
+    EXPECT_TRUE(fans.empty());
+    EXPECT_TRUE(depth.empty());
+    EXPECT_EQ(pass(), 7u);
+    EXPECT_EQ(s.work.colour, 0xFFFFFFu);
+}
+
+TEST_F(ScreenQuadTest, AFanErrorIsPassedOnWithTheColourRestored) {
+    rectangle(10, 20, 10, 20);
+    fan_result = Error::bad_input("no room for a fan");
+    const Status drawn = draw();
+    ASSERT_FALSE(drawn.ok());
+    EXPECT_EQ(drawn.error().text, "no room for a fan");
+    EXPECT_EQ(s.work.colour, 0xFFFFFFu);
 }
 
 TEST(FaceOffScreen, OnlyFacesWhollyBeyondOneEdgeAreLeftOut) {

@@ -13,6 +13,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.blend_fraction = &context.race.step_blend;
         drawing.frame_blend = frame.smooth;
         drawing.settings = frame.settings;
+        drawing.settings.split_layout = context.race.split_layout_option;
         drawing.mirror.credits_race = context.race.credits_race;
         drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
         if (frame.car_sounds != nullptr)

@@ -7,6 +7,7 @@
 
 #include "drive/race_records.hpp"
 #include "hud/frame/frame_owner.hpp"
+#include "hud/views/switches.hpp"
 #include "sound/car/car_sounds_all.hpp"
 
 namespace zelk::drive {
@@ -15,7 +16,7 @@ namespace zelk::drive {
 struct RaceFrame {
     std::unique_ptr<race::FrameOwner> owner = race::new_frame_owner();
     race::FrameRecord record;
-    race::ViewSettings settings;
+    race::ViewSettings settings = race::view_settings(0, 0);  // the process's switches; threads automatic
     bool smooth = false;  // blend the cars between their last two fixed steps
     // The car sounds of each frame, into the frame's noted drawing; none: the frame is silent.
     sound::CarSoundsContext* car_sounds = nullptr;

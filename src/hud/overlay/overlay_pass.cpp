@@ -218,7 +218,7 @@ Status draw_free_quarter(FrameContext& context, HudDraw& d) {
     return ok();
 }
 
-Status draw_views(Session& session, FrameContext& context, OverlayDraw& pass, const ViewLayout& layout) {
+Status draw_views(FrameContext& context, OverlayDraw& pass, const ViewLayout& layout) {
     HudDraw& d = pass.draw;
     if (layout.arrangement == 255) return ok();
     const std::uint32_t W = context.frame.width(), H = context.frame.height();
@@ -246,7 +246,6 @@ Status draw_views(Session& session, FrameContext& context, OverlayDraw& pass, co
     }
     saved.put_back(d.state);
     refresh_times(d);
-    (void)session;
 
     full_screen(d.context);
     black_pen(d.record);
@@ -375,7 +374,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
     switch (layout.layout) {
         case 3:
         case 4:
-            ZELK_TRY(draw_views(session, context, pass, layout));
+            ZELK_TRY(draw_views(context, pass, layout));
             break;
         case 1:
             ZELK_TRY(draw_beside(pass));

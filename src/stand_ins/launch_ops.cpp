@@ -21,12 +21,44 @@ void menu::report_recovery(const std::string& message) {
     throw race::RecoveryStop(message);
 }
 
+namespace {
+
+// STAND-IN until the race sound code's shared sounding-car count and the shell's angle word have
+// their homes: the words the race sound tables set.
+race::SoundShared& race_sound_shared() {
+    static race::SoundShared shared;
+    return shared;
+}
+
+// What the race sound tables read of the front end's race settings.
+race::SoundSetUp race_sound_set_up(Session& session) {
+    namespace fe = race::state_cell;
+    const auto front = session.race.state.read();
+    race::SoundSetUp set_up;
+    set_up.game_mode = front->u32(fe::game_mode);
+    set_up.players = front->u32(fe::players_wanted);
+    const std::size_t kinds[] = {fe::car_kind_1, fe::car_kind_2, fe::car_kind_3, fe::car_kind_4};
+    for (std::size_t n = 0; n < 4; ++n) {
+        set_up.car_kinds[n] = front->u32(kinds[n]);
+        set_up.player_words[n] = front->u32(fe::car_records + n * fe::car_record_size + 65 * 4);
+    }
+    return set_up;
+}
+
+}  // namespace
+
 race::LaunchOps race::launch_ops(Owners& owners) {
     LaunchOps ops;
     RaceSounds& sounds = *owners.sounds->race_sounds;
     ops.start_sounds = [&owners, &sounds] {
         const std::uint32_t cars = owners.session->race.view.read()->u32(view_cell::car_count);
         return race::start_sounds(sounds, cars, false, {});
+    };
+    // The race sound tables over the front end's set-up: no watched car, no car list, and no chosen
+    // car (a race from the menu follows its players).
+    ops.set_up_race_sound_objects = [&owners, &sounds] {
+        return race::sound_tables(sounds, race_sound_set_up(*owners.session), race_sound_shared(),
+                                  sound::audio_calls(owners));
     };
     ops.stop_sounds = [&owners, &sounds] { return race::stop_sounds(sounds, sound::audio_calls(owners)); };
     ops.clear_race_sound_objects = [&owners] { return sound::stop_all_sounds(owners); };

@@ -189,5 +189,22 @@ TEST_F(Launch, EachCarGoesToItsStartPlaceFromItsOwnBlock) {
     EXPECT_EQ(calls_of("settling_round"), 0u);
 }
 
+TEST_F(Launch, TheRaceSoundObjectsTakeTheFrontEndsPlayersAndCars) {
+    context.ops.set_up_race_sound_objects = race::launch_ops(*owners).set_up_race_sound_objects;
+    owners->system->window.quit.store(1);  // no audio thread here: its waits end after one slice
+    {
+        auto front = owners->session->race.state.write();
+        front->set_u32(race::state_cell::players_wanted, 3);
+        front->set_u32(race::state_cell::car_kind_1, 5);
+        front->set_u32(race::state_cell::car_kind_3, 7);
+    }
+    ASSERT_TRUE(race::rally::run_rally_step(context, race::LaunchStep::SetUpRaceSoundObjects).ok());
+    race::RaceSounds& sounds = *owners->sounds->race_sounds;
+    EXPECT_EQ(sounds.objects[0].read()->car_kind, 5u);
+    EXPECT_EQ(sounds.objects[2].read()->car_kind, 7u);
+    EXPECT_EQ(sounds.objects[2].read()->car_voice, 2);
+    EXPECT_EQ(sounds.objects[3].read()->car_voice, -4);  // three players: object 3 keeps its slot
+}
+
 }  // namespace
 }  // namespace zelk

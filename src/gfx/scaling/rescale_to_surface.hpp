@@ -17,7 +17,6 @@ namespace zelk::gfx {
 
 // The steps of the rest of the program the picture step calls; a game loop binds those that
 // exist (shell/frame/loop_rescale_steps.hpp). Unset steps do nothing (fonts: not built).
-// STAND-IN for show_unchanged until the renderer's wash lands.
 struct RescaleSteps {
     std::function<void()> follow_window;
     std::function<bool()> fonts_built;

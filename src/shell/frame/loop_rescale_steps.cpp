@@ -1,5 +1,6 @@
 #include "shell/frame/loop_rescale_steps.hpp"
 
+#include "render/background/wash.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
 
@@ -20,6 +21,7 @@ RescaleSteps loop_rescale_steps(shell::LoopHandles& handles, const string_table:
     steps.print_title = [&handles, &texts, &buffer] {
         return print_game_text_status(texts, title_text, title_slot, title_x, title_y, *handles.gfx, buffer);
     };
+    steps.show_unchanged = [&handles](GfxOwner& owner) { return render::wash::wash_picture(owner, *handles.window); };
     steps.show_frame = [&handles] { (void)shell::show_frame(handles); };
     return steps;
 }

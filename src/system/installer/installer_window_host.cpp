@@ -11,6 +11,7 @@
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
+#include "render/background/wash.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "install/pages/made_texts.hpp"
 #include "shell/frame/frame.hpp"
@@ -76,21 +77,12 @@ bool WindowHost::lock_screen() {
     return gfx::lock_screen(owners_.picture->gfx, owners_.system->window_record);
 }
 
-// STAND-IN for the renderer's wash until the renderer lands: the picture buffer's rows (the
-// backdrop rescaled to the screen) are copied onto the locked screen; without a backdrop the
-// screen is cleared to black.
+// The renderer's wash of the picture buffer (the backdrop rescaled to the screen) onto the
+// locked screen; without a backdrop the screen is cleared to black.
 Status WindowHost::wash() {
     gfx::GfxOwner& gfx = owners_.picture->gfx;
     const gfx::SurfaceLock& lock = gfx.surface.lock;
-    if (backdrop_) {
-        const gfx::SurfaceView view = ZELK_TRY(gfx::locked_surface_view(gfx));
-        gfx::PicturePiece piece;
-        piece.width = lock.width;
-        piece.height = lock.height;
-        piece.buffer = gfx.picture_buffer;
-        piece.source_pitch = lock.width * 4;
-        return gfx::copy_picture_piece(gfx, owners_.system->window_record, piece, &view);
-    }
+    if (backdrop_) return render::wash::wash_picture(gfx, owners_.system->window_record);
     static constexpr std::uint32_t black[] = {0};
     gfx::PaletteRef palette;
     palette.words = std::span<const std::uint32_t>(black);

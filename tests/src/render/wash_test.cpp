@@ -1,0 +1,103 @@
+// The wash of the picture buffer onto the screen: rows copied with the software renderer or a
+// row-end gap, the full-screen picture handed over to a hardware backend, and its refusals.
+#include <gtest/gtest.h>
+
+#include "render/background/pending_background.hpp"
+#include "render/background/wash.hpp"
+#include "render/frame_flags.hpp"
+#include "zelk/test/draw_scene.hpp"
+#include "zelk/test/locked_screen.hpp"
+
+namespace zelk::render {
+namespace {
+
+constexpr std::uint32_t side = 4;
+
+class WashTest : public ::testing::Test {
+  protected:
+    test::DrawScene scene{side, side};
+    gfx::GfxOwner& owner = *scene.frame;
+    shell::WindowRecord window;
+    gfx::SharedPixels screen;
+
+    void SetUp() override {
+        background::drop_pending();
+        screen = test::lock_filled_screen(owner, side, side, 32, 0x01010101);
+        std::fill(screen->dirty_rows->begin(), screen->dirty_rows->end(), 0);
+        owner.surface.locked = 1;
+        window.screen.width = window.screen.height = side;
+        window.screen.bits = 32;
+        owner.buffers[1].bytes.emplace(std::size_t{side} * side * 4, 0x77);
+        owner.picture_buffer = 2;
+    }
+    void TearDown() override {
+        frame_flags().hardware_3d.store(0);
+        frame_in_flight().store(false);
+        background::drop_pending();
+    }
+};
+
+TEST_F(WashTest, TheSoftwareRendererCopiesTheRows) {
+    ASSERT_TRUE(wash::wash_picture(owner, window).ok());
+    EXPECT_EQ(screen->words[0], 0x77777777u);
+    EXPECT_EQ(screen->words[side * side - 1], 0x77777777u);
+    EXPECT_FALSE(background::pending_set());
+}
+
+TEST_F(WashTest, AHardwareBackendTakesTheWholeScreenAsTheBackground) {
+    frame_flags().hardware_3d.store(1);
+    ASSERT_TRUE(wash::wash_picture(owner, window).ok());
+    EXPECT_EQ(screen->words[5], wash::untouched_pixel) << "the surface is reset, no row copied";
+    background::BackgroundState state;
+    const auto taken = background::take_background(state, std::uint64_t{side} * side * 4, false);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->change, background::Change::New);
+    EXPECT_EQ((*taken->picture)[0], 0x77);
+
+    ASSERT_TRUE(wash::wash_picture(owner, window).ok());
+    const auto again = background::take_background(state, std::uint64_t{side} * side * 4, false);
+    EXPECT_EQ(again->change, background::Change::Same) << "the same buffer washed twice";
+}
+
+TEST_F(WashTest, ARowEndGapNeverHandsOver) {
+    frame_flags().hardware_3d.store(1);
+    owner.surface.lock.row_end_gap = 4;
+    owner.surface.lock.width = side - 1;
+    ASSERT_TRUE(wash::wash_picture(owner, window).ok());
+    EXPECT_FALSE(background::pending_set());
+    EXPECT_EQ(screen->words[0], 0x77777777u);
+    EXPECT_EQ(screen->words[3], 0x01010101u) << "the gap stays";
+    EXPECT_EQ(screen->words[4], 0x77777777u) << "rows at the pitch of gap + width x 4";
+}
+
+TEST_F(WashTest, RefusalsAndAScreenThatCannotBeLocked) {
+    struct Case {
+        const char* name;
+        std::uint32_t buffer;
+        std::size_t bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"buffer 0", 0, 64, std::string(wash::no_buffer_or_surface)},
+        {"buffer 4", 4, 64, "no picture buffer"},
+        {"short picture", 2, 40, std::string(wash::row_past_buffer)},
+    };
+    for (const Case& c : cases) {
+        owner.picture_buffer = c.buffer;
+        owner.buffers[1].bytes.emplace(c.bytes, 0x66);
+        std::fill_n(screen->words.begin(), side * side, 0x01010101u);
+        const Status washed = wash::wash_picture(owner, window);
+        ASSERT_FALSE(washed.ok()) << c.name;
+        EXPECT_EQ(washed.error().text, c.error) << c.name;
+    }
+    EXPECT_EQ(screen->words[4], 0x66666666u) << "the rows before the missing one are written";
+    EXPECT_EQ(screen->words[12], 0x01010101u);
+
+    owner.surface.locked = 0;  // no screen is open in this process: nothing is washed
+    owner.picture_buffer = 2;
+    EXPECT_TRUE(wash::wash_picture(owner, window).ok());
+    EXPECT_EQ(owner.surface.locked, 0);
+}
+
+}  // namespace
+}  // namespace zelk::render

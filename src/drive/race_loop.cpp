@@ -95,7 +95,7 @@ bool credits_exit(RaceContext& context, std::uint32_t pads_at_start) {
     return true;
 }
 
-void tyre_change_of_car0(RaceContext& context) {
+Status tyre_change_of_car0(RaceContext& context) {
     constexpr std::uint32_t tyre_bits = 0x02 | 0x04 | 0x08 | 0x10;
     bool start = false;
     {
@@ -104,12 +104,12 @@ void tyre_change_of_car0(RaceContext& context) {
                 cars->u32(car::tctime) >= 300;
     }
     if (start) {
-        context.hooks.tyre_change(context, true);
+        ZELK_TRY(context.hooks.tyre_change(context, true));
         session::car_blocks_mut(context.session)->set_i32(car::tyre_change_state, 1);
     }
-    if (race::blocks_store::car_blocks_ref(context.session)->i32(car::tyre_change_state) != 1) return;
-    const std::uint32_t time = context.hooks.tyre_change(context, false);
-    if (time == 0) return;
+    if (race::blocks_store::car_blocks_ref(context.session)->i32(car::tyre_change_state) != 1) return ok();
+    const std::uint32_t time = ZELK_TRY(context.hooks.tyre_change(context, false));
+    if (time == 0) return ok();
     auto cars = session::car_blocks_mut(context.session);
     cars->set_u32(car::timetake, cars->u32(car::timetake) + time);
     cars->set_i32(car::tyre_change_state, -301);
@@ -120,6 +120,7 @@ void tyre_change_of_car0(RaceContext& context) {
         left |= bit;
     }
     cars->set_u32(car::cpleft, left);
+    return ok();
 }
 
 // What the quit question's answer makes of the loop.
@@ -238,7 +239,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             return Outcome::Finished;
         }
         ZELK_TRY(run_due_steps(context));
-        tyre_change_of_car0(context);
+        ZELK_TRY(tyre_change_of_car0(context));
         if (ZELK_TRY(players_done(context))) {
             if (race.credits_race != 0)
                 program_log::write_line(

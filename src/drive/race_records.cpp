@@ -1,6 +1,7 @@
 #include "drive/race_records.hpp"
 
 #include "drive/car_fields.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_places.hpp"
 
 namespace zelk::drive {
@@ -35,7 +36,21 @@ RaceHooks default_hooks() {
     hooks.stop_sounds = [](RaceContext&) {};
     hooks.start_sounds = [](RaceContext&) {};
     hooks.countdown_sound = [](RaceContext&, std::int32_t) { return ok(); };
-    hooks.tyre_change = [](RaceContext&, bool) { return std::uint32_t{0}; };
+    hooks.tyre_change = [](RaceContext& c, bool start) -> Result<std::uint32_t> {
+        auto& t = c.race.tyre_change;
+        TyreChangeSteps steps;
+        steps.now = [&c] { return system::milliseconds(c.clock); };
+        steps.button_held = [&c] {
+            std::lock_guard hold(c.input.lock);
+            return c.input.tyre_button != 0;
+        };
+        steps.screen = [&c](const TyreChangeRecord& r, std::uint32_t state) {
+            return c.hooks.tyre_change_screen(c, r, state);
+        };
+        steps.first_player_name = [&t] { return t.first_player_name; };
+        return drive::tyre_change(t.record, start, t.factors, t.best, steps, t.last_time);
+    };
+    hooks.tyre_change_screen = [](RaceContext&, const TyreChangeRecord&, std::uint32_t) { return ok(); };
     return hooks;
 }
 

@@ -22,6 +22,7 @@
 #include "drive/quit_preparation.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
+#include "drive/tyre_change_game.hpp"
 #include "owners/owners.hpp"
 #include "physics/course/broken_parts.hpp"
 #include "physics/course/damage_notices.hpp"
@@ -171,6 +172,16 @@ struct RaceWords {
     };
     std::map<std::uint32_t, KeptSecond> kept_seconds;
     std::uint32_t car_link_resets = 0;  // times the skid trails restarted
+    // The tyre-change game: its record, the best time and holder, the last result and the first
+    // player's name record. The factors A, B, C, D and U are STAND-INs until the race's data
+    // gives them: a change then costs from 1 to 8 seconds.
+    struct TyreChangeWords {
+        TyreChangeRecord record;
+        TyreChangeFactors factors{1.0, 1.0, 0.0, 1.0, 1.0};
+        TyreChangeBest best;
+        std::uint32_t last_time = 0;
+        std::array<std::uint8_t, 32> first_player_name{};
+    } tyre_change;
 };
 
 // The car draw records: per car the previous and the current 280-byte record, under the lock
@@ -206,6 +217,7 @@ struct RaceInput {
     std::atomic<std::int32_t> answer_latch{0};
     std::mutex lock;
     bool keyboard_layout = true;
+    std::uint8_t tyre_button = 0;  // the tyre-change button is held
     InputRecord record;
 };
 
@@ -265,7 +277,9 @@ struct RaceHooks {
     std::function<void(RaceContext&)> stop_sounds;
     std::function<void(RaceContext&)> start_sounds;
     std::function<Status(RaceContext&, std::int32_t sample)> countdown_sound;
-    std::function<std::uint32_t(RaceContext&, bool start)> tyre_change;
+    // One turn of car 0's tyre change (0 while it goes on, else its cost), and its screen.
+    std::function<Result<std::uint32_t>(RaceContext&, bool start)> tyre_change;
+    std::function<Status(RaceContext&, const TyreChangeRecord&, std::uint32_t screen_state)> tyre_change_screen;
 };
 
 // The hooks with their defaults: nothing drawn or heard, no device input (the input record

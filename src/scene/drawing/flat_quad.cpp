@@ -1,6 +1,5 @@
 #include "scene/drawing/flat_quad.hpp"
 
-#include <bit>
 #include <cmath>
 
 #include "zelk/base/math/value.hpp"
@@ -111,11 +110,11 @@ ScreenRectangle screen_quad_rectangle(race::PlainSlot& slot) {
 }
 
 Status draw_screen_quad(PointTable& points, PolygonWork& work, const ClipView& view, race::PlainSlot& slot,
-                        std::uint32_t quad_depth_word, const FlatQuadSteps& steps) {
+                        const PhysicsConstants& constants, const FlatQuadSteps& steps) {
     name_corners(points, 0);
     const ScreenRectangle rectangle = screen_quad_rectangle(slot);
-    // The depth word is taken as the float its bits are, unchanged.
-    const float depth = std::bit_cast<float>(quad_depth_word);
+    // The constant's bits are the depth, copied without arithmetic.
+    const float depth = constants.at(screen_quad::depth_constant);
     return draw_corner_quad(points, work, view, rectangle, depth, {rectangle.colour, work.second_texture, {1, 0}, 0},
                             [&](std::uint32_t pass) {
                                 slot.write<race::PlainCell::StateWords>()->set_u32(screen_quad::draw_pass, pass);

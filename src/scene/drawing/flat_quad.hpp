@@ -10,6 +10,7 @@
 #include <span>
 
 #include "scene/drawing/clip.hpp"
+#include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::scene {
@@ -36,18 +37,20 @@ namespace screen_quad {
 // colour word; in its state words: the draw pass.
 inline constexpr std::size_t left = 0, right = 4, top = 8, bottom = 12, colour = 64;
 inline constexpr std::size_t draw_pass = 344 - race::payload_at(race::PlainCell::StateWords);
+// The physics constant whose bits are the quad's depth (4,096.0 as built).
+inline constexpr std::size_t depth_constant = PhysicsConstants::first_byte + 200;
 }  // namespace screen_quad
 
 // The plain slot's screen rectangle and colour (the alpha stays 0).
 ScreenRectangle screen_quad_rectangle(race::PlainSlot& slot);
 
-// The plain slot's rectangle as corners 0x2001..0x2004 at the depth whose float bits are
-// `quad_depth_word`, the corners' slots with no texture place and colour 0, clipped and, when
+// The plain slot's rectangle as corners 0x2001..0x2004 at the depth of the screen-quad physics
+// constant (its bits copied unchanged), the corners' slots with no texture place and colour 0, clipped and, when
 // anything is left, drawn with the depth test and writes off in draw pass 0 with the first
 // layer on and no texture. The work's colour is white again after, also when the clip leaves
 // fewer than three vertices or refuses.
 Status draw_screen_quad(PointTable& points, PolygonWork& work, const ClipView& view, race::PlainSlot& slot,
-                        std::uint32_t quad_depth_word, const FlatQuadSteps& steps);
+                        const PhysicsConstants& constants, const FlatQuadSteps& steps);
 
 // A projected face vertex: depth, screen x, screen y.
 using ProjectedVertex = std::array<float, 3>;

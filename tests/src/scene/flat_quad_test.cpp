@@ -2,7 +2,6 @@
 // point slots.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <limits>
 #include <memory>
 
@@ -64,7 +63,7 @@ struct ScreenQuadTest : ::testing::Test {
     std::vector<std::vector<std::array<float, 2>>> fans;
     std::vector<std::uint32_t> passes_in_fan;
     Status fan_result = ok();
-    const std::uint32_t depth_word = std::bit_cast<std::uint32_t>(4096.0f);
+    PhysicsConstants constants;
     FlatQuadSteps steps{[this](bool on) { depth.push_back(on); },
                         [this](PointTable& points, PolygonWork& work) -> Status {
                             passes_in_fan.push_back(pass());
@@ -88,7 +87,7 @@ struct ScreenQuadTest : ::testing::Test {
         clip->set_u32(screen_quad::colour, 0x00112233);
     }
     std::uint32_t pass() { return slot->read<race::PlainCell::StateWords>()->u32(screen_quad::draw_pass); }
-    Status draw() { return draw_screen_quad(*s.points, s.work, s.view(), *slot, depth_word, steps); }
+    Status draw() { return draw_screen_quad(*s.points, s.work, s.view(), *slot, constants, steps); }
 };
 
 TEST_F(ScreenQuadTest, TheSlotsRectangleIsClippedAndDrawnInPassZeroWithoutTheDepthStates) {
@@ -101,7 +100,7 @@ TEST_F(ScreenQuadTest, TheSlotsRectangleIsClippedAndDrawnInPassZeroWithoutTheDep
     EXPECT_EQ(pass(), 0u);
     EXPECT_EQ(depth, (std::vector<bool>{false, true}));
     EXPECT_EQ(s.work.colour, 0xFFFFFFu);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.work.quad[3].depth), depth_word);
+    EXPECT_EQ(s.work.quad[3].depth, 4096.0f);
     EXPECT_EQ(s.points->u32(entry_at(2) + layout::colour), 0u);
     EXPECT_EQ(s.points->u32(entry_at(1) + layout::point_number), 0xFFFFFFFFu);
 }

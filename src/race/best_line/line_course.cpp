@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "race/best_line/best_line.hpp"
-#include "race/best_line/scene_points.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/scene_points.hpp"
 
 namespace zelk::race::best_line {
 
@@ -41,9 +41,10 @@ std::uint32_t LineCourse::u32(std::uint32_t face, std::size_t at) const {
 
 Result<FacePoint> LineCourse::point(std::uint32_t face) const {
     const std::uint32_t index = u32(face, 4);
-    const SharedTable& points = session_->course.scene_points;
-    return FacePoint{ZELK_TRY(scene_points::coordinate_at(points, index, 0)),
-                     ZELK_TRY(scene_points::coordinate_at(points, index, 2))};
+    // The best line reads the course's own points: no drawing's copy of them.
+    scene_points::PointOverlay overlay;
+    return FacePoint{ZELK_TRY(scene_points::coordinate_at(session_->course, overlay, index, 0, "race::best_line")),
+                     ZELK_TRY(scene_points::coordinate_at(session_->course, overlay, index, 2, "race::best_line"))};
 }
 
 }  // namespace zelk::race::best_line

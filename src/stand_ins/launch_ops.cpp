@@ -2,6 +2,7 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "fatal/refuse.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
@@ -100,6 +101,21 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         ZELK_TRY(sound::sound_request(owners, audio::tune(t.tune, t.next, t.volume, t.mode)));
         return sound::sound_request(owners, sound::request_of(sound::sync_and_wait));
     };
+    // The screen in the race's screen mode, and back in the menu's; a mode that does not open is
+    // logged by the screen code and the step goes on.
+    auto race_screen = [&owners]() -> Status {
+        gfx::GfxOwner& gfx = owners.picture->gfx;
+        gfx::open_screen_mode(gfx.modes.race_key, gfx, owners.system->window_record);
+        return ok();
+    };
+    auto menu_screen = [&owners]() -> Status {
+        gfx::reopen_screen(owners.picture->gfx, owners.system->window_record);
+        return ok();
+    };
+    ops.set_race_screen_mode = race_screen;
+    ops.open_race_screen_mode = race_screen;
+    ops.set_menu_screen_mode = menu_screen;
+    ops.menu_screen_mode_without_race = menu_screen;
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
 }

@@ -4,7 +4,9 @@
 
 #include "draw_calls/texture_store/mirror_picture.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "race/frame_draw/gl_mirror.hpp"
 #include "zelk/test/draw_scene.hpp"
+#include "zelk/test/program_log.hpp"
 
 namespace zelk::draw_calls::texture_store {
 namespace {
@@ -82,6 +84,94 @@ TEST_F(MirrorTest, AFrameThatDidNotComeBackIsFinishedAndTheScreenCopied) {
     EXPECT_TRUE(finished);
     EXPECT_FALSE(mirror_hold().kept);
     EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
+}
+
+// The OpenGL half over a link that records what it is asked and reads back a bottom-up RGBA
+// frame whose red and green bytes name the row and whose blue byte is the column / 8.
+struct GlLink {
+    std::vector<std::string> seen;
+    std::optional<std::string> failure;
+    race::frame_draw::GlMirrorLink link(std::uint32_t width = 1024, std::uint32_t height = 768) {
+        race::frame_draw::GlMirrorLink l;
+        l.frame_in_flight = true;
+        l.frame_width = width;
+        l.frame_height = height;
+        l.bring_canvas_rows = [this] { seen.push_back("rows"); };
+        l.send = [this](render::GlMessage m) {
+            const auto& c = std::get<render::GlCommand>(m);
+            std::string text = "command " + std::to_string(c.code);
+            for (std::uint32_t w : c.words) text += " " + std::to_string(w);
+            seen.push_back(text);
+            return true;
+        };
+        l.read_frame = [this](std::vector<std::uint8_t> request) -> Result<std::vector<std::uint8_t>> {
+            seen.push_back("read " + std::to_string(request.size()));
+            if (failure) return Error::bad_input(*failure);
+            std::vector<std::uint8_t> frame(std::size_t{1024} * 768 * 4);
+            for (std::uint32_t row = 0; row < 768; ++row)
+                for (std::uint32_t x = 0; x < 1024; ++x) {
+                    std::uint8_t* p = frame.data() + (std::size_t{row} * 1024 + x) * 4;
+                    p[0] = static_cast<std::uint8_t>(row >> 8), p[1] = static_cast<std::uint8_t>(row), p[2] = static_cast<std::uint8_t>(x / 8);
+                    p[3] = 0x55;
+                }
+            return frame;
+        };
+        return l;
+    }
+};
+
+TEST_F(MirrorTest, OpenGlHoldsThePictureOnlyForAFrameAtTheScreensSize) {
+    GlLink gl;
+    EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, plain_screen, race::frame_draw::gl_mirror_backend(gl.link(), plain_screen)),
+              MirrorOutcome::KeptOnCard);
+    EXPECT_TRUE(mirror_hold().kept);
+    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "command 9 0 128 128"}));
+    EXPECT_EQ(texel(1, 1), 0u) << "nothing copied";
+
+    // A GL frame of another size neither holds nor reads back: the screen is copied.
+    gl.seen.clear();
+    EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, plain_screen,
+                                  race::frame_draw::gl_mirror_backend(gl.link(800, 600), plain_screen)),
+              MirrorOutcome::CopiedFromScreen);
+    EXPECT_FALSE(mirror_hold().kept);
+    EXPECT_TRUE(gl.seen.empty());
+    EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
+}
+
+TEST_F(MirrorTest, OpenGlsReadBackIsSampledBottomUp) {
+    MirrorScreen other = plain_screen;  // fails the hold test, so the frame is read back
+    other.red = 0xFF;
+    other.blue = 0xFF0000;
+    GlLink gl;
+    EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, other, race::frame_draw::gl_mirror_backend(gl.link(), other)),
+              MirrorOutcome::CopiedFromBackend);
+    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "read 512"}));
+    struct Case {
+        std::uint32_t x, y, row;
+    };
+    // Destination row y reads source row 767 - y * 6; column x reads x * 8 (blue byte x).
+    for (const Case& c : {Case{0, 0, 767}, Case{1, 1, 761}, Case{2, 2, 755}, Case{127, 127, 5}})
+        EXPECT_EQ(texel(c.x, c.y), 0xFF000000u | c.row << 8 | c.x) << c.x << ", " << c.y;
+}
+
+TEST_F(MirrorTest, AnOpenGlFrameThatDidNotComeBackIsLoggedAndTheScreenCopied) {
+    MirrorScreen other = plain_screen;
+    other.red = 0xFF;
+    other.blue = 0xFF0000;
+    GlLink gl;
+    gl.failure = "the thread went away";
+    test::ProgramLog log;
+    EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, other, race::frame_draw::gl_mirror_backend(gl.link(), other)),
+              MirrorOutcome::CopiedFromScreen);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"render: the stretched frame did not come back: the thread went away"}));
+    EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
+}
+
+TEST(GlReadBack, AReplyTooShortForASampledPixelPanics) {
+    const std::vector<std::uint8_t> rows(std::size_t{8} * 4 * 4);  // 8 x 4 frame: complete
+    EXPECT_EQ(race::frame_draw::sample_read_back(rows, 8, 4, 2, 2).size(), 4u);
+    const std::vector<std::uint8_t> short_reply(rows.begin(), rows.end() - 4 * 8);  // its top row missing
+    EXPECT_THROW((void)race::frame_draw::sample_read_back(short_reply, 8, 4, 2, 2), Panic);
 }
 
 }  // namespace

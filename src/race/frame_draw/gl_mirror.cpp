@@ -1,0 +1,87 @@
+#include "race/frame_draw/gl_mirror.hpp"
+
+#include <chrono>
+#include <memory>
+#include <cstring>
+#include <string>
+
+#include "render/frame_flags.hpp"
+#include "render/gl_feed/canvas_rows.hpp"
+#include "render/render_stats.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
+
+namespace zelk::race::frame_draw {
+
+namespace store = draw_calls::texture_store;
+
+std::vector<std::uint32_t> sample_read_back(std::span<const std::uint8_t> frame, std::uint32_t screen_width,
+                                            std::uint32_t screen_height, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint32_t> scaled(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint64_t row = screen_height - 1 - std::uint64_t{y} * screen_height / height;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint64_t column = std::uint64_t{x} * screen_width / width;
+            const std::uint64_t at = (row * screen_width + column) * 4;
+            if (at + 4 > frame.size()) panic("a mirror pixel past the frame the OpenGL thread read back");
+            const std::uint8_t* p = frame.data() + at;
+            scaled[std::size_t{y} * width + x] = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    return scaled;
+}
+
+store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScreen& screen) {
+    store::MirrorBackend backend;
+    backend.frame_in_flight = link.frame_in_flight;
+    const bool same_size = link.frame_width == screen.width && link.frame_height == screen.height;
+    const auto shared = std::make_shared<GlMirrorLink>(std::move(link));
+    backend.keep_on_card = [shared, same_size](std::uint32_t width, std::uint32_t height) {
+        if (!same_size) return false;
+        if (shared->bring_canvas_rows) shared->bring_canvas_rows();
+        if (shared->send) (void)shared->send(render::GlCommand{9, {0, width, height}, {}});
+        return true;
+    };
+    backend.scaled_frame = [shared, same_size, screen](std::uint32_t width,
+                                                       std::uint32_t height) -> std::optional<std::vector<std::uint32_t>> {
+        if (!same_size || !shared->read_frame) return std::nullopt;
+        if (shared->bring_canvas_rows) shared->bring_canvas_rows();
+        const auto started = std::chrono::steady_clock::now();
+        Result<std::vector<std::uint8_t>> reply = shared->read_frame(std::vector<std::uint8_t>(frame_request_bytes));
+        render::RenderStats& stats = render::render_stats();
+        stats.hardware_waits.fetch_add(1);
+        stats.hardware_wait_micros.fetch_add(static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count()));
+        if (!reply.ok()) {
+            logfile::write_program_line(std::string(stretched_frame_lost) + reply.error().text);
+            return std::nullopt;
+        }
+        return sample_read_back(reply.value(), screen.width, screen.height, width, height);
+    };
+    return backend;
+}
+
+GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScreen& screen) {
+    GlMirrorLink link;
+    link.frame_in_flight = render::frame_in_flight().load();
+    if (!render::backend::is_gl()) return link;
+    render::gl_feed::GlFeed& feed = render::gl_feed::gl_feed();
+    link.frame_width = feed.width;
+    link.frame_height = feed.height;
+    const render::gl_feed::CanvasTarget target{screen.width, screen.height, frame.surface.screen_stride,
+                                               frame.surface.screen_handle};
+    link.bring_canvas_rows = [target] { render::gl_feed::canvas_rows(render::gl_feed::gl_feed(), target, {}); };
+    link.send = [](render::GlMessage message) { return render::backend::send_to_gl_thread(std::move(message)); };
+    // STAND-IN: the GL thread's frame loop answers no numbered commands yet, so command 8 goes
+    // out and no frame comes back; the copy then reads the screen.
+    link.read_frame = [](std::vector<std::uint8_t> request) -> Result<std::vector<std::uint8_t>> {
+        std::vector<std::uint32_t> words(request.size() / 4);
+        std::memcpy(words.data(), request.data(), words.size() * 4);
+        if (!render::backend::send_to_gl_thread(render::GlCommand{8, std::move(words), {}}))
+            return Error::bad_input("the OpenGL thread did not take the frame request");
+        return Error::bad_input("the OpenGL thread gives no frames back");
+    };
+    return link;
+}
+
+}  // namespace zelk::race::frame_draw

@@ -1,0 +1,50 @@
+// The OpenGL backend's half of the mirror copy: keeping the mirror's picture on the card
+// (command 9) or asking the GL thread for the drawn frame (command 8) and sampling it down to
+// the mirror's surface texture. The copy itself lives in draw_calls::texture_store.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "draw_calls/texture_store/mirror_picture.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/platform/render/gl_messages.hpp"
+
+namespace zelk::race::frame_draw {
+
+inline constexpr std::string_view stretched_frame_lost = "render: the stretched frame did not come back: ";
+inline constexpr std::uint32_t frame_request_bytes = 512;
+
+// The running OpenGL backend as the mirror copy speaks to it.
+struct GlMirrorLink {
+    bool frame_in_flight = false;
+    std::uint32_t frame_width = 0, frame_height = 0;  // the GL backend's frame size
+    std::function<void()> bring_canvas_rows;           // the canvas rows written since the last frame
+    std::function<bool(render::GlMessage)> send;       // the channel to the GL thread
+    // Command 8 with its request record, and the GL thread's reply: the whole frame at the
+    // screen's size, rows bottom-up, red, green, blue, alpha bytes; or why it did not come.
+    std::function<Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t> request)> read_frame;
+};
+
+// The frame read back (rows bottom-up, RGBA) sampled to width x height words 0x00RRGGBB, rows top
+// down: destination row y takes source row screen_height - 1 - y * screen_height / height, column
+// x source column x * screen_width / width. A reply too short for a sampled pixel panics.
+std::vector<std::uint32_t> sample_read_back(std::span<const std::uint8_t> frame, std::uint32_t screen_width,
+                                            std::uint32_t screen_height, std::uint32_t width, std::uint32_t height);
+
+// The mirror copy's hardware halves over the link: the hold and the scaled frame both need the
+// GL frame at the screen's size; a frame that did not come back logs its line and gives none, so
+// the copy reads the screen instead. Each read-back counts one hardware wait.
+draw_calls::texture_store::MirrorBackend gl_mirror_backend(GlMirrorLink link,
+                                                           const draw_calls::texture_store::MirrorScreen& screen);
+
+// The link of the process's OpenGL backend (none set but the flag when no OpenGL backend runs):
+// canvas rows through the frame feed for the screen of `frame`, messages over the GL thread's
+// channel.
+GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const draw_calls::texture_store::MirrorScreen& screen);
+
+}  // namespace zelk::race::frame_draw

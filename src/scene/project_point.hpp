@@ -28,8 +28,10 @@ inline constexpr std::size_t point = 0, screen_x = 12, view_x = 16, view_y = 20,
 // The byte of the plain slot's matrix words where the view matrix lies (the slot's byte 1112).
 inline constexpr std::size_t view_matrix_at = 1112 - race::payload_at(race::PlainCell::MatrixWords);
 
-// STAND-IN for the scene workers' view scratch: its point records (none until the view has
-// them), its overlay of the scene points and the bitmap of projected records.
+// What the point projection works in of a view's scratch: its point records (none until the view
+// has them), its overlay of the scene points and the bitmap of projected records. A drawing
+// slot's scratch (scene/drawing/workers.hpp) holds one over its own point table, beside its
+// transform and busy word; its recorder keeps the render-state marks.
 struct ViewScratch {
     memory::PointRecordTable* records = nullptr;
     race::scene_points::PointOverlay overlay;

@@ -1,12 +1,14 @@
 // STAND-INS: see launch_ops.hpp.
 #include "stand_ins/launch_ops.hpp"
 
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
 #include "race/start/car_starts.hpp"
+#include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
@@ -116,6 +118,15 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.open_race_screen_mode = race_screen;
     ops.set_menu_screen_mode = menu_screen;
     ops.menu_screen_mode_without_race = menu_screen;
+    // Every texture released before the race and when its level is taken down; the engine tables
+    // of the loaded cars filled for the front end.
+    auto release_textures = [&owners]() -> Status {
+        draw_calls::texture_store::release_all_textures(owners.picture->gfx);
+        return ok();
+    };
+    ops.release_textures = release_textures;
+    ops.close_textures = release_textures;
+    ops.set_up_engine = [&owners] { return scene::fill_engine_tables(*owners.session); };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
 }

@@ -6,6 +6,7 @@
 #include "owners/access.hpp"
 #include "race/launch/race_seed.hpp"
 #include "stand_ins/launch_ops.hpp"
+#include "zelk/test/car_figures.hpp"
 
 namespace zelk {
 namespace {
@@ -204,6 +205,16 @@ TEST_F(Launch, TheRaceSoundObjectsTakeTheFrontEndsPlayersAndCars) {
     EXPECT_EQ(sounds.objects[2].read()->car_kind, 7u);
     EXPECT_EQ(sounds.objects[2].read()->car_voice, 2);
     EXPECT_EQ(sounds.objects[3].read()->car_voice, -4);  // three players: object 3 keeps its slot
+}
+
+TEST_F(Launch, SetUpEngineFillsTheEngineTablesAndTheirErrorIsTheSteps) {
+    context.ops.set_up_engine = race::launch_ops(*owners).set_up_engine;
+    test::SpecRow row;
+    row.drive_kind = 4;  // the current car's performance run refuses it
+    test::write_spec(*owners->session, 0, row);
+    const Status set_up = race::rally::run_rally_step(context, race::LaunchStep::SetUpEngine);
+    ASSERT_FALSE(set_up.ok());
+    EXPECT_EQ(set_up.error().text, "a drive kind past 3");
 }
 
 }  // namespace

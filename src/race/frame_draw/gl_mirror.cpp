@@ -84,4 +84,14 @@ GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScre
     return link;
 }
 
+std::optional<store::MirrorOutcome> copy_view_mirror(gfx::GfxOwner& frame, const MirrorStep& step) {
+    if (!step.copy || step.mirror_switch != 1) return std::nullopt;
+    store::MirrorBackend backend;
+    if (render::backend::is_gl())
+        backend = gl_mirror_backend(running_gl_link(frame, step.screen), step.screen);
+    else
+        backend.frame_in_flight = render::frame_in_flight().load();
+    return store::copy_mirror_picture(frame, step.surface, step.video, step.screen, backend);
+}
+
 }  // namespace zelk::race::frame_draw

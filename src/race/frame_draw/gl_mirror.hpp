@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,20 @@ draw_calls::texture_store::MirrorBackend gl_mirror_backend(GlMirrorLink link,
 // canvas rows through the frame feed for the screen of `frame`, messages over the GL thread's
 // channel.
 GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const draw_calls::texture_store::MirrorScreen& screen);
+
+}  // namespace zelk::race::frame_draw
+
+namespace zelk::race::frame_draw {
+
+// The mirror copy of a view's frame step: run only when the caller asks for it and the race's
+// mirror switch is 1, over the running backend (the OpenGL link when the OpenGL thread draws,
+// else the software rasteriser, which never holds). None when it did not run.
+struct MirrorStep {
+    bool copy = false;
+    std::uint8_t mirror_switch = 0;
+    std::uint32_t surface = 0, video = 0;  // S and V in the system pool; 320 or more when none
+    draw_calls::texture_store::MirrorScreen screen;
+};
+std::optional<draw_calls::texture_store::MirrorOutcome> copy_view_mirror(gfx::GfxOwner& frame, const MirrorStep& step);
 
 }  // namespace zelk::race::frame_draw

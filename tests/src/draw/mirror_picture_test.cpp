@@ -167,6 +167,23 @@ TEST_F(MirrorTest, AnOpenGlFrameThatDidNotComeBackIsLoggedAndTheScreenCopied) {
     EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
 }
 
+TEST_F(MirrorTest, TheViewStepCopiesOnlyWhenAskedAndTheMirrorSwitchIsOne) {
+    struct Case {
+        bool copy;
+        std::uint8_t mirror_switch;
+        bool copied;
+    };
+    for (const Case& c : {Case{false, 1, false}, Case{true, 0, false}, Case{true, 2, false}, Case{true, 1, true}}) {
+        scene.system_picture(s)->words.assign(scene.system_picture(s)->words.size(), 0);
+        const auto outcome =
+            race::frame_draw::copy_view_mirror(*scene.frame, {c.copy, c.mirror_switch, s, v, plain_screen});
+        EXPECT_EQ(outcome.has_value(), c.copied) << c.copy << " " << int{c.mirror_switch};
+        EXPECT_EQ(texel(1, 1), c.copied ? 0xFF000000u | 6u << 12 | 8u : 0u);
+    }
+    EXPECT_EQ(race::frame_draw::copy_view_mirror(*scene.frame, {true, 1, s, v, plain_screen}), MirrorOutcome::CopiedFromScreen)
+        << "without an OpenGL thread the software rasteriser copies";
+}
+
 TEST(GlReadBack, AReplyTooShortForASampledPixelPanics) {
     const std::vector<std::uint8_t> rows(std::size_t{8} * 4 * 4);  // 8 x 4 frame: complete
     EXPECT_EQ(race::frame_draw::sample_read_back(rows, 8, 4, 2, 2).size(), 4u);

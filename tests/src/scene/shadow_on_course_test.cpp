@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/shadows/car_shadow.hpp"
+#include "scene/shadows/draw_car_shadow.hpp"
 #include "scene/shadows/shadow_on_course.hpp"
 #include "zelk/test/course_view.hpp"
 
@@ -186,3 +187,42 @@ TEST(CourseRecordsTryEach, TheLastRecordThenTheCellsAroundTheCar) {
 
 }  // namespace
 }  // namespace zelk::shared_table
+
+namespace zelk::car_shadow {
+namespace {
+
+// A car's corners straight down to its shadow on the course: the whole step from the corners on.
+TEST_F(ShadowCourse, CarShadowFromItsCornersToTheCourse) {
+    ShadowCar car;
+    car.x = 0;
+    car.z = 10050;
+    for (int i = 0; i < 4; ++i) car.matrix.m[5 * i] = 1.0f;
+    const float cx[] = {-20, 20, 20, -20}, cz[] = {-15, -15, 15, 15};
+    ShadowLight light;
+    light.elevation = 64;
+    light.angle_floor = -4.0f;
+    ShadowLay l = lay();
+    ShadowDraw draw{l, 1, 200};
+
+    car.corner_count = 2;
+    ASSERT_TRUE(draw_car_shadow(draw, car, light).ok());
+    EXPECT_TRUE(view.draws().empty()) << "two corners: nothing";
+
+    car.corner_count = 4;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        car.corner_x[i] = cx[i];
+        car.corner_z[i] = cz[i];
+    }
+    ASSERT_TRUE(draw_car_shadow(draw, car, light).ok());
+    EXPECT_EQ(l.hull_count, 4u);
+    ASSERT_FALSE(view.draws().empty());
+    EXPECT_EQ(view.draws()[0].vertex_count, 4u);
+    EXPECT_EQ(view.s.points->u8(scene::entry_at(0) + scene::layout::texture_flag), 100u) << "darkness >> 1";
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(read(base + hull_point_offset + i)[1], ground + lift) << i;
+
+    car.corner_count = 65;
+    EXPECT_EQ(draw_car_shadow(draw, car, light).error().text, corners_bad);
+}
+
+}  // namespace
+}  // namespace zelk::car_shadow

@@ -1,8 +1,23 @@
 #include "scene/shadows/draw_car_shadow.hpp"
 
+#include <cstring>
+
 #include "zelk/base/memory/shared_table.hpp"
 
 namespace zelk::car_shadow {
+
+ShadowCar shadow_car_of(std::span<const std::uint8_t, blocks::car_size> block, std::uint32_t corner_count,
+                        const x87::Matrix4& matrix) {
+    ShadowCar car;
+    std::memcpy(&car.x, block.data() + 216, 4);
+    std::memcpy(&car.z, block.data() + 224, 4);
+    car.corner_count = corner_count;
+    std::memcpy(car.corner_x.data(), block.data() + 2100, 256);
+    std::memcpy(car.corner_y.data(), block.data() + 2356, 256);
+    std::memcpy(car.corner_z.data(), block.data() + 2612, 256);
+    car.matrix = matrix;
+    return car;
+}
 
 Status draw_car_shadow(ShadowDraw& draw, const ShadowCar& car, const ShadowLight& light) {
     ShadowLay& lay = draw.lay;

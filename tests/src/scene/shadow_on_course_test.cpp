@@ -224,5 +224,24 @@ TEST_F(ShadowCourse, CarShadowFromItsCornersToTheCourse) {
     EXPECT_EQ(draw_car_shadow(draw, car, light).error().text, corners_bad);
 }
 
+TEST(ShadowCarOf, ReadsTheCarBlock) {
+    std::array<std::uint8_t, blocks::car_size> block{};
+    const std::int32_t x = -7, z = 9;
+    const float corner = 2.5f, last = -1.0f;
+    std::memcpy(block.data() + 216, &x, 4);
+    std::memcpy(block.data() + 224, &z, 4);
+    std::memcpy(block.data() + 2100 + 4, &corner, 4);
+    std::memcpy(block.data() + 2612 + 63 * 4, &last, 4);
+    x87::Matrix4 m;
+    m.m[3] = 4.0f;
+    const ShadowCar car = shadow_car_of(block, 12, m);
+    EXPECT_EQ((std::array<std::int32_t, 2>{car.x, car.z}), (std::array<std::int32_t, 2>{-7, 9}));
+    EXPECT_EQ(car.corner_count, 12u);
+    EXPECT_EQ(car.corner_x[1], 2.5f);
+    EXPECT_EQ(car.corner_y[0], 0.0f);
+    EXPECT_EQ(car.corner_z[63], -1.0f);
+    EXPECT_EQ(car.matrix, m);
+}
+
 }  // namespace
 }  // namespace zelk::car_shadow

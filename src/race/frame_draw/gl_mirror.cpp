@@ -10,6 +10,7 @@
 #include "render/render_stats.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/sync/channel.hpp"
 
 namespace zelk::race::frame_draw {
 
@@ -61,6 +62,22 @@ store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScr
     return backend;
 }
 
+Result<std::vector<std::uint8_t>> ask_gl_frame(std::vector<std::uint8_t> request) {
+    auto [sender, receiver] = sync::channel<std::vector<std::uint8_t>>(1);
+    auto answer = std::make_shared<sync::Sender<std::vector<std::uint8_t>>>(std::move(sender));
+    std::vector<std::uint32_t> words(request.size() / 4);
+    std::memcpy(words.data(), request.data(), words.size() * 4);
+    render::GlCommand command{8, std::move(words), {}, [answer](std::vector<std::uint8_t> frame) {
+                                  (void)answer->send(std::move(frame));
+                              }};
+    answer.reset();  // the command holds the only sender: dropped unanswered, the channel closes
+    if (!render::backend::send_to_gl_thread(std::move(command)))
+        return Error::bad_input("the OpenGL thread did not take the frame request");
+    std::optional<std::vector<std::uint8_t>> frame = receiver.receive();
+    if (!frame) return Error::bad_input("the OpenGL thread gave no frame back");
+    return std::move(*frame);
+}
+
 GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScreen& screen) {
     GlMirrorLink link;
     link.frame_in_flight = render::frame_in_flight().load();
@@ -72,15 +89,7 @@ GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScre
                                                frame.surface.screen_handle};
     link.bring_canvas_rows = [target] { render::gl_feed::canvas_rows(render::gl_feed::gl_feed(), target, {}); };
     link.send = [](render::GlMessage message) { return render::backend::send_to_gl_thread(std::move(message)); };
-    // STAND-IN: the GL thread's frame loop answers no numbered commands yet, so command 8 goes
-    // out and no frame comes back; the copy then reads the screen.
-    link.read_frame = [](std::vector<std::uint8_t> request) -> Result<std::vector<std::uint8_t>> {
-        std::vector<std::uint32_t> words(request.size() / 4);
-        std::memcpy(words.data(), request.data(), words.size() * 4);
-        if (!render::backend::send_to_gl_thread(render::GlCommand{8, std::move(words), {}}))
-            return Error::bad_input("the OpenGL thread did not take the frame request");
-        return Error::bad_input("the OpenGL thread gives no frames back");
-    };
+    link.read_frame = [](std::vector<std::uint8_t> request) { return ask_gl_frame(std::move(request)); };
     return link;
 }
 

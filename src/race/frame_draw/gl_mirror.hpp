@@ -43,6 +43,10 @@ std::vector<std::uint32_t> sample_read_back(std::span<const std::uint8_t> frame,
 draw_calls::texture_store::MirrorBackend gl_mirror_backend(GlMirrorLink link,
                                                            const draw_calls::texture_store::MirrorScreen& screen);
 
+// Command 8 over the running OpenGL backend's channel, waiting for the GL thread's reply: the
+// frame read back, or why none came (no OpenGL thread, or the command dropped unanswered).
+Result<std::vector<std::uint8_t>> ask_gl_frame(std::vector<std::uint8_t> request);
+
 // The link of the process's OpenGL backend (none set but the flag when no OpenGL backend runs):
 // canvas rows through the frame feed for the screen of `frame`, messages over the GL thread's
 // channel.

@@ -2,9 +2,12 @@
 // the picture on the card instead, and the frames a backend hands back.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "draw_calls/texture_store/mirror_picture.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
+#include "zelk/platform/render/backend.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -182,6 +185,37 @@ TEST_F(MirrorTest, TheViewStepCopiesOnlyWhenAskedAndTheMirrorSwitchIsOne) {
     }
     EXPECT_EQ(race::frame_draw::copy_view_mirror(*scene.frame, {true, 1, s, v, plain_screen}), MirrorOutcome::CopiedFromScreen)
         << "without an OpenGL thread the software rasteriser copies";
+}
+
+// An OpenGL thread that answers command 8 with the bytes given, or drops it when there are none.
+render::GlBackendRun answering_gl(std::optional<std::vector<std::uint8_t>> frame) {
+    auto [sender, receiver] = sync::channel<render::GlMessage>(0);
+    std::thread thread([receiver = std::move(receiver), frame]() mutable {
+        while (auto m = receiver.receive())
+            if (auto* c = std::get_if<render::GlCommand>(&*m); c && c->code == 8 && frame && c->words.size() == 128)
+                c->reply(*frame);
+    });
+    return {std::make_unique<gl::GlBackend>(std::move(thread), std::move(sender), std::make_shared<std::atomic<bool>>(false)),
+            nullptr};
+}
+
+TEST(GlReadBack, TheFrameRequestWaitsForTheOpenGlThreadsAnswer) {
+    const std::vector<std::uint8_t> request(race::frame_draw::frame_request_bytes);
+    auto none = race::frame_draw::ask_gl_frame(request);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().text, "the OpenGL thread did not take the frame request") << "no OpenGL thread";
+
+    render::backend::install(answering_gl(std::vector<std::uint8_t>{1, 2, 3, 4}));
+    auto answered = race::frame_draw::ask_gl_frame(request);
+    render::backend::stop(render::backend::take());
+    ASSERT_TRUE(answered.ok()) << answered.error().text;
+    EXPECT_EQ(answered.value(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+
+    render::backend::install(answering_gl(std::nullopt));
+    auto dropped = race::frame_draw::ask_gl_frame(request);
+    render::backend::stop(render::backend::take());
+    ASSERT_FALSE(dropped.ok());
+    EXPECT_EQ(dropped.error().text, "the OpenGL thread gave no frame back");
 }
 
 TEST(GlReadBack, AReplyTooShortForASampledPixelPanics) {

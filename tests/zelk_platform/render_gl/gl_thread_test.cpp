@@ -47,6 +47,21 @@ TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
         ASSERT_TRUE(backend) << backend.error().text;
         EXPECT_TRUE((*backend)->send(render::GlFrame{}));
         EXPECT_TRUE((*backend)->send(render::GlReleaseTextures{}));
+        // The mirror's read-back (command 8) answers with the last frame's size in RGBA bytes;
+        // before a frame of a size, it goes unanswered.
+        std::vector<std::size_t> replies;
+        const auto ask = [&] {
+            render::GlCommand read{8, std::vector<std::uint32_t>(128), {}};
+            read.reply = [&](std::vector<std::uint8_t> frame) { replies.push_back(frame.size()); };
+            EXPECT_TRUE((*backend)->send(std::move(read)));
+        };
+        ask();
+        render::GlFrame sized;
+        sized.width = 64, sized.height = 48;
+        EXPECT_TRUE((*backend)->send(std::move(sized)));
+        ask();
+        EXPECT_TRUE((*backend)->send(render::GlReleaseTextures{}));  // taken only after the reply
+        EXPECT_EQ(replies, std::vector<std::size_t>{64 * 48 * 4});
     }  // the frame channel closes and the thread is joined
 
     // A window SDL did not make for OpenGL takes no context: the start reports SDL's refusal.

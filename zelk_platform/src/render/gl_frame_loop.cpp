@@ -20,9 +20,20 @@ namespace gles {
 
 void layer2d(gl::GlState state, FrameReceiver frames) {
     auto& gl = state.gl;
-    // A frame is cleared and swapped; texture deletions and commands find nothing held yet.
+    // A frame is cleared and swapped; texture deletions and commands find nothing held yet but
+    // the frame read back for the mirror (command 8), at the last frame's size.
+    std::uint32_t width = 0, height = 0;
     while (auto message = frames.receive()) {
-        if (!std::holds_alternative<GlFrame>(*message)) continue;
+        if (auto* command = std::get_if<GlCommand>(&*message); command && command->code == 8 && command->reply) {
+            if (width == 0 || height == 0) continue;
+            std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+            gl::read_pixels(state, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), pixels);
+            command->reply(std::move(pixels));
+            continue;
+        }
+        const auto* frame = std::get_if<GlFrame>(&*message);
+        if (!frame) continue;
+        width = frame->width, height = frame->height;
         gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl.glClear(0x00004000);  // the colour buffer
         sdl::swap_gl_window(state.context.window());

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -70,11 +71,14 @@ struct GlReleaseTextures {
 };
 
 // A numbered command: 3 the texture changes among the held pictures (textures), 9 the mirror's
-// hold (words 2, slot, generation, width, height), 8 the mirror's copy.
+// hold (words 2, slot, generation, width, height), 8 the mirror's copy: the drawn frame read back
+// (rows bottom-up, red, green, blue, alpha bytes) handed to `reply`. A command dropped unanswered
+// lets its reply go, which the asker sees as no answer.
 struct GlCommand {
     std::uint32_t code = 0;
     std::vector<std::uint32_t> words;
     std::vector<TextureKeyPair> textures;
+    std::function<void(std::vector<std::uint8_t>)> reply;
 };
 
 using GlMessage = std::variant<GlFrame, GlReleaseTextures, GlCommand>;

@@ -218,6 +218,8 @@ struct SoundsOwner {
     std::array<std::uint32_t, 10> ten_list = filled_words<10>(0xFFFFFFFFu);
     // The sound settings the options and the menus read and write.
     Flagged<SoundSettings> settings;
+    // The game clock's time before which no further menu sound plays.
+    std::int32_t next_menu_sound_time = 0;
     // STAND-IN until the race loop's shown cars list lands: the shown cars' car kinds, copied
     // under the list's lock, or none while it is not set; the race sound load reads it.
     std::function<std::optional<std::vector<std::uint32_t>>()> shown_car_kinds;

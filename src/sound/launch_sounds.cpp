@@ -1,6 +1,7 @@
 #include "sound/launch_sounds.hpp"
 
 #include "owners/owners.hpp"
+#include "shell/window/game_clock.hpp"
 #include "sound/requests.hpp"
 #include "sound/store.hpp"
 
@@ -21,7 +22,8 @@ Status requests_then_release(Owners& owners, std::initializer_list<SoundRequest>
 }
 
 store::StoreContext store_context(Owners& owners) {
-    return {*owners.audio, *owners.sounds, owners.system->window.quit, nullptr};
+    return {*owners.audio, *owners.sounds, owners.system->window.quit, nullptr,
+            [&owners] { return system::milliseconds(owners.system->clock); }};
 }
 
 }  // namespace

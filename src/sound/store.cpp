@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "owners/access.hpp"
+#include "sound/menu_sound.hpp"
 #include "sound/requests.hpp"
 
 namespace zelk::sound::store {
@@ -71,7 +72,9 @@ void step_volume_item(StoreContext& context, const VolumeItem& item) {
             send_and_wait(context, audio::stream_sample(speech_preview_key, level, start_mode));
             break;
         default:
-            if (item.menu_sound_preview) item.menu_sound_preview(level, item.sound_flags);
+            context.shared.group_volumes[1] = level;
+            play_menu_sound(context.shared, context.sounds.next_menu_sound_time, context.now ? context.now() : 0,
+                            item.sound_flags);
             break;
     }
 }

@@ -17,6 +17,7 @@ struct StoreContext {
     SoundsOwner& sounds;
     const std::atomic<std::uint32_t>& closing;  // the window is being closed
     std::function<void()> follow_window;
+    std::function<std::uint32_t()> now;  // the game clock; none reads as 0
 };
 
 // Tune 2 at full volume; tunes 3, 4, 6 and 7 at the music volume, each with its next tune.
@@ -32,17 +33,17 @@ void set_tune_volume(StoreContext& context, std::int32_t volume);
 Status return_to_menu_tune(StoreContext& context, const std::function<Status()>& viewer_return);
 
 // A volume item of the menus: its value, how its new level is heard, its menu sound flags and
-// its direction. STAND-IN until the menu sounds land: the menu-sound preview is handed in.
+// its direction.
 struct VolumeItem {
     std::function<std::int32_t()> get;
     std::function<void(std::int32_t)> set;
     std::uint32_t preview = 0;  // 0 the menu music, 1 speech, else the menu sounds
     std::uint32_t sound_flags = 0;
     bool up = false;
-    std::function<void(std::int32_t volume, std::uint32_t flags)> menu_sound_preview;
 };
 inline constexpr std::uint32_t speech_preview_key = 10191;
-// Steps the item one up or down within 0..64 and lets the player hear the new level.
+// Steps the item one up or down within 0..64 and lets the player hear the new level: the menu
+// music at it, the speech sample at it, or the item's menu sound at the first menu-sound volume.
 void step_volume_item(StoreContext& context, const VolumeItem& item);
 
 }  // namespace zelk::sound::store

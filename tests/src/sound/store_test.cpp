@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "zelk/test/audio_queue.hpp"
+#include "zelk/test/race_sounds.hpp"
 
 namespace zelk::sound::store {
 namespace {
@@ -17,10 +18,13 @@ protected:
     std::atomic<std::uint32_t> closing{0};
     int pumps = 0;
     // No audio thread takes the queue: each wait slice runs out, the pump closes the window.
-    StoreContext context{*shared, *sounds, closing, [this] {
+    std::uint32_t clock = 1000;
+    StoreContext context{*shared, *sounds, closing,
+                         [this] {
                              ++pumps;
                              closing = 1;
-                         }};
+                         },
+                         [this] { return clock; }};
 
     std::vector<audio::TraceForm> sent() {
         std::vector<audio::TraceForm> forms;
@@ -75,10 +79,9 @@ TEST_F(Store, VolumeItemsStepWithinTheirRangeAndPreviewTheNewLevel) {
     const Case cases[] = {{64, true, 1, 64}, {0, false, 1, 0}, {20, true, 1, 21}, {30, false, 0, 29}, {5, true, 2, 6}};
     for (const Case& c : cases) {
         closing = 0;
+        clock += 1000;
         std::int32_t stored = c.value;
-        std::pair<std::int32_t, std::uint32_t> heard{-1, 0};
-        VolumeItem item{[&stored] { return stored; }, [&stored](std::int32_t v) { stored = v; }, c.preview, 0x81, c.up,
-                        [&heard](std::int32_t v, std::uint32_t flags) { heard = {v, flags}; }};
+        VolumeItem item{[&stored] { return stored; }, [&stored](std::int32_t v) { stored = v; }, c.preview, 0x10, c.up};
         step_volume_item(context, item);
         EXPECT_EQ(stored, c.level) << c.value;
         const auto forms = sent();
@@ -89,10 +92,23 @@ TEST_F(Store, VolumeItemsStepWithinTheirRangeAndPreviewTheNewLevel) {
             EXPECT_EQ(sounds->settings.value.music_volume, c.level);
             EXPECT_EQ(forms, (std::vector<audio::TraceForm>{{11, 0, 0, static_cast<std::uint32_t>(c.level), 3}, {10}}));
         } else {
-            EXPECT_EQ(heard, (std::pair<std::int32_t, std::uint32_t>{c.level, 0x81}));
-            EXPECT_TRUE(forms.empty());
+            // The menu sounds' volume takes the new level and the item's sound plays at it.
+            EXPECT_EQ(shared->group_volumes[1].load(), c.level);
+            EXPECT_EQ(forms, (std::vector<audio::TraceForm>{test::play_form(355, c.level, 0, -111)}));
         }
     }
+}
+
+TEST_F(Store, MenuSoundPreviewsKeepTheMenuSoundsGap) {
+    std::int32_t stored = 10;
+    VolumeItem item{[&stored] { return stored; }, [&stored](std::int32_t v) { stored = v; }, 2, 0x10, true};
+    step_volume_item(context, item);
+    EXPECT_EQ(sounds->next_menu_sound_time, 1125);
+    clock += 124;
+    step_volume_item(context, item);  // within the gap: the level moves, no second sound
+    EXPECT_EQ(stored, 12);
+    EXPECT_EQ(shared->group_volumes[1].load(), 12);
+    EXPECT_EQ(sent(), (std::vector<audio::TraceForm>{test::play_form(355, 11, 0, -111)}));
 }
 
 TEST_F(Store, TheMenuTuneFollowsOnlyASuccessfulViewerReturn) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/draw.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "render/render_stats.hpp"
@@ -35,6 +36,7 @@ std::vector<std::uint32_t> sample_read_back(std::span<const std::uint8_t> frame,
 store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScreen& screen) {
     store::MirrorBackend backend;
     backend.frame_in_flight = link.frame_in_flight;
+    backend.finish_frame = link.finish_frame;
     const bool same_size = link.frame_width == screen.width && link.frame_height == screen.height;
     const auto shared = std::make_shared<GlMirrorLink>(std::move(link));
     backend.keep_on_card = [shared, same_size](std::uint32_t width, std::uint32_t height) {
@@ -90,6 +92,7 @@ GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScre
     link.bring_canvas_rows = [target] { render::gl_feed::canvas_rows(render::gl_feed::gl_feed(), target, {}); };
     link.send = [](render::GlMessage message) { return render::backend::send_to_gl_thread(std::move(message)); };
     link.read_frame = [](std::vector<std::uint8_t> request) { return ask_gl_frame(std::move(request)); };
+    link.finish_frame = [] { render::finish_pending_gl_frame(); };
     return link;
 }
 

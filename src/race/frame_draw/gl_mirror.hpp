@@ -29,6 +29,8 @@ struct GlMirrorLink {
     // Command 8 with its request record, and the GL thread's reply: the whole frame at the
     // screen's size, rows bottom-up, red, green, blue, alpha bytes; or why it did not come.
     std::function<Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t> request)> read_frame;
+    // Finishes a frame still in flight when none came back, so the screen holds it.
+    std::function<void()> finish_frame;
 };
 
 // The frame read back (rows bottom-up, RGBA) sampled to width x height words 0x00RRGGBB, rows top

@@ -100,6 +100,7 @@ struct GlLink {
         l.frame_width = width;
         l.frame_height = height;
         l.bring_canvas_rows = [this] { seen.push_back("rows"); };
+        l.finish_frame = [this] { seen.push_back("finish"); };
         l.send = [this](render::GlMessage m) {
             const auto& c = std::get<render::GlCommand>(m);
             std::string text = "command " + std::to_string(c.code);
@@ -131,13 +132,14 @@ TEST_F(MirrorTest, OpenGlHoldsThePictureOnlyForAFrameAtTheScreensSize) {
     EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "command 9 0 128 128"}));
     EXPECT_EQ(texel(1, 1), 0u) << "nothing copied";
 
-    // A GL frame of another size neither holds nor reads back: the screen is copied.
+    // A GL frame of another size neither holds nor reads back: the frame in flight is finished
+    // and the screen copied.
     gl.seen.clear();
     EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, plain_screen,
                                   race::frame_draw::gl_mirror_backend(gl.link(800, 600), plain_screen)),
               MirrorOutcome::CopiedFromScreen);
     EXPECT_FALSE(mirror_hold().kept);
-    EXPECT_TRUE(gl.seen.empty());
+    EXPECT_EQ(gl.seen, std::vector<std::string>{"finish"});
     EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
 }
 
@@ -167,6 +169,7 @@ TEST_F(MirrorTest, AnOpenGlFrameThatDidNotComeBackIsLoggedAndTheScreenCopied) {
     EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, other, race::frame_draw::gl_mirror_backend(gl.link(), other)),
               MirrorOutcome::CopiedFromScreen);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"render: the stretched frame did not come back: the thread went away"}));
+    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "read 512", "finish"}));
     EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
 }
 

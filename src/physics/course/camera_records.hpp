@@ -25,8 +25,10 @@ inline constexpr std::size_t next_view = 1484;
 inline constexpr std::size_t low_return_view = 1488;  // the pending next_view + 1
 inline constexpr std::size_t switch_start = 1492;
 inline constexpr std::size_t switch_length = 1496;
-inline constexpr std::size_t after_switch_count = 1500;
-inline constexpr std::size_t switch_share = 1504;     // f32
+// The share sits where the car snapshot copies `camera_switch_share` from, so the view drawing
+// reads the switch the camera runs.
+inline constexpr std::size_t switch_share = 1500;        // f32
+inline constexpr std::size_t after_switch_count = 1504;
 inline constexpr std::size_t camera_position = 1508;  // 3 i32
 inline constexpr std::size_t heading = 1520;
 inline constexpr std::size_t roll = 1524;

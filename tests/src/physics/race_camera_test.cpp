@@ -6,12 +6,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "physics/contact_layout.hpp"
 #include "physics/course/camera_ground.hpp"
 #include "physics/course/race_camera.hpp"
 #include "physics/course/race_camera_session.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/layout.hpp"
 #include "physics_fixture.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/game_data_tables.hpp"
 
 namespace zelk::physics {
@@ -19,6 +21,25 @@ namespace {
 
 namespace cc = camera_car;
 namespace cb = camera_block;
+
+// The view drawing reads the camera through the car snapshots: the fields the camera writes must
+// be the car words the snapshots copy.
+TEST(RaceCameraLayout, TheSnapshotsCopyTheCamerasOwnWords) {
+    const struct {
+        std::string_view field;
+        std::size_t car_at;
+    } cases[] = {{"camera_view", cc::camera_view}, {"camera_switch_share", cc::switch_share}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const auto& field : race::frame_view::snapshot_fields)
+            if (field.name == c.field) {
+                found = true;
+                EXPECT_EQ(field.car_at, c.car_at) << c.field;
+            }
+        EXPECT_TRUE(found) << c.field;
+    }
+    EXPECT_EQ(car::camera_extra, cc::switch_share) << "the landing clears the switch share";
+}
 
 constexpr std::int32_t ground_height = -1000000;
 

@@ -17,6 +17,7 @@
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/object_file.hpp"
+#include "zelk/test/packed_map.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/replay_files.hpp"
@@ -139,6 +140,9 @@ void object_seeds() {
     ObjectFileBuilder lying = triangle;
     lying.face_count = 40;
     object_seed("lying_count", 1, lying);
+    seed("packed_map", "two_tiles", zelk::test::PackedMapBuilder().add_tile(5, 0x102030).add_tile(16383, 0x405060).bytes());
+    seed("packed_map", "lying_count", zelk::test::PackedMapBuilder().add_tile(0, 1).count(3).bytes());
+    seed("packed_map", "pixels_cut", zelk::test::PackedMapBuilder().add_tile(0, 1).add_tile(1, 2).cut(5).bytes());
 }
 
 void zip_seeds() {

@@ -12,6 +12,7 @@
 #include "physics/course/split_crossing.hpp"
 #include "physics/course/split_ranking.hpp"
 #include "physics/course/wear.hpp"
+#include "physics/course/wheel_settle.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
@@ -114,6 +115,11 @@ Status camera_part(StepContext& c) {
     return on_work(c, [&](CarWork& w) { return update_camera(c.session, *c.caller.race_camera, ground, w.car); });
 }
 
+// Every car settles, watched by a player or not.
+Status settle_part(StepContext& c) {
+    return on_work(c, [](CarWork& w) { settle_on_wheels(w.car, w.record); });
+}
+
 }  // namespace
 
 void add_course_contact_parts(StepParts& parts) {
@@ -145,6 +151,7 @@ void add_course_contact_parts(StepParts& parts) {
     parts.next_notice = next_notice_part;
     parts.drop_broken_parts = drop_parts_part;
     parts.update_camera = camera_part;
+    parts.settle_on_wheels = settle_part;
     parts.car_lighting = car_lighting_part;
 }
 

@@ -80,6 +80,7 @@ inline constexpr std::size_t light_levels = 1640;  // 3 i32
 inline constexpr std::size_t vertical_jolt = 1652;
 inline constexpr std::size_t rest_heights = 1656;  // 4 i32
 inline constexpr std::size_t turn_matrix = 1844;   // 16 f32: the orientation's cofactor matrix
+inline constexpr std::size_t motion_vector = 1936;  // 3 f32: held to the motion limit on four pressed wheels
 inline constexpr std::size_t wheel_x = 2100;       // 4 f32 each
 inline constexpr std::size_t wheel_y = 2356;
 inline constexpr std::size_t wheel_z = 2612;
@@ -185,6 +186,7 @@ inline constexpr std::size_t suspension_damping = 2188;
 inline constexpr std::size_t gear_count = 2204;    // u32, also the top gear
 inline constexpr std::size_t spec_160 = 2208;
 inline constexpr std::size_t selected_gear = 2212;  // i32
+inline constexpr std::size_t motion_limit = 2220;   // f32: the settled car's reach of its motion vector
 static_assert(body_contacts + body_contact_count * contact_size == wheel_contacts);
 static_assert(wheel_contacts + wheel_contact_count * contact_size <= handbrake);
 static_assert(gear_ratios + 4 * gear_ratio_count <= idle_revs);

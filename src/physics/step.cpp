@@ -341,7 +341,7 @@ Status camera_step(StepContext& c) {
 }
 
 Status course_and_lights_step(StepContext& c) {
-    ZELK_TRY(c.parts.keep_inside_course(c));
+    ZELK_TRY(c.parts.settle_on_wheels(c));
     ZELK_TRY(c.parts.drop_broken_parts(c));
     return c.parts.car_lighting(c);
 }

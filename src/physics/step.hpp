@@ -89,7 +89,7 @@ using StepPart = Status (*)(StepContext&);
     X(wheel_contacts_to_motion) X(contact_correction) X(check_velocity) X(find_clear_place)           \
     X(restore_first_pass_motion) X(stuck_reset) X(car_sound_state) X(sound_ramp)                      \
     X(passed_split_point) X(cue_car_sound_last) X(notice_countdown) X(sound_mix) X(wear_step)         \
-    X(place_car_sound) X(damage_notices) X(next_notice) X(update_camera) X(keep_inside_course)        \
+    X(place_car_sound) X(damage_notices) X(next_notice) X(update_camera) X(settle_on_wheels)          \
     X(drop_broken_parts) X(car_lighting) X(sum_forces) X(hit_octants) X(share_engine_sound)           \
     X(false_start) X(lasting_notice) X(rank_split_time) X(write_split_fields)
 

@@ -362,6 +362,27 @@ Result<bool> in_view_cone(FaceContext& context, const FaceWork& work) {
 
 }  // namespace
 
+Status take_private_corners(FaceContext& context, FaceWork& work) {
+    scene::PointTable& points = context.path.draw.points;
+    if (!memory::point_table_ready(points)) return refused(scene::no_point_records);
+    const std::size_t count = corner_count(work);
+    std::array<std::uint32_t, 4> own{};
+    for (std::size_t c = 0; c < count; ++c) {
+        own[c] = (context.scratch_base + static_cast<std::uint32_t>(c)) % 4096;
+        // Every such face reuses these numbers: a record still keyed by one holds the place of
+        // an earlier face's copy, so the key and the filled bit go.
+        points.set_i32(scene::record_at(own[c]) + at::key, -1);
+        const std::size_t bit = scene::layout::bitmap_at + own[c] / 8;
+        points.set_u8(bit, static_cast<std::uint8_t>(points.u8(bit) & ~(1u << (own[c] % 8))));
+    }
+    if (!context.write_point) return refused(no_scratch_points);
+    for (std::size_t c = 0; c < count; ++c) {
+        ZELK_TRY(context.write_point(own[c], ZELK_TRY(scene_point(context.course, work.corners[c]))));
+        work.corners[c] = own[c];
+    }
+    return ok();
+}
+
 Result<std::vector<std::uint8_t>> read_face_bytes(const CourseTables& tables, std::uint32_t face, std::size_t length) {
     if (length > 60) panic("a described object's cells past their 60 bytes");
     auto bytes = ZELK_TRY(shared_table::read_bytes(tables.faces, std::size_t{face} * course::face_size, course::face_size));
@@ -483,6 +504,8 @@ Status draw_course_face(FaceContext& context, std::uint32_t face) {
     work.face = face;
     for (std::size_t c = 0; c < 4; ++c) work.corners[c] = bytes.u32(4 + 4 * c);
     if (work.corners[3] == work.corners[2]) work.corners[3] = no_corner;
+    if ((bytes.b[3] & 2) != 0)
+        if (Status own = take_private_corners(context, work); !own.ok()) return restore(own);
 
     if (!context.cuts.corners) {
         const auto seen = in_view_cone(context, work);

@@ -27,6 +27,7 @@ inline constexpr std::string_view no_race_cars = "no race cars or more than eigh
 inline constexpr std::string_view null_car_block = "a null car block";
 inline constexpr std::string_view too_many_lamps = "more than 16 lamps";
 inline constexpr std::string_view snapshot_outside = "a car's snapshot read outside the race's drawing";
+inline constexpr std::string_view no_scratch_points = "no scratch points for a face's private corners";
 inline constexpr std::uint32_t no_corner = 0xFFFFFFFFu;
 inline constexpr std::uint32_t split_point = 8193;  // the work's quad points hold the midpoints
 
@@ -87,12 +88,20 @@ struct FaceContext {
     float split_factor = 0.5f;
     float near_depth = 4096.0f;
     std::int32_t* drawing_mode = nullptr;  // the view's light work
+    // Faces with private corners (vertex flag bit 1) draw from copies of their points written
+    // as the view's scratch points base, base + 1, .. (modulo 4,096) through `write_point`.
+    std::uint32_t scratch_base = 0;
+    std::function<Status(std::uint32_t point, const std::array<std::int32_t, 3>& place)> write_point;
     // A face whose base layer byte is 255: the described objects' drawing, handed the face's reader.
     std::function<Status(std::uint32_t face)> draw_described;
 };
 
 // Draws course face n (nothing for kinds 16..254, faces cut by the view or facing away).
 Status draw_course_face(FaceContext& context, std::uint32_t face);
+
+// Gives the face's corners private scene points: copies of its own points as the scratch points
+// from the scratch base on, their records marked stale so that they are projected again.
+Status take_private_corners(FaceContext& context, FaceWork& work);
 
 // The first `length` (at most 60) bytes of the face record.
 Result<std::vector<std::uint8_t>> read_face_bytes(const CourseTables& course, std::uint32_t face, std::size_t length);

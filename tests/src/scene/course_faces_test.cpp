@@ -170,6 +170,38 @@ TEST_F(FacesTest, ALampLitTriangleIsCutInFourAtItsEdgeMidpoints) {
     EXPECT_EQ(draw(n).error().text, null_car_block);
 }
 
+TEST_F(FacesTest, PrivateCornersDrawFromFreshCopiesInTheScratchPoints) {
+    // Four spare points as the view's scratch points; the last one marks what a triangle leaves.
+    context->scratch_base = course.add_point(0, 0, 1);
+    for (std::int32_t i = 1; i < 4; ++i) course.add_point(7, 7, i);
+    const std::uint32_t first = face(square);
+    const std::uint32_t moved = face({{{-20, 100}, {180, 100}, {180, -100}, {-20, -100}}});
+    const std::uint32_t triangle = face({{{0, 200}, {200, -200}, {-200, -200}, {-200, -200}}});
+    for (std::uint32_t n : {first, moved, triangle}) course.face(n).set_u8(3, 2);
+    const std::uint32_t b = context->scratch_base;
+
+    ASSERT_TRUE(draw(first).ok());
+    ASSERT_EQ(draws().size(), 1u);
+    EXPECT_EQ(vertices()[0].x, 75.0f) << "entry 0 is corner c2, drawn from its copy";
+    EXPECT_EQ(point(b + 2), (std::array<std::int32_t, 3>{100, -100, 20000}));
+    // The same scratch numbers for the next face: their records must be projected again.
+    s.scene.recorder().drawing.draws.clear();
+    s.scene.recorder().drawing.vertices.clear();
+    ASSERT_TRUE(draw(moved).ok());
+    ASSERT_EQ(draws().size(), 1u);
+    EXPECT_EQ(vertices()[0].x, 95.0f) << "the moved face's c2, not the first face's copy";
+    EXPECT_EQ(vertices()[1].x, 45.0f);
+
+    ASSERT_TRUE(draw(triangle).ok());
+    EXPECT_EQ(point(b + 2), (std::array<std::int32_t, 3>{-200, -200, 20000}));
+    EXPECT_EQ(point(b + 3), (std::array<std::int32_t, 3>{7, 7, 3})) << "a triangle takes three scratch points";
+
+    s.scene.recorder().drawing.draws.clear();
+    context->write_point = nullptr;
+    EXPECT_EQ(draw(first).error().text, no_scratch_points);
+    EXPECT_TRUE(draws().empty());
+}
+
 TEST_F(FacesTest, FaceRunsDrawTheirEntriesAndStopAtTheFirstError) {
     const std::uint32_t a = face(square), b = face(square, 0, 1, 9);
     info.set_info_byte(9, 44, 7);

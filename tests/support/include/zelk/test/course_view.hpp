@@ -67,6 +67,21 @@ struct CourseView {
         context->height = 100;
         context->clock = 0.0f;
         context->drawing_mode = &drawing_mode;
+        // The scratch points are points of the course's own table here (added by the test).
+        context->write_point = [this](std::uint32_t n, const std::array<std::int32_t, 3>& p) -> Status {
+            std::array<std::uint8_t, 12> bytes{};
+            std::memcpy(bytes.data(), p.data(), 12);
+            if (!ZELK_TRY(shared_table::write_bytes(session->course.scene_points, std::size_t{n} * 12, bytes)))
+                return Error::bad_input("a write outside the scene points");
+            return ok();
+        };
+    }
+    // Scene point n of the loaded course.
+    std::array<std::int32_t, 3> point(std::uint32_t n) {
+        auto bytes = *shared_table::read_bytes(session->course.scene_points, std::size_t{n} * 12, 12);
+        std::array<std::int32_t, 3> p{};
+        std::memcpy(p.data(), bytes->data(), 12);
+        return p;
     }
     // A face of the four points (x, y, depth), a triangle when the last two agree, facing the camera (normal (0, 0, -1)).
     std::uint32_t face(std::array<std::array<std::int32_t, 2>, 4> corners, std::uint8_t base = 0, std::uint8_t texture = 1,
@@ -130,6 +145,8 @@ struct CourseDrawer {
         context->split_factor = from.split_factor;
         context->near_depth = from.near_depth;
         context->draw_described = from.draw_described;
+        context->scratch_base = from.scratch_base;
+        context->write_point = from.write_point;
         context->drawing_mode = &drawing_mode;
     }
 };

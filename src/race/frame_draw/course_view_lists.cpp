@@ -229,11 +229,13 @@ Status list_course_faces(const CourseTables& course, const ListView& view, const
         std::copy(bytes.begin(), bytes.end(), rows.begin());
     }
     for (const std::uint32_t record : records) {
+        scratch.detail = no_detail;
         const course::FaceRun run = ZELK_TRY(course::record_face_run(course.records, record));
         if (run.first == course::none) continue;
         if (run.last == course::none) return refused(last_face_none);
         if (run.last < run.first) continue;
         for (std::uint32_t n = run.first;; ++n) {
+            scratch.detail = n;
             const Face face = ZELK_TRY(read_face(course.faces, n));
             const bool listed_kind = face.kind < 16 || face.kind == 255;
             if (listed_kind) {
@@ -264,6 +266,7 @@ Status list_course_faces(const CourseTables& course, const ListView& view, const
             if (n == run.last) break;
         }
     }
+    scratch.detail = no_detail;
     return ok();
 }
 

@@ -108,9 +108,13 @@ struct ListView {
     const session::MaterialPlace* material = nullptr;  // texture flag bit 17: a face's depth is its deepest corner
 };
 
-// What the listing leaves beside the lists: the last key filed and corner 0's extent.
+inline constexpr std::uint32_t no_detail = 0xFFFFFFFFu;
+
+// What the listing leaves beside the lists: the last key filed, corner 0's extent and, when the
+// listing fails, its detail word: the face it stopped at (no_detail: it stopped at a record).
 struct ListScratch {
     std::uint32_t current_key = 0;
+    std::uint32_t detail = no_detail;
     std::int32_t corner_x = 0, corner_depth = 0;
 };
 

@@ -281,9 +281,11 @@ TEST_F(ListsTest, ListingStopsAtItsRefusals) {
     one_record(0, 4096);
     EXPECT_EQ(list().error().text, sort_entry_past);
     EXPECT_EQ(slot->sort_count(), 4096u);
+    EXPECT_EQ(scratch.detail, 4096u) << "the detail word names the face the listing stopped at";
 
     view.camera_view = 52;
     EXPECT_EQ(list().error().text, camera_view_past);
+    EXPECT_EQ(scratch.detail, 0u);
     view.camera_view = 51;
     points->set_u8(memory::point_table_ready_at, 0);
     EXPECT_EQ(list().error().text, no_points);
@@ -295,6 +297,7 @@ TEST_F(ListsTest, ListingStopsAtItsRefusals) {
     broken.load(*session);
     ASSERT_TRUE(fill_texture_slot_bytes(textures(), *slot).ok());
     EXPECT_EQ(list_course_faces(session->course, view, {}, *slot, scratch).error().text, last_face_none);
+    EXPECT_EQ(scratch.detail, no_detail) << "stopped at a record, before any of its faces";
 
     // The camera's own record is listed even when no cell holds it; one past the table refuses.
     {

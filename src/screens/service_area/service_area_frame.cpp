@@ -1,5 +1,7 @@
 #include "screens/service_area/service_area_frame.hpp"
 
+#include "menu/table_calls/report_error.hpp"
+
 namespace zelk::screens {
 
 namespace {
@@ -18,6 +20,10 @@ Result<Drawn> draw_steps(ServiceAreaPort& port) {
 }
 
 }  // namespace
+
+void ServiceAreaPort::report_error(std::string_view name, const Error& error) {
+    menu::table_calls::report_error(name, error);
+}
 
 ServiceFrameEnd service_area_frame(ServiceAreaPort& port) {
     if (port.follow_window()) return ServiceFrameEnd::quit;

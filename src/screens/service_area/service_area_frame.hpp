@@ -29,7 +29,8 @@ public:
     virtual Status draw_service_area() = 0;
     // False when the window was closed.
     virtual bool show_frame() = 0;
-    virtual void report_error(std::string_view name, const Error& error) = 0;
+    // The menu's report of a failed step (menu::table_calls::report_error).
+    virtual void report_error(std::string_view name, const Error& error);
 };
 
 ServiceFrameEnd service_area_frame(ServiceAreaPort& port);

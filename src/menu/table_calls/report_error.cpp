@@ -1,0 +1,13 @@
+#include "menu/table_calls/report_error.hpp"
+
+#include <string>
+
+#include "fatal/refuse.hpp"
+
+namespace zelk::menu::table_calls {
+
+void report_error(std::string_view name, const Error& error) {
+    fatal::treat_error("menu::table_calls: " + std::string(name), error);
+}
+
+}  // namespace zelk::menu::table_calls

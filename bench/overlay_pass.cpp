@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "hud/overlay/overlay_pass.hpp"
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/draw_scene.hpp"

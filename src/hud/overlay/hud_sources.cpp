@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "hud/pieces/hud_words.hpp"
-#include "hud/pieces/map_cars.hpp"
+#include "hud/elements/hud_words.hpp"
+#include "hud/elements/map_cars.hpp"
 
 namespace zelk::hud {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "hud/overlay/hud_parts.hpp"
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 
 namespace zelk::hud {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "hud/frame/frame_owner.hpp"
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "hud/overlay/hud_sources.hpp"
-#include "hud/pieces/hud_words.hpp"
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/hud_words.hpp"
+#include "hud/elements/pen.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 
 namespace zelk::hud {

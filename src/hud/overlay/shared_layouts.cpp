@@ -4,9 +4,9 @@
 // icon.
 #include "hud/batch/placement.hpp"
 #include "hud/overlay/overlay_steps.hpp"
-#include "hud/pieces/icons_signs.hpp"
-#include "hud/pieces/numbers.hpp"
-#include "hud/pieces/stage_bar.hpp"
+#include "hud/elements/icons_signs.hpp"
+#include "hud/elements/numbers.hpp"
+#include "hud/elements/stage_bar.hpp"
 
 namespace zelk::hud {
 namespace {

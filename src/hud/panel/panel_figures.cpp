@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"

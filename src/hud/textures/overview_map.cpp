@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {

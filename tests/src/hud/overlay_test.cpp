@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "hud/pieces/hud_words.hpp"
-#include "hud/pieces/map_cars.hpp"
+#include "hud/elements/hud_words.hpp"
+#include "hud/elements/map_cars.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/draw_scene.hpp"

@@ -3,7 +3,7 @@
 // filled tiles.
 #include "hud/textures/overview_map.hpp"
 
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 
 #include <gtest/gtest.h>
 

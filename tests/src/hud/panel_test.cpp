@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/race_frame.hpp"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hud/batch/batch.hpp"
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 #include "zelk/base/memory/course_lists.hpp"
 #include "zelk/base/memory/hud_record.hpp"
 #include "zelk/test/draw_scene.hpp"

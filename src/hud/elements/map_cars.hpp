@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 
 namespace zelk::hud {
 

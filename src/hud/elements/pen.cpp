@@ -1,4 +1,4 @@
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "hud/pieces/numbers.hpp"
+#include "hud/elements/numbers.hpp"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 
 namespace zelk::hud {
 

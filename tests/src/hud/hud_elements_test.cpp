@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "hud/pieces/hud_words.hpp"
-#include "hud/pieces/icons_signs.hpp"
-#include "hud/pieces/map_cars.hpp"
-#include "hud/pieces/numbers.hpp"
-#include "hud/pieces/stage_bar.hpp"
+#include "hud/elements/hud_words.hpp"
+#include "hud/elements/icons_signs.hpp"
+#include "hud/elements/map_cars.hpp"
+#include "hud/elements/numbers.hpp"
+#include "hud/elements/stage_bar.hpp"
 #include "zelk/test/hud_rig.hpp"
 #include "zelk/test/program_lines.hpp"
 

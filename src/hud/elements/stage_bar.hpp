@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 
 namespace zelk::hud {
 

@@ -1,4 +1,4 @@
-#include "hud/pieces/icons_signs.hpp"
+#include "hud/elements/icons_signs.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "zelk/base/program_log.hpp"
 
 namespace zelk::hud {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "hud/pieces/pen.hpp"
+#include "hud/elements/pen.hpp"
 
 namespace zelk::hud {
 

@@ -1,12 +1,12 @@
-#include "hud/pieces/map_cars.hpp"
+#include "hud/elements/map_cars.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "hud/pieces/hud_words.hpp"
-#include "hud/pieces/stage_bar.hpp"
+#include "hud/elements/hud_words.hpp"
+#include "hud/elements/stage_bar.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::hud {

@@ -1,8 +1,8 @@
-#include "hud/pieces/stage_bar.hpp"
+#include "hud/elements/stage_bar.hpp"
 
 #include <string>
 
-#include "hud/pieces/hud_words.hpp"
+#include "hud/elements/hud_words.hpp"
 
 namespace zelk::hud {
 namespace {

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "scene/drawing/object_draw.hpp"
+#include "scene/drawing/vertex_light.hpp"
 
 namespace zelk::scene {
 namespace {
 
 inline constexpr std::string_view bad_polygon = "a polygon of no vertices, or of more than 64";
 inline constexpr std::string_view no_records_for_points = "no records for the points";
-inline constexpr std::string_view outside_light_table = "a place outside the light table";
 inline constexpr std::string_view fog_too_long = "a fog table longer than its room";
 
 Error refused(std::string_view text) {

@@ -105,9 +105,11 @@ Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Ow
 
 Status options::load_options_part(Owners& owners) {
     auto model = ZELK_TRY(toml_file::load_options(owners));
-    // STAND-IN for the menu engine's apply_loaded_options: the model goes into the option variables.
-    if (model) ZELK_TRY(saves::options_state::read_option_bytes(owners, *model));
-    return ok();
+    if (!model) return ok();
+    // STAND-IN for the menu engine's apply_loaded_options: the model goes into the option
+    // variables and the car lists are rebuilt from its car numbers; the first error ends the step.
+    ZELK_TRY(saves::options_state::read_option_bytes(owners, *model));
+    return saves::rebuild_car_lists(owners);
 }
 
 Status saves::write_old_options_file(Owners& owners) {

@@ -36,7 +36,8 @@ namespace zelk::options {
 // var\tov.dat read whole and checked; a refused file is reported as damaged and gives none, as
 // does a file that is not there. A failure of the file layer is returned as it is.
 Result<std::optional<OptionsModel>> read_options_file(Owners& owners, const OptionsModel& start);
-// Part 0 of the game-data load: the options loaded and put into the game's option variables.
+// The first step of the game-data load: the options loaded, put into the game's option variables
+// and the kept and shown car lists rebuilt from the car numbers they carry.
 Status load_options_part(Owners& owners);
 }  // namespace zelk::options
 

@@ -20,6 +20,11 @@ Status list_car_numbers(Owners& owners) {
     });
 }
 
+Status rebuild_car_lists(Owners& owners) {
+    PlayersOwner& players = *owners.players;
+    return car_lists::rebuild_car_lists(*players.car_lists, players.handles);
+}
+
 Status save_game_data(Owners& owners) {
     if (standalone::saved_data_deleted()) return ok();
     // A car list that cannot be listed keeps the numbers listed before; the options and the best

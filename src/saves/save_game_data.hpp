@@ -11,5 +11,8 @@ namespace zelk::saves {
 Status save_game_data(Owners& owners);
 // The players' kept and shown car lists into the car numbers store.
 Status list_car_numbers(Owners& owners);
+// The kept and shown car lists written back from the car numbers store through the cars store's
+// number table; nothing is written when either list of numbers is refused.
+Status rebuild_car_lists(Owners& owners);
 
 }  // namespace zelk::saves

@@ -1,0 +1,72 @@
+// Loading the options at start-up puts the document's car numbers back into the kept and shown
+// car lists through the cars store's number table; a number that names no car ends the step
+// before either list changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "language_folder.hpp"
+#include "saves/options_file.hpp"
+#include "zelk/core/saves/car_lists.hpp"
+
+namespace zelk {
+namespace {
+
+namespace car_lists = saves::car_lists;
+
+class OptionsLoad : public test::LanguageFolder {
+  protected:
+    car_lists::Entries list(std::size_t which) {
+        return *car_lists::read_list(*owners.players->car_lists, which, 60);
+    }
+    void put(std::size_t which, car_lists::Entries cars) {
+        auto entries = owners.players->car_lists->store_lists[which].write();
+        std::fill(entries->begin(), entries->end(), car_lists::end_mark);
+        std::copy(cars.begin(), cars.end(), entries->begin());
+    }
+};
+
+TEST_F(OptionsLoad, TheDocumentsCarNumbersRebuildTheKeptAndShownLists) {
+    constexpr std::uint32_t car = car_lists::handle_base;
+    struct Case {
+        const char* cars;  // the document's [cars] table
+        car_lists::Entries kept, shown;
+        const char* refusal;
+    } cases[] = {
+        // Car number 5 goes through the number table, which names description 9 for it.
+        {"first_numbers = [5, 7]\nsecond_numbers = [3]\n", {car + 9, car + 7}, {car + 3}, nullptr},
+        {"first_numbers = []\nsecond_numbers = []\n", {}, {}, nullptr},
+        // A refused number leaves both lists as they were.
+        {"first_numbers = [5, 40]\nsecond_numbers = [3]\n", {car + 1}, {car + 2}, "a car number past the car table"},
+        {"first_numbers = [5]\nsecond_numbers = [1024]\n", {car + 1}, {car + 2}, "a car number far past the table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cars);
+        put(car_lists::kept_list, {car + 1});
+        put(car_lists::shown_list, {car + 2});
+        owners.players->handles[5] = car + 9;
+        dir.write("var/zelk.toml", std::string("version = 2\n[cars]\n") + c.cars);
+        const Status loaded = options::load_options_part(owners);
+        if (c.refusal) {
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.error().text, c.refusal);
+        } else {
+            ASSERT_TRUE(loaded) << loaded.error().text;
+        }
+        EXPECT_EQ(list(car_lists::kept_list), c.kept);
+        EXPECT_EQ(list(car_lists::shown_list), c.shown);
+    }
+}
+
+// Numbers never kept (all zero words, as in a fresh game) leave the menus' own lists in place.
+TEST_F(OptionsLoad, NumbersNeverKeptLeaveTheListsAlone) {
+    constexpr std::uint32_t car = car_lists::handle_base;
+    put(car_lists::kept_list, {car + 4, car + 6});
+    dir.write("var/zelk.toml", "version = 2\n");
+    ASSERT_TRUE(options::load_options_part(owners));
+    EXPECT_EQ(list(car_lists::kept_list), (car_lists::Entries{car + 4, car + 6}));
+}
+
+}  // namespace
+}  // namespace zelk

@@ -75,6 +75,22 @@ std::array<std::uint32_t, 6> fill_window_counts(const std::array<std::uint32_t, 
     return out;
 }
 
+LampWords lamp_words(std::uint32_t lamp_a, std::uint32_t lamp_b, std::uint8_t lamp_switch) {
+    LampWords w;
+    if (lamp_switch == 1) {
+        w.near_a = lamp_a * 4;
+        w.near_b = lamp_b >> 3;
+    }
+    w.far_a = w.far_a_copy = lamp_a * 2;
+    w.far_b = lamp_b << 3;
+    w.off = (lamp_switch != 1 || (lamp_a == 0 && lamp_b == 0)) ? 1 : 0;
+    return w;
+}
+
+std::uint32_t current_car(const ShareInputs& in) {
+    return in.live_cell || in.view_car_word >= 8 ? 0 : in.view_car_word;
+}
+
 SoundObjectsAnswer share_all_cars(std::uint32_t file, std::uint32_t sound_count, bool sound_off) {
     if (file == 33) return {};
     const std::uint32_t count = sound_off ? 0 : sound_count;
@@ -105,8 +121,39 @@ ImageRef<blocks::car_size> block(const ShareInputs& in, std::uint32_t car) {
     return ImageRef<blocks::car_size>(in.cars.data() + std::size_t{car} * blocks::car_size);
 }
 
+// A word of a record the caller hands in; 0 past its end.
+std::uint32_t load_word(std::span<const std::uint8_t> bytes, std::size_t at) {
+    std::uint32_t w = 0;
+    if (bytes.size() >= at + 4) std::memcpy(&w, bytes.data() + at, 4);
+    return w;
+}
+
 std::span<const std::uint8_t> model_record(const ShareInputs& in, std::uint32_t file) {
     return in.models.subspan(std::size_t{file} * blocks::car_model_size, blocks::car_model_size);
+}
+
+// The viewed car's camera words: its view, the camera position's two words and float, the start
+// heading, roll and pitch stored pitch first, and the flag byte.
+void take_camera(fields::CameraRecord& camera, ImageCRef<blocks::car_size> car) {
+    namespace c = fields::camera;
+    camera.set_u32(c::pending_view, car.u32(f::camera_view));
+    camera.set_u64(c::position_xy, car.u64(f::camera_position));
+    camera.set_u32(c::position_z, car.u32(f::camera_position + 8));
+    camera.set_u32(c::start_pitch, car.u32(f::camera_turns + 8));
+    camera.set_u64(c::start_heading_roll, car.u64(f::camera_turns));
+    camera.set_u32(c::flag, car.u8(f::camera_flag));
+}
+
+// The lamp words from the parts record, the lit and handbrake flags (the lit byte is passed on
+// once: it is cleared in the current car), the engine speed and the camera words.
+void share_viewed_words(SharedCarState& state, const ShareInputs& in, ImageCRef<blocks::car_size> car) {
+    state.lamps = lamp_words(load_word(in.parts, parts_lamp_a), load_word(in.parts, parts_lamp_b), in.lamp_switch);
+    state.lit = car.u8(f::lit) != 0 ? 1 : 0;
+    if (state.lit) block(in, current_car(in)).set_u8(f::lit, 0);
+    state.handbrake = car.u32(f::handbrake) != 0 ? 1 : 0;
+    if (in.flags_off == 1) state.lit = state.handbrake = 0;
+    state.engine_speed = car.f32(f::engine_speed);
+    take_camera(state.camera, car);
 }
 
 // The viewed car's figures, position, matrices and lamp points; gives its file number.
@@ -127,6 +174,8 @@ Result<std::uint32_t> share_viewed_car(SharedCarState& state, const ShareInputs&
     race::compose_matrices(state.car_pose, state.car_matrix, matrix_at(in.parts, parts_second_matrix), scratch);
     race::compose_matrices(state.car_to_view, state.car_pose, in.view_matrix, scratch);
     state.lamp_points = lamp_points(state.lamp_figures, state.car_to_view);
+    state.listener_near = in.parts_count > 15 ? 1 : 0;
+    share_viewed_words(state, in, car);
     return file;
 }
 
@@ -145,6 +194,12 @@ void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t 
         item.wheels[w].zero = 0;
         item.wheels[w].spin_z = car.f32(f::forward_speed);
     }
+    fields::copy_wheel_states(car, item.wheel_groups);
+    const std::uint8_t air_flags = car.u8(f::flags_byte);
+    for (std::size_t w = 0; w < 4; ++w) {
+        const bool cleared = car.u32(f::squeeze + 4 * w) == 0 && (air_flags >> w & 1) != 0;
+        item.wheel_groups.set_u32(w * fields::wheel_entry_size + 8, cleared ? 0 : car.u32(f::wheel_surfaces + 4 * w));
+    }
     for (std::size_t k = 0; k < 8; ++k) item.octants[k] = car.u32(f::octants + 4 * k);
     for (std::size_t k = 0; k < 8; ++k) car.set_u32(f::handed_back + 4 * k, item.handed_back[k]);
     for (std::size_t k = 0; k < 17; ++k) car.set_u32(f::animation + 4 * k, item.animation[k]);
@@ -162,12 +217,15 @@ Status share_car_state(SharedCarState& state, const ShareInputs& in) {
     }
     const std::uint32_t viewed_file = ZELK_TRY(share_viewed_car(state, in));
     for (std::uint32_t k = 0; k < shown; ++k) {
+        if (in.store_current_car) *in.store_current_car = k;
         const std::uint32_t car = ZELK_TRY(car_at_place(in.places[k]));
         const std::uint32_t file = car_file_number(block(in, car).i32(f::car_kind));
         fill_item(state.items[k], block(in, car), in.places[k], file, in);
     }
     state.sound_objects_shown = 0;
     state.sound_objects_shown = share_all_cars(viewed_file, in.sound_count, in.sound_off).shown ? 1 : 0;
+    InlineSection<fields::CameraRecord> camera(state.camera);
+    fields::copy_camera_back(block(in, current_car(in)), camera);
     return ok();
 }
 

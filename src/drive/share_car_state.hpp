@@ -13,6 +13,7 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/car_projections.hpp"
 
 namespace zelk::drive {
 
@@ -69,6 +70,15 @@ inline constexpr std::size_t coolant = 548, engine_damage = 552;  // f32
 inline constexpr std::size_t window_counts = 1584;                // 6 words
 inline constexpr std::size_t handed_back = 1952;                  // 8 words before the animation words
 inline constexpr std::size_t animation = 1984;                    // 17 words
+inline constexpr std::size_t flags_byte = 32;         // bits 1, 2, 4, 8: wheels 1 to 4 lose group A in the air
+inline constexpr std::size_t squeeze = 1352;          // 4 words, 0 while the wheel is off the ground
+inline constexpr std::size_t handbrake = 1416;
+inline constexpr std::size_t wheel_surfaces = 1672;   // group A: one word a wheel
+inline constexpr std::size_t camera_view = 1480;      // "Pending 2"
+inline constexpr std::size_t camera_position = 1508;  // x, y words, z float
+inline constexpr std::size_t camera_turns = 1520;     // start heading, roll, pitch (floats)
+inline constexpr std::size_t camera_flag = 3387;      // byte
+inline constexpr std::size_t lit = 3390;              // byte: set until the sharing has passed it on
 }  // namespace shared_fields
 
 // A car model record's lamp figures (words 16 to 21) and its vector (bytes 44 to 59); the
@@ -76,6 +86,16 @@ inline constexpr std::size_t animation = 1984;                    // 17 words
 inline constexpr std::size_t model_lamp_words = 16 * 4;
 inline constexpr std::size_t model_vector_at = 44;
 inline constexpr std::size_t parts_first_matrix = 256, parts_second_matrix = 320;
+// The viewed car's two lamp fields in its parts record: the lamp state and the light bits.
+inline constexpr std::size_t parts_lamp_a = 452, parts_lamp_b = 456;
+
+// The viewed car's lamp words: lit only while the session's lamp switch is 1.
+struct LampWords {
+    std::uint32_t near_a = 0, near_b = 0;  // lamp_a * 4, lamp_b >> 3 (0 with the switch off)
+    std::uint32_t far_a = 0, far_a_copy = 0, far_b = 0;  // lamp_a * 2 (twice), lamp_b << 3
+    std::uint8_t off = 0;  // the switch is not 1, or both fields are 0
+};
+LampWords lamp_words(std::uint32_t lamp_a, std::uint32_t lamp_b, std::uint8_t lamp_switch);
 
 struct CarDrawItem {
     std::array<std::uint32_t, 8> octants{};
@@ -88,6 +108,7 @@ struct CarDrawItem {
         float spin_z = 0.0f;
     };
     std::array<Wheel, 4> wheels{};
+    fields::WheelStates wheel_groups;            // groups B to F by the wheel-state copy, group A in field 2
     std::array<std::uint32_t, 6> window_counts{};  // written by the drawing, handed back to the car
     std::uint32_t heat_level = 0, engine_level = 0;
     std::uint32_t file_number = 0;
@@ -103,6 +124,12 @@ struct SharedCarState {
     std::array<std::int32_t, 6> lamp_figures{};
     std::array<std::array<std::int32_t, 3>, 4> lamp_points{};
     x87::Matrix4 car_matrix{}, car_pose{}, car_to_view{};
+    LampWords lamps;
+    std::uint8_t lit = 0, handbrake = 0;
+    float engine_speed = 0.0f;
+    // The viewed car's camera words, handed back to the current car at the end.
+    fields::CameraRecord camera;
+    std::uint8_t listener_near = 0;
     std::uint8_t sound_objects_shown = 0;
 };
 
@@ -117,11 +144,22 @@ struct ShareInputs {
     float level_step = 1.0f;
     std::uint32_t sound_count = 0;
     bool sound_off = false;
+    std::uint8_t lamp_switch = 0;  // the session's lamp switch: 1 lights the near lamp words
+    std::uint8_t flags_off = 0;    // 1: the lit and handbrake flags are cleared again
+    std::uint32_t parts_count = 0;  // the viewed car's parts count: above 15 the listener is near
+    // The current car: the view's car word from a worker's copy, car 0 from the live cell.
+    std::uint32_t view_car_word = 0;
+    bool live_cell = true;
+    std::uint32_t* store_current_car = nullptr;  // the blocks store's current-car word, set slot by slot
 };
 
-// The whole sharing for one frame: the viewed car's figures, matrices and lamp points, then one
-// draw item for each shown-car slot up to the first without a snapshot, and the sound objects'
-// answer. A refusal leaves what was written before it.
+// The car the view's car word names: car 0 from the live cell or for a word past the eight.
+std::uint32_t current_car(const ShareInputs& in);
+
+// The whole sharing for one frame: the viewed car's figures, matrices, lamp points and words, its
+// flags and camera words; then one draw item for each shown-car slot up to the first without a
+// snapshot, the sound objects' answer, and the camera words back into the current car. A
+// refusal leaves what was written before it.
 Status share_car_state(SharedCarState& state, const ShareInputs& in);
 
 }  // namespace zelk::drive

@@ -188,5 +188,127 @@ TEST(Sharing, RefusalsAndTheSoundObjects) {
     }
 }
 
+TEST(ShareCarState, LampWords) {
+    struct Case {
+        std::uint32_t a, b;
+        std::uint8_t lamp_switch;
+        LampWords words;
+    };
+    const Case cases[] = {
+        {3, 0x80000010u, 1, {12, 0x10000002u, 6, 6, 0x80u, 0}},  // lamp_b shifts as an unsigned word
+        {3, 16, 0, {0, 0, 6, 6, 128, 1}},                         // switch off: near words 0, lamps off
+        {0, 0, 1, {0, 0, 0, 0, 0, 1}},                            // both fields 0: lamps off
+        {0, 8, 2, {0, 0, 0, 0, 64, 1}},                           // only 1 counts as on
+    };
+    for (const Case& c : cases) {
+        const LampWords w = lamp_words(c.a, c.b, c.lamp_switch);
+        EXPECT_EQ(w.near_a, c.words.near_a) << c.a << " " << c.b;
+        EXPECT_EQ(w.near_b, c.words.near_b) << c.a << " " << c.b;
+        EXPECT_EQ(w.far_a, c.words.far_a);
+        EXPECT_EQ(w.far_a_copy, c.words.far_a_copy);
+        EXPECT_EQ(w.far_b, c.words.far_b);
+        EXPECT_EQ(w.off, c.words.off) << c.a << " " << c.b << " " << int(c.lamp_switch);
+    }
+}
+
+TEST(Sharing, TheViewedCarsFlagsAndLampWords) {
+    struct Case {
+        const char* what;
+        bool live;
+        std::uint32_t view_car_word;
+        std::uint8_t flags_off;
+        std::uint8_t lit, handbrake;
+        std::uint32_t cleared_car;  // whose lit byte is cleared
+    };
+    const Case cases[] = {
+        {"live cell", true, 1, 0, 1, 1, 0},
+        {"a worker's copy", false, 1, 0, 1, 1, 1},
+        {"a car word past eight", false, 9, 0, 1, 1, 0},
+        {"flags cleared again", false, 1, 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SharedCars t;
+        t.in.viewed_car = 1;
+        t.in.live_cell = c.live;
+        t.in.view_car_word = c.view_car_word;
+        t.in.flags_off = c.flags_off;
+        t.in.lamp_switch = 1;
+        for (std::uint32_t car = 0; car < 2; ++car) t.car(car).set_u8(shared_fields::lit, 1);
+        t.car(1).set_u32(shared_fields::handbrake, 5);
+        t.car(1).set_f32(shared_fields::engine_speed, 6500.0f);
+        const std::uint32_t lamp_state = 1, light_bits = 96;
+        std::memcpy(t.parts.data() + parts_lamp_a, &lamp_state, 4);
+        std::memcpy(t.parts.data() + parts_lamp_b, &light_bits, 4);
+        ASSERT_TRUE(share_car_state(t.state, t.in)) << c.what;
+        EXPECT_EQ(t.state.lit, c.lit) << c.what;
+        EXPECT_EQ(t.state.handbrake, c.handbrake) << c.what;
+        EXPECT_EQ(t.state.engine_speed, 6500.0f);
+        EXPECT_EQ(t.state.lamps.near_a, 4u);
+        EXPECT_EQ(t.state.lamps.near_b, 12u);
+        EXPECT_EQ(t.state.lamps.far_b, 768u);
+        for (std::uint32_t car = 0; car < 2; ++car)
+            EXPECT_EQ(t.car(car).u8(shared_fields::lit), car == c.cleared_car ? 0 : 1) << c.what << " car " << car;
+    }
+}
+
+TEST(Sharing, TheCameraWordsGoBackToTheCurrentCar) {
+    SharedCars t;
+    t.in.viewed_car = 1;
+    t.in.live_cell = false;
+    t.in.view_car_word = 0;
+    auto viewed = t.car(1);
+    viewed.set_u32(shared_fields::camera_view, 7);
+    viewed.set_u32(shared_fields::camera_position, 11);
+    viewed.set_u32(shared_fields::camera_position + 4, 12);
+    viewed.set_f32(shared_fields::camera_position + 8, 13.5f);
+    for (std::size_t k = 0; k < 3; ++k) viewed.set_f32(shared_fields::camera_turns + 4 * k, 0.25f * float(k + 1));
+    viewed.set_u8(shared_fields::camera_flag, 9);
+    ASSERT_TRUE(share_car_state(t.state, t.in));
+    namespace c = fields::camera;
+    EXPECT_EQ(t.state.camera.u32(c::pending_view), 7u);
+    EXPECT_EQ(t.state.camera.f32(c::start_pitch), 0.75f) << "the pitch is stored before heading and roll";
+    EXPECT_EQ(t.state.camera.f32(c::start_heading_roll), 0.25f);
+    auto current = t.car(0);
+    EXPECT_EQ(current.u32(shared_fields::camera_view), 7u);
+    EXPECT_EQ(current.u32(shared_fields::camera_position + 4), 12u);
+    EXPECT_EQ(current.f32(shared_fields::camera_position + 8), 13.5f);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(current.f32(shared_fields::camera_turns + 4 * k), 0.25f * float(k + 1)) << k;
+    EXPECT_EQ(current.u8(shared_fields::camera_flag), 1) << "the flag word comes back as a byte";
+}
+
+TEST(Sharing, ListenerNearAndTheCurrentCarWord) {
+    for (auto [count, near] : {std::pair{15u, 0}, std::pair{16u, 1}}) {
+        SharedCars t;
+        std::uint32_t current = 99;
+        t.in.parts_count = count;
+        t.in.store_current_car = &current;
+        ASSERT_TRUE(share_car_state(t.state, t.in));
+        EXPECT_EQ(t.state.listener_near, near) << count;
+        EXPECT_EQ(current, 1u) << "left at the last shown slot";
+    }
+}
+
+TEST(Sharing, WheelGroups) {
+    SharedCars t;
+    auto car = t.car(1);
+    for (std::size_t w = 0; w < 4; ++w) {
+        car.set_u32(shared_fields::wheel_surfaces + 4 * w, 40 + w);
+        car.set_u32(shared_fields::squeeze + 4 * w, w == 1 || w == 2 ? 0 : 100);
+        car.set_u32(fields::wheel_copy_entries[w].source, 10 + w);  // group B
+        car.set_f32(fields::wheel_copy_entries[16 + w].source, 0.5f + float(w));  // group F, floats
+    }
+    car.set_u8(shared_fields::flags_byte, 0x10 | 0x02 | 0x01);  // wheels 1 and 2 flagged
+    ASSERT_TRUE(share_car_state(t.state, t.in));
+    const auto& groups = t.state.items[1].wheel_groups;
+    const std::uint32_t group_a[] = {40, 0, 42, 43};  // only wheel 2 is both flagged and off the ground
+    for (std::size_t w = 0; w < 4; ++w) {
+        const std::size_t entry = w * fields::wheel_entry_size;
+        EXPECT_EQ(groups.u32(entry + 8), group_a[w]) << w;
+        EXPECT_EQ(groups.u32(entry), 10 + w) << w;
+        EXPECT_EQ(groups.f32(entry + 20), 0.5f + float(w)) << w;
+    }
+}
+
 }  // namespace
 }  // namespace zelk::drive

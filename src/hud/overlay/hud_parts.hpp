@@ -1,6 +1,7 @@
 // The frame owner's HUD records: the HUD record (batch, pen, placement modes and the HUD's fixed
 // layout values), the polygon cell and vertex scratch every HUD polygon passes through, the
-// texture kinds' first slots and the course map picture of a three-player screen's free quarter.
+// texture kinds' first slots, the course map picture of a three-player screen's free quarter and
+// the view strips' records.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "hud/batch/batch.hpp"
 #include "hud/shapes/hud_shapes.hpp"
+#include "hud/strips/view_strip.hpp"
 #include "zelk/base/memory/hud_record.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 
@@ -36,6 +38,7 @@ struct HudParts {
     // STAND-IN until the car's HUD set-up lands: the dial gauge's curve (offsets, knee, divisors,
     // maxima, mode, minimum and factors) that turns the revs into the needle's angle.
     GaugeFields gauge_curve;
+    StripRecords strips;
 };
 
 }  // namespace zelk::hud

@@ -12,6 +12,8 @@
 #include "hud/elements/map_cars.hpp"
 #include "hud/elements/numbers.hpp"
 #include "hud/elements/stage_bar.hpp"
+#include "hud/strips/view_strips.hpp"
+#include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -272,6 +274,24 @@ Status cut_covered_views(Session& session, HudStateRecord& state) {
     return ok();
 }
 
+// The strips of the players whose cars are shown (blinking cars are hidden in their dark half):
+// player 0's plate at row L, and on a shared screen player 1's at row L + 3.
+Status draw_player_strips(Session& session, StripContext& strips, std::uint32_t row) {
+    if (strips.records.strips_off != 0) return ok();
+    std::array<std::uint32_t, 2> handles{};
+    {
+        auto view = session.race.view.read();
+        handles = {view->u32(view_cell::view1_car), view->u32(view_cell::view2_car)};
+    }
+    const bool second = strips.views != 1 && strips.two_view_layout != 0;
+    for (std::uint32_t player = 0; player < (second ? 2u : 1u); ++player) {
+        if (!ZELK_TRY(blocks_store::car_blink_on(session.car_blocks, handles[player]))) continue;
+        strips.polygon.write()->strip_kind = static_cast<std::uint32_t>(player == 0 ? plate_kind_first : plate_kind_second);
+        ZELK_TRY(draw_view_strips(strips, row + 3 * player));
+    }
+    return ok();
+}
+
 }  // namespace
 
 ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout) {
@@ -392,6 +412,20 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
     draw_calls::states::set_depth(recorder, 1);
     draw_calls::states::set_state(recorder, 3, 3);
     draw_calls::states::set_texture(recorder, draw_calls::no_texture);
+    if (views == 1 || ((views == 0 || views == 2) && two_view < 3)) {
+        StripContext strips{owner.hud.strips, owner.hud.polygon, recorder};
+        strips.screen_width = context.frame.width();
+        strips.screen_height = context.frame.height();
+        strips.depth = record->f32(hr::pen_z);
+        strips.kind_first_slots = owner.hud.kind_first_slots;
+        strips.views = views;
+        strips.two_view_layout = two_view;
+        strips.hud_box = context.settings.hud_box;
+        strips.overlay_flags = flags_before[0];
+        strips.stage_bar_shown = state->u32(w::stage_bar_shown) != 0;
+        ZELK_TRY(draw_player_strips(session, strips, views == 1 ? 0 : layout.layout));
+        ZELK_TRY(draw_corner_strips(strips));
+    }
     draw_calls::states::set_depth(recorder, 0);
     draw_calls::states::set_texture_filters(recorder, context.settings.mipmapping);
     return ok();

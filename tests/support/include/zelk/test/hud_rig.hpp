@@ -32,8 +32,8 @@ inline std::string polygon_line(std::span<const draw_calls::ScreenVertex> v) {
     return text;
 }
 
-// The recorder's fans of three as polygons: two fans (a, b, c), (a, c, d) that share their edge
-// are one quad again.
+// The recorder's fans as polygons: two fans of three (a, b, c), (a, c, d) that share their edge
+// are one quad again, and a fan of four (a view strip) is one quad.
 inline std::vector<std::string> recorded_polygons(const draw_calls::DrawRecorder& recorder) {
     const auto& d = recorder.drawing;
     std::vector<std::string> out;
@@ -51,7 +51,7 @@ inline std::vector<std::string> recorded_polygons(const draw_calls::DrawRecorder
                 continue;
             }
         }
-        out.push_back(polygon_line(std::span(a, 3)));
+        out.push_back(polygon_line(std::span(a, d.draws[i].vertex_count == 4 ? 4 : 3)));
     }
     return out;
 }

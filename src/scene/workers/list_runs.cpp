@@ -256,6 +256,33 @@ Status draw_depth_list(ListView& view, AsidePiece* aside) {
     return ok();
 }
 
+namespace {
+
+// Sorts `count` entries of the list at `at` in the slot's record.
+Status sort_slot_list(race::PlainSlot& slot, std::size_t at, std::uint32_t count, std::uint32_t room) {
+    if (count > list_room) return refused(too_many_to_sort);
+    std::vector<ListEntry> entries(std::min(count, room));
+    auto& record = slot.record_mut();
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {record.u32(at + 8 * i), record.u32(at + 8 * i + 4)};
+    ZELK_TRY(sort_list(entries, count));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        record.set_u32(at + 8 * i, entries[i].key);
+        record.set_u32(at + 8 * i + 4, entries[i].item);
+    }
+    return ok();
+}
+
+}  // namespace
+
+Status list_runs(ListRuns& runs, AsidePiece* aside) {
+    race::PlainSlot& slot = runs.view.slot;
+    ZELK_TRY(sort_slot_list(slot, race::plain_slot::sort_list, slot.sort_count(), race::plain_slot::sort_room));
+    ZELK_TRY(draw_sort_list(runs.view, runs.share, aside != nullptr, runs.face_runs));
+    if (runs.between) ZELK_TRY(runs.between());
+    ZELK_TRY(sort_slot_list(slot, race::plain_slot::depth_list, slot.depth_count(), depth_room));
+    return draw_depth_list(runs.view, aside);
+}
+
 void copy_back_points(PointTable& view, PointTable& scratch) {
     for (std::uint32_t word = 0; word < record_count / 64; ++word) {
         const std::size_t at = layout::bitmap_at + 8 * std::size_t{word};

@@ -114,6 +114,17 @@ struct AsidePiece {
 // Draws the sorted depth list far to near, joining the piece drawn aside at its marker.
 Status draw_depth_list(ListView& view, AsidePiece* aside);
 
+// The second half of a view's drawing: the sort list sorted and drawn (plainly or in runs), the
+// steps between the lists (the cars' placed objects, shadows, skid marks and depth entries), then
+// the depth list sorted and drawn with the piece drawn aside, if any.
+struct ListRuns {
+    ListView& view;
+    const WorkerShare* share = nullptr;
+    std::optional<std::uint64_t> face_runs;
+    std::function<Status()> between;
+};
+Status list_runs(ListRuns& runs, AsidePiece* aside);
+
 // The point records filled in a scratch copied into the view's at the same index, then zeroed
 // with the scratch's bitmap.
 void copy_back_points(PointTable& view, PointTable& scratch);

@@ -4,6 +4,7 @@
 // shows the frame; it draws nothing itself, so the frame is the screen's pixels as the screen's
 // opening cleared them. The menu engine replaces this file with its own `menu::run_front_end`.
 #include <mutex>
+#include <utility>
 
 #include "error_dialog/notices.hpp"
 #include "game_data/controllers.hpp"
@@ -16,6 +17,7 @@
 #include "shell/window/window_follow.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/font_setup.hpp"
+#include "system/launch/race_launch.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -61,8 +63,14 @@ Status menu::run_front_end(Owners& owners) {
     // Without a screen no frame is ever shown, so nothing could end the loop: the front end is
     // over at once and the main loop shuts down as usual.
     if (screen_is_open()) {
+        // The launch the command line asked for runs once, on the first pass; a race that fails
+        // back to the main menu lands in the frames below like any other.
+        bool launched = false;
         while (true) {
             try {
+                if (!std::exchange(launched, true)) system::launch::run_launch(owners);
+                // Quitting begun in the launched race: the main loop takes it from here.
+                if (owners.system->window.quit.load() != 0) break;
                 show_frames(owners);
                 break;
             } catch (const race::RecoveryStop&) {

@@ -88,9 +88,27 @@ TEST(WholeRun, AGameFolderRunsToTheEndOfStart) {
 TEST(WholeRun, TheLogIsNamedByTheFreeArgumentAndEmptiedAtStart) {
     GameFolder game;
     game.dir.write("mylog.txt", "an older run\n");
-    EXPECT_EQ(run_program(game.path(), {"--stage", "langton", "mylog.txt"}).exit_code, 0);
+    // The free argument after a switch's value names the log (a launch switch here would start a race).
+    EXPECT_EQ(run_program(game.path(), {"--renderer", "software", "mylog.txt"}).exit_code, 0);
     EXPECT_TRUE(ran_to_end(game.log("mylog.txt")));
     EXPECT_FALSE(fs::exists(game.path() / "zelk.log"));
+}
+
+// A launch from the command line goes into the front end's first pass; one that names no stage
+// ends the program with the launch's refusal, after the start-up.
+TEST(WholeRun, ALaunchThatNamesNoStageIsRefusedInTheFrontEnd) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {"--stage", "langton", "--car", "3", "--then", "quit"});
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string log = game.log();
+    EXPECT_NE(log.find("standalone: start calls system::main_loop\n"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(
+        "menu::launch: Launch { stage: Some(Name(\"langton\")), car: Some(Number(3)), seed: None, then: Quit }\n"
+        "menu::launch: What the command line asked for cannot start:\n"
+        "stage `langton`: a stage is named by its place (1-1 to 6-6) or by its course folder (level00 to "
+        "level99)\n"
+        "standalone: ending: a launch that cannot start\n"))
+        << log;
 }
 
 TEST(WholeRun, ASecondCopyEndsEarlyOrRunsBesideWithAllowAnother) {

@@ -54,7 +54,7 @@ TEST(LaunchRequest, RefusalsNameTheFirstFault) {
          "--render-replay does not go with --seed: a replay holds its own stage, cars and random numbers"},
         {{"--replay", "100"},
          "--replay: 100 is not a slot (0 to 99); a file whose name is a number needs its folder (./100)"},
-        {{"--then", "maybe"}, "--then: `maybe` is neither `menus` nor `quit`"},
+        {{"--stage", "1-1", "--then", "maybe"}, "--then: `maybe` is neither `menus` nor `quit`"},
         {{"--launch", "/no/such/file"}, "--launch /no/such/file: No such file or directory (os error 2)"},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.args), c.refusal);

@@ -1,0 +1,206 @@
+#include "system/launch/race_launch.hpp"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fatal/refuse.hpp"
+#include "game_data/cars_store.hpp"
+#include "game_data/players_store.hpp"
+#include "menu/launch/launch_request.hpp"
+#include "owners/access.hpp"
+#include "race/launch/event_runner.hpp"
+#include "race/launch/race_seed.hpp"
+#include "records/stage_list.hpp"
+#include "stand_ins/launch_ops.hpp"
+#include "system/main_loop.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::system::launch {
+
+namespace {
+
+using menu::launch::Launch;
+using menu::launch::NameOrNumber;
+using menu::launch::StageChoice;
+using menu::launch::StageName;
+using menu::launch::StagePlace;
+
+namespace fe = race::state_cell;
+
+constexpr std::uint32_t stage_places = 6;  // rallies of a set, and stages of a rally
+constexpr std::uint32_t track_bits = 0x3FFFFFFu;
+constexpr std::uint32_t simulation_set = 0;
+
+std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The track word of stage s of the stage list's entry r (0-based) in the Simulation set.
+Result<std::uint32_t> placed_track(Owners& owners, const StagePlace& place) {
+    const auto refused = [&] {
+        return Error::bad_input(fmt::format("stage {}-{}: no stage there (rallies 1 to {}, stages 1 to {})",
+                                            place.rally, place.stage, stage_places, stage_places));
+    };
+    if (place.rally < 1 || place.rally > stage_places || place.stage < 1 || place.stage > stage_places)
+        return refused();
+    const records::StageListEntry entry = ZELK_TRY(records::stage_list_entry(simulation_set, place.rally - 1));
+    if (entry.kind == records::end_mark_kind) return refused();
+    return system::owner::read(owners.system->stage_tables, [&](const StageTables& tables) -> Result<std::uint32_t> {
+        const std::size_t at = std::size_t{place.stage} * owners::stage_record_size + 4;  // the record's `track`
+        if (entry.kind != records::stage_table_kind) return word_at(tables.stages, at) & track_bits;
+        if (entry.slot >= tables.rallies.size()) return refused();
+        return word_at(tables.rallies[entry.slot], at) & track_bits;
+    });
+}
+
+// "level07", "Level 7" and "7" name track 7.
+Result<std::uint32_t> named_track(const StageName& stage) {
+    std::string folded = menu::launch::fold_word(stage.name);
+    if (folded.starts_with("level")) folded.erase(0, 5);
+    const bool digits = !folded.empty() && folded.size() <= 2 &&
+                        folded.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits)
+        return Error::bad_input(fmt::format(
+            "stage `{}`: a stage is named by its place (1-1 to {}-{}) or by its course folder (level00 to level99)",
+            stage.name, stage_places, stage_places));
+    return static_cast<std::uint32_t>(std::stoul(folded));
+}
+
+template <typename T>
+std::string optional_form(const std::optional<T>& value, auto&& form) {
+    return value ? fmt::format("Some({})", form(*value)) : std::string("None");
+}
+
+std::string name_or_number_form(const NameOrNumber& choice) {
+    if (const auto* number = std::get_if<std::uint32_t>(&choice)) return fmt::format("Number({})", *number);
+    return fmt::format("Name(\"{}\")", std::get<std::string>(choice));
+}
+
+// The launch as the program's log shows it, field by field.
+std::string launch_form(const Launch& launch) {
+    const std::string stage = std::visit(
+        [](const auto& s) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(s)>, StagePlace>)
+                return fmt::format("Place {{ rally: {}, stage: {} }}", s.rally, s.stage);
+            else
+                return fmt::format("Name(\"{}\")", s.name);
+        },
+        launch.stage);
+    return fmt::format("Launch {{ stage: Some({}), car: {}, seed: {}, then: {} }}", stage,
+                       optional_form(launch.car, name_or_number_form),
+                       optional_form(launch.seed, [](std::uint32_t s) { return std::to_string(s); }),
+                       launch.then == menu::launch::Then::Quit ? "Quit" : "Menus");
+}
+
+// A failed launch, as a failed step of the main menu.
+void treat_failure(const Error& error) {
+    if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
+    fatal::treat_error("menu::launch", error);
+}
+
+}  // namespace
+
+std::atomic<std::uint8_t>& then_cell() {
+    static std::atomic<std::uint8_t> cell{0};
+    return cell;
+}
+
+Result<std::uint32_t> stage_track(Owners& owners, const StageChoice& stage) {
+    if (const auto* place = std::get_if<StagePlace>(&stage)) return placed_track(owners, *place);
+    return named_track(std::get<StageName>(stage));
+}
+
+Result<std::uint32_t> car_number(Owners& owners, const NameOrNumber& car) {
+    if (const auto* number = std::get_if<std::uint32_t>(&car)) {
+        if (*number < owners::car_count) return *number;
+        return Error::bad_input(
+            fmt::format("car for player 1: {} is not a car number (0 to {})", *number, owners::car_count - 1));
+    }
+    const std::string& name = std::get<std::string>(car);
+    const std::string query = menu::launch::fold_word(name);
+    const auto listed = cars_store::list_cars(owners, 1);
+    if (!listed.ok()) return Error::bad_input(fmt::format("car for player 1: `{}`: {}", name, listed.error().text));
+    std::vector<std::uint32_t> holding;
+    for (const cars_store::ListedCar& listed_car : *listed) {
+        const std::string folded = menu::launch::fold_word(listed_car.name);
+        if (!query.empty() && folded == query) return listed_car.number;
+        if (!query.empty() && folded.find(query) != std::string::npos) holding.push_back(listed_car.number);
+    }
+    if (holding.size() == 1) return holding.front();
+    return Error::bad_input(fmt::format("car for player 1: `{}` is {} of the cars of the list", name,
+                                        holding.empty() ? "none" : "more than one"));
+}
+
+race::LaunchContext launch_context(Owners& owners) {
+    race::LaunchContext context{owners, race::launch_ops(owners)};
+    context.ops.leave_on_close = [&owners] { system::leave_on_close(owners); };
+    context.ops.take_then_quit = [] { return then_cell().exchange(0) == 1; };
+    return context;
+}
+
+Status launch_race(race::LaunchContext& context, const Launch& launch) {
+    Owners& owners = context.owners;
+    logfile::write_program_line("menu::launch: " + launch_form(launch));
+    const Result<std::uint32_t> track = stage_track(owners, launch.stage);
+    if (!track.ok()) menu::launch::refuse_launch(track.error().text);
+    std::optional<std::uint32_t> car;
+    if (launch.car) {
+        const Result<std::uint32_t> found = car_number(owners, *launch.car);
+        if (!found.ok()) menu::launch::refuse_launch(found.error().text);
+        car = *found;
+    }
+    // A single rally of one player: player 1, in the race, in the car asked for.
+    system::owner::write(owners.screens->events, [](EventStore& event) {
+        event.event_kind = 0;
+        event.player_count = 1;
+        event.current_player = 0;
+    });
+    system::owner::write(owners.players->players[0], [&](PlayerRecord& record) {
+        record.set_u32(player_field::entry, 1);
+        if (car) record.set_u32(player_field::car_number, *car);
+    });
+    {
+        auto state = owners.session->race.state.write();
+        state->set_u32(fe::track, *track);
+        if (const auto* place = std::get_if<StagePlace>(&launch.stage)) {
+            state->set_u32(fe::rally_number, place->rally - 1);
+            state->set_u32(fe::stage_number, place->stage);
+        } else {
+            state->set_u32(fe::stage_number, 1);
+        }
+    }
+    if (launch.seed) race::leave_race_seed(*launch.seed);
+    then_cell().store(launch.then == menu::launch::Then::Quit ? 1 : 0);
+    return race::launch_single_rally(context, 0, 0);
+}
+
+void run_launch(Owners& owners) {
+    const menu::launch::LaunchRequest request = menu::launch::take_launch_request();
+    if (const auto* launch = std::get_if<Launch>(&request)) {
+        race::LaunchContext context = launch_context(owners);
+        if (Status ran = launch_race(context, *launch); !ran.ok()) treat_failure(ran.error());
+        return;
+    }
+    if (std::holds_alternative<std::monostate>(request)) return;
+    // The replay viewer and the lobby are not built yet: the menus carry on, or "--then quit"
+    // leaves at once.
+    const bool replay = std::holds_alternative<menu::launch::ReplayLaunch>(request);
+    const menu::launch::Then then = replay ? std::get<menu::launch::ReplayLaunch>(request).then
+                                           : std::get<menu::launch::NetLaunch>(request).then;
+    logfile::write_program_line(fmt::format("menu::launch: the {} cannot be launched yet; the menus carry on",
+                                            replay ? "replay viewer" : "network lobby"));
+    if (then == menu::launch::Then::Quit) {
+        logfile::write_program_line(fmt::format("menu::launch: the {} is over; leaving (--then quit)",
+                                                replay ? "replay" : "lobby"));
+        system::leave_on_close(owners);
+    }
+}
+
+}  // namespace zelk::system::launch

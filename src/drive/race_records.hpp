@@ -38,6 +38,7 @@
 
 namespace zelk::physics {
 struct CarLightingSources;
+struct SoundFeed;
 }
 
 namespace zelk::drive {
@@ -299,6 +300,9 @@ struct RaceContext {
     audio::AudioShared* audio = nullptr;  // the countdown's samples go here when given
     // The race's light colours and pause switch for car lighting; none: the cars keep their light.
     const physics::CarLightingSources* lighting = nullptr;
+    // The race's sound words and sound objects the physics step hands over to; none: the cars'
+    // physics is not heard.
+    physics::SoundFeed* sound_feed = nullptr;
 };
 
 // Process-wide flags of the race.

@@ -137,6 +137,7 @@ Status step_physics(RaceContext& context) {
     context.race.part_fall.slots = &context.race.race_slots;
     caller.part_fall = &context.race.part_fall;
     caller.race_camera = &context.race.race_camera;
+    caller.sound = context.sound_feed;
     physics::StepContext step{context.session, caller};
     if (!context.hooks.car_physics_step) return step_physics(step);
     // A car step put in by the race's caller answers the same refusal as the physics call.

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "physics/bump_sound.hpp"
-#include "physics/car_sound_slot.hpp"
 #include "physics/car_vectors.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/put_back.hpp"
+#include "physics/sound_feed.hpp"
 #include "scene/rotate_point_ext.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/matrix.hpp"
@@ -133,7 +133,7 @@ Status car_collisions(StepContext& c) {
                 store3(w.car, car::heading_velocity, turned_by(w.car, car::collision_matrix, mine));
                 if (current > 7) return Error::bad_input("a car number past 7");
                 if (c.caller.viewed_cars[k] != 0 || c.caller.viewed_cars[current] == 1) {
-                    if (auto volume = bump_volume(relative)) car_sounds(c.caller.car_sound, bump_sound, *volume);
+                    if (auto volume = bump_volume(relative)) ZELK_TRY(hit_sound(c, w.car, bump_sound, *volume));
                 }
             }
             return ok();

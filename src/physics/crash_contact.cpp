@@ -5,11 +5,11 @@
 #include <string>
 #include <cmath>
 
-#include "physics/car_sound_slot.hpp"
 #include "physics/car_vectors.hpp"
 #include "physics/contact_force.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/ground_probes.hpp"
+#include "physics/sound_feed.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 
@@ -89,8 +89,8 @@ Status sound_cue_e5(StepContext& context) {
 
         if (!is_crash(lowest.least_depth, car.u8(car::all_wheels_off) != 0)) {
             if (number > 7) return Error::bad_input("a current car past 7");
-            if (context.caller.viewed_cars[number] == 1 && context.caller.car_sound.active == 0)
-                car_sounds(context.caller.car_sound, crash_sound, 0);
+            if (context.caller.viewed_cars[number] == 1 && !hit_waiting(context))
+                return hit_sound(context, car, crash_sound, 0);
             return ok();
         }
         if (lowest.found != 1) return Error::bad_input("no deepest body point");
@@ -112,7 +112,7 @@ Status sound_cue_e5(StepContext& context) {
 
         if (number > 7) return Error::bad_input("a car number past 7");
         if (context.caller.viewed_cars[number] != 0)
-            car_sounds(context.caller.car_sound, crash_sound, crash_volume(car.f32(car::abs_speed)));
+            ZELK_TRY(hit_sound(context, car, crash_sound, crash_volume(car.f32(car::abs_speed))));
         work.record.fill(record::pass_fields, 12, 0);
         const float kept = yaw_kept(car.f32(car::orientation + 20));
         car.set_f32(car::spin + 4, (x87::Value(car.f32(car::spin + 4)) * x87::Value(kept)).f32());

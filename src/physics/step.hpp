@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "physics/car_sound_slot.hpp"
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -34,6 +33,7 @@ struct NoticeQueue;
 struct PartFall;
 struct RaceCamera;
 struct CarLightingSources;
+struct SoundFeed;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
@@ -60,8 +60,8 @@ struct CallerContext {
     SplitRanking* split_ranking = nullptr;
     // The race's words of the split crossing and its cues; none: no player hears a cue.
     CourseTracking* tracking = nullptr;
-    // The current car's first sound slot as the step's sounds set it.
-    CarSoundSlot car_sound;
+    // The race's sound words and sound objects the step's sounds write; none: nothing is heard.
+    SoundFeed* sound = nullptr;
     // The cars' damage notice queues, by car; none: the notices' stages move, nothing is queued.
     std::array<NoticeQueue, 8>* notice_queues = nullptr;
     // The car feel record's notice watch word: the threshold of the last rule applied.

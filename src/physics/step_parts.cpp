@@ -9,6 +9,7 @@
 #include "physics/grades.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_rules.hpp"
+#include "physics/sound_feed.hpp"
 #include "physics/step.hpp"
 #include "physics/turn_rate.hpp"
 #include "physics/wheel_surfaces.hpp"
@@ -124,6 +125,7 @@ StepParts built_parts() {
     parts.hit_octants = hit_octants_part;
     add_course_contact_parts(parts);
     add_race_rule_parts(parts);
+    add_sound_parts(parts);
     return parts;
 }
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "physics/car_sound_slot.hpp"
 #include "physics/car_vectors.hpp"
 #include "physics/contact_force.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
+#include "physics/sound_feed.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/fdlibm.hpp"
 #include "zelk/base/math/vector.hpp"
@@ -52,19 +52,15 @@ void motion_into_crash(sections::CrashRecord& crash, const CarImage& car) {
     crash.set_f32(cr::crash_factor, 0.0f);
 }
 
-bool slot_on(StepContext& c) {
-    const std::uint32_t number = current_car_number(c.session);
-    return number < 8 && c.caller.viewed_cars[number] != 0;
-}
-
 // The contact force into the second crash record's entry, the hit sound and the strongest
 // impulse of the step.
-void take_contact(StepContext& c, CarWork& w, sections::CrashRecord& crash, std::size_t entry) {
+Status take_contact(StepContext& c, CarWork& w, sections::CrashRecord& crash, std::size_t entry) {
     contact_force(ContactImage(crash.data()), w, to_wheel_record, entry);
     const float impulse = crash.f32(cr::impulse);
-    place_sound_e1(c.caller.car_sound, slot_on(c), impulse);
+    ZELK_TRY(scrape_sound(c, w.car, impulse));
     const float size = impulse < 0 ? -impulse : impulse;
     if (!(size < w.car.f32(car::strongest_impulse))) w.car.set_f32(car::strongest_impulse, size);
+    return ok();
 }
 
 // The probe record's borrow and the put-back, under the car's.
@@ -89,7 +85,7 @@ Status wall_push_back(StepContext& c) {
         store3(*crash, cr::normal, direction);
         store3(*crash, cr::contact_point, Vec3{});
         motion_into_crash(*crash, w.car);
-        take_contact(c, w, *crash, wall_entry);
+        return take_contact(c, w, *crash, wall_entry);
     });
 }
 
@@ -214,14 +210,15 @@ Status crossed_edge_contact(StepContext& c) {
         }
     }
     ZELK_TRY(wall_edge_contact(c.session, corners[edge[0]], corners[edge[1]]));
-    ZELK_TRY(on_work(c, [&](CarWork& w) {
+    ZELK_TRY(on_work(c, [&](CarWork& w) -> Status {
         auto probes = c.session.probe_record.read();
         auto crash = c.session.crash_record.write();
         probe_contact_into_crash(*crash, *probes, w, i);
         motion_into_crash(*crash, w.car);
-        take_contact(c, w, *crash, edge_entry);
+        ZELK_TRY(take_contact(c, w, *crash, edge_entry));
         w.car.set_u8(car::touched, 1);
         w.car.set_i32(car::hit_timer, hit_time);
+        return ok();
     }));
     return c.parts.feel_ground(c);
 }
@@ -283,7 +280,7 @@ Status wall_contacts(StepContext& c) {
         auto crash = c.session.crash_record.write();
         probe_contact_into_crash(*crash, *probes, w, i);
         motion_into_crash(*crash, w.car);
-        take_contact(c, w, *crash, wall_entry);
+        return take_contact(c, w, *crash, wall_entry);
     }));
     return wall_put_back(c);
 }
@@ -304,7 +301,7 @@ Status ground_contact(StepContext& c) {
         contact_point_from_probe(w.car, point);
         ZELK_TRY(crash_contact(*crash, *probes, c.session.course.faces, w.car, point));
         crash->set_f32(cr::crash_factor, 0.0f);
-        take_contact(c, w, *crash, ground_entry);
+        ZELK_TRY(take_contact(c, w, *crash, ground_entry));
         if (least < 0) return put_car_back(w, *probes);
         return ok();
     }));

@@ -72,7 +72,7 @@ Status place_sound_e1(ContactSounds& sounds, std::uint32_t car, float strength, 
     if (sounds.switches[car] != 1) return ok();
     const std::int32_t volume = scrape_volume(strength);
     if (volume <= 0) return ok();
-    return car_sounds(sounds.objects[car], hit_places, scrape_sample, volume, place, sounds.view);
+    return car_sounds(sounds.object(car), hit_places, scrape_sample, volume, place, sounds.view);
 }
 
 Status place_sound_object(ContactSounds& sounds, const CourseTouch& course, sections::LitFaceList& lit,
@@ -113,7 +113,7 @@ Status place_sound_object(ContactSounds& sounds, const CourseTouch& course, sect
     const std::uint32_t sample = class_sample(course.kind_sound_byte(kind).value_or(0));
     // A silent touch places no sound; the touched face is still listed.
     if (const std::int32_t volume = object_volume(touch.car_speed); volume > 0)
-        ZELK_TRY(car_sounds(sounds.objects[car], hit_places, sample, volume, touch.point, sounds.view));
+        ZELK_TRY(car_sounds(sounds.object(car), hit_places, sample, volume, touch.point, sounds.view));
     return count_face();
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "zelk/base/error.hpp"
@@ -42,9 +41,10 @@ struct ListenerView {
     float scale = 1.0f;
 };
 
-// The cars' sound objects and their contact sound switches (1: the car makes contact sounds).
+// The cars' sound objects (car 0..7's, as its holder lends it) and their contact sound switches
+// (1: the car makes contact sounds).
 struct ContactSounds {
-    std::span<RaceSoundObject, 8> objects;
+    std::function<RaceSoundObject&(std::uint32_t car)> object;
     std::array<std::uint32_t, 8> switches{};
     ListenerView view;
 };

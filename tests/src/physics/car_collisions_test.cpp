@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "physics/car_collisions.hpp"
-#include "physics/car_sound_slot.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics_fixture.hpp"
+#include "sound_rig.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk::physics::testing {
@@ -16,6 +16,7 @@ namespace bs = race::blocks_store;
 
 class CarCollisions : public PhysicsTest {
   protected:
+    SoundRig sounds_;
     // Car 1 at `gap` box units along x and `z` world units along z, with the driver byte given; the
     // race in `mode`; the current car's orientation a scale of `scale` on each axis.
     Status collide(float gap, std::uint8_t driver = 1, std::int32_t mode = mode_single, std::int32_t z = 6554,
@@ -51,6 +52,7 @@ class CarCollisions : public PhysicsTest {
             w.car.set_u8(car::touched, 0);
         });
         caller_.viewed_cars[0] = 1;
+        caller_.sound = &sounds_.feed;
         StepContext context{session(), caller_, default_parts()};
         return car_collisions(context);
     }
@@ -94,8 +96,9 @@ TEST_F(CarCollisions, ATouchBlendsTheSpeedsAndCuesTheBump) {
     EXPECT_LT(mine, 1.0f);
     EXPECT_GT(theirs, 0.0f);
     work([](CarWork& w) { EXPECT_EQ(w.car.u8(car::touched), 1); });
-    EXPECT_EQ(caller_.car_sound.sound, 225);
-    EXPECT_GT(caller_.car_sound.volume, 0);
+    EXPECT_EQ(sounds_.hit().requested, 1);
+    EXPECT_EQ(sounds_.hit().sample, 225u);
+    EXPECT_GT(sounds_.hit().volume, 0);
 }
 
 TEST_F(CarCollisions, TwoCornersInsideBlendTheSpeedsTwice) {

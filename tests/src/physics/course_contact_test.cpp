@@ -15,12 +15,12 @@
 
 #include "logfile/game_log.hpp"
 #include "physics/body_motion.hpp"
-#include "physics/car_sound_slot.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
 #include "physics_fixture.hpp"
+#include "sound_rig.hpp"
 #include "zelk/test/course_tables.hpp"
 #include "zelk/test/game_log.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -72,6 +72,7 @@ class CourseContact : public PhysicsTest {
         });
     }
     Status run(StepPart part) {
+        caller_.sound = &sounds_.feed;
         StepContext context{session(), caller_, default_parts()};
         return part(context);
     }
@@ -87,6 +88,7 @@ class CourseContact : public PhysicsTest {
     test::CourseTablesBuilder course_;
     std::uint32_t face_ = 0;
     CallerContext caller_;
+    SoundRig sounds_;
 };
 
 TEST_F(CourseContact, FeelGroundFindsTheDeepestBodyPointAndSetsTheContactFlags) {
@@ -210,8 +212,8 @@ TEST_F(CourseContact, TheDeepestBodyPointCrashesOnlyWithTheWheelsOffOrBelowTheGr
     EXPECT_EQ(car_value<std::uint32_t>(car::crash_place), 111u);
     EXPECT_EQ(car_value<std::uint32_t>(car::crash_place + 4), 222u);
     EXPECT_EQ(car_value<std::uint32_t>(car::crash_place + 8), 333u);
-    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.sound), 229u);
-    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.volume), 10u);
+    EXPECT_EQ(sounds_.hit().sample, 229u);
+    EXPECT_EQ(sounds_.hit().volume, 10);
     {
         auto crash = session().crash_record.read();
         EXPECT_EQ(crash->f32(cr::normal + 4), 1.0f);  // the face's normal
@@ -222,13 +224,13 @@ TEST_F(CourseContact, TheDeepestBodyPointCrashesOnlyWithTheWheelsOffOrBelowTheGr
 
     // A wheel on the ground: no crash, and the free slot of a followed car cues the silence.
     squeeze({down, 0, 0, 0});
-    caller_.car_sound = {};
+    sounds_.sounds->objects[0].write()->hit = {};
     car([](CarImage c) { c.set_u8(car::crashed, 7); });
     ASSERT_TRUE(run(sound_cue_e5).ok());
     EXPECT_EQ(car_value<std::uint8_t>(car::crashed), 0);
-    EXPECT_EQ(caller_.car_sound.active, 1u);
-    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.sound), 229u);
-    EXPECT_EQ(static_cast<std::uint32_t>(caller_.car_sound.volume), 0u);
+    EXPECT_EQ(sounds_.hit().requested, 1);
+    EXPECT_EQ(sounds_.hit().sample, 229u);
+    EXPECT_EQ(sounds_.hit().volume, 0);
 
     // 4,096 never crashes, whatever the wheels.
     squeeze({0, 0, 0, 0});

@@ -21,7 +21,7 @@ struct Touched {
 // (1, 2, 3) scaled by 2, over a course whose every object is of kind 7 with sound class 11.
 struct Rig {
     std::array<RaceSoundObject, 8> objects{};
-    ContactSounds sounds{objects};
+    ContactSounds sounds{[this](std::uint32_t car) -> RaceSoundObject& { return objects.at(car); }};
     sections::LitFaceList lit;
     std::vector<Touched> touched;
     std::vector<std::uint32_t> lit_spots;

@@ -2,11 +2,15 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "drive/input_tape.hpp"
+#include "drive/owned_race.hpp"
+#include "drive/race_loop.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
+#include "race/level/owned_level_load.hpp"
 #include "race/start/car_starts.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
@@ -46,6 +50,28 @@ race::SoundSetUp race_sound_set_up(Session& session) {
         set_up.player_words[n] = front->u32(fe::car_records + n * fe::car_record_size + 65 * 4);
     }
     return set_up;
+}
+
+// What a race started through the launch steps keeps from its level load to the end of its loop.
+struct LaunchedRace {
+    std::unique_ptr<race::OwnedLevel> level;
+};
+
+// The race's way out when the window closes: the loop ends there and the launch road, which sees
+// the closed window, takes the closing path once the race is taken down.
+struct WindowClosedInRace {};
+
+// The race loop over the owners, its players driven by the scripted input tape until the input
+// devices land.
+Status run_race_loop(Owners& owners) {
+    auto owned = drive::owned_race(owners, [] { throw WindowClosedInRace{}; });
+    drive::use_input_tape(owned->hooks, drive::scripted_tape(owned->race.player_count));
+    try {
+        return drive::race_loop(owned->context);
+    } catch (const WindowClosedInRace&) {
+        logfile::write_program_line("drive::race_loop: the window was closed during the race");
+        return ok();
+    }
 }
 
 }  // namespace
@@ -92,6 +118,14 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         ZELK_TRY(race::car_starts::start_car(start, {}));
         return race::current_car_block(session);
     };
+    // The level load over the owners, its records kept for the race; then the race loop.
+    auto launched = std::make_shared<LaunchedRace>();
+    ops.load_level = [&owners, launched]() -> Status {
+        launched->level = std::make_unique<race::OwnedLevel>();
+        race::LevelLoad load = race::owned_level_load(owners, *launched->level);
+        return race::loadlevel_init(load);
+    };
+    ops.race_loop = [&owners] { return run_race_loop(owners); };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     // Of the race's generator words only the shared generator has its home in the session yet.

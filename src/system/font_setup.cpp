@@ -10,17 +10,8 @@
 
 namespace zelk::system {
 
-gfx::FontScreen font_screen(const gfx::GfxOwner& gfx, const shell::WindowRecord& window) {
-    session::borrow_for_reading(window.screen_flag);
-    session::ReadHold hold(window.screen_flag);
-    gfx::FontScreen screen;
-    screen.bytes_per_pixel = window.screen.bytes_per_pixel;
-    screen.layout = gfx::layout_of_masks(window.screen.masks, gfx.surface.known_layouts).layout;
-    return screen;
-}
-
 Status build_fonts(PictureOwner& picture, const shell::WindowRecord& window) {
-    const gfx::FontScreen screen = font_screen(picture.gfx, window);
+    const gfx::FontScreen screen = gfx::font_screen(picture.gfx, window);
     return gfx::build_fonts(picture.gfx, picture.gfx.glyph_store, picture.font_scratch,
                             picture.font_scratch_kilobytes, screen);
 }
@@ -46,7 +37,7 @@ Status load_install_palette(PictureOwner& picture, const shell::WindowRecord& wi
         const std::uint8_t* rgb = bytes->data() + 3 * i;
         colours[i] = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
     }
-    gfx::palette_to_pixels(colours, picture.install_palette, font_screen(picture.gfx, window).layout);
+    gfx::palette_to_pixels(colours, picture.install_palette, gfx::font_screen(picture.gfx, window).layout);
     return ok();
 }
 

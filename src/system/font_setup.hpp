@@ -14,9 +14,6 @@ namespace zelk::system {
 
 inline constexpr std::uint32_t install_palette_unreadable = 0x80AF7445u;
 
-// The open screen's pixel layout (from its described masks) and bytes a pixel.
-gfx::FontScreen font_screen(const gfx::GfxOwner& gfx, const shell::WindowRecord& window);
-
 // gfx::build_fonts over the picture owner's glyph store with its font scratch list; its failure
 // (0x80A48020 while the fonts are built) comes back unchanged.
 Status build_fonts(PictureOwner& picture, const shell::WindowRecord& window);

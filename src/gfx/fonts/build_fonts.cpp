@@ -6,9 +6,19 @@
 
 #include "fatal/refuse.hpp"
 #include "gfx/fonts/glyph_record.hpp"
+#include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 
 namespace zelk::gfx {
+
+FontScreen font_screen(const GfxOwner& owner, const shell::WindowRecord& window) {
+    session::borrow_for_reading(window.screen_flag);
+    session::ReadHold hold(window.screen_flag);
+    FontScreen screen;
+    screen.bytes_per_pixel = window.screen.bytes_per_pixel;
+    screen.layout = layout_of_masks(window.screen.masks, owner.surface.known_layouts).layout;
+    return screen;
+}
 
 void grow_font_list(ListFields& list, std::uint32_t kilobytes, std::uint32_t bytes_per_pixel) {
     const std::uint32_t bytes = kilobytes * bytes_per_pixel * 1024;

@@ -9,6 +9,7 @@
 #include "gfx/fonts/glyph_builder.hpp"
 #include "gfx/fonts/glyph_store.hpp"
 #include "gfx/owner.hpp"
+#include "gfx/screen/window_record.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::gfx {
@@ -18,6 +19,9 @@ struct FontScreen {
     std::uint32_t bytes_per_pixel = 4;
     PixelLayout layout;
 };
+
+// The open screen of the window record as the font set-up reads it.
+FontScreen font_screen(const GfxOwner& owner, const shell::WindowRecord& window);
 
 // Grows a list by kilobytes x bytes a pixel x 1,024 bytes and makes all of it free.
 void grow_font_list(ListFields& list, std::uint32_t kilobytes, std::uint32_t bytes_per_pixel);

@@ -1,0 +1,53 @@
+// STAND-IN: see input_tape.hpp.
+#include "drive/input_tape.hpp"
+
+#include <memory>
+
+#include "zelk/base/memory/blocks_store.hpp"
+
+namespace zelk::drive {
+
+InputRecord taped_input(const InputTape& tape, std::uint32_t car, std::uint32_t step) {
+    InputRecord record;
+    const TapeInput* taken = nullptr;
+    for (const TapeInput& entry : tape)
+        if (entry.car == car && entry.from_step <= step && (taken == nullptr || entry.from_step >= taken->from_step))
+            taken = &entry;
+    if (taken != nullptr) {
+        record.a = taken->a;
+        record.keys = taken->keys;
+        record.b = taken->b;
+        record.c = taken->c;
+    }
+    return record;
+}
+
+void use_input_tape(RaceHooks& hooks, InputTape tape) {
+    auto shared = std::make_shared<const InputTape>(std::move(tape));
+    hooks.read_player_input = [shared](RaceContext& context) -> Status {
+        using namespace race::blocks_store;
+        const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
+        const InputRecord taped =
+            car < context.race.player_count ? taped_input(*shared, car, context.race.race_ticks) : InputRecord{};
+        InputRecord& record = context.input.record;
+        record.a = taped.a;
+        record.keys = taped.keys;
+        record.b = taped.b;
+        record.c = taped.c;
+        return ok();
+    };
+}
+
+InputTape scripted_tape(std::uint32_t players) {
+    InputTape tape;
+    for (std::uint32_t car = 0; car < players; ++car) {
+        tape.push_back({0, car, 0x1FF, 0, 0, 0});
+        tape.push_back({400, car, 0x1FF, 0, -60, 0});
+        tape.push_back({550, car, 0x1FF, 0, 0, 0});
+        tape.push_back({700, car, 0, 0, 0, 0x1FF});
+        tape.push_back({760, car, 0x1FF, 0, 0, 0});
+    }
+    return tape;
+}
+
+}  // namespace zelk::drive

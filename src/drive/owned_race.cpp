@@ -1,0 +1,50 @@
+#include "drive/owned_race.hpp"
+
+#include <algorithm>
+
+#include "owners/loop_handles.hpp"
+#include "drive/window_hooks.hpp"
+#include "strings/language_text.hpp"
+#include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+
+namespace zelk::drive {
+
+OwnedRace::OwnedRace(Owners& owners)
+    : context{*owners.session, race, owners.system->clock, input, net, draws, hooks, owners.audio.get()} {}
+
+void take_race_words(RaceWords& race, Session& session, const shell::WindowRecord& window) {
+    namespace vc = race::view_cell;
+    {
+        const auto view = session.race.view.read();
+        race.car_count = std::clamp<std::uint32_t>(view->u32(vc::car_count), 1, blocks::car_count);
+        race.player_count = std::min(std::max<std::uint32_t>(view->u32(vc::players), 1), race.car_count);
+        race.views = std::clamp<std::uint32_t>(view->u32(vc::views), 1, 4);
+        race.view_car_1 = view->u32(vc::view1_car);
+        race.view_car_2 = view->u32(vc::view2_car);
+    }
+    race.game_mode = session.race.state.read()->u32(race::state_cell::game_mode);
+    race.race_mode = race.game_mode;
+    race.sound_views = std::max<std::uint32_t>(race.views, 2);
+    session::borrow_for_reading(window.screen_flag);
+    session::ReadHold hold(window.screen_flag);
+    if (window.screen.width != 0 && window.screen.height != 0) {
+        race.screen_width = window.screen.width;
+        race.screen_height = window.screen.height;
+    }
+}
+
+std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close) {
+    auto owned = std::make_unique<OwnedRace>(owners);
+    take_race_words(owned->race, *owners.session, owners.system->window_record);
+    use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
+    owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
+    use_race_frame(owned->hooks, owned->frame);
+    strings::LanguageOwner* language = owners.language.get();
+    owned->hooks.text_of = [language](std::uint32_t id) {
+        return language::added_text_of(language, static_cast<strings::TextId>(id));
+    };
+    return owned;
+}
+
+}  // namespace zelk::drive

@@ -1,0 +1,38 @@
+// The records one race runs on, made from the owners when a race starts: the race's words taken
+// from the Session's race cells, the system owner's game clock, the audio owner's shared record,
+// the window hooks over the owners' loop handles and the race frame drawing into the scene
+// owner's recorders. The input devices, the network play and the sound step join through the
+// hooks when they land.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "drive/race_frame_hook.hpp"
+#include "drive/race_records.hpp"
+#include "owners/owners.hpp"
+
+namespace zelk::drive {
+
+struct OwnedRace {
+    explicit OwnedRace(Owners& owners);
+    OwnedRace(const OwnedRace&) = delete;
+    OwnedRace& operator=(const OwnedRace&) = delete;
+
+    RaceWords race;
+    RaceInput input;
+    RaceNet net;
+    DrawRecords draws;
+    RaceHooks hooks = default_hooks();
+    RaceFrame frame;
+    RaceContext context;
+};
+
+// A race over the owners. The window's closing path is the caller's (it does not come back).
+std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close);
+
+// The race's words that the front end's race set-up decides: the car, player and view counts,
+// the game mode, the view cars and the screen's size.
+void take_race_words(RaceWords& race, Session& session, const shell::WindowRecord& window);
+
+}  // namespace zelk::drive

@@ -1,0 +1,58 @@
+#include "race/level/owned_level_load.hpp"
+
+#include <algorithm>
+
+#include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+
+namespace zelk::race {
+namespace {
+
+// The race's cars as the system textures' reload sees them: their count and models.
+scene::RaceCars race_cars(Session& session) {
+    scene::RaceCars cars;
+    cars.car_count = std::min<std::uint32_t>(session.race.view.read()->u32(view_cell::car_count), blocks::car_count);
+    cars.more_than_two_views = session.race.view.read()->u32(view_cell::views) > 2;
+    const auto state = session.race.state.read();
+    const std::size_t kinds[] = {state_cell::car_kind_1, state_cell::car_kind_2, state_cell::car_kind_3,
+                                 state_cell::car_kind_4};
+    for (std::size_t n = 0; n < cars.models.size(); ++n) cars.models[n] = state->u32(kinds[n % 4]);
+    return cars;
+}
+
+}  // namespace
+
+LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
+    LevelLoad load{*owners.session, *owners.scene, level.progress};
+    load.audio_race_level = &owners.audio->trace_switch;
+    load.texture_store = &owners.picture->gfx;
+    load.records = &level.records;
+    load.networked = false;
+    PictureOwner& picture = *owners.picture;
+    const shell::WindowRecord& window = owners.system->window_record;
+    load.load_game_fonts = [&picture, &window, &level]() -> Status {
+        level.fonts.texture_kind = game_fonts_kind;
+        level.fonts.kilobytes = game_fonts_kilobytes;
+        return gfx::build_font_picture(level.fonts, picture.gfx, picture.gfx.glyph_store, picture.font_scratch,
+                                       picture.font_scratch_kilobytes, gfx::font_screen(picture.gfx, window));
+    };
+    level.pictures.language = owners.language.get();
+    {
+        session::borrow_for_reading(window.screen_flag);
+        session::ReadHold hold(window.screen_flag);
+        if (window.screen.width != 0) level.pictures.screen_width = window.screen.width;
+        if (window.screen.height != 0) level.pictures.screen_height = window.screen.height;
+    }
+    Session& session = *owners.session;
+    SceneOwner& scene = *owners.scene;
+    load.reload_system_textures = [&picture, &window, &level, &session, &scene](LoadProgress& progress) {
+        level.cars = race_cars(session);
+        scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
+                                            scene.system_textures, scene.texture_slots, level.cars,
+                                            level.scene_work};
+        return scene::reload_system_textures(handles, progress);
+    };
+    return load;
+}
+
+}  // namespace zelk::race

@@ -1,0 +1,34 @@
+// The level load of a race over the owners: the Session and the scene owner, the texture store of
+// the graphics owner, the audio owner's race-level flag, the level records the race keeps, the
+// game fonts built into the font picture, and the system textures reloaded with the race's cars.
+// The loading frame and the network peers' percentages join when their owners land.
+#pragma once
+
+#include <memory>
+
+#include "gfx/fonts/build_fonts.hpp"
+#include "gfx/pictures/neighbours.hpp"
+#include "owners/owners.hpp"
+#include "race/level/loadlevel_init.hpp"
+#include "zelk/base/memory/level_records.hpp"
+
+namespace zelk::race {
+
+// What a race's level load keeps beside the owners for as long as the race runs.
+struct OwnedLevel {
+    LevelRecords records;
+    LoadProgress progress;
+    gfx::FontPicture fonts;
+    gfx::PictureSession pictures;
+    scene::RaceCars cars;
+    scene::SceneWork scene_work;
+};
+
+// The texture kind the game fonts are built for.
+inline constexpr std::uint32_t game_fonts_kind = gfx::first_texture_kind + 3;
+inline constexpr std::uint32_t game_fonts_kilobytes = 256;
+
+// The level load over the owners and `level`, which must outlive it.
+LevelLoad owned_level_load(Owners& owners, OwnedLevel& level);
+
+}  // namespace zelk::race

@@ -7,6 +7,7 @@
 #include "drive/race_loop.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "race/best_line/best_line.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
@@ -14,6 +15,7 @@
 #include "race/start/car_starts.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
 #include "zelk/core/audio/audio_command.hpp"
@@ -99,6 +101,11 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         };
     };
     ops.set_up_race_sounds = road_step(2);
+    // The front end's sound settings again: the viewer's own step back to the menus' sounds.
+    ops.apply_settings = [&owners] {
+        sound::RoadContext road{owners, {}, std::nullopt};
+        return sound::viewer_steps(road, 4);
+    };
     ops.stop_music = road_step(9);
     ops.play_tune_3 = road_step(13);
     ops.take_key = road_step(14);
@@ -126,6 +133,16 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::loadlevel_init(load);
     };
     ops.race_loop = [&owners] { return run_race_loop(owners); };
+    // The race's best line: the one the level load kept (the slot left empty), else one built
+    // from the course; the race start reads its count of ordered line faces.
+    ops.set_best_line = [&owners]() -> Status {
+        Session& session = *owners.session;
+        std::optional<race::BestLine> kept;
+        kept.swap(*session.kept_best_line.lock());
+        if (kept) return race::best_line::apply(session, *owners.scene, *kept);
+        return race::best_line::build(session, *owners.scene);
+    };
+    ops.best_line_count = [&owners] { return owners.session->race_shared.read()->u32(sections::race_shared::numsorted); };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     // Of the race's generator words only the shared generator has its home in the session yet.

@@ -4,6 +4,7 @@
 
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
+#include "race/best_line/best_line.hpp"
 #include "race/launch/race_seed.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "zelk/test/car_figures.hpp"
@@ -215,6 +216,34 @@ TEST_F(Launch, SetUpEngineFillsTheEngineTablesAndTheirErrorIsTheSteps) {
     const Status set_up = race::rally::run_rally_step(context, race::LaunchStep::SetUpEngine);
     ASSERT_FALSE(set_up.ok());
     EXPECT_EQ(set_up.error().text, "a drive kind past 3");
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST_F(Launch, TheRaceStartsOnTheBestLineTheLevelLoadKeptElseOneBuiltFromTheCourse) {
+    const race::LaunchOps owners_ops = race::launch_ops(*owners);
+    context.ops.set_best_line = owners_ops.set_best_line;
+    context.ops.best_line_count = owners_ops.best_line_count;
+    race::BestLine kept;
+    kept.line = {4, 5, 6};
+    kept.numsorted = 3;
+    owners->session->kept_best_line.write(kept);
+    owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
+    ASSERT_TRUE(race::init_everything(context).ok());
+    EXPECT_FALSE(owners->session->kept_best_line.read().has_value());  // taken
+    EXPECT_EQ(owners_ops.best_line_count(), 3u);
+    EXPECT_EQ(calls_of("start_car"), 1u);
+
+    // None kept: the line is built from the course, and an empty course has none to build.
+    calls.clear();
+    const Status again = race::init_everything(context);
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().text, race::best_line::face_count_bad);
+    EXPECT_EQ(calls_of("start_car"), 0u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 void OverviewOverCopy(benchmark::State& state) {
     std::vector<MapTile> records(128 * 128);
     std::vector<std::uint8_t> pixels(128 * 128 * 1024);
-    for (std::size_t n = 0; n < records.size(); ++n) records[n] = {2, static_cast<std::uint32_t>(n * 1024)};
+    for (std::size_t n = 0; n < records.size(); ++n) records[n] = {MapTileKind::Filled, n * 1024};
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
     const MapTiles tiles{records, pixels, 4, 0, {INT32_MIN, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}};
     std::vector<std::uint8_t> copy(pixels.size());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "draw_calls/states/records.hpp"
 #include "hud/frame/blend.hpp"
@@ -21,7 +22,12 @@
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/level_records.hpp"
 #include "zelk/core/race/plain_slot.hpp"
+
+namespace zelk::gfx {
+struct GfxOwner;
+}
 
 namespace zelk::race {
 
@@ -84,6 +90,12 @@ inline constexpr std::size_t scratch_count = 4;
 inline constexpr std::size_t view_slot_count = 5;
 inline constexpr std::size_t overlay_slot = 4;
 
+// A view slot's map window as its map texture last showed it (flag bit 0: shown).
+struct SavedWindow {
+    std::uint32_t flag = 0;
+    std::int32_t u = 0, v = 0;
+};
+
 struct FrameOwner {
     // The frame's recorders (the draw calls' own, whose first one's recording the renderers
     // draw), or ones of the owner's own when none are given.
@@ -96,6 +108,8 @@ struct FrameOwner {
     std::uint32_t frame_word = 0;
     scene::MirrorInputs view_size;  // the view-size values the places are scaled with
     hud::HudParts hud;              // the overlay pass's records
+    // The view slots' saved map windows; reloading the system textures clears their flags.
+    std::array<SavedWindow, 4> map_windows{};
 };
 std::unique_ptr<FrameOwner> new_frame_owner(draw_calls::DrawRecorders* recorders = nullptr);
 
@@ -214,6 +228,18 @@ struct ViewSettings {
     bool mipmapping = false;
 };
 
+// STAND-IN until the scene's texture tables and the level load's records join the frame: what the
+// frame's texture step paints and marks. Without a texture pool no map is painted.
+struct FrameTextures {
+    gfx::GfxOwner* store = nullptr;
+    LevelRecords* level = nullptr;           // the stage map
+    std::uint32_t map_mode = 0;              // the race's map mode: maps are drawn at 2 or more
+    std::uint32_t first_view_map = 0;        // view slot 0's map texture; slot n's is n after it
+    std::array<std::int32_t, 2> further_maps{-1, -1};   // the textures of kinds 1,009 and 1,010
+    std::array<std::int32_t, 2> further_slots{-1, -1};  // and their texture slots
+    std::vector<std::uint32_t> reloads;      // the texture slots marked for reload in this frame
+};
+
 struct FrameContext {
     FrameContext(FrameOwner& frame_owner, FrameRecord& frame_record) : owner(frame_owner), frame(frame_record) {}
     FrameOwner& owner;
@@ -229,6 +255,7 @@ struct FrameContext {
     FrameSounds sounds;
     ViewSettings settings;
     DrawPool* pool = nullptr;  // none: every view on the game thread
+    FrameTextures textures;
 };
 
 }  // namespace zelk::race

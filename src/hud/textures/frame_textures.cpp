@@ -3,11 +3,41 @@
 #include <bit>
 #include <string>
 
+#include "fatal/refuse.hpp"
 #include "hud/panel/panel_figures.hpp"
+#include "hud/textures/map_step.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
+namespace {
+
+// Writes each blended car's own state (or its blended state again) into its block.
+void put_states(Session& session, const blend::BlendList& list, bool own) {
+    if (list.empty()) return;
+    auto cars = session::car_blocks_mut(session);
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const blend::BlendEntry& entry = list[n];
+        if (entry.car >= blocks::car_count) fatal::refuse("a blended car", "a car past the blocks");
+        const std::size_t car = entry.car;
+        blend::write_state(ImageRef<blocks::car_size>(cars->data() + car * blocks::car_size),
+                           own ? entry.own : entry.written);
+    }
+}
+
+// The maps follow the game's own car state, not the blended drawing state: the blended state goes
+// back on every way out.
+Status paint_maps(Session& session, FrameContext& context, const blend::BlendList& list) {
+    put_states(session, list, true);
+    struct BlendedBack {
+        Session& session;
+        const blend::BlendList& list;
+        ~BlendedBack() { put_states(session, list, false); }
+    } back{session, list};
+    return frame_maps(session, context);
+}
+
+}  // namespace
 
 std::uint32_t mud_random_step(std::uint32_t& state) {
     const std::uint32_t bit = (state ^ state >> 1 ^ state >> 2 ^ state >> 22) & 1;
@@ -15,7 +45,9 @@ std::uint32_t mud_random_step(std::uint32_t& state) {
     return state;
 }
 
-Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendList&) {
+Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendList& list) {
+    context.textures.reloads.clear();
+    ZELK_TRY(paint_maps(session, context, list));
     {
         auto view = session.race.view.read();
         if (view->u32(view_cell::view1_car) == 0 || view->u32(view_cell::view2_car) == 0)

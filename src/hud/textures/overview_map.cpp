@@ -14,7 +14,7 @@ constexpr std::int32_t map_texels = 2048;
 
 bool filled(const MapTiles& t, std::int64_t column, std::int64_t row) {
     const std::size_t n = static_cast<std::size_t>(row) * map_tiles_across + static_cast<std::size_t>(column);
-    return n < t.records.size() && t.records[n].state == 2;
+    return n < t.records.size() && t.records[n].kind == MapTileKind::Filled;
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ std::optional<Overview> overview_map(const MapTiles& t) {
     if (t.texel_size != 2 && t.texel_size != 4) panic("a map texel of neither 2 nor 4 bytes");
     std::int64_t c0 = map_tiles_across, c1 = -1, r0 = map_tiles_across, r1 = -1;
     for (std::size_t n = 0; n < t.records.size() && n < map_tiles_across * map_tiles_across; ++n) {
-        if (t.records[n].state != 2) continue;
+        if (t.records[n].kind != MapTileKind::Filled) continue;
         const std::int64_t c = static_cast<std::int64_t>(n % map_tiles_across), r = static_cast<std::int64_t>(n / map_tiles_across);
         c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
     }

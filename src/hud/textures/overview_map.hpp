@@ -11,20 +11,18 @@
 
 #include "hud/overlay/hud_parts.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
+#include "zelk/base/memory/stage_map.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::race {
 
-inline constexpr std::uint32_t map_tiles_across = 128, tile_texels = 16, overview_cells = 128;
+inline constexpr std::uint32_t tile_texels = 16, overview_cells = 128;
 
-// A tile record of the stage map: its state (0 empty, 1 marked but never filled, else filled) and
-// the byte offset of its 16 x 16 texels in the pixel block.
-struct MapTile {
-    std::uint32_t state = 0;
-    std::uint32_t offset = 0;
-};
+// The stage map as the overview reads it: its tile records (row by row, 128 a row; only filled
+// tiles count), its pixel block, its texel size (2 or 4 bytes), the blank colour and the map's
+// pixel layout.
 struct MapTiles {
-    std::span<const MapTile> records;  // row by row, 128 a row
+    std::span<const MapTile> records;
     std::span<const std::uint8_t> pixels;
     std::uint32_t texel_size = 4;  // 2 or 4 bytes
     std::uint32_t blank = 0;

@@ -16,14 +16,14 @@ namespace {
 
 const gfx::PixelLayout argb{INT32_MIN, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}};
 
-// A map whose filled tiles (state 2) hold texels of one colour each.
+// A map whose filled tiles (kind filled) hold texels of one colour each.
 struct Map {
     std::vector<MapTile> records = std::vector<MapTile>(128 * 128);
     std::vector<std::uint8_t> pixels;
     void fill(std::uint32_t column, std::uint32_t row, std::uint32_t colour) {
         MapTile& t = records[row * 128 + column];
-        t.state = 2;
-        t.offset = static_cast<std::uint32_t>(pixels.size());
+        t.kind = MapTileKind::Filled;
+        t.offset = pixels.size();
         for (int k = 0; k < 256; ++k) {
             std::uint8_t bytes[4];
             std::memcpy(bytes, &colour, 4);
@@ -37,7 +37,7 @@ TEST(OverviewMap, TheSquareOfCellsIsCentredOnTheFilledTiles) {
     Map map;
     for (std::uint32_t c = 10; c < 30; ++c)
         for (std::uint32_t r = 40; r < 50; ++r) map.fill(c, r, 0x00204060);
-    map.records[0].state = 1;  // marked but never filled: not counted
+    map.records[0].kind = MapTileKind::Marked;  // marked but never filled: not counted
     const auto overview = overview_map(map.tiles());
     ASSERT_TRUE(overview);
     EXPECT_EQ(overview->cell_size, 2.5f);

@@ -82,6 +82,8 @@ Status place_camera_and_sky(ViewScene& scene, ViewSceneState& state) {
 
 // Steps 11 to 15: the lamps, the course faces in the two lists, the lit faces and the cars' light bits.
 Status list_the_view(ViewScene& scene, ViewSceneState& state) {
+    scene.light.range = scene.floats[floats::headlight_range];
+    scene.cull = {scene.floats[floats::near_radius], scene.floats[floats::lean_low], scene.floats[floats::smoothing]};
     scene.headlights.camera = state.camera.position;
     scene.headlights.ambient = state.ambient;
     state.lit_camera.position = state.camera.position;
@@ -105,6 +107,10 @@ Status list_the_view(ViewScene& scene, ViewSceneState& state) {
         }
         ZELK_TRY(add_lit_face_lamps(scene.course->faces, scene.lit_faces, scene.light, state.matrices.view, state.lamps,
                                     scene.slot, state.list_scratch.current_key));
+    } else {
+        // Nothing of last frame's lists is drawn again.
+        scene.slot.set_sort_count(0);
+        scene.slot.set_depth_count(0);
     }
     return gather_car_light_bits(scene.cars_in_view, state.lamps);
 }

@@ -110,14 +110,14 @@ struct ViewScene {
     std::function<Status(ViewSceneState&)> draw_sky;
 
     frame_draw::HeadlightRace headlights;
-    frame_draw::LightScene light;
+    frame_draw::LightScene light;  // its range from the float table's T[31]
 
     // Without course tables (a view of no course) no faces are listed.
     const frame_draw::TextureTables* textures = nullptr;
     const CourseTables* course = nullptr;
     std::uint32_t course_records = 0;
     frame_draw::CellCamera cells;
-    frame_draw::CullValues cull;
+    frame_draw::CullValues cull;  // from the float table: T[13], T[29], T[54]
     const scene::ViewCuts& cuts;
     // The face listing's view; its projection reads the state's matrices.
     std::function<frame_draw::ListView(ViewSceneState&)> list_view;

@@ -1,0 +1,259 @@
+#include "race/frame_draw/session_view.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "physics/course/camera_records.hpp"
+#include "race/level/course_prefs.hpp"
+#include "scene/course_faces/course_faces.hpp"
+#include "scene/project_point.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/core/race/scene_points.hpp"
+
+namespace zelk::race::frame_draw {
+
+namespace {
+
+namespace cc = physics::camera_car;
+namespace snap = frame_view::snapshot_at;
+
+// The points a view may give private copies of (its faces' own corners).
+constexpr std::size_t copy_points = 4096;
+
+// The view's copy of the first scene points, as the table holds them at the frame's start.
+void start_point_copy(const CourseTables& course, scene_points::PointOverlay& copy) {
+    copy.start = 0;
+    copy.bytes.assign(copy_points * 12, 0);
+    const std::size_t length = course.scene_points.absent() ? 0 : std::min(course.scene_points.byte_length(), copy.bytes.size());
+    if (length == 0) return;
+    if (auto bytes = shared_table::read_bytes(course.scene_points, 0, length); bytes && *bytes)
+        std::memcpy(copy.bytes.data(), (*bytes)->data(), length);
+}
+
+// The race's cars as the view's steps read them: handles from the blocks store, snapshots.
+struct RaceCars {
+    std::array<std::uint32_t, 8> handles{};
+    std::array<std::uint32_t, 8> numbers{};
+    std::array<std::optional<frame_view::CarSnapshot>, 8> snapshots{};
+};
+
+RaceCars race_cars(Session& session, std::uint32_t count) {
+    RaceCars cars;
+    {
+        auto store = blocks_store::blocks_store_ref(session);
+        for (std::uint32_t n = 0; n < 8; ++n)
+            cars.handles[n] = store->u32(blocks_store::word_at(blocks_store::car_places_word + n));
+    }
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        cars.numbers[n] = n;
+        if (n >= count) continue;
+        if (auto snapshot = frame_view::car_snapshot(session, n)) cars.snapshots[n] = std::move(*snapshot);
+    }
+    return cars;
+}
+
+void fill_cars(const RaceCars& cars, const RaceViewWords& race, ViewScene& scene) {
+    scene.cars.handles = cars.handles;
+    scene.cars.race_cars = race.race_cars;
+    scene.cars.cars = std::span<const std::uint32_t>(cars.numbers.data(), std::min<std::size_t>(race.race_cars, 8));
+    scene.cars.player_cars = race.player_cars;
+    scene.cars.player_base = race.player_base;
+    scene.cars.game_mode = race.game_mode;
+    scene.cars.detail = race.detail;
+    scene.headlights.race_cars = race.race_cars;
+    scene.headlights.handles = cars.handles;
+    scene.headlights.player_count = race.player_count;
+    scene.headlights.player_cars = race.player_cars;
+    scene.headlights.player_base = race.player_base;
+    scene.headlights.game_mode = race.game_mode;
+    scene.cars_in_view.places = cars.handles;
+    scene.cars_in_view.race_cars = race.race_cars;
+    scene.viewed.player_cars = race.player_cars;
+    scene.viewed.player_base = race.player_base;
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        const auto& s = cars.snapshots[n];
+        if (!s) continue;
+        std::array<std::int32_t, 3> position{s->i32(snap::position), s->i32(snap::position + 4), s->i32(snap::position + 8)};
+        scene.cars.snapshots[n] = CarSnapshotView{s->u8(snap::driver_kind), s->u32(snap::camera_view),
+                                                  s->u32(snap::camera_switch_share), s->u8(snap::camera_mode_is_2_or_3) != 0};
+        LightCar light;
+        light.position = position;
+        for (std::size_t k = 0; k < 16; ++k) light.inverse.m[k] = s->f32(snap::car_inverse_matrix + 4 * k);
+        light.lights_on = s->u8(snap::lights_on);
+        scene.light.cars[n] = light;
+        scene.cars_in_view.snapshots[n] =
+            CarInViewSnapshot{s->u8(snap::driver_kind), s->u8(snap::lights_on), position, s->u32(snap::light_colour)};
+    }
+}
+
+void fill_preferences(Session& session, ViewScene& scene) {
+    auto record = session::read(session.scene_vars);
+    const auto word = [&](std::size_t at) { return record->i32(at); };
+    FogPreferences& fog = scene.fog_preferences;
+    for (std::size_t k = 0; k < 3; ++k) fog.fog_colour[k] = word(prefs::fog_colour + 4 * k);
+    fog.fog_low = word(prefs::fog_low);
+    fog.fog_high = word(prefs::fog_high);
+    fog.fog_near = word(prefs::fog_near);
+    fog.fog_start = word(prefs::fog_start);
+    fog.fog_end = word(prefs::fog_end);
+    fog.fog_far = word(prefs::fog_far);
+    scene.sky_height = word(prefs::sky_height);
+    scene.shine_from = static_cast<std::uint32_t>(word(prefs::shine_from));
+    scene.camera.flat_depth = word(prefs::flat_depth) != 0;
+    scene.sky_turn = static_cast<std::uint8_t>(word(prefs::sky_turn));
+    scene.sun_turn = static_cast<std::uint8_t>(word(prefs::sun_turn));
+    scene.sun_height = static_cast<std::uint8_t>(word(prefs::sun_height));
+    scene.cells.grid_reach = static_cast<std::uint32_t>(std::max(word(prefs::grid_reach), 1));
+}
+
+}  // namespace
+
+SessionViews::SessionViews() {
+    for (auto& table : *points) table.set_u8(memory::point_table_ready_at, 1);
+}
+
+CarCamera car_camera_of(PlainSlot& slot) {
+    auto car = slot.read<PlainCell::Car>();
+    CarCamera camera;
+    for (std::size_t k = 0; k < 3; ++k) camera.race.position[k] = car->i32(cc::camera_position + 4 * k);
+    camera.race.first = {car->i32(cc::heading), car->i32(cc::pitch), car->i32(cc::roll)};
+    camera.race.second = {car->i32(cc::offset_turns), car->i32(cc::offset_turns + 4), car->i32(cc::offset_turns + 8)};
+    camera.race.lens = car->f32(cc::zoom);
+    camera.camera_view = car->u32(cc::camera_view);
+    for (std::size_t k = 0; k < 16; ++k) camera.matrix.m[k] = car->f32(cc::orientation + 4 * k);
+    return camera;
+}
+
+scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t width, std::uint32_t height, float lens) {
+    scene::ViewPlace p = place;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (p.clip[scene::right] <= p.clip[scene::left] || p.clip[scene::bottom] <= p.clip[scene::top]) {
+        p.clip = {0, static_cast<std::int32_t>(height), 0, static_cast<std::int32_t>(width)};
+        p.clip_f = {0.0f, h, 0.0f, w};
+    }
+    if (p.centre_x_f == 0.0f && p.centre_y_f == 0.0f) {
+        p.centre_x_f = w / 2;
+        p.centre_y_f = h / 2;
+        p.centre_x = static_cast<std::int32_t>(width / 2);
+        p.centre_y = static_cast<std::int32_t>(height / 2);
+    }
+    if (p.g == 0.0f) p.g = lens > 0.0f ? lens : w / 2;
+    return p;
+}
+
+course::ProjectPoint course_projection(const CourseTables& course, scene_points::PointOverlay& copy, const x87::Matrix4& view,
+                                       const scene::ViewPlace& place) {
+    return [&course, &copy, &view, &place](memory::PointRecordTable& table, std::uint32_t slot, std::uint32_t w) -> Status {
+        const auto p = ZELK_TRY(scene_points::point_at(course, copy, w, "race::draw_view_scene"));
+        const std::array<float, 3> seen = scene::rotate_scene_point(p, view);
+        const std::array<float, 2> screen = scene::project_to_screen(seen, place, false, 0);
+        scene::write_record(table, scene::record_at(slot),
+                            {static_cast<std::int32_t>(w), screen[0], seen[0], seen[1], seen[2], screen[1]});
+        return ok();
+    };
+}
+
+Result<SessionViewReport> draw_session_view(Session& session, SessionViews& views, const RaceViewWords& race,
+                                            const SessionView& view) {
+    ViewSceneState& state = views.states[std::min<std::uint32_t>(view.view, 4)];
+    memory::PointRecordTable& points = (*views.points)[view.view & 3];
+    const RaceCars cars = race_cars(session, race.race_cars);
+    const CarCamera car = car_camera_of(view.slot);
+    const auto material = session::MaterialPlace::live(session.texture_infos);
+    const CourseTables& course = session.course;
+    scene_points::PointOverlay point_copy;
+    start_point_copy(course, point_copy);
+
+    return engine_tables::with_payload(
+        engine_tables::Place::live(session.engine_tables), [&](engine_tables::Payload tables) -> Result<SessionViewReport> {
+            ViewScene scene(view.recorder, view.slot, tables, views.floats, view.fog, scene::view_cuts());
+            scene.width = view.width;
+            scene.height = view.height;
+            scene.view_slot = view.view;
+            scene.player_count = race.player_count;
+            scene.camera_view = car.camera_view;
+            scene.camera.mirror = view.mirror;
+            scene.camera.race = car.race;
+            scene.camera.car_camera = car.matrix;
+            scene.camera.car_point = car.race.position;
+            scene.fog_view.entry_count = 512;
+            fill_cars(cars, race, scene);
+            fill_preferences(session, scene);
+            scene.point_tables = {&(*views.points)[0], &(*views.points)[1], &(*views.points)[2], &(*views.points)[3]};
+
+            // The drawing records of the course faces.
+            scene::ViewPlace place = projection_place(view.place, view.width, view.height, car.race.lens);
+            scene.project = [&](float lens, bool) {
+                place = projection_place(view.place, view.width, view.height, lens);
+                return ok();
+            };
+            scene.centre = {place.centre_x_f, place.centre_y_f};
+            scene::PolygonWork work;
+            work.depth_scale = 1.0f / 2097152.0f;
+            scene::PolygonSettings settings;
+            draw_calls::fans::TextureTables texture_slots;
+            draw_calls::fans::SceneContext context;
+            context.textures = &texture_slots;
+            draw_calls::fans::ViewReport report;
+            report.width = view.width;
+            report.height = view.height;
+            scene::PointScene point_scene;
+            point_scene.course_points = course.scene_points.absent() ? 0 : static_cast<std::uint32_t>(course.scene_points.byte_length() / 12);
+            point_scene.project = course_projection(course, point_copy, state.matrices.view, place);
+            scene::FogLevels fog{view.fog.levels.data(), 0, 0};
+            scene::ClipView clip{place, false, 0};
+            scene::PolygonPath path{{work, settings, points, context, report}, view.recorder, point_scene, fog, 0, clip,
+                                    {1e9f, 0, false, false, false}};
+            course_faces::SceneBlockTables block;
+            course::SceneColourTables colours;
+            for (std::uint32_t i = 0; i < 256; ++i) colours.colour[i] = 0xFF000000u | 0x010101u * i;
+            const std::array<float, 4> rates{};
+            course_faces::FaceContext faces{course, material, block, rates, colours, path, scene.cuts};
+            faces.width = view.width;
+            faces.height = view.height;
+            faces.drawing_mode = &state.drawing_mode;
+            faces.scratch_base = 0;
+            faces.write_point = [&](std::uint32_t n, const std::array<std::int32_t, 3>& p) -> Status {
+                if (std::size_t{n} * 12 + 12 > point_copy.bytes.size()) panic("a private corner past the view's point copy");
+                std::memcpy(point_copy.bytes.data() + std::size_t{n} * 12, p.data(), 12);
+                return ok();
+            };
+            if (cars.snapshots[0]) faces.clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
+
+            const TextureTables textures{material, views.sort_kinds, views.has_faces, views.first_faces, views.face_offsets,
+                                         views.object_faces};
+            // A view of no loaded course lists no faces.
+            scene.course_records = session.course_header.read()->counts.record_count;
+            if (scene.course_records != 0 && !course.faces.absent()) {
+                scene.textures = &textures;
+                scene.course = &course;
+            }
+            scene.cells.race_reach = scene.cells.grid_reach;
+            scene.cells.course_drawing = scene.camera.course_drawing;
+            scene.list_view = [&](ViewSceneState& s) {
+                fog.length = view.fog.length;
+                fog.end_value = view.fog.end_value;
+                faces.camera = s.camera.position_f;
+                ListView list;
+                list.current_record = 0;
+                list.points = &points;
+                list.project = point_scene.project;
+                list.material = &material;
+                return list;
+            };
+            scene.runs.list_view = [&](ViewSceneState&) {
+                scene::workers::EntryDrawers drawers;
+                drawers.course_face = [&](std::uint32_t face) { return course_faces::draw_course_face(faces, face); };
+                drawers.drawing_mode = &state.drawing_mode;
+                return scene::workers::ListView{view.slot, view.recorder, points, drawers, {}};
+            };
+            ZELK_TRY(draw_view_scene(scene, state));
+            SessionViewReport out;
+            out.matrices_valid = true;
+            out.place = state.mirror_place;
+            return out;
+        });
+}
+
+}  // namespace zelk::race::frame_draw

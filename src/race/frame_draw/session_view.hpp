@@ -1,0 +1,84 @@
+// One race view's scene drawn from the session: the view's drawing records over the session's
+// course (the polygon path, the face context and the projection of the course points through
+// the view matrix), the cars and the viewed car's camera read from the race, and the scene step
+// run with them. Face lamps, the sky object, flares, the cars' own drawing and the runs on the
+// pool are not drawn here yet: their drawers come with their subsystems.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "race/frame_draw/view_scene.hpp"
+#include "scene/view_place.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/scene_points.hpp"
+
+namespace zelk::race::frame_draw {
+
+// What a race keeps for its views' scenes from frame to frame: the float table, each view
+// slot's scene state and point records, and the course's texture tables.
+struct SessionViews {
+    SceneFloats floats = initial_scene_floats();
+    std::array<ViewSceneState, 5> states{};
+    std::unique_ptr<memory::PointRecordTables> points = std::make_unique<memory::PointRecordTables>();
+    std::vector<std::uint32_t> sort_kinds = std::vector<std::uint32_t>(sort_kind_count);
+    std::array<std::uint8_t, 256> has_faces{};
+    std::array<std::uint32_t, 256> first_faces{};
+    std::vector<std::uint32_t> face_offsets = std::vector<std::uint32_t>(0xC000);
+    std::vector<std::uint8_t> object_faces = std::vector<std::uint8_t>(256);
+    SessionViews();
+};
+
+// The race's words the views read (the race's plain words until the race's owners hold them).
+struct RaceViewWords {
+    std::uint32_t race_cars = 1;
+    std::uint32_t player_count = 1;
+    std::array<std::uint32_t, 2> player_cars{};
+    std::uint32_t player_base = 0;
+    std::uint32_t game_mode = 0;
+    std::uint32_t detail = 0;
+};
+
+// One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed
+// car's block), place and fog table.
+struct SessionView {
+    std::uint32_t view = 0;  // the view slot 0..3 (4: the overlay's)
+    draw_calls::DrawRecorder& recorder;
+    PlainSlot& slot;
+    const scene::ViewPlace& place;
+    FogTable& fog;
+    std::uint32_t width = 0, height = 0;
+    bool mirror = false;
+};
+
+// What the view reports to the frame: the viewed car and whether its matrices were set.
+struct SessionViewReport {
+    bool car_present = false;
+    std::uint32_t car = 0;
+    std::int32_t place = 0;
+    bool matrices_valid = false;
+};
+
+// The viewed car's camera as the car block keeps it: its position, angles, lens and camera view.
+struct CarCamera {
+    RaceCamera race;
+    std::uint32_t camera_view = 0;
+    x87::Matrix4 matrix;  // the car's orientation
+};
+CarCamera car_camera_of(PlainSlot& slot);
+
+// The place the course is projected through: the view's own, with the screen's centre, the
+// whole screen's clip and the lens as its scale where the place has none yet.
+scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t width, std::uint32_t height, float lens);
+
+// A course point's record: the scene point turned by the view matrix and projected to the screen.
+// Points are read through the view's copy, where its faces' private corners are written.
+course::ProjectPoint course_projection(const CourseTables& course, scene_points::PointOverlay& copy, const x87::Matrix4& view,
+                                       const scene::ViewPlace& place);
+
+Result<SessionViewReport> draw_session_view(Session& session, SessionViews& views, const RaceViewWords& race,
+                                            const SessionView& view);
+
+}  // namespace zelk::race::frame_draw

@@ -1,0 +1,103 @@
+// A race view drawn from the session: a small course in front of the viewed car's camera comes
+// out as painted pixels where its face lies, through the camera, the listing of the course
+// faces, the list runs and the polygon path; turned away, or with no course loaded, nothing is
+// painted.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+#include "physics/course/camera_records.hpp"
+#include "race/frame_draw/session_view.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/test/course_tables.hpp"
+#include "zelk/test/draw_scene.hpp"
+
+namespace zelk::race::frame_draw {
+namespace {
+
+namespace cc = physics::camera_car;
+
+struct SessionViewTest : ::testing::Test {
+    test::DrawScene screen{100, 100};
+    std::unique_ptr<Session> session = session::build_session();
+    test::CourseTablesBuilder course;
+    std::unique_ptr<SessionViews> views = std::make_unique<SessionViews>();
+    std::unique_ptr<PlainSlot> slot = std::make_unique<PlainSlot>();
+    std::unique_ptr<FogTable> fog = std::make_unique<FogTable>();
+    scene::ViewPlace place;  // none yet: the screen's centre and the lens
+    RaceViewWords race;
+
+    void SetUp() override {
+        test::plain_states(screen.recorder());
+        {
+            auto store = blocks_store::borrow_blocks_store_mut(*session);
+            for (std::uint32_t n = 0; n < 8; ++n)
+                store->set_u32(blocks_store::word_at(blocks_store::car_places_word + n), 0xCB000000u | n);
+        }
+        frame_view::take_car_snapshots(*session);
+        camera({0, 0, 0}, 0);
+    }
+    // The viewed car's camera at p with the heading, looking along z at heading 0, lens 5,000.
+    void camera(std::array<std::int32_t, 3> p, std::int32_t heading) {
+        auto car = slot->write<PlainCell::Car>();
+        for (std::size_t k = 0; k < 3; ++k) car->set_i32(cc::camera_position + 4 * k, p[k]);
+        car->set_i32(cc::heading, heading);
+        car->set_f32(cc::zoom, 5000.0f);
+        car->set_u32(cc::camera_view, 4);
+    }
+    // A quad facing the camera at depth 20,000, 384 wide: 96 pixels on the screen.
+    void quad_ahead() {
+        std::array<std::uint32_t, 4> corners{};
+        const std::array<std::array<std::int32_t, 2>, 4> at{{{-192, 192}, {192, 192}, {192, -192}, {-192, -192}}};
+        for (std::size_t c = 0; c < 4; ++c) corners[c] = course.add_point(at[c][0], at[c][1], 20000);
+        const std::uint32_t n = course.add_face(corners);
+        test::CourseFace& f = course.face(n);
+        f.set_u8(1, 1);
+        for (std::size_t nz : {56, 60}) f.set_u32(nz, std::bit_cast<std::uint32_t>(-1.0f));
+        for (std::size_t c = 0; c < 4; ++c) f.set_u8(20 + c, 200);
+        course.add_cell(0, n, n);
+        course.load(*session);
+    }
+    Status draw() {
+        const SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+        auto report = draw_session_view(*session, *views, race, view);
+        if (!report) return report.error();
+        screen.draw();
+        return ok();
+    }
+};
+
+TEST_F(SessionViewTest, TheCourseAheadIsPaintedWhereItLies) {
+    quad_ahead();
+    const Status drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
+    EXPECT_NE(screen.pixel(10, 90), test::untouched_pixel) << screen.coverage();
+    EXPECT_EQ(screen.pixel(1, 1), test::untouched_pixel) << "the face ends 2 pixels in\n" << screen.coverage();
+    EXPECT_EQ(views->states[0].view_transform.at(3, 2), 0.0f);
+}
+
+TEST_F(SessionViewTest, NothingIsPaintedWhenTheCameraLooksAwayOrNoCourseIsLoaded) {
+    camera({0, 0, 0}, static_cast<std::int32_t>(0x80000000u));
+    quad_ahead();
+    Status drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(screen.coverage().find('x'), std::string::npos) << "a half turn puts the face behind\n" << screen.coverage();
+
+    session = session::build_session();
+    SetUp();
+    drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(screen.pixel(50, 50), test::untouched_pixel);
+}
+
+TEST_F(SessionViewTest, TheRaceRefusalsComeBackFromTheSessionToo) {
+    quad_ahead();
+    race.race_cars = 9;
+    EXPECT_EQ(draw().error().text, more_than_eight);
+}
+
+}  // namespace
+}  // namespace zelk::race::frame_draw

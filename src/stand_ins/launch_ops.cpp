@@ -8,6 +8,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "race/best_line/best_line.hpp"
+#include "race/launch/level_tidy.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
@@ -133,6 +134,19 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::loadlevel_init(load);
     };
     ops.race_loop = [&owners] { return run_race_loop(owners); };
+    // The tidy gives back what the level load built beside the owners: the game fonts' palettes
+    // and tables (charged to the level's own list, so they must go before it does), then, as the
+    // level's last step, the level itself.
+    ops.unload_game_fonts = [&owners, launched]() -> Status {
+        if (!launched->level) return ok();
+        return race::unload_game_fonts(owners.picture->gfx.glyph_store, launched->level->fonts);
+    };
+    ops.tidy_objects = [&owners, launched]() -> Status {
+        if (!launched->level) return ok();
+        gfx::release_glyph_tables_at(owners.picture->gfx.glyph_store, launched->level->fonts.list);
+        launched->level.reset();
+        return ok();
+    };
     // The race's best line: the one the level load kept (the slot left empty), else one built
     // from the course; the race start reads its count of ordered line faces.
     ops.set_best_line = [&owners]() -> Status {

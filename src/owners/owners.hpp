@@ -34,6 +34,7 @@
 #include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/core/saves/slot_store.hpp"
+#include "zelk/core/scene/draw_lists.hpp"
 #include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk {
@@ -173,6 +174,7 @@ struct SceneOwner {
     // The objects' tables and the buffer object files are read into.
     scene::ObjectTables objects;
     Bytes object_buffer = Bytes(0x40000, 0);
+    scene::DrawLists draw_lists;
 };
 
 template <std::size_t N>

@@ -5,6 +5,7 @@
 
 #include "owners/owners.hpp"
 #include "scene/file_numbers_store.hpp"
+#include "scene/memory_totals.hpp"
 #include "scene/read_whole_file.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -39,10 +40,7 @@ Status read_kind_records(Session& session, const SceneOwner& scene) {
     if (points > session.object_points.storage_size() || faces > session.object_faces.storage_size())
         return Error::bad_input(std::string(shared_table::larger_than_room));
     {
-        auto counts = session.level.write();
-        counts->bytes_taken += points + faces;
-        counts->bytes_in_use += points + faces;
-        counts->bytes_peak = std::max(counts->bytes_peak, counts->bytes_in_use);
+        count_memory_in(*session.level.write(), points + faces);
     }
     ZELK_TRY(clear_memory(session.object_points, points));
     ZELK_TRY(clear_memory(session.object_faces, faces));

@@ -1,11 +1,5 @@
 #include "race/level/level_stand_ins.hpp"
 
-namespace zelk::race::level_steps {
-
-Status render_setup(LevelLoad&) { return ok(); }
-
-}  // namespace zelk::race::level_steps
-
 namespace zelk::effects {
 
 Status init_marks(Session&, std::int32_t, SceneOwner&, const std::array<std::uint32_t, 4>&) { return ok(); }

@@ -7,12 +7,6 @@
 
 #include "race/level/loadlevel_init.hpp"
 
-namespace zelk::race::level_steps {
-
-Status render_setup(LevelLoad& load);
-
-}  // namespace zelk::race::level_steps
-
 namespace zelk::effects {
 
 // STAND-IN until the course marks land: the marks of the level set up from the marks settings

@@ -12,7 +12,9 @@
 #include "race/level/load_level.hpp"
 #include "race/level/stage_files.hpp"
 #include "race/level/course_number.hpp"
+#include "scene/draw_lists.hpp"
 #include "scene/file_numbers_store.hpp"
+#include "scene/memory_totals.hpp"
 #include "zelk/base/memory/level_writers.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
@@ -67,9 +69,7 @@ Status alloc_course_memory(LevelLoad& load) {
         auto level = load.session.level.write();
         level->memory_counter_a += course_memory;
         level->memory_counter_b += course_memory;
-        level->bytes_in_use += course_memory;
-        level->bytes_taken += course_memory;
-        level->bytes_peak = std::max(level->bytes_peak, level->bytes_in_use);
+        scene::count_memory_in(*level, course_memory);
     }
     ZELK_TRY(prepare_course_info(load.session.course.info));
     ZELK_TRY(report_progress(load, 2));
@@ -262,7 +262,7 @@ Status loadlevel_init(LevelLoad& load) {
         return report_progress(load, 95);
     }));
     ZELK_TRY(own_step(load_step_name(18), [&]() -> Status {
-        ZELK_TRY(level_steps::render_setup(load));
+        session::init_render3d(session, load.scene.draw_lists);
         return report_progress(load, 96);
     }));
     ZELK_TRY(own_step(load_step_name(19), [&]() -> Status {

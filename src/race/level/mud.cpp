@@ -7,6 +7,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "owners/owners.hpp"
 #include "scene/read_whole_file.hpp"
+#include "scene/memory_totals.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
@@ -31,9 +32,7 @@ constexpr std::size_t mud_colour_slot = 193;  // the texture slot whose picture 
 void count_mud_memory(Session& session) {
     auto level = session.level.write();
     level->memory_counter_a += mud_map_size;
-    level->bytes_in_use += mud_map_size;
-    level->bytes_taken += mud_map_size;
-    level->bytes_peak = std::max(level->bytes_peak, level->bytes_in_use);
+    scene::count_memory_in(*level, mud_map_size);
 }
 
 Result<std::string> mud_file_name(Session& session, bool networked) {

@@ -5,6 +5,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "race/level/course_prefs.hpp"
+#include "scene/draw_lists.hpp"
 #include "scene/kind_records.hpp"
 #include "scene/list_object_textures.hpp"
 #include "scene/loading/set_colours.hpp"
@@ -112,7 +113,7 @@ Status load_scene_objects(FrontEndLoad& load) {
     trace_counts(scene.objects);
     set_front_pictures(scene.texture_slots);
     if (load.reload_system_textures) ZELK_TRY(load.reload_system_textures());
-    if (load.take_draw_lists) ZELK_TRY(load.take_draw_lists());
+    take_draw_lists(*session.level.write(), scene.draw_lists);
     {
         auto vars = session::write(session.scene_vars);
         set_colour(vars, prefs::dark_colour, 0, 0, 0);

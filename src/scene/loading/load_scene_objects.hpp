@@ -23,9 +23,6 @@ struct FrontEndLoad {
     std::function<Status()> show_backdrop;
     // The system textures reloaded from the slot pictures (scene::reload_system_textures).
     std::function<Status()> reload_system_textures;
-    // STAND-IN until the scene workers' memory list is served: the four draw lists taken, zeroed
-    // and counted, the list marked held.
-    std::function<Status()> take_draw_lists;
     // The view matrix set up from the view record into the plain slot's matrix words.
     std::function<void()> set_up_view_matrix;
 };

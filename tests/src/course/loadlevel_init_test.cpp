@@ -81,6 +81,9 @@ TEST_F(LevelLoadSteps, EveryStepRunsInOrderWithItsProgress) {
     EXPECT_EQ(records.mud_map.lock()->size(), mud_map_size);
     EXPECT_EQ(records.stage_map.lock()->value().tile_count, 0u);
     EXPECT_TRUE(logfile::log_enabled());
+    // The renderer is set up on the scene's draw lists.
+    EXPECT_EQ(scene->draw_lists.renderer_ready, 1u);
+    EXPECT_EQ(scene->draw_lists.memory.size(), scene::draw_lists_size);
 }
 
 TEST_F(LevelLoadSteps, SomeTracksRunTheCourseTheOtherWay) {

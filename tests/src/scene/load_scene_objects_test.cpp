@@ -67,6 +67,9 @@ TEST_F(FrontEndObjects, TheMenuObjectsAndCarsLoadWithTheirTexturesAndTrace) {
 
     EXPECT_EQ(scene->colour_ramps[0], 0xFF00007Fu) << "the menus' dark blue";
     EXPECT_EQ(session->level.read()->front_end_loaded, 1u);
+    EXPECT_TRUE(scene->draw_lists.held);
+    EXPECT_EQ(scene->draw_lists.memory.size(), draw_lists_size);
+    EXPECT_EQ(scene->draw_lists.renderer_ready, 0u) << "only the level load sets the renderer up";
 }
 
 TEST_F(FrontEndObjects, AFailingBackdropStopsTheLoadBeforeAnyTexture) {

@@ -10,6 +10,7 @@
 #include "gfx/pictures/read_pcx_8bit.hpp"
 #include "race/level/stage_map/packed_map.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "scene/memory_totals.hpp"
 
 namespace zelk::race::game_map {
 namespace {
@@ -38,10 +39,7 @@ class LentSlot {
         store.pitch_code = static_cast<std::int32_t>(map_row_bytes);
         store.picture_buffer = map_picture_slot;
         store.usable_size = static_cast<std::uint32_t>(map_picture_room);
-        auto level = session_.level.write();
-        level->bytes_in_use += counted_room;
-        level->bytes_taken += counted_room;
-        level->bytes_peak = std::max(level->bytes_peak, level->bytes_in_use);
+        scene::count_memory_in(*session_.level.write(), counted_room);
     }
     ~LentSlot() {
         slot_.bytes = std::move(bytes_);

@@ -41,6 +41,7 @@ inline constexpr std::size_t batch_kind = at(15200);
 inline constexpr std::size_t stage_bar_shown = at(15204);   // the current view's flags & bit 6
 inline constexpr std::size_t view_cars = at(15212);         // four words
 inline constexpr std::size_t map_picture_present = at(15228);
+inline constexpr std::size_t overview_built = at(15232);   // 0 until the stage's first build
 inline constexpr std::size_t map_picture_origin = at(15236);  // 2 f32
 inline constexpr std::size_t map_picture_scale = at(15244);
 inline constexpr std::size_t map_player_points = at(15248);   // 3 x 2 f32

@@ -237,6 +237,7 @@ struct FrameTextures {
     std::uint32_t first_view_map = 0;        // view slot 0's map texture; slot n's is n after it
     std::array<std::int32_t, 2> further_maps{-1, -1};   // the textures of kinds 1,009 and 1,010
     std::array<std::int32_t, 2> further_slots{-1, -1};  // and their texture slots
+    std::uint32_t map_kind_handle = 0;       // the pool's map pixel kind, 0xCC000000 | 0..4
     std::vector<std::uint32_t> reloads;      // the texture slots marked for reload in this frame
 };
 

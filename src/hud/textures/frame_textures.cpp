@@ -5,7 +5,9 @@
 
 #include "fatal/refuse.hpp"
 #include "hud/panel/panel_figures.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "hud/textures/map_step.hpp"
+#include "hud/textures/overview_map.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -34,7 +36,20 @@ Status paint_maps(Session& session, FrameContext& context, const blend::BlendLis
         const blend::BlendList& list;
         ~BlendedBack() { put_states(session, list, false); }
     } back{session, list};
-    return frame_maps(session, context);
+    ZELK_TRY(frame_maps(session, context));
+    // The free quarter of three players shows the overview when its camera kind is 2.
+    std::uint32_t players = 0;
+    {
+        auto view = session.race.view.read();
+        players = view->u32(view_cell::players);
+    }
+    constexpr std::uint32_t quarter_kinds[4] = {5, 3, 4, 2};
+    const FrameTextures& t = context.textures;
+    if (t.store != nullptr && t.level != nullptr && players == 3 &&
+        quarter_kinds[context.settings.split_layout & 3] == 2)
+        return draw_overview_map(session, context);
+    session.frame.hud_state.write()->set_u32(hud::words::map_picture_present, 0);
+    return ok();
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "fatal/refuse.hpp"
+#include "gfx/owner.hpp"
 #include "hud/elements/hud_words.hpp"
+#include "hud/textures/map_step.hpp"
+#include "zelk/base/memory/car_borrows.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {
@@ -81,6 +86,49 @@ void keep_overview(const std::optional<Overview>& overview, hud::MapPicture& pic
     }
     state.set_f32(w::map_picture_scale, size);
     state.set_u32(w::map_picture_present, size > 0 ? 1 : 0);
+}
+
+Status draw_overview_map(Session& session, FrameContext& context) {
+    namespace w = hud::words;
+    FrameTextures& t = context.textures;
+    if (t.map_mode < 2) {
+        session.frame.hud_state.write()->set_u32(w::map_picture_present, 0);
+        return ok();
+    }
+    if (session.course.faces.absent() || session.course.scene_points.absent())
+        return Error::bad_input(std::string(no_faces_or_points));
+    for (std::uint32_t place = 0; place < 3; ++place) {
+        auto block = ZELK_TRY(blocks_store::block_mut_or(session, place, overview_car_block));
+        physics::CarRef car = block.record();
+        const auto [x, y] =
+            ZELK_TRY(map_scroll(session, car.u32(map_car::course_record), car.i32(map_car::x), car.i32(map_car::z)));
+        car.set_i32(map_car::map_x, x);
+        car.set_i32(map_car::map_y, y);
+        auto state = session.frame.hud_state.write();
+        state->set_f32(w::map_player_points + 8 * place, static_cast<float>(x) * 0x1p-16f);
+        state->set_f32(w::map_player_points + 8 * place + 4, static_cast<float>(y) * 0x1p-16f);
+    }
+    if (session.frame.hud_state.read()->u32(w::overview_built) == 0) {
+        if (t.map_kind_handle == 0) return Error::bad_input(std::string(map_kind_undescribed));
+        const std::uint32_t kind = t.map_kind_handle ^ 0xCC000000u;
+        if (kind > 4) fatal::refuse("gfx::texture_upload::kind_index", "a texture kind's handle that names none");
+        std::optional<Overview> overview;
+        {
+            auto tiles = t.level->stage_map.lock();
+            if (!tiles->has_value()) return Error::bad_input(std::string(no_map_tiles));
+            const StageMap& map = **tiles;
+            const std::uint32_t size = map.bytes_per_pixel == 2 ? 2 : 4;
+            const MapTiles view{map.tiles, map.pixels, size, size == 2 ? map.background & 0xFFFF : map.background,
+                                t.store->surface.texture_layouts[kind].layout};
+            overview = overview_map(view);
+        }
+        auto state = session.frame.hud_state.write();
+        keep_overview(overview, context.owner.hud.map_picture, *state);
+        state->set_u32(w::overview_built, 1);
+    }
+    auto state = session.frame.hud_state.write();
+    state->set_u32(w::map_picture_present, state->f32(w::map_picture_scale) > 0.0f ? 1 : 0);
+    return ok();
 }
 
 }  // namespace zelk::race

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "hud/frame/frame_owner.hpp"
 #include "hud/overlay/hud_parts.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/stage_map.hpp"
@@ -46,5 +47,13 @@ std::optional<Overview> overview_map(const MapTiles& tiles);
 // old ones (none: the list is dropped and the cell size is 0); the HUD values take its origin and
 // cell size, and it is shown when the cell size is above 0.
 void keep_overview(const std::optional<Overview>& overview, hud::MapPicture& picture, HudStateRecord& state);
+
+inline constexpr std::string_view overview_car_block = "an overview map's car without its block";
+inline constexpr std::string_view map_kind_undescribed = "the map's pixel kind has no description";
+
+// The overview of a three-player screen's free quarter: the three players' cars placed on the map
+// every time, the overview built from the stage map the first time in a stage (a stage map
+// without filled tiles is not tried again); shown when its cell size is above 0.
+Status draw_overview_map(Session& session, FrameContext& context);
 
 }  // namespace zelk::race

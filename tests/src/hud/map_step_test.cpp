@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "hud/elements/hud_words.hpp"
 #include "hud/textures/frame_textures.hpp"
+#include "hud/textures/overview_map.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -43,7 +45,11 @@ struct Maps {
         map.background = blank;
         for (std::uint32_t c = 0; c < 8; ++c) fill(map, c, 0, land);
         *level.stage_map.lock() = std::move(map);
-        for (std::uint32_t car = 0; car < 4; ++car) frame.set_car<std::uint32_t>(car, map_car::course_record, record);
+        for (std::uint32_t car = 0; car < 4; ++car) {
+            frame.set_car<std::uint32_t>(car, map_car::course_record, record);
+            frame.set_car<std::int32_t>(car, map_car::x, point_x);
+            frame.set_car<std::int32_t>(car, map_car::z, point_z);
+        }
     }
     static void fill(StageMap& map, std::uint32_t column, std::uint32_t row, std::uint32_t colour) {
         MapTile& tile = map.tiles[row * map_tiles_across + column];
@@ -87,8 +93,6 @@ TEST(MapStep, TheWindowFollowsTheCarAndTheTilesUnderItAreCopied) {
     for (const Case& c : cases) {
         Maps m;
         m.origin(c.texel, 60);
-        m.frame.set_car<std::int32_t>(0, map_car::x, point_x);
-        m.frame.set_car<std::int32_t>(0, map_car::z, point_z);
         const Status status = m.run();
         ASSERT_TRUE(status.ok()) << status.error().text;
         EXPECT_EQ(m.car(0, map_car::window_u), c.window) << c.texel;
@@ -178,6 +182,47 @@ TEST(MapStep, TheTextureStepMapsTheGamesOwnCarStateAndPutsTheBlendedOneBack) {
     ASSERT_FALSE(throw_mud_texels(*m.frame.session, m.frame.context, list).ok());
     EXPECT_EQ(m.car(0, map_car::x), point_x + 100000) << "also after a refusal";
     frame_view::end_car_snapshots(*m.frame.session, false);
+}
+
+TEST(OverviewStep, TheThreeCarsArePlacedEveryTimeAndTheOverviewBuiltOnce) {
+    namespace w = hud::words;
+    Maps m(3);
+    m.origin(60, 40);
+    FrameTextures& t = m.frame.context.textures;
+    const auto state = [&] { return *m.frame.session->frame.hud_state.read(); };
+    EXPECT_EQ(draw_overview_map(*m.frame.session, m.frame.context).error().text, map_kind_undescribed);
+    t.map_kind_handle = 0xCC000003u;
+    ASSERT_TRUE(draw_overview_map(*m.frame.session, m.frame.context).ok());
+    for (std::size_t car = 0; car < 3; ++car) {
+        EXPECT_EQ(state().f32(w::map_player_points + 8 * car), 60.0f) << car;
+        EXPECT_EQ(state().f32(w::map_player_points + 8 * car + 4), 40.0f) << car;
+    }
+    EXPECT_EQ(state().f32(w::map_picture_scale), 1.0f) << "eight tiles across: 128 texels over 128 cells";
+    EXPECT_EQ(state().u32(w::map_picture_present), 1u);
+    EXPECT_EQ(state().u32(w::overview_built), 1u);
+    const auto& cells = m.frame.owner->hud.map_picture.cells;
+    EXPECT_FALSE(cells[0]) << "the square is centred on the one row of tiles: origin y -56";
+    ASSERT_TRUE(cells[56 * 128]);
+    EXPECT_EQ(*cells[56 * 128], land & 0xFFFFFF);
+
+    m.level.stage_map.lock()->value().tiles[0].kind = MapTileKind::Marked;
+    m.origin(70, 40);
+    ASSERT_TRUE(draw_overview_map(*m.frame.session, m.frame.context).ok()) << "not built again";
+    EXPECT_EQ(state().f32(w::map_player_points), 70.0f);
+
+    Maps empty(3);
+    empty.origin(60, 40);
+    empty.frame.context.textures.map_kind_handle = 0xCC000003u;
+    *empty.level.stage_map.lock() = StageMap{};
+    ASSERT_TRUE(draw_overview_map(*empty.frame.session, empty.frame.context).ok());
+    const auto s = *empty.frame.session->frame.hud_state.read();
+    EXPECT_EQ(s.f32(w::map_picture_scale), 0.0f);
+    EXPECT_EQ(s.u32(w::map_picture_present), 0u);
+    EXPECT_EQ(s.u32(w::overview_built), 1u) << "a map without filled tiles is not tried again";
+
+    t.map_mode = 1;
+    ASSERT_TRUE(draw_overview_map(*m.frame.session, m.frame.context).ok());
+    EXPECT_EQ(state().u32(w::map_picture_present), 0u);
 }
 
 }  // namespace

@@ -223,14 +223,8 @@ void take_inputs(ImageRef<blocks::car_size> car, const CarInputs& input, Control
 void take_keys(ImageRef<blocks::car_size> car, const ComputerTurn& turn) {
     const std::uint32_t pressed = car.u32(car::keys_pressed);
     if ((pressed & lights_bit) != 0) car.set_u8(car::lights_on, car.u8(car::lights_on) != 0 ? 0 : 1);
-    if ((pressed & view_bit) == 0 || turn.replay_mode == 2 || car.u8(car::view_lock) != 0) return;
-    const std::uint32_t view = next_camera_view(car.u32(car::camera_view), car.u32(car::car_kind), turn.player_count);
-    car.set_u32(car::camera_view, view);
-    car.set_u32(car::view_choice, view);
-    car.set_u8(car::view_lock, 0);
-    car.set_u32(car::view_words, 0);
-    car.set_u32(car::view_words + 4, 0);
-    car.set_i32(car::view_time, car.i32(car::step_clock));
+    if ((pressed & view_bit) == 0 || turn.replay_mode == 2) return;
+    cycle_camera_view(car, turn.player_count);
 }
 
 }  // namespace
@@ -264,6 +258,17 @@ std::uint32_t next_camera_view(std::uint32_t view, std::uint32_t car_kind, std::
         return car_kind < 34 && in_car_kind && player_count < 2 ? v : 4;
     }
     return v <= 6 ? v : 0;
+}
+
+void cycle_camera_view(ImageRef<blocks::car_size> car, std::uint32_t player_count) {
+    if (car.u8(car::view_lock) != 0) return;
+    const std::uint32_t view = next_camera_view(car.u32(car::camera_view), car.u32(car::car_kind), player_count);
+    car.set_u32(car::camera_view, view);
+    car.set_u32(car::view_choice, view);
+    car.set_u8(car::view_lock, 0);
+    car.set_u32(car::view_words, 0);
+    car.set_u32(car::view_words + 4, 0);
+    car.set_i32(car::view_time, car.i32(car::step_clock));
 }
 
 Status drive_by_computer(ComputerDriving& r, ImageRef<blocks::car_size> car, Controls& controls,

@@ -211,7 +211,7 @@ void mark_cars_left(RaceContext& context, std::int32_t latch, std::int32_t count
 Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_t& latch, std::uint32_t pads) {
     RaceWords& race = context.race;
     for (;;) {
-        context.hooks.key_step(context);
+        ZELK_TRY(context.hooks.key_step(context));
         if (race.credits_race != 0 && credits_exit(context, pads)) return Outcome::Finished;
 
         const bool requested = ZELK_TRY(quit_requested(context));

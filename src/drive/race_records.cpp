@@ -8,7 +8,7 @@ namespace zelk::drive {
 
 RaceHooks default_hooks() {
     RaceHooks hooks;
-    hooks.key_step = [](RaceContext&) {};
+    hooks.key_step = [](RaceContext&) { return ok(); };
     hooks.sound_step = [](RaceContext&) { return ok(); };
     hooks.read_player_input = [](RaceContext&) { return ok(); };
     hooks.follow_window = [](RaceContext&) {};

@@ -252,7 +252,7 @@ struct RaceContext;
 // STAND-INs: the hooks into the subsystems the race calls that have not landed yet. Every hook
 // has a default that does the least the race needs (see default_hooks); tests script them.
 struct RaceHooks {
-    std::function<void(RaceContext&)> key_step;
+    std::function<Status(RaceContext&)> key_step;  // the hot keys: an error ends the race
     std::function<Status(RaceContext&)> sound_step;
     std::function<Status(RaceContext&)> read_player_input;
     std::function<Status(RaceContext&)> car_physics_step;  // empty: the physics step

@@ -11,7 +11,7 @@
 namespace zelk::sound {
 namespace {
 
-constexpr std::size_t option_bits = 440, camera_view = 1480, message = 1608, message_time = 1620;
+constexpr std::size_t option_bits = 440, message = 1608, message_time = 1620;
 constexpr std::int32_t message_ticks = 300;
 
 struct OptionKey {
@@ -90,12 +90,7 @@ Status race_hot_keys(HotKeyRace& race) {
         case 0: {
             const auto car = ZELK_TRY(player_car(race, modifier));
             if (!car) return ok();
-            std::uint32_t view = 0;
-            {
-                auto cars = session::car_blocks_mut(race.session);
-                view = race.cycle_camera_view(cars->u32(*car * blocks::car_size + camera_view));
-                cars->set_u32(*car * blocks::car_size + camera_view, view);
-            }
+            const std::uint32_t view = race.cycle_camera_view(*car);
             if (view < 7) show(race.session, *car, race.view_messages[view]);
             return ok();
         }
@@ -116,8 +111,9 @@ Status race_hot_keys(HotKeyRace& race) {
         case 3: {
             const std::int32_t delta = key->kind == 2 ? -4 : 4;
             if (modifier != 0) {
-                race.race_music_volume = stepped_volume(static_cast<std::int32_t>(race.race_music_volume), delta);
-                if (race.set_tune_volume) ZELK_TRY(race.set_tune_volume(race.race_music_volume));
+                const std::uint32_t v = stepped_volume(race.race_music_volume, delta);
+                race.race_music_volume = static_cast<std::int32_t>(v);
+                if (race.set_tune_volume) ZELK_TRY(race.set_tune_volume(v));
                 show_both(race.session, key->kind == 2 ? 277 : 278);
             } else {
                 const std::uint32_t v = stepped_volume(static_cast<std::int32_t>(race.shared.device.master_volume.load()), delta);

@@ -33,11 +33,19 @@ std::uint32_t hot_key_modifier(std::span<const std::uint8_t> keys_down);
 // A volume stepped by delta: 0 below 0, else down to a multiple of 4 and at most 64.
 std::uint32_t stepped_volume(std::int32_t volume, std::int32_t delta);
 
+// What the hot keys change of the sound: the master volume (in the shared record) and the race
+// music volume with the call that sets the playing tune's volume and waits.
+struct HotKeySound {
+    audio::AudioShared& shared;
+    std::int32_t& race_music_volume;
+    std::function<Status(std::uint32_t volume)> set_tune_volume;
+};
+
 // What the hot keys read and change of the race.
 struct HotKeyRace {
     Session& session;
     audio::AudioShared& shared;
-    std::uint32_t& race_music_volume;
+    std::int32_t& race_music_volume;
     std::uint32_t& split_layout;  // the two-view layout word, 1 or 2
     std::uint32_t& split_choice;  // the layout choice of three or four players
     std::array<std::uint32_t, 2> car_handles{};
@@ -48,8 +56,8 @@ struct HotKeyRace {
     KeyStruck struck;
     std::function<Status()> shown_cars;
     std::function<Status(std::uint32_t volume)> set_tune_volume;  // sends and waits
-    // STAND-IN until the race state's camera views land: the next camera view of a car.
-    std::function<std::uint32_t(std::uint32_t view)> cycle_camera_view;
+    // Moves car 0..7 to its next camera view and gives the view it has then.
+    std::function<std::uint32_t(std::uint32_t car)> cycle_camera_view;
 };
 
 Status race_hot_keys(HotKeyRace& race);

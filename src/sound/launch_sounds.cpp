@@ -28,6 +28,14 @@ store::StoreContext store_context(Owners& owners) {
 
 }  // namespace
 
+HotKeySound hot_key_sound(Owners& owners) {
+    return {*owners.audio, owners.sounds->settings.value.race_music_volume, [&owners](std::uint32_t volume) {
+                store::StoreContext store = store_context(owners);
+                store::set_tune_volume(store, static_cast<std::int32_t>(volume));
+                return ok();
+            }};
+}
+
 race::AudioCalls audio_calls(Owners& owners) {
     race::AudioCalls calls;
     calls.sync_and_wait = [&owners] { drain_wait(*owners.audio, owners.system->window.quit, nullptr); };

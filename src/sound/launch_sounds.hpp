@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "sound/hot_keys.hpp"
 #include "sound/race_load.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/race/race_sounds.hpp"
@@ -32,6 +33,10 @@ struct RoadContext {
     RoadSteps steps;
     std::optional<Error> pending;  // returned, and cleared, before the next step runs
 };
+
+// What the race's hot keys change of the owners' sound: the shared record's master volume and
+// the sound settings' race music volume, set on the playing tune with a wait.
+HotKeySound hot_key_sound(Owners& owners);
 
 // The race's audio calls: the drain wait, a command of a kind with its word, the game clock and
 // the held flag of the race's sounds.

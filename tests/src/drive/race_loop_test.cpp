@@ -40,6 +40,7 @@ class RaceLoop : public ::testing::Test {
             ++turn_;
             context.input.pressed_keys.fill(0);
             if (keys_) keys_(turn_);
+            return ok();
         };
         race_.hooks.prepare_question = [this](drive::RaceContext&, std::uint32_t) {
             question_turns_.push_back(turn_);
@@ -164,6 +165,7 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
         int turn = 0;
         race.hooks.key_step = [&](drive::RaceContext& context) {
             if (++turn == 3) c.act(context);
+            return ok();
         };
         test::ProgramLines lines;
         ASSERT_TRUE(drive::race_loop(race.context).ok());

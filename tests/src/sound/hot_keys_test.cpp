@@ -20,7 +20,8 @@ constexpr std::size_t option_bits = 440, message = 1608, message_time = 1620;
 struct Race {
     std::unique_ptr<Session> session = session::build_session();
     std::unique_ptr<audio::AudioShared> shared = std::make_unique<audio::AudioShared>();
-    std::uint32_t music = 32, layout = 1, choice = 0;
+    std::int32_t music = 32;
+    std::uint32_t layout = 1, choice = 0;
     std::array<std::uint8_t, 128> keys{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> struck;
     std::vector<std::uint32_t> tune_volumes;
@@ -36,7 +37,13 @@ struct Race {
             tune_volumes.push_back(v);
             return ok();
         };
-        race.cycle_camera_view = [](std::uint32_t view) { return (view + 1) % 8; };
+        race.cycle_camera_view = [this](std::uint32_t c) {
+            auto cars = session::car_blocks_mut(*session);
+            const std::size_t at = c * blocks::car_size + 1480;
+            const std::uint32_t view = (cars->u32(at) + 1) % 8;
+            cars->set_u32(at, view);
+            return view;
+        };
         race.view_messages = {300, 301, 302, 303, 304, 305, 306};
         shared->device.master_volume = 32;
     }
@@ -87,7 +94,7 @@ TEST(HotKeys, VolumesStepByFourWithinTheirRange) {
     shift.struck = {{3, 0}};
     shift.keys[42] = 1;
     ASSERT_TRUE(race_hot_keys(shift.race).ok());
-    EXPECT_EQ(shift.music, 36u);
+    EXPECT_EQ(shift.music, 36);
     EXPECT_EQ(shift.tune_volumes, std::vector<std::uint32_t>{36});
     EXPECT_TRUE(test::sent_forms(*shift.shared).empty()) << "no MasterVolume";
     EXPECT_EQ(shift.shared->device.master_volume.load(), 32u);

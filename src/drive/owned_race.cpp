@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "owners/loop_handles.hpp"
+#include "drive/race_keys.hpp"
 #include "drive/window_hooks.hpp"
+#include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -11,7 +13,10 @@
 namespace zelk::drive {
 
 OwnedRace::OwnedRace(Owners& owners)
-    : context{*owners.session, race, owners.system->clock, input, net, draws, hooks, owners.audio.get()} {}
+    : sound_feed{*owners.sounds->race_sounds, *owners.audio},
+      context{*owners.session, race, owners.system->clock, input, net, draws, hooks, owners.audio.get()} {
+    context.sound_feed = &sound_feed;
+}
 
 void take_race_words(RaceWords& race, Session& session, const shell::WindowRecord& window) {
     namespace vc = race::view_cell;
@@ -40,6 +45,12 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
     use_race_frame(owned->hooks, owned->frame);
+    // The players' cars speak the pace notes on their players' cue queues; the hot keys act on
+    // the owners' volumes.
+    for (std::uint32_t k = 0; k < owned->race.player_count; ++k) owned->sound_feed.player_slots[k] = {1, k};
+    owned->hooks.key_step = [&owners](RaceContext& context) {
+        return race_key_step(context, sound::hot_key_sound(owners));
+    };
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));

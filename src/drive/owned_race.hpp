@@ -11,6 +11,7 @@
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
 #include "owners/owners.hpp"
+#include "physics/sound_feed.hpp"
 
 namespace zelk::drive {
 
@@ -25,6 +26,8 @@ struct OwnedRace {
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
     RaceFrame frame;
+    // The race's sound words of the physics step over the sound owner's race sound objects.
+    physics::SoundFeed sound_feed;
     RaceContext context;
 };
 

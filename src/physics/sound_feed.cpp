@@ -11,6 +11,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/course_lists.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 
 namespace zelk::physics {
 namespace {
@@ -113,8 +114,9 @@ Status pace_calls_part(StepContext& c) {
     SoundFeed* feed = c.caller.sound;
     if (!feed) return ok();
     const StageNotes notes = stage_notes(c.session);
+    const std::uint32_t positions = c.session.race_shared.read()->u32(sections::race_shared::numsorted);
     sound::PaceCall call;
-    call.notes = {feed->pace_positions, notes.groups, notes.numbers, notes.places, notes.text};
+    call.notes = {positions, notes.groups, notes.numbers, notes.places, notes.text};
     call.pace_unit = feed->pace_unit;
     call.current_car = current_car_number(c.session);
     call.player_slot = feed->player_slots[call.current_car & 7];

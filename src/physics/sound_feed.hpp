@@ -71,10 +71,9 @@ struct SoundFeed {
     std::uint32_t probe_argument = 0;
     sound::FillRaceSlot fill_race_slot;
 
-    // The pace-note words: the unit of pace distance, the positions along the stage, the race's
-    // switch, and each car's player slot pair.
+    // The pace-note words: the unit of pace distance, the race's switch, and each car's player
+    // slot pair. (The stage's pace positions are its ordered line faces.)
     float pace_unit = 1.0f;
-    std::uint32_t pace_positions = 0;
     bool pace_notes_off = false;
     std::array<std::array<std::uint32_t, 2>, 8> player_slots{};
 

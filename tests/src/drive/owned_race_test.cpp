@@ -114,8 +114,9 @@ TEST_F(OwnedRaceTest, ARaceDrivesByTheTapeUntilTheWindowClosesAndThenTakesTheClo
         if (++turns == 50) {
             sdl::Event quit;
             quit.kind = sdl::Event::Kind::Quit;
-            ASSERT_TRUE(sdl::push_event(quit));
+            [&] { ASSERT_TRUE(sdl::push_event(quit)); }();
         }
+        return ok();
     };
     try {
         const Status ran = race_loop(owned->context);

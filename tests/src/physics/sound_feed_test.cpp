@@ -119,7 +119,7 @@ TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed)
         c.set_f32(car::forward_speed, 1.0f);  // the pace distance: one unit along
         c.set_f32(car::front_wheel_speed, 2.0f);
     });
-    rig_.feed.pace_positions = 10;
+    session().race_shared.write()->set_u32(sections::race_shared::numsorted, 10);  // pace positions
     rig_.feed.player_slots[0] = {1, 0};
     rig_.sounds->objects[0].write()->active = 1;
     ASSERT_TRUE(run(&StepParts::cue_car_sound_last));

@@ -1,0 +1,164 @@
+// The level load's steps in the smallest complete game folder: each step reads its files of the
+// stage and the car, and a cut file ends the load with its loader's own error or, for the files
+// read over a zeroed room, leaves the room's rest zero.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "../course/texture_store_fixture.hpp"
+#include "demo_folder.hpp"
+#include "gfx/textures/reload_system_textures.hpp"
+#include "owners/owners.hpp"
+#include "logfile/damaged_file.hpp"
+#include "race/level/course_prefs.hpp"
+#include "race/level/stage_map/packed_map.hpp"
+#include "scene/objects.hpp"
+#include "race/level/loadlevel_init.hpp"
+#include "scene/kind_records.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::race {
+namespace {
+
+namespace rs = sections::race_shared;
+using test::demo;
+using test::FolderReader;
+
+// A fresh race of one player in the folder's car on its stage, and the load's records.
+struct StageLoad {
+    std::unique_ptr<Session> session = session::build_session();
+    std::unique_ptr<SceneOwner> scene = std::make_unique<SceneOwner>();
+    test::TextureStore store;
+    LoadProgress progress{0, 100, 0};
+    LevelRecords records;
+    LevelLoad load{*session, *scene, progress, nullptr, {}, {}, {}, {}, {}};
+    // What the texture reload reads besides the slot tables: a window, pictures, the car.
+    shell::WindowRecord window;
+    gfx::PictureSession pictures;
+    scene::SystemTextureTables textures;
+    scene::RaceCars race;
+    scene::SceneWork work;
+
+    StageLoad() {
+        EXPECT_TRUE(gfx::allocate_picture_buffer(*store.owner).ok());
+        race.car_count = 1;
+        race.models[0] = static_cast<std::uint32_t>(demo().car_model);
+        load.reload_system_textures = [this](LoadProgress& at) {
+            scene::SystemTextureHandles handles{*store.owner, window, pictures, textures, scene->texture_slots,
+                                                race, work, {}, {}};
+            return scene::reload_system_textures(handles, at);
+        };
+        scene->path_texts = owners::build_path_texts();
+        scene->system_textures.texts = scene->path_texts;
+        auto shared = session->race_shared.write();
+        shared->set_u32(rs::track_number, demo().track);
+        shared->set_u32(rs::player_count, 1);
+        shared->set_u32(rs::car_count, 1);
+        shared->set_i32(rs::car_model(0), demo().car_model);
+        load.texture_store = store.owner.get();
+        load.records = &records;
+    }
+    Status run() { return loadlevel_init(load); }
+    std::vector<std::uint8_t> info_bytes(std::size_t at, std::size_t count) {
+        return **shared_table::read_bytes(session->course.info, at, count);
+    }
+};
+
+class LevelLoadInFolder : public test::InDemoFolder {};
+
+TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text << "\n" << game_log();
+    Session& session = *stage.session;
+
+    // The course: one cell record, sixteen road quads and the sixteen faces of the racing line.
+    const auto header = *session.course_header.read();
+    EXPECT_EQ(header.counts.record_count, 1u);
+    EXPECT_EQ(header.counts.face_count, 32u);
+    EXPECT_EQ(header.words[0], 48u);  // points: an inner, an outer and a line point a place
+    // The preferences, laid over the record.
+    EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::picture_lists_a), 100u);
+    EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::slot_kind_defaults + 4), 1u);
+    // The info files in the course info, the kind records in the texture infos.
+    const auto text_a = bytes_of("files/a/textinfo");
+    EXPECT_EQ(stage.info_bytes(0, text_a.size()), text_a);
+    const auto kinds = bytes_of("files/a/objsinfo");
+    EXPECT_TRUE(std::ranges::equal(session::read(session.texture_infos)->bytes(scene::kind_records_at, kinds.size()), kinds));
+    // The error list, the stage map's sixteen tiles and the car's mud map.
+    const auto errors = bytes_of("files/r/error01");
+    EXPECT_TRUE(std::ranges::equal(session.error_list.read()->bytes(0, errors.size()), errors));
+    EXPECT_EQ(stage.records.stage_map.lock()->value().tile_count, 16u);
+    EXPECT_EQ(*stage.records.mud_map.lock(), bytes_of("files/b/mudfile.000"));
+    // The course's object in slot 1 and the car's body in slot 80, eight points each.
+    const scene::ObjectTables& objects = stage.scene->objects;
+    EXPECT_EQ(objects.slot_numbers[1], 1);
+    EXPECT_EQ(objects.point_count[1], 8u);
+    EXPECT_EQ(objects.slot_numbers[80], 401);
+    EXPECT_GT(objects.point_count[80], 0u);
+    // The textures: the course's own, the plates every stage sets and the car's eight.
+    const auto& pictures = stage.scene->texture_slots.loaded_pictures;
+    for (std::int32_t number : {100, 1800, 900, 1000, 1007})
+        EXPECT_NE(std::ranges::find(pictures, number), pictures.end()) << number;
+    EXPECT_NE(game_log().find("LOADLEVEL_INIT : finis"), std::string::npos);
+}
+
+TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarAsItGoes) {
+    struct Case {
+        FolderReader reader;
+        std::string_view error;  // empty: the load goes on
+    } cases[] = {
+        {FolderReader::course, files::damaged_file_notice},
+        {FolderReader::stage_map, game_map::packed_short_read},
+        // Read over a zeroed room: the rest stays zero.
+        {FolderReader::stage_data, ""},
+        // A picture's rows past its file's end read as the format's empty rows.
+        {FolderReader::texture, ""},
+    };
+    for (const Case& c : cases) {
+        for (const test::FolderFile* file : demo().read_by(c.reader)) {
+            SCOPED_TRACE(file->path);
+            cut(*file);
+            StageLoad stage;
+            const Status loaded = stage.run();
+            if (c.error.empty()) {
+                EXPECT_TRUE(loaded.ok()) << loaded.error().text;
+            } else {
+                EXPECT_EQ(loaded.ok() ? "" : loaded.error().text, c.error);
+            }
+            dir.write(file->path, file->bytes);
+        }
+    }
+    // The mud map keeps the cut file's bytes and zeros past them.
+    const test::FolderFile& mud = demo().file("files/b/mudfile.000");
+    cut(mud);
+    StageLoad stage;
+    ASSERT_TRUE(stage.run().ok());
+    std::vector<std::uint8_t> expected = test::cut_bytes(mud);
+    expected.resize(mud_map_size, 0);
+    EXPECT_EQ(*stage.records.mud_map.lock(), expected);
+}
+
+TEST_F(LevelLoadInFolder, ACutObjectFileIsDamagedOrReadOverTheOneBefore) {
+    // The first object the load reads (the course's, slot 1): its faces are missing.
+    const test::FolderFile& first = demo().file("files/a/obj0001.ro3");
+    cut(first);
+    EXPECT_EQ(StageLoad().run().error().text, scene::object_damaged);
+    dir.write(first.path, first.bytes);
+    // An object file read after another is read over the buffer the one before left, so that a
+    // cut one may read whole from the bytes that follow its cut: the load ends cleanly either way.
+    for (const test::FolderFile* file : demo().read_by(FolderReader::object)) {
+        SCOPED_TRACE(file->path);
+        cut(*file);
+        StageLoad stage;
+        const Status loaded = stage.run();
+        if (!loaded.ok()) {
+            EXPECT_EQ(loaded.error().text, scene::object_damaged);
+        }
+        dir.write(file->path, file->bytes);
+    }
+}
+
+}  // namespace
+}  // namespace zelk::race

@@ -1,0 +1,87 @@
+// The built program in the smallest complete game folder: the start-up's game-data checks, the
+// settings, the language and the options read its files and the run reaches the front end with
+// the race's switches; each start-up file cut in turn gives its loader's own outcome and a clean
+// end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_run.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+const DemoFolder& demo() {
+    static const DemoFolder built = demo_folder();
+    return built;
+}
+
+struct FolderRun {
+    TempDir dir;
+    FolderRun() { write_folder(dir.path(), demo()); }
+    ProgramRun run() const {
+        RunOptions options;
+        options.environment = {"ZELK_NO_ERROR_DIALOG=1"};
+        return run_program(dir.path(),
+                           {"--stage", demo().stage_switch, "--car", demo().car_switch, "--then", "quit"}, options);
+    }
+    std::string log() const { return read_text(dir.path() / "zelk.log"); }
+};
+
+constexpr std::string_view closed = "system::main_loop: leaving (the game was closed)\nstandalone: ending: the game was closed\n";
+
+TEST(DemoFolderStart, TheStartUpReadsTheFolderAndReachesTheFrontEnd) {
+    FolderRun folder;
+    const ProgramRun run = folder.run();
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string log = folder.log();
+    EXPECT_TRUE(log.ends_with(closed)) << log;
+    // Every file read as it stands: nothing damaged, no notice.
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+    EXPECT_EQ(log.find("notice:"), std::string::npos) << log;
+    // The settings text turned the game log on.
+    EXPECT_TRUE(std::filesystem::exists(folder.dir.path() / "var/logfile.txt"));
+}
+
+TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
+    struct Case {
+        std::string_view path;
+        int exit_code;
+        std::string_view said;  // a line of zelk.log, from its start
+        std::string_view last;  // zelk.log's end
+    } cases[] = {
+        // Only the marker's presence counts, and a short status, settings text or locale record
+        // reads as far as it goes.
+        {"files/d/gfx/jade.bun", 0, "", closed},
+        {"var/install.cfg", 0, "", closed},
+        {"var/tov.cfg", 0, "", closed},
+        {"files/english/locale/english.loc", 0, "", closed},
+        {"lang.cfg", 1, "language::load_language: raises fatal error 0x80e18010 Error loading lexicon file",
+         "standalone: ending: fatal error 0x80e18010\n"},
+        {"files/english/locale/lexicon.txt", 1, "language::load_language: raises fatal error 0x80e18051",
+         "standalone: ending: fatal error 0x80e18051\n"},
+        {"var/zelk.toml", 0, "saves: zelk.toml is damaged: TOML parse error at line 1", closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FolderRun folder;
+        const FolderFile& file = demo().file(c.path);
+        folder.dir.write(c.path, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + file.bytes.size() / 2));
+        const ProgramRun run = folder.run();
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        const std::string log = folder.log();
+        if (!c.said.empty()) EXPECT_NE(log.find("\n" + std::string(c.said)), std::string::npos) << log;
+        EXPECT_TRUE(log.ends_with(c.last)) << log;
+    }
+}
+
+TEST(DemoFolderStart, TheCommandNamesTheProgramTheFolderTheStageAndTheCar) {
+    EXPECT_EQ(start_command("/opt/zelk", "/tmp/my demo", demo()),
+              "cd '/tmp/my demo' && '/opt/zelk' --stage " + demo().stage_switch + " --car " + demo().car_switch);
+}
+
+}  // namespace
+}  // namespace zelk::test

@@ -1,0 +1,284 @@
+#include "zelk/test/game_folder.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "audio/sample_table.hpp"
+#include "race/level/course_prefs.hpp"
+#include "zelk/base/memory/level_records.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/car_model_table.hpp"
+#include "zelk/test/course_file.hpp"
+#include "zelk/test/font_sheets.hpp"
+#include "zelk/test/language_files.hpp"
+#include "zelk/test/object_file.hpp"
+#include "zelk/test/packed_map.hpp"
+#include "zelk/test/pictures.hpp"
+#include "zelk/test/wav_files.hpp"
+
+namespace zelk::test {
+namespace {
+
+constexpr std::uint32_t track = 1;
+constexpr std::int32_t car_model = 0;
+constexpr std::size_t loop_points = 16;
+constexpr std::int32_t metre = 0x10000;
+constexpr std::int32_t loop_radius = 60 * metre;
+constexpr std::int32_t road_half_width = 4 * metre;
+// The objects every stage loads whatever its preferences say, and the one the preferences place.
+constexpr std::uint32_t fixed_objects[] = {207, 121, 204, 205, 200, 201, 202, 203};
+constexpr std::uint32_t course_object = 1;
+// The course's own texture (the first entry of the preferences' first picture list) and the plates
+// every stage sets whatever its course.
+constexpr std::uint32_t course_texture = 100;
+constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
+                                          1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
+constexpr std::string_view language_folder = "files/english/";
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes text_bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+void put_u32(Bytes& out, std::size_t at, std::uint32_t value) {
+    std::memcpy(out.data() + at, &value, 4);
+}
+
+// A game path as a path below the folder: '\\' to '/', "%" to the language's folder, lower case.
+std::string folder_path(std::string_view game_path) {
+    std::string path;
+    for (char c : game_path) {
+        if (c == '%') {
+            path += language_folder.substr(std::string_view("files/").size());
+            continue;
+        }
+        path += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return path;
+}
+
+// The loop: line points on a circle, each with an inner and an outer road point, a quad of road
+// between one and the next, all in one cell record; pace-note bytes on every fourth line face.
+Bytes course_file() {
+    CourseFileBuilder course;
+    std::vector<LinePoint> line;
+    std::vector<std::array<std::uint32_t, 2>> edges;
+    for (std::size_t k = 0; k < loop_points; ++k) {
+        const double turn = 2.0 * 3.14159265358979 * static_cast<double>(k) / loop_points;
+        const auto at = [&](std::int32_t radius) {
+            return std::array<std::int32_t, 2>{static_cast<std::int32_t>(std::lround(radius * std::cos(turn))),
+                                               static_cast<std::int32_t>(std::lround(radius * std::sin(turn)))};
+        };
+        const auto middle = at(loop_radius), inner = at(loop_radius - road_half_width),
+                   outer = at(loop_radius + road_half_width);
+        line.push_back({middle[0], middle[1], k % 4 == 0, 0, 0, 0});
+        edges.push_back({course.add_point(inner[0], 0, inner[1]), course.add_point(outer[0], 0, outer[1])});
+    }
+    std::uint32_t first = 0, last = 0;
+    for (std::size_t k = 0; k < loop_points; ++k) {
+        const auto& a = edges[k];
+        const auto& b = edges[(k + 1) % loop_points];
+        CourseFace road = CourseFace::polygon(0);
+        const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
+        for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]);
+        last = course.add_face(road);
+        if (k == 0) first = last;
+    }
+    course.add_record(0, {0, first, last, 0, 0, 0, 0});
+    const std::vector<std::uint32_t> faces = course.add_line(line);
+    for (std::size_t k = 2; k < faces.size(); k += 4) course.face(faces[k]).set_u8(40, 5).set_u8(41, 100);
+    return course.packed();
+}
+
+// The preferences: the course's object in slot 1, its texture first in the first picture list,
+// and colours of their own for the dark, the lit and the fog.
+Bytes preferences() {
+    namespace prefs = race::prefs;
+    Bytes file(prefs::record_size, 0);
+    put_u32(file, prefs::slot_kind_defaults + 4, course_object);
+    put_u32(file, prefs::picture_lists_a, course_texture);
+    for (std::size_t c = 0; c < 3; ++c) {
+        put_u32(file, prefs::dark_colour + 4 * c, 40);
+        put_u32(file, prefs::lit_colour + 4 * c, 200);
+        put_u32(file, prefs::fog_colour + 4 * c, 160);
+    }
+    return file;
+}
+
+// A block of the size with a repeating pattern, so that a cut shows.
+Bytes pattern(std::size_t size, std::uint8_t seed) {
+    Bytes bytes(size);
+    for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(seed + k % 7);
+    return bytes;
+}
+
+// A box of eight points and twelve triangles in the group.
+Bytes box_object(std::int32_t half, std::uint8_t group) {
+    ObjectFileBuilder object;
+    object.add_normal(0, metre, 0);
+    std::array<std::uint32_t, 8> p{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        p[k] = object.add_point(k & 1 ? half : -half, k & 2 ? 2 * half : 0, k & 4 ? half : -half);
+    constexpr std::array<std::array<std::uint32_t, 3>, 12> faces{{{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
+                                                                   {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
+                                                                   {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}}};
+    for (const auto& f : faces) object.add_triangle(p[f[0]], p[f[1]], p[f[2]], group);
+    return object.bytes();
+}
+
+// A 64 x 64 texture of two colours in stripes, told apart by its number.
+Bytes texture(std::uint32_t number) {
+    std::vector<Bytes> rows;
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        Bytes row(64);
+        for (std::uint32_t x = 0; x < 64; ++x)
+            row[x] = static_cast<std::uint8_t>(((x / 8 + y / 8) & 1) ? 16 + number % 200 : 250);
+        rows.push_back(std::move(row));
+    }
+    return pcx_8bit(64, 64, rows);
+}
+
+std::string texture_path(std::uint32_t number) {
+    // The texture folders by number: below 1000 "a" (900 and 901 "m"), below 2000 "b".
+    const std::string_view folder = number == 900 || number == 901 ? "m" : number < 1000 ? "a" : "b";
+    return fmt::format("files/{}/tx{:04}.pcx", folder, number);
+}
+
+std::string object_path(std::uint32_t number) {
+    const std::string_view folder = number >= 800 ? "s/extr" : number >= 600 ? "g/frnt" : number >= 400 ? "b" : "a";
+    return fmt::format("files/{}/obj{:04}.ro3", folder, number);
+}
+
+// A tenth of a second of a quiet tone, its pitch from the name's place in the list.
+Bytes sound(std::size_t place) {
+    std::vector<std::int16_t> samples(2205);
+    const std::size_t period = 20 + place % 40;
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::int16_t>(k % period < period / 2 ? 900 : -900);
+    return wav_file(pcm16(samples));
+}
+
+Bytes stage_map() {
+    PackedMapBuilder map;
+    // A ring of tiles around the grid's middle, where the loop lies.
+    for (std::size_t row = 62; row <= 65; ++row)
+        for (std::size_t column = 62; column <= 65; ++column) map.add_tile(row * 128 + column, 0x3C7A2E);
+    return map.bytes();
+}
+
+void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderReader reader) {
+    files.push_back({std::move(path), std::move(bytes), reader});
+}
+
+void add_start_files(std::vector<FolderFile>& files) {
+    add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);
+    add(files, "var/install.cfg", text_bytes("status=1\r\n"), FolderReader::start_text);
+    add(files, "var/tov.cfg", text_bytes("logfile 2\r\n"), FolderReader::start_text);
+    add(files, "lang.cfg", text_bytes("lang1=English:english\\\r\n"), FolderReader::start_text);
+    add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source()), FolderReader::lexicon);
+    add(files, std::string(language_folder) + "locale/english.loc", text_bytes(locale_file()), FolderReader::locale);
+    add(files, "var/zelk.toml", text_bytes("version = 2\n"), FolderReader::options);
+    // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
+    // and the race's font picture sheet.
+    add(files, "files/d/fnt/pal_00.pcx", font_sheet_files().front().bytes, FolderReader::font_sheet);
+    for (std::uint8_t size : {13, 21, 22, 23, 27})
+        add(files, fmt::format("files/d/fnt/fnt{}_00.pcx", size), glyph_row_sheet(size, 96), FolderReader::font_sheet);
+}
+
+void add_stage_files(std::vector<FolderFile>& files) {
+    const std::string level = fmt::format("level{:02}", track);
+    add(files, packed_course_path(track), course_file(), FolderReader::course);
+    add(files, "files/levels/" + level + "/localdat", preferences(), FolderReader::stage_data);
+    // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
+    for (const auto& [path, size] : {std::pair{"files/a/textinfo", 4096}, {"files/m/markinfo", 1024},
+                                      {"files/b/textinfo", 4096}, {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
+        add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
+    add(files, fmt::format("files/r/error{:02}", track), pattern(error_list_size, 1), FolderReader::stage_data);
+    add(files, fmt::format("files/maps/map{:02}.sq", track), stage_map(), FolderReader::stage_map);
+    add(files, "files/s/data/ldata", pattern(race::course_cell::light_table_size, 3), FolderReader::stage_data);
+    for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
+    add(files, object_path(course_object), box_object(2 * metre, 0), FolderReader::object);
+    add(files, texture_path(course_texture), texture(course_texture), FolderReader::texture);
+    for (std::uint32_t number : fixed_plates) add(files, texture_path(number), texture(number), FolderReader::texture);
+}
+
+void add_car_files(std::vector<FolderFile>& files) {
+    namespace cm = race::car_models;
+    for (std::size_t row = 1; row <= 3; ++row) {
+        const auto number = static_cast<std::uint32_t>(cm::value(row, car_model));
+        add(files, object_path(number), box_object(metre, static_cast<std::uint8_t>(row - 1)), FolderReader::object);
+    }
+    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model));
+    for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), texture(first_plate + k), FolderReader::texture);
+    add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
+}
+
+}  // namespace
+
+const FolderFile& DemoFolder::file(std::string_view path) const {
+    for (const FolderFile& f : files)
+        if (f.path == path) return f;
+    throw std::out_of_range("the demo folder has no file " + std::string(path));
+}
+
+std::vector<const FolderFile*> DemoFolder::read_by(FolderReader reader) const {
+    std::vector<const FolderFile*> found;
+    for (const FolderFile& f : files)
+        if (f.reader == reader) found.push_back(&f);
+    return found;
+}
+
+DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
+    DemoFolder demo;
+    demo.track = track;
+    demo.car_model = car_model;
+    demo.stage_switch = "1-1";
+    demo.car_switch = "1";
+    add_start_files(demo.files);
+    add_stage_files(demo.files);
+    add_car_files(demo.files);
+    std::set<std::string> written;
+    for (const FolderFile& f : demo.files) written.insert(f.path);
+    for (std::size_t k = 0; k < sound_names.size(); ++k) {
+        const std::string path = folder_path(sound_names[k]);
+        if (written.insert(path).second) add(demo.files, path, sound(k), FolderReader::sound);
+    }
+    return demo;
+}
+
+DemoFolder demo_folder() {
+    std::vector<std::string> names;
+    const std::vector<std::uint8_t>& store = audio::names_store_bytes();
+    for (const audio::SampleRecord& record : audio::sample_records_table()) {
+        if (record.kind < 0 || record.name_key == 0) continue;
+        auto name = audio::sample_name(store, record.name_key);
+        if (name && !name->empty()) names.emplace_back(*name);
+    }
+    return demo_folder(names);
+}
+
+void write_folder(const std::filesystem::path& folder, const DemoFolder& demo) {
+    for (const FolderFile& f : demo.files) {
+        const std::filesystem::path target = folder / f.path;
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + target.string());
+    }
+}
+
+std::string start_command(const std::filesystem::path& program, const std::filesystem::path& folder,
+                          const DemoFolder& demo) {
+    const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+    return fmt::format("cd {} && {} --stage {} --car {}", quoted(folder.string()), quoted(program.string()),
+                       demo.stage_switch, demo.car_switch);
+}
+
+}  // namespace zelk::test

@@ -1,0 +1,69 @@
+// The smallest complete game folder: every file that starting one single rally reads, made from
+// the formats the loaders read (nothing from any real game) with deterministic bytes. The start-up
+// files (the data marker, the installed status, the settings text, the language list and one
+// language, the options, the fonts' sheets), one stage (a short closed loop of road: its packed
+// course file with the racing line and pace-note bytes, preferences, info and kind files, error
+// list, packed stage map, lights data, the course's objects and textures), one car (model 0: its
+// three objects, eight plates and mud file) and every race sound as a short WAV. Each file says
+// which loader reads it, so that a test can cut it and call that loader.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelk::test {
+
+// Which of the game's loaders reads a file of the folder.
+enum class FolderReader : std::uint8_t {
+    marker,      // the data check: the file must be there (its bytes are not read)
+    start_text,  // the start-up's texts: the settings text, the installed status, the language list
+    lexicon,     // the language's lexicon source
+    locale,      // the language's locale record
+    options,     // var/zelk.toml
+    font_sheet,  // a font's sheet of glyphs (8-bit PCX)
+    course,      // the packed course file
+    stage_data,  // a file read whole over a zeroed room: preferences, info and kind files, error list,
+                 // lights data, mud map (a short file leaves the rest of the room zero)
+    stage_map,   // the packed stage map
+    object,      // an object file (.ro3)
+    texture,     // a texture picture (8-bit PCX)
+    sound,       // a sample (WAV)
+};
+
+struct FolderFile {
+    std::string path;  // below the folder, with "/" and in lower case
+    std::vector<std::uint8_t> bytes;
+    FolderReader reader;
+};
+
+struct DemoFolder {
+    std::uint32_t track = 0;     // the stage's course number
+    std::int32_t car_model = 0;  // the car's model in the car model table
+    // The values of --stage and --car that start a race in the folder.
+    std::string stage_switch;
+    std::string car_switch;
+    std::vector<FolderFile> files;
+
+    // The file at the path; a test's fault (an exception) when there is none.
+    const FolderFile& file(std::string_view path) const;
+    std::vector<const FolderFile*> read_by(FolderReader reader) const;
+};
+
+// The folder's files, given the game's sample file names (the audio engine's names store, each a
+// game path with '\\' and "%" for the language's folder).
+DemoFolder demo_folder(const std::vector<std::string>& sound_names);
+// The same with the sound names the audio engine lists for the race.
+DemoFolder demo_folder();
+
+// Writes every file below the folder (making it and its folders); files already there are
+// replaced, others are left alone.
+void write_folder(const std::filesystem::path& folder, const DemoFolder& demo);
+
+// The command that starts a race in the folder: `cd`, then the program with --stage and --car.
+std::string start_command(const std::filesystem::path& program, const std::filesystem::path& folder,
+                          const DemoFolder& demo);
+
+}  // namespace zelk::test

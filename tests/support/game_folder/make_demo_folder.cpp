@@ -1,0 +1,25 @@
+// Writes the smallest complete game folder into the folder named by its argument and prints the
+// command that starts a race there.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "zelk/test/game_folder.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
+        const zelk::test::DemoFolder demo = zelk::test::demo_folder();
+        zelk::test::write_folder(folder, demo);
+        std::printf("%zu files written into %s\n", demo.files.size(), folder.c_str());
+        std::printf("%s\n", zelk::test::start_command(ZELK_DECOMP, folder, demo).c_str());
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -47,10 +47,30 @@ void show_frames(Owners& owners) {
     }
 }
 
+// The 2D layer's picture buffer, which the font sheets are read into: the start-up's picture buffer
+// is the picture owner's own, so the front end makes one for its life when there is none (as the
+// installer's pages do) and gives it back after.
+class LentPictureBuffer {
+  public:
+    explicit LentPictureBuffer(gfx::GfxOwner& gfx) : gfx_(gfx), own_(gfx.picture_buffer == 0) {}
+    ~LentPictureBuffer() {
+        if (own_) gfx::free_picture_buffer(gfx_);
+    }
+    LentPictureBuffer(const LentPictureBuffer&) = delete;
+    LentPictureBuffer& operator=(const LentPictureBuffer&) = delete;
+    Status make() { return own_ ? gfx::allocate_picture_buffer(gfx_) : ok(); }
+
+  private:
+    gfx::GfxOwner& gfx_;
+    bool own_;
+};
+
 }  // namespace
 
 Status menu::run_front_end(Owners& owners) {
     PictureOwner& picture = *owners.picture;
+    LentPictureBuffer buffer(picture.gfx);
+    ZELK_TRY(buffer.make());
     ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
     // The players find their controllers again once as the front end starts.
     players_store::rebind_controllers(owners, input::store());

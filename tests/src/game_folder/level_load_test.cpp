@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
-#include "../course/texture_store_fixture.hpp"
 #include "demo_folder.hpp"
-#include "gfx/textures/reload_system_textures.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "race/level/owned_level_load.hpp"
+#include "system/font_setup.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "owners/owners.hpp"
 #include "logfile/damaged_file.hpp"
 #include "race/level/course_prefs.hpp"
@@ -25,43 +29,50 @@ namespace rs = sections::race_shared;
 using test::demo;
 using test::FolderReader;
 
-// A fresh race of one player in the folder's car on its stage, and the load's records.
+// A fresh race of one player in the folder's car on its stage, loaded over the owners as a race
+// loads it: the game fonts and the system textures with it.
 struct StageLoad {
-    std::unique_ptr<Session> session = session::build_session();
-    std::unique_ptr<SceneOwner> scene = std::make_unique<SceneOwner>();
-    test::TextureStore store;
-    LoadProgress progress{0, 100, 0};
-    LevelRecords records;
-    LevelLoad load{*session, *scene, progress, nullptr, {}, {}, {}, {}, {}};
-    // What the texture reload reads besides the slot tables: a window, pictures, the car.
-    shell::WindowRecord window;
-    gfx::PictureSession pictures;
-    scene::SystemTextureTables textures;
-    scene::RaceCars race;
-    scene::SceneWork work;
+    Owners owners = owners::construct_owners();
+    OwnedLevel level;
+    std::optional<LevelLoad> load;
 
     StageLoad() {
-        EXPECT_TRUE(gfx::allocate_picture_buffer(*store.owner).ok());
-        race.car_count = 1;
-        race.models[0] = static_cast<std::uint32_t>(demo().car_model);
-        load.reload_system_textures = [this](LoadProgress& at) {
-            scene::SystemTextureHandles handles{*store.owner, window, pictures, textures, scene->texture_slots,
-                                                race, work, {}, {}};
-            return scene::reload_system_textures(handles, at);
-        };
-        scene->path_texts = owners::build_path_texts();
-        scene->system_textures.texts = scene->path_texts;
-        auto shared = session->race_shared.write();
-        shared->set_u32(rs::track_number, demo().track);
-        shared->set_u32(rs::player_count, 1);
-        shared->set_u32(rs::car_count, 1);
-        shared->set_i32(rs::car_model(0), demo().car_model);
-        load.texture_store = store.owner.get();
-        load.records = &records;
+        owners.scene->path_texts = owners::build_path_texts();
+        owners.scene->system_textures.texts = owners.scene->path_texts;
+        {
+            auto shared = owners.session->race_shared.write();
+            shared->set_u32(rs::track_number, demo().track);
+            shared->set_u32(rs::player_count, 1);
+            shared->set_u32(rs::car_count, 1);
+            shared->set_i32(rs::car_model(0), demo().car_model);
+        }
+        owners.session->race.view.write()->set_u32(view_cell::car_count, 1);
+        owners.session->race.state.write()->set_u32(state_cell::car_kind_1, static_cast<std::uint32_t>(demo().car_model));
+        // The screen's 32-bit texture layouts, as the race's screen mode leaves them, and the 2D
+        // layer's picture buffer the sheets are read into.
+        gfx::GfxOwner& gfx = owners.picture->gfx;
+        const gfx::TextureLayout argb{
+            {static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 0, 4, 6};
+        gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
+        draw_calls::handles::set_platform_handles(gfx, owners.scene->recorders);
+        EXPECT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
+        // The front end's fonts, built before any race from the folder's sheets for a 32-bit screen.
+        owners.system->window_record.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
+        owners.system->window_record.screen.bytes_per_pixel = 4;
+        const Status fonts = system::build_fonts(*owners.picture, owners.system->window_record);
+        EXPECT_TRUE(fonts.ok()) << fonts.error().text;
+        load.emplace(owned_level_load(owners, level));
     }
-    Status run() { return loadlevel_init(load); }
+    ~StageLoad() {
+        draw_calls::texture_store::release_all_textures(owners.picture->gfx);
+        (void)system::release_glyph_store(owners.picture->gfx.glyph_store);
+        gfx::free_picture_buffer(owners.picture->gfx);
+    }
+    StageLoad(const StageLoad&) = delete;
+    StageLoad& operator=(const StageLoad&) = delete;
+    Status run() { return loadlevel_init(*load); }
     std::vector<std::uint8_t> info_bytes(std::size_t at, std::size_t count) {
-        return **shared_table::read_bytes(session->course.info, at, count);
+        return **shared_table::read_bytes(owners.session->course.info, at, count);
     }
 };
 
@@ -71,7 +82,7 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     StageLoad stage;
     const Status loaded = stage.run();
     ASSERT_TRUE(loaded.ok()) << loaded.error().text << "\n" << game_log();
-    Session& session = *stage.session;
+    Session& session = *stage.owners.session;
 
     // The course: one cell record, sixteen road quads and the sixteen faces of the racing line.
     const auto header = *session.course_header.read();
@@ -87,18 +98,18 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     const auto kinds = bytes_of("files/a/objsinfo");
     EXPECT_TRUE(std::ranges::equal(session::read(session.texture_infos)->bytes(scene::kind_records_at, kinds.size()), kinds));
     // The error list, the stage map's sixteen tiles and the car's mud map.
-    const auto errors = bytes_of("files/r/error01");
+    const auto errors = bytes_of("files/r/error00");
     EXPECT_TRUE(std::ranges::equal(session.error_list.read()->bytes(0, errors.size()), errors));
-    EXPECT_EQ(stage.records.stage_map.lock()->value().tile_count, 16u);
-    EXPECT_EQ(*stage.records.mud_map.lock(), bytes_of("files/b/mudfile.000"));
+    EXPECT_EQ(stage.level.records.stage_map.lock()->value().tile_count, 16u);
+    EXPECT_EQ(*stage.level.records.mud_map.lock(), bytes_of("files/b/mudfile.000"));
     // The course's object in slot 1 and the car's body in slot 80, eight points each.
-    const scene::ObjectTables& objects = stage.scene->objects;
+    const scene::ObjectTables& objects = stage.owners.scene->objects;
     EXPECT_EQ(objects.slot_numbers[1], 1);
     EXPECT_EQ(objects.point_count[1], 8u);
     EXPECT_EQ(objects.slot_numbers[80], 401);
     EXPECT_GT(objects.point_count[80], 0u);
     // The textures: the course's own, the plates every stage sets and the car's eight.
-    const auto& pictures = stage.scene->texture_slots.loaded_pictures;
+    const auto& pictures = stage.owners.scene->texture_slots.loaded_pictures;
     for (std::int32_t number : {100, 1800, 900, 1000, 1007})
         EXPECT_NE(std::ranges::find(pictures, number), pictures.end()) << number;
     EXPECT_NE(game_log().find("LOADLEVEL_INIT : finis"), std::string::npos);
@@ -115,6 +126,8 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
         {FolderReader::stage_data, ""},
         // A picture's rows past its file's end read as the format's empty rows.
         {FolderReader::texture, ""},
+        // The race's font picture: a cut sheet holds the glyphs above its cut.
+        {FolderReader::font_picture, ""},
     };
     for (const Case& c : cases) {
         for (const test::FolderFile* file : demo().read_by(c.reader)) {
@@ -137,7 +150,7 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
     ASSERT_TRUE(stage.run().ok());
     std::vector<std::uint8_t> expected = test::cut_bytes(mud);
     expected.resize(mud_map_size, 0);
-    EXPECT_EQ(*stage.records.mud_map.lock(), expected);
+    EXPECT_EQ(*stage.level.records.mud_map.lock(), expected);
 }
 
 TEST_F(LevelLoadInFolder, ACutObjectFileIsDamagedOrReadOverTheOneBefore) {

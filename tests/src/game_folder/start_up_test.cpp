@@ -1,9 +1,9 @@
 // The built program in the smallest complete game folder: the start-up's game-data checks, the
-// settings, the language and the options read its files and the run reaches the front end with
-// the race's switches; each start-up file cut in turn gives its loader's own outcome and a clean
-// end.
+// settings, the language, the options and the front end's fonts read its files and the run reaches
+// the front end; each start-up file cut in turn gives its loader's own outcome and a clean end.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,7 @@ struct FolderRun {
     ProgramRun run() const {
         RunOptions options;
         options.environment = {"ZELK_NO_ERROR_DIALOG=1"};
-        return run_program(dir.path(),
-                           {"--stage", demo().stage_switch, "--car", demo().car_switch, "--then", "quit"}, options);
+        return run_program(dir.path(), {}, options);
     }
     std::string log() const { return read_text(dir.path() / "zelk.log"); }
 };
@@ -64,9 +63,20 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         {"files/english/locale/lexicon.txt", 1, "language::load_language: raises fatal error 0x80e18051",
          "standalone: ending: fatal error 0x80e18051\n"},
         {"var/zelk.toml", 0, "saves: zelk.toml is damaged: TOML parse error at line 1", closed},
+        // A font sheet cut below its glyphs keeps those above the cut; the palette sheet's
+        // palette is its end.
+        {"files/d/fnt/fnt13_00.pcx", 0, "", closed},
+        {"files/d/fnt/fnt21_00.pcx", 0, "", closed},
+        {"files/d/fnt/fnt23_00.pcx", 0, "", closed},
+        {"files/d/fnt/fnt27_00.pcx", 0, "", closed},
+        {"files/d/fnt/pal_00.pcx", 0,
+         "gfx: the picture files\\d\\fnt\\pal_00.pcx was not read: the palette could not be read",
+         "standalone: ending: start came to its end\n"},
     };
+    std::set<std::string_view> cut;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
+        cut.insert(c.path);
         FolderRun folder;
         const FolderFile& file = demo().file(c.path);
         folder.dir.write(c.path, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + file.bytes.size() / 2));
@@ -76,6 +86,10 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         if (!c.said.empty()) EXPECT_NE(log.find("\n" + std::string(c.said)), std::string::npos) << log;
         EXPECT_TRUE(log.ends_with(c.last)) << log;
     }
+    // Every file the start-up reads was cut.
+    for (FolderReader reader : {FolderReader::marker, FolderReader::start_text, FolderReader::lexicon,
+                                FolderReader::locale, FolderReader::options, FolderReader::font_sheet})
+        for (const FolderFile* file : demo().read_by(reader)) EXPECT_TRUE(cut.contains(file->path)) << file->path;
 }
 
 TEST(DemoFolderStart, TheCommandNamesTheProgramTheFolderTheStageAndTheCar) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "audio/sample_table.hpp"
+#include "gfx/textures/upload_texture_picture.hpp"
 #include "race/level/course_prefs.hpp"
 #include "zelk/base/memory/level_records.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -26,7 +27,7 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::uint32_t track = 1;
+constexpr std::uint32_t track = 0;
 constexpr std::int32_t car_model = 0;
 constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;
@@ -147,9 +148,7 @@ Bytes texture(std::uint32_t number) {
 }
 
 std::string texture_path(std::uint32_t number) {
-    // The texture folders by number: below 1000 "a" (900 and 901 "m"), below 2000 "b".
-    const std::string_view folder = number == 900 || number == 901 ? "m" : number < 1000 ? "a" : "b";
-    return fmt::format("files/{}/tx{:04}.pcx", folder, number);
+    return folder_path(gfx::texture_picture_paths(number, false).picture);
 }
 
 std::string object_path(std::uint32_t number) {
@@ -163,6 +162,14 @@ Bytes sound(std::size_t place) {
     const std::size_t period = 20 + place % 40;
     for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::int16_t>(k % period < period / 2 ? 900 : -900);
     return wav_file(pcm16(samples));
+}
+
+// The alpha sheet of a glyph_row_sheet: each glyph's one pixel fully drawn, the rest clear.
+Bytes glyph_alpha_sheet(std::uint16_t count) {
+    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
+    std::vector<Bytes> rows(5, Bytes(width, 0));
+    for (std::uint16_t g = 0; g < count; ++g) rows[2][2 + 4 * static_cast<std::size_t>(g)] = 0x0F;
+    return pcx_8bit(width, 5, rows);
 }
 
 Bytes stage_map() {
@@ -188,8 +195,11 @@ void add_start_files(std::vector<FolderFile>& files) {
     // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
     // and the race's font picture sheet.
     add(files, "files/d/fnt/pal_00.pcx", font_sheet_files().front().bytes, FolderReader::font_sheet);
-    for (std::uint8_t size : {13, 21, 22, 23, 27})
+    for (std::uint8_t size : {13, 21, 23, 27})
         add(files, fmt::format("files/d/fnt/fnt{}_00.pcx", size), glyph_row_sheet(size, 96), FolderReader::font_sheet);
+    // The race's font picture is read in pairs: a sheet of each glyph's alpha, then the framed glyphs.
+    add(files, "files/d/fnt/fnt22_00.pcx", glyph_alpha_sheet(96), FolderReader::font_picture);
+    add(files, "files/d/fnt/fnt22_01.pcx", glyph_row_sheet(22, 96), FolderReader::font_picture);
 }
 
 void add_stage_files(std::vector<FolderFile>& files) {
@@ -239,8 +249,8 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     DemoFolder demo;
     demo.track = track;
     demo.car_model = car_model;
-    demo.stage_switch = "1-1";
-    demo.car_switch = "1";
+    demo.stage_switch = fmt::format("level{:02}", track);
+    demo.car_switch = std::to_string(car_model);
     add_start_files(demo.files);
     add_stage_files(demo.files);
     add_car_files(demo.files);

@@ -23,7 +23,8 @@ enum class FolderReader : std::uint8_t {
     lexicon,     // the language's lexicon source
     locale,      // the language's locale record
     options,     // var/zelk.toml
-    font_sheet,  // a font's sheet of glyphs (8-bit PCX)
+    font_sheet,    // a sheet of the front end's fonts (8-bit PCX)
+    font_picture,  // a sheet of the race's font picture (8-bit PCX, in pairs)
     course,      // the packed course file
     stage_data,  // a file read whole over a zeroed room: preferences, info and kind files, error list,
                  // lights data, mud map (a short file leaves the rest of the room zero)

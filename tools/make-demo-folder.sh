@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Writes the smallest complete game folder into DIR (made when missing): synthetic start-up
+# files, one stage, one car and the race sounds, enough to try the game on. Builds the game and
+# the folder's writer first, and ends by printing the command that starts a race in DIR.
+set -euo pipefail
+if [ $# -ne 1 ]; then
+    echo "usage: $0 DIR" >&2
+    exit 2
+fi
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/setup.sh"
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" --target zelk_decomp zelk_make_demo_folder
+exec "$top/build/tests/support/game_folder/zelk_make_demo_folder" "$1"

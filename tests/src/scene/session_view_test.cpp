@@ -8,11 +8,14 @@
 #include <memory>
 
 #include "physics/course/camera_records.hpp"
+#include "hud/frame/draw_race_frame.hpp"
+#include "hud/views/view_scene_hook.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/course_tables.hpp"
 #include "zelk/test/draw_scene.hpp"
+#include "zelk/test/race_frame.hpp"
 
 namespace zelk::race::frame_draw {
 namespace {
@@ -48,7 +51,8 @@ struct SessionViewTest : ::testing::Test {
         car->set_u32(cc::camera_view, 4);
     }
     // A quad facing the camera at depth 20,000, 384 wide: 96 pixels on the screen.
-    void quad_ahead() {
+    void quad_ahead() { quad_ahead(course, *session); }
+    static void quad_ahead(test::CourseTablesBuilder& course, Session& session) {
         std::array<std::uint32_t, 4> corners{};
         const std::array<std::array<std::int32_t, 2>, 4> at{{{-192, 192}, {192, 192}, {192, -192}, {-192, -192}}};
         for (std::size_t c = 0; c < 4; ++c) corners[c] = course.add_point(at[c][0], at[c][1], 20000);
@@ -58,7 +62,7 @@ struct SessionViewTest : ::testing::Test {
         for (std::size_t nz : {56, 60}) f.set_u32(nz, std::bit_cast<std::uint32_t>(-1.0f));
         for (std::size_t c = 0; c < 4; ++c) f.set_u8(20 + c, 200);
         course.add_cell(0, n, n);
-        course.load(*session);
+        course.load(session);
     }
     Status draw() {
         const SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
@@ -97,6 +101,20 @@ TEST_F(SessionViewTest, TheRaceRefusalsComeBackFromTheSessionToo) {
     quad_ahead();
     race.race_cars = 9;
     EXPECT_EQ(draw().error().text, more_than_eight);
+}
+
+TEST_F(SessionViewTest, ARaceFrameDrawsTheCourseAheadOfTheViewedCar) {
+    test::RaceFrame frame(1, 8, screen.recorders.get());  // every car place holds its block, as in a race
+    frame.frame.screen = {100, 100, 0};
+    for (std::size_t k = 0; k < 3; ++k) frame.set_car<std::int32_t>(0, cc::camera_position + 4 * k, 0);
+    frame.set_car<float>(0, cc::zoom, 5000.0f);
+    frame.set_car<std::uint32_t>(0, cc::camera_view, 4);
+    quad_ahead(course, *frame.session);
+    use_view_scene(frame.context.scene, *views, race);
+    const Status drawn = draw_race_frame(*frame.session, frame.context);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    screen.draw();
+    EXPECT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
 }
 
 }  // namespace

@@ -116,7 +116,9 @@ TEST_F(StageMapTest, TheLayoutsBytesPerPixelSizeEachTile) {
 TEST_F(StageMapTest, AKeyPixelKeepsTheTilesWithinThreeOfIt) {
     dir.write("srcmaps/key07.pcx", one_pixel_picture(5, 9, 1));
     dir.write("srcmaps/map07.pcx", one_pixel_picture(0, 0, 200));
+    const auto releases = store.owner->buffers[2].releases.load();
     const StageMap map = *run();
+    EXPECT_EQ(store.owner->buffers[2].releases.load(), releases + 1) << "slot 3 freed";
     EXPECT_EQ(map.tile_count, 16u) << "rows and columns 0..3";
     EXPECT_EQ(filled(map), 16u);
     EXPECT_EQ(map.tiles[3 * 128 + 3].kind, MapTileKind::Filled);

@@ -9,8 +9,9 @@
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/pictures/read_pcx_8bit.hpp"
 #include "race/level/stage_map/packed_map.hpp"
-#include "zelk/base/memory/session.hpp"
+#include "render/background/pending_background.hpp"
 #include "scene/memory_totals.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::race::game_map {
 namespace {
@@ -23,15 +24,15 @@ std::size_t tile_at(std::size_t row, std::size_t column) {
 }
 
 // The picture store's slot 3 lent to the map for the step's life: a zeroed 2,048 x 2,048 picture
-// of 8,192 bytes a row, counted in the level's memory; the slot, the store's size words and the
-// count are given back however the step ends.
+// of 8,192 bytes a row, counted in the level's memory; the store's size words and the count are
+// given back and the slot freed (its picture offered to a pending background first) however the
+// step ends.
 class LentSlot {
   public:
     LentSlot(Session& session, gfx::GfxOwner& store)
         : session_(session), store_(store), slot_(store.buffers[map_picture_slot - 1]),
           request_{store.kind_word, store.room_width, store.room_height, store.pitch_code, store.picture_buffer},
-          largest_{store.largest_width, store.largest_height}, usable_(store.usable_size),
-          bytes_(std::move(slot_.bytes)) {
+          largest_{store.largest_width, store.largest_height}, usable_(store.usable_size) {
         slot_.bytes.emplace(map_picture_room, 0);
         ++slot_.generation;
         store.room_width = store.room_height = map_side;
@@ -42,8 +43,6 @@ class LentSlot {
         scene::count_memory_in(*session_.level.write(), counted_room);
     }
     ~LentSlot() {
-        slot_.bytes = std::move(bytes_);
-        ++slot_.generation;
         store_.kind_word = request_.kind_word;
         store_.room_width = request_.room_width;
         store_.room_height = request_.room_height;
@@ -52,7 +51,9 @@ class LentSlot {
         store_.largest_width = largest_[0];
         store_.largest_height = largest_[1];
         store_.usable_size = usable_;
-        session_.level.write()->bytes_in_use -= counted_room;
+        render::free_picture_slot(store_, map_picture_slot);
+        ++slot_.generation;
+        scene::count_memory_out(*session_.level.write(), counted_room);
     }
     LentSlot(const LentSlot&) = delete;
     LentSlot& operator=(const LentSlot&) = delete;
@@ -64,7 +65,6 @@ class LentSlot {
     gfx::PictureRequest request_;
     std::array<std::uint32_t, 2> largest_;
     std::uint32_t usable_;
-    std::optional<std::vector<std::uint8_t>> bytes_;
 };
 
 bool file_opens(std::string_view path) {
@@ -93,6 +93,7 @@ Result<StageMap> from_pictures(Session& session, std::string_view map_path, std:
     if (!ZELK_TRY(load_key(key_path, store))) return map;
     {
         const gfx::HeldBuffer held = ZELK_TRY(gfx::hold_picture_buffer(store, map_picture_slot));
+        render::background::keep_picture(map_picture_slot, held.bytes());
         ZELK_TRY(mark_key_tiles(held.bytes(), store.picture.pitch, map));
     }
     const auto loaded = ZELK_TRY(gfx::settle_pcx_result(map_path, gfx::load_pcx_colours(map_path, store)));

@@ -169,7 +169,9 @@ void shut_down(Owners& owners) {
     show_report_at_exit();
 }
 
-void leave_on_close(Owners& owners) {
+void leave_on_close(Owners& owners) { leave_with(owners, "the game was closed", 0); }
+
+void leave_with(Owners& owners, std::string_view why, int exit_code) {
     if (Status saved = saves::save_game_data(owners); !saved.ok() && !standalone::saved_data_deleted()) {
         logfile::write_program_line(
             fmt::format("standalone: the game's data was not saved on closing: {}", saved.error().text));
@@ -183,8 +185,8 @@ void leave_on_close(Owners& owners) {
                 fmt::format("standalone: the shutdown thread did not start ({})", hex(started.error().code)));
         }
     }
-    logfile::write_program_line("system::main_loop: leaving (the game was closed)");
-    standalone::end_with_text("the game was closed", 0);
+    logfile::write_program_line(fmt::format("system::main_loop: leaving ({})", why));
+    standalone::end_with_text(why, exit_code);
 }
 
 std::uint32_t wait_a_while(Owners& owners, std::uint32_t n) {

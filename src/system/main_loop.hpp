@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
@@ -24,6 +25,8 @@ void shut_down(Owners& owners);
 
 // Saves, asks for the quit and ends the program with code 0 ("the game was closed").
 [[noreturn]] void leave_on_close(Owners& owners);
+// The same closing path ending with another reason and exit code.
+[[noreturn]] void leave_with(Owners& owners, std::string_view why, int exit_code);
 
 // Waits n milliseconds of the game clock, or until a key or the quit; gives the last reading.
 std::uint32_t wait_a_while(Owners& owners, std::uint32_t milliseconds);

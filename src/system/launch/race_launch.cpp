@@ -99,10 +99,20 @@ std::string launch_form(const Launch& launch) {
                        launch.then == menu::launch::Then::Quit ? "Quit" : "Menus");
 }
 
+// A launched race that did not finish, when "--then quit" still waits: the program leaves through
+// the closing path, which saves, and ends with code 1, so that a scripted run neither waits in the
+// menus nor reads as a race run to its end.
+void leave_if_then_quit(Owners& owners, std::string_view why) {
+    if (then_cell().exchange(0) != 1) return;
+    logfile::write_program_line(fmt::format("menu::launch: the race did not finish; leaving (--then quit): {}", why));
+    system::leave_with(owners, "the launched race did not finish", 1);
+}
+
 // A failed launch, as a failed step of the main menu.
-void treat_failure(const Error& error) {
+void treat_failure(Owners& owners, const Error& error) {
     if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
     fatal::treat_error("menu::launch", error);
+    leave_if_then_quit(owners, error.text);
 }
 
 }  // namespace
@@ -185,7 +195,14 @@ void run_launch(Owners& owners) {
     const menu::launch::LaunchRequest request = menu::launch::take_launch_request();
     if (const auto* launch = std::get_if<Launch>(&request)) {
         race::LaunchContext context = launch_context(owners);
-        if (Status ran = launch_race(context, *launch); !ran.ok()) treat_failure(ran.error());
+        try {
+            if (Status ran = launch_race(context, *launch); !ran.ok()) treat_failure(owners, ran.error());
+        } catch (const race::RecoveryStop& stop) {
+            // Back at the main menu (the race closed in order): the menus carry on unless the run
+            // was to end after the race.
+            leave_if_then_quit(owners, stop.message());
+            throw;
+        }
         return;
     }
     if (std::holds_alternative<std::monostate>(request)) return;

@@ -41,7 +41,8 @@ Status launch_race(race::LaunchContext& context, const menu::launch::Launch& lau
 // The front end's launch step: the first call takes the command line's request and carries it
 // out; every later call, and a run without a launch, does nothing. A race that fails is treated
 // as a failed menu step (a refusal ends the program, a fatal error goes to the fault report, a
-// recoverable one back to the main menu).
+// recoverable one back to the main menu); with `--then quit` the program then leaves through the
+// closing path with exit code 1.
 void run_launch(Owners& owners);
 
 }  // namespace zelk::system::launch

@@ -111,6 +111,25 @@ TEST(WholeRun, ALaunchThatNamesNoStageIsRefusedInTheFrontEnd) {
         << log;
 }
 
+// A launched race whose stage cannot be loaded closes in order and goes back to the main menu;
+// with --then quit the run then ends through the closing path, with code 1 and the reason.
+TEST(WholeRun, ALaunchedRaceThatDoesNotFinishEndsAThenQuitRunWithCode1) {
+    GameFolder game;
+    RunOptions options;
+    options.frames = std::nullopt;  // no frame count: only the launch may end this run
+    const ProgramRun run = run_program(game.path(), {"--stage", "level00", "--then", "quit"}, options);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string log = game.log();
+    EXPECT_NE(log.find("menu::launch: Launch { stage: Some(Name(\"level00\")), car: None, seed: None, then: Quit }\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("recover: back to the main menu: "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nmenu::launch: the race did not finish; leaving (--then quit): "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("system::main_loop: leaving (the launched race did not finish)\n"
+                              "standalone: ending: the launched race did not finish\n"))
+        << log;
+}
+
 TEST(WholeRun, ASecondCopyEndsEarlyOrRunsBesideWithAllowAnother) {
     GameFolder game;
     HeldLock first(game.path(), "zelk.lock");

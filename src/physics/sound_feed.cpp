@@ -166,7 +166,7 @@ Status share_engine_part(StepContext& c) {
 
 // The current car's contact sounds over its one sound object, given to fn.
 template <typename F>
-Status with_contact_sounds(StepContext& c, const CarImage& car, F&& fn) {
+Status with_contact_sounds(StepContext& c, F&& fn) {
     SoundFeed* feed = c.caller.sound;
     if (!feed) return ok();
     const std::uint32_t number = current_car_number(c.session);
@@ -174,12 +174,15 @@ Status with_contact_sounds(StepContext& c, const CarImage& car, F&& fn) {
     auto object = feed->sounds.objects[number].write();
     sound::ContactSounds sounds{[&](std::uint32_t) -> sound::RaceSoundObject& { return *object; }, {}, feed->contact_view};
     for (std::size_t k = 0; k < blocks::car_count; ++k) sounds.switches[k] = c.caller.viewed_cars[k] != 0 ? 1 : 0;
-    std::array<float, 3> point{};
-    for (std::size_t i = 0; i < 3; ++i) point[i] = static_cast<float>(car.i32(car::position + 4 * i));
-    return fn(sounds, number, point);
+    return fn(sounds, number);
 }
 
 }  // namespace
+
+std::array<float, 3> sound_point(const ImageCRef<blocks::car_size>& car) {
+    const Place place = place_of(car);
+    return {static_cast<float>(place[0]), static_cast<float>(place[1]), static_cast<float>(place[2])};
+}
 
 void feed_drive_speed(SoundFeed& feed, std::uint32_t car_kind, std::uint8_t mute, float drive_speed_a,
                       float pace_distance) {
@@ -198,14 +201,31 @@ bool hit_waiting(StepContext& c) {
 }
 
 Status hit_sound(StepContext& c, const CarImage& car, std::uint32_t sample, std::int32_t volume) {
-    return with_contact_sounds(c, car, [&](sound::ContactSounds& s, std::uint32_t car, const std::array<float, 3>& point) {
-        return sound::car_sounds(s.object(car), sound::hit_places, sample, volume, point, s.view);
+    const std::array<float, 3> point = sound_point(car);
+    return with_contact_sounds(c, [&](sound::ContactSounds& s, std::uint32_t number) {
+        return sound::car_sounds(s.object(number), sound::hit_places, sample, volume, point, s.view);
     });
 }
 
 Status scrape_sound(StepContext& c, const CarImage& car, float strength) {
-    return with_contact_sounds(c, car, [&](sound::ContactSounds& s, std::uint32_t car, const std::array<float, 3>& point) {
-        return sound::place_sound_e1(s, car, strength, point);
+    const std::array<float, 3> point = sound_point(car);
+    return with_contact_sounds(c, [&](sound::ContactSounds& s, std::uint32_t number) {
+        return sound::place_sound_e1(s, number, strength, point);
+    });
+}
+
+Status object_sound(StepContext& c, const sound::CourseTouch& course, sections::LitFaceList& lit,
+                    const sound::FaceTouch& touch) {
+    const std::uint32_t number = current_car_number(c.session);
+    SoundFeed* feed = c.caller.sound;
+    if (!feed) {
+        sound::ContactSounds silent{[](std::uint32_t) -> sound::RaceSoundObject& {
+            panic("a contact sound without the race's sound objects");
+        }};
+        return sound::place_sound_object(silent, course, lit, number, touch);
+    }
+    return with_contact_sounds(c, [&](sound::ContactSounds& s, std::uint32_t car) {
+        return sound::place_sound_object(s, course, lit, car, touch);
     });
 }
 

@@ -91,6 +91,9 @@ void add_sound_parts(StepParts& parts);
 void feed_drive_speed(SoundFeed& feed, std::uint32_t car_kind, std::uint8_t mute, float drive_speed_a,
                       float pace_distance);
 
+// The place a car's contact sounds are heard from: its position.
+std::array<float, 3> sound_point(const ImageCRef<blocks::car_size>& car);
+
 // Whether the current car's hit request is waiting to be played.
 bool hit_waiting(StepContext& context);
 // A hit of the current car (a bump or a crash) at its place in the current-car record, for the
@@ -99,5 +102,10 @@ Status hit_sound(StepContext& context, const CarImage& car, std::uint32_t sample
 // The scrape of a contact of the given strength at the car's place, when the current car makes
 // contact sounds.
 Status scrape_sound(StepContext& context, const CarImage& car, float strength);
+
+// The touched face's listing and reaction and the touched object's sound for the current car,
+// over the course's calls; without a feed no car makes contact sounds.
+Status object_sound(StepContext& context, const sound::CourseTouch& course, sections::LitFaceList& lit,
+                    const sound::FaceTouch& touch);
 
 }  // namespace zelk::physics

@@ -172,7 +172,7 @@ Status hit_response(Scan& scan) {
         face_class = crash->u32(cr::face_class);
     }));
     if (face_class > 10) return ok();
-    if (sound_class(face_class)) return place_sound_object(session);
+    if (sound_class(face_class)) return place_sound_object(c);
     if (!solid_class(face_class)) return ok();
 
     ZELK_TRY(on_work(c, [&](CarWork& w) {
@@ -180,7 +180,7 @@ Status hit_response(Scan& scan) {
         return put_car_back(w, *probes);
     }));
     ZELK_TRY(c.parts.feel_ground(c));
-    ZELK_TRY(place_sound_object(session));
+    ZELK_TRY(place_sound_object(c));
     return on_work(c, [&](CarWork& w) {
         const Vec3 direction = push_direction(session, w.car, true);
         auto crash = session.crash_record.write();
@@ -208,7 +208,7 @@ Status face_test(Scan& scan, std::uint32_t n) {
     if (face[face_field::mark] != contact_face_mark) return ok();
     if (kind == sound_spot_kind) {
         session.crash_record.write()->set_u32(cr::face_class, sound_spot_class);
-        return place_sound_object(session);
+        return place_sound_object(c);
     }
     session.crash_record.write()->set_u32(cr::kind, kind);
     const std::uint32_t material = scan.tables.kinds[kind];

@@ -1,14 +1,18 @@
-// STAND-IN for the sound layer's placing of a touched object's sound until it lands: the face the
-// crash record names joins the Session's lit faces while its touch byte is 0, and is marked as
-// touched (classes 2, 3 and 8 with 1 and its byte 9 cleared, class 4 with its hit strength) so
-// that the lit faces' step moves it; no sound is queued.
+// The touched object's share of a face contact: the face the crash record names joins the lit
+// faces and reacts to the touch by its class, and the object's sound is placed for the current
+// car through the race's sound feed (none: nothing is heard, the face is still listed).
 #pragma once
 
 #include "zelk/base/error.hpp"
-#include "zelk/base/memory/session.hpp"
 
 namespace zelk::physics {
 
-Status place_sound_object(Session& session);
+struct StepContext;
+
+// STAND-IN until the course's settings give it: the car speed at or above which faces of
+// classes 1 and 9 react to a touch (every touch, for now).
+inline constexpr float touch_threshold_speed = 0.0f;
+
+Status place_sound_object(StepContext& context);
 
 }  // namespace zelk::physics

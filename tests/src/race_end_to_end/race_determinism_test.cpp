@@ -1,0 +1,66 @@
+// A scripted race reproduced bit for bit: the cars' state of every second (the replay check's
+// words) is the same whatever the frame rate and the pool's size, a play-back of the recording
+// checks every second the same, and one changed input word changes the seconds from its own on.
+#include <gtest/gtest.h>
+
+#include "race_run.hpp"
+
+namespace zelk::test {
+namespace {
+
+drive::InputTape varied_tape() {
+    drive::InputTape tape = drive::scripted_tape(2);
+    tape.push_back({130, 1, 0x120, 0, 45, 0});
+    tape.push_back({210, 0, 0x80, 0, -200, 0x30});
+    return tape;
+}
+
+RaceRunSettings race_of(double fps, std::size_t workers, drive::InputTape tape = varied_tape()) {
+    RaceRunSettings settings;
+    settings.frames_per_second = fps;
+    settings.pool_workers = workers;
+    settings.tape = std::move(tape);
+    return settings;
+}
+
+TEST(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
+    const RaceRunResult first = run_race(race_of(60, 1));
+    ASSERT_GE(first.second_hashes.size(), 3u);
+    struct Case {
+        double fps;
+        std::size_t workers;
+    };
+    for (const Case c : {Case{30, 1}, Case{144, 1}, Case{60, 8}, Case{144, 8}}) {
+        const RaceRunResult other = run_race(race_of(c.fps, c.workers));
+        EXPECT_EQ(other.second_hashes, first.second_hashes) << c.fps << " fps, " << c.workers << " workers";
+        if (c.fps != 60) EXPECT_NE(other.turns, first.turns) << "the rates differ in turns, not in steps";
+    }
+}
+
+TEST(RaceDeterminism, APlayBackOfTheRecordingChecksEverySecondTheSame) {
+    const RaceRunResult recorded = run_race(race_of(60, 1));
+    RaceRunSettings playback = race_of(144, 8, {});  // the tape, not the input, drives it
+    playback.replay_mode = 2;
+    playback.recording = &recorded.kept;
+    playback.seconds = 2;
+    const RaceRunResult played = run_race(playback);
+    EXPECT_GE(played.compared, 2u);
+    EXPECT_EQ(played.same, played.compared);
+}
+
+TEST(RaceDeterminism, OneChangedInputWordChangesTheSecondsFromItsOwnOn) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 5;
+    const RaceRunResult first = run_race(settings);
+    settings.tape.back().a = 0x81;  // car 0's throttle from step 210, in the race's third second
+    const RaceRunResult other = run_race(settings);
+    ASSERT_EQ(other.second_hashes.size(), first.second_hashes.size());
+    ASSERT_GE(first.second_hashes.size(), 4u);
+    for (std::size_t s = 0; s < first.second_hashes.size(); ++s) {
+        if (s <= 2) EXPECT_EQ(other.second_hashes[s], first.second_hashes[s]) << "second " << s;
+        else EXPECT_NE(other.second_hashes[s], first.second_hashes[s]) << "second " << s;
+    }
+}
+
+}  // namespace
+}  // namespace zelk::test

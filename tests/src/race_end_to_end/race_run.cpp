@@ -1,0 +1,91 @@
+#include "race_run.hpp"
+
+#include <cmath>
+
+#include "draw_calls/handles/platform_handles.hpp"
+#include "drive/car_fields.hpp"
+#include "drive/race_loop.hpp"
+#include "drive/replay_tape.hpp"
+#include "shell/window/game_clock.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
+#include "zelk/test/race_cars.hpp"
+
+namespace zelk::test {
+namespace {
+
+std::uint64_t fnv(std::span<const std::uint32_t> words) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::uint32_t w : words)
+        for (int b = 0; b < 4; ++b) h = (h ^ ((w >> (8 * b)) & 0xFF)) * 0x100000001b3ull;
+    return h;
+}
+
+struct WindowClosed {};
+
+// The car step of these races: each car moves by its throttle and turns by its steering, and
+// its heading word carries the brake, so that every input word shows in the car's state.
+Status input_car_step(drive::RaceContext& context) {
+    auto car = context.session.current_car.write();
+    namespace c = drive::car;
+    car->set_i32(c::position, car->i32(c::position) + car->i32(c::throttle));
+    car->set_i32(c::position + 8, car->i32(c::position + 8) + (car->i32(c::steering_a) >> 16));
+    car->set_i32(c::position + 4, car->i32(c::position + 4) + car->i32(c::brake));
+    return ok();
+}
+
+}  // namespace
+
+RaceRunResult run_race(const RaceRunSettings& settings) {
+    pool::set_worker_count(settings.pool_workers);
+    Owners owners = owners::construct_owners();
+    draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
+    Session& session = *owners.session;
+    place_race_cars(session, settings.cars);
+    {
+        namespace vc = race::view_cell;
+        auto view = session.race.view.write();
+        view->set_u32(vc::car_count, settings.cars);
+        view->set_u32(vc::players, settings.players);
+        view->set_u32(vc::views, 1);
+        view->set_u32(vc::view1_car, race::blocks_store::car_handle(0));
+        view->set_u32(vc::view2_car, race::blocks_store::car_handle(settings.cars > 1 ? 1 : 0));
+    }
+    session.replay_mode.write()->set_u32(sections::replay_mode::mode, settings.replay_mode);
+
+    auto owned = drive::owned_race(owners, [] { throw WindowClosed{}; });
+    // No window is opened: the frame is drawn but not shown, and the test closes the race.
+    owned->hooks.follow_window = [](drive::RaceContext&) {};
+    owned->hooks.show_frame = [](drive::RaceContext&) { return true; };
+    owned->hooks.car_physics_step = input_car_step;
+    drive::use_input_tape(owned->hooks, settings.tape);
+    if (settings.recording != nullptr) owned->race.kept_seconds = *settings.recording;
+
+    RaceRunResult result;
+    const std::uint32_t start = 100000;
+    system::freeze_clock(owners.system->clock, start);
+    owned->hooks.key_step = [&](drive::RaceContext&) {
+        ++result.turns;
+        const auto now = start + static_cast<std::uint32_t>(std::lround(result.turns * 1000.0 / settings.frames_per_second));
+        system::freeze_clock(owners.system->clock, now);
+        if (now - start > settings.seconds * 1000) owners.system->window_record.closed = 1;
+    };
+    owned->hooks.window_closed = [&owners](drive::RaceContext&) { return owners.system->window_record.closed != 0; };
+
+    auto& counters = drive::replay_check_counters();
+    const std::uint32_t compared = counters.compared.load(), same = counters.same.load();
+    try {
+        const Status ran = drive::race_loop(owned->context);
+        ADD_FAILURE() << "the race ended before its time: " << (ran.ok() ? "ok" : ran.error().text);
+    } catch (const WindowClosed&) {
+    }
+    result.compared = counters.compared.load() - compared;
+    result.same = counters.same.load() - same;
+    result.kept = owned->race.kept_seconds;
+    for (const auto& [second, kept] : result.kept) result.second_hashes.push_back(fnv(kept.starting_state));
+    pool::set_worker_count(0);
+    return result;
+}
+
+}  // namespace zelk::test

@@ -1,0 +1,41 @@
+// A whole race over fresh owners, run by the race loop itself: the players' cars driven by an
+// input tape, each race frame drawn at a chosen rate on a frozen clock, the race recorded (or
+// played back from a recording) and ended by closing the window once the race clock has run its
+// time. Without a loaded course the cars move by a car step of the test's own that shows every
+// input word in their state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "drive/input_tape.hpp"
+#include "drive/owned_race.hpp"
+#include "owners/owners.hpp"
+
+namespace zelk::test {
+
+struct RaceRunSettings {
+    std::uint32_t cars = 2;
+    std::uint32_t players = 2;
+    double frames_per_second = 60;
+    std::uint32_t seconds = 3;        // the race clock's time before the window closes
+    std::uint32_t replay_mode = 1;    // 1 recording, 2 playing back `recording`
+    std::size_t pool_workers = 1;     // the data-parallel pool's threads while the race runs
+    drive::InputTape tape;
+    const std::map<std::uint32_t, drive::RaceWords::KeptSecond>* recording = nullptr;
+};
+
+struct RaceRunResult {
+    std::vector<std::uint64_t> second_hashes;  // of each recorded second's starting state
+    std::map<std::uint32_t, drive::RaceWords::KeptSecond> kept;
+    std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
+    std::uint32_t turns = 0;
+};
+
+// Runs the race; a failure of the race loop fails the test.
+RaceRunResult run_race(const RaceRunSettings& settings);
+
+}  // namespace zelk::test

@@ -70,6 +70,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
         const auto now = start + static_cast<std::uint32_t>(std::lround(result.turns * 1000.0 / settings.frames_per_second));
         system::freeze_clock(owners.system->clock, now);
         if (now - start > settings.seconds * 1000) owners.system->window_record.closed = 1;
+        return ok();
     };
     owned->hooks.window_closed = [&owners](drive::RaceContext&) { return owners.system->window_record.closed != 0; };
 

@@ -16,6 +16,7 @@
 #include "draw_calls/states/records.hpp"
 #include "hud/frame/blend.hpp"
 #include "hud/overlay/hud_parts.hpp"
+#include "hud/textures/mud_step.hpp"
 #include "race/frame_draw/fog_table.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
@@ -239,6 +240,9 @@ struct FrameTextures {
     std::array<std::int32_t, 2> further_slots{-1, -1};  // and their texture slots
     std::uint32_t map_kind_handle = 0;       // the pool's map pixel kind, 0xCC000000 | 0..4
     std::vector<std::uint32_t> reloads;      // the texture slots marked for reload in this frame
+    std::uint32_t change_tally = 0;          // raised for every texture marked (watched, never read)
+    MudState mud;
+    MudTextures mud_textures;          // the mud step runs only with the pool and level records given
 };
 
 struct FrameContext {

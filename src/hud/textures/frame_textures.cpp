@@ -7,6 +7,7 @@
 #include "hud/panel/panel_figures.hpp"
 #include "hud/elements/hud_words.hpp"
 #include "hud/textures/map_step.hpp"
+#include "hud/textures/mud_step.hpp"
 #include "hud/textures/overview_map.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -68,6 +69,8 @@ Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendLis
         if (view->u32(view_cell::view1_car) == 0 || view->u32(view_cell::view2_car) == 0)
             return Error::bad_input(std::string(view_without_block));
     }
+    if (context.textures.store != nullptr && context.textures.level != nullptr)
+        ZELK_TRY(update_mud_texture(session, context));
     return draw_panel(session, context);
 }
 

@@ -1,6 +1,6 @@
 // The race frame's texture step: it brings up to date the textures the game paints during a race
-// and draws the per-car panel. Of its work this holds the view cars' maps, the view cars' check and the
-// panel; the overview, the piece reloads, the mirror's picture and the mud come with the texture
+// and draws the per-car panel. Of its work this holds the view cars' maps, the overview, the mud, the
+// view cars' check and the panel; the piece reloads and the mirror's picture come with the texture
 // store's painting.
 #pragma once
 

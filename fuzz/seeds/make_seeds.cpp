@@ -115,6 +115,13 @@ void course_seeds() {
     course.add_record(3, {1, 2, 3, 4, 5, 6, 7});
     course.add_record(0x21, {});
     seed("course_layout", "line", course.bytes());
+    seed("course_level", "line", course.bytes());
+    // A closed loop whose last line face links back to the first.
+    zelk::test::CourseFileBuilder loop;
+    const auto faces = loop.add_line({{0, 0}, {100, 0, true}, {100, 100}, {0, 100, true}});
+    loop.face(faces.back()).set_u32(12, faces.front());
+    loop.add_record(0, {0, faces.front(), faces.back(), 0, 0, 0, 0});
+    seed("course_level", "loop", loop.bytes());
 }
 
 // An object file behind the shape target's nine bytes of selection: flags, group mask, height.
@@ -140,6 +147,9 @@ void object_seeds() {
     ObjectFileBuilder lying = triangle;
     lying.face_count = 40;
     object_seed("lying_count", 1, lying);
+    seed("object_slots", "triangle", triangle.bytes());
+    seed("object_slots", "two_groups", groups.bytes());
+    seed("object_slots", "lying_count", lying.bytes());
     seed("packed_map", "two_tiles", zelk::test::PackedMapBuilder().add_tile(5, 0x102030).add_tile(16383, 0x405060).bytes());
     seed("packed_map", "lying_count", zelk::test::PackedMapBuilder().add_tile(0, 1).count(3).bytes());
     seed("packed_map", "pixels_cut", zelk::test::PackedMapBuilder().add_tile(0, 1).add_tile(1, 2).cut(5).bytes());

@@ -153,6 +153,21 @@ void object_seeds() {
     seed("packed_map", "two_tiles", zelk::test::PackedMapBuilder().add_tile(5, 0x102030).add_tile(16383, 0x405060).bytes());
     seed("packed_map", "lying_count", zelk::test::PackedMapBuilder().add_tile(0, 1).count(3).bytes());
     seed("packed_map", "pixels_cut", zelk::test::PackedMapBuilder().add_tile(0, 1).add_tile(1, 2).cut(5).bytes());
+    // The map's two pictures: the key's length, a key of one drawn pixel, a map of one colour.
+    const auto map_pictures = [](std::uint8_t drawn) {
+        std::vector<Bytes> rows(32, Bytes(32, 0));
+        rows[9][5] = drawn;
+        const Bytes key = zelk::test::pcx_8bit(32, 32, rows);
+        const Bytes map = zelk::test::pcx_8bit(32, 32, std::vector<Bytes>(32, Bytes(32, 200)));
+        Bytes bytes(4);
+        const auto length = static_cast<std::uint32_t>(key.size());
+        for (std::size_t k = 0; k < 4; ++k) bytes[k] = static_cast<std::uint8_t>(length >> (8 * k));
+        bytes.insert(bytes.end(), key.begin(), key.end());
+        bytes.insert(bytes.end(), map.begin(), map.end());
+        return bytes;
+    };
+    seed("stage_map_pictures", "one_tile", map_pictures(1));
+    seed("stage_map_pictures", "no_drawn_pixel", map_pictures(0));
 }
 
 void zip_seeds() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "owners/loop_handles.hpp"
-#include "drive/race_keys.hpp"
+#include "drive/race_sound_step.hpp"
 #include "drive/window_hooks.hpp"
 #include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
@@ -14,8 +14,14 @@ namespace zelk::drive {
 
 OwnedRace::OwnedRace(Owners& owners)
     : sound_feed{*owners.sounds->race_sounds, *owners.audio},
+      car_sounds{{*owners.sounds->race_sounds, *owners.audio, sound_random, sound_scratch}},
       context{*owners.session, race, owners.system->clock, input, net, draws, hooks, owners.audio.get()} {
     context.sound_feed = &sound_feed;
+    car_sounds.session = owners.session.get();
+    car_sounds.game_clock = [&owners] { return system::milliseconds(owners.system->clock); };
+    car_sounds.closing = &owners.system->window.quit;
+    car_sounds.leave_on_close = [this] { hooks.leave_on_close(context); };
+    frame.car_sounds = &car_sounds;
 }
 
 void take_race_words(RaceWords& race, Session& session, const shell::WindowRecord& window) {
@@ -45,11 +51,11 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
     use_race_frame(owned->hooks, owned->frame);
-    // The players' cars speak the pace notes on their players' cue queues; the hot keys act on
-    // the owners' volumes.
+    // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
+    // runs the hot keys over the owners' volumes.
     for (std::uint32_t k = 0; k < owned->race.player_count; ++k) owned->sound_feed.player_slots[k] = {1, k};
-    owned->hooks.key_step = [&owners](RaceContext& context) {
-        return race_key_step(context, sound::hot_key_sound(owners));
+    owned->hooks.sound_step = [&owners](RaceContext& context) {
+        return race_sound_step(context, sound::hot_key_sound(owners));
     };
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {

@@ -28,6 +28,11 @@ struct OwnedRace {
     RaceFrame frame;
     // The race's sound words of the physics step over the sound owner's race sound objects.
     physics::SoundFeed sound_feed;
+    // The car sounds of each race frame over the same objects, with the race's shared random
+    // word and scratch float of the sound step.
+    std::uint32_t sound_random = 0;
+    float sound_scratch = 0.0f;
+    sound::CarSoundsContext car_sounds;
     RaceContext context;
 };
 

@@ -1,10 +1,10 @@
-// The race loop's key step: the hot keys struck in the race's input act on the race's cars,
+// The race loop's sound step: the hot keys struck in the race's input act on the race's cars,
 // words and volumes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "drive/race_keys.hpp"
+#include "drive/race_sound_step.hpp"
 #include "race_fixture.hpp"
 
 namespace zelk {
@@ -27,11 +27,11 @@ struct KeyRace : test::RaceFixture {
         input.keys_down.fill(0);
         for (std::uint8_t k : struck) input.pressed_keys[k] = 1;
         for (std::uint8_t k : held) input.keys_down[k] = 1;
-        return drive::race_key_step(context, sound);
+        return drive::race_sound_step(context, sound);
     }
 };
 
-TEST(RaceKeys, TheKeyCodesNameTheHotKeysInTheirTable) {
+TEST(RaceSoundStep, TheKeyCodesNameTheHotKeysInTheirTable) {
     drive::RaceInput input;
     const std::pair<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>> keys[] = {
         {59, {0, 0}}, {60, {1, 0}}, {61, {2, 0}}, {62, {3, 0}}, {63, {5, 0}}, {88, {4, 0}}, {66, {4, 1}},
@@ -44,7 +44,7 @@ TEST(RaceKeys, TheKeyCodesNameTheHotKeysInTheirTable) {
     }
 }
 
-TEST(RaceKeys, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
+TEST(RaceSoundStep, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
     KeyRace race;
     ASSERT_TRUE(race.strike({}));
     EXPECT_EQ(race.car_i32(0, message_time), 0);
@@ -78,7 +78,7 @@ TEST(RaceKeys, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
     EXPECT_EQ(race.car_i32(1, option_bits) & 0x10, 0x10);
 }
 
-TEST(RaceKeys, AShownCarsErrorEndsTheStep) {
+TEST(RaceSoundStep, AShownCarsErrorEndsTheStep) {
     KeyRace race;
     race.net.networked = 1;
     race.race.viewed_car = 9;

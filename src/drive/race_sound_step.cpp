@@ -1,4 +1,4 @@
-#include "drive/race_keys.hpp"
+#include "drive/race_sound_step.hpp"
 
 #include "drive/car_fields.hpp"
 #include "drive/computer_driving.hpp"
@@ -12,7 +12,7 @@ bool hot_key_struck(const RaceInput& input, std::uint32_t kind, std::uint32_t su
     return kind < hot_key_codes.size() && input.pressed_keys[hot_key_codes[kind]] != 0;
 }
 
-Status race_key_step(RaceContext& context, const sound::HotKeySound& sound) {
+Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound) {
     // The shown cars first: the players' car handles the keys act on are theirs.
     ZELK_TRY(shown_cars::shown_cars(context));
     RaceWords& words = context.race;

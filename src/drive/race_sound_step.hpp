@@ -1,5 +1,6 @@
-// The race loop's key step: the race's hot keys (F1 to F12 struck this turn, with Shift, Alt or
-// Ctrl held) over the race's words, its car blocks and the sound's volumes.
+// The race loop's sound step of each turn, before the turn's fixed steps: the race's hot keys (F1
+// to F12 struck this turn, with Shift, Alt or Ctrl held) over the race's words, its car blocks and
+// the sound's volumes. The cars themselves are heard in the race frame.
 #pragma once
 
 #include <array>
@@ -22,6 +23,6 @@ inline constexpr std::array<std::int32_t, 7> view_messages{0, 0, 0, 0, 0, 0, 0};
 // Whether the hot key (kind, sub-key) was struck this turn.
 bool hot_key_struck(const RaceInput& input, std::uint32_t kind, std::uint32_t sub);
 
-Status race_key_step(RaceContext& context, const sound::HotKeySound& sound);
+Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound);
 
 }  // namespace zelk::drive

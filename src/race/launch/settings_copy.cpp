@@ -9,6 +9,7 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 #include "zelk/core/race/race_tables.hpp"
 #include "zelk/core/saves/typed_table.hpp"
 #include "zelk/core/strings/format.hpp"
@@ -107,6 +108,23 @@ void trace_car_settings(Session& session) {
     }
 }
 
+// STAND-IN until the race owners give the race's variables one home: the level load and the race
+// set-up read the shared race record, so the copied track, direction, rally, stage, game mode,
+// mipmapping, car and player counts and each car's model (its car kind) are written there too.
+void mirror_into_shared(Session& session) {
+    namespace sh = sections::race_shared;
+    const auto race = session.race.settings.read();
+    auto shared = session.race_shared.write();
+    const std::pair<std::size_t, std::size_t> words[] = {
+        {sh::track_number, rs::track}, {sh::course_direction, rs::direction}, {sh::rally_number, rs::rally},
+        {sh::stage_number, rs::stage}, {sh::game_mode, rs::game_mode},        {sh::mipmapping, rs::mipmapping},
+        {sh::car_count, rs::num_cars}, {sh::player_count, rs::num_players},
+    };
+    for (const auto& [to, from] : words) shared->set_u32(to, race->u32(from));
+    for (std::size_t n = 0; n < blocks::car_count; ++n)
+        shared->set_u32(sh::car_model(n), race->u32(rs::car_kinds + n * 4));
+}
+
 void trace_arcade_positions(Session& session) {
     trace_value("[arcadestartposition]", static_cast<std::int32_t>(session.race.arcade_start));
     trace_value("[car1.arcadeposition]", session::car_blocks_mut(session)->i32(car::arcade_position));
@@ -158,6 +176,7 @@ Status copy_settings_in(Session& session, std::uint32_t mipmapping, saves::Typed
         view->set_u32(view_cell::players, players);
         view->set_u32(view_cell::car_count, players);
     }
+    mirror_into_shared(session);
     for (const Scalar& s : scalars) trace_value(s.key, static_cast<std::int32_t>(s.value));
 
     trace_value("[onerace.car1overbits]", front.i32(fe::option_bits));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "launch_fixture.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 #include "zelk/base/math/x87.hpp"
 
 namespace zelk {
@@ -94,6 +95,32 @@ TEST_F(SettingsCopy, TheFrontEndsChoicesReachTheRaceAndTheCars) {
     EXPECT_NE(log.find("[morvastagenumber] 2"), std::string::npos);
     EXPECT_NE(log.find("[car1.dam_engine]"), std::string::npos);
     EXPECT_EQ(log.find("[car2."), std::string::npos);  // one player: car 1's trace only
+}
+
+// The level load and the race set-up read the race's variables from the shared race record.
+TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheSharedRecord) {
+    Session& session = *owners->session;
+    {
+        auto front = session.race.state.write();
+        front->set_u32(fe::players_wanted, 2);
+        front->set_u32(fe::track, 17);
+        front->set_u32(fe::direction, 1);
+        front->set_u32(fe::rally_number, 4);
+        front->set_u32(fe::stage_number, 3);
+        front->set_u32(fe::game_mode, 2);
+        front->set_u32(fe::car_kind_1, 9);
+        front->set_u32(fe::car_kind_2, 12);
+    }
+    session.race_shared.write()->set_u32(sections::race_shared::car_model(5), 77);  // left from before
+    ASSERT_TRUE(sc::copy_settings_in(session, 1, owners->saves->best_times_store->table(0)).ok());
+    namespace sh = sections::race_shared;
+    const auto shared = session.race_shared.read();
+    const std::pair<std::size_t, std::uint32_t> expected[] = {
+        {sh::track_number, 17}, {sh::course_direction, 1}, {sh::rally_number, 4}, {sh::stage_number, 2},
+        {sh::game_mode, 2},     {sh::mipmapping, 1},       {sh::car_count, 2},    {sh::player_count, 2},
+        {sh::car_model(0), 9},  {sh::car_model(1), 12},    {sh::car_model(5), 0},
+    };
+    for (const auto& [at, value] : expected) EXPECT_EQ(shared->u32(at), value) << at;
 }
 
 TEST_F(SettingsCopy, TheCopyOutMirrorsTheRaceAndAReplayChangesNothing) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk::drive::shown_cars {
 namespace {
@@ -164,6 +165,13 @@ Status shown_cars(RaceContext& context) {
     race.view_car_2 = race::blocks_store::car_handle(car_b);
     if (race.split_mode != split) race.split_mode = split;
     race.shown_cars = shown;
+    // The race frame and the overlays read the views and their cars from the Session's view cell.
+    {
+        auto view = context.session.race.view.write();
+        view->set_u32(race::view_cell::views, views);
+        view->set_u32(race::view_cell::view1_car, race.view_car_1);
+        view->set_u32(race::view_cell::view2_car, race.view_car_2);
+    }
     return ok();
 }
 

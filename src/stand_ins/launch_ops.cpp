@@ -130,8 +130,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     auto launched = std::make_shared<LaunchedRace>();
     ops.load_level = [&owners, launched]() -> Status {
         launched->level = std::make_unique<race::OwnedLevel>();
-        race::LevelLoad load = race::owned_level_load(owners, *launched->level);
-        return race::loadlevel_init(load);
+        return race::load_owned_level(owners, *launched->level);
     };
     ops.race_loop = [&owners] { return run_race_loop(owners); };
     // The tidy gives back what the level load built beside the owners: the game fonts' palettes

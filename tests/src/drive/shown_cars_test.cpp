@@ -2,6 +2,7 @@
 
 #include "drive/shown_cars.hpp"
 #include "race_fixture.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk {
 namespace {
@@ -78,6 +79,18 @@ TEST(ShownCars, LiveRacesFollowTheLocalPlayers) {
     const Status refused = shown_cars(race.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a network car above 7 (past the eight)");
+}
+
+TEST(ShownCars, TheViewsAndTheirCarsReachTheSessionsViewCell) {
+    test::RaceFixture race(4);
+    race.race.player_count = 2;
+    race.net.networked = 1;
+    race.race.viewed_car = 3;
+    ASSERT_TRUE(shown_cars(race.context).ok());
+    const auto view = race.session().race.view.read();
+    EXPECT_EQ(view->u32(race::view_cell::views), 2u);
+    EXPECT_EQ(view->u32(race::view_cell::view1_car), 0xCB000003u);
+    EXPECT_EQ(view->u32(race::view_cell::view2_car), 0xCB000000u);
 }
 
 TEST(ShownCars, ReplaysFollowTheListedPlayers) {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "game_data/players_store.hpp"
+#include "logfile/game_log.hpp"
+#include "zelk/core/saves/cheat_cars.hpp"
 #include "owners/access.hpp"
 
 namespace zelk::cheats_store {
@@ -13,11 +15,22 @@ constexpr std::size_t place_word = 35;            // of a stage record's 41 word
 }  // namespace
 
 Result<bool> enter_cheat(Owners& owners, std::span<const std::uint8_t> list, std::string_view typed,
-                         const cheats::CharTable& table) {
+                         const cheats::CharTable& table, const std::function<void()>& menu_sound) {
     const std::optional<std::uint8_t> bit = ZELK_TRY(cheats::find_cheat(list, typed, table));
     if (!bit) return false;
     system::owner::write(owners.players->cheats, [&](CheatWords& words) { words.bits |= 1u << *bit; });
+    if (menu_sound) menu_sound();
+    ZELK_TRY(apply_cheats(owners));
     return true;
+}
+
+Status apply_cheats(Owners& owners) {
+    PlayersOwner& players = *owners.players;
+    const cheats::AppliedCheats applied = ZELK_TRY(cheats::apply_cheats(*players.car_lists, cheat_bits(owners)));
+    system::owner::write(players.cheats, [&](CheatWords& words) { words.bits = applied.bits; });
+    if (applied.turn_switch_on) system::owner::write(players.cheat_switch, [](std::uint32_t& word) { word = 1; });
+    for (const std::string_view text : applied.log_texts) logfile::write_line(text, true, 1);
+    return ok();
 }
 
 std::uint32_t cheat_bits(Owners& owners) {

@@ -15,10 +15,15 @@
 
 namespace zelk::cheats_store {
 
-// Looks the typed text up in the cheat list and sets the code's bit; no match changes nothing.
-// Gives whether a code matched.
+// Looks the typed text up in the cheat list; a match sets the code's bit, plays the menu sound and
+// applies the cheats (whose failure leaves the bit set). No match changes nothing. Gives whether a
+// code matched.
 Result<bool> enter_cheat(Owners& owners, std::span<const std::uint8_t> list, std::string_view typed,
-                         const cheats::CharTable& table);
+                         const cheats::CharTable& table, const std::function<void()>& menu_sound = {});
+
+// What the cheat bits that are on do: the car cheats' cars into the car lists (their bits
+// cleared), the switch cheats' switch turned on, and a game-log line for each bit that was on.
+Status apply_cheats(Owners& owners);
 
 std::uint32_t cheat_bits(Owners& owners);
 

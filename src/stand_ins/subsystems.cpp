@@ -25,10 +25,6 @@ void menu::place_car_lists(Owners& owners) {
     }
 }
 
-Status menu::apply_cheats(Owners&) {
-    return ok();
-}
-
 
 // The installer's own test: the game data without an installation record or status file.
 bool install::installation_pending(Owners&) {

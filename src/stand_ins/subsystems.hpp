@@ -37,9 +37,6 @@ Status run_front_end(Owners& owners);
 // the first and second car lists hold car description 0 alone, so that the start-up's secret-car
 // step keeps a car in each.
 void place_car_lists(Owners& owners);
-// The cheats applied to the car lists by the unlocked-cars mask: nothing until the cheats store
-// lands with the menus.
-Status apply_cheats(Owners& owners);
 }  // namespace zelk::menu
 
 namespace zelk::net {

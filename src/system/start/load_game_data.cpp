@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "game_data/cheats_store.hpp"
 #include "game_data/names_store.hpp"
 #include "game_data/secret_cars.hpp"
 #include "owners/access.hpp"
@@ -120,7 +121,7 @@ Status secret_cars_step(Owners& owners) {
     if (players.state == 0) return game_data::remove_secret_cars(*players.car_lists, players.flags);
     if (players.state == 1) {
         players.flags |= unlocked_by_switch;
-        return menu::apply_cheats(owners);
+        return cheats_store::apply_cheats(owners);
     }
     return ok();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game_data/cheats_store.hpp"
+#include "zelk/test/game_log.hpp"
 #include "game_data/option_switches.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
@@ -112,6 +113,41 @@ TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
 
     set_current(7);
     EXPECT_EQ(cheats_store::time_code(owners(), 3).error(), Error::bad_input("a current player past 3 or missing"));
+}
+
+// A matched car cheat brings its car at once and spends its bit; a lasting one stays on and the
+// switch cheats turn the cheat switch on, each bit that was on told in the game log. When the car
+// lists refuse, the typed cheat's bit is left on.
+TEST(CheatsStore, AMatchedCheatIsAppliedAtOnce) {
+    namespace car_lists = saves::car_lists;
+    const test::GameLog log;
+    Owners& fresh = build_owners();
+    cheats::CharTable table;
+    for (std::size_t b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
+    std::vector<std::uint8_t> list{'C', 'O', 'W', 0, 4, 'F', 'L', 'I', 'P', 0, 18, 0};
+    list.resize(cheats::cheat_list_size, 0);
+    int sounds = 0;
+    const auto sound = [&sounds] { ++sounds; };
+
+    ASSERT_TRUE(*cheats_store::enter_cheat(fresh, list, "COW", table, sound));
+    EXPECT_EQ(cheats_store::cheat_bits(fresh), 0u);
+    EXPECT_EQ(*car_lists::read_list(*fresh.players->car_lists, car_lists::kept_list, 40),
+              (car_lists::Entries{car_lists::handle_base + 28}));
+    ASSERT_TRUE(*cheats_store::enter_cheat(fresh, list, "FLIP", table, sound));
+    EXPECT_EQ(cheats_store::cheat_bits(fresh), 1u << 18);
+    EXPECT_EQ(fresh.players->cheat_switch.value, 1u);
+    EXPECT_EQ(sounds, 2);
+
+    {
+        auto kept = fresh.players->car_lists->store_lists[car_lists::kept_list].write();
+        std::fill(kept->begin(), kept->end(), car_lists::handle_base + 1);  // no end mark
+    }
+    const auto refused = cheats_store::enter_cheat(fresh, list, "COW", table, sound);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a list of cars without its end");
+    EXPECT_EQ(cheats_store::cheat_bits(fresh), (1u << 18) | (1u << 4));
+
+    EXPECT_EQ(log.text(), "Cheat 5 (Cow)\r\nCheat 19 (Reverse Sim Tracks)\r\n");
 }
 
 TEST(OptionSwitches, EachSwitchChangesByItsRule) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "draw_calls/fans/note_clear.hpp"
 #include "draw_calls/states/states.hpp"
 #include "render/draw.hpp"
 
@@ -87,6 +88,9 @@ void rebase_part_states(std::span<DrawRecord> draws, const Marks& marks, const S
 }
 
 void join_part(DrawRecorder& recorder, NotedDrawing part) {
+    // Draws noted here would have set the recorder's target: joined ones set it too, so that a
+    // view drawn only in parts is still drawn.
+    if (!part.draws.empty()) note_target(recorder);
     session::borrow_for_writing(recorder.borrow);
     {
         session::WriteHold hold(recorder.borrow);

@@ -1,6 +1,8 @@
 #include "hud/views/view_scene_hook.hpp"
 
 #include "hud/views/view_entries.hpp"
+#include "scene/workers/worker_share.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
 
 namespace zelk::race {
 
@@ -11,8 +13,21 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         const std::uint32_t player = resolve_player(work.session, nullptr, work.slot.player_choice);
         ZELK_TRY(copy_view_car_block(work.session, nullptr, work.slot, player));
         const scene::ViewPlace place = *work.slot.place.read();
-        const frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,
-                                           work.context.frame.width(), work.context.frame.height(), false};
+        // The view's lists may be cut into runs on the data-parallel pool, by the view switches.
+        const ViewSettings& settings = work.context.settings;
+        const std::size_t pool_threads = pool::worker_count();
+        scene::workers::ShareInput input;
+        if (pool_threads > 0) input.pool_threads = static_cast<std::uint32_t>(pool_threads);
+        input.draw_threads = settings.draw_threads;
+        input.mirror_beside_off = settings.mirror_beside_off;
+        input.parallelism = settings.processors;
+        input.car_part = settings.car_part;
+        input.draw_serial = settings.draw_serial;
+        input.store = &views.runs;
+        const std::optional<scene::workers::WorkerShare> share = scene::workers::worker_share(input);
+        frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,
+                                     work.context.frame.width(), work.context.frame.height(), false};
+        view.share = share ? &*share : nullptr;
         ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
         return SceneReport{};
     };

@@ -154,16 +154,45 @@ course::ProjectPoint course_projection(const CourseTables& course, scene_points:
     };
 }
 
+CourseDrawing::CourseDrawing(const CourseDrawingInputs& in, draw_calls::DrawRecorder& recorder,
+                             memory::PointRecordTable& points)
+    : fog{in.fog.levels.data(), in.fog.length, in.fog.end_value},
+      clip{in.place, false, 0},
+      path{{work, settings, points, context, report}, recorder, point_scene, fog, 0, clip, {1e9f, 0, false, false, false}},
+      faces{in.course, in.material, block, rates, colours, path, in.cuts} {
+    work.depth_scale = 1.0f / 2097152.0f;
+    context.textures = texture_slots.get();
+    report.width = in.width;
+    report.height = in.height;
+    start_point_copy(in.course, copy);
+    point_scene.course_points =
+        in.course.scene_points.absent() ? 0 : static_cast<std::uint32_t>(in.course.scene_points.byte_length() / 12);
+    point_scene.project = course_projection(in.course, copy, in.view_matrix, in.place);
+    for (std::uint32_t i = 0; i < 256; ++i) colours.colour[i] = 0xFF000000u | 0x010101u * i;
+    faces.width = in.width;
+    faces.height = in.height;
+    faces.camera = in.camera;
+    faces.clock = in.clock;
+    faces.drawing_mode = &drawing_mode;
+    // Private corners are copies among the view's first points, written into its point copy.
+    faces.scratch_base = 0;
+    faces.write_point = [this](std::uint32_t n, const std::array<std::int32_t, 3>& p) -> Status {
+        if (std::size_t{n} * 12 + 12 > copy.bytes.size()) panic("a private corner past the view's point copy");
+        std::memcpy(copy.bytes.data() + std::size_t{n} * 12, p.data(), 12);
+        return ok();
+    };
+}
+
 Result<SessionViewReport> draw_session_view(Session& session, SessionViews& views, const RaceViewWords& race,
                                             const SessionView& view) {
     ViewSceneState& state = views.states[std::min<std::uint32_t>(view.view, 4)];
     memory::PointRecordTable& points = (*views.points)[view.view & 3];
     const RaceCars cars = race_cars(session, race.race_cars);
     const CarCamera car = car_camera_of(view.slot);
-    const auto material = session::MaterialPlace::live(session.texture_infos);
+    // The texture infos as the frame found them, read by the runs on every thread.
+    views.material->put_bytes(0, session::read(session.texture_infos)->all());
+    const auto material = session::MaterialPlace::copy(ImageCRef<blocks::TextureInfos::size>(views.material->data()));
     const CourseTables& course = session.course;
-    scene_points::PointOverlay point_copy;
-    start_point_copy(course, point_copy);
 
     return engine_tables::with_payload(
         engine_tables::Place::live(session.engine_tables), [&](engine_tables::Payload tables) -> Result<SessionViewReport> {
@@ -182,44 +211,12 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
             fill_preferences(session, scene);
             scene.point_tables = {&(*views.points)[0], &(*views.points)[1], &(*views.points)[2], &(*views.points)[3]};
 
-            // The drawing records of the course faces.
             scene::ViewPlace place = projection_place(view.place, view.width, view.height, car.race.lens);
             scene.project = [&](float lens, bool) {
                 place = projection_place(view.place, view.width, view.height, lens);
                 return ok();
             };
             scene.centre = {place.centre_x_f, place.centre_y_f};
-            scene::PolygonWork work;
-            work.depth_scale = 1.0f / 2097152.0f;
-            scene::PolygonSettings settings;
-            draw_calls::fans::TextureTables texture_slots;
-            draw_calls::fans::SceneContext context;
-            context.textures = &texture_slots;
-            draw_calls::fans::ViewReport report;
-            report.width = view.width;
-            report.height = view.height;
-            scene::PointScene point_scene;
-            point_scene.course_points = course.scene_points.absent() ? 0 : static_cast<std::uint32_t>(course.scene_points.byte_length() / 12);
-            point_scene.project = course_projection(course, point_copy, state.matrices.view, place);
-            scene::FogLevels fog{view.fog.levels.data(), 0, 0};
-            scene::ClipView clip{place, false, 0};
-            scene::PolygonPath path{{work, settings, points, context, report}, view.recorder, point_scene, fog, 0, clip,
-                                    {1e9f, 0, false, false, false}};
-            course_faces::SceneBlockTables block;
-            course::SceneColourTables colours;
-            for (std::uint32_t i = 0; i < 256; ++i) colours.colour[i] = 0xFF000000u | 0x010101u * i;
-            const std::array<float, 4> rates{};
-            course_faces::FaceContext faces{course, material, block, rates, colours, path, scene.cuts};
-            faces.width = view.width;
-            faces.height = view.height;
-            faces.drawing_mode = &state.drawing_mode;
-            faces.scratch_base = 0;
-            faces.write_point = [&](std::uint32_t n, const std::array<std::int32_t, 3>& p) -> Status {
-                if (std::size_t{n} * 12 + 12 > point_copy.bytes.size()) panic("a private corner past the view's point copy");
-                std::memcpy(point_copy.bytes.data() + std::size_t{n} * 12, p.data(), 12);
-                return ok();
-            };
-            if (cars.snapshots[0]) faces.clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
 
             const TextureTables textures{material, views.sort_kinds, views.has_faces, views.first_faces, views.face_offsets,
                                          views.object_faces};
@@ -231,26 +228,41 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
             }
             scene.cells.race_reach = scene.cells.grid_reach;
             scene.cells.course_drawing = scene.camera.course_drawing;
+
+            // The course faces' drawing records, made once the fog and the camera are known.
+            std::optional<CourseDrawingInputs> inputs;
+            std::unique_ptr<CourseDrawing> drawing;
             scene.list_view = [&](ViewSceneState& s) {
-                fog.length = view.fog.length;
-                fog.end_value = view.fog.end_value;
-                faces.camera = s.camera.position_f;
+                std::optional<float> clock;
+                if (cars.snapshots[0]) clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
+                inputs.emplace(CourseDrawingInputs{course, material, place, s.matrices.view, view.fog, scene.cuts,
+                                                   view.width, view.height, s.camera.position_f, clock});
+                drawing = std::make_unique<CourseDrawing>(*inputs, view.recorder, points);
                 ListView list;
-                list.current_record = 0;
                 list.points = &points;
-                list.project = point_scene.project;
+                list.project = drawing->point_scene.project;
                 list.material = &material;
                 return list;
             };
+            scene.runs.share = view.share;
+            scene.runs.face_runs = face_runs::face_runs_switch();
             scene.runs.list_view = [&](ViewSceneState&) {
                 scene::workers::EntryDrawers drawers;
-                drawers.course_face = [&](std::uint32_t face) { return course_faces::draw_course_face(faces, face); };
-                drawers.drawing_mode = &state.drawing_mode;
-                return scene::workers::ListView{view.slot, view.recorder, points, drawers, {}};
+                if (drawing) {
+                    drawers.course_face = [&](std::uint32_t face) { return course_faces::draw_course_face(drawing->faces, face); };
+                    drawers.drawing_mode = &drawing->drawing_mode;
+                }
+                // A run's faces are drawn with records of its own over its recorder and points.
+                auto run_faces = [&](draw_calls::DrawRecorder& recorder, scene::PointTable& run_points, PlainSlot&,
+                                     std::span<const std::uint32_t> items) -> Status {
+                    if (!inputs) return ok();
+                    CourseDrawing run(*inputs, recorder, run_points);
+                    return face_runs::draw_face_run(run.faces, items, 0, items.size());
+                };
+                return scene::workers::ListView{view.slot, view.recorder, points, drawers, run_faces};
             };
             ZELK_TRY(draw_view_scene(scene, state));
             SessionViewReport out;
-            out.matrices_valid = true;
             out.place = state.mirror_place;
             return out;
         });

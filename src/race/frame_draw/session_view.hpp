@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "race/frame_draw/view_scene.hpp"
+#include "scene/course_faces/course_faces.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/scene_points.hpp"
@@ -28,6 +29,9 @@ struct SessionViews {
     std::array<std::uint32_t, 256> first_faces{};
     std::vector<std::uint32_t> face_offsets = std::vector<std::uint32_t>(0xC000);
     std::vector<std::uint8_t> object_faces = std::vector<std::uint8_t>(256);
+    std::unique_ptr<Image<blocks::TextureInfos::size>> material = std::make_unique<Image<blocks::TextureInfos::size>>();
+    // The scratches of the views' list runs, kept from frame to frame.
+    scene::workers::ScratchStore runs;
     SessionViews();
 };
 
@@ -51,6 +55,9 @@ struct SessionView {
     FogTable& fog;
     std::uint32_t width = 0, height = 0;
     bool mirror = false;
+    // The view's share of the pool for its list runs (its scratches the views' own); none: the
+    // lists are drawn in one pass.
+    const scene::workers::WorkerShare* share = nullptr;
 };
 
 // What the view reports to the frame: the viewed car and whether its matrices were set.
@@ -77,6 +84,43 @@ scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t w
 // Points are read through the view's copy, where its faces' private corners are written.
 course::ProjectPoint course_projection(const CourseTables& course, scene_points::PointOverlay& copy, const x87::Matrix4& view,
                                        const scene::ViewPlace& place);
+
+// What the drawing records of a view's course faces are made from.
+struct CourseDrawingInputs {
+    const CourseTables& course;
+    const session::MaterialPlace& material;
+    const scene::ViewPlace& place;
+    const x87::Matrix4& view_matrix;
+    const FogTable& fog;
+    const scene::ViewCuts& cuts;
+    std::uint32_t width = 0, height = 0;
+    std::array<float, 3> camera{};
+    std::optional<float> clock;  // the first car's snapshot clock
+};
+
+// The drawing records of a view's course faces over one recorder and point records (the view's
+// own, or a list run's): the polygon path, the face context and the view's copy of the points.
+struct CourseDrawing {
+    CourseDrawing(const CourseDrawingInputs& inputs, draw_calls::DrawRecorder& recorder, memory::PointRecordTable& points);
+    CourseDrawing(const CourseDrawing&) = delete;
+    CourseDrawing& operator=(const CourseDrawing&) = delete;
+
+    scene::PolygonWork work;
+    scene::PolygonSettings settings;
+    std::unique_ptr<draw_calls::fans::TextureTables> texture_slots = std::make_unique<draw_calls::fans::TextureTables>();
+    draw_calls::fans::SceneContext context;
+    draw_calls::fans::ViewReport report;
+    scene_points::PointOverlay copy;
+    scene::PointScene point_scene;
+    scene::FogLevels fog;
+    scene::ClipView clip;
+    scene::PolygonPath path;
+    course_faces::SceneBlockTables block;
+    ::zelk::course::SceneColourTables colours;
+    std::array<float, 4> rates{};
+    std::int32_t drawing_mode = 0;
+    course_faces::FaceContext faces;
+};
 
 Result<SessionViewReport> draw_session_view(Session& session, SessionViews& views, const RaceViewWords& race,
                                             const SessionView& view);

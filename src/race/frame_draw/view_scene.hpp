@@ -54,7 +54,7 @@ struct ViewSceneState {
 // course faces of a run, the pool's share and the piece drawn aside).
 struct ViewRuns {
     std::function<scene::workers::ListView(ViewSceneState&)> list_view;
-    scene::workers::WorkerShare* share = nullptr;
+    const scene::workers::WorkerShare* share = nullptr;
     std::optional<std::uint64_t> face_runs;
     // The cars' placed objects and shadows, then the skid marks and the cars' depth entries and
     // flares, between the two lists.

@@ -11,6 +11,7 @@
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/views/view_scene_hook.hpp"
 #include "race/frame_draw/session_view.hpp"
+#include "scene/workers/worker_share.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/course_tables.hpp"
@@ -64,8 +65,25 @@ struct SessionViewTest : ::testing::Test {
         course.add_cell(0, n, n);
         course.load(session);
     }
-    Status draw() {
-        const SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+    // A 10 x 10 grid of quads tiling the same square: 100 faces, enough for two runs.
+    void grid_ahead() {
+        for (std::int32_t row = 0; row < 10; ++row)
+            for (std::int32_t column = 0; column < 10; ++column) {
+                const std::int32_t x = -192 + 38 * column, y = 192 - 38 * row;
+                std::array<std::uint32_t, 4> corners{course.add_point(x, y, 20000), course.add_point(x + 38, y, 20000),
+                                                     course.add_point(x + 38, y - 38, 20000), course.add_point(x, y - 38, 20000)};
+                const std::uint32_t n = course.add_face(corners);
+                test::CourseFace& f = course.face(n);
+                f.set_u8(1, 1);
+                for (std::size_t nz : {56, 60}) f.set_u32(nz, std::bit_cast<std::uint32_t>(-1.0f));
+                for (std::size_t c = 0; c < 4; ++c) f.set_u8(20 + c, static_cast<std::uint8_t>(2 * n + c));
+            }
+        course.add_cell(0, 0, 99);
+        course.load(*session);
+    }
+    Status draw(const scene::workers::WorkerShare* share = nullptr) {
+        SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+        view.share = share;
         auto report = draw_session_view(*session, *views, race, view);
         if (!report) return report.error();
         screen.draw();
@@ -95,6 +113,31 @@ TEST_F(SessionViewTest, NothingIsPaintedWhenTheCameraLooksAwayOrNoCourseIsLoaded
     drawn = draw();
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
     EXPECT_EQ(screen.pixel(50, 50), test::untouched_pixel);
+}
+
+TEST_F(SessionViewTest, TheListCutIntoRunsPaintsWhatOnePassPaints) {
+    grid_ahead();
+    ASSERT_TRUE(draw().ok());
+    const std::vector<std::uint32_t> plain = screen.all_pixels();
+    ASSERT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
+    for (const bool on_pool : {false, true}) {
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        scene::workers::ShareInput input;
+        if (on_pool) input.pool_threads = 3;
+        input.parallelism = 4;
+        input.draw_serial = !on_pool;
+        input.store = &views->runs;
+        const auto share = scene::workers::worker_share(input);
+        ASSERT_TRUE(share.has_value());
+        ASSERT_EQ(scene::workers::run_count(100, &*share, false, {}), 2u);
+        const Status drawn = draw(&*share);
+        ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+        const std::vector<std::uint32_t> now = screen.all_pixels();
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < now.size(); ++i) differ += now[i] != plain[i];
+        EXPECT_EQ(differ, 0u) << (on_pool ? "on the pool\n" : "one run after another\n") << screen.coverage();
+    }
 }
 
 TEST_F(SessionViewTest, TheRaceRefusalsComeBackFromTheSessionToo) {

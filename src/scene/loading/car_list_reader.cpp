@@ -1,11 +1,15 @@
 #include "scene/loading/car_list_reader.hpp"
 
+#include <cstring>
+
+#include "owners/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 
 namespace zelk::scene {
 
-CarListReader car_list_reader(saves::car_lists::CarLists& lists) {
+CarListReader car_list_reader(PlayersOwner& players) {
+    saves::car_lists::CarLists& lists = *players.car_lists;
     auto current = std::make_shared<std::uint8_t>(0);
     CarListReader reader;
     reader.choose_list = [current](std::int8_t list, bool) -> Status {
@@ -25,7 +29,12 @@ CarListReader car_list_reader(saves::car_lists::CarLists& lists) {
             }
         return Error::bad_input(std::string(entry_of_car_list));
     };
-    reader.car_kind_of = [](std::uint32_t description) { return description; };
+    reader.car_kind_of = [&players](std::uint32_t description) -> std::uint32_t {
+        if (description >= players.cars.size()) return 35;  // past the kinds: refused
+        std::uint32_t number = 0;
+        std::memcpy(&number, players.cars[description].data(), 4);
+        return number;
+    };
     reader.object_of_kind = [](std::uint32_t kind) -> std::uint32_t {
         return kind > 33 ? 0 : static_cast<std::uint32_t>(race::car_models::value(1, static_cast<std::int32_t>(kind)));
     };

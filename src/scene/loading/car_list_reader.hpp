@@ -1,18 +1,17 @@
-// STAND-IN until the game data's car lists store serves the carousel (choosing a list, the car
-// descriptions and each car kind's object): the car lists' entries read by list kind, a car
-// description's kind being its number and a kind's object that of its car model.
+// The carousel's reader of the car lists: choosing a list by its argument, its entries, a value
+// looked up among every list, a car description's kind (its word 0, the car number, in the
+// players owner's descriptions) and the object of a kind (its car model's).
 #pragma once
-
-#include <memory>
 
 #include "scene/loading/carousel.hpp"
 
-namespace zelk::saves::car_lists {
-struct CarLists;
+namespace zelk {
+struct PlayersOwner;
 }
 
 namespace zelk::scene {
 
-CarListReader car_list_reader(saves::car_lists::CarLists& lists);
+// The lists and descriptions must outlive the reader.
+CarListReader car_list_reader(PlayersOwner& players);
 
 }  // namespace zelk::scene

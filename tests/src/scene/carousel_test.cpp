@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "owners/owners.hpp"
+#include "scene/loading/car_list_reader.hpp"
+#include "zelk/core/race/car_model_table.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::scene {
@@ -138,6 +142,32 @@ TEST_F(Carousel, RefusalsKeepTheEntriesWrittenBefore) {
     EXPECT_EQ(set_up(11).error().text, car_past_kinds);
     choose_result = Error::bad_input("no such list");
     EXPECT_EQ(set_up(11).error().text, "no such list");
+}
+
+TEST(CarListReader, FillsTheCarouselFromThePlayersListsAndDescriptions) {
+    auto players = std::make_unique<PlayersOwner>();
+    {
+        auto list = players->car_lists->store_lists[2].write();  // where list kind 0 starts
+        (*list)[0] = 0xCA000002;
+        (*list)[1] = 0xCA000005;
+    }
+    const std::uint32_t numbers[] = {6, 33};  // descriptions 2 and 5 describe car kinds 6 and 33
+    std::memcpy(players->cars[2].data(), &numbers[0], 4);
+    std::memcpy(players->cars[5].data(), &numbers[1], 4);
+    CarListReader cars = car_list_reader(*players);
+
+    InlineSection<CarouselRecord> carousel;
+    auto plain = std::make_unique<race::PlainSlot>();
+    std::int32_t last_index = 99;
+    CarouselContext context{carousel, *plain, cars, last_index};
+    carousel.write()->kind = 13;
+    ASSERT_TRUE(set_up_carousel(context, 0).ok());
+    const CarouselRecord r = *carousel.read();
+    EXPECT_EQ(r.count, 2u);
+    EXPECT_EQ(last_index, 1);
+    EXPECT_EQ(r.entries[0], 451u) << "car model 6's object";
+    EXPECT_EQ(r.entries[1], static_cast<std::uint32_t>(race::car_models::value(1, 33)));
+    EXPECT_EQ(cars.choose_list(7, false).error().text, "a list of cars past the seven");
 }
 
 }  // namespace

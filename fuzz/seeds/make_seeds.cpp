@@ -168,6 +168,12 @@ void object_seeds() {
     };
     seed("stage_map_pictures", "one_tile", map_pictures(1));
     seed("stage_map_pictures", "no_drawn_pixel", map_pictures(0));
+    // Texture pictures: the texture's own size, twice it (halved once) and one that fits no level.
+    for (const auto& [name, side] : {std::pair{"same_size", 64}, {"halved", 128}, {"odd_size", 37}}) {
+        const auto width = static_cast<std::uint16_t>(side);
+        std::vector<std::array<Bytes, 3>> rows(width, {Bytes(width, 200), Bytes(width, 100), Bytes(width, 50)});
+        seed("system_texture", name, zelk::test::pcx_24bit(width, width, rows));
+    }
 }
 
 void zip_seeds() {

@@ -192,9 +192,9 @@ struct FrameSounds {
     std::array<InlineSection<LampTriggers>, blocks::car_count> cars;
 };
 
-// STAND-IN until the draw calls, the name plates and the tyre-change dial land: the steps the
-// after-views step runs of them. An empty step does nothing and succeeds; an empty overlays step
-// runs the overlay pass (a set one stands in for it).
+// STAND-IN until the draw calls and the name plates land: the steps the after-views step runs of
+// them. An empty step does nothing and succeeds; an empty overlays or tyre-change dial step
+// runs the frame's own (the overlay pass, the dial); a set one stands in for it.
 struct AfterViewsSteps {
     std::function<void(std::uint32_t)> set_render_states;  // the main recorder's states, for 0 and 1
     std::function<void()> settle_render_values;             // after the lamps
@@ -212,6 +212,7 @@ struct AfterViewsWords {
     std::uint8_t skids_off = 0;
     std::uint8_t place_kept = 0;
     std::array<std::uint32_t, blocks::car_count> viewed_cars{};
+    std::uint32_t frame_clock = 0;  // the frame-timing record's clock word, which turns the dial
 };
 
 // The settings the views read (the display options and the environment switches), given once a

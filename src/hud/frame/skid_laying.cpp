@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hud/overlay/overlay_pass.hpp"
+#include "hud/tyre/draw_dial.hpp"
 #include "scene/rotate_point_ext.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/fdlibm.hpp"
@@ -298,7 +299,8 @@ Status lay_skids(Session& session, FrameContext& context) {
     ZELK_TRY(call(context.after_views.draw_name_plates, session, context));
     take_further_plates(session);
     if (session.replay_mode.read()->u32(sections::replay_mode::mode) == replay_playback) return ok();
-    return call(context.after_views.draw_tyre_change_dial, session, context);
+    if (context.after_views.draw_tyre_change_dial) return context.after_views.draw_tyre_change_dial(session, context);
+    return draw_tyre_change_dial(session, context);
 }
 
 }  // namespace zelk::race

@@ -13,6 +13,7 @@
 #include "hud/batch/batch.hpp"
 #include "hud/shapes/hud_shapes.hpp"
 #include "hud/strips/view_strip.hpp"
+#include "hud/tyre/dial_record.hpp"
 #include "zelk/base/memory/hud_record.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 
@@ -39,6 +40,8 @@ struct HudParts {
     // maxima, mode, minimum and factors) that turns the revs into the needle's angle.
     GaugeFields gauge_curve;
     StripRecords strips;
+    // STAND-IN home of the tyre-change dial's record until the tyre-change screen fills it.
+    InlineSection<race::DialRecord> dial;
 };
 
 }  // namespace zelk::hud

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::race {
@@ -29,7 +30,8 @@ std::array<std::int32_t, 2> dial_centre(const std::array<std::int32_t, 4>& d, st
 std::array<std::array<float, 2>, 4> needle_corners(std::int32_t cx, std::int32_t cy, const std::array<float, 4>& h,
                                                    double theta) {
     using x87::Value;
-    const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+    const auto [sine, cosine] = x87::sin_cos(theta);
+    const float s = Value(sine).f32(), c = Value(cosine).f32();
     const float tip_x = (Value(h[3]) * Value(s)).f32(), tip_y = (Value(-h[3]) * Value(c)).f32();
     const float base_x = (Value(h[2]) * Value(c)).f32(), base_y = (Value(h[2]) * Value(s)).f32();
     const double left_x = ((Value(h[0]) - Value(base_x)) + Value(cx)).f64();

@@ -56,6 +56,18 @@ inline std::vector<std::string> recorded_polygons(const draw_calls::DrawRecorder
     return out;
 }
 
+// The recorder's draws two by two as quads: fans (a, b, c) and (x, y, d) give a, b, c, d.
+inline std::vector<std::array<draw_calls::ScreenVertex, 4>> recorded_quads(const draw_calls::DrawRecorder& recorder) {
+    const auto& d = recorder.drawing;
+    std::vector<std::array<draw_calls::ScreenVertex, 4>> out;
+    for (std::size_t i = 0; i + 1 < d.draws.size(); i += 2) {
+        const auto* a = d.vertices.data() + d.draws[i].first_vertex;
+        const auto* b = d.vertices.data() + d.draws[i + 1].first_vertex;
+        out.push_back({a[0], a[1], a[2], b[2]});
+    }
+    return out;
+}
+
 struct HudRig {
     DrawScene scene;
     race::HudRecord record = race::initial_hud_record();
@@ -78,14 +90,7 @@ struct HudRig {
     // (a, b, c) and (a, c, d), are read back two by two.
     std::vector<std::array<draw_calls::ScreenVertex, 4>> quads() {
         hud::flush_batch(scene.recorder(), record);
-        const auto& d = scene.recorder().drawing;
-        std::vector<std::array<draw_calls::ScreenVertex, 4>> out;
-        for (std::size_t i = 0; i + 1 < d.draws.size(); i += 2) {
-            const auto* a = d.vertices.data() + d.draws[i].first_vertex;
-            const auto* b = d.vertices.data() + d.draws[i + 1].first_vertex;
-            out.push_back({a[0], a[1], a[2], b[2]});
-        }
-        return out;
+        return recorded_quads(scene.recorder());
     }
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drive/car_fields.hpp"
+#include "physics/sound_feed.hpp"
 #include "physics/step.hpp"
 #include "zelk/base/math/value.hpp"
 
@@ -137,6 +138,8 @@ Status step_physics(RaceContext& context) {
     context.race.part_fall.slots = &context.race.race_slots;
     caller.part_fall = &context.race.part_fall;
     caller.race_camera = &context.race.race_camera;
+    // The cars are heard from the first view's car.
+    if (context.sound_feed) physics::follow_view_car(*context.sound_feed, context.session, context.race.view_car_1);
     caller.sound = context.sound_feed;
     physics::StepContext step{context.session, caller};
     if (!context.hooks.car_physics_step) return step_physics(step);

@@ -184,6 +184,16 @@ std::array<float, 3> sound_point(const ImageCRef<blocks::car_size>& car) {
     return {static_cast<float>(place[0]), static_cast<float>(place[1]), static_cast<float>(place[2])};
 }
 
+void follow_view_car(SoundFeed& feed, Session& session, std::uint32_t handle) {
+    // Without a view car the race is heard from the default place.
+    feed.view_mode = handle != 0 ? 1 : 0;
+    feed.view_car = handle;
+    if (handle == 0) return;
+    const std::uint32_t n = race::blocks_store::checked_handle_car(handle);
+    auto cars = race::blocks_store::car_blocks_ref(session);
+    feed.contact_view.camera = sound_point(ImageCRef<blocks::car_size>(cars->data() + n * blocks::car_size));
+}
+
 void feed_drive_speed(SoundFeed& feed, std::uint32_t car_kind, std::uint8_t mute, float drive_speed_a,
                       float pace_distance) {
     if (!feeds_speed(car_kind)) return;

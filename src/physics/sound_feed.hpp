@@ -17,6 +17,10 @@
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 
+namespace zelk {
+struct Session;
+}
+
 namespace zelk::physics {
 
 struct StepContext;
@@ -90,6 +94,10 @@ void add_sound_parts(StepParts& parts);
 // The drive speed feed of a car record (kinds 0..22 and 33 only).
 void feed_drive_speed(SoundFeed& feed, std::uint32_t car_kind, std::uint8_t mute, float drive_speed_a,
                       float pace_distance);
+
+// Hears the race from a view's car (a handle): the hand-over's listener in view mode 1 and the
+// contact sounds' camera point at the car's place; 0 hears it from the default place.
+void follow_view_car(SoundFeed& feed, Session& session, std::uint32_t handle);
 
 // The place a car's contact sounds are heard from: its position.
 std::array<float, 3> sound_point(const ImageCRef<blocks::car_size>& car);

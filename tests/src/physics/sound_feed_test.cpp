@@ -64,6 +64,31 @@ TEST_F(SoundParts, TheSoundStateTakesTheRevsThrottleAndPlaceSeenFromTheListener)
     EXPECT_EQ(rig_.object().position, (std::array<float, 3>{-2.0f, 10.0f, 15.0f}));
 }
 
+TEST_F(SoundParts, FollowingAViewsCarHearsTheCarAndItsHitsFromThere) {
+    {
+        auto cars = session::car_blocks_mut(session());
+        for (std::size_t i = 0; i < 3; ++i) cars->set_i32(blocks::car_size + car::position + 4 * i, 10);
+    }
+    car([](CarImage c) {
+        for (std::size_t i = 0; i < 3; ++i) c.set_i32(car::position + 4 * i, 12);
+    });
+    follow_view_car(rig_.feed, session(), race::blocks_store::car_handle(1));
+    EXPECT_EQ(rig_.feed.view_mode, 1u);
+    EXPECT_EQ(rig_.feed.contact_view.camera, (std::array<float, 3>{10, 10, 10}));
+    ASSERT_TRUE(run(&StepParts::car_sound_state));
+    EXPECT_EQ(rig_.object().position, (std::array<float, 3>{2, 2, 2}));
+    StepContext context{session(), caller_};
+    caller_.viewed_cars[0] = 1;
+    const Status hit = with_work(context, [&](CarWork& w) { return hit_sound(context, w.car, 229, 10); });
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(rig_.hit().position, (std::array<float, 3>{2, 2, 2}));
+
+    // Without a view car the race is heard from the default place.
+    follow_view_car(rig_.feed, session(), 0);
+    ASSERT_TRUE(run(&StepParts::car_sound_state));
+    EXPECT_EQ(rig_.object().position, (std::array<float, 3>{12, 12, 12}));
+}
+
 TEST_F(SoundParts, TheEngineBurstKeepsTheLoudestWithItsPlace) {
     rig_.feed.bursts[0] = {{1, 2, 3}, 5.0f, 7};
     ASSERT_TRUE(run(&StepParts::share_engine_sound));

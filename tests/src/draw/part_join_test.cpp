@@ -89,6 +89,21 @@ TEST_F(PartTest, JoiningAppendsVerticesTexturesAndClears) {
     EXPECT_EQ(d.textures[2].generation, 2u);
 }
 
+TEST_F(PartTest, ARecorderWhoseOnlyDrawsAreJoinedIsStillDrawn) {
+    test::plain_states(part);
+    begin_part(part, receiver_now, no_texture);
+    states::note_fan(part, {{{0, 0, 0.5f, 1, 0xFF00FF00}, {20, 0, 0.5f, 1, 0xFF00FF00}, {0, 20, 0.5f, 1, 0xFF00FF00}}});
+    DrawnPart drawn = take_part(part, ok());
+    ASSERT_EQ(receiver.target.set & 1, 0u) << "nothing noted on the receiver yet";
+    join_part(receiver, std::move(drawn.drawing));
+    EXPECT_EQ(receiver.target.set & 1, 1u);
+    scene.draw();
+    EXPECT_NE(scene.pixel(2, 2), test::untouched_pixel) << scene.coverage();
+
+    join_part(receiver, NotedDrawing{});
+    EXPECT_EQ(receiver.target.set & 1, 0u) << "an empty part sets nothing";
+}
+
 TEST_F(PartTest, MarkingSwitchedOffMeanwhileGivesNoMarks) {
     begin_part(part, part_start, 12);
     states::set_state(part, 1, state::fog);

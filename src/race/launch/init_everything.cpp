@@ -99,6 +99,13 @@ Status init_everything(LaunchContext& context) {
         auto view = context.owners.session->race.view.write();
         view->set_u32(view_cell::view1_on, 1);
         view->set_u32(view_cell::view2_on, 1);
+        // The views the race's first turn starts from, as the shown cars begin each frame: one a
+        // player up to four, view 1 on car 0 and view 2 on car 1 when more than one plays (else
+        // car 0 again). The race loop's quit test reads the two view cars before any frame ran.
+        const std::uint32_t players = view->u32(view_cell::players);
+        view->set_u32(view_cell::views, std::clamp<std::uint32_t>(players, 1, 4));
+        view->set_u32(view_cell::view1_car, race::blocks_store::car_handle(0));
+        view->set_u32(view_cell::view2_car, race::blocks_store::car_handle(players != 1 ? 1 : 0));
     }
     log_line("MORVAINITEVERYTHING - FINIS");
     log_line(dashes_28);

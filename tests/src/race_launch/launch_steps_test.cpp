@@ -5,6 +5,7 @@
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
 #include "race/best_line/best_line.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 #include "race/launch/race_seed.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "zelk/test/car_figures.hpp"
@@ -244,6 +245,33 @@ TEST_F(Launch, TheRaceStartsOnTheBestLineTheLevelLoadKeptElseOneBuiltFromTheCour
     ASSERT_FALSE(again.ok());
     EXPECT_EQ(again.error().text, race::best_line::face_count_bad);
     EXPECT_EQ(calls_of("start_car"), 0u);
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST_F(Launch, TheRaceStartsWithAViewForEachPlayerOnThePlayersCars) {
+    namespace vc = race::view_cell;
+    struct Case {
+        std::uint32_t players, views, view_2;
+    } cases[] = {{1, 1, 0}, {2, 2, 1}, {4, 4, 1}, {6, 4, 1}};
+    for (const Case& c : cases) {
+        {
+            auto view = owners->session->race.view.write();
+            view->set_u32(vc::car_count, 1);
+            view->set_u32(vc::players, c.players);
+            view->set_u32(vc::view1_car, 0);
+            view->set_u32(vc::view2_car, 0);
+        }
+        ASSERT_TRUE(race::init_everything(context).ok());
+        const auto view = owners->session->race.view.read();
+        EXPECT_EQ(view->u32(vc::views), c.views) << c.players;
+        EXPECT_EQ(view->u32(vc::view1_car), race::blocks_store::car_handle(0)) << c.players;
+        EXPECT_EQ(view->u32(vc::view2_car), race::blocks_store::car_handle(c.view_2)) << c.players;
+    }
 }
 
 }  // namespace

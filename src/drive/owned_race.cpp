@@ -4,6 +4,7 @@
 
 #include "owners/loop_handles.hpp"
 #include "drive/race_sound_step.hpp"
+#include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
 #include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
@@ -57,6 +58,9 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     owned->hooks.sound_step = [&owners](RaceContext& context) {
         return race_sound_step(context, sound::hot_key_sound(owners));
     };
+    // The views and their cars as the race starts, for the first frame (drawn before any step):
+    // a failure here is the first step's own, and that step reports it.
+    (void)shown_cars::shown_cars(owned->context);
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));

@@ -36,7 +36,8 @@ struct OwnedRace {
     RaceContext context;
 };
 
-// A race over the owners. The window's closing path is the caller's (it does not come back).
+// A race over the owners, its views and their cars chosen as the race starts. The window's
+// closing path is the caller's (it does not come back).
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close);
 
 // The race's words that the front end's race set-up decides: the car, player and view counts,

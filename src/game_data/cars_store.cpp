@@ -118,6 +118,11 @@ Status current_player_car(Owners& owners, std::uint8_t kind) {
     return ok();
 }
 
+Status add_shown_car(Owners& owners) {
+    const std::uint32_t shown = read_events(owners, [](const EventStore& e) { return e.shown_car; });
+    return car_lists::add_shown_car(*owners.players->car_lists, shown);
+}
+
 Result<std::uint32_t> carousel_car(Owners& owners) {
     const auto [kind, shown] = read_events(owners, [](const EventStore& e) {
         return std::pair{e.carousel.list_kind, e.shown_car};

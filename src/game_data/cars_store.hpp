@@ -37,6 +37,9 @@ constexpr std::uint32_t looked_up_number(std::uint32_t number) {
 // number and its class.
 Status current_player_car(Owners& owners, std::uint8_t kind);
 
+// A won car: the shown car list's car at the shown-car index joins the kept car list.
+Status add_shown_car(Owners& owners);
+
 // The car number (33 read as 23) of the carousel's entry at the shown-car index.
 Result<std::uint32_t> carousel_car(Owners& owners);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace zelk::saves::car_lists {
 namespace {
@@ -97,6 +99,45 @@ TEST(CarLists, StoredNumbersAreChecked) {
         for (std::size_t i = 40; i < 60; ++i) (*numbers)[i] = 1;  // B: 20 numbers, no end within 20
     }
     EXPECT_EQ(rebuild_car_lists(*lists, number_table()).error().text, "a list of car numbers without its end");
+}
+
+// A won car, the shown list's car at the shown-car index, goes over the kept list's end mark while
+// the kept list stays listable: 38 cars take one more, 39 do not.
+TEST(CarLists, TheShownCarJoinsTheKeptCars) {
+    struct Case {
+        std::size_t kept_cars, shown_cars;
+        std::uint32_t index;
+        const char* refusal;
+    } cases[] = {
+        {3, 5, 4, nullptr},
+        {38, 5, 0, nullptr},
+        {39, 5, 0, "a list of cars without room for one more"},
+        {40, 5, 0, "a list of cars without its end"},
+        {3, 5, 5, "a shown car past the list"},
+        {3, 0, 0, "a shown car past the list"},
+        {3, 48, 0, "a list of cars without its end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kept_cars) + " kept, index " + std::to_string(c.index));
+        auto lists = std::make_unique<CarLists>();
+        fill(*lists->store_lists[kept_list].write(), c.kept_cars);
+        auto& shown = *lists->store_lists[shown_list].write();
+        fill(shown, c.shown_cars);
+        if (c.shown_cars > c.index) shown[c.index] = handle_base + 33;
+        const Entries before = *lists->store_lists[kept_list].read();
+        const Status added = add_shown_car(*lists, c.index);
+        const Entries after = *lists->store_lists[kept_list].read();
+        if (c.refusal) {
+            ASSERT_FALSE(added);
+            EXPECT_EQ(added.error().text, c.refusal);
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        ASSERT_TRUE(added) << added.error().text;
+        EXPECT_EQ(after[c.kept_cars], handle_base + 33);
+        EXPECT_EQ(after[c.kept_cars + 1], end_mark);
+        EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(c.kept_cars), before.begin()));
+    }
 }
 
 }  // namespace

@@ -119,6 +119,15 @@ Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64
     return error("an entry of a list of cars");
 }
 
+Status add_shown_car(CarLists& lists, std::uint32_t shown_index) {
+    const Entries shown = ZELK_TRY(read_list(lists, shown_list, store_list_lengths[shown_list]));
+    if (shown_index >= shown.size()) return error("a shown car past the list");
+    const Entries kept = ZELK_TRY(read_list(lists, kept_list, kept_numbers));
+    if (kept.size() + 1 >= kept_numbers) return error("a list of cars without room for one more");
+    (*lists.store_lists[kept_list].write())[kept.size()] = shown[shown_index];
+    return ok();
+}
+
 Status list_car_numbers(CarLists& lists, const NumberOf& number_of) {
     const auto kept = ZELK_TRY(numbers_of(lists, kept_list, kept_numbers, number_of));
     // B keeps at most 19 cars, so its end mark lies within the 20 words the rebuild reads back.

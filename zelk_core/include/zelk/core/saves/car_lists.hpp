@@ -51,6 +51,12 @@ Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64
 // without its end" when no end mark stands there (also for a most of 0).
 Result<Entries> read_list(CarLists& lists, std::size_t list, std::size_t most);
 
+// The shown car list's car at the shown-car index goes onto the end of the kept car list ("a shown
+// car past the list" when the index is not below the shown list's cars). The kept list keeps its
+// cars and its end mark within 40 entries, or the car numbers could not be listed from it: a kept
+// list of 39 cars is "a list of cars without room for one more".
+Status add_shown_car(CarLists& lists, std::uint32_t shown_index);
+
 // A car description's first word (its car number), by description.
 using NumberOf = std::function<std::uint32_t(std::uint32_t description)>;
 // The kept list's cars (into A) and the shown list's (into B, at most 19 of them) as car numbers.

@@ -130,7 +130,7 @@ Status throw_texels(MudState& mud, const MudPaint& paint, std::span<const std::u
     const auto place = [&](std::uint32_t entry) {
         std::uint16_t word = 0;
         std::memcpy(&word, places.data() + 2 * (entry & 0xFFFF), 2);
-        return std::array<std::uint32_t, 2>{word & 0xFFu, word >> 8u};
+        return std::array<std::uint32_t, 2>{word & 0xFFu, static_cast<std::uint32_t>(word >> 8u)};
     };
     // Once the counter reaches its limit the later rounds throw nothing.
     for (std::int32_t i = 0; i < n && mud.thrown[t] < thrown_limit; ++i) {

@@ -35,4 +35,12 @@ void init_render3d(Session& session, scene::DrawLists& lists) {
     lists.renderer_ready = 1;
 }
 
+Status tidy_render3d(Session& session, scene::DrawLists& lists) {
+    lists.held = false;
+    ZELK_TRY(scene::free_draw_lists(*session.level.write(), lists));
+    lists.ready.fill(0);
+    lists.renderer_ready = 0;
+    return ok();
+}
+
 }  // namespace zelk::session

@@ -27,4 +27,10 @@ namespace zelk::session {
 // also added to the two course memory counters, every view ready and the renderer's word set.
 void init_render3d(Session& session, scene::DrawLists& lists);
 
+// The race tidy's renderer step: the renderer's own block of the draw lists given back and the
+// memory freed (counted out of the statistics), then every view's ready byte and the renderer's
+// word cleared, so the next load takes and counts the memory afresh. A block still held by
+// someone else cannot be told apart here: the tidy runs after every view has finished.
+Status tidy_render3d(Session& session, scene::DrawLists& lists);
+
 }  // namespace zelk::session

@@ -14,6 +14,7 @@
 #include "race/set_up/race_init_cars.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "race/start/car_starts.hpp"
+#include "scene/draw_lists.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/race_shared.hpp"
@@ -140,6 +141,8 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         if (!launched->level) return ok();
         return race::unload_game_fonts(owners.picture->gfx.glyph_store, launched->level->fonts);
     };
+    // The renderer's draw lists the level load took go back, so the next load counts them afresh.
+    ops.tidy_render3d = [&owners] { return session::tidy_render3d(*owners.session, owners.scene->draw_lists); };
     ops.tidy_objects = [&owners, launched]() -> Status {
         if (!launched->level) return ok();
         gfx::release_glyph_tables_at(owners.picture->gfx.glyph_store, launched->level->fonts.list);

@@ -57,6 +57,24 @@ TEST_F(FilmSteps, TheDrawListsGoBackOnlyWhileNoBlockIsHeld) {
     EXPECT_EQ(in_use - level().bytes_in_use, draw_lists_size);
 }
 
+TEST_F(FilmSteps, TheRaceTidyGivesTheRenderersDrawListsBackForTheNextLoad) {
+    DrawLists& lists = scene->draw_lists;
+    const std::uint64_t in_use = level().bytes_in_use;
+    for (int race = 0; race < 2; ++race) {
+        session::init_render3d(*session, lists);
+        lists.counts = {5, 6, 7, 8};
+        ASSERT_TRUE(session::tidy_render3d(*session, lists).ok()) << "race " << race;
+        EXPECT_EQ(level().bytes_in_use, in_use) << "the load's memory is counted out again";
+        EXPECT_TRUE(lists.memory.empty());
+        EXPECT_FALSE(lists.held);
+        EXPECT_EQ(lists.counts, (std::array<std::uint32_t, 4>{}));
+        EXPECT_EQ(lists.ready, (std::array<std::uint8_t, 4>{}));
+        EXPECT_EQ(lists.renderer_ready, 0u);
+    }
+    EXPECT_TRUE(session::tidy_render3d(*session, lists).ok()) << "a tidy with nothing taken";
+    EXPECT_EQ(level().bytes_in_use, in_use);
+}
+
 TEST_F(FilmSteps, TheObjectsMemoriesComeOffTheTotalsAndGoAbsent) {
     ASSERT_TRUE(read_kind_records(*session, *scene).ok());
     const std::uint64_t in_use = level().bytes_in_use;

@@ -1,0 +1,50 @@
+// The loading frame over the game loop's own window: the red bar along the bottom of the screen
+// as wide as the percentage, drawn through the calling thread's recorder and shown.
+#include "race/load_progress/loop_load_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
+#include "opened_screen.hpp"
+
+namespace zelk::race {
+namespace {
+
+struct LoopLoadFrameTest : ::testing::Test {
+    shell::test_support::OpenedScreen screen;
+    std::unique_ptr<draw_calls::DrawRecorders> recorders = std::make_unique<draw_calls::DrawRecorders>();
+    shell::LoopHandles handles;
+    void SetUp() override {
+        // As the main loop does: the handles set before the screen opens and sizes the recorders.
+        draw_calls::handles::set_platform_handles(*screen.owner, *recorders);
+        ASSERT_NO_FATAL_FAILURE(shell::test_support::open_menu_screen(screen));
+        draw_calls::fans::set_thread_recorder(&recorders->slots[0]);
+        handles.window = &screen.window;
+        handles.gfx = screen.owner.get();
+    }
+    void TearDown() override { draw_calls::fans::set_thread_recorder(nullptr); }
+    // The screen picture's pixel (x, y), as the frame left it.
+    std::uint32_t pixel(std::uint32_t x, std::uint32_t y) {
+        const auto& pixels = shell::screen_slot().record.pixels;
+        return pixels->words[std::size_t{y} * screen.window.screen.width + x] & 0xFFFFFFu;
+    }
+};
+
+TEST_F(LoopLoadFrameTest, TheBarCoversThePercentOfTheBottomRows) {
+    const std::uint32_t w = screen.window.screen.width, h = screen.window.screen.height;
+    ASSERT_GT(w, 0u);
+    std::fill(shell::screen_slot().record.pixels->words.begin(), shell::screen_slot().record.pixels->words.end(), 0u);
+    const Status drawn = draw_loop_load_progress(handles, 50);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(pixel(w / 4, h - 2), 0xFF0000u) << "inside the bar";
+    EXPECT_EQ(pixel(w / 4, h * 589 / 600 - 2), 0u) << "above the bar";
+    EXPECT_EQ(pixel(w * 3 / 4, h - 2), 0u) << "past the percent";
+
+    screen.window.closed = 1;
+    LoopLoadFrame closing(handles);
+    EXPECT_FALSE(closing.frame_wanted()) << "no frame while the window closes";
+}
+
+}  // namespace
+}  // namespace zelk::race

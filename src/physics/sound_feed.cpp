@@ -191,7 +191,9 @@ void follow_view_car(SoundFeed& feed, Session& session, std::uint32_t handle) {
     if (handle == 0) return;
     const std::uint32_t n = race::blocks_store::checked_handle_car(handle);
     auto cars = race::blocks_store::car_blocks_ref(session);
-    feed.contact_view.camera = sound_point(ImageCRef<blocks::car_size>(cars->data() + n * blocks::car_size));
+    const ImageCRef<blocks::car_size> car(cars->data() + n * blocks::car_size);
+    feed.default_listener = place_of(car);
+    feed.contact_view.camera = sound_point(car);
 }
 
 void feed_drive_speed(SoundFeed& feed, std::uint32_t car_kind, std::uint8_t mute, float drive_speed_a,

@@ -95,8 +95,9 @@ void add_sound_parts(StepParts& parts);
 void feed_drive_speed(SoundFeed& feed, std::uint32_t car_kind, std::uint8_t mute, float drive_speed_a,
                       float pace_distance);
 
-// Hears the race from a view's car (a handle): the hand-over's listener in view mode 1 and the
-// contact sounds' camera point at the car's place; 0 hears it from the default place.
+// Hears the race from a view's car (a handle): the hand-over's listener in view mode 1, the
+// default listener place (the placed car sound's) and the contact sounds' camera point at the
+// car's place; 0 hears it from the default place as it stands.
 void follow_view_car(SoundFeed& feed, Session& session, std::uint32_t handle);
 
 // The place a car's contact sounds are heard from: its position.

@@ -83,10 +83,11 @@ TEST_F(SoundParts, FollowingAViewsCarHearsTheCarAndItsHitsFromThere) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(rig_.hit().position, (std::array<float, 3>{2, 2, 2}));
 
-    // Without a view car the race is heard from the default place.
+    // Without a view car the race is heard from the default place, where the car last was.
+    EXPECT_EQ(rig_.feed.default_listener, (std::array<std::int32_t, 3>{10, 10, 10}));
     follow_view_car(rig_.feed, session(), 0);
     ASSERT_TRUE(run(&StepParts::car_sound_state));
-    EXPECT_EQ(rig_.object().position, (std::array<float, 3>{12, 12, 12}));
+    EXPECT_EQ(rig_.object().position, (std::array<float, 3>{2, 2, 2}));
 }
 
 TEST_F(SoundParts, TheEngineBurstKeepsTheLoudestWithItsPlace) {

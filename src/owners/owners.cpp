@@ -46,6 +46,9 @@ void build_stage_tables(StageTables& tables) {
     }
     // Record 66, after the 66, ends the table.
     put_word(tables.tail.data(), 0xFFFFFFFFu);
+    // The track pack's 36 entries of 64 bytes name the six rallies' six courses, tracks r1 to r6
+    // for r = 2 to 7 (the numbering the automatic set-ups are indexed by); none is an end mark.
+    for (std::uint32_t e = 0; e < 36; ++e) put_word(tables.track_pack.data() + e * 64 + 52, 21 + 10 * (e / 6) + e % 6);
     constexpr std::string_view pack_name = "Oskevar Rally add-on";
     std::memcpy(tables.track_pack.data() + 2304, pack_name.data(), pack_name.size());
 }

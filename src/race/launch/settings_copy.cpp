@@ -110,7 +110,8 @@ void trace_car_settings(Session& session) {
 
 // STAND-IN until the race owners give the race's variables one home: the level load and the race
 // set-up read the shared race record, so the copied track, direction, rally, stage, game mode,
-// mipmapping, car and player counts and each car's model (its car kind) are written there too.
+// mipmapping, car and player counts, each car's model (its car kind) and each player's tyre
+// choice are written there too.
 void mirror_into_shared(Session& session) {
     namespace sh = sections::race_shared;
     const auto race = session.race.settings.read();
@@ -123,6 +124,8 @@ void mirror_into_shared(Session& session) {
     for (const auto& [to, from] : words) shared->set_u32(to, race->u32(from));
     for (std::size_t n = 0; n < blocks::car_count; ++n)
         shared->set_u32(sh::car_model(n), race->u32(rs::car_kinds + n * 4));
+    // Each player's tyre choice is the player slot word the game-mode set-up gives the car.
+    for (std::size_t n = 0; n < 4; ++n) shared->set_u32(sh::player_slots + n * 4, race->u32(rs::tyre_words + n * 4));
 }
 
 void trace_arcade_positions(Session& session) {

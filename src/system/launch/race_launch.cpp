@@ -35,6 +35,7 @@ namespace fe = race::state_cell;
 constexpr std::uint32_t stage_places = 6;  // rallies of a set, and stages of a rally
 constexpr std::uint32_t track_bits = 0x3FFFFFFu;
 constexpr std::uint32_t simulation_set = 0;
+constexpr std::uint32_t simulation_mode = 1;
 
 std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -179,6 +180,9 @@ Status launch_race(race::LaunchContext& context, const Launch& launch) {
     {
         auto state = owners.session->race.state.write();
         state->set_u32(fe::track, *track);
+        // The stages are the Simulation set's, raced in the simulation game mode: the cars keep
+        // their players' set-ups (the single mode takes the arcade's automatic ones).
+        state->set_u32(fe::game_mode, simulation_mode);
         if (const auto* place = std::get_if<StagePlace>(&launch.stage)) {
             state->set_u32(fe::rally_number, place->rally - 1);
             state->set_u32(fe::stage_number, place->stage);

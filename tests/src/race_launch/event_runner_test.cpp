@@ -41,6 +41,7 @@ class EventRunner : public test::LaunchTest {
         };
         ops.leave_on_close = [this] { calls.push_back("leave_on_close"); };
         for (std::uint32_t n = 0; n < 4; ++n) set_player(n, 1);
+        owners->session->race.state.write()->set_u32(race::state_cell::track, 21);  // a course of the pack
     }
     void set_player(std::uint32_t n, std::uint32_t entry) {
         system::owner::write(owners->players->players[n], [&](PlayerRecord& r) {
@@ -97,6 +98,14 @@ TEST(TrackPack, TheTrackIsSearchedUpToAnEndMark) {
     EXPECT_EQ(unknown.error().kind, ErrorKind::Fatal);
     EXPECT_EQ(unknown.error().code, race::unknown_track_code);
     EXPECT_EQ(unknown.error().text, "Unknown Morva TrakNum");
+}
+
+TEST(TrackPack, TheBuiltInPackNamesTheSixRalliesSixCourses) {
+    const Owners owners = owners::construct_owners();
+    const auto& pack = owners.system->stage_tables.value.track_pack;
+    for (std::uint32_t track : {21u, 26u, 31u, 45u, 76u}) EXPECT_TRUE(race::track_words(pack, track).ok()) << track;
+    for (std::uint32_t track : {0u, 20u, 27u, 30u, 77u, 81u})
+        EXPECT_EQ(race::track_words(pack, track).error().text, "a track past the pack") << track;
 }
 
 TEST_F(EventRunner, KindOneWithOnePlayerRacesTwo) {

@@ -93,7 +93,7 @@ TEST_F(LaunchRoad, TheLaunchedRaceIsASingleRallyOfPlayerOneInTheCarAskedFor) {
         e.current_player = 2;
     });
     system::owner::write(owners->players->players[0], [](PlayerRecord& r) { r.set_u32(208, 2); });
-    set_track(1, 2, 0);
+    set_track(1, 2, 26);
     ml::Launch launch;
     launch.stage = ml::StagePlace{1, 2};
     launch.car = std::uint32_t{9};
@@ -108,7 +108,8 @@ TEST_F(LaunchRoad, TheLaunchedRaceIsASingleRallyOfPlayerOneInTheCarAskedFor) {
     EXPECT_EQ(player(0).u32(208), 1u);  // in the race
     EXPECT_EQ(player(0).u32(8), 9u);
     EXPECT_EQ(state(fe::car_kind_1), 9u);
-    EXPECT_EQ(state(fe::track), 0u);
+    EXPECT_EQ(state(fe::track), 26u);
+    EXPECT_EQ(state(fe::game_mode), 1u);  // simulation
     EXPECT_EQ(state(fe::stage_number), 2u);
     EXPECT_EQ(state(fe::rally_number), 0u);
     EXPECT_EQ(calls_of("race_loop"), 1u);
@@ -121,7 +122,7 @@ TEST_F(LaunchRoad, TheLaunchedRaceIsASingleRallyOfPlayerOneInTheCarAskedFor) {
 
 TEST_F(LaunchRoad, ThenQuitLeavesThroughTheClosingPathAfterTheRaceOnly) {
     ml::Launch launch;
-    launch.stage = ml::StageName{"level00"};
+    launch.stage = ml::StageName{"level76"};
     launch.then = ml::Then::Quit;
     ASSERT_TRUE(sl::launch_race(context, launch));
     ASSERT_EQ(calls_of("leave_on_close"), 1u);

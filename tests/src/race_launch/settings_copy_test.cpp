@@ -110,6 +110,7 @@ TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheSharedRecord) {
         front->set_u32(fe::game_mode, 2);
         front->set_u32(fe::car_kind_1, 9);
         front->set_u32(fe::car_kind_2, 12);
+        front->set_u32(fe::car_records + fe::car_record_size + 36 * 4, 4);  // player 2's tyre choice
     }
     session.race_shared.write()->set_u32(sections::race_shared::car_model(5), 77);  // left from before
     ASSERT_TRUE(sc::copy_settings_in(session, 1, owners->saves->best_times_store->table(0)).ok());
@@ -118,7 +119,7 @@ TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheSharedRecord) {
     const std::pair<std::size_t, std::uint32_t> expected[] = {
         {sh::track_number, 17}, {sh::course_direction, 1}, {sh::rally_number, 4}, {sh::stage_number, 2},
         {sh::game_mode, 2},     {sh::mipmapping, 1},       {sh::car_count, 2},    {sh::player_count, 2},
-        {sh::car_model(0), 9},  {sh::car_model(1), 12},    {sh::car_model(5), 0},
+        {sh::car_model(0), 9},  {sh::car_model(1), 12},    {sh::car_model(5), 0},    {sh::player_slots + 4, 4},
     };
     for (const auto& [at, value] : expected) EXPECT_EQ(shared->u32(at), value) << at;
 }

@@ -117,10 +117,10 @@ TEST(WholeRun, ALaunchedRaceThatDoesNotFinishEndsAThenQuitRunWithCode1) {
     GameFolder game;
     RunOptions options;
     options.frames = std::nullopt;  // no frame count: only the launch may end this run
-    const ProgramRun run = run_program(game.path(), {"--stage", "level00", "--then", "quit"}, options);
+    const ProgramRun run = run_program(game.path(), {"--stage", "level21", "--then", "quit"}, options);
     EXPECT_EQ(run.exit_code, 1);
     const std::string log = game.log();
-    EXPECT_NE(log.find("menu::launch: Launch { stage: Some(Name(\"level00\")), car: None, seed: None, then: Quit }\n"),
+    EXPECT_NE(log.find("menu::launch: Launch { stage: Some(Name(\"level21\")), car: None, seed: None, then: Quit }\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("recover: back to the main menu: "), std::string::npos) << log;

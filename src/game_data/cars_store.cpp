@@ -123,6 +123,29 @@ Status add_shown_car(Owners& owners) {
     return car_lists::add_shown_car(*owners.players->car_lists, shown);
 }
 
+Status network_car_choice(Owners& owners, const NetworkCarSteps& steps) {
+    constexpr std::size_t session_record_word = 48;
+    change_events(owners, [](EventStore& e) { e.current_player = 0; });
+    const auto cars_of = [&owners](std::size_t list) -> Result<car_lists::Entries> {
+        auto cars = car_lists::read_list(*owners.players->car_lists, list, car_lists::store_list_lengths[list]);
+        if (!cars) return refusal("a car list's entry past its field");
+        return cars;
+    };
+    const car_lists::Entries secret = ZELK_TRY(cars_of(car_lists::secret_list));
+    const car_lists::Entries kept = ZELK_TRY(cars_of(car_lists::kept_list));
+    const bool secret_kept = std::any_of(secret.begin(), secret.end(), [&kept](std::uint32_t car) {
+        return std::find(kept.begin(), kept.end(), car) != kept.end();
+    });
+    const std::uint8_t kind = secret_kept ? 2 : 0;
+    if (steps.run_carousel) ZELK_TRY(steps.run_carousel(kind));
+    ZELK_TRY(current_player_car(owners, kind));
+    const PlayerRecord record = players_store::record(owners, 0);
+    if (steps.hand_to_session)
+        steps.hand_to_session(static_cast<std::uint8_t>(record.u32(pf::car_number)),
+                              static_cast<std::uint8_t>(record.u32(session_record_word)));
+    return ok();
+}
+
 Result<std::uint32_t> carousel_car(Owners& owners) {
     const auto [kind, shown] = read_events(owners, [](const EventStore& e) {
         return std::pair{e.carousel.list_kind, e.shown_car};

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "game_data_fixture.hpp"
 #include "logfile/game_log.hpp"
@@ -270,6 +272,51 @@ TEST_F(CarFiguresOfThePlayer, TheFiguresWriteTheirThirteenLinesToTheGameLog) {
         ASSERT_NE(at, std::string::npos) << label;
     }
     EXPECT_NE(log.find("DriverStats.Engine 109 eax="), std::string::npos) << log;
+}
+
+// The lobby's car step chooses on the list of kind 2 once a secret car is among the kept cars,
+// else on kind 0's; player 1 takes the chosen car and the session gets its number and the
+// record's word at 48 as bytes.
+TEST_F(CarsStore, TheLobbysCarStepChoosesItsListByTheSecretCarsKept) {
+    set_store_list(2, {20, 21, 22});  // where kind 0 starts
+    set_store_list(3, {30, 31, 32});  // where kind 2 starts
+    struct Case {
+        std::initializer_list<std::uint32_t> kept;
+        std::uint8_t kind;
+        std::uint32_t car_number;
+    } cases[] = {{{4, 9}, 2, 31}, {{4, 5}, 0, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        set_store_list(car_lists::secret_list, {9, 11});
+        set_store_list(car_lists::kept_list, c.kept);
+        set_current_player(3);
+        set_player_word(0, 48, 0x1234);
+        std::vector<int> ran;
+        std::vector<std::pair<int, int>> handed;
+        const cars_store::NetworkCarSteps steps{
+            [&](std::uint8_t kind) {
+                ran.push_back(kind);
+                set_carousel(kind, 1);  // the player stops on the second car
+                return ok();
+            },
+            [&](std::uint8_t car, std::uint8_t word) { handed.emplace_back(car, word); }};
+        ASSERT_TRUE(cars_store::network_car_choice(*owners, steps));
+        EXPECT_EQ(ran, std::vector<int>{c.kind});
+        EXPECT_EQ(events().current_player, 0u);
+        EXPECT_EQ(player_word(0, pf::car_number), c.car_number);
+        EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{static_cast<int>(c.car_number), 0x34}}));
+    }
+
+    // A list without its end mark, or a carousel that fails, hands nothing on.
+    std::vector<std::pair<int, int>> handed;
+    const auto hand = [&](std::uint8_t car, std::uint8_t word) { handed.emplace_back(car, word); };
+    set_store_list(car_lists::secret_list, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    EXPECT_EQ(cars_store::network_car_choice(*owners, {[](std::uint8_t) { return ok(); }, hand}).error().text,
+              "a car list's entry past its field");
+    set_store_list(car_lists::secret_list, {9});
+    const auto refused = [](std::uint8_t) -> Status { return Error::bad_input("the carousel was left"); };
+    EXPECT_EQ(cars_store::network_car_choice(*owners, {refused, hand}).error().text, "the carousel was left");
+    EXPECT_TRUE(handed.empty());
 }
 
 }  // namespace

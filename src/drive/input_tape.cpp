@@ -39,13 +39,19 @@ void use_input_tape(RaceHooks& hooks, InputTape tape) {
 }
 
 InputTape scripted_tape(std::uint32_t players) {
+    // The start comes 9 s in (the countdown's last digit at 8 s): the engine is held at full
+    // throttle until then, first gear is taken at the start, then the car steers a little to the
+    // left and back and brakes once.
+    constexpr std::uint32_t gear_up = 0x1;
     InputTape tape;
     for (std::uint32_t car = 0; car < players; ++car) {
         tape.push_back({0, car, 0x1FF, 0, 0, 0});
-        tape.push_back({400, car, 0x1FF, 0, -60, 0});
-        tape.push_back({550, car, 0x1FF, 0, 0, 0});
-        tape.push_back({700, car, 0, 0, 0, 0x1FF});
-        tape.push_back({760, car, 0x1FF, 0, 0, 0});
+        tape.push_back({900, car, 0x1FF, gear_up, 0, 0});
+        tape.push_back({910, car, 0x1FF, 0, 0, 0});
+        tape.push_back({1000, car, 0x1FF, 0, -60, 0});
+        tape.push_back({1150, car, 0x1FF, 0, 0, 0});
+        tape.push_back({1300, car, 0, 0, 0, 0x1FF});
+        tape.push_back({1360, car, 0x1FF, 0, 0, 0});
     }
     return tape;
 }

@@ -27,8 +27,8 @@ InputRecord taped_input(const InputTape& tape, std::uint32_t car, std::uint32_t 
 // no input); the tape is copied.
 void use_input_tape(RaceHooks& hooks, InputTape tape);
 
-// The tape a race started without input devices drives by: every player's car at full throttle
-// from the start, steering a little to the left and back, braking once.
+// The tape a race started without input devices drives by: every player's car at full throttle,
+// first gear taken at the start, steering a little to the left and back, braking once.
 InputTape scripted_tape(std::uint32_t players);
 
 }  // namespace zelk::drive

@@ -42,7 +42,10 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     Owners owners = owners::construct_owners();
     draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
     Session& session = *owners.session;
-    place_race_cars(session, settings.cars);
+    // A prepared race starts from the blocks store as a level load finds it; the test's own
+    // race from placed cars.
+    if (settings.prepare) settings.prepare(owners);
+    else place_race_cars(session, settings.cars);
     {
         namespace vc = race::view_cell;
         auto view = session.race.view.write();
@@ -58,11 +61,17 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     // No window is opened: the frame is drawn but not shown, and the test closes the race.
     owned->hooks.follow_window = [](drive::RaceContext&) {};
     owned->hooks.show_frame = [](drive::RaceContext&) { return true; };
-    owned->hooks.car_physics_step = input_car_step;
+    if (!settings.prepare) owned->hooks.car_physics_step = input_car_step;
     drive::use_input_tape(owned->hooks, settings.tape);
     if (settings.recording != nullptr) owned->race.kept_seconds = *settings.recording;
 
     RaceRunResult result;
+    auto car0_place = [&session] {
+        const auto cars = race::blocks_store::car_blocks_ref(session);
+        return std::array<std::int32_t, 3>{cars->i32(drive::car::position), cars->i32(drive::car::position + 4),
+                                           cars->i32(drive::car::position + 8)};
+    };
+    result.start_place = car0_place();
     const std::uint32_t start = 100000;
     system::freeze_clock(owners.system->clock, start);
     owned->hooks.key_step = [&](drive::RaceContext&) {
@@ -81,10 +90,12 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
         ADD_FAILURE() << "the race ended before its time: " << (ran.ok() ? "ok" : ran.error().text);
     } catch (const WindowClosed&) {
     }
+    result.end_place = car0_place();
     result.compared = counters.compared.load() - compared;
     result.same = counters.same.load() - same;
     result.kept = owned->race.kept_seconds;
     for (const auto& [second, kept] : result.kept) result.second_hashes.push_back(fnv(kept.starting_state));
+    if (settings.tidy) settings.tidy(owners);
     pool::set_worker_count(0);
     return result;
 }

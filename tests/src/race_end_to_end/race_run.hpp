@@ -2,12 +2,14 @@
 // input tape, each race frame drawn at a chosen rate on a frozen clock, the race recorded (or
 // played back from a recording) and ended by closing the window once the race clock has run its
 // time. Without a loaded course the cars move by a car step of the test's own that shows every
-// input word in their state.
+// input word in their state; with one, by the car dynamics.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct RaceRunSettings {
     std::size_t pool_workers = 1;     // the data-parallel pool's threads while the race runs
     drive::InputTape tape;
     const std::map<std::uint32_t, drive::RaceWords::KeptSecond>* recording = nullptr;
+    // What readies the owners for the race before it starts (a level loaded, cars placed); with
+    // one the car dynamics drive the cars, without it the test's own car step does.
+    std::function<void(Owners&)> prepare;
+    std::function<void(Owners&)> tidy;  // after the race, before the owners go
 };
 
 struct RaceRunResult {
@@ -33,6 +39,7 @@ struct RaceRunResult {
     std::map<std::uint32_t, drive::RaceWords::KeptSecond> kept;
     std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
     std::uint32_t turns = 0;
+    std::array<std::int32_t, 3> start_place{}, end_place{};  // car 0's position
 };
 
 // Runs the race; a failure of the race loop fails the test.

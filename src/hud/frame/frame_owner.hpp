@@ -16,6 +16,7 @@
 #include "draw_calls/states/records.hpp"
 #include "hud/frame/blend.hpp"
 #include "hud/overlay/hud_parts.hpp"
+#include "hud/plates/name_plates.hpp"
 #include "hud/textures/mud_step.hpp"
 #include "race/frame_draw/fog_table.hpp"
 #include "scene/view_place.hpp"
@@ -192,9 +193,9 @@ struct FrameSounds {
     std::array<InlineSection<LampTriggers>, blocks::car_count> cars;
 };
 
-// STAND-IN until the draw calls and the name plates land: the steps the after-views step runs of
-// them. An empty step does nothing and succeeds; an empty overlays or tyre-change dial step
-// runs the frame's own (the overlay pass, the dial); a set one stands in for it.
+// STAND-IN until the draw calls land: the steps the after-views step runs of them. An empty step
+// does nothing and succeeds; an empty overlays, name-plates or tyre-change dial step runs the
+// frame's own (the plates only with the frame textures' pool and texts); a set one stands in.
 struct AfterViewsSteps {
     std::function<void(std::uint32_t)> set_render_states;  // the main recorder's states, for 0 and 1
     std::function<void()> settle_render_values;             // after the lamps
@@ -242,6 +243,11 @@ struct FrameTextures {
     std::uint32_t map_kind_handle = 0;       // the pool's map pixel kind, 0xCC000000 | 0..4
     std::vector<std::uint32_t> reloads;      // the texture slots marked for reload in this frame
     std::uint32_t change_tally = 0;          // raised for every texture marked (watched, never read)
+    // The name plates drawn into the pool's plate textures with this typeface, when the texts
+    // are given.
+    const string_table::TextContext* texts = nullptr;
+    NamePlateRecord plates;
+    std::uint32_t plate_typeface = 0;
     MudState mud;
     MudTextures mud_textures;          // the mud step runs only with the pool and level records given
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hud/overlay/overlay_pass.hpp"
+#include "hud/plates/texture_canvas.hpp"
 #include "hud/tyre/draw_dial.hpp"
 #include "scene/rotate_point_ext.hpp"
 #include "zelk/base/math/extended.hpp"
@@ -296,7 +297,12 @@ Status lay_skids(Session& session, FrameContext& context) {
     if (context.after_words.glow_frozen == 0 && context.after_words.skids_off == 0 && count != 0)
         ZELK_TRY(lay_car_skids(session, count));
 
-    ZELK_TRY(call(context.after_views.draw_name_plates, session, context));
+    if (context.after_views.draw_name_plates) {
+        ZELK_TRY(context.after_views.draw_name_plates(session, context));
+    } else if (FrameTextures& t = context.textures; t.store != nullptr && t.texts != nullptr) {
+        TexturePlateCanvas canvas(*t.store, t.plate_typeface);
+        ZELK_TRY(draw_name_plates(session, *t.texts, t.plates, canvas));
+    }
     take_further_plates(session);
     if (session.replay_mode.read()->u32(sections::replay_mode::mode) == replay_playback) return ok();
     if (context.after_views.draw_tyre_change_dial) return context.after_views.draw_tyre_change_dial(session, context);

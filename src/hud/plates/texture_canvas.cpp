@@ -1,0 +1,53 @@
+#include "hud/plates/texture_canvas.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "gfx/owner.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
+#include "gfx/typefaces/typefaces_owner_sink.hpp"
+
+namespace zelk::race {
+
+Result<bool> TexturePlateCanvas::lock_texture(std::uint32_t texture) {
+    const bool locked = ZELK_TRY(draw_calls::texture_store::lock_texture(owner_, texture));
+    if (locked) gfx::clip_to_whole_surface(owner_.surface);
+    return locked;
+}
+
+void TexturePlateCanvas::unlock_texture(std::uint32_t texture) {
+    draw_calls::texture_store::unlock_texture(owner_, texture);
+}
+
+std::uint32_t TexturePlateCanvas::line_height() {
+    return static_cast<std::uint32_t>(std::max(0, gfx::typeface_slot(owner_.glyph_store.typefaces, slot_).line_step));
+}
+
+Status TexturePlateCanvas::clear_rows(std::uint32_t first, std::uint32_t count) {
+    const gfx::SurfaceLock& lock = owner_.surface.lock;
+    if (std::uint64_t{first} + count > lock.height) return Error::bad_input(std::string(plate_row_past));
+    const gfx::SurfaceView view = gfx::surface_view_of(lock);
+    const std::vector<std::uint8_t> zeros(std::size_t{lock.width} * lock.bytes_per_pixel, 0);
+    for (std::uint32_t row = first; row < first + count; ++row)
+        ZELK_TRY(gfx::write_surface_row(view, row, 0, zeros, "a plate row"));
+    return ok();
+}
+
+Status TexturePlateCanvas::draw_text(std::string_view text, std::int32_t x, std::int32_t y, std::uint32_t limit) {
+    gfx::Typeface face = gfx::typeface_slot(owner_.glyph_store.typefaces, slot_);
+    gfx::ClipRect& clip = owner_.surface.clip;
+    const gfx::ClipRect whole = clip;
+    const std::int64_t cut = std::int64_t{x} + limit - 1;
+    clip.right = static_cast<std::int32_t>(std::clamp<std::int64_t>(cut, whole.left - 1, whole.right));
+    gfx::OwnerSink sink(owner_);
+    std::string line(text);
+    line.push_back('\0');  // the layout reads up to the text's end mark
+    const auto drawn = gfx::draw_text_via(face, gfx::text_bytes(line), x, y, sink);
+    clip = whole;
+    if (!drawn.ok()) return drawn.error();
+    return ok();
+}
+
+}  // namespace zelk::race

@@ -1,0 +1,51 @@
+// The name plates' canvas over the texture store: a plate texture locked as the surface with the
+// clip over all of it, whole rows cleared (and refused past the last), and the clip given back
+// after a text whatever its drawing answered.
+#include "hud/plates/texture_canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include "zelk/test/draw_scene.hpp"
+
+namespace zelk::race {
+namespace {
+
+struct Canvas {
+    test::DrawScene scene{8, 8};
+    std::uint32_t texture = 0;
+    TexturePlateCanvas canvas{*scene.frame, 2};
+    Canvas() {
+        texture = scene.system_texture(16, 8);
+        auto picture = scene.system_picture(texture);
+        for (std::size_t i = 0; i < 16 * 8; ++i) picture->words[i] = 0xFFFFFFFF;
+    }
+    std::uint32_t word(std::uint32_t x, std::uint32_t y) { return scene.system_picture(texture)->words[y * 16 + x]; }
+};
+
+TEST(TexturePlateCanvas, ClearsWholeRowsOfTheLockedPlate) {
+    Canvas c;
+    const auto locked = c.canvas.lock_texture(c.texture);
+    ASSERT_TRUE(locked.ok()) << locked.error().text;
+    ASSERT_TRUE(*locked);
+    EXPECT_EQ(c.scene.frame->surface.clip.right, 15) << "the clip covers the plate";
+    EXPECT_EQ(c.scene.frame->surface.clip.bottom, 7);
+    ASSERT_TRUE(c.canvas.clear_rows(2, 3).ok());
+    EXPECT_EQ(c.canvas.clear_rows(6, 3).error().text, plate_row_past);
+    c.canvas.unlock_texture(c.texture);
+    for (std::uint32_t y = 0; y < 8; ++y)
+        EXPECT_EQ(c.word(7, y), y >= 2 && y < 5 ? 0u : 0xFFFFFFFFu) << y;
+    EXPECT_TRUE(c.canvas.lock_texture(c.texture).ok()) << "given back: it locks again";
+    c.canvas.unlock_texture(c.texture);
+}
+
+TEST(TexturePlateCanvas, TheClipIsGivenBackAfterAText) {
+    Canvas c;
+    ASSERT_TRUE(c.canvas.lock_texture(c.texture).ok());
+    const gfx::ClipRect before = c.scene.frame->surface.clip;
+    (void)c.canvas.draw_text("AB", -116, 0, 360);  // no font is loaded: whatever it answers
+    EXPECT_EQ(c.scene.frame->surface.clip, before);
+    c.canvas.unlock_texture(c.texture);
+}
+
+}  // namespace
+}  // namespace zelk::race

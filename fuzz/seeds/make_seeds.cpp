@@ -15,6 +15,7 @@
 #include "zelk/core/options/old_options_file.hpp"
 #include "zelk/core/toml/text_writer.hpp"
 #include "zelk/test/course_file.hpp"
+#include "zelk/test/game_folder.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/packed_map.hpp"
@@ -122,6 +123,7 @@ void course_seeds() {
     loop.face(faces.back()).set_u32(12, faces.front());
     loop.add_record(0, {0, faces.front(), faces.back(), 0, 0, 0, 0});
     seed("course_level", "loop", loop.bytes());
+    seed("course_level", "demo_loop", zelk::test::demo_course());
 }
 
 // An object file behind the shape target's nine bytes of selection: flags, group mask, height.

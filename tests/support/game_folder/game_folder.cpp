@@ -20,6 +20,7 @@
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/object_file.hpp"
+#include "zelk/test/packer.hpp"
 #include "zelk/test/packed_map.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/wav_files.hpp"
@@ -66,9 +67,11 @@ std::string folder_path(std::string_view game_path) {
     return path;
 }
 
+}  // namespace
+
 // The loop: line points on a circle, each with an inner and an outer road point, a quad of road
 // between one and the next, all in one cell record; pace-note bytes on every fourth line face.
-Bytes course_file() {
+std::vector<std::uint8_t> demo_course() {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
@@ -96,8 +99,10 @@ Bytes course_file() {
     course.add_record(0, {0, first, last, 0, 0, 0, 0});
     const std::vector<std::uint32_t> faces = course.add_line(line);
     for (std::size_t k = 2; k < faces.size(); k += 4) course.face(faces[k]).set_u8(40, 5).set_u8(41, 100);
-    return course.packed();
+    return course.bytes();
 }
+
+namespace {
 
 // The preferences: the course's object in slot 1, its texture first in the first picture list,
 // and colours of their own for the dark, the lit and the fog.
@@ -204,7 +209,7 @@ void add_start_files(std::vector<FolderFile>& files) {
 
 void add_stage_files(std::vector<FolderFile>& files) {
     const std::string level = fmt::format("level{:02}", track);
-    add(files, packed_course_path(track), course_file(), FolderReader::course);
+    add(files, packed_course_path(track), pack_words(demo_course()), FolderReader::course);
     add(files, "files/levels/" + level + "/localdat", preferences(), FolderReader::stage_data);
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
     for (const auto& [path, size] : {std::pair{"files/a/textinfo", 4096}, {"files/m/markinfo", 1024},

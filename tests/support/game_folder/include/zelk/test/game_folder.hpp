@@ -53,6 +53,10 @@ struct DemoFolder {
     std::vector<const FolderFile*> read_by(FolderReader reader) const;
 };
 
+// The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
+// quads in one cell record and its racing line of sixteen faces, every fourth with a pace note.
+std::vector<std::uint8_t> demo_course();
+
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).
 DemoFolder demo_folder(const std::vector<std::string>& sound_names);

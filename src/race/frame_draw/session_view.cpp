@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "physics/course/camera_records.hpp"
+#include "race/frame_draw/view_drawers.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/course_faces/course_faces.hpp"
 #include "scene/project_point.hpp"
@@ -229,15 +230,27 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
             scene.cells.race_reach = scene.cells.grid_reach;
             scene.cells.course_drawing = scene.camera.course_drawing;
 
-            // The course faces' drawing records, made once the fog and the camera are known.
+            // The course faces' drawing records, made once the fog and the camera are known (by
+            // the sky, or by the listing), with the objects and cars drawn through them.
             std::optional<CourseDrawingInputs> inputs;
             std::unique_ptr<CourseDrawing> drawing;
-            scene.list_view = [&](ViewSceneState& s) {
+            ViewDrawers objects(session, views.objects, tables, material, race, view);
+            const auto make_drawing = [&](ViewSceneState& s) {
+                if (drawing) return;
                 std::optional<float> clock;
                 if (cars.snapshots[0]) clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
                 inputs.emplace(CourseDrawingInputs{course, material, place, s.matrices.view, view.fog, scene.cuts,
                                                    view.width, view.height, s.camera.position_f, clock});
                 drawing = std::make_unique<CourseDrawing>(*inputs, view.recorder, points);
+                objects.start(*drawing, s);
+            };
+            scene.draw_sky = [&](ViewSceneState& s) {
+                make_drawing(s);
+                return objects.draw_sky(s);
+            };
+            scene.runs.car_entries = [&](ViewSceneState&) { return objects.file_car_entries(); };
+            scene.list_view = [&](ViewSceneState& s) {
+                make_drawing(s);
                 ListView list;
                 list.points = &points;
                 list.project = drawing->point_scene.project;
@@ -251,6 +264,7 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
                 if (drawing) {
                     drawers.course_face = [&](std::uint32_t face) { return course_faces::draw_course_face(drawing->faces, face); };
                     drawers.drawing_mode = &drawing->drawing_mode;
+                    objects.entry_drawers(drawers, scene.cars_in_view);
                 }
                 // A run's faces are drawn with records of its own over its recorder and points.
                 auto run_faces = [&](draw_calls::DrawRecorder& recorder, scene::PointTable& run_points, PlainSlot&,

@@ -18,6 +18,8 @@
 
 namespace zelk::race::frame_draw {
 
+struct RaceObjects;
+
 // What a race keeps for its views' scenes from frame to frame: the float table, each view
 // slot's scene state and point records, and the course's texture tables.
 struct SessionViews {
@@ -32,6 +34,8 @@ struct SessionViews {
     std::unique_ptr<Image<blocks::TextureInfos::size>> material = std::make_unique<Image<blocks::TextureInfos::size>>();
     // The scratches of the views' list runs, kept from frame to frame.
     scene::workers::ScratchStore runs;
+    // The race's objects and cars the views draw (view_cars.hpp); none: only the course is drawn.
+    const RaceObjects* objects = nullptr;
     SessionViews();
 };
 

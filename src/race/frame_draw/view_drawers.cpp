@@ -1,0 +1,50 @@
+#include "race/frame_draw/view_drawers.hpp"
+
+#include "draw_calls/fans/note_clear.hpp"
+#include "scene/drawing/car_setup.hpp"
+
+namespace zelk::race::frame_draw {
+
+ViewDrawers::ViewDrawers(Session& session, const RaceObjects* race_objects, engine_tables::Payload tables,
+                         const session::MaterialPlace& material, const RaceViewWords& race, const SessionView& view)
+    : session_(session), race_objects_(race_objects), tables_(tables), material_(material), race_(race), view_(view) {}
+
+void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
+    if (race_objects_ == nullptr || objects_) return;
+    state_ = &state;
+    cars_.emplace(view_car_tables(session_, tables_));
+    setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
+                                    state.matrices.view, cars_->lamp_cars, cars_->models});
+    objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
+    std::optional<std::uint32_t> followed;
+    if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;
+    view_cars_ = std::make_unique<ViewCars>(ViewCars{*cars_, race_objects_->lights, {}, {}, state.matrices.view, followed});
+    view_cars_->note_clear = [&recorder = view_.recorder](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        draw_calls::fans::note_clear(recorder, x0, y0, x1, y1);
+    };
+}
+
+Status ViewDrawers::draw_sky(ViewSceneState& state) {
+    return objects_ ? objects_->draw_sky(state.sky.view) : ok();
+}
+
+Status ViewDrawers::file_car_entries() {
+    if (!view_cars_) return ok();
+    view_cars_->view_matrix = state_->matrices.view;
+    return frame_draw::file_car_entries(*view_cars_, race_.race_cars, view_.slot);
+}
+
+void ViewDrawers::entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars) {
+    if (!objects_) return;
+    drawers.car = [this, &cars](std::uint32_t item) {
+        const CarSeenView seen{std::span<const float, 15>(state_->matrices.view.m.data(), 15),
+                               screen_widening(view_.width, view_.height)[0],
+                               [this](std::uint32_t car) { return draw_view_car(*view_cars_, *objects_, car); }};
+        return draw_car_if_seen(cars, seen, seen_, view_.slot, item);
+    };
+    drawers.flare = [this](std::uint32_t flare, const scene::workers::EntrySource&) {
+        return draw_flare(*view_cars_, *objects_, flare);
+    };
+}
+
+}  // namespace zelk::race::frame_draw

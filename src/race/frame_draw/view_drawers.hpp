@@ -1,0 +1,43 @@
+// The drawers of one race view's objects and cars, set up over the view's course drawing records
+// once they are made: the sky object, the cars filed in the depth list with their flares, and the
+// depth list's car and flare entries. Without the race's objects nothing of them is drawn.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "race/frame_draw/view_cars.hpp"
+#include "scene/workers/list_runs.hpp"
+
+namespace zelk::race::frame_draw {
+
+class ViewDrawers {
+  public:
+    ViewDrawers(Session& session, const RaceObjects* race_objects, engine_tables::Payload tables,
+                const session::MaterialPlace& material, const RaceViewWords& race, const SessionView& view);
+    ViewDrawers(const ViewDrawers&) = delete;
+    ViewDrawers& operator=(const ViewDrawers&) = delete;
+
+    // Sets the drawers up over the view's course drawing and the state's matrices.
+    void start(CourseDrawing& drawing, ViewSceneState& state);
+    Status draw_sky(ViewSceneState& state);
+    Status file_car_entries();
+    // The car and flare drawers of the list entries.
+    void entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars);
+
+  private:
+    Session& session_;
+    const RaceObjects* race_objects_;
+    engine_tables::Payload tables_;
+    const session::MaterialPlace& material_;
+    const RaceViewWords& race_;
+    const SessionView& view_;
+    std::optional<ViewCarTables> cars_;
+    std::optional<ViewObjectsSetup> setup_;
+    std::unique_ptr<ViewObjects> objects_;
+    std::unique_ptr<ViewCars> view_cars_;
+    CarSeenWork seen_;
+    const ViewSceneState* state_ = nullptr;
+};
+
+}  // namespace zelk::race::frame_draw

@@ -1,0 +1,98 @@
+#include "race/frame_draw/view_objects.hpp"
+
+#include "draw_calls/states/states.hpp"
+#include "scene/drawing/described_objects.hpp"
+
+namespace zelk::race::frame_draw {
+
+namespace {
+
+constexpr std::uint32_t depth_write_state = 14;
+constexpr std::uint32_t full_light = 255;
+constexpr std::uint32_t no_texture = 0xFFFFFFFF;
+constexpr std::uint32_t lit_type = 2;  // one pass, the vertices' lit colours
+
+}  // namespace
+
+ViewObjects::ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& drawing, const ViewObjectsSetup& setup)
+    : scene(race_tables), drawing_(drawing), setup_(setup) {
+    scene.fog_levels = std::span<const std::uint8_t>(setup.fog.levels.data(), setup.fog.levels.size());
+    scene.fog_length = setup.fog.length;
+    scene.screen_x_limit = static_cast<float>(setup.width);
+    scene.screen_y_limit = static_cast<float>(setup.height);
+    scene.course = setup.course;
+    scene.course_point_count = drawing.point_scene.course_points;
+    scene.plain_slot = setup.slot;
+    scene.race_objects = 1;
+    scene.car_count = 8;
+    scene.car_snapshots = setup.cars;
+    scene.car_models = setup.car_models;
+    for (std::size_t n = 0; n < kinds_.size() && n < scene.kinds.size(); ++n)
+        kinds_[n] = static_cast<std::int32_t>(scene.kinds[n]);
+    scene::reset_view_work(view_work);
+}
+
+scene::ObjectDraw ViewObjects::object_draw() {
+    scene::ObjectSteps steps;
+    // The face's polygon comes to the fans clipped: what is left is fanned into the view's drawing,
+    // lit by its vertex colours over its face texture, if it has one.
+    steps.emit = [this](scene::ObjectDraw& d) {
+        scene::PolygonWork& w = d.work;
+        scene::PolygonSettings& settings = drawing_.path.draw.settings;
+        const std::uint32_t kept = settings.type;
+        const bool textured = w.face_texture != no_texture;
+        settings.type = lit_type;
+        w.layer_texture = {textured ? static_cast<std::int32_t>(w.face_texture) : 0, 0};
+        w.layer0_needed = textured ? 1 : 0;
+        w.layer1_present = 0;
+        const Status fanned = draw_calls::fans::polygon_to_fan(drawing_.path.draw, drawing_.path.recorder);
+        settings.type = kept;
+        return fanned;
+    };
+    steps.set_depth_writes = [this](bool on) {
+        draw_calls::states::set_state(drawing_.path.recorder, on ? 1 : 0, depth_write_state);
+    };
+    steps.project_course_point = drawing_.point_scene.project;
+    return scene::ObjectDraw{scene, *fields, drawing_.path.draw.points, drawing_.work, drawing_.clip, std::move(steps)};
+}
+
+Status ViewObjects::draw_sky(const x87::Matrix4& sky_view) {
+    scene::ObjectFields& f = *fields;
+    f.object_number = sky_object;
+    f.object_mode = 0;
+    f.object_class = 0;
+    f.object_position = {0, 0, 0};
+    f.matrix = sky_view;
+    f.light_index_low = f.light_index_high = f.light_index = full_light;
+    f.light_angles = {0, 0};
+    f.light_byte = 0;
+    scene::ObjectDraw draw = object_draw();
+    return scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});
+}
+
+Status ViewObjects::draw_at_point(const PointObject& object) {
+    object_work.position = object.position;
+    object_work.scale = object.scale;
+    light_work.drawing_mode = object.drawing_mode;
+    view_work.view = setup_.view_matrix;
+    draw_word = object.draw_word;
+    const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, object.number, {}};
+    ZELK_TRY(scene::place_object(placement, {view_work, object_work, light_work}));
+
+    scene::ObjectFields& f = *fields;
+    f.object_number = object.number;
+    f.object_mode = 0;
+    f.object_class = 0;
+    f.object_position = object.position;
+    f.matrix = view_work.object_view;
+    f.light_byte = 0;
+    scene::ObjectDraw draw = object_draw();
+    return scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});
+}
+
+Status ViewObjects::draw_car(const scene::CarDrawInputs& in) {
+    scene::ObjectDraw draw = object_draw();
+    return scene::car_draw(draw, in);
+}
+
+}  // namespace zelk::race::frame_draw

@@ -1,0 +1,75 @@
+// The 3D objects of one race view, drawn through the view's own course drawing records (its
+// polygon work, point records, clip and recorder): the race's objects' tables with the view's
+// own fields set (fog, screen, course, cars), the object drawing fields, and the placement works
+// that put an object at a point. It draws the sky object, objects placed at a point (flares and
+// lamps) and the race's cars with their parts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "race/frame_draw/session_view.hpp"
+#include "scene/drawing/car_draw.hpp"
+#include "scene/placement/object_placement.hpp"
+
+namespace zelk::race::frame_draw {
+
+inline constexpr std::uint32_t sky_object = 1;
+
+// What one view sets in the race's objects' tables and places its objects with.
+struct ViewObjectsSetup {
+    std::uint32_t width = 0, height = 0;
+    const FogTable& fog;
+    CourseTables* course = nullptr;  // none: objects name no course point
+    PlainSlot* slot = nullptr;
+    engine_tables::Payload tables;
+    const session::MaterialPlace& material;
+    const x87::Matrix4& view_matrix;
+    // The race's cars as object lighting reads them, and each car's model (none: no block).
+    std::span<const scene::LampCar> cars;
+    std::array<std::optional<std::uint32_t>, 8> car_models{};
+};
+
+// An object put at a point: its number, place, scale in sixteenths, draw word and drawing mode.
+struct PointObject {
+    std::uint32_t number = 0;
+    std::array<std::int32_t, 3> position{};
+    std::int32_t scale = 16;
+    std::uint32_t draw_word = 0;
+    std::int32_t drawing_mode = 2;
+};
+
+class ViewObjects {
+  public:
+    ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& drawing, const ViewObjectsSetup& setup);
+    ViewObjects(const ViewObjects&) = delete;
+    ViewObjects& operator=(const ViewObjects&) = delete;
+
+    // The sky object through the sky's view matrix, at full light.
+    Status draw_sky(const x87::Matrix4& sky_view);
+    // An object placed by its kind at a point and joined to the view.
+    Status draw_at_point(const PointObject& object);
+    // A car with its body and wheels.
+    Status draw_car(const scene::CarDrawInputs& in);
+
+    // The polygon work the objects' faces are drawn through (the course drawing's).
+    scene::PolygonWork& work() { return drawing_.work; }
+
+    scene::ObjectScene scene;
+    std::unique_ptr<scene::ObjectFields> fields = std::make_unique<scene::ObjectFields>();
+    scene::ViewWork view_work;
+    scene::ObjectWork object_work;
+    scene::LightWork light_work;
+    std::uint32_t draw_word = 0;  // the current item's packed colour
+
+  private:
+    scene::ObjectDraw object_draw();
+    CourseDrawing& drawing_;
+    const ViewObjectsSetup& setup_;
+    std::array<std::int32_t, scene::kind_count> kinds_{};
+};
+
+}  // namespace zelk::race::frame_draw

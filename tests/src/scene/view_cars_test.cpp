@@ -1,0 +1,156 @@
+// A race view drawn from the session with the race's objects: a car standing ahead of the viewed
+// car's camera is painted where it stands through the car entries of the depth list and the car
+// drawing, the sky object is painted from the sky's matrices, and a car that has no driver, a
+// race whose car lights are off or a race without objects paints nothing of them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "physics/course/camera_records.hpp"
+#include "race/frame_draw/session_view.hpp"
+#include "race/frame_draw/view_cars.hpp"
+#include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/test/course_tables.hpp"
+#include "zelk/test/draw_scene.hpp"
+#include "zelk/test/object_scene.hpp"
+#include "zelk/test/scene_tables.hpp"
+
+namespace zelk::race::frame_draw {
+namespace {
+
+namespace cc = physics::camera_car;
+
+constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+struct ViewCarsTest : ::testing::Test {
+    test::DrawScene screen{100, 100};
+    std::unique_ptr<Session> session = session::build_session();
+    test::CourseTablesBuilder course;
+    test::ObjectSceneBuilder objects;
+    std::unique_ptr<RaceObjects> race_objects;
+    std::unique_ptr<SessionViews> views = std::make_unique<SessionViews>();
+    std::unique_ptr<PlainSlot> slot = std::make_unique<PlainSlot>();
+    std::unique_ptr<FogTable> fog = std::make_unique<FogTable>();
+    scene::ViewPlace place;
+    RaceViewWords race;
+
+    void SetUp() override {
+        test::plain_states(screen.recorder());
+        {
+            auto store = blocks_store::borrow_blocks_store_mut(*session);
+            for (std::uint32_t n = 0; n < 8; ++n)
+                store->set_u32(blocks_store::word_at(blocks_store::car_places_word + n), 0xCB000000u | n);
+        }
+        {
+            // Every car stands where its car matrix puts it: no turn, its place in the last row.
+            auto parts = session::write(session->car_parts);
+            for (std::size_t car = 0; car < 8; ++car)
+                for (std::size_t at = 0; at < 384; at += 64) parts->put_bytes(car * 480 + at, std::span(reinterpret_cast<const std::uint8_t*>(identity), 64));
+        }
+        {
+            auto engine = session::write(session->engine_tables);
+            for (std::uint32_t c = 0; c < engine_tables::sine_entries; ++c)
+                engine->set_f32(engine_tables::sine_table_offset + 4 * c, test::sine_entry(c));
+        }
+        // The viewed car's camera at the origin looking along z, lens 5,000.
+        {
+            auto car = slot->write<PlainCell::Car>();
+            car->set_f32(cc::zoom, 5000.0f);
+            car->set_u32(cc::camera_view, 4);
+        }
+        course.add_point(0, 0, 0);  // the course has points, and no faces
+        course.load(*session);
+        // A body quad (object 100, car 1's) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
+        for (const std::uint32_t object : {100u, 1u}) {
+            const auto first = static_cast<std::int32_t>(objects.point_bytes.empty() ? 1 : objects.point_bytes.size() / 12);
+            const std::int32_t z = object == 1 ? 20000 / 16 : 0;  // the sky is drawn sixteen times its size
+            const std::int32_t s = object == 1 ? 100 / 16 : 100;
+            objects.object(object, {{-s, s, z}, {s, s, z}, {s, -s, z}, {-s, -s, z}},
+                           {{.points = {first, first + 1, first + 2, first + 3}}});
+        }
+        for (std::uint32_t& colour : objects.light_table) colour = 0xFF808080u;
+        objects.scene_tables->model_word = [](std::uint32_t, std::uint32_t) -> Result<std::uint32_t> { return 0xFFFFFFFFu; };
+        race_objects = std::make_unique<RaceObjects>(RaceObjects{*objects.scene_tables, {}});
+        views->objects = race_objects.get();
+        race.race_cars = 2;
+    }
+    // Car 1 with a driver at (x, 0, z), all its parts present.
+    void car_ahead(std::int32_t x, std::int32_t z, std::uint8_t driver = 1) {
+        {
+            auto cars = session::car_blocks_mut(*session);
+            ImageRef<blocks::car_size> car(cars->data() + 1 * blocks::car_size);
+            car.set_i32(216, x);
+            car.set_i32(224, z);
+            car.set_u32(48, 5);
+            car.set_u32(524, 0x3FFFF);
+            car.set_u8(3394, driver);
+        }
+        {
+            auto parts = session::write(session->car_parts);
+            parts->set_f32(480 + 256 + 48, static_cast<float>(x));
+            parts->set_f32(480 + 256 + 56, static_cast<float>(z));
+        }
+        frame_view::take_car_snapshots(*session);
+    }
+    Status draw() {
+        SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+        auto report = draw_session_view(*session, *views, race, view);
+        if (!report) return report.error();
+        screen.draw();
+        return ok();
+    }
+    bool painted(std::uint32_t x, std::uint32_t y) const { return screen.pixel(x, y) != test::untouched_pixel; }
+};
+
+TEST_F(ViewCarsTest, ACarAheadIsPaintedWhereItStands) {
+    objects.objects->face_count[1] = 0;  // no sky
+    car_ahead(0, 20000);
+    Status drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_TRUE(painted(50, 50)) << screen.coverage();
+    EXPECT_TRUE(painted(30, 70)) << screen.coverage();
+    EXPECT_FALSE(painted(20, 50)) << "the body is 50 pixels wide\n" << screen.coverage();
+    EXPECT_EQ(slot->read<PlainCell::CarDraw>()->u32(4) & outside_bit, outside_bit);
+
+    // Moved right by 100 (a quarter pixel a unit at this depth): painted 25 pixels on.
+    screen.screen(100, 100);
+    test::plain_states(screen.recorder());
+    car_ahead(100, 20000);
+    ASSERT_TRUE(draw().ok());
+    EXPECT_TRUE(painted(70, 50)) << screen.coverage();
+    EXPECT_FALSE(painted(30, 50)) << screen.coverage();
+}
+
+TEST_F(ViewCarsTest, NothingOfTheCarIsPaintedWithoutItsDriverTheCarLightsOrTheRaceObjects) {
+    objects.objects->face_count[1] = 0;
+    struct Case {
+        const char* what;
+        std::uint8_t driver;
+        bool car_lights, race_objects;
+    };
+    for (const Case& c : {Case{"no driver", 0, true, true}, Case{"car lights off", 1, false, true},
+                          Case{"no race objects", 1, true, false}}) {
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        race_objects->lights.car_lights = c.car_lights;
+        views->objects = c.race_objects ? race_objects.get() : nullptr;
+        car_ahead(0, 20000, c.driver);
+        const Status drawn = draw();
+        ASSERT_TRUE(drawn.ok()) << c.what << ": " << drawn.error().text;
+        EXPECT_EQ(screen.coverage().find('x'), std::string::npos) << c.what << "\n" << screen.coverage();
+    }
+}
+
+TEST_F(ViewCarsTest, TheSkyObjectIsPaintedFromTheSkyMatrices) {
+    objects.objects->face_count[100] = 0;  // no car body
+    car_ahead(0, 20000);
+    const Status drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_TRUE(painted(50, 50)) << screen.coverage();
+    EXPECT_FALSE(painted(10, 10)) << screen.coverage();
+}
+
+}  // namespace
+}  // namespace zelk::race::frame_draw

@@ -1,5 +1,6 @@
 #include "physics/sound_feed.hpp"
 
+#include <span>
 #include <vector>
 
 #include "physics/contact_layout.hpp"
@@ -89,16 +90,18 @@ Status sound_state_part(StepContext& c) {
     });
 }
 
-// The stage's pace notes as the level load left them, copied out of their record.
+// The stage's pace notes as the level load left them: the group tables copied out of their
+// record, the call text read in place while the record is borrowed.
 struct StageNotes {
+    InlineSection<race::PaceNoteRecord>::Read record;
     std::uint32_t groups = 0;
     std::vector<std::uint32_t> numbers, places;
-    std::vector<std::uint8_t> text;
+    std::span<const std::uint8_t> text;
 };
 StageNotes stage_notes(Session& session) {
     namespace pn = race::pace_notes;
-    auto record = session.pace_notes.read();
-    StageNotes notes;
+    StageNotes notes{session.pace_notes.read()};
+    const auto& record = notes.record;
     notes.groups = record->u32(pn::group_count);
     // A count past the tables is refused by the calls; only the tables' room is copied.
     const std::uint32_t copied = std::min<std::uint32_t>(notes.groups, pn::entries);
@@ -106,7 +109,7 @@ StageNotes stage_notes(Session& session) {
         notes.numbers.push_back(record->u32(pn::group_ends + 4 * k));
         notes.places.push_back(record->u32(pn::group_texts + 4 * k));
     }
-    notes.text.assign(record->data() + pn::text, record->data() + pn::text + pn::text_size);
+    notes.text = std::span<const std::uint8_t>(record->data() + pn::text, pn::text_size);
     return notes;
 }
 

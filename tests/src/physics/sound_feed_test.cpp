@@ -157,11 +157,17 @@ TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed)
     EXPECT_EQ(rig_.feed.drive_sum.sums[0], 2.0f);
     EXPECT_EQ(rig_.feed.lead_sum.sums[0], 1.0f);
 
+    // A car before its calls start speaks nothing yet still feeds its drive speed.
+    car([](CarImage c) { c.set_i32(car::start_clock, 10); });
+    ASSERT_TRUE(run(&StepParts::cue_car_sound_last));
+    EXPECT_EQ(rig_.object().cue_queue.count, 1u);
+    EXPECT_EQ(rig_.feed.drive_sum.sums[0], 4.0f);
+
     // A car kind without the feed leaves the sums; a muted car feeds nothing.
     feed_drive_speed(rig_.feed, 25, 0, 4.0f, 1.0f);
     feed_drive_speed(rig_.feed, 0, 1, 4.0f, 1.0f);
-    EXPECT_EQ(rig_.feed.drive_sum.sums[3], 2.0f);
-    EXPECT_EQ(rig_.feed.lead_sum.sums[3], 1.0f);
+    EXPECT_EQ(rig_.feed.drive_sum.sums[3], 4.0f);
+    EXPECT_EQ(rig_.feed.lead_sum.sums[3], 2.0f);
 }
 
 TEST_F(SoundParts, WithoutAFeedTheStepsSoundPartsChangeNothing) {

@@ -23,7 +23,8 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     fs::current_path(dir.path());
     dir.write("var/tov.cfg",
               "imageheapsize 300\r\nlexcontrol 2\r\nscreensnapshot 1\r\nnomusic 7\r\n"
-              "patchgravity=95\r\nfizpatch 1\r\nnoprecipitation 1\r\nnoautoneutral 3\r\nnonlinearsteering 9\r\n");
+              "patchgravity=95\r\nfizpatch 1\r\nnoprecipitation 1\r\nnoautoneutral 3\r\nnonlinearsteering 9\r\n"
+              "videomodemain 0x320002\r\nvideomodegame 0x5A0104\r\nsecretcar 1\r\n");
     // A worker still holds the blocks store: the patch words are written into a copy.
     Shared<blocks::BlocksStore> worker = session::share(owners.session->blocks_store);
     const std::uint32_t gravity_before = worker.image().u32(1253 * 4);
@@ -34,6 +35,9 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     EXPECT_EQ(owners.language->lexicon_control, 2);
     EXPECT_EQ(owners.picture->gfx.screenshot_switch, 1u);
     EXPECT_EQ(owners.audio->device.nomusic.load(), 1u);  // a switch
+    EXPECT_EQ(owners.picture->gfx.modes.menu_key, 0x320002u);
+    EXPECT_EQ(owners.picture->gfx.modes.race_key, 0x5A0104u);
+    EXPECT_EQ(owners.players->state, 1u);  // the secret-cars switch the game-data load reads
     {
         auto store = race::blocks_store::blocks_store_ref(*owners.session);
         EXPECT_EQ(store->u32(1253 * 4), 95u);

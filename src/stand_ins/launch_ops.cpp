@@ -116,6 +116,9 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.init_game_mode = [&owners] { return race::init_game_mode(*owners.session, {}); };
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
+    // One settling round: each racing car made current and stepped once. The settling word, the
+    // car-state sharing and the effects' steps of the round join when they have their homes.
+    ops.settling_round = [&owners] { return race::single_car_init(*owners.session, {}); };
     // Each car in turn (made current by the caller) goes to its start place: its block kept as the
     // current car, started, and written back.
     ops.start_car = [&owners](std::uint32_t) -> Status {

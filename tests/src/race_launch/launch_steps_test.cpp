@@ -6,6 +6,7 @@
 #include "owners/access.hpp"
 #include "race/best_line/best_line.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 #include "race/launch/race_seed.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "zelk/test/car_figures.hpp"
@@ -272,6 +273,27 @@ TEST_F(Launch, TheRaceStartsWithAViewForEachPlayerOnThePlayersCars) {
         EXPECT_EQ(view->u32(vc::view1_car), race::blocks_store::car_handle(0)) << c.players;
         EXPECT_EQ(view->u32(vc::view2_car), race::blocks_store::car_handle(c.view_2)) << c.players;
     }
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
+    context.ops.settling_round = race::launch_ops(*owners).settling_round;
+    owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
+    owners->session->race_shared.write()->set_u32(sections::race_shared::car_count, 1);  // as copied in
+    // A car out of the race is kept and fetched, never stepped: the fifty rounds pass.
+    session::car_blocks_mut(*owners->session)->set_u8(3394, 0);
+    const Status idle = race::init_everything(context);
+    ASSERT_TRUE(idle.ok()) << debug_form(idle.error());
+    // A racing car is stepped each round, and with no course loaded its first step fails the start.
+    session::car_blocks_mut(*owners->session)->set_u8(3394, 1);
+    const Status started = race::init_everything(context);
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.error().text, "a read outside the course faces or records");
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     take_race_words(owned->race, *owners.session, owners.system->window_record);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
+    // The views draw the course once a level load has left one.
+    if (owners.session->level.read()->race_level != 0)
+        owned->frame.scenes = std::make_unique<race::frame_draw::SessionViews>();
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.

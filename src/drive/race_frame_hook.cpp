@@ -2,6 +2,7 @@
 
 #include "drive/shown_cars.hpp"
 #include "hud/frame/draw_race_frame.hpp"
+#include "hud/views/view_scene_hook.hpp"
 
 namespace zelk::drive {
 
@@ -21,6 +22,14 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
                 frame.car_sounds->recorder = frame.owner->scratch[0].recorder;
                 return sound::car_sounds_all(*frame.car_sounds);
             };
+        if (frame.scenes) {
+            race::frame_draw::RaceViewWords& words = frame.view_words;
+            words.race_cars = context.race.car_count;
+            words.player_count = context.race.player_count;
+            words.player_cars = {context.race.view_car_a, context.race.view_car_b};
+            words.game_mode = context.race.game_mode;
+            race::use_view_scene(drawing.scene, *frame.scenes, words);
+        }
         return race::draw_race_frame(context.session, drawing);
     };
 }

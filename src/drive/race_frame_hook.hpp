@@ -8,6 +8,7 @@
 #include "drive/race_records.hpp"
 #include "hud/frame/frame_owner.hpp"
 #include "hud/views/switches.hpp"
+#include "race/frame_draw/session_view.hpp"
 #include "sound/car/car_sounds_all.hpp"
 
 namespace zelk::drive {
@@ -20,6 +21,10 @@ struct RaceFrame {
     bool smooth = false;  // blend the cars between their last two fixed steps
     // The car sounds of each frame, into the frame's noted drawing; none: the frame is silent.
     sound::CarSoundsContext* car_sounds = nullptr;
+    // The views' course scenes drawn from the Session (their records kept from frame to frame);
+    // none: the views draw no scene.
+    std::unique_ptr<race::frame_draw::SessionViews> scenes;
+    race::frame_draw::RaceViewWords view_words;
 };
 
 // Sets the frame hook to draw the race frame; `frame` must outlive the race.

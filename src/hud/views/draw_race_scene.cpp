@@ -9,6 +9,7 @@
 #include "draw_calls/fans/part_join.hpp"
 #include "draw_calls/fans/slot_parts.hpp"
 #include "hud/views/view_results.hpp"
+#include "race/frame_draw/view_scene.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -295,6 +296,16 @@ Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint3
             pool->scope({job}, here);
         };
     steps.serial = context.settings.draw_serial;
+    // The view and its mirror drawn beside each other: each resets only its own point records.
+    struct OnWorkers {
+        bool on;
+        explicit OnWorkers(bool set) : on(set) {
+            if (on) views_on_workers = true;
+        }
+        ~OnWorkers() {
+            if (on) views_on_workers = false;
+        }
+    } on_workers(pool != nullptr);
     return draw_calls::fans::draw_slot_parts(steps, part_slot(list.entries[0]), part_slot(list.entries[1]));
 }
 

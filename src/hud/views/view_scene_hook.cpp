@@ -24,9 +24,13 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         input.car_part = settings.car_part;
         input.draw_serial = settings.draw_serial;
         input.store = &views.runs;
-        const std::optional<scene::workers::WorkerShare> share = scene::workers::worker_share(input);
+        // Views drawn beside each other keep to their own thread: the runs' scratches are one set.
+        const std::optional<scene::workers::WorkerShare> share =
+            views_on_workers ? std::nullopt : scene::workers::worker_share(input);
+        // A player's mirror is drawn into the slot two after the player's view.
+        const bool mirror = work.view < 2 && &work.slot == &work.context.owner.slots[work.view + 2];
         frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,
-                                     work.context.frame.width(), work.context.frame.height(), false};
+                                     work.context.frame.width(), work.context.frame.height(), mirror};
         view.share = share ? &*share : nullptr;
         ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
         return SceneReport{};

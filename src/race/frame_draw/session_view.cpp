@@ -88,9 +88,8 @@ void fill_cars(const RaceCars& cars, const RaceViewWords& race, ViewScene& scene
     }
 }
 
-void fill_preferences(Session& session, ViewScene& scene) {
-    auto record = session::read(session.scene_vars);
-    const auto word = [&](std::size_t at) { return record->i32(at); };
+void fill_preferences(const Image<blocks::SceneVars::size>& record, ViewScene& scene) {
+    const auto word = [&](std::size_t at) { return record.i32(at); };
     FogPreferences& fog = scene.fog_preferences;
     for (std::size_t k = 0; k < 3; ++k) fog.fog_colour[k] = word(prefs::fog_colour + 4 * k);
     fog.fog_low = word(prefs::fog_low);
@@ -123,6 +122,7 @@ CarCamera car_camera_of(PlainSlot& slot) {
     camera.race.lens = car->f32(cc::zoom);
     camera.camera_view = car->u32(cc::camera_view);
     for (std::size_t k = 0; k < 16; ++k) camera.matrix.m[k] = car->f32(cc::orientation + 4 * k);
+    for (std::size_t k = 0; k < 3; ++k) camera.position[k] = car->i32(cc::position + 4 * k);
     return camera;
 }
 
@@ -186,100 +186,110 @@ CourseDrawing::CourseDrawing(const CourseDrawingInputs& in, draw_calls::DrawReco
 
 Result<SessionViewReport> draw_session_view(Session& session, SessionViews& views, const RaceViewWords& race,
                                             const SessionView& view) {
-    ViewSceneState& state = views.states[std::min<std::uint32_t>(view.view, 4)];
-    memory::PointRecordTable& points = (*views.points)[view.view & 3];
-    const RaceCars cars = race_cars(session, race.race_cars);
-    const CarCamera car = car_camera_of(view.slot);
-    // The texture infos as the frame found them, read by the runs on every thread.
-    views.material->put_bytes(0, session::read(session.texture_infos)->all());
-    const auto material = session::MaterialPlace::copy(ImageCRef<blocks::TextureInfos::size>(views.material->data()));
+    const std::uint32_t records = std::min<std::uint32_t>(view.mirror ? view.view + 2 : view.view, 4);
+    ViewSceneState& state = views.states[records];
+    memory::PointRecordTable& points = (*views.points)[records & 3];
+    SessionViews::TableCopies& copies = views.tables[records];
+    RaceCars cars;
+    CarCamera car;
+    std::uint32_t course_records = 0;
+    auto preferences = std::make_unique<Image<blocks::SceneVars::size>>();
+    {
+        std::lock_guard one_view_at_a_time(views.session_reads);
+        cars = race_cars(session, race.race_cars);
+        car = car_camera_of(view.slot);
+        engine_tables::with_payload(engine_tables::Place::live(session.engine_tables),
+                                    [&](engine_tables::Payload t) { copies.engine->put_bytes(0, t); });
+        copies.material->put_bytes(0, session::read(session.texture_infos)->all());
+        course_records = session.course_header.read()->counts.record_count;
+        preferences->put_bytes(0, session::read(session.scene_vars)->all());
+    }
+    const auto material = session::MaterialPlace::copy(ImageCRef<blocks::TextureInfos::size>(copies.material->data()));
     const CourseTables& course = session.course;
+    const engine_tables::Payload tables(copies.engine->data(), engine_tables::payload_size);
+    ViewScene scene(view.recorder, view.slot, tables, views.floats, view.fog, scene::view_cuts());
+    scene.width = view.width;
+    scene.height = view.height;
+    scene.view_slot = view.view;
+    scene.recorder_slot = records & 3;
+    scene.player_count = race.player_count;
+    scene.camera_view = car.camera_view;
+    scene.camera.mirror = view.mirror;
+    scene.camera.race = car.race;
+    scene.camera.car_camera = car.matrix;
+    scene.camera.car_point = car.position;
+    scene.fog_view.entry_count = 512;
+    fill_cars(cars, race, scene);
+    fill_preferences(*preferences, scene);
+    scene.point_tables = {&(*views.points)[0], &(*views.points)[1], &(*views.points)[2], &(*views.points)[3]};
 
-    return engine_tables::with_payload(
-        engine_tables::Place::live(session.engine_tables), [&](engine_tables::Payload tables) -> Result<SessionViewReport> {
-            ViewScene scene(view.recorder, view.slot, tables, views.floats, view.fog, scene::view_cuts());
-            scene.width = view.width;
-            scene.height = view.height;
-            scene.view_slot = view.view;
-            scene.player_count = race.player_count;
-            scene.camera_view = car.camera_view;
-            scene.camera.mirror = view.mirror;
-            scene.camera.race = car.race;
-            scene.camera.car_camera = car.matrix;
-            scene.camera.car_point = car.race.position;
-            scene.fog_view.entry_count = 512;
-            fill_cars(cars, race, scene);
-            fill_preferences(session, scene);
-            scene.point_tables = {&(*views.points)[0], &(*views.points)[1], &(*views.points)[2], &(*views.points)[3]};
+    scene::ViewPlace place = projection_place(view.place, view.width, view.height, car.race.lens);
+    scene.project = [&](float lens, bool) {
+        place = projection_place(view.place, view.width, view.height, lens);
+        return ok();
+    };
+    scene.centre = {place.centre_x_f, place.centre_y_f};
 
-            scene::ViewPlace place = projection_place(view.place, view.width, view.height, car.race.lens);
-            scene.project = [&](float lens, bool) {
-                place = projection_place(view.place, view.width, view.height, lens);
-                return ok();
-            };
-            scene.centre = {place.centre_x_f, place.centre_y_f};
+    const TextureTables textures{material, views.sort_kinds, views.has_faces, views.first_faces, views.face_offsets,
+                                 views.object_faces};
+    // A view of no loaded course lists no faces.
+    scene.course_records = course_records;
+    if (scene.course_records != 0 && !course.faces.absent()) {
+        scene.textures = &textures;
+        scene.course = &course;
+    }
+    scene.cells.race_reach = scene.cells.grid_reach;
+    scene.cells.course_drawing = scene.camera.course_drawing;
 
-            const TextureTables textures{material, views.sort_kinds, views.has_faces, views.first_faces, views.face_offsets,
-                                         views.object_faces};
-            // A view of no loaded course lists no faces.
-            scene.course_records = session.course_header.read()->counts.record_count;
-            if (scene.course_records != 0 && !course.faces.absent()) {
-                scene.textures = &textures;
-                scene.course = &course;
-            }
-            scene.cells.race_reach = scene.cells.grid_reach;
-            scene.cells.course_drawing = scene.camera.course_drawing;
-
-            // The course faces' drawing records, made once the fog and the camera are known (by
-            // the sky, or by the listing), with the objects and cars drawn through them.
-            std::optional<CourseDrawingInputs> inputs;
-            std::unique_ptr<CourseDrawing> drawing;
-            ViewDrawers objects(session, views.objects, tables, material, race, view);
-            const auto make_drawing = [&](ViewSceneState& s) {
-                if (drawing) return;
-                std::optional<float> clock;
-                if (cars.snapshots[0]) clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
-                inputs.emplace(CourseDrawingInputs{course, material, place, s.matrices.view, view.fog, scene.cuts,
-                                                   view.width, view.height, s.camera.position_f, clock});
-                drawing = std::make_unique<CourseDrawing>(*inputs, view.recorder, points);
-                objects.start(*drawing, s);
-            };
-            scene.draw_sky = [&](ViewSceneState& s) {
-                make_drawing(s);
-                return objects.draw_sky(s);
-            };
-            scene.runs.car_entries = [&](ViewSceneState&) { return objects.file_car_entries(); };
-            scene.list_view = [&](ViewSceneState& s) {
-                make_drawing(s);
-                ListView list;
-                list.points = &points;
-                list.project = drawing->point_scene.project;
-                list.material = &material;
-                return list;
-            };
-            scene.runs.share = view.share;
-            scene.runs.face_runs = face_runs::face_runs_switch();
-            scene.runs.list_view = [&](ViewSceneState&) {
-                scene::workers::EntryDrawers drawers;
-                if (drawing) {
-                    drawers.course_face = [&](std::uint32_t face) { return course_faces::draw_course_face(drawing->faces, face); };
-                    drawers.drawing_mode = &drawing->drawing_mode;
-                    objects.entry_drawers(drawers, scene.cars_in_view);
-                }
-                // A run's faces are drawn with records of its own over its recorder and points.
-                auto run_faces = [&](draw_calls::DrawRecorder& recorder, scene::PointTable& run_points, PlainSlot&,
-                                     std::span<const std::uint32_t> items) -> Status {
-                    if (!inputs) return ok();
-                    CourseDrawing run(*inputs, recorder, run_points);
-                    return face_runs::draw_face_run(run.faces, items, 0, items.size());
-                };
-                return scene::workers::ListView{view.slot, view.recorder, points, drawers, run_faces};
-            };
-            ZELK_TRY(draw_view_scene(scene, state));
-            SessionViewReport out;
-            out.place = state.mirror_place;
-            return out;
-        });
+    // The course faces' drawing records, made once the fog and the camera are known (by
+    // the sky, or by the listing), with the objects and cars drawn through them.
+    std::optional<CourseDrawingInputs> inputs;
+    std::unique_ptr<CourseDrawing> drawing;
+    ViewDrawers objects(session, views.objects, tables, material, race, view);
+    const auto make_drawing = [&](ViewSceneState& s) {
+        if (drawing) return;
+        std::optional<float> clock;
+        if (cars.snapshots[0]) clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
+        inputs.emplace(CourseDrawingInputs{course, material, place, s.matrices.view, view.fog, scene.cuts,
+                                           view.width, view.height, s.camera.position_f, clock});
+        drawing = std::make_unique<CourseDrawing>(*inputs, view.recorder, points);
+        objects.start(*drawing, s);
+    };
+    scene.draw_sky = [&](ViewSceneState& s) {
+        make_drawing(s);
+        return objects.draw_sky(s);
+    };
+    scene.runs.car_entries = [&](ViewSceneState&) { return objects.file_car_entries(); };
+    scene.list_view = [&](ViewSceneState& s) {
+        make_drawing(s);
+        ListView list;
+        list.points = &points;
+        list.project = drawing->point_scene.project;
+        list.material = &material;
+        return list;
+    };
+    scene.runs.share = view.share;
+    scene.runs.face_runs = face_runs::face_runs_switch();
+    scene.runs.list_view = [&](ViewSceneState&) {
+        scene::workers::EntryDrawers drawers;
+        if (drawing) {
+            drawers.course_face = [&](std::uint32_t face) { return course_faces::draw_course_face(drawing->faces, face); };
+            drawers.drawing_mode = &drawing->drawing_mode;
+            objects.entry_drawers(drawers, scene.cars_in_view);
+        }
+        // A run's faces are drawn with records of its own over its recorder and points.
+        auto run_faces = [&](draw_calls::DrawRecorder& recorder, scene::PointTable& run_points, PlainSlot&,
+                             std::span<const std::uint32_t> items) -> Status {
+            if (!inputs) return ok();
+            CourseDrawing run(*inputs, recorder, run_points);
+            return face_runs::draw_face_run(run.faces, items, 0, items.size());
+        };
+        return scene::workers::ListView{view.slot, view.recorder, points, drawers, run_faces};
+    };
+    ZELK_TRY(draw_view_scene(scene, state));
+    SessionViewReport out;
+    out.place = state.mirror_place;
+    return out;
 }
 
 }  // namespace zelk::race::frame_draw

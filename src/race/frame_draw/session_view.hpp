@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "race/frame_draw/view_scene.hpp"
@@ -31,7 +32,15 @@ struct SessionViews {
     std::array<std::uint32_t, 256> first_faces{};
     std::vector<std::uint32_t> face_offsets = std::vector<std::uint32_t>(0xC000);
     std::vector<std::uint8_t> object_faces = std::vector<std::uint8_t>(256);
-    std::unique_ptr<Image<blocks::TextureInfos::size>> material = std::make_unique<Image<blocks::TextureInfos::size>>();
+    // Each view slot's copies of the engine tables and texture infos as its frame found them: views
+    // drawn beside each other read them without the session's borrows, which are taken one view
+    // at a time under `session_reads`.
+    struct TableCopies {
+        std::unique_ptr<Image<blocks::EngineTables::size>> engine = std::make_unique<Image<blocks::EngineTables::size>>();
+        std::unique_ptr<Image<blocks::TextureInfos::size>> material = std::make_unique<Image<blocks::TextureInfos::size>>();
+    };
+    std::array<TableCopies, 5> tables;
+    std::mutex session_reads;
     // The scratches of the views' list runs, kept from frame to frame.
     scene::workers::ScratchStore runs;
     // The race's objects and cars the views draw (view_cars.hpp); none: only the course is drawn.
@@ -50,7 +59,7 @@ struct RaceViewWords {
 };
 
 // One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed
-// car's block), place and fog table.
+// car's block), place and fog table. A mirror draws with the records of slot view + 2.
 struct SessionView {
     std::uint32_t view = 0;  // the view slot 0..3 (4: the overlay's)
     draw_calls::DrawRecorder& recorder;
@@ -77,6 +86,7 @@ struct CarCamera {
     RaceCamera race;
     std::uint32_t camera_view = 0;
     x87::Matrix4 matrix;  // the car's orientation
+    std::array<std::int32_t, 3> position{};  // the car's own place (a mirror looks back from it)
 };
 CarCamera car_camera_of(PlainSlot& slot);
 

@@ -149,7 +149,7 @@ Status draw_steps(ViewScene& scene, ViewSceneState& state) {
     scene.cars.view_slot = scene.view_slot;
     scene.cars.mirror = scene.camera.mirror;
     ZELK_TRY(set_car_drawing_words(scene.cars, scene.slot));
-    ZELK_TRY(reset_point_records(scene.point_tables, scene.view_slot, views_on_workers.load()));
+    ZELK_TRY(reset_point_records(scene.point_tables, scene.recorder_slot, views_on_workers.load()));
     ZELK_TRY(build_fog_table(scene.fog, scene.fog_view, scene.fog_preferences, scene.fog_grid, scene.recorder));
     ZELK_TRY(place_camera_and_sky(scene, state));
     ZELK_TRY(list_the_view(scene, state));

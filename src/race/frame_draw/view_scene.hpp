@@ -77,6 +77,7 @@ struct ViewScene {
     const frame_draw::SceneFloats& floats;
     std::uint32_t width = 0, height = 0;  // the screen's
     std::uint32_t view_slot = 0;          // the plain slot's view byte, resolved
+    std::uint32_t recorder_slot = 0;      // whose recorder and point records (a mirror's: view + 2)
 
     // Reset and blank view.
     bool blank_view = false;

@@ -53,14 +53,15 @@ struct SessionViewTest : ::testing::Test {
     }
     // A quad facing the camera at depth 20,000, 384 wide: 96 pixels on the screen.
     void quad_ahead() { quad_ahead(course, *session); }
-    static void quad_ahead(test::CourseTablesBuilder& course, Session& session) {
+    static void quad_ahead(test::CourseTablesBuilder& course, Session& session, std::int32_t depth = 20000,
+                           std::int32_t height = 0, float facing = -1.0f) {
         std::array<std::uint32_t, 4> corners{};
         const std::array<std::array<std::int32_t, 2>, 4> at{{{-192, 192}, {192, 192}, {192, -192}, {-192, -192}}};
-        for (std::size_t c = 0; c < 4; ++c) corners[c] = course.add_point(at[c][0], at[c][1], 20000);
+        for (std::size_t c = 0; c < 4; ++c) corners[c] = course.add_point(at[c][0], at[c][1] + height, depth);
         const std::uint32_t n = course.add_face(corners);
         test::CourseFace& f = course.face(n);
         f.set_u8(1, 1);
-        for (std::size_t nz : {56, 60}) f.set_u32(nz, std::bit_cast<std::uint32_t>(-1.0f));
+        for (std::size_t nz : {56, 60}) f.set_u32(nz, std::bit_cast<std::uint32_t>(facing));
         for (std::size_t c = 0; c < 4; ++c) f.set_u8(20 + c, 200);
         course.add_cell(0, n, n);
         course.load(session);
@@ -81,8 +82,8 @@ struct SessionViewTest : ::testing::Test {
         course.add_cell(0, 0, 99);
         course.load(*session);
     }
-    Status draw(const scene::workers::WorkerShare* share = nullptr) {
-        SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+    Status draw(const scene::workers::WorkerShare* share = nullptr, bool mirror = false) {
+        SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, mirror};
         view.share = share;
         auto report = draw_session_view(*session, *views, race, view);
         if (!report) return report.error();
@@ -138,6 +139,24 @@ TEST_F(SessionViewTest, TheListCutIntoRunsPaintsWhatOnePassPaints) {
         for (std::size_t i = 0; i < now.size(); ++i) differ += now[i] != plain[i];
         EXPECT_EQ(differ, 0u) << (on_pool ? "on the pool\n" : "one run after another\n") << screen.coverage();
     }
+}
+
+TEST_F(SessionViewTest, TheMirrorLooksBackFromAboveTheCarWithItsOwnRecords) {
+    {
+        auto car = slot->write<PlainCell::Car>();
+        for (std::size_t k = 0; k < 4; ++k) car->set_f32(cc::orientation + 20 * k, 1.0f);  // facing along z
+        car->set_i32(cc::position + 8, 500);
+    }
+    quad_ahead();
+    const Status drawn = draw(nullptr, true);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    const ViewSceneState& mirror = views->states[2];
+    EXPECT_EQ(mirror.camera.lens, 256.0f) << "the mirror draws with slot 2's records";
+    EXPECT_EQ(mirror.camera.position, (std::array<std::int32_t, 3>{0, 0x8000, 500})) << "above the car's own place";
+    double seen[3];
+    x87::transform_vector(seen, mirror.matrices.view, true, 0.0, 0x8000, 500.0 - 8000.0);
+    EXPECT_NEAR(seen[2], 8000.0, 1e-3) << "what lies behind the car is ahead of the mirror";
+    EXPECT_EQ(views->states[0].camera.lens, 0.0f) << "the view's own records are untouched";
 }
 
 TEST_F(SessionViewTest, TheRaceRefusalsComeBackFromTheSessionToo) {

@@ -164,6 +164,7 @@ TEST_F(ViewSceneTest, OnTheWorkersAViewResetsOnlyItsOwnPointRecords) {
     for (const bool on_workers : {true, false}) {
         for (auto& table : *points) table.set_i32(0, 7);
         scene.view_slot = 1;
+        scene.recorder_slot = 1;
         views_on_workers = on_workers;
         const Status status = draw_view_scene(scene, state);
         views_on_workers = false;

@@ -210,7 +210,7 @@ void run_launch(Owners& owners) {
         return;
     }
     if (std::holds_alternative<std::monostate>(request)) return;
-    // The replay viewer and the lobby are not built yet: the menus carry on, or "--then quit"
+    // STAND-IN until the replay viewer and the lobby land: the menus carry on, or "--then quit"
     // leaves at once.
     const bool replay = std::holds_alternative<menu::launch::ReplayLaunch>(request);
     const menu::launch::Then then = replay ? std::get<menu::launch::ReplayLaunch>(request).then

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
+#include "owners/loop_handles.hpp"
+#include "race/load_progress/loop_load_frame.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/race_shared.hpp"
@@ -83,13 +86,20 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
         if (window.screen.width != 0) level.pictures.screen_width = window.screen.width;
         if (window.screen.height != 0) level.pictures.screen_height = window.screen.height;
     }
+    // The loading frame over the game loop's window, after each stage of the work.
+    auto frame = std::make_shared<shell::LoopHandles>(owners::loop_handles(owners));
+    load.draw_load_progress = [frame](LoadProgress&, std::uint32_t percent) {
+        return draw_loop_load_progress(*frame, static_cast<std::int32_t>(percent));
+    };
     Session& session = *owners.session;
     SceneOwner& scene = *owners.scene;
-    load.reload_system_textures = [&picture, &window, &level, &session, &scene](LoadProgress& progress) {
+    load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress](
+                                      LoadProgress& progress) {
         level.cars = race_cars(session);
         scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
                                             scene.system_textures, scene.texture_slots, level.cars,
                                             level.scene_work};
+        handles.draw_load_progress = draw;
         return scene::reload_system_textures(handles, progress);
     };
     return load;

@@ -1,7 +1,8 @@
 // The level load of a race over the owners: the Session and the scene owner, the texture store of
 // the graphics owner, the audio owner's race-level flag, the level records the race keeps, the
-// game fonts built into the font picture, and the system textures reloaded with the race's cars.
-// The loading frame and the network peers' percentages join when their owners land.
+// game fonts built into the font picture, the system textures reloaded with the race's cars and
+// the loading frame drawn over the game loop's window. The network peers' percentages join when
+// network play lands.
 #pragma once
 
 #include <memory>

@@ -50,6 +50,8 @@ TEST_F(OwnedLevelLoad, TheLoadWorksOnTheOwnersAndKeepsItsRecordsWithTheRace) {
     EXPECT_EQ(load.texture_store, &owners.picture->gfx);
     EXPECT_EQ(load.records, &level.records);
     EXPECT_EQ(load.audio_race_level, &owners.audio->trace_switch);
+    ASSERT_TRUE(load.draw_load_progress);
+    EXPECT_TRUE(load.draw_load_progress(level.progress, 50).ok()) << "no screen shown: no frame drawn";
 }
 
 TEST_F(OwnedLevelLoad, TheGameFontsAreBuiltFromTheFoldersFontPicture) {

@@ -4,8 +4,9 @@
 
 #include "game_data/players_store.hpp"
 #include "logfile/game_log.hpp"
-#include "zelk/core/saves/cheat_cars.hpp"
 #include "owners/access.hpp"
+#include "zelk/base/strings/string_table.hpp"
+#include "zelk/core/saves/cheat_cars.hpp"
 
 namespace zelk::cheats_store {
 
@@ -22,6 +23,30 @@ Result<bool> enter_cheat(Owners& owners, std::span<const std::uint8_t> list, std
     if (menu_sound) menu_sound();
     ZELK_TRY(apply_cheats(owners));
     return true;
+}
+
+Status check_cheat_name(Owners& owners, const std::function<void()>& menu_sound) {
+    constexpr std::uint32_t fourth_player = 3;
+    constexpr strings::TextId default_fourth_name = 399;
+    const std::uint32_t slot = players_store::record(owners, fourth_player).u32(player_field::name_slot);
+    if (slot < 1 || slot > 4) return Error::bad_input("a player without a name");
+    NameStore& names = owners.players->names;
+    const std::size_t start = std::size_t{slot - 1} * names_store::name_size;
+    std::string typed;
+    for (std::size_t at = start;; ++at) {
+        if (at == names_store::length()) return Error::bad_input("a text without its end in its block");
+        const std::uint8_t byte = names_store::byte_at(names, at);
+        if (byte == 0) break;
+        typed.push_back(static_cast<char>(byte));
+    }
+    const bool matched = ZELK_TRY(enter_cheat(owners, cheats::game_cheat_list(), cheats::turned_13(typed),
+                                              cheats::case_folding_table(), menu_sound));
+    if (!matched) return ok();
+    std::string name;
+    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, name,
+                                        default_fourth_name));
+    name.push_back('\0');
+    return names_store::write_names(names, start, name, "the fourth player's name");
 }
 
 Status apply_cheats(Owners& owners) {

@@ -21,6 +21,13 @@ namespace zelk::cheats_store {
 Result<bool> enter_cheat(Owners& owners, std::span<const std::uint8_t> list, std::string_view typed,
                          const cheats::CharTable& table, const std::function<void()>& menu_sound = {});
 
+// The cheat entry of the fourth player's name page: the name, its letters turned by 13, looked
+// up in the game's cheat list through the case folding; a match is entered (its bit, the menu
+// sound, the cheats applied) and the name becomes the fourth player's default name (text 399).
+// "a player without a name" for a name slot outside 1 to 4, "a text without its end in its block"
+// for a name with no zero byte before the names' end.
+Status check_cheat_name(Owners& owners, const std::function<void()>& menu_sound = {});
+
 // What the cheat bits that are on do: the car cheats' cars into the car lists (their bits
 // cleared), the switch cheats' switch turned on, and a game-log line for each bit that was on.
 Status apply_cheats(Owners& owners);

@@ -62,6 +62,32 @@ TEST(CheatList, CodesFoundThroughTheCharacterTable) {
     EXPECT_EQ(find_cheat(no_bit, "ZZ", table).error(), Error::bad_input("a cheat bit past the list's end"));
 }
 
+// The game's own list is kept turned by 13 and read through the case folding: a code typed in any
+// case is found once turned, a code with more letters is not, and the list ends within its bounds.
+TEST(CheatList, TheGamesListFindsTurnedCodesInAnyCase) {
+    EXPECT_EQ(turned_13("TaterTot-9 z"), "GngreGbg-9 m");
+    EXPECT_EQ(turned_13(turned_13("Mirror World")), "Mirror World");
+    const CharTable& folding = case_folding_table();
+    const std::pair<std::uint8_t, std::uint8_t> folds[] = {
+        {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'@', '@'}, {'[', '['}, {0xC0, 0xE0}, {0xD6, 0xF6},
+        {0xD7, 0xD7}, {0xDE, 0xFE}, {0xDF, 0xDF}, {0xFF, 0xFF}};
+    for (const auto& [byte, folded] : folds) EXPECT_EQ(folding[byte], folded) << int(byte);
+
+    const auto& list = game_cheat_list();
+    struct Case {
+        std::string typed;
+        std::optional<std::uint8_t> bit;
+    } cases[] = {
+        {"tatertot", 2}, {"TATERTOT", 2}, {"TaterTot", 2}, {"mirrorworld", 18}, {"allthemaps", 0},
+        {"tatertots", std::nullopt}, {"tater", std::nullopt}, {"", std::nullopt}, {"no such code", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto found = find_cheat(list, turned_13(c.typed), folding);
+        ASSERT_TRUE(found.ok()) << c.typed << ": " << found.error().text;
+        EXPECT_EQ(*found, c.bit) << c.typed;
+    }
+}
+
 TEST(CheatList, LoopModeValue) {
     EXPECT_EQ(loop_mode_value(0b10, 1), 5u);
     EXPECT_EQ(loop_mode_value(0, 0), 1u);

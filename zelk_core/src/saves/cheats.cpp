@@ -2,7 +2,66 @@
 
 #include <nettle/des.h>
 
+#include <iterator>
+
 namespace zelk::cheats {
+
+namespace {
+
+// The codes as a player types them, by bit. Bits 10 and 15 have no code.
+struct PlainCode {
+    std::string_view code;
+    std::uint8_t bit;
+};
+constexpr PlainCode plain_codes[] = {
+    {"allthemaps", 0},   {"wholegarage", 1}, {"tatertot", 2},    {"fleecy", 3},      {"pasture", 4},
+    {"twinseat", 5},     {"boostjuice", 6},  {"cornershop", 7},  {"pugnacious", 8},  {"hopscotch", 9},
+    {"littlehatch", 11}, {"flockwagon", 12}, {"ironclad", 13},   {"ticktock", 14},   {"racetheclock", 16},
+    {"secondtier", 17},  {"mirrorworld", 18},
+};
+constexpr std::size_t list_bytes = [] {
+    std::size_t bytes = 1;  // the empty code at the end
+    for (const PlainCode& entry : plain_codes) bytes += entry.code.size() + 2;
+    return bytes;
+}();
+static_assert(list_bytes <= cheat_list_size && std::size(plain_codes) < cheat_list_entries);
+
+}  // namespace
+
+const CharTable& case_folding_table() {
+    static const CharTable table = [] {
+        CharTable t;
+        for (std::size_t b = 0; b < t.size(); ++b) {
+            const bool capital = (b >= 0x41 && b <= 0x5A) || (b >= 0xC0 && b <= 0xD6) || (b >= 0xD8 && b <= 0xDE);
+            t[b] = static_cast<std::uint8_t>(capital ? b + 0x20 : b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::string turned_13(std::string_view text) {
+    std::string turned(text);
+    for (char& c : turned) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>('A' + (c - 'A' + 13) % 26);
+        else if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + 13) % 26);
+    }
+    return turned;
+}
+
+const std::array<std::uint8_t, cheat_list_size>& game_cheat_list() {
+    static const std::array<std::uint8_t, cheat_list_size> list = [] {
+        std::array<std::uint8_t, cheat_list_size> bytes{};
+        std::size_t at = 0;
+        for (const PlainCode& entry : plain_codes) {
+            for (const char c : turned_13(entry.code)) bytes[at++] = static_cast<std::uint8_t>(c);
+            bytes[at++] = 0;
+            bytes[at++] = entry.bit;
+        }
+        return bytes;  // the zero after the last entry is the empty code that ends the list
+    }();
+    return list;
+}
 
 Result<std::optional<std::uint8_t>> find_cheat(std::span<const std::uint8_t> list, std::string_view typed,
                                                const CharTable& table) {

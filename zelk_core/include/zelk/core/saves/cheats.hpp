@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "zelk/base/error.hpp"
@@ -19,6 +20,18 @@ inline constexpr std::size_t cheat_list_entries = 64;
 
 // The menus' character table both sides of a comparison are taken through.
 using CharTable = std::array<std::uint8_t, 256>;
+
+// The menus' case folding: capitals (A to Z, and the accented capitals of Windows-1252 but the
+// multiplication sign) read as their small letters; every other byte as itself.
+const CharTable& case_folding_table();
+
+// Letters turned by 13 places within A to Z and within a to z; the cheat list keeps its codes so,
+// and a typed name is turned the same way before it is looked up.
+std::string turned_13(std::string_view text);
+
+// The game's own cheat list: the codes turned by 13, each with its bit, ended by an empty code,
+// in the list's 300 bytes.
+const std::array<std::uint8_t, cheat_list_size>& game_cheat_list();
 
 // The bit number of the code that the typed text matches, or none. The list holds NUL-ended codes,
 // each followed by its bit byte, and ends with an empty code.

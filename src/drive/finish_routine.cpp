@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 
 #include "logfile/game_log.hpp"
+#include "race/set_up/current_car.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/base/program_log.hpp"
 
@@ -51,7 +53,7 @@ void apply_script(FinishContext& c) {
     for (const FinishScriptEntry& e : finish_script()) {
         if (e.kind == -2) return;
         if (e.kind == -1) {
-            set_race_variable(c.variables, c.table, static_cast<std::uint32_t>(e.index), e.value);
+            set_race_variable(c.session, c.variables, static_cast<std::uint32_t>(e.index), e.value);
             continue;
         }
         std::size_t at = script_fields.at(static_cast<std::size_t>(e.kind));
@@ -82,11 +84,12 @@ void FinishTable::set_f32(std::size_t w, float v) {
     words.at(w) = std::bit_cast<std::uint32_t>(v);
 }
 
-void set_race_variable(RaceVariables& variables, FinishTable& table, std::uint32_t code, std::int32_t value) {
+void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t code, std::int32_t value) {
     if (code >= variables.values.size()) return;
     const std::int32_t stored = (switch_codes >> code & 1) != 0 ? (value != 0 ? 1 : 0) : value;
     variables.values[code] = stored;
-    if (code == 16) table.running = static_cast<std::uint8_t>(stored);
+    if (code == 16) *session.finish_running.write() = static_cast<std::uint8_t>(stored);
+    if (code == 20) session.race.view.write()->set_i32(race::view_cell::after_credits, stored);
 }
 
 std::span<const FinishScriptEntry> finish_script() {
@@ -123,7 +126,7 @@ Status finish_run(FinishContext& c) {
     game_log_pair("[car1.ctd_carnum]", c.finish_ctd_carnum);
     apply_script(c);
     ZELK_TRY(ok_or(c.init_everything));
-    set_race_variable(c.variables, t, 20, 0);
+    set_race_variable(c.session, c.variables, 20, 0);
     with_car0(c.session, [&](auto car) {
         const Value moved = Value(t.f32(fw::shift)) * Value(c.shift_scale) + Value(car.i32(shifted_word));
         car.set_i32(shifted_word, to_int_or_min(moved));
@@ -134,7 +137,7 @@ Status finish_run(FinishContext& c) {
     const std::uint32_t presses = c.press_count ? c.press_count() : 0;
 
     for (;;) {
-        if (c.screenshot) c.screenshot();
+        ZELK_TRY(ok_or(c.screenshot));
         const std::uint32_t now = c.clock();
         const std::uint32_t elapsed = now - t.words[fw::start_time];
         if (c.turn_clocks) c.turn_clocks(now, elapsed);
@@ -146,7 +149,7 @@ Status finish_run(FinishContext& c) {
         const float fade_start = t.f32(fw::fade_start), fade_end = t.f32(fw::fade_end);
         if (c.finish_length == 1 && n >= fade_start) {
             fade = n < fade_end ? ((Value(n) - Value(fade_start)) / (Value(fade_end) - Value(fade_start))).f32() : 1.0f;
-            set_race_variable(c.variables, t, 17, 1);
+            set_race_variable(c.session, c.variables, 17, 1);
         }
         t.set_f32(fw::fade_share, fade);
         if (c.finish_length > 1) return Error::bad_input(std::string(finish_length_past));
@@ -155,7 +158,7 @@ Status finish_run(FinishContext& c) {
         const bool pressed = (c.leave_keys && c.leave_keys()) || (c.press_count && c.press_count() != presses);
         if (n >= end || pressed) {
             ZELK_TRY(ok_or(c.tidy_everything));
-            for (std::uint32_t code : {17u, 16u, 18u, 19u}) set_race_variable(c.variables, t, code, 0);
+            for (std::uint32_t code : {17u, 16u, 18u, 19u}) set_race_variable(c.session, c.variables, code, 0);
             game_log("EXITING FINISH ROUTINE");
             game_log("----------------------");
             return ok();
@@ -170,6 +173,10 @@ Status finish_run(FinishContext& c) {
         camera.e = (Value(fade) * Value(t.f32(fw::fade_e))).f32();
         if (c.camera_values) c.camera_values(camera);
         ZELK_TRY(ok_or(c.update_camera));
+        // Car 0 current again, and the camera's work on the current-car record written back
+        // into its block for the frame.
+        race::set_current_car(c.session, 0);
+        ZELK_TRY(race::current_car_block(c.session));
         ZELK_TRY(ok_or(c.frame_step));
     }
 }

@@ -29,21 +29,23 @@ inline constexpr std::size_t shift = 7, end_short = 8, end_long = 9, ease_start 
                              fade_b = 24;
 }  // namespace finish_word
 
+// The table's running flag is the Session's `finish_running` byte, which the level load reads.
 struct FinishTable {
     std::array<std::uint32_t, finish_word::count> words{};
-    std::uint8_t running = 0;
     float f32(std::size_t w) const;
     void set_f32(std::size_t w, float v);
 };
 
-// The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches.
-// STAND-IN for the race's own variables until they land; 16 is the finish table's flag and 18
-// and 19 the camera block's values E and A.
+// The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches. Code
+// 16 is the Session's `finish_running` byte and code 20 the view cell's after-credits word; the
+// others are kept here as well.
+// STAND-IN for the race's own homes of the others until they land; 18 and 19 are the camera
+// block's values E and A.
 struct RaceVariables {
     std::array<std::int32_t, 21> values{};
     std::int32_t morvatracknum = 0, morvacarnum1 = 0;
 };
-void set_race_variable(RaceVariables& variables, FinishTable& table, std::uint32_t code, std::int32_t value);
+void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t code, std::int32_t value);
 
 // A finish script entry: kind -1 sets race variable `index`; kinds 0 to 7 set a field of car 0.
 struct FinishScriptEntry {
@@ -79,8 +81,9 @@ struct FinishContext {
     std::function<Status()> tidy_everything;
     std::function<void(std::uint32_t now)> start_clocks;
     std::function<void(std::uint32_t now, std::uint32_t elapsed)> turn_clocks;
-    std::function<void()> screenshot;
+    std::function<Status()> screenshot;  // the race's key step, with its screenshot
     std::function<void(const FinishCamera&)> camera_values;
+    // The race camera over the current-car record (car 0's, kept each turn).
     std::function<Status()> update_camera;
     std::function<Status()> frame_step;
 };

@@ -1,6 +1,8 @@
 #include "drive/owned_finish.hpp"
 
 #include "drive/frame_step.hpp"
+#include "drive/shown_cars.hpp"
+#include "physics/course/race_camera_session.hpp"
 #include "shell/window/game_clock.hpp"
 
 namespace zelk::drive {
@@ -29,8 +31,22 @@ std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& r
                race.input.pressed_keys[return_key] != 0;
     };
     c.press_count = [&race] { return race.input.pad_presses.load(); };
-    c.init_everything = std::move(steps.init_everything);
+    // The race's words and views are the start-up's: taken again once it has set up the one-car
+    // race, for the first frame.
+    c.init_everything = [&owners, &race, init = std::move(steps.init_everything)]() -> Status {
+        if (init) ZELK_TRY(init());
+        take_race_words(race.race, race.session, owners.system->window_record);
+        return shown_cars::shown_cars(race);
+    };
     c.tidy_everything = std::move(steps.tidy_everything);
+    // The race's key step: the key tables, the freeze and a screenshot when one is asked for.
+    c.screenshot = [&race] { return race.hooks.key_step(race); };
+    // The race camera of car 0, over the current-car record the turn keeps.
+    c.update_camera = [&race] {
+        Session& session = race.session;
+        return physics::update_camera(session, race.race.race_camera, race.race.ground,
+                                      physics::CarImage(*session.current_car.write()));
+    };
     // The clock words the race loop keeps: its start, and each turn's time and elapsed time.
     c.start_clocks = [&race](std::uint32_t now) {
         race.race.race_start = now;

@@ -7,6 +7,7 @@
 
 #include "drive/finish_routine.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/game_log.hpp"
 #include "zelk/test/program_lines.hpp"
@@ -53,6 +54,7 @@ class FinishRoutine : public ::testing::Test {
         };
     }
     std::int32_t car0(std::size_t at) { return race::blocks_store::car_blocks_ref(*session_)->i32(at); }
+    std::uint8_t running() { return *session_->finish_running.read(); }
 
     std::unique_ptr<Session> session_ = session::build_session();
     FinishTable table_;
@@ -80,7 +82,7 @@ TEST_F(FinishRoutine, RunsTheSceneToItsEndTimeAndTidies) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_LT(text.find("CALLING"), text.find("EXITING"));
     for (std::uint32_t code : {16u, 17u, 18u, 19u}) EXPECT_EQ(variables_.values[code], 0) << code;
-    EXPECT_EQ(table_.running, 0);
+    EXPECT_EQ(running(), 0) << "the Session's finish byte, which the level load reads";
     EXPECT_EQ(car0(1480), 6);
 }
 
@@ -92,7 +94,7 @@ TEST_F(FinishRoutine, TheScriptAppliesInOrder) {
         EXPECT_EQ(variables_.values[2], 0);  // set twice, 0 at the end
         EXPECT_EQ(variables_.values[4], 3);
         EXPECT_EQ(variables_.values[16], 1);
-        EXPECT_EQ(table_.running, 1);
+        EXPECT_EQ(running(), 1);
         EXPECT_EQ(car0(524), -1);
         EXPECT_EQ(car0(60), 128);
         EXPECT_EQ(car0(52), 2);
@@ -182,12 +184,49 @@ TEST_F(FinishRoutine, AKeyOrAPressEndsTheSceneAtTheNextTurn) {
 }
 
 TEST_F(FinishRoutine, RaceVariableSwitchesTakeAnyNonZero) {
-    set_race_variable(variables_, table_, 13, 7);
-    set_race_variable(variables_, table_, 14, 7);
-    set_race_variable(variables_, table_, 16, -5);
+    set_race_variable(*session_, variables_, 13, 7);
+    set_race_variable(*session_, variables_, 14, 7);
+    set_race_variable(*session_, variables_, 16, -5);
     EXPECT_EQ(variables_.values[13], 1);
     EXPECT_EQ(variables_.values[14], 7);
-    EXPECT_EQ(table_.running, 1);
+    EXPECT_EQ(running(), 1);
+}
+
+TEST_F(FinishRoutine, AfterTheCreditsIsTheViewCellsWordAndTheSceneClearsIt) {
+    session_->race.view.write()->set_u32(race::view_cell::after_credits, 2);
+    set_race_variable(*session_, variables_, 20, 5);
+    EXPECT_EQ(session_->race.view.read()->i32(race::view_cell::after_credits), 5);
+    context_.init_everything = [this] {
+        session_->race.view.write()->set_u32(race::view_cell::after_credits, 1);  // left by the start-up
+        return ok();
+    };
+    ASSERT_TRUE(finish_run(context_));
+    EXPECT_EQ(session_->race.view.read()->u32(race::view_cell::after_credits), 0u) << "slow motion off";
+}
+
+TEST_F(FinishRoutine, EachTurnTheCameraWorksOnCarZeroAndItsBlockTakesTheWork) {
+    constexpr std::size_t camera_field = 2000;  // any field of the car the camera would move
+    std::vector<std::uint32_t> currents;
+    std::vector<std::int32_t> seen;
+    int turn = 0;
+    context_.update_camera = [&] {
+        session_->current_car.write()->set_i32(camera_field, ++turn);
+        // A car the frame had made current is not the one written back.
+        race::blocks_store::borrow_blocks_store_mut(*session_)->set_u32(
+            race::blocks_store::word_at(race::blocks_store::current_car_word), 3);
+        return ok();
+    };
+    context_.frame_step = [&] {
+        currents.push_back(race::blocks_store::blocks_store_ref(*session_)->u32(
+            race::blocks_store::word_at(race::blocks_store::current_car_word)));
+        seen.push_back(car0(camera_field));
+        return ok();
+    };
+    ASSERT_TRUE(finish_run(context_));
+    ASSERT_EQ(seen.size(), 29u);
+    EXPECT_EQ(seen.front(), 1);
+    EXPECT_EQ(seen.back(), 29);
+    EXPECT_TRUE(std::all_of(currents.begin(), currents.end(), [](std::uint32_t c) { return c == 0; }));
 }
 
 }  // namespace

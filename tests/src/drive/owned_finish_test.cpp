@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drive/car_fields.hpp"
+#include "drive/frame_step.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -92,6 +93,24 @@ TEST_F(OwnedFinishTest, AFailingStartUpEndsTheSceneBeforeAnyFrame) {
     ASSERT_FALSE(ran.ok());
     EXPECT_EQ(ran.error().text, "no course");
     EXPECT_EQ(frames, 0);
+}
+
+TEST_F(OwnedFinishTest, TheRaceTakesItsWordsFromTheStartUpNotFromBeforeIt) {
+    FinishSteps start_up = steps();
+    start_up.init_everything = [this] {
+        owners.session->race.state.write()->set_u32(race::state_cell::game_mode, 3);
+        return ok();
+    };
+    auto finish = owned_finish(owners, {2, 69, 5, 0}, start_up);
+    script(*finish);
+    std::uint32_t mode_seen = 0;
+    finish->context.frame_step = [&] {
+        mode_seen = finish->race->race.game_mode;
+        return drive::frame_step(finish->race->context, no_overlay);
+    };
+    const Status ran = finish_run(finish->context);
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    EXPECT_EQ(mode_seen, 3u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace sb = stage_bar;
 
 constexpr std::size_t rev_counter = 464;                  // word 116 of a car's car-parts record
 constexpr std::size_t draw_offset_x = 2092, draw_offset_y = 2096;  // car block: the map draw offsets
+constexpr std::size_t map_position_x = 2084, map_position_y = 2088;  // and the map position, 16.16
 constexpr std::size_t s1_at = 4152, s2_at = 4056, s3_at = 4060;
 constexpr std::int32_t no_place = -1;
 
@@ -145,6 +146,36 @@ std::int32_t shown_place(std::int32_t place, std::uint32_t car, std::uint32_t pl
     return place;
 }
 
+// The other view cars on each view's map: their map positions less the view car's, in map texels,
+// each marked by its car's bit. Without two views or two players, or below map mode 2, none.
+void put_neighbour_markers(Session& session, HudStateRecord& state, std::span<const std::uint32_t> cars,
+                           std::uint32_t map_mode) {
+    for (std::uint32_t v = 0; v < 4; ++v) state.set_u32(w::map_bits(v), 0);
+    if (map_mode < 2 || cars.size() < 2) return;
+    std::array<std::array<std::int32_t, 2>, 4> places{};
+    {
+        auto blocks = blocks_store::car_blocks_ref(session);
+        for (std::size_t v = 0; v < cars.size(); ++v)
+            if (cars[v] < blocks::car_count)
+                places[v] = {blocks->load<std::int32_t>(cars[v] * blocks::car_size + map_position_x),
+                             blocks->load<std::int32_t>(cars[v] * blocks::car_size + map_position_y)};
+    }
+    for (std::size_t v = 0; v < cars.size(); ++v) {
+        std::uint32_t bits = 0;
+        for (std::size_t n = 0; n < cars.size(); ++n) {
+            const std::uint32_t car = cars[n];
+            if (n == v || car >= blocks::car_count) continue;
+            for (std::size_t k = 0; k < 2; ++k) {
+                const auto d = static_cast<std::int32_t>(static_cast<std::uint32_t>(places[n][k]) -
+                                                         static_cast<std::uint32_t>(places[v][k]));
+                state.set_f32(w::map_points(v) + 8 * car + 4 * k, static_cast<float>(d) * 0x1p-16f);
+            }
+            bits |= 1u << car;
+        }
+        state.set_u32(w::map_bits(v), bits);
+    }
+}
+
 }  // namespace
 
 CountdownIcon countdown_icon(std::int32_t run_ticks, bool false_start) {
@@ -233,7 +264,8 @@ Status draw_panel(Session& session, FrameContext& context) {
         put_record(*state, 0, first);
         state->set_i32(w::at(15072), first.gap_6);
         put_second(*state, second);
-        for (std::uint32_t v = 0; v < 4; ++v) state->set_u32(w::map_bits(v), 0);
+        const std::size_t marked = views >= 3 ? std::min(views, 4u) : views < 3 && players < 2 ? 0 : 2;
+        put_neighbour_markers(session, *state, std::span(cars, marked), context.textures.map_mode);
         state->set_u32(w::marker_views, counted < 3 ? 0 : std::min(counted, 4u));
         state->set_u32(w::unmarked_car, cars[0]);
         for (std::uint32_t v = 0; v < 2; ++v) state->set_u32(w::view_cars + 4 * v, cars[v]);

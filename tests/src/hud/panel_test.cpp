@@ -104,6 +104,41 @@ TEST(PanelStep, TheFiguresOfTheViewCarsGoIntoTheHudValues) {
     EXPECT_EQ(draw_panel(*frame.session, frame.context).error().text, view_car_missing);
 }
 
+TEST(PanelStep, TheOtherViewCarsAreMarkedOnEachViewsMap) {
+    struct Case {
+        const char* name;
+        std::uint32_t players, map_mode;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"two players", 2, 2, true},
+        {"one player, one view", 1, 2, false},
+        {"below map mode 2", 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        test::RaceFrame frame{1, 2};
+        frame.session->race.view.write()->set_u32(view_cell::players, c.players);
+        frame.context.textures.map_mode = c.map_mode;
+        frame.set_car<std::int32_t>(0, 2084, 10 << 16);  // map positions
+        frame.set_car<std::int32_t>(0, 2088, 20 << 16);
+        frame.set_car<std::int32_t>(1, 2084, 13 << 16);
+        frame.set_car<std::int32_t>(1, 2088, (16 << 16) + (1 << 15));
+        frame.session->stage_bar.write()->set_u32(stage_bar::part_count, 1);
+        frame_view::take_car_snapshots(*frame.session);
+        const Status status = draw_panel(*frame.session, frame.context);
+        frame_view::end_car_snapshots(*frame.session, false);
+        ASSERT_TRUE(status.ok()) << c.name << ": " << status.error().text;
+        const auto s = *frame.session->frame.hud_state.read();
+        EXPECT_EQ(s.u32(w::map_bits(0)), c.marked ? 0b10u : 0u) << c.name;
+        EXPECT_EQ(s.u32(w::map_bits(1)), c.marked ? 0b01u : 0u) << c.name;
+        if (!c.marked) continue;
+        EXPECT_EQ(s.f32(w::map_points(0) + 8), 3.0f) << "car 1 from car 0, in map texels";
+        EXPECT_EQ(s.f32(w::map_points(0) + 12), -3.5f);
+        EXPECT_EQ(s.f32(w::map_points(1) + 0), -3.0f) << "car 0 from car 1";
+        EXPECT_EQ(s.f32(w::map_points(1) + 4), 3.5f);
+    }
+}
+
 TEST(MudRandom, TheGeneratorStepsAsItsBitsSay) {
     const struct {
         std::uint32_t from, to;

@@ -98,7 +98,7 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     const auto kinds = bytes_of("files/a/objsinfo");
     EXPECT_TRUE(std::ranges::equal(session::read(session.texture_infos)->bytes(scene::kind_records_at, kinds.size()), kinds));
     // The error list, the stage map's sixteen tiles and the car's mud map.
-    const auto errors = bytes_of("files/r/error00");
+    const auto errors = bytes_of("files/r/error21");
     EXPECT_TRUE(std::ranges::equal(session.error_list.read()->bytes(0, errors.size()), errors));
     EXPECT_EQ(stage.level.records.stage_map.lock()->value().tile_count, 16u);
     EXPECT_EQ(*stage.level.records.mud_map.lock(), bytes_of("files/b/mudfile.000"));

@@ -28,7 +28,7 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::uint32_t track = 0;
+constexpr std::uint32_t track = 21;
 constexpr std::int32_t car_model = 0;
 constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;
@@ -119,10 +119,12 @@ Bytes preferences() {
     return file;
 }
 
-// A block of the size with a repeating pattern, so that a cut shows.
+// A block of the size: zeros in its first quarter, where the records the stage and the car use lie
+// (the course's texture record 0, object records 1 and 401/402), and a repeating pattern after,
+// in records nothing reads, so that a cut shows.
 Bytes pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(seed + k % 7);
+    Bytes bytes(size, 0);
+    for (std::size_t k = size / 4; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(seed + k % 7);
     return bytes;
 }
 
@@ -217,7 +219,8 @@ void add_stage_files(std::vector<FolderFile>& files) {
         add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
     add(files, fmt::format("files/r/error{:02}", track), pattern(error_list_size, 1), FolderReader::stage_data);
     add(files, fmt::format("files/maps/map{:02}.sq", track), stage_map(), FolderReader::stage_map);
-    add(files, "files/s/data/ldata", pattern(race::course_cell::light_table_size, 3), FolderReader::stage_data);
+    // No lamps: a light table of zeros.
+    add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
     add(files, object_path(course_object), box_object(2 * metre, 0), FolderReader::object);
     add(files, texture_path(course_texture), texture(course_texture), FolderReader::texture);

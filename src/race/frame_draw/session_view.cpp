@@ -245,7 +245,7 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
     // the sky, or by the listing), with the objects and cars drawn through them.
     std::optional<CourseDrawingInputs> inputs;
     std::unique_ptr<CourseDrawing> drawing;
-    ViewDrawers objects(session, views.objects, tables, material, race, view);
+    ViewDrawers objects(session, views.session_reads, views.objects, tables, material, race, view);
     const auto make_drawing = [&](ViewSceneState& s) {
         if (drawing) return;
         std::optional<float> clock;
@@ -259,6 +259,7 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
         make_drawing(s);
         return objects.draw_sky(s);
     };
+    scene.runs.cars_placed = [&](ViewSceneState&) { return objects.draw_car_objects(); };
     scene.runs.car_entries = [&](ViewSceneState&) { return objects.file_car_entries(); };
     scene.list_view = [&](ViewSceneState& s) {
         make_drawing(s);

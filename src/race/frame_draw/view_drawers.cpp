@@ -2,17 +2,23 @@
 
 #include "draw_calls/fans/note_clear.hpp"
 #include "scene/drawing/car_setup.hpp"
+#include "zelk/base/memory/car_places.hpp"
 
 namespace zelk::race::frame_draw {
 
-ViewDrawers::ViewDrawers(Session& session, const RaceObjects* race_objects, engine_tables::Payload tables,
+ViewDrawers::ViewDrawers(Session& session, std::mutex& session_reads, const RaceObjects* race_objects, engine_tables::Payload tables,
                          const session::MaterialPlace& material, const RaceViewWords& race, const SessionView& view)
-    : session_(session), race_objects_(race_objects), tables_(tables), material_(material), race_(race), view_(view) {}
+    : session_(session), session_reads_(session_reads), race_objects_(race_objects), tables_(tables), material_(material), race_(race), view_(view) {}
 
 void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     if (race_objects_ == nullptr || objects_) return;
     state_ = &state;
-    cars_.emplace(view_car_tables(session_, tables_));
+    {
+        std::lock_guard one_view_at_a_time(session_reads_);
+        cars_.emplace(view_car_tables(session_, tables_));
+        car_objects_ = scene::read_car_object_slots(blocks_store::blocks_store_ref(session_)->all());
+        placed_light_ = scene::read_placed_object_light(session::read(session_.scene_vars)->all());
+    }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
                                     state.matrices.view, cars_->lamp_cars, cars_->models});
     objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
@@ -32,6 +38,16 @@ Status ViewDrawers::file_car_entries() {
     if (!view_cars_) return ok();
     view_cars_->view_matrix = state_->matrices.view;
     return frame_draw::file_car_entries(*view_cars_, race_.race_cars, view_.slot);
+}
+
+Status ViewDrawers::draw_car_objects() {
+    if (!objects_) return ok();
+    scene::PlacedObjectChoice choice;
+    choice.player_count = race_.player_count;
+    choice.game_mode = static_cast<std::int32_t>(race_.game_mode);
+    choice.view_byte = static_cast<std::uint8_t>(view_.view);
+    choice.three_players = race_.player_count >= 3;
+    return objects_->draw_car_objects(car_objects_, cars_->handles, choice, placed_light_);
 }
 
 void ViewDrawers::entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars) {

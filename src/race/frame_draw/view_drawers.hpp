@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "race/frame_draw/view_cars.hpp"
@@ -13,7 +14,8 @@ namespace zelk::race::frame_draw {
 
 class ViewDrawers {
   public:
-    ViewDrawers(Session& session, const RaceObjects* race_objects, engine_tables::Payload tables,
+    // The session is read under `session_reads`, as views drawn beside each other read it.
+    ViewDrawers(Session& session, std::mutex& session_reads, const RaceObjects* race_objects, engine_tables::Payload tables,
                 const session::MaterialPlace& material, const RaceViewWords& race, const SessionView& view);
     ViewDrawers(const ViewDrawers&) = delete;
     ViewDrawers& operator=(const ViewDrawers&) = delete;
@@ -22,17 +24,22 @@ class ViewDrawers {
     void start(CourseDrawing& drawing, ViewSceneState& state);
     Status draw_sky(ViewSceneState& state);
     Status file_car_entries();
+    // The objects the race places on the cars, between the two lists.
+    Status draw_car_objects();
     // The car and flare drawers of the list entries.
     void entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars);
 
   private:
     Session& session_;
+    std::mutex& session_reads_;
     const RaceObjects* race_objects_;
     engine_tables::Payload tables_;
     const session::MaterialPlace& material_;
     const RaceViewWords& race_;
     const SessionView& view_;
     std::optional<ViewCarTables> cars_;
+    std::array<scene::CarObjectSlot, scene::car_object_slot_count> car_objects_{};
+    scene::PlacedObjectLight placed_light_;
     std::optional<ViewObjectsSetup> setup_;
     std::unique_ptr<ViewObjects> objects_;
     std::unique_ptr<ViewCars> view_cars_;

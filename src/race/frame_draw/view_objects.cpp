@@ -95,4 +95,17 @@ Status ViewObjects::draw_car(const scene::CarDrawInputs& in) {
     return scene::car_draw(draw, in);
 }
 
+Status ViewObjects::draw_car_objects(std::span<const scene::CarObjectSlot, scene::car_object_slot_count> slots,
+                                     std::span<const std::uint32_t, 8> car_pointers,
+                                     const scene::PlacedObjectChoice& choice, const scene::PlacedObjectLight& light) {
+    view_work.view = setup_.view_matrix;
+    scene::PlacedObjectsView placed{*fields, view_work, draw_word, [this]() -> Status {
+                                        // Placed already: its faces are drawn as a plain object's.
+                                        fields->object_mode = 0;
+                                        scene::ObjectDraw draw = object_draw();
+                                        return scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});
+                                    }};
+    return scene::draw_placed_objects(slots, car_pointers, choice, light, placed);
+}
+
 }  // namespace zelk::race::frame_draw

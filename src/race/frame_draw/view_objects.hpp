@@ -13,6 +13,7 @@
 
 #include "race/frame_draw/session_view.hpp"
 #include "scene/drawing/car_draw.hpp"
+#include "scene/drawing/placed_objects.hpp"
 #include "scene/placement/object_placement.hpp"
 
 namespace zelk::race::frame_draw {
@@ -54,6 +55,10 @@ class ViewObjects {
     Status draw_at_point(const PointObject& object);
     // A car with its body and wheels.
     Status draw_car(const scene::CarDrawInputs& in);
+    // The objects the race places on the cars with matrices of their own (the car object slots).
+    Status draw_car_objects(std::span<const scene::CarObjectSlot, scene::car_object_slot_count> slots,
+                            std::span<const std::uint32_t, 8> car_pointers, const scene::PlacedObjectChoice& choice,
+                            const scene::PlacedObjectLight& light);
 
     // The polygon work the objects' faces are drawn through (the course drawing's).
     scene::PolygonWork& work() { return drawing_.work; }

@@ -62,8 +62,8 @@ struct ViewCarsTest : ::testing::Test {
         }
         course.add_point(0, 0, 0);  // the course has points, and no faces
         course.load(*session);
-        // A body quad (object 100, car 1's) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
-        for (const std::uint32_t object : {100u, 1u}) {
+        // A body quad (object 100, car 1's), another of car 1's objects (101) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
+        for (const std::uint32_t object : {100u, 101u, 1u}) {
             const auto first = static_cast<std::int32_t>(objects.point_bytes.empty() ? 1 : objects.point_bytes.size() / 12);
             const std::int32_t z = object == 1 ? 20000 / 16 : 0;  // the sky is drawn sixteen times its size
             const std::int32_t s = object == 1 ? 100 / 16 : 100;
@@ -100,6 +100,16 @@ struct ViewCarsTest : ::testing::Test {
         if (!report) return report.error();
         screen.draw();
         return ok();
+    }
+    // Car object slot k holding object n at (x, y, z) with no turn.
+    void car_object(std::size_t k, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t z) {
+        auto store = blocks_store::borrow_blocks_store_mut(*session);
+        const std::size_t at = scene::car_object_slots_at + scene::car_object_slot_bytes * k;
+        store->put_bytes(at, std::span(reinterpret_cast<const std::uint8_t*>(identity), 64));
+        store->set_i32(at + 64, n);
+        store->set_i32(at + 68, x);
+        store->set_i32(at + 72, y);
+        store->set_i32(at + 76, z);
     }
     bool painted(std::uint32_t x, std::uint32_t y) const { return screen.pixel(x, y) != test::untouched_pixel; }
 };
@@ -150,6 +160,26 @@ TEST_F(ViewCarsTest, TheSkyObjectIsPaintedFromTheSkyMatrices) {
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
     EXPECT_TRUE(painted(50, 50)) << screen.coverage();
     EXPECT_FALSE(painted(10, 10)) << screen.coverage();
+}
+
+TEST_F(ViewCarsTest, ACarsPlacedObjectIsPaintedWhereItsSlotPutsItForThePlayersThatSeeIt) {
+    objects.objects->face_count[1] = 0;
+    car_ahead(0, 900000);  // the car itself far off: 1 pixel wide
+    car_object(3, 101, -100, 0, 20000);
+    struct Case {
+        std::uint32_t players, game_mode;
+        bool drawn;
+    };
+    for (const Case& c : {Case{1, 1, true}, Case{2, 0, true}, Case{2, 1, false}}) {
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        race.player_count = c.players;
+        race.game_mode = c.game_mode;
+        const Status drawn = draw();
+        ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+        EXPECT_EQ(painted(30, 50), c.drawn) << c.players << " players, game mode " << c.game_mode << "\n" << screen.coverage();
+        EXPECT_FALSE(painted(75, 50)) << screen.coverage();
+    }
 }
 
 }  // namespace

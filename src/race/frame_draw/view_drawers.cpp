@@ -1,5 +1,7 @@
 #include "race/frame_draw/view_drawers.hpp"
 
+#include <algorithm>
+
 #include "draw_calls/fans/note_clear.hpp"
 #include "scene/drawing/car_setup.hpp"
 #include "zelk/base/memory/car_places.hpp"
@@ -13,11 +15,15 @@ ViewDrawers::ViewDrawers(Session& session, std::mutex& session_reads, const Race
 void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     if (race_objects_ == nullptr || objects_) return;
     state_ = &state;
+    drawing_ = &drawing;
+    skids_ = std::make_unique<std::array<std::uint8_t, scene::workers::skid_block_size>>();
     {
         std::lock_guard one_view_at_a_time(session_reads_);
         cars_.emplace(view_car_tables(session_, tables_));
         car_objects_ = scene::read_car_object_slots(blocks_store::blocks_store_ref(session_)->all());
         placed_light_ = scene::read_placed_object_light(session::read(session_.scene_vars)->all());
+        const auto skids = session::read(session_.skid_block)->all();
+        std::copy(skids.begin(), skids.end(), skids_->begin());
     }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
                                     state.matrices.view, cars_->lamp_cars, cars_->models});
@@ -37,6 +43,9 @@ Status ViewDrawers::draw_sky(ViewSceneState& state) {
 Status ViewDrawers::file_car_entries() {
     if (!view_cars_) return ok();
     view_cars_->view_matrix = state_->matrices.view;
+    scene::workers::SkidView skid{drawing_->path, state_->matrices.view};
+    skid.mask = scene::workers::view_player_mask(race_.game_mode, view_.view, 0, race_.player_count >= 3);
+    ZELK_TRY(scene::workers::draw_skid_marks(*skids_, skid));
     return frame_draw::file_car_entries(*view_cars_, race_.race_cars, view_.slot);
 }
 
@@ -60,6 +69,18 @@ void ViewDrawers::entry_drawers(scene::workers::EntryDrawers& drawers, const Car
     };
     drawers.flare = [this](std::uint32_t flare, const scene::workers::EntrySource&) {
         return draw_flare(*view_cars_, *objects_, flare);
+    };
+    // A lamp at its scene point, its strength the scale and its colour the draw word.
+    drawers.lamp = [this](std::uint32_t n) -> Status {
+        const Lamp& lamp = state_->lamps.lamps[n & 15];
+        const auto at = ZELK_TRY(scene_points::point_at(session_.course, drawing_->copy, lamp.point,
+                                                        "scene::workers::draw_list_entry"));
+        PointObject object;
+        object.number = race_objects_->lights.lamp_object;
+        object.position = {at[0], at[1], at[2]};
+        object.scale = static_cast<std::int32_t>(static_cast<std::uint32_t>(lamp.strength) * 8);
+        object.draw_word = lamp.colour;
+        return objects_->draw_at_point(object);
     };
 }
 

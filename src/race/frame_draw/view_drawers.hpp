@@ -9,6 +9,7 @@
 
 #include "race/frame_draw/view_cars.hpp"
 #include "scene/workers/list_runs.hpp"
+#include "scene/workers/skid_marks.hpp"
 
 namespace zelk::race::frame_draw {
 
@@ -23,10 +24,11 @@ class ViewDrawers {
     // Sets the drawers up over the view's course drawing and the state's matrices.
     void start(CourseDrawing& drawing, ViewSceneState& state);
     Status draw_sky(ViewSceneState& state);
+    // The race's skid marks, then the cars seen from outside filed with their flares.
     Status file_car_entries();
     // The objects the race places on the cars, between the two lists.
     Status draw_car_objects();
-    // The car and flare drawers of the list entries.
+    // The car, flare and lamp drawers of the list entries.
     void entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars);
 
   private:
@@ -40,6 +42,8 @@ class ViewDrawers {
     std::optional<ViewCarTables> cars_;
     std::array<scene::CarObjectSlot, scene::car_object_slot_count> car_objects_{};
     scene::PlacedObjectLight placed_light_;
+    std::unique_ptr<std::array<std::uint8_t, scene::workers::skid_block_size>> skids_;
+    CourseDrawing* drawing_ = nullptr;
     std::optional<ViewObjectsSetup> setup_;
     std::unique_ptr<ViewObjects> objects_;
     std::unique_ptr<ViewCars> view_cars_;

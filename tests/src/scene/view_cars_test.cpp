@@ -62,11 +62,12 @@ struct ViewCarsTest : ::testing::Test {
         }
         course.add_point(0, 0, 0);  // the course has points, and no faces
         course.load(*session);
-        // A body quad (object 100, car 1's), another of car 1's objects (101) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
-        for (const std::uint32_t object : {100u, 101u, 1u}) {
+        // A body quad (object 100, car 1's), another of car 1's objects (101), the flare (57) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
+        for (const std::uint32_t object : {100u, 101u, 1u, 57u}) {
             const auto first = static_cast<std::int32_t>(objects.point_bytes.empty() ? 1 : objects.point_bytes.size() / 12);
             const std::int32_t z = object == 1 ? 20000 / 16 : 0;  // the sky is drawn sixteen times its size
-            const std::int32_t s = object == 1 ? 100 / 16 : 100;
+            // The flare is drawn at an eighth of its size (a scale of 2 sixteenths).
+            const std::int32_t s = object == 1 ? 100 / 16 : object == 57 ? 400 : 100;
             objects.object(object, {{-s, s, z}, {s, s, z}, {s, -s, z}, {-s, -s, z}},
                            {{.points = {first, first + 1, first + 2, first + 3}}});
         }
@@ -76,7 +77,7 @@ struct ViewCarsTest : ::testing::Test {
         views->objects = race_objects.get();
         race.race_cars = 2;
     }
-    // Car 1 with a driver at (x, 0, z), all its parts present.
+    // Car 1 with a driver at (x, 0, z), all its parts present but its wheels.
     void car_ahead(std::int32_t x, std::int32_t z, std::uint8_t driver = 1) {
         {
             auto cars = session::car_blocks_mut(*session);
@@ -84,8 +85,9 @@ struct ViewCarsTest : ::testing::Test {
             car.set_i32(216, x);
             car.set_i32(224, z);
             car.set_u32(48, 5);
-            car.set_u32(524, 0x3FFFF);
+            car.set_u32(524, 0x3FFFF & ~0x1E0u);
             car.set_u8(3394, driver);
+            for (std::size_t k = 0; k < 16; ++k) car.set_f32(152 + 4 * k, identity[k]);  // its matrix: no turn
         }
         {
             auto parts = session::write(session->car_parts);
@@ -180,6 +182,27 @@ TEST_F(ViewCarsTest, ACarsPlacedObjectIsPaintedWhereItsSlotPutsItForThePlayersTh
         EXPECT_EQ(painted(30, 50), c.drawn) << c.players << " players, game mode " << c.game_mode << "\n" << screen.coverage();
         EXPECT_FALSE(painted(75, 50)) << screen.coverage();
     }
+}
+
+TEST_F(ViewCarsTest, TheHeadlightModeFlaresArePaintedEitherSideOfTheCar) {
+    objects.objects->face_count[1] = objects.objects->face_count[100] = 0;  // only the flares
+    race_objects->lights.mode = 8;
+    race_objects->lights.headlight = {100, 45875, 0};
+    car_ahead(0, 20000);
+    Status drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_TRUE(painted(25, 50)) << screen.coverage();
+    EXPECT_TRUE(painted(75, 50)) << screen.coverage();
+    EXPECT_FALSE(painted(50, 50)) << screen.coverage();
+
+    // A headlight point on the car's middle gives one flare there.
+    screen.screen(100, 100);
+    test::plain_states(screen.recorder());
+    race_objects->lights.headlight = {0, 45875, 0};
+    drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_TRUE(painted(50, 50)) << screen.coverage();
+    EXPECT_FALSE(painted(25, 50)) << screen.coverage();
 }
 
 }  // namespace

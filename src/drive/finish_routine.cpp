@@ -1,11 +1,14 @@
 #include "drive/finish_routine.hpp"
 
 #include <bit>
+#include <cstdint>
+#include <utility>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "logfile/game_log.hpp"
+#include "race/launch/settings_copy.hpp"
 #include "race/set_up/current_car.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
@@ -88,8 +91,21 @@ void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t
     if (code >= variables.values.size()) return;
     const std::int32_t stored = (switch_codes >> code & 1) != 0 ? (value != 0 ? 1 : 0) : value;
     variables.values[code] = stored;
+    namespace rs = race::settings_cell;
+    namespace vc = race::view_cell;
+    constexpr std::size_t none = SIZE_MAX;
+    // By code: the word of the race settings, then of the view cell.
+    constexpr std::array<std::pair<std::size_t, std::size_t>, 21> homes{{
+        {none, none}, {none, none}, {rs::direction, none}, {none, none}, {rs::game_mode, none},
+        {rs::split_mode, none}, {rs::num_players, vc::players}, {rs::num_cars, vc::car_count},
+        {rs::lens_flare, none}, {rs::reflections, none}, {rs::car_shadow, none}, {rs::car_detail, none},
+        {rs::headlights, none}, {none, none}, {rs::rally, none}, {rs::stage, none}, {none, none},
+        {none, none}, {none, none}, {none, none}, {none, vc::after_credits},
+    }};
+    const auto [settings_at, view_at] = homes[code];
+    if (settings_at != none) session.race.settings.write()->set_i32(settings_at, stored);
+    if (view_at != none) session.race.view.write()->set_i32(view_at, stored);
     if (code == 16) *session.finish_running.write() = static_cast<std::uint8_t>(stored);
-    if (code == 20) session.race.view.write()->set_i32(race::view_cell::after_credits, stored);
 }
 
 std::span<const FinishScriptEntry> finish_script() {
@@ -115,6 +131,11 @@ Status finish_run(FinishContext& c) {
     const std::int32_t course = static_cast<std::int32_t>(t.words[c.finish_stage]);
     c.variables.morvatracknum = course;
     c.variables.morvacarnum1 = c.finish_car;
+    {
+        auto settings = c.session.race.settings.write();
+        settings->set_i32(race::settings_cell::track, course);
+        settings->set_i32(race::settings_cell::car_kinds, c.finish_car);
+    }
     with_car0(c.session, [&](auto car) {
         car.set_i32(carnum1, c.finish_car);
         car.set_i32(ctd_carnum, c.finish_ctd_carnum);
@@ -125,6 +146,7 @@ Status finish_run(FinishContext& c) {
     game_log_pair("[morvacarnum1]", c.variables.morvacarnum1);
     game_log_pair("[car1.ctd_carnum]", c.finish_ctd_carnum);
     apply_script(c);
+    race::settings_copy::mirror_into_shared(c.session);  // what the level load reads
     ZELK_TRY(ok_or(c.init_everything));
     set_race_variable(c.session, c.variables, 20, 0);
     with_car0(c.session, [&](auto car) {

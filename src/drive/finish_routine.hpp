@@ -36,11 +36,12 @@ struct FinishTable {
     void set_f32(std::size_t w, float v);
 };
 
-// The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches. Code
-// 16 is the Session's `finish_running` byte and code 20 the view cell's after-credits word; the
-// others are kept here as well.
-// STAND-IN for the race's own homes of the others until they land; 18 and 19 are the camera
-// block's values E and A.
+// The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches. Each
+// is written to its home: the race settings (direction, game mode, split mode, the picture
+// switches, rally and stage), the view cell (players and cars, which the settings take too, and
+// after-the-credits), the Session's `finish_running` byte (16). `values` keeps every code.
+// STAND-IN for the homes of codes 0, 1, 3, 13 and 17 to 19 (18 and 19 the camera block's values
+// E and A) until they land.
 struct RaceVariables {
     std::array<std::int32_t, 21> values{};
     std::int32_t morvatracknum = 0, morvacarnum1 = 0;

@@ -51,13 +51,17 @@ struct SessionViewTest : ::testing::Test {
         car->set_f32(cc::zoom, 5000.0f);
         car->set_u32(cc::camera_view, 4);
     }
-    // A quad facing the camera at depth 20,000, 384 wide: 96 pixels on the screen.
+    // A quad facing the camera at depth 20,000, 384 wide: 96 pixels on the screen. A course quad's
+    // corners run top left, top right, bottom left, bottom right as its normal side sees them.
     void quad_ahead() { quad_ahead(course, *session); }
     static void quad_ahead(test::CourseTablesBuilder& course, Session& session, std::int32_t depth = 20000,
                            std::int32_t height = 0, float facing = -1.0f) {
         std::array<std::uint32_t, 4> corners{};
-        const std::array<std::array<std::int32_t, 2>, 4> at{{{-192, 192}, {192, 192}, {192, -192}, {-192, -192}}};
-        for (std::size_t c = 0; c < 4; ++c) corners[c] = course.add_point(at[c][0], at[c][1] + height, depth);
+        const std::array<std::array<std::int32_t, 2>, 4> at{{{-192, 192}, {192, 192}, {-192, -192}, {192, -192}}};
+        for (std::size_t c = 0; c < 4; ++c) {
+            const auto& p = at[facing < 0 ? c : c ^ 1];  // seen from +z, left and right change places
+            corners[c] = course.add_point(p[0], p[1] + height, depth);
+        }
         const std::uint32_t n = course.add_face(corners);
         test::CourseFace& f = course.face(n);
         f.set_u8(1, 1);
@@ -72,7 +76,7 @@ struct SessionViewTest : ::testing::Test {
             for (std::int32_t column = 0; column < 10; ++column) {
                 const std::int32_t x = -192 + 38 * column, y = 192 - 38 * row;
                 std::array<std::uint32_t, 4> corners{course.add_point(x, y, 20000), course.add_point(x + 38, y, 20000),
-                                                     course.add_point(x + 38, y - 38, 20000), course.add_point(x, y - 38, 20000)};
+                                                     course.add_point(x, y - 38, 20000), course.add_point(x + 38, y - 38, 20000)};
                 const std::uint32_t n = course.add_face(corners);
                 test::CourseFace& f = course.face(n);
                 f.set_u8(1, 1);
@@ -96,8 +100,8 @@ TEST_F(SessionViewTest, TheCourseAheadIsPaintedWhereItLies) {
     quad_ahead();
     const Status drawn = draw();
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
-    EXPECT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
-    EXPECT_NE(screen.pixel(10, 90), test::untouched_pixel) << screen.coverage();
+    for (const auto& [x, y] : {std::pair{50u, 50u}, {3u, 3u}, {96u, 3u}, {3u, 96u}, {96u, 96u}, {3u, 50u}})
+        EXPECT_NE(screen.pixel(x, y), test::untouched_pixel) << x << ", " << y << "\n" << screen.coverage();
     EXPECT_EQ(screen.pixel(1, 1), test::untouched_pixel) << "the face ends 2 pixels in\n" << screen.coverage();
     EXPECT_EQ(views->states[0].view_transform.at(3, 2), 0.0f);
 }
@@ -147,9 +151,13 @@ TEST_F(SessionViewTest, TheMirrorLooksBackFromAboveTheCarWithItsOwnRecords) {
         for (std::size_t k = 0; k < 4; ++k) car->set_f32(cc::orientation + 20 * k, 1.0f);  // facing along z
         car->set_i32(cc::position + 8, 500);
     }
-    quad_ahead();
+    // Behind the car at the mirror's height, facing it: 12 pixels wide through the lens of 256.
+    quad_ahead(course, *session, 500 - 8000, 0x8000, 1.0f);
     const Status drawn = draw(nullptr, true);
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    for (const auto& [x, y] : {std::pair{50u, 50u}, {45u, 45u}, {55u, 55u}})
+        EXPECT_NE(screen.pixel(x, y), test::untouched_pixel) << x << ", " << y << "\n" << screen.coverage();
+    EXPECT_EQ(screen.pixel(40, 50), test::untouched_pixel) << screen.coverage();
     const ViewSceneState& mirror = views->states[2];
     EXPECT_EQ(mirror.camera.lens, 256.0f) << "the mirror draws with slot 2's records";
     EXPECT_EQ(mirror.camera.position, (std::array<std::int32_t, 3>{0, 0x8000, 500})) << "above the car's own place";

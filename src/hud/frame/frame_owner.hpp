@@ -243,6 +243,8 @@ struct FrameTextures {
     std::uint32_t map_kind_handle = 0;       // the pool's map pixel kind, 0xCC000000 | 0..4
     std::vector<std::uint32_t> reloads;      // the texture slots marked for reload in this frame
     std::uint32_t change_tally = 0;          // raised for every texture marked (watched, never read)
+    std::uint32_t piece_flags = 0;           // the panel pieces marked this frame, a bit each
+    std::vector<std::int32_t> kind_slots;    // the scene's texture slot of each kind; empty: none
     // The name plates drawn into the pool's plate textures with this typeface, when the texts
     // are given.
     const string_table::TextContext* texts = nullptr;

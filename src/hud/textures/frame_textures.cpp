@@ -9,6 +9,7 @@
 #include "hud/textures/map_step.hpp"
 #include "hud/textures/mud_step.hpp"
 #include "hud/textures/overview_map.hpp"
+#include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -53,7 +54,54 @@ Status paint_maps(Session& session, FrameContext& context, const blend::BlendLis
     return ok();
 }
 
+constexpr std::size_t map_redrawn = 3390, plate_repaints = 1612;
+constexpr std::array<std::array<std::uint32_t, 2>, 6> pieces{{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}};
+constexpr std::array<std::uint32_t, 6> piece_bits{0x1, 0x2, 0x4, 0x8, 0x10, 0x1000};
+
+// The changed panel pieces' slots marked for reload, none when any lies past the slots; a name
+// plate's repaint count is taken down by one.
+Status mark_panel_pieces(Session& session, FrameContext& context, std::array<std::uint32_t, 2> cars) {
+    FrameTextures& t = context.textures;
+    for (const auto& [kind, view] : pieces) {
+        const PanelPiece piece = panel_piece_changed(session, context, cars, kind, view);
+        if (piece.changed && static_cast<std::uint32_t>(piece.slot) > 0x3FF) return Error::bad_input(std::string(slot_past_3ff));
+    }
+    t.piece_flags = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto [kind, view] = pieces[i];
+        const PanelPiece piece = panel_piece_changed(session, context, cars, kind, view);
+        if (!piece.changed) continue;
+        t.reloads.push_back(static_cast<std::uint32_t>(piece.slot));
+        t.change_tally += 0x4000;
+        t.piece_flags |= piece_bits[i];
+        if (kind == 1) {
+            auto blocks = session::car_blocks_mut(session);
+            const std::size_t at = cars[view] * blocks::car_size + plate_repaints;
+            blocks->store(at, blocks->load<std::uint32_t>(at) - 1);
+        }
+    }
+    return ok();
+}
+
 }  // namespace
+
+PanelPiece panel_piece_changed(Session& session, const FrameContext& context, std::array<std::uint32_t, 2> cars,
+                               std::uint32_t kind, std::uint32_t view) {
+    if (view > 1 || cars[view] >= blocks::car_count) fatal::refuse("a panel piece", "a view or car past the table");
+    constexpr std::uint32_t first_kinds[3] = {198, 196, 220};
+    const std::vector<std::int32_t>& slots = context.textures.kind_slots;
+    const std::size_t k = first_kinds[std::min(kind, 2u)] + view;
+    PanelPiece out;
+    out.slot = k < slots.size() ? slots[k] : -1;
+    const std::size_t car = cars[view] * blocks::car_size;
+    auto blocks = blocks_store::car_blocks_ref(session);
+    switch (kind) {
+        case 0: out.changed = blocks->load<std::uint8_t>(car + map_redrawn) != 0; break;
+        case 1: out.changed = blocks->load<std::uint32_t>(car + plate_repaints) != 0; break;
+        default: out.changed = context.owner.hud.countdown_changed[view] != 0; break;
+    }
+    return out;
+}
 
 std::uint32_t mud_random_step(std::uint32_t& state) {
     const std::uint32_t bit = (state ^ state >> 1 ^ state >> 2 ^ state >> 22) & 1;
@@ -64,11 +112,16 @@ std::uint32_t mud_random_step(std::uint32_t& state) {
 Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendList& list) {
     context.textures.reloads.clear();
     ZELK_TRY(paint_maps(session, context, list));
+    context.textures.change_tally = 0;
+    std::array<std::uint32_t, 2> cars{};
     {
         auto view = session.race.view.read();
         if (view->u32(view_cell::view1_car) == 0 || view->u32(view_cell::view2_car) == 0)
             return Error::bad_input(std::string(view_without_block));
+        cars = {blocks_store::checked_handle_car(view->u32(view_cell::view1_car)),
+                blocks_store::checked_handle_car(view->u32(view_cell::view2_car))};
     }
+    if (!context.textures.kind_slots.empty()) ZELK_TRY(mark_panel_pieces(session, context, cars));
     if (context.textures.store != nullptr && context.textures.level != nullptr)
         ZELK_TRY(update_mud_texture(session, context));
     return draw_panel(session, context);

@@ -184,6 +184,31 @@ TEST(MapStep, TheTextureStepMapsTheGamesOwnCarStateAndPutsTheBlendedOneBack) {
     frame_view::end_car_snapshots(*m.frame.session, false);
 }
 
+TEST(PanelPieces, TheChangedPiecesSlotsAreMarkedOrNoneOfThem) {
+    Maps m;
+    m.origin(60, 60);
+    FrameTextures& t = m.frame.context.textures;
+    t.kind_slots.assign(1024, -1);
+    t.kind_slots[198] = 10, t.kind_slots[199] = 11, t.kind_slots[196] = 12, t.kind_slots[197] = 13;
+    t.kind_slots[220] = 14, t.kind_slots[221] = 15;
+    m.frame.set_car<std::uint32_t>(1, 1612, 2);  // car 1's plate asks for a repaint
+    m.frame.owner->hud.countdown_changed = {1, 0};
+    blend::BlendList list(*m.frame.session);
+    frame_view::take_car_snapshots(*m.frame.session);
+    const Status status = throw_mud_texels(*m.frame.session, m.frame.context, list);
+    ASSERT_TRUE(status.ok()) << status.error().text;
+    EXPECT_EQ(t.reloads, (std::vector<std::uint32_t>{10, 13, 14})) << "car 0's map redrawn, car 1's plate, view 0's countdown";
+    EXPECT_EQ(t.piece_flags, 0x19u);
+    EXPECT_EQ(t.change_tally, 3u * 0x4000);
+    EXPECT_EQ(m.frame.car_word<std::uint32_t>(1, 1612), 1u) << "one repaint taken";
+
+    t.kind_slots[197] = 0x400;
+    ASSERT_FALSE(throw_mud_texels(*m.frame.session, m.frame.context, list).ok());
+    EXPECT_TRUE(t.reloads.empty()) << "no piece of the group marked";
+    EXPECT_EQ(m.frame.car_word<std::uint32_t>(1, 1612), 1u);
+    frame_view::end_car_snapshots(*m.frame.session, false);
+}
+
 TEST(OverviewStep, TheThreeCarsArePlacedEveryTimeAndTheOverviewBuiltOnce) {
     namespace w = hud::words;
     Maps m(3);

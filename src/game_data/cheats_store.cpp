@@ -62,6 +62,37 @@ std::uint32_t cheat_bits(Owners& owners) {
     return system::owner::read(owners.players->cheats, [](const CheatWords& words) { return words.bits; });
 }
 
+std::uint32_t start_word(Owners& owners) {
+    return system::owner::read(owners.players->cheats, [](const CheatWords& words) { return words.start_word; });
+}
+
+void set_start_word(Owners& owners, std::uint32_t value) {
+    system::owner::write(owners.players->cheats, [value](CheatWords& words) { words.start_word = value; });
+}
+
+void keep_shown_car(Owners& owners) {
+    const std::uint32_t shown =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.shown_car; });
+    system::owner::write(owners.players->cheats, [shown](CheatWords& words) { words.kept_shown_car = shown; });
+}
+
+void restore_shown_car(Owners& owners) {
+    const std::uint32_t kept =
+        system::owner::read(owners.players->cheats, [](const CheatWords& words) { return words.kept_shown_car; });
+    system::owner::write(owners.screens->events, [kept](EventStore& e) {
+        e.shown_car = kept;
+        e.carousel.turn_offset = 0;
+    });
+}
+
+bool pending(Owners& owners) {
+    return system::owner::read(owners.players->cheats, [](const CheatWords& words) { return words.pending != 0; });
+}
+
+void set_pending(Owners& owners, bool on) {
+    system::owner::write(owners.players->cheats, [on](CheatWords& words) { words.pending = on ? 1 : 0; });
+}
+
 std::uint32_t loop_mode_value(Owners& owners, std::uint8_t mode_byte) {
     return cheats::loop_mode_value(cheat_bits(owners), mode_byte);
 }

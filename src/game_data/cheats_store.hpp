@@ -34,6 +34,17 @@ Status apply_cheats(Owners& owners);
 
 std::uint32_t cheat_bits(Owners& owners);
 
+// The store's other words, each reached under its borrow flag for the one access: the start word
+// that a menu item reads and sets; the event's shown-car index kept aside while another carousel is
+// used, and put back with the carousel's turn offset at 0; the pending flag that a menu action sets
+// and the screen drawing programs clear when they act on it.
+std::uint32_t start_word(Owners& owners);
+void set_start_word(Owners& owners, std::uint32_t value);
+void keep_shown_car(Owners& owners);
+void restore_shown_car(Owners& owners);
+bool pending(Owners& owners);
+void set_pending(Owners& owners, bool on);
+
 // The mode value a menu loop entered through the event steps runs with.
 std::uint32_t loop_mode_value(Owners& owners, std::uint8_t mode_byte);
 

@@ -150,6 +150,38 @@ TEST(CheatsStore, AMatchedCheatIsAppliedAtOnce) {
     EXPECT_EQ(log.text(), "Cheat 5 (Cow)\r\nCheat 19 (Reverse Sim Tracks)\r\n");
 }
 
+// The shown-car index kept aside comes back with the carousel's turn offset at 0, whatever the
+// other carousel left; the start word and the pending flag keep what was set.
+TEST(CheatsStore, TheKeptShownCarAndTheStoresWords) {
+    Owners& fresh = build_owners();
+    const auto shown = [&fresh] {
+        return system::owner::read(fresh.screens->events,
+                                   [](const EventStore& e) { return std::pair{e.shown_car, e.carousel.turn_offset}; });
+    };
+    const auto show = [&fresh](std::uint32_t car, std::int32_t offset) {
+        system::owner::write(fresh.screens->events, [&](EventStore& e) {
+            e.shown_car = car;
+            e.carousel.turn_offset = offset;
+        });
+    };
+    show(7, 0);
+    cheats_store::keep_shown_car(fresh);
+    show(2, -1);
+    cheats_store::restore_shown_car(fresh);
+    EXPECT_EQ(shown(), (std::pair<std::uint32_t, std::int32_t>{7, 0}));
+    show(3, -1);
+    cheats_store::restore_shown_car(fresh);  // the kept index stays kept
+    EXPECT_EQ(shown(), (std::pair<std::uint32_t, std::int32_t>{7, 0}));
+
+    cheats_store::set_start_word(fresh, 12);
+    cheats_store::set_pending(fresh, true);
+    EXPECT_EQ(cheats_store::start_word(fresh), 12u);
+    EXPECT_TRUE(cheats_store::pending(fresh));
+    cheats_store::set_pending(fresh, false);
+    EXPECT_FALSE(cheats_store::pending(fresh));
+    EXPECT_EQ(cheats_store::cheat_bits(fresh), 0u);  // the words are apart from the cheat bits
+}
+
 TEST(OptionSwitches, EachSwitchChangesByItsRule) {
     using player_settings::OptionSwitch;
     using player_settings::SwitchPair;

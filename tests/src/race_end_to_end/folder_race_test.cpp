@@ -4,85 +4,27 @@
 // size, and a play-back of it checks every second the same.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../game_folder/demo_folder.hpp"
-#include "draw_calls/texture_store/texture_store.hpp"
-#include "race/level/owned_level_load.hpp"
-#include "race/set_up/current_car.hpp"
-#include "race/start/car_starts.hpp"
-#include "drive/car_fields.hpp"
 #include "race_run.hpp"
-#include "system/font_setup.hpp"
-#include "zelk/base/memory/blocks_store.hpp"
-#include "zelk/base/memory/car_block_readers.hpp"
-#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/test/folder_race.hpp"
 
 namespace zelk::test {
 namespace {
 
-// The word of a car block that holds its model, and the surface table choice (present, column)
-// that the set-up of a stage of the rallies gives car 0.
-constexpr std::size_t car_model_word = 48;
-constexpr std::size_t surface_present = 0, surface_column = 4;
-
-void ready_folder_race(Owners& owners) {
-    Session& session = *owners.session;
-    owners.scene->path_texts = owners::build_path_texts();
-    owners.scene->system_textures.texts = owners.scene->path_texts;
-    {
-        auto view = session.race.view.write();
-        view->set_u32(race::view_cell::car_count, 1);
-        view->set_u32(race::view_cell::players, 1);
-    }
-    session.race.settings.write()->set_u32(race::settings_cell::track, demo().track);
-    session::car_blocks_mut(session)->set_i32(car_model_word, demo().car_model);
-    // The screen's 32-bit texture layouts and the picture buffer, and the front end's fonts, as
-    // the start-up leaves them.
-    gfx::GfxOwner& gfx = owners.picture->gfx;
-    const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
-                                  0, 4, 6};
-    gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
-    ASSERT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
-    owners.system->window_record.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
-    owners.system->window_record.screen.bytes_per_pixel = 4;
-    ASSERT_TRUE(system::build_fonts(*owners.picture, owners.system->window_record).ok());
-
+void ready_race(Owners& owners) {
     static std::unique_ptr<race::OwnedLevel> level;  // the race keeps its level records while it runs
     level = std::make_unique<race::OwnedLevel>();
-    const Status loaded = race::load_owned_level(owners, *level);
-    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
-
-    {
-        auto cars = session::car_blocks_mut(session);
-        cars->set_u32(surface_present, 1);
-        cars->set_u32(surface_column, 0);
-        cars->set_u8(drive::car::driver_kind, 1);  // a player drives it
-        cars->set_u32(drive::car::out_state, 2);  // in the race
-    }
-    race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
-        race::blocks_store::word_at(race::blocks_store::current_car_word), 0);
-    ASSERT_TRUE(race::keep_current_car(session).ok());
-    race::start_place::PhysicsOwnerWords physics;
-    physics::GroundRecords ground;
-    race::car_starts::StartContext start{session, physics, ground};
-    const Status started = race::car_starts::start_car(start, {});
-    ASSERT_TRUE(started.ok()) << started.error().text;
-    ASSERT_TRUE(race::current_car_block(session).ok());
-}
-
-void tidy_folder_race(Owners& owners) {
-    draw_calls::texture_store::release_all_textures(owners.picture->gfx);
-    (void)system::release_glyph_store(owners.picture->gfx.glyph_store);
-    gfx::free_picture_buffer(owners.picture->gfx);
+    const Status ready = test::ready_folder_race(owners, *level, demo());
+    ASSERT_TRUE(ready.ok()) << ready.error().text;
 }
 
 class FolderRace : public InDemoFolder {
   protected:
     void SetUp() override {
         InDemoFolder::SetUp();
-        // Texture infos whose every surface kind and value is 0: the road's textures are of the
-        // first surface kind, in the range the wheels read (the folder's infos hold a pattern).
-        for (const char* path : {"files/a/textinfo", "files/b/textinfo"})
-            dir.write(path, std::vector<std::uint8_t>(bytes_of(path).size(), 0));
+        zero_texture_infos(dir.path(), demo());
     }
     RaceRunSettings race_of(double fps, std::size_t workers) {
         RaceRunSettings settings;
@@ -92,7 +34,7 @@ class FolderRace : public InDemoFolder {
         settings.pool_workers = workers;
         settings.seconds = 14;
         settings.tape = drive::scripted_tape(1);
-        settings.prepare = ready_folder_race;
+        settings.prepare = ready_race;
         settings.tidy = tidy_folder_race;
         return settings;
     }

@@ -1,0 +1,167 @@
+// The demo folder's single rally run in-process over the owners, the car driven by the car
+// dynamics and the scripted tape:
+// - FolderDriveStep: one drive step of the race's cars as a share of the 10 ms tick (a second of
+//   game time, 100 steps, per iteration; tick_share is one step's time over 10 ms);
+// - FolderRaceFrame/W/H: one software-rendered race frame at W x H (the frame drawn into the
+//   recorders, then rasterised into a W x H 32-bit screen picture) over a memcpy of the frame's
+//   bytes (frame_over_memcpy), with the frame's share of the tick and the share of the screen
+//   the frame drew on (lit_share).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
+#include "drive/due_steps.hpp"
+#include "drive/input_tape.hpp"
+#include "drive/owned_race.hpp"
+#include "shell/window/game_clock.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
+#include "zelk/platform/pool/locked_pixels.hpp"
+#include "zelk/platform/pool/pool_bytes.hpp"
+#include "zelk/test/folder_race.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+// The folder written once, and the current folder while the benchmarks run.
+const DemoFolder& folder() {
+    static const DemoFolder demo = demo_folder();
+    static const TempDir dir;
+    static const bool written = [] {
+        write_folder(dir.path(), demo);
+        zero_texture_infos(dir.path(), demo);
+        std::filesystem::current_path(dir.path());
+        return true;
+    }();
+    (void)written;
+    return demo;
+}
+
+// A width x height 32-bit screen picture as the software renderer's target.
+gfx::SharedPixels use_screen(gfx::GfxOwner& gfx, std::uint32_t width, std::uint32_t height) {
+    const std::vector<std::uint8_t> bytes(std::size_t{width} * height * 4, 0);
+    auto pixels = std::make_shared<gfx::LockedPixels>(pool::pool_bytes_of(bytes, std::size_t{width} * 4, false));
+    gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
+    gfx.surface.screen_handle = gfx::screen_pixels_handle;
+    gfx.surface.screen_stride = width * 4;
+    draw_calls::handles::set_target_size(width, height, 32);
+    return pixels;
+}
+
+// The owners with the folder's race ready, the race over them with no window, started on a
+// frozen clock as the race loop starts it.
+struct FolderRace {
+    Owners owners = owners::construct_owners();
+    race::OwnedLevel level;
+    std::unique_ptr<drive::OwnedRace> owned;
+    gfx::SharedPixels screen;
+    std::uint32_t now = 100000;
+    Status ready;
+
+    FolderRace(std::uint32_t width, std::uint32_t height) {
+        const DemoFolder& demo = folder();
+        draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
+        ready = ready_folder_race(owners, level, demo);
+        if (!ready.ok()) return;
+        shell::ScreenDescription& described = owners.system->window_record.screen;
+        described.width = width;
+        described.height = height;
+        described.pitch = width * 4;
+        screen = use_screen(owners.picture->gfx, width, height);
+        Session& session = *owners.session;
+        {
+            namespace vc = race::view_cell;
+            auto view = session.race.view.write();
+            view->set_u32(vc::views, 1);
+            view->set_u32(vc::view1_car, race::blocks_store::car_handle(0));
+            view->set_u32(vc::view2_car, race::blocks_store::car_handle(0));
+        }
+        session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
+        owned = drive::owned_race(owners, [] {});
+        owned->hooks.follow_window = [](drive::RaceContext&) {};
+        owned->hooks.show_frame = [](drive::RaceContext&) { return true; };
+        drive::use_input_tape(owned->hooks, drive::scripted_tape(1));
+        system::freeze_clock(owners.system->clock, now);
+        drive::reset_draw_records(owned->context);
+        owned->race.race_time = now;
+        owned->race.stepped_time = now;
+    }
+    ~FolderRace() {
+        owned.reset();
+        tidy_folder_race(owners);
+    }
+    // Runs the drive steps of the next `ms` of game time.
+    Status advance(std::uint32_t ms) {
+        now += ms;
+        system::freeze_clock(owners.system->clock, now);
+        return drive::run_due_steps(owned->context);
+    }
+};
+
+void FolderDriveStep(benchmark::State& state) {
+    pool::set_worker_count(1);
+    {
+        FolderRace race(640, 480);
+        if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
+        for (auto _ : state) {
+            if (!race.ready.ok()) break;
+            if (!race.advance(1000).ok()) state.SkipWithError("a drive step failed");
+        }
+        const std::uint32_t steps = race.ready.ok() ? race.owned->race.race_ticks : 0;
+        state.counters["tick_share"] = benchmark::Counter(static_cast<double>(steps) * 0.01,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    pool::set_worker_count(0);
+}
+// The first 40 s of the race, the countdown and the tape's driving (the player is out of the
+// folder's race within a minute; the steps are counted as they ran).
+BENCHMARK(FolderDriveStep)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void FolderRaceFrame(benchmark::State& state) {
+    const auto width = static_cast<std::uint32_t>(state.range(0));
+    const auto height = static_cast<std::uint32_t>(state.range(1));
+    pool::set_worker_count(4);
+    {
+        FolderRace race(width, height);
+        if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
+        // A second into the race: the car settled on the course.
+        if (race.ready.ok() && !race.advance(1000).ok()) state.SkipWithError("a drive step failed");
+        const std::size_t frame_bytes = std::size_t{width} * height * 4;
+        std::vector<std::uint8_t> copy(frame_bytes);
+        double frame = 0, memcpy_seconds = 0;
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            if (!race.ready.ok()) break;
+            const auto start = Clock::now();
+            if (!race.owned->hooks.draw_race_frame(race.owned->context).ok()) state.SkipWithError("the frame failed");
+            draw_calls::fans::draw_noted_frame();
+            const auto drawn = Clock::now();
+            std::memcpy(copy.data(), race.screen->words.data(), frame_bytes);
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+            const auto copied = Clock::now();
+            frame += std::chrono::duration<double>(drawn - start).count();
+            memcpy_seconds += std::chrono::duration<double>(copied - drawn).count();
+        }
+        if (memcpy_seconds > 0) state.counters["frame_over_memcpy"] = frame / memcpy_seconds;
+        if (state.iterations() > 0) {
+            state.counters["share_of_tick"] = frame / static_cast<double>(state.iterations()) / 0.010;
+            // The share of the screen the last frame drew on (0: a black frame).
+            std::size_t lit = 0;
+            for (std::size_t i = 0; i < std::size_t{width} * height; ++i) lit += race.screen->words[i] != 0;
+            state.counters["lit_share"] = static_cast<double>(lit) / (static_cast<double>(width) * height);
+        }
+    }
+    pool::set_worker_count(0);
+}
+BENCHMARK(FolderRaceFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelk::test

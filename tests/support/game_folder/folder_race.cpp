@@ -1,0 +1,85 @@
+#include "zelk/test/folder_race.hpp"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "drive/car_fields.hpp"
+#include "race/set_up/current_car.hpp"
+#include "race/start/car_starts.hpp"
+#include "system/font_setup.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+
+namespace zelk::test {
+namespace {
+
+// The word of a car block that holds its model, and the surface table choice (present, column)
+// that the set-up of a stage of the rallies gives car 0.
+constexpr std::size_t car_model_word = 48;
+constexpr std::size_t surface_present = 0, surface_column = 4;
+
+Status named(std::string_view step, Status status) {
+    if (status.ok()) return status;
+    Error error = std::move(status).error();
+    error.text = std::string(step) + ": " + error.text;
+    return error;
+}
+
+}  // namespace
+
+void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo) {
+    for (const char* path : {"files/a/textinfo", "files/b/textinfo"}) {
+        const std::vector<char> zeros(demo.file(path).bytes.size(), 0);
+        std::ofstream(folder / path, std::ios::binary | std::ios::trunc).write(zeros.data(),
+                                                                               static_cast<std::streamsize>(zeros.size()));
+    }
+}
+
+Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo) {
+    Session& session = *owners.session;
+    owners.scene->path_texts = owners::build_path_texts();
+    owners.scene->system_textures.texts = owners.scene->path_texts;
+    {
+        auto view = session.race.view.write();
+        view->set_u32(race::view_cell::car_count, 1);
+        view->set_u32(race::view_cell::players, 1);
+    }
+    session.race.settings.write()->set_u32(race::settings_cell::track, demo.track);
+    session::car_blocks_mut(session)->set_i32(car_model_word, demo.car_model);
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
+                                  0, 4, 6};
+    gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
+    ZELK_TRY(named("the picture buffer", gfx::allocate_picture_buffer(gfx)));
+    owners.system->window_record.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
+    owners.system->window_record.screen.bytes_per_pixel = 4;
+    ZELK_TRY(named("the fonts", system::build_fonts(*owners.picture, owners.system->window_record)));
+    ZELK_TRY(named("the level load", race::load_owned_level(owners, level)));
+    {
+        auto cars = session::car_blocks_mut(session);
+        cars->set_u32(surface_present, 1);
+        cars->set_u32(surface_column, 0);
+        cars->set_u8(drive::car::driver_kind, 1);  // a player drives it
+        cars->set_u32(drive::car::out_state, 2);  // in the race
+    }
+    race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
+        race::blocks_store::word_at(race::blocks_store::current_car_word), 0);
+    ZELK_TRY(named("the current car kept", race::keep_current_car(session)));
+    race::start_place::PhysicsOwnerWords physics;
+    physics::GroundRecords ground;
+    race::car_starts::StartContext start{session, physics, ground};
+    ZELK_TRY(named("car 0 started", race::car_starts::start_car(start, {})));
+    ZELK_TRY(named("the current car block", race::current_car_block(session)));
+    return ok();
+}
+
+void tidy_folder_race(Owners& owners) {
+    draw_calls::texture_store::release_all_textures(owners.picture->gfx);
+    (void)system::release_glyph_store(owners.picture->gfx.glyph_store);
+    gfx::free_picture_buffer(owners.picture->gfx);
+}
+
+}  // namespace zelk::test

@@ -1,0 +1,30 @@
+// The demo folder's single rally readied over the owners as a race start leaves them: the
+// folder's stage loaded over the owners, car 0 (the player's) started on the course, so that the
+// race loop or its steps drive the car with the car dynamics. Shared by the whole-race tests and
+// the race benchmarks.
+#pragma once
+
+#include <filesystem>
+
+#include "owners/owners.hpp"
+#include "race/level/owned_level_load.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/test/game_folder.hpp"
+
+namespace zelk::test {
+
+// Rewrites the folder's texture infos with every surface kind and value 0: the road's textures
+// are of the first surface kind, in the range the wheels read (the builder's infos hold a byte
+// pattern whose kinds past 15 the physics refuses).
+void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo);
+
+// With the folder as the current folder: the screen's 32-bit texture layouts, the picture
+// buffer and the front end's fonts as the start-up leaves them, one car and one player, the
+// folder's stage loaded into `level` (the race keeps its level records: `level` outlives the
+// race) and car 0 started on it. The first failing step's error, its step named.
+Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo);
+
+// Gives back what the ready step took: the textures, the glyph store and the picture buffer.
+void tidy_folder_race(Owners& owners);
+
+}  // namespace zelk::test

@@ -3,6 +3,7 @@
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/input_tape.hpp"
+#include "drive/launched_finish.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
 #include "fatal/refuse.hpp"
@@ -137,6 +138,12 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::load_owned_level(owners, *launched->level);
     };
     ops.race_loop = [&owners] { return run_race_loop(owners); };
+    // The finish scene: a one-car race of the launch's own initialisation and tidy.
+    ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
+                        std::uint32_t length) {
+        return drive::run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
+                                                    static_cast<std::int32_t>(car), length});
+    };
     // The tidy gives back what the level load built beside the owners: the game fonts' palettes
     // and tables (charged to the level's own list, so they must go before it does), then, as the
     // level's last step, the level itself.

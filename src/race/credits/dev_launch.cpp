@@ -148,7 +148,8 @@ Status run_finish_sequence(LaunchContext& context, Neighbours& n) {
     *session.race.special_race.write() = SpecialRace::DeveloperCourse;
     *session.finish_running.write() = 1;
     const std::uint32_t level = s.course == 0 ? 0 : std::clamp<std::uint32_t>(s.course - 1, 0, 5);
-    const Status finished = n.finish_run ? n.finish_run(level, s.car, finish_code, s.car & 1) : ok();
+    const Status finished = n.finish_run ? n.finish_run(level, s.car, finish_code, s.car & 1)
+                                          : run_op(context.ops.finish_run, context, level, s.car, finish_code, s.car & 1);
     *session.finish_running.write() = 0;
     return finished;
 }

@@ -41,7 +41,8 @@ struct Neighbours {
     std::function<Status()> stop_tune, stop_all_voices;
     std::function<Status()> reopen_screen;       // the current screen mode opened again
     std::function<Status()> stop_race_sounds;
-    // The finish routine with the front end's finish words: level, car, code and the car's low bit.
+    // The finish routine with the front end's finish words: level, car, code and the car's low bit;
+    // empty: the launch operations' finish.
     std::function<Status(std::uint32_t level, std::uint32_t car, std::uint32_t code, std::uint32_t low_bit)> finish_run;
     std::function<bool()> replay_loaded;
     std::function<Status()> play_replay;          // the loaded replay played back in its mode 1

@@ -57,6 +57,7 @@ class RecoveryStop : public std::runtime_error {
 };
 
 using Op = std::function<Status()>;
+struct LaunchContext;
 
 // The neighbours the launch steps reach: the screen, the sound, the level load, the race loop, the
 // replay, the input, the scene and the menus. An empty operation does nothing.
@@ -86,6 +87,11 @@ struct LaunchOps {
     std::uint32_t mipmapping = 0;
     // The session's special-tune byte (a race that plays tune 5 or 6 instead of its own music).
     std::uint8_t special_tune = 0;
+    // The finish scene over the race initialisation and tidy, with its finish words: the finish
+    // table's entry, car 0's kind, the number car 0 carries and the finish length.
+    std::function<Status(LaunchContext&, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
+                         std::uint32_t length)>
+        finish_run;
     // menu::report_recovery: logs the message and unwinds to the front end's recovery point.
     std::function<void(const std::string&)> report_recovery;
 

@@ -4,6 +4,8 @@
 
 #include "draw_calls/handles/platform_handles.hpp"
 #include "fatal/refuse.hpp"
+#include "gfx/draw2d/draw_list.hpp"
+#include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/background/wash_source.hpp"
@@ -53,6 +55,39 @@ Status copy_rows(gfx::GfxOwner& owner, const gfx::SurfaceLock& lock, std::uint32
     return ok();
 }
 
+// The rows into the canvas copy, then the command; the rows a short picture lacks are not copied.
+void note_rows_of(const gfx::PictureBuffer& buffer, std::uint32_t s, std::uint32_t rows, std::uint64_t row_bytes,
+                  std::uint32_t pitch) {
+    if (buffer.bytes) {
+        const std::span<const std::uint8_t> bytes(*buffer.bytes);
+        for (std::uint64_t r = 0; r < rows && (r + 1) * row_bytes <= bytes.size(); ++r)
+            gfx::draw2d::write_canvas(static_cast<std::uint32_t>(r * pitch), bytes.subspan(r * row_bytes, row_bytes));
+    }
+    gfx::draw2d::note_draw(gfx::draw2d::PictureShownCommand{buffer.generation.load(), row_bytes, s, rows, pitch});
+}
+
+}  // namespace
+
+void note_picture_rows(gfx::GfxOwner& owner, std::uint32_t handle, std::uint32_t rows, std::uint64_t row_bytes) {
+    if (!gfx::draw2d::switches().noting || handle != gfx::screen_pixels_handle) return;
+    const std::uint32_t s = owner.picture_buffer;
+    if (s < 1 || s > 3) return;
+    gfx::PictureBuffer& buffer = owner.buffers[s - 1];
+    const gfx::SurfaceLock& lock = owner.surface.lock;
+    const std::uint32_t pitch = lock.row_end_gap + lock.width * 4;
+    if (buffer.lock.held_here()) return note_rows_of(buffer, s, rows, row_bytes, pitch);
+    std::lock_guard guard(buffer.lock);
+    note_rows_of(buffer, s, rows, row_bytes, pitch);
+}
+
+namespace {
+
+Status copy_rows_and_note(gfx::GfxOwner& owner, const gfx::SurfaceLock& lock, std::uint32_t pitch) {
+    ZELK_TRY(copy_rows(owner, lock, pitch));
+    note_picture_rows(owner, lock.pixels_handle, lock.height, std::uint64_t{lock.width} * 4);
+    return ok();
+}
+
 }  // namespace
 
 Status wash_picture(gfx::GfxOwner& owner, const shell::WindowRecord& window) {
@@ -85,10 +120,11 @@ Status wash_picture(gfx::GfxOwner& owner, const shell::WindowRecord& window) {
         if (hand_over) {
             background::reset_surface_for_background(lock.pixels_handle, pair.row_pitch);
             background::set_pending_slot(s, buffer.generation.load());
+            note_picture_rows(owner, lock.pixels_handle, lock.height, std::uint64_t{lock.width} * 4);
             return ok();
         }
     }
-    return copy_rows(owner, lock, pitch);
+    return copy_rows_and_note(owner, lock, pitch);
 }
 
 }  // namespace zelk::render::wash

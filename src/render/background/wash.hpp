@@ -18,4 +18,10 @@ inline constexpr std::string_view row_past_buffer = "a picture's row past its bu
 // lives in its namespace beside its helpers, so it takes a name of its own.)
 Status wash_picture(gfx::GfxOwner& owner, const shell::WindowRecord& window);
 
+// Tells the 2D check what the wash drew: while noting is on and the handle is the screen's, the
+// current picture buffer's first `rows` rows of `row_bytes` go into the canvas copy at the
+// surface's pitch, and one picture-shown command is noted. Under the buffer's lock, unless this
+// thread already holds it.
+void note_picture_rows(gfx::GfxOwner& owner, std::uint32_t handle, std::uint32_t rows, std::uint64_t row_bytes);
+
 }  // namespace zelk::render::wash

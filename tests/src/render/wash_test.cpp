@@ -2,6 +2,8 @@
 // row-end gap, the full-screen picture handed over to a hardware backend, and its refusals.
 #include <gtest/gtest.h>
 
+#include "gfx/draw2d/draw_list.hpp"
+#include "gfx/draw2d/switches.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/background/wash.hpp"
 #include "render/frame_flags.hpp"
@@ -97,6 +99,32 @@ TEST_F(WashTest, RefusalsAndAScreenThatCannotBeLocked) {
     owner.picture_buffer = 2;
     EXPECT_TRUE(wash::wash_picture(owner, window).ok());
     EXPECT_EQ(owner.surface.locked, 0);
+}
+
+// The 2D check replays what the wash drew: one picture-shown command per wash and the rows in the
+// canvas copy at the surface's pitch, whether the rows were copied or handed over; nothing while
+// noting is off.
+TEST_F(WashTest, TheTwoDimensionalCheckIsToldWhatTheWashDrew) {
+    const gfx::draw2d::Switches kept = gfx::draw2d::switches();
+    for (const bool hardware : {false, true}) {
+        gfx::draw2d::set_switches({true, false, false});
+        (void)gfx::draw2d::take_frame_list();
+        frame_flags().hardware_3d.store(hardware ? 1 : 0);
+        owner.buffers[1].generation.store(9);
+        ASSERT_TRUE(wash::wash_picture(owner, window).ok());
+        const gfx::draw2d::FrameList list = gfx::draw2d::take_frame_list();
+        ASSERT_EQ(list.commands.size(), 1u) << hardware;
+        const auto* shown = std::get_if<gfx::draw2d::PictureShownCommand>(&list.commands[0]);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(*shown, (gfx::draw2d::PictureShownCommand{9, side * 4, 2, side, side * 4}));
+        ASSERT_GE(list.canvas.size(), std::size_t{side} * side * 4);
+        EXPECT_EQ(list.canvas[0], 0x77);
+        EXPECT_EQ(list.canvas[side * side * 4 - 1], 0x77);
+    }
+    gfx::draw2d::set_switches({false, false, false});
+    ASSERT_TRUE(wash::wash_picture(owner, window).ok());
+    EXPECT_TRUE(gfx::draw2d::take_frame_list().commands.empty());
+    gfx::draw2d::set_switches(kept);
 }
 
 }  // namespace

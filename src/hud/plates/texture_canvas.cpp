@@ -25,8 +25,8 @@ std::uint32_t TexturePlateCanvas::line_height() {
     return static_cast<std::uint32_t>(std::max(0, gfx::typeface_slot(owner_.glyph_store.typefaces, slot_).line_step));
 }
 
-Status TexturePlateCanvas::clear_rows(std::uint32_t first, std::uint32_t count) {
-    const gfx::SurfaceLock& lock = owner_.surface.lock;
+Status clear_surface_rows(gfx::GfxOwner& owner, std::uint32_t first, std::uint32_t count) {
+    const gfx::SurfaceLock& lock = owner.surface.lock;
     if (std::uint64_t{first} + count > lock.height) return Error::bad_input(std::string(plate_row_past));
     const gfx::SurfaceView view = gfx::surface_view_of(lock);
     const std::vector<std::uint8_t> zeros(std::size_t{lock.width} * lock.bytes_per_pixel, 0);
@@ -35,19 +35,28 @@ Status TexturePlateCanvas::clear_rows(std::uint32_t first, std::uint32_t count) 
     return ok();
 }
 
-Status TexturePlateCanvas::draw_text(std::string_view text, std::int32_t x, std::int32_t y, std::uint32_t limit) {
-    gfx::Typeface face = gfx::typeface_slot(owner_.glyph_store.typefaces, slot_);
-    gfx::ClipRect& clip = owner_.surface.clip;
+Status TexturePlateCanvas::clear_rows(std::uint32_t first, std::uint32_t count) {
+    return clear_surface_rows(owner_, first, count);
+}
+
+Status draw_cut_line(gfx::GfxOwner& owner, std::uint32_t slot, std::string_view text, std::int32_t x, std::int32_t y,
+                     std::uint32_t limit) {
+    gfx::Typeface face = gfx::typeface_slot(owner.glyph_store.typefaces, slot);
+    gfx::ClipRect& clip = owner.surface.clip;
     const gfx::ClipRect whole = clip;
     const std::int64_t cut = std::int64_t{x} + limit - 1;
     clip.right = static_cast<std::int32_t>(std::clamp<std::int64_t>(cut, whole.left - 1, whole.right));
-    gfx::OwnerSink sink(owner_);
+    gfx::OwnerSink sink(owner);
     std::string line(text);
     line.push_back('\0');  // the layout reads up to the text's end mark
     const auto drawn = gfx::draw_text_via(face, gfx::text_bytes(line), x, y, sink);
     clip = whole;
     if (!drawn.ok()) return drawn.error();
     return ok();
+}
+
+Status TexturePlateCanvas::draw_text(std::string_view text, std::int32_t x, std::int32_t y, std::uint32_t limit) {
+    return draw_cut_line(owner_, slot_, text, x, y, limit);
 }
 
 }  // namespace zelk::race

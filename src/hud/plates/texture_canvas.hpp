@@ -15,6 +15,13 @@ namespace zelk::race {
 
 inline constexpr std::string_view plate_row_past = "a row past the surface's last";
 
+// One line of text drawn on the locked surface with typeface `slot`, its glyphs right of x + limit
+// cut; the clip is given back whatever the drawing answers.
+Status draw_cut_line(gfx::GfxOwner& owner, std::uint32_t slot, std::string_view text, std::int32_t x, std::int32_t y,
+                     std::uint32_t limit);
+// Zeroes `count` whole rows of the locked surface from `first`, refused past its last row.
+Status clear_surface_rows(gfx::GfxOwner& owner, std::uint32_t first, std::uint32_t count);
+
 class TexturePlateCanvas final : public PlateCanvas {
   public:
     TexturePlateCanvas(gfx::GfxOwner& owner, std::uint32_t typeface_slot) : owner_(owner), slot_(typeface_slot) {}

@@ -146,14 +146,26 @@ Status network_car_choice(Owners& owners, const NetworkCarSteps& steps) {
     return ok();
 }
 
-Result<std::uint32_t> carousel_car(Owners& owners) {
+namespace {
+// The description of the carousel's entry at the shown-car index.
+Result<std::uint32_t> carousel_description(Owners& owners) {
     const auto [kind, shown] = read_events(owners, [](const EventStore& e) {
         return std::pair{e.carousel.list_kind, e.shown_car};
     });
     if (kind == no_list || shown >= most_entries) return refusal("no carousel records, or an entry past them");
     const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, shown));
     if (entry == 0) return refusal("an entry without its record");
-    return looked_up_number(description_word(owners, ZELK_TRY(description_of(entry)), 0));
+    return description_of(entry);
+}
+}  // namespace
+
+Result<std::uint32_t> carousel_car(Owners& owners) {
+    return looked_up_number(description_word(owners, ZELK_TRY(carousel_description(owners)), 0));
+}
+
+Result<std::string> carousel_car_name(Owners& owners) {
+    const std::uint32_t description = ZELK_TRY(carousel_description(owners));
+    return language::added_text_of(owners.language.get(), description_word(owners, description, 1));
 }
 
 Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {

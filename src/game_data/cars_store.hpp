@@ -38,6 +38,10 @@ constexpr std::uint32_t looked_up_number(std::uint32_t number) {
 // number and its class.
 Status current_player_car(Owners& owners, std::uint8_t kind);
 
+// The name text of the carousel's current car, for the carousel page to draw; refused as
+// carousel_car is.
+Result<std::string> carousel_car_name(Owners& owners);
+
 // A won car: the shown car list's car at the shown-car index joins the kept car list.
 Status add_shown_car(Owners& owners);
 

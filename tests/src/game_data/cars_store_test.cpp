@@ -68,6 +68,17 @@ TEST_F(CarsStore, TheCarouselCarReadsCar33AsCar23AndRefusesWhatNamesNoCar) {
     EXPECT_EQ(cars_store::carousel_car(*owners).error().text, cars_store::names_none);
 }
 
+// The carousel page draws the name text of the shown car's description (an added text here, in
+// English while no language is loaded).
+TEST_F(CarsStore, TheCarouselCarsNameIsItsDescriptionsText) {
+    set_car(5, 33, 0x20AB);
+    set_store_list(car_lists::kept_list, {6, 5});
+    set_carousel(kept_kind, 1);
+    EXPECT_EQ(cars_store::carousel_car_name(*owners).value(), "Frame counter");
+    set_carousel(cars_store::no_list, 1);
+    EXPECT_EQ(cars_store::carousel_car_name(*owners).error().text, "no carousel records, or an entry past them");
+}
+
 TEST_F(CarsStore, AListOfCarsGivesNumbersWithTheirNamesAndAnEmptyOneIsRefused) {
     set_store_list(car_lists::kept_list, {3, 8});
     const auto cars = cars_store::list_cars(*owners, kept_kind);

@@ -37,7 +37,8 @@ struct LevelLoad {
     std::atomic<std::uint32_t>* audio_race_level = nullptr;
     // STAND-IN until network play lands: the percentage sent to the peers (net::send_load_progress).
     std::function<void(std::uint32_t)> send_load_progress;
-    // STAND-IN until the race frame lands: the loading frame drawn (race::draw_load_progress).
+    // The loading frame drawn after each stage of the work (race::draw_load_progress over the game
+    // loop's window); unset: no frame drawn.
     std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;
     // The system textures and car plates reloaded from the plate table
     // (scene::reload_system_textures with the race's handles); unset: nothing to reload.

@@ -12,6 +12,7 @@
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "scene/engine_tables_fill.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/loop_handles.hpp"
 #include "shell/window/window_follow.hpp"
@@ -74,6 +75,9 @@ Status menu::run_front_end(Owners& owners) {
     ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
     // The players find their controllers again once as the front end starts.
     players_store::rebind_controllers(owners, input::store());
+    // The main menu fills the engine tables as it opens: the sine table every view and car
+    // orientation turns by starts zero, so a race launched from here would see nothing.
+    ZELK_TRY(scene::fill_engine_tables(*owners.session));
     // The front end's recovery point: a race that fails back to the main menu unwinds to here, and
     // the frames go on.
     race::recovery_point_count().fetch_add(1);

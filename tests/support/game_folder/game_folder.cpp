@@ -40,6 +40,8 @@ constexpr std::uint32_t course_object = 1;
 // The course's own texture (the first entry of the preferences' first picture list) and the plates
 // every stage sets whatever its course.
 constexpr std::uint32_t course_texture = 100;
+// The road's texture number in the faces, whose texture info record names the course texture.
+constexpr std::uint8_t road_texture = 1;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
 constexpr std::string_view language_folder = "files/english/";
@@ -91,8 +93,9 @@ std::vector<std::uint8_t> demo_course() {
         const auto& a = edges[k];
         const auto& b = edges[(k + 1) % loop_points];
         CourseFace road = CourseFace::polygon(0);
+        road.set_u8(1, road_texture);
         const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
-        for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]);
+        for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
         last = course.add_face(road);
         if (k == 0) first = last;
     }
@@ -126,6 +129,15 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
     Bytes bytes(size, 0);
     for (std::size_t k = size / 4; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(seed + k % 7);
     return bytes;
+}
+
+// Writes the road's texture info record into the first texture info file: the whole course
+// texture on each face (corners 0, 0 to 1, 1 in 1/65536ths), ground kind 0, stored coordinates.
+void put_road_texture_info(Bytes& infos) {
+    const std::size_t at = 64 * std::size_t{road_texture};
+    constexpr std::uint16_t corners[] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::memcpy(infos.data() + at, corners, sizeof corners);
+    put_u32(infos, at + 32, course_texture);
 }
 
 // A box of eight points and twelve triangles in the group.
@@ -217,6 +229,8 @@ void add_stage_files(std::vector<FolderFile>& files) {
     for (const auto& [path, size] : {std::pair{"files/a/textinfo", 4096}, {"files/m/markinfo", 1024},
                                       {"files/b/textinfo", 4096}, {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
         add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
+    for (FolderFile& f : files)
+        if (f.path == "files/a/textinfo") put_road_texture_info(f.bytes);
     add(files, fmt::format("files/r/error{:02}", track), pattern(error_list_size, 1), FolderReader::stage_data);
     add(files, fmt::format("files/maps/map{:02}.sq", track), stage_map(), FolderReader::stage_map);
     // No lamps: a light table of zeros.

@@ -31,6 +31,11 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;
     view_cars_ = std::make_unique<ViewCars>(ViewCars{*cars_, race_objects_->lights, {}, {}, state.matrices.view, followed});
+    // A course face of base byte 255 is a described object: its bytes are its description.
+    drawing.faces.draw_described = [this](std::uint32_t face) -> Status {
+        const auto description = ZELK_TRY(course_faces::read_face_bytes(session_.course, face, scene::description_size));
+        return objects_->draw_described(description);
+    };
     view_cars_->note_clear = [&recorder = view_.recorder](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
         draw_calls::fans::note_clear(recorder, x0, y0, x1, y1);
     };

@@ -53,6 +53,24 @@ scene::ObjectDraw ViewObjects::object_draw() {
         draw_calls::states::set_state(drawing_.path.recorder, on ? 1 : 0, depth_write_state);
     };
     steps.project_course_point = drawing_.point_scene.project;
+    // A described object is placed by its kind at its anchor, turned by its turns and spin.
+    steps.place_described_object = [this](scene::ObjectDraw& d) -> Status {
+        scene::ObjectFields& f = d.fields;
+        object_work.position = f.object_position;
+        object_work.scale = 16;
+        object_work.heading = static_cast<std::int32_t>(f.object_turns[0]);
+        object_work.tilt = static_cast<std::int32_t>(f.object_turns[1]);
+        object_work.tilt_axis = static_cast<std::int32_t>(f.object_turns[2]);
+        object_work.second_axis = static_cast<std::int32_t>(f.object_spin[0]);
+        object_work.second_tilt = static_cast<std::int32_t>(f.object_spin[1]);
+        object_work.extra_turn = static_cast<std::int32_t>(f.object_spin[2]);
+        light_work.drawing_mode = 2;
+        view_work.view = setup_.view_matrix;
+        const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, f.object_number, {}};
+        ZELK_TRY(scene::place_object(placement, {view_work, object_work, light_work}));
+        f.matrix = view_work.object_view;
+        return ok();
+    };
     return scene::ObjectDraw{scene, *fields, drawing_.path.draw.points, drawing_.work, drawing_.clip, std::move(steps)};
 }
 
@@ -88,6 +106,15 @@ Status ViewObjects::draw_at_point(const PointObject& object) {
     f.light_byte = 0;
     scene::ObjectDraw draw = object_draw();
     return scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});
+}
+
+Status ViewObjects::draw_described(std::span<const std::uint8_t> description) {
+    scene::ObjectFields& f = *fields;
+    f.object_mode = 2;
+    scene::ObjectDraw draw = object_draw();
+    const Status drawn = scene::draw_object(draw, scene::DescriptionSource{1, 0, description});
+    f.object_mode = 0;
+    return drawn;
 }
 
 Status ViewObjects::draw_car(const scene::CarDrawInputs& in) {

@@ -53,6 +53,9 @@ class ViewObjects {
     Status draw_sky(const x87::Matrix4& sky_view);
     // An object placed by its kind at a point and joined to the view.
     Status draw_at_point(const PointObject& object);
+    // A described object from its 60-byte description (a course face's bytes): its object at its
+    // anchor point, turned and lit as the description says.
+    Status draw_described(std::span<const std::uint8_t> description);
     // A car with its body and wheels.
     Status draw_car(const scene::CarDrawInputs& in);
     // The objects the race places on the cars with matrices of their own (the car object slots).

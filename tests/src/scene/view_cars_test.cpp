@@ -60,10 +60,9 @@ struct ViewCarsTest : ::testing::Test {
             car->set_f32(cc::zoom, 5000.0f);
             car->set_u32(cc::camera_view, 4);
         }
-        course.add_point(0, 0, 0);  // the course has points, and no faces
-        course.load(*session);
-        // A body quad (object 100, car 1's), another of car 1's objects (101), the flare (57) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
-        for (const std::uint32_t object : {100u, 101u, 1u, 57u}) {
+        // A body quad (object 100, car 1's), another of car 1's objects (101), the flare (57), a course
+        // object (20) and a sky quad (object 1), 200 wide: 50 pixels at depth 20,000.
+        for (const std::uint32_t object : {100u, 101u, 1u, 57u, 20u}) {
             const auto first = static_cast<std::int32_t>(objects.point_bytes.empty() ? 1 : objects.point_bytes.size() / 12);
             const std::int32_t z = object == 1 ? 20000 / 16 : 0;  // the sky is drawn sixteen times its size
             // The flare is drawn at an eighth of its size (a scale of 2 sixteenths).
@@ -73,6 +72,8 @@ struct ViewCarsTest : ::testing::Test {
         }
         for (std::uint32_t& colour : objects.light_table) colour = 0xFF808080u;
         objects.scene_tables->model_word = [](std::uint32_t, std::uint32_t) -> Result<std::uint32_t> { return 0xFFFFFFFFu; };
+        course.add_point(0, 0, 0);  // the course has points, and no faces
+        course.load(*session);
         race_objects = std::make_unique<RaceObjects>(RaceObjects{*objects.scene_tables, {}});
         views->objects = race_objects.get();
         race.race_cars = 2;
@@ -97,6 +98,8 @@ struct ViewCarsTest : ::testing::Test {
         frame_view::take_car_snapshots(*session);
     }
     Status draw() {
+        // The frame starts with its depth cleared, as the game's frames do.
+        draw_calls::fans::note_clear(screen.recorder(), 0, 0, 100, 100);
         SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
         auto report = draw_session_view(*session, *views, race, view);
         if (!report) return report.error();
@@ -203,6 +206,30 @@ TEST_F(ViewCarsTest, TheHeadlightModeFlaresArePaintedEitherSideOfTheCar) {
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
     EXPECT_TRUE(painted(50, 50)) << screen.coverage();
     EXPECT_FALSE(painted(25, 50)) << screen.coverage();
+}
+
+TEST_F(ViewCarsTest, ACourseFaceOfBaseByte255IsTheObjectItsBytesDescribe) {
+    objects.objects->face_count[1] = 0;
+    car_ahead(0, 900000);
+    // The face's first corner (its bytes 4..7) is the object's anchor at the screen's centre; the
+    // face itself reaches right and down from there and is not drawn.
+    course = test::CourseTablesBuilder{};
+    std::array<std::uint32_t, 4> corners{};
+    const std::array<std::array<std::int32_t, 2>, 4> at{{{0, 0}, {192, 0}, {192, -192}, {0, -192}}};
+    for (std::size_t c = 0; c < 4; ++c) corners[c] = course.add_point(at[c][0], at[c][1], 20000);
+    const std::uint32_t n = course.add_face(corners);
+    test::CourseFace& f = course.face(n);
+    f.set_u8(0, 255);
+    f.set_u8(1, 20);  // the object
+    f.set_u32(52, 30);  // lifted 30 above its anchor: 7.5 pixels on the screen
+    course.add_cell(0, n, n);
+    course.load(*session);
+    ASSERT_TRUE(draw().ok());
+    EXPECT_TRUE(painted(30, 30)) << "the object reaches 25 pixels round its anchor\n" << screen.coverage();
+    EXPECT_TRUE(painted(50, 50)) << screen.coverage();
+    EXPECT_TRUE(painted(50, 21)) << screen.coverage();
+    EXPECT_FALSE(painted(50, 79)) << "the lift moves it up\n" << screen.coverage();
+    EXPECT_FALSE(painted(90, 90)) << "the face is not drawn\n" << screen.coverage();
 }
 
 }  // namespace

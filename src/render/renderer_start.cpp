@@ -130,4 +130,12 @@ void reset_after_switch() {
     textures::drop_pending();
 }
 
+void backend::resize_targets(std::uint32_t width, std::uint32_t height) {
+    const Status refit = backend::refit_gpu_targets(width, height);
+    if (refit) return;
+    log(fmt::format("render: the GPU backend cannot make its targets ({}): the software rasteriser draws the 3D",
+                    refit.error().text));
+    reset_after_switch();
+}
+
 }  // namespace zelk::render

@@ -43,3 +43,12 @@ SessionResult session(SDL_Window* window, std::uint32_t width, std::uint32_t hei
 void reset_after_switch();
 
 }  // namespace zelk::render
+
+namespace zelk::render::backend {
+
+// After a size change: the GPU backend's targets re-made for the size; when they cannot be, logs
+// "render: the GPU backend cannot make its targets ({error}): the software rasteriser draws the
+// 3D", the backend is gone and what depends on it reset. Other backends: nothing.
+void resize_targets(std::uint32_t width, std::uint32_t height);
+
+}  // namespace zelk::render::backend

@@ -9,6 +9,7 @@
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "zelk/platform/icon/window_icon.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/backend.hpp"
 
 namespace zelk::shell {
 
@@ -147,7 +148,7 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
     if (!texture) return failure("SDL makes no texture for the frame");
     sdl::clear_to_black(renderer.renderer, renderer.token);
     sdl::present(renderer.renderer, renderer.token);
-    screen_services::show_window(window, window_size.width, window_size.height, size_changed);
+    render::set_window_icon(window, window_size.width, window_size.height, size_changed);
 
     const std::uint8_t window_mode = sdl::window_mode().load();
     if (first ? window_mode != 0
@@ -157,7 +158,7 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
     screen_services::note_display_refresh(
         sdl::display_refresh(window),
         sdl::vsync_on(renderer.renderer, renderer.token) && screen_services::backend_window() == nullptr);
-    screen_services::resize_targets(frame.width, frame.height);
+    render::backend::resize_targets(frame.width, frame.height);
     screen_services::gather_quad_pixels(0, {}, "the screen's opening");
 
     const std::uint32_t stride = frame.width * 4;

@@ -24,12 +24,6 @@ SDL_Window* backend_window() {
     return render::backend::own_window();
 }
 
-void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed) {
-    render::backend::show_window(window, width, height, size_changed);
-}
-
-void resize_targets(std::uint32_t, std::uint32_t) {}
-
 void gather_quad_pixels(std::uint32_t offset, std::span<const std::uint8_t> bytes, std::string_view what) {
     gfx::draw2d::gather_before_write(offset, bytes, what);
 }

@@ -1,7 +1,6 @@
 // STAND-IN until the draw calls, the texture store and the frame-limit code land: the least of
-// each that opening and trying screen modes calls (the backend's own window, showing the
-// presenting window, the targets after a size change, the quads' write hook, the display
-// refresh). Replace each piece by the real one as it lands; the screen code reaches them only
+// each that opening and trying screen modes calls (the backend's own window, the quads' write
+// hook, the display refresh). Replace each piece by the real one as it lands; the screen code reaches them only
 // through these names.
 #pragma once
 
@@ -19,8 +18,6 @@ namespace zelk::screen_services {
 
 // The backend's own window when it draws into one (the OpenGL backend's).
 SDL_Window* backend_window();
-void show_window(SDL_Window* window, std::uint32_t width, std::uint32_t height, bool size_changed);
-void resize_targets(std::uint32_t width, std::uint32_t height);
 // The write hook of the screen's pixels: gathers pending 2D quads before pixels are written.
 void gather_quad_pixels(std::uint32_t offset, std::span<const std::uint8_t> bytes, std::string_view what);
 

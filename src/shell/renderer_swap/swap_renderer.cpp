@@ -70,11 +70,11 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     if (own_window_position && screen_services::backend_window() == nullptr)
         sdl::set_window_position(kept.window, (*own_window_position)[0], (*own_window_position)[1]);
     // The presenting window is shown again: the OpenGL backend's own one, else the game's.
-    screen_services::show_window(kept.window, window_width, window_height, true);
+    render::set_window_icon(kept.window, window_width, window_height, true);
     screen_services::note_display_refresh(
         sdl::display_refresh(kept.window),
         sdl::vsync_on(renderer.renderer, renderer.token) && screen_services::backend_window() == nullptr);
-    screen_services::resize_targets(target_width, target_height);
+    render::backend::resize_targets(target_width, target_height);
 
     kept.renderer = renderer;
     kept.frame_texture = texture;

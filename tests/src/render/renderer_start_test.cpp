@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "render/frame_flags.hpp"
 #include "render/renderer_start.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
 #include "zelk/platform/render/backend.hpp"
@@ -94,6 +95,30 @@ TEST_F(RendererStartTest, TheChoiceComesFromItsSourcesUntilASwapKeepsOne) {
     }
     set_chosen_renderer(RendererKind::Software);
     EXPECT_EQ(choose_renderer(), RendererKind::Software) << "the swap's choice is kept";
+}
+
+// A size change re-fits the GPU backend's targets; where they cannot be made the software
+// rasteriser takes over and what hung on the hardware backend is reset. Other backends: nothing.
+TEST(ResizeTargets, TheGpuBackendFallsBackToSoftwareWhenItsTargetsFail) {
+    backend::install(GpuBackendState{{}, 64, 48});
+    frame_flags().hardware_3d.store(1);
+    {
+        test::ProgramLog log;
+        backend::resize_targets(64, 48);
+        EXPECT_TRUE(log.lines().empty()) << "the same size keeps the targets";
+        EXPECT_TRUE(backend::is_gpu());
+    }
+    test::ProgramLog log;
+    backend::resize_targets(800, 600);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "render: the GPU backend cannot make its targets (no GPU device: SDL2 offers no GPU "
+                               "device API): the software rasteriser draws the 3D"});
+    EXPECT_FALSE(backend::is_gpu());
+    EXPECT_EQ(frame_flags().hardware_3d.load(), 0);
+    EXPECT_EQ(running_kind(), RendererKind::Software);
+
+    backend::resize_targets(1024, 768);
+    EXPECT_EQ(log.lines().size(), 1u) << "the software rasteriser has no targets to re-fit";
 }
 
 }  // namespace

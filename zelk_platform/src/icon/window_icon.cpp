@@ -55,4 +55,12 @@ bool apply_window_icon(SDL_Window* window, std::uint64_t width, std::uint64_t he
     return true;
 }
 
+Status set_window_icon(SDL_Window* window) {
+    const std::optional<IconPixels> icon = window_icon_pixels();
+    if (!icon) return Error::recoverable("the window's icon picture does not decode");
+    if (!apply_window_icon(window, icon->width, icon->height, icon->pixels))
+        return Error::recoverable("the window's icon does not fit an SDL surface");
+    return ok();
+}
+
 }  // namespace zelk::icon

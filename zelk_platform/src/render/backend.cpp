@@ -146,22 +146,49 @@ void stop(Backend taken) {
         if (gl->window) SDL_DestroyWindow(gl->window);
         gl->window = nullptr;
     }
-    // A GPU state holds no SDL object on this base (SDL2 makes no GPU device); it is dropped.
+    if (auto* gpu_state = std::get_if<GpuBackendState>(&taken)) gpu::release(*gpu_state);
 }
 
-void show_window(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool size_changed) {
-    SDL_Window* const presenting = own_window();
+Status refit_gpu_targets(std::uint32_t width, std::uint32_t height) {
+    return with(running(), backend_what, [&](Backend& b) -> Status {
+        auto* gpu = std::get_if<GpuBackendState>(&b);
+        if (!gpu) return ok();
+        Status made = gpu::make_targets(*gpu, width, height);
+        if (made) return made;
+        GpuBackendState state = std::get<GpuBackendState>(std::exchange(b, Backend{}));
+        gpu::release(state);
+        return made;
+    });
+}
+
+}  // namespace zelk::render::backend
+
+namespace zelk::render::gpu {
+
+Status make_targets(GpuBackendState& state, std::uint32_t width, std::uint32_t height) {
+    if (state.target_width == width && state.target_height == height) return ok();
+    return Error::recoverable(std::string(sdl_gpu::no_gpu_device));
+}
+
+void release(GpuBackendState& state) {
+    state = GpuBackendState{};
+}
+
+}  // namespace zelk::render::gpu
+
+namespace zelk::render {
+
+void set_window_icon(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool force_size) {
+    SDL_Window* const presenting = backend::own_window();
     if (!presenting || presenting == game_window) {
         if (!game_window) return;
         SDL_ShowWindow(game_window);
         SDL_RaiseWindow(game_window);
         return;
     }
-    const auto icon = icon::window_icon_pixels();
-    if (!icon || !icon::apply_window_icon(presenting, icon->width, icon->height, icon->pixels))
-        logfile::write_program_line("platform: the window's icon was not set");
+    if (!icon::set_window_icon(presenting)) logfile::write_program_line("platform: the window's icon was not set");
     const bool hidden = (SDL_GetWindowFlags(presenting) & SDL_WINDOW_HIDDEN) != 0;
-    if (size_changed || hidden)
+    if (force_size || hidden)
         SDL_SetWindowSize(presenting, static_cast<int>(width), static_cast<int>(height));
     if (hidden) {
         if (game_window) {
@@ -175,4 +202,4 @@ void show_window(SDL_Window* game_window, std::uint32_t width, std::uint32_t hei
     }
 }
 
-}  // namespace zelk::render::backend
+}  // namespace zelk::render

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "zelk/base/error.hpp"
 #include "zelk/platform/icon/embedded_icon.hpp"
 
 struct SDL_Window;
@@ -29,5 +30,8 @@ bool icon_fits(std::uint64_t width, std::uint64_t height, std::size_t pixel_byte
 // Sets the window's icon from the pixels; false (no SDL call) when they do not fit.
 bool apply_window_icon(SDL_Window* window, std::uint64_t width, std::uint64_t height,
                        std::span<const std::uint8_t> pixels);
+// Builds the game's window icon and sets it on the window; an error when the icon picture does
+// not decode or its pixels do not fit.
+Status set_window_icon(SDL_Window* window);
 
 }  // namespace zelk::icon

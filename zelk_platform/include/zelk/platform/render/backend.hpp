@@ -21,9 +21,11 @@ struct SDL_Window;
 
 namespace zelk::render {
 
-// The SDL GPU backend's state. SDL2 has no GPU device API, so it is never made on this base.
+// The SDL GPU backend's state: its device and the size of the targets it draws into. SDL2 has no
+// GPU device API, so it is never made on this base.
 struct GpuBackendState {
     sdl_gpu::GpuDevice device;
+    std::uint32_t target_width = 0, target_height = 0;
 };
 
 // The OpenGL backend: its thread and the window it draws into.
@@ -34,7 +36,23 @@ struct GlBackendRun {
 
 using Backend = std::variant<std::monostate, GpuBackendState, GlBackendRun>;
 
+// Shows the presenting window. With no own window, or the game window as its own: the game
+// window is shown and raised. Otherwise the own window takes the game's icon (logging "platform:
+// the window's icon was not set" when it cannot), gets the size when forced or hidden, and when
+// hidden is placed at the game window's position, shown and raised while the game window hides.
+void set_window_icon(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool force_size);
+
 }  // namespace zelk::render
+
+namespace zelk::render::gpu {
+
+// Re-makes the GPU backend's targets for the size; nothing when the size is unchanged. SDL2 makes
+// no GPU object, so a new size is refused with the device API's absence and the old targets kept.
+Status make_targets(GpuBackendState& state, std::uint32_t width, std::uint32_t height);
+// Releases every GPU object the state holds (none on this base).
+void release(GpuBackendState& state);
+
+}  // namespace zelk::render::gpu
 
 namespace zelk::render::backend {
 
@@ -87,10 +105,9 @@ GlStart start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32
 // panic"); a GPU state is released.
 void stop(Backend taken);
 
-// Shows the presenting window. With no own window, or the game window as its own: the game
-// window is shown and raised. Otherwise the own window gets the size when the size changed or
-// it is hidden, is placed at the game window's position when hidden, shown and raised, and the
-// game window is hidden.
-void show_window(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool size_changed);
+// Under the backend's lock, when the GPU backend runs: its targets re-made for the size. When
+// they cannot be, the backend is taken out (the software rasteriser draws the 3D), its state
+// released, and the error returned for the caller to log and reset after.
+Status refit_gpu_targets(std::uint32_t width, std::uint32_t height);
 
 }  // namespace zelk::render::backend

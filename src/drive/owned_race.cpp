@@ -4,6 +4,7 @@
 
 #include "owners/loop_handles.hpp"
 #include "drive/race_sound_step.hpp"
+#include "drive/owned_tyre_change.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
 #include "sound/launch_sounds.hpp"
@@ -64,6 +65,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // The views and their cars as the race starts, for the first frame (drawn before any step):
     // a failure here is the first step's own, and that step reports it.
     (void)shown_cars::shown_cars(owned->context);
+    use_owned_tyre_change(owned->hooks, owners);
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));

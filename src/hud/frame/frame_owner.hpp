@@ -245,6 +245,10 @@ struct FrameTextures {
     std::uint32_t change_tally = 0;          // raised for every texture marked (watched, never read)
     std::uint32_t piece_flags = 0;           // the panel pieces marked this frame, a bit each
     std::vector<std::int32_t> kind_slots;    // the scene's texture slot of each kind; empty: none
+    // The mirror shown this frame, its picture and its texture (kind 200, also its slot); with no
+    // hand-over on the card the picture is copied on the processor.
+    bool mirror_shown = false;
+    std::int32_t mirror_picture = -1, mirror_texture = -1;
     // The name plates drawn into the pool's plate textures with this typeface, when the texts
     // are given.
     const string_table::TextContext* texts = nullptr;

@@ -7,6 +7,7 @@
 #include "hud/panel/panel_figures.hpp"
 #include "hud/elements/hud_words.hpp"
 #include "hud/textures/map_step.hpp"
+#include "hud/textures/mirror_texels.hpp"
 #include "hud/textures/mud_step.hpp"
 #include "hud/textures/overview_map.hpp"
 #include "zelk/base/memory/car_places.hpp"
@@ -66,6 +67,8 @@ Status mark_panel_pieces(Session& session, FrameContext& context, std::array<std
         const PanelPiece piece = panel_piece_changed(session, context, cars, kind, view);
         if (piece.changed && static_cast<std::uint32_t>(piece.slot) > 0x3FF) return Error::bad_input(std::string(slot_past_3ff));
     }
+    if (t.mirror_shown && static_cast<std::uint32_t>(t.mirror_texture) > 0x3FF)
+        return Error::bad_input(std::string(slot_past_3ff));
     t.piece_flags = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto [kind, view] = pieces[i];
@@ -80,6 +83,18 @@ Status mark_panel_pieces(Session& session, FrameContext& context, std::array<std
             blocks->store(at, blocks->load<std::uint32_t>(at) - 1);
         }
     }
+    return ok();
+}
+
+// The mirror's picture into its texture, whose slot is marked.
+Status mirror_step(FrameTextures& t) {
+    if (t.mirror_picture >= 0 && t.mirror_texture >= 0)
+        ZELK_TRY(mirror_into_texture(*t.store, static_cast<std::uint32_t>(t.mirror_picture),
+                                     static_cast<std::uint32_t>(t.mirror_texture)));
+    if (static_cast<std::uint32_t>(t.mirror_texture) > 0x3FF) return Error::bad_input(std::string(slot_past_3ff));
+    t.reloads.push_back(static_cast<std::uint32_t>(t.mirror_texture));
+    t.change_tally += 0x400;
+    t.piece_flags |= 0x20;
     return ok();
 }
 
@@ -122,6 +137,8 @@ Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendLis
                 blocks_store::checked_handle_car(view->u32(view_cell::view2_car))};
     }
     if (!context.textures.kind_slots.empty()) ZELK_TRY(mark_panel_pieces(session, context, cars));
+    else context.textures.piece_flags = 0;
+    if (context.textures.mirror_shown && context.textures.store != nullptr) ZELK_TRY(mirror_step(context.textures));
     if (context.textures.store != nullptr && context.textures.level != nullptr)
         ZELK_TRY(update_mud_texture(session, context));
     return draw_panel(session, context);

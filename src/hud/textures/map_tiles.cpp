@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "hud/textures/texture_hold.hpp"
 #include "gfx/owner.hpp"
 
 namespace zelk::race {
@@ -84,11 +85,7 @@ std::array<std::int32_t, 2> map_draw_offsets(std::int32_t x, std::int32_t y, con
 Status blit_map_tiles(const std::optional<StageMap>& tiles, gfx::GfxOwner& store, std::uint32_t texture,
                       std::int32_t column, std::int32_t row) {
     if (!ZELK_TRY(draw_calls::texture_store::lock_texture(store, texture))) return ok();
-    struct GiveBack {
-        gfx::GfxOwner& store;
-        std::uint32_t texture;
-        ~GiveBack() { draw_calls::texture_store::unlock_texture(store, texture); }
-    } give_back{store, texture};
+    const TextureHold hold(store, texture);
     const gfx::SurfaceLock& lock = store.surface.lock;
     if (lock.pixels_handle == 0) return refused(null_surface);
     if (!tiles) {

@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <span>
 
+#include "zelk/base/error.hpp"
 #include "zelk/core/gfx/pixels.hpp"
+
+namespace zelk::gfx {
+struct GfxOwner;
+}
 
 namespace zelk::race {
 
@@ -21,5 +26,10 @@ struct TexelCopy {
 
 // A read or write outside either block is a fatal refusal.
 void copy_surface_texels(const TexelCopy& copy);
+
+// The mirror's picture (a pool texture in the screen's pixel layout) copied on the processor into
+// the mirror texture, over the texture's size; a texture or picture without pixels copies nothing.
+// Both are given back on every way out, the texture first.
+Status mirror_into_texture(gfx::GfxOwner& store, std::uint32_t picture, std::uint32_t texture);
 
 }  // namespace zelk::race

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "hud/textures/texture_hold.hpp"
 #include "gfx/owner.hpp"
 #include "hud/frame/frame_owner.hpp"
 #include "hud/textures/frame_textures.hpp"
@@ -214,11 +215,7 @@ Status update_mud_texture(Session& session, FrameContext& context) {
     const std::uint32_t p = where.first_texture + t;
     mud.pool_texture = p;
     if (p != 0 && ZELK_TRY(draw_calls::texture_store::lock_texture(*textures.store, p))) {
-        struct GiveBack {
-            gfx::GfxOwner& store;
-            std::uint32_t texture;
-            ~GiveBack() { draw_calls::texture_store::unlock_texture(store, texture); }
-        } give_back{*textures.store, p};
+        const TextureHold hold(*textures.store, p);
         ZELK_TRY(paint_mud(session, context, p, t, *strengths));
     }
     mud.current = (t + 1) & 3;

@@ -209,6 +209,29 @@ TEST(PanelPieces, TheChangedPiecesSlotsAreMarkedOrNoneOfThem) {
     frame_view::end_car_snapshots(*m.frame.session, false);
 }
 
+TEST(MirrorStep, TheMirrorsPictureGoesIntoItsTextureWhoseSlotIsMarked) {
+    Maps m;
+    FrameTextures& t = m.frame.context.textures;
+    const std::uint32_t picture = m.scene.system_texture(16, 8), texture = m.scene.system_texture(8, 4, 4);
+    for (std::uint32_t i = 0; i < 16 * 8; ++i) m.scene.system_picture(picture)->words[i] = 0x00102030 + i;
+    t.mirror_shown = true;
+    t.mirror_picture = static_cast<std::int32_t>(picture);
+    t.mirror_texture = static_cast<std::int32_t>(texture);
+    blend::BlendList list(*m.frame.session);
+    frame_view::take_car_snapshots(*m.frame.session);
+    const Status status = throw_mud_texels(*m.frame.session, m.frame.context, list);
+    ASSERT_TRUE(status.ok()) << status.error().text;
+    const auto copied = m.scene.system_picture(texture);
+    EXPECT_EQ(copied->words[0] & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(copied->words[3 * 8 + 7] & 0xFFFFFF, 0x102030u + 3 * 16 + 7) << "row by row at each picture's own width";
+    EXPECT_EQ(t.reloads, (std::vector<std::uint32_t>{texture}));
+    EXPECT_EQ(t.change_tally, 0x400u);
+    EXPECT_EQ(t.piece_flags, 0x20u);
+    t.mirror_texture = 0x400;
+    EXPECT_EQ(throw_mud_texels(*m.frame.session, m.frame.context, list).error().text, "a texture past the pool");
+    frame_view::end_car_snapshots(*m.frame.session, false);
+}
+
 TEST(OverviewStep, TheThreeCarsArePlacedEveryTimeAndTheOverviewBuiltOnce) {
     namespace w = hud::words;
     Maps m(3);

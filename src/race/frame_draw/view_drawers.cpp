@@ -26,7 +26,8 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
         std::copy(skids.begin(), skids.end(), skids_->begin());
     }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
-                                    state.matrices.view, cars_->lamp_cars, cars_->models});
+                                    state.matrices.view, cars_->lamp_cars, cars_->models, race_.race_cars,
+                                    race_.player_count});
     objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;

@@ -24,7 +24,8 @@ ViewObjects::ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& d
     scene.course_point_count = drawing.point_scene.course_points;
     scene.plain_slot = setup.slot;
     scene.race_objects = 1;
-    scene.car_count = 8;
+    scene.car_count = setup.race_cars;
+    scene.player_count = setup.player_count;
     scene.car_snapshots = setup.cars;
     scene.car_models = setup.car_models;
     for (std::size_t n = 0; n < kinds_.size() && n < scene.kinds.size(); ++n)

@@ -32,6 +32,7 @@ struct ViewObjectsSetup {
     // The race's cars as object lighting reads them, and each car's model (none: no block).
     std::span<const scene::LampCar> cars;
     std::array<std::optional<std::uint32_t>, 8> car_models{};
+    std::uint32_t race_cars = 1, player_count = 1;
 };
 
 // An object put at a point: its number, place, scale in sixteenths, draw word and drawing mode.

@@ -13,7 +13,9 @@
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
+#include "race/level/mud.hpp"
 #include "race/level/owned_level_load.hpp"
+#include "race/level/stage_map/game_map.hpp"
 #include "race/start/car_starts.hpp"
 #include "scene/draw_lists.hpp"
 #include "scene/engine_tables_fill.hpp"
@@ -150,6 +152,16 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.unload_game_fonts = [&owners, launched]() -> Status {
         if (!launched->level) return ok();
         return race::unload_game_fonts(owners.picture->gfx.glyph_store, launched->level->fonts);
+    };
+    // The level's mud map and stage map go back with the level's records.
+    ops.tidy_mud = [&owners, launched]() -> Status {
+        if (!launched->level) return ok();
+        return race::tidy_mud(*owners.session, launched->level->records);
+    };
+    ops.unload_game_map = [&owners, launched]() -> Status {
+        if (!launched->level) return ok();
+        race::game_map::unload(owners.picture->gfx, launched->level->records);
+        return ok();
     };
     // The renderer's draw lists the level load took go back, so the next load counts them afresh.
     ops.tidy_render3d = [&owners] { return session::tidy_render3d(*owners.session, owners.scene->draw_lists); };

@@ -109,4 +109,11 @@ Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, Level
     return sample_mud_colours(session, scene, store);
 }
 
+Status tidy_mud(Session& session, LevelRecords& records) {
+    std::vector<std::uint8_t> mud;
+    records.mud_map.lock()->swap(mud);
+    if (!mud.empty()) scene::count_memory_out(*session.level.write(), mud.size());
+    return ok();
+}
+
 }  // namespace zelk::race

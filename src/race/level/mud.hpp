@@ -33,4 +33,9 @@ constexpr MudSample mud_sample(std::uint32_t i) {
 Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, LevelRecords& records,
                 bool networked);
 
+// Tidy step "tidymud": the mud map's bytes counted out of the session's memory in use and the map
+// emptied, so the race's mud reads "no mud" until the next load. A map already emptied (an earlier
+// tidy) is left as it is and nothing is counted out twice.
+Status tidy_mud(Session& session, LevelRecords& records);
+
 }  // namespace zelk::race

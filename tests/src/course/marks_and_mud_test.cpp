@@ -7,6 +7,7 @@
 #include "logfile/game_log.hpp"
 #include "race/level/init_mark.hpp"
 #include "race/level/mud.hpp"
+#include "race/level/stage_map/game_map.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/test/race_cars.hpp"
 
@@ -162,6 +163,45 @@ TEST_F(MudStep, TheColoursAreSampledFromTheBlockAtOneThirtySevenOneHundredFour) 
 
     scene->texture_slots.system_places[193] = 320;
     EXPECT_EQ(run().error().text, "a texture past the pool");
+}
+
+// Race after race the mud's bytes are counted in by the load and out by the tidy, once each: a
+// tidy that runs again (a recovering one after a failed tidy) counts nothing out twice.
+TEST_F(MudStep, TheTidyGivesBackWhatTheLoadCountedAndEmptiesTheMap) {
+    painted_texture();
+    auto in_use = [&] { return session->level.read()->bytes_in_use; };
+    const std::uint64_t before = in_use();
+    session->level.write()->bytes_in_use += 5000;  // another list's bytes, left alone
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(run().ok());
+        EXPECT_EQ(in_use(), before + 5000 + mud_map_size);
+        ASSERT_TRUE(tidy_mud(*session, records).ok());
+        EXPECT_EQ(in_use(), before + 5000);
+        EXPECT_TRUE(records.mud_map.lock()->empty()) << "the race's mud reads no mud";
+        ASSERT_TRUE(tidy_mud(*session, records).ok());
+        EXPECT_EQ(in_use(), before + 5000) << "counted out once";
+    }
+}
+
+TEST_F(MarksAndMud, UnloadingTheGameMapFreesPictureSlotThreeAndDropsTheMap) {
+    LevelRecords records;
+    gfx::GfxOwner& owner = *store.owner;
+    gfx::PictureBuffer& slot = owner.buffers[game_map::map_picture_slot - 1];
+    gfx::PictureBuffer& other = owner.buffers[game_map::map_picture_slot];
+    slot.bytes = std::vector<std::uint8_t>(16, 1);
+    other.bytes = std::vector<std::uint8_t>(16, 2);
+    *records.stage_map.lock() = StageMap{};
+    const auto releases = slot.releases.load();
+
+    game_map::unload(owner, records);
+    EXPECT_FALSE(slot.bytes.has_value());
+    EXPECT_EQ(slot.releases.load(), releases + 1);
+    EXPECT_TRUE(other.bytes.has_value()) << "only slot 3";
+    EXPECT_FALSE(records.stage_map.lock()->has_value()) << "the map reads no map tiles";
+
+    game_map::unload(owner, records);  // a second tidy finds nothing left
+    EXPECT_FALSE(records.stage_map.lock()->has_value());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "race/level/stage_map/map_pixels.hpp"
+#include "zelk/base/memory/level_records.hpp"
 
 namespace zelk {
 struct Session;
@@ -32,5 +33,9 @@ Status copy_key_tiles(std::span<const std::uint8_t> picture, std::size_t pitch, 
 // given back as they were.
 Result<StageMap> load(Session& session, std::string_view map_path, std::string_view key_path,
                       gfx::GfxOwner& store, std::uint32_t map_kind);
+
+// Tidy step "unload game map": the picture store's slot 3 freed, then the race's stage map
+// dropped, so the map and overview read "no map tiles" until the next load.
+void unload(gfx::GfxOwner& store, LevelRecords& records);
 
 }  // namespace zelk::race::game_map

@@ -4,6 +4,7 @@
 
 #include "owners/loop_handles.hpp"
 #include "drive/race_sound_step.hpp"
+#include "drive/owned_question.hpp"
 #include "drive/owned_tyre_change.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
@@ -66,6 +67,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // a failure here is the first step's own, and that step reports it.
     (void)shown_cars::shown_cars(owned->context);
     use_owned_tyre_change(owned->hooks, owners);
+    use_owned_question_hints(owned->hooks);
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));

@@ -4,26 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "draw_calls/fans/draw_noted_frame.hpp"
-#include "draw_calls/handles/platform_handles.hpp"
 #include "opened_screen.hpp"
 
 namespace zelk::race {
 namespace {
 
-struct LoopLoadFrameTest : ::testing::Test {
-    shell::test_support::OpenedScreen screen;
-    std::unique_ptr<draw_calls::DrawRecorders> recorders = std::make_unique<draw_calls::DrawRecorders>();
-    shell::LoopHandles handles;
-    void SetUp() override {
-        // As the main loop does: the handles set before the screen opens and sizes the recorders.
-        draw_calls::handles::set_platform_handles(*screen.owner, *recorders);
-        ASSERT_NO_FATAL_FAILURE(shell::test_support::open_menu_screen(screen));
-        draw_calls::fans::set_thread_recorder(&recorders->slots[0]);
-        handles.window = &screen.window;
-        handles.gfx = screen.owner.get();
-    }
-    void TearDown() override { draw_calls::fans::set_thread_recorder(nullptr); }
+struct LoopLoadFrameTest : shell::test_support::LoopScreenTest {
     // The screen picture's pixel (x, y), as the frame left it.
     std::uint32_t pixel(std::uint32_t x, std::uint32_t y) {
         const auto& pixels = shell::screen_slot().record.pixels;

@@ -7,30 +7,20 @@
 
 #include <string>
 
-#include "draw_calls/fans/draw_noted_frame.hpp"
-#include "draw_calls/handles/platform_handles.hpp"
 #include "opened_screen.hpp"
 
 namespace zelk::screens {
 namespace {
 
-struct LoopServiceAreaTest : ::testing::Test {
-    shell::test_support::OpenedScreen screen;
-    std::unique_ptr<draw_calls::DrawRecorders> recorders = std::make_unique<draw_calls::DrawRecorders>();
-    shell::LoopHandles handles;
+struct LoopServiceAreaTest : shell::test_support::LoopScreenTest {
     std::string steps;
     void SetUp() override {
-        draw_calls::handles::set_platform_handles(*screen.owner, *recorders);
-        ASSERT_NO_FATAL_FAILURE(shell::test_support::open_menu_screen(screen));
-        draw_calls::fans::set_thread_recorder(&recorders->slots[0]);
-        handles.window = &screen.window;
-        handles.gfx = screen.owner.get();
+        ASSERT_NO_FATAL_FAILURE(LoopScreenTest::SetUp());
         ASSERT_TRUE(gfx::allocate_picture_buffer(*screen.owner).ok());
         gfx::PictureBuffer& buffer = screen.owner->buffers[screen.owner->picture_buffer - 1];
         ASSERT_TRUE(buffer.bytes.has_value());
         std::fill(buffer.bytes->begin(), buffer.bytes->end(), 0x40);
     }
-    void TearDown() override { draw_calls::fans::set_thread_recorder(nullptr); }
     ServiceAreaSteps recording_steps() {
         return {[this] {
                     steps += "work store;";

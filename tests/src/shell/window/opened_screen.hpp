@@ -9,9 +9,12 @@
 #include <string>
 
 #include "debug/imgui_sdl.hpp"
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "shell/window/loop_handles.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/xvfb.hpp"
 
@@ -30,6 +33,23 @@ inline void open_menu_screen(OpenedScreen& screen) {
     gfx::reopen_screen(*screen.owner, screen.window);
     ASSERT_NE(screen_slot().record.state, no_screen_yet) << "the menu screen did not open";
 }
+
+// The menu screen opened as the main loop opens it (the platform handles set first, so that the
+// opening sizes the recorders), the calling thread drawing through recorder 0, and the loop's
+// handles naming the window and the owner. Fixtures derive from it.
+struct LoopScreenTest : ::testing::Test {
+    OpenedScreen screen;
+    std::unique_ptr<draw_calls::DrawRecorders> recorders = std::make_unique<draw_calls::DrawRecorders>();
+    LoopHandles handles;
+    void SetUp() override {
+        draw_calls::handles::set_platform_handles(*screen.owner, *recorders);
+        ASSERT_NO_FATAL_FAILURE(open_menu_screen(screen));
+        draw_calls::fans::set_thread_recorder(&recorders->slots[0]);
+        handles.window = &screen.window;
+        handles.gfx = screen.owner.get();
+    }
+    void TearDown() override { draw_calls::fans::set_thread_recorder(nullptr); }
+};
 
 // Points SDL at the virtual display with Mesa's software GL and the least renderer limits, for
 // tests of the OpenGL backend.

@@ -42,7 +42,9 @@ std::uint32_t u32_at(std::span<const std::uint8_t> buffer, std::size_t at) {
     return value;
 }
 
-// Names the object's file, reads it over the buffer; whether bytes were read.
+// Names the object's file, reads it over the buffer; whether bytes were read. The buffer past a
+// read file's bytes is cleared, so a short (cut) file reads as its own bytes and zeros, never as
+// the tail of the file read before it; a missing file leaves the last file in the buffer.
 Result<bool> read_object_file(SceneOwner& scene, std::uint32_t number) {
     const ObjectGroup& group = group_of(number);
     const std::string digits = fmt::format("{:04}", number % 10000);
@@ -53,7 +55,9 @@ Result<bool> read_object_file(SceneOwner& scene, std::uint32_t number) {
     ZELK_TRY(file_numbers_store::write_path_bytes(scene, group.ro3_at + group.length - 1, three));
     const std::string name = ZELK_TRY(file_numbers_store::path_text(scene, group.ro3_at));
     const std::size_t read = ZELK_TRY(read_whole_file(name, scene.object_buffer));
-    return read != 0;
+    if (read == 0) return false;
+    std::fill(scene.object_buffer.begin() + static_cast<std::ptrdiff_t>(read), scene.object_buffer.end(), std::uint8_t{0});
+    return true;
 }
 
 // The distinct texture words of the object in the buffer, in order of first appearance.

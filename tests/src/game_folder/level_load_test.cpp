@@ -153,22 +153,17 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
     EXPECT_EQ(*stage.level.records.mud_map.lock(), expected);
 }
 
-TEST_F(LevelLoadInFolder, ACutObjectFileIsDamagedOrReadOverTheOneBefore) {
-    // The first object the load reads (the course's, slot 1): its faces are missing.
-    const test::FolderFile& first = demo().file("files/a/obj0001.ro3");
-    cut(first);
-    EXPECT_EQ(StageLoad().run().error().text, scene::object_damaged);
-    dir.write(first.path, first.bytes);
-    // An object file read after another is read over the buffer the one before left, so that a
-    // cut one may read whole from the bytes that follow its cut: the load ends cleanly either way.
-    for (const test::FolderFile* file : demo().read_by(FolderReader::object)) {
+TEST_F(LevelLoadInFolder, EachCutObjectFileIsDamagedThoughReadAfterAWholeOne) {
+    // Each object file cut in turn, the first the load reads (the course's, slot 1) among them:
+    // one read after a whole file never borrows that file's bytes past its cut.
+    const auto objects = demo().read_by(FolderReader::object);
+    ASSERT_GT(objects.size(), 1u);
+    for (const test::FolderFile* file : objects) {
         SCOPED_TRACE(file->path);
         cut(*file);
         StageLoad stage;
         const Status loaded = stage.run();
-        if (!loaded.ok()) {
-            EXPECT_EQ(loaded.error().text, scene::object_damaged);
-        }
+        EXPECT_EQ(loaded.ok() ? "" : loaded.error().text, scene::object_damaged);
         dir.write(file->path, file->bytes);
     }
 }

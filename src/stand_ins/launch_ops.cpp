@@ -10,6 +10,7 @@
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/launch/level_tidy.hpp"
+#include "race/launch/results_back.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
@@ -181,6 +182,9 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::best_line::build(session, *owners.scene);
     };
     ops.best_line_count = [&owners] { return owners.session->race_shared.read()->u32(sections::race_shared::numsorted); };
+    ops.results_back = [&owners](std::uint32_t slot, PlayerRecord& record) {
+        return race::player_results_back(record, *owners.session->race.state.read(), slot);
+    };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     // Of the race's generator words only the shared generator has its home in the session yet.

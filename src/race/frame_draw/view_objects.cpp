@@ -2,6 +2,7 @@
 
 #include "draw_calls/states/states.hpp"
 #include "scene/drawing/described_objects.hpp"
+#include "scene/drawing/vertex_light.hpp"
 
 namespace zelk::race::frame_draw {
 
@@ -36,24 +37,33 @@ ViewObjects::ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& d
 scene::ObjectDraw ViewObjects::object_draw() {
     scene::ObjectSteps steps;
     // The face's polygon comes to the fans clipped: what is left is fanned into the view's drawing,
-    // lit by its vertex colours over its face texture, if it has one.
+    // in its vertices' lit colours over its face texture, if it has one.
     steps.emit = [this](scene::ObjectDraw& d) {
         scene::PolygonWork& w = d.work;
         scene::PolygonSettings& settings = drawing_.path.draw.settings;
-        const std::uint32_t kept = settings.type;
+        const std::uint32_t kept = settings.type, kept_tint = w.tint;
         const bool textured = w.face_texture != no_texture;
         settings.type = lit_type;
         w.layer_texture = {textured ? static_cast<std::int32_t>(w.face_texture) : 0, 0};
         w.layer0_needed = textured ? 1 : 0;
         w.layer1_present = 0;
+        w.tint = scene::white;  // an object's colours are its own, not the course's tint
         const Status fanned = draw_calls::fans::polygon_to_fan(drawing_.path.draw, drawing_.path.recorder);
         settings.type = kept;
+        w.tint = kept_tint;
         return fanned;
     };
     steps.set_depth_writes = [this](bool on) {
         draw_calls::states::set_state(drawing_.path.recorder, on ? 1 : 0, depth_write_state);
     };
     steps.project_course_point = drawing_.point_scene.project;
+    // A vertex normal shaded against the object's light direction, times its light strength.
+    steps.normal_intensity = [](const scene::ObjectDraw& d) {
+        scene::VertexLightWork light;
+        light.vertex = d.fields.vertex_normal;
+        light.stored = d.fields.light_vector;
+        return scene::vertex_light_level(light, static_cast<std::int32_t>(d.fields.light_strength));
+    };
     // A described object is placed by its kind at its anchor, turned by its turns and spin.
     steps.place_described_object = [this](scene::ObjectDraw& d) -> Status {
         scene::ObjectFields& f = d.fields;
@@ -70,6 +80,7 @@ scene::ObjectDraw ViewObjects::object_draw() {
         const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, f.object_number, {}};
         ZELK_TRY(scene::place_object(placement, {view_work, object_work, light_work}));
         f.matrix = view_work.object_view;
+        f.light_vector = light_work.light_vector;
         return ok();
     };
     return scene::ObjectDraw{scene, *fields, drawing_.path.draw.points, drawing_.work, drawing_.clip, std::move(steps)};
@@ -104,6 +115,7 @@ Status ViewObjects::draw_at_point(const PointObject& object) {
     f.object_class = 0;
     f.object_position = object.position;
     f.matrix = view_work.object_view;
+    f.light_vector = light_work.light_vector;
     f.light_byte = 0;
     scene::ObjectDraw draw = object_draw();
     return scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});

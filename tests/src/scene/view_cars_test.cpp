@@ -67,8 +67,13 @@ struct ViewCarsTest : ::testing::Test {
             const std::int32_t z = object == 1 ? 20000 / 16 : 0;  // the sky is drawn sixteen times its size
             // The flare is drawn at an eighth of its size (a scale of 2 sixteenths).
             const std::int32_t s = object == 1 ? 100 / 16 : object == 57 ? 400 : 100;
+            // The body's vertices are lit by its one normal, facing the camera (object point first + 4).
+            const bool body = object == 100;
+            const auto normal = static_cast<std::uint32_t>(first + 4);
             objects.object(object, {{-s, s, z}, {s, s, z}, {s, -s, z}, {-s, -s, z}},
-                           {{.points = {first, first + 1, first + 2, first + 3}}});
+                           {{.points = {first, first + 1, first + 2, first + 3},
+                             .lights = body ? std::vector<std::uint32_t>(4, normal) : std::vector<std::uint32_t>{}}},
+                           body ? std::vector<std::array<float, 3>>{{0.0f, 0.0f, -1.0f}} : std::vector<std::array<float, 3>>{});
         }
         for (std::uint32_t& colour : objects.light_table) colour = 0xFF808080u;
         objects.scene_tables->model_word = [](std::uint32_t, std::uint32_t) -> Result<std::uint32_t> { return 0xFFFFFFFFu; };
@@ -97,12 +102,17 @@ struct ViewCarsTest : ::testing::Test {
         }
         frame_view::take_car_snapshots(*session);
     }
-    Status draw() {
+    // The view noted (not yet drawn on the screen).
+    Status note() {
         // The frame starts with its depth cleared, as the game's frames do.
         draw_calls::fans::note_clear(screen.recorder(), 0, 0, 100, 100);
         SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
         auto report = draw_session_view(*session, *views, race, view);
         if (!report) return report.error();
+        return ok();
+    }
+    Status draw() {
+        ZELK_TRY(note());
         screen.draw();
         return ok();
     }
@@ -230,6 +240,31 @@ TEST_F(ViewCarsTest, ACourseFaceOfBaseByte255IsTheObjectItsBytesDescribe) {
     EXPECT_TRUE(painted(50, 21)) << screen.coverage();
     EXPECT_FALSE(painted(50, 79)) << "the lift moves it up\n" << screen.coverage();
     EXPECT_FALSE(painted(90, 90)) << "the face is not drawn\n" << screen.coverage();
+}
+
+TEST_F(ViewCarsTest, ACarsFacesAreShadedByTheirNormalsAgainstTheLight) {
+    objects.objects->face_count[1] = 0;
+    objects.scene_tables->dark_lit = {{{0, 0, 0}, {255, 255, 255}}};
+    objects.scene_tables->light_switch = 1;
+    car_ahead(0, 20000);
+    {
+        auto cars = session::car_blocks_mut(*session);
+        ImageRef<blocks::car_size>(cars->data() + 1 * blocks::car_size).set_u32(460, 0x808080);  // its light colour
+    }
+    frame_view::take_car_snapshots(*session);
+    std::array<std::uint32_t, 2> seen{};
+    for (const std::uint32_t strength : {0u, 255u}) {
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        objects.scene_tables->view_light_strength = strength;
+        const Status noted = note();
+        ASSERT_TRUE(noted.ok()) << noted.error().text;
+        const auto& vertices = screen.recorder().drawing.vertices;
+        ASSERT_FALSE(vertices.empty());
+        seen[strength == 0 ? 0 : 1] = vertices.back().diffuse & 0xFFFFFF;
+    }
+    EXPECT_EQ(seen[0], 0x7F7F7Fu) << std::hex << seen[0] << ": unlit, the car's own light colour (times 255/256)";
+    EXPECT_TRUE(seen[1] == 0 || seen[1] == 0xFFFFFFu) << std::hex << seen[1] << ": the normal lies along the light";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "system/start/settings_step.hpp"
 #include "shell/window/game_proper.hpp"
 #include "sound/requests.hpp"
+#include "stand_ins/launch_ops.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/language_text.hpp"
 #include "standalone/end.hpp"
@@ -125,6 +126,10 @@ void standalone::announce_step(std::string_view step) {
 }
 
 void standalone::check_step(std::string_view what, const Error& error) {
+    // A recoverable failure goes to the recovery notice, which goes back to the main menu when one
+    // waits for it and otherwise ends the program with code 1: a failed step never ends as a run
+    // that came to its end.
+    if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
     fatal::treat_error(what, error);
 }
 

@@ -13,7 +13,8 @@ namespace zelk::standalone {
 void run_start_up(Owners& owners);
 
 // A failed step: Fatal is logged and reported (returns for a breakpoint code), BadInput ends the
-// program with "{what} refused: {why}" and code 1, Recoverable goes to the recovery notice.
+// program with "{what} refused: {why}" and code 1, Recoverable goes to the recovery notice (back
+// to the main menu, or with none waiting the end with code 1).
 void check_step(std::string_view what, const Error& error);
 
 // Writes "standalone: start calls {step}" to the program log.

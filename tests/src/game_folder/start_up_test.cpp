@@ -69,9 +69,11 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         {"files/d/fnt/fnt21_00.pcx", 0, "", closed},
         {"files/d/fnt/fnt23_00.pcx", 0, "", closed},
         {"files/d/fnt/fnt27_00.pcx", 0, "", closed},
-        {"files/d/fnt/pal_00.pcx", 0,
+        // The front end's fonts are not built: with no menu to go back to, the run fails.
+        {"files/d/fnt/pal_00.pcx", 1,
          "gfx: the picture files\\d\\fnt\\pal_00.pcx was not read: the palette could not be read",
-         "standalone: ending: start came to its end\n"},
+         "standalone: ending: menu::report_recovery refused: an error with nowhere to go back to: Error loading PCX "
+         "file\n"},
     };
     std::set<std::string_view> cut;
     for (const Case& c : cases) {

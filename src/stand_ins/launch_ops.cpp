@@ -9,6 +9,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "race/best_line/best_line.hpp"
+#include "race/launch/course_faces.hpp"
 #include "race/launch/level_tidy.hpp"
 #include "race/launch/results_back.hpp"
 #include "race/set_up/current_car.hpp"
@@ -181,6 +182,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         if (kept) return race::best_line::apply(session, *owners.scene, *kept);
         return race::best_line::build(session, *owners.scene);
     };
+    ops.copy_course_faces = [&owners] { return session::copy_course_faces(*owners.session); };
     ops.best_line_count = [&owners] { return owners.session->race_shared.read()->u32(sections::race_shared::numsorted); };
     ops.results_back = [&owners](std::uint32_t slot, PlayerRecord& record) {
         return race::player_results_back(record, *owners.session->race.state.read(), slot);

@@ -1,6 +1,7 @@
 #include "hud/views/view_scene_hook.hpp"
 
 #include "hud/views/view_entries.hpp"
+#include "race/frame_draw/gl_mirror.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 
@@ -34,6 +35,19 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         view.share = share ? &*share : nullptr;
         ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
         return SceneReport{};
+    };
+    // After a view is drawn: when the frame asks for the copy (a single view) and the race's mirror
+    // switch is 1, the picture drawn so far goes into the mirror's textures, the picture S and the
+    // texture V the HUD shows.
+    steps.after_drawing = [](Session&, FrameContext& context, std::uint32_t, bool single) -> Status {
+        FrameTextures& textures = context.textures;
+        if (textures.store == nullptr) return ok();
+        const frame_draw::MirrorStep step{
+            single, context.mirror.mirror_byte, frame_draw::mirror_index(textures.mirror_picture),
+            frame_draw::mirror_index(textures.mirror_texture),
+            frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
+        (void)frame_draw::copy_view_mirror(*textures.store, step);
+        return ok();
     };
 }
 

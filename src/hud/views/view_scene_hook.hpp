@@ -10,8 +10,8 @@
 
 namespace zelk::race {
 
-// Sets the scene steps' view drawing; `views` and `words` must outlive the frames drawn, and
-// `words` is read anew each frame.
+// Sets the scene steps' view drawing and the after-drawing step (the mirror copy); `views` and
+// `words` must outlive the frames drawn, and `words` is read anew each frame.
 void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const frame_draw::RaceViewWords& words);
 
 }  // namespace zelk::race

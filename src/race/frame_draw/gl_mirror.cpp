@@ -106,4 +106,14 @@ std::optional<store::MirrorOutcome> copy_view_mirror(gfx::GfxOwner& frame, const
     return store::copy_mirror_picture(frame, step.surface, step.video, step.screen, backend);
 }
 
+store::MirrorScreen mirror_screen_of(const gfx::GfxOwner& frame, std::uint32_t width, std::uint32_t height) {
+    const gfx::PixelLayout& layout = frame.surface.texture_layouts[4].layout;
+    return {layout.form, layout.masks[2], layout.masks[1], layout.masks[0], width, height};
+}
+
+std::uint32_t mirror_index(std::int32_t texture) {
+    constexpr std::uint32_t no_mirror_texture = 320;
+    return texture < 0 ? no_mirror_texture : static_cast<std::uint32_t>(texture);
+}
+
 }  // namespace zelk::race::frame_draw

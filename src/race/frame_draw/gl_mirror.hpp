@@ -69,4 +69,11 @@ struct MirrorStep {
 };
 std::optional<draw_calls::texture_store::MirrorOutcome> copy_view_mirror(gfx::GfxOwner& frame, const MirrorStep& step);
 
+// The screen as the mirror reads it: the owner's screen layout (its pixel form and colour masks)
+// at the frame's width and height.
+draw_calls::texture_store::MirrorScreen mirror_screen_of(const gfx::GfxOwner& frame, std::uint32_t width,
+                                                         std::uint32_t height);
+// A mirror texture index as the step takes it: a negative one (no mirror texture) is none.
+std::uint32_t mirror_index(std::int32_t texture);
+
 }  // namespace zelk::race::frame_draw

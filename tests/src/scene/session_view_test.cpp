@@ -86,6 +86,15 @@ struct SessionViewTest : ::testing::Test {
         course.add_cell(0, 0, 99);
         course.load(*session);
     }
+    // A race frame of one 100 x 100 view on car 0, whose camera looks at the quad ahead.
+    void course_ahead_of_car_0(test::RaceFrame& frame) {
+        frame.frame.screen = {100, 100, 0};
+        for (std::size_t k = 0; k < 3; ++k) frame.set_car<std::int32_t>(0, cc::camera_position + 4 * k, 0);
+        frame.set_car<float>(0, cc::zoom, 5000.0f);
+        frame.set_car<std::uint32_t>(0, cc::camera_view, 4);
+        quad_ahead(course, *frame.session);
+        use_view_scene(frame.context.scene, *views, race);
+    }
     Status draw(const scene::workers::WorkerShare* share = nullptr, bool mirror = false) {
         SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, mirror};
         view.share = share;
@@ -175,16 +184,43 @@ TEST_F(SessionViewTest, TheRaceRefusalsComeBackFromTheSessionToo) {
 
 TEST_F(SessionViewTest, ARaceFrameDrawsTheCourseAheadOfTheViewedCar) {
     test::RaceFrame frame(1, 8, screen.recorders.get());  // every car place holds its block, as in a race
-    frame.frame.screen = {100, 100, 0};
-    for (std::size_t k = 0; k < 3; ++k) frame.set_car<std::int32_t>(0, cc::camera_position + 4 * k, 0);
-    frame.set_car<float>(0, cc::zoom, 5000.0f);
-    frame.set_car<std::uint32_t>(0, cc::camera_view, 4);
-    quad_ahead(course, *frame.session);
-    use_view_scene(frame.context.scene, *views, race);
+    course_ahead_of_car_0(frame);
     const Status drawn = draw_race_frame(*frame.session, frame.context);
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
     screen.draw();
     EXPECT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
+}
+
+// After the view is drawn the frame's after-drawing step copies what the screen holds into the
+// mirror's picture S, sampled to its size, only with the mirror switch at 1 and mirror textures.
+TEST_F(SessionViewTest, TheSingleViewsPictureGoesIntoTheMirrorsTextures) {
+    test::RaceFrame frame(1, 8, screen.recorders.get());
+    course_ahead_of_car_0(frame);
+    const std::uint32_t s = screen.system_texture(10, 10), v = screen.system_texture(10, 10, 4);
+    frame.context.textures.store = screen.frame.get();
+    frame.context.textures.mirror_texture = static_cast<std::int32_t>(v);
+    const auto texel = [&](std::uint32_t x, std::uint32_t y) { return screen.system_picture(s)->words[y * 10 + x]; };
+    struct Case {
+        std::uint8_t mirror_switch;
+        bool picture;
+        bool copied;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, false}, Case{1, true, true}}) {
+        frame.context.mirror.mirror_byte = c.mirror_switch;
+        frame.context.textures.mirror_picture = c.picture ? static_cast<std::int32_t>(s) : -1;
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        const Status drawn = draw_race_frame(*frame.session, frame.context);
+        ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+        screen.draw();  // the frame is shown
+        ASSERT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
+        if (!c.copied) {
+            EXPECT_EQ(texel(5, 5), 0u) << int{c.mirror_switch} << " " << c.picture;
+            continue;
+        }
+        EXPECT_EQ(texel(5, 5), screen.pixel(50, 50) | 0xFF000000u) << "the face in the middle";
+        EXPECT_EQ(texel(0, 0), screen.pixel(0, 0) | 0xFF000000u) << "the untouched corner";
+    }
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
 
     ZELK_TRY(call(context.steps.car_sounds_all, session, context));
 
+    // The views reach as far as the loaded course's grid reach, the scene work's mirror word.
+    context.mirror.mirror_word = session::read(session.scene_vars)->i32(blocks::scene_grid_reach);
+
     reset_overlay_place(session, context, owner.slots[overlay_slot]);
     reset_overlay_place(session, context, owner.slots[0]);
     reset_overlay_place(session, context, owner.slots[1]);

@@ -172,8 +172,9 @@ struct FrameSteps {
 };
 
 // STAND-IN words the mirror reads until their owners land: the finish routine's byte, the
-// credits race's word, the mirror byte the scene objects' load sets, the scene work's mirror
-// word, the aspect mode and the camera constants e, q and s.
+// credits race's word, the mirror byte the scene objects' load sets, the aspect mode and the
+// camera constants e, q and s. The scene work's mirror word (the course's grid reach) the race
+// frame takes from the session each frame.
 struct MirrorWords {
     std::uint8_t finish_routine = 0;
     std::uint32_t credits_race = 0;

@@ -1,6 +1,7 @@
 #include "race/frame_draw/session_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "physics/course/camera_records.hpp"
@@ -140,6 +141,8 @@ scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t w
         p.centre_y = static_cast<std::int32_t>(height / 2);
     }
     if (p.g == 0.0f) p.g = lens > 0.0f ? lens : w / 2;
+    // An unscaled place reaches one 32 m cell deep.
+    if (!(p.inverse_o > 0.0f) || !std::isfinite(p.inverse_o)) p.inverse_o = 1.0f / 2097152.0f;
     return p;
 }
 
@@ -161,7 +164,8 @@ CourseDrawing::CourseDrawing(const CourseDrawingInputs& in, draw_calls::DrawReco
       clip{in.place, false, 0},
       path{{work, settings, points, context, report}, recorder, point_scene, fog, 0, clip, {1e9f, 0, false, false, false}},
       faces{in.course, in.material, block, rates, colours, path, in.cuts} {
-    work.depth_scale = 1.0f / 2097152.0f;
+    // The fans' depths run 0 to 1 over the view's reach.
+    work.depth_scale = in.place.inverse_o;
     context.textures = texture_slots.get();
     report.width = in.width;
     report.height = in.height;

@@ -91,7 +91,8 @@ struct CarCamera {
 CarCamera car_camera_of(PlainSlot& slot);
 
 // The place the course is projected through: the view's own, with the screen's centre, the
-// whole screen's clip and the lens as its scale where the place has none yet.
+// whole screen's clip, the lens as its scale and one 32 m cell's depth scale where the place
+// has none yet.
 scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t width, std::uint32_t height, float lens);
 
 // A course point's record: the scene point turned by the view matrix and projected to the screen.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <memory>
 
+#include "draw_calls/fans/note_clear.hpp"
 #include "physics/course/camera_records.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/views/view_scene_hook.hpp"
@@ -55,9 +56,9 @@ struct SessionViewTest : ::testing::Test {
     // corners run top left, top right, bottom left, bottom right as its normal side sees them.
     void quad_ahead() { quad_ahead(course, *session); }
     static void quad_ahead(test::CourseTablesBuilder& course, Session& session, std::int32_t depth = 20000,
-                           std::int32_t height = 0, float facing = -1.0f) {
+                           std::int32_t height = 0, float facing = -1.0f, std::int32_t half = 192) {
         std::array<std::uint32_t, 4> corners{};
-        const std::array<std::array<std::int32_t, 2>, 4> at{{{-192, 192}, {192, 192}, {-192, -192}, {192, -192}}};
+        const std::array<std::array<std::int32_t, 2>, 4> at{{{-half, half}, {half, half}, {-half, -half}, {half, -half}}};
         for (std::size_t c = 0; c < 4; ++c) {
             const auto& p = at[facing < 0 ? c : c ^ 1];  // seen from +z, left and right change places
             corners[c] = course.add_point(p[0], p[1] + height, depth);
@@ -113,6 +114,27 @@ TEST_F(SessionViewTest, TheCourseAheadIsPaintedWhereItLies) {
         EXPECT_NE(screen.pixel(x, y), test::untouched_pixel) << x << ", " << y << "\n" << screen.coverage();
     EXPECT_EQ(screen.pixel(1, 1), test::untouched_pixel) << "the face ends 2 pixels in\n" << screen.coverage();
     EXPECT_EQ(views->states[0].view_transform.at(3, 2), 0.0f);
+}
+
+// The fans' depths run 0 to 1 over the place's reach: a quad 40 m ahead lies past an unscaled
+// place's one 32 m cell and is not drawn; a place scaled to four cells draws it where it lies.
+TEST_F(SessionViewTest, TheViewReachesAsDeepAsItsPlaceIsScaled) {
+    constexpr std::int32_t depth = 40 * 65536;
+    quad_ahead(course, *session, depth, 0, -1.0f, 192 * depth / 20000);
+    const struct {
+        float reach;  // cells of 32 m; 0: the place is not scaled
+        bool painted;
+    } cases[] = {{0.0f, false}, {1.0f, false}, {4.0f, true}};
+    for (const auto& c : cases) {
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        draw_calls::fans::note_clear(screen.recorder(), 0, 0, 100, 100);  // nearer depths of earlier draws go
+        place.o = c.reach * 2097152.0f;
+        place.inverse_o = c.reach > 0.0f ? 1.0f / place.o : 0.0f;
+        const Status drawn = draw();
+        ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+        EXPECT_EQ(screen.pixel(50, 50) != test::untouched_pixel, c.painted) << c.reach << " cells\n" << screen.coverage();
+    }
 }
 
 TEST_F(SessionViewTest, NothingIsPaintedWhenTheCameraLooksAwayOrNoCourseIsLoaded) {

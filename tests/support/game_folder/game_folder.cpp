@@ -42,6 +42,8 @@ constexpr std::uint32_t course_object = 1;
 constexpr std::uint32_t course_texture = 100;
 // The road's texture number in the faces, whose texture info record names the course texture.
 constexpr std::uint8_t road_texture = 1;
+// How far the views see, in 32 m cells: across the loop.
+constexpr std::uint32_t view_reach = 4;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
 constexpr std::string_view language_folder = "files/english/";
@@ -114,6 +116,7 @@ Bytes preferences() {
     Bytes file(prefs::record_size, 0);
     put_u32(file, prefs::slot_kind_defaults + 4, course_object);
     put_u32(file, prefs::picture_lists_a, course_texture);
+    put_u32(file, prefs::grid_reach, view_reach);
     for (std::size_t c = 0; c < 3; ++c) {
         put_u32(file, prefs::dark_colour + 4 * c, 40);
         put_u32(file, prefs::lit_colour + 4 * c, 200);

@@ -5,6 +5,7 @@
 #include "owners/loop_handles.hpp"
 #include "drive/race_sound_step.hpp"
 #include "drive/owned_question.hpp"
+#include "drive/race_textures.hpp"
 #include "drive/owned_tyre_change.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
@@ -48,7 +49,8 @@ void take_race_words(RaceWords& race, Session& session, const shell::WindowRecor
     }
 }
 
-std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close) {
+std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
+                                      race::LevelRecords* level) {
     auto owned = std::make_unique<OwnedRace>(owners);
     take_race_words(owned->race, *owners.session, owners.system->window_record);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
@@ -56,6 +58,8 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // The views draw the course once a level load has left one.
     if (owners.session->level.read()->race_level != 0)
         owned->frame.scenes = std::make_unique<race::frame_draw::SessionViews>();
+    if (owners.language) owned->texts.emplace(string_table::TextContext{owners.language->strings});
+    fill_frame_textures(owned->frame.textures, owners, level, owned->texts ? &*owned->texts : nullptr);
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.

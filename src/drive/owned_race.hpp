@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
@@ -33,12 +34,17 @@ struct OwnedRace {
     std::uint32_t sound_random = 0;
     float sound_scratch = 0.0f;
     sound::CarSoundsContext car_sounds;
+    // The lexicon the name plates are drawn from; none without a language owner.
+    std::optional<string_table::TextContext> texts;
     RaceContext context;
 };
 
-// A race over the owners, its views and their cars chosen as the race starts. The window's
-// closing path is the caller's (it does not come back).
-std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close);
+// A race over the owners, its views and their cars chosen as the race starts, its frame painting
+// its textures from the owners and `level`, the records the level load kept (none: no map and no
+// mud), which must outlive the race. The window's closing path is the caller's (it does not come
+// back).
+std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
+                                      race::LevelRecords* level = nullptr);
 
 // The race's words that the front end's race set-up decides: the car, player and view counts,
 // the game mode, the view cars and the screen's size.

@@ -1,5 +1,7 @@
 #include "drive/race_frame_hook.hpp"
 
+#include <utility>
+
 #include "drive/shown_cars.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/views/view_scene_hook.hpp"
@@ -30,6 +32,13 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             words.game_mode = context.race.game_mode;
             race::use_view_scene(drawing.scene, *frame.scenes, words);
         }
+        // The texture record goes back to the race however the frame ends.
+        std::swap(drawing.textures, frame.textures);
+        struct TexturesBack {
+            race::FrameTextures& kept;
+            race::FrameTextures& lent;
+            ~TexturesBack() { std::swap(kept, lent); }
+        } back{frame.textures, drawing.textures};
         return race::draw_race_frame(context.session, drawing);
     };
 }

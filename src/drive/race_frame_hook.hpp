@@ -25,6 +25,9 @@ struct RaceFrame {
     // none: the views draw no scene.
     std::unique_ptr<race::frame_draw::SessionViews> scenes;
     race::frame_draw::RaceViewWords view_words;
+    // What the frame's texture steps paint and keep from frame to frame (the mud, the plates' kept
+    // texts, the marked slots), lent to each frame's context while it draws.
+    race::FrameTextures textures;
 };
 
 // Sets the frame hook to draw the race frame; `frame` must outlive the race.

@@ -70,10 +70,10 @@ struct LaunchedRace {
 // the closed window, takes the closing path once the race is taken down.
 struct WindowClosedInRace {};
 
-// The race loop over the owners, its players driven by the scripted input tape until the input
-// devices land.
-Status run_race_loop(Owners& owners) {
-    auto owned = drive::owned_race(owners, [] { throw WindowClosedInRace{}; });
+// The race loop over the owners and the level's records, its players driven by the scripted input
+// tape until the input devices land.
+Status run_race_loop(Owners& owners, race::LevelRecords* level) {
+    auto owned = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, level);
     drive::use_input_tape(owned->hooks, drive::scripted_tape(owned->race.player_count));
     try {
         return drive::race_loop(owned->context);
@@ -141,7 +141,9 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         launched->level = std::make_unique<race::OwnedLevel>();
         return race::load_owned_level(owners, *launched->level);
     };
-    ops.race_loop = [&owners] { return run_race_loop(owners); };
+    ops.race_loop = [&owners, launched] {
+        return run_race_loop(owners, launched->level ? &launched->level->records : nullptr);
+    };
     // The finish scene: a one-car race of the launch's own initialisation and tidy.
     ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
                         std::uint32_t length) {

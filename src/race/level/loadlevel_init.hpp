@@ -27,6 +27,10 @@ inline constexpr std::string_view no_level_records = "a level load without its r
 
 using LoadProgress = scene::LoadProgress;
 
+// STAND-IN until the picture store keeps it: the texture kind the stage map's pixels are packed
+// in, the one the race's map textures are drawn from.
+inline constexpr std::uint32_t stage_map_kind = 0xCC000003;
+
 // What the level load works on besides the Session and the scene owner, with the seams of the
 // parts it reports through.
 struct LevelLoad {
@@ -55,9 +59,9 @@ struct LevelLoad {
     bool networked = false;
     // Where the stage map and the mud map are left; none: the map and mud steps fail.
     LevelRecords* records = nullptr;
-    // STAND-IN until the picture store keeps it: the texture kind the stage map's pixels are
-    // packed in (0xCC000000 | n; 0: none), the kind the views' map textures are made in.
-    std::uint32_t map_kind = 0xCC000003;
+    // The texture kind the stage map's pixels are packed in (0xCC000000 | n; 0: none), the kind
+    // the views' map textures are made in.
+    std::uint32_t map_kind = stage_map_kind;
 };
 
 // The name race::log_load_step writes for a numbered step (3 and any other number: "load texture

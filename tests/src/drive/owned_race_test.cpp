@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "drive/car_fields.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/input_tape.hpp"
+#include "drive/race_textures.hpp"
+#include "gfx/fonts/glyph_store.hpp"
+#include "hud/frame/skid_laying.hpp"
 #include "drive/race_loop.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/race_shared.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/test/glyph_records.hpp"
 #include "zelk/test/race_cars.hpp"
 
 namespace zelk::drive {
@@ -131,6 +137,119 @@ TEST_F(OwnedRaceTest, ARaceDrivesByTheTapeUntilTheWindowClosesAndThenTakesTheClo
     EXPECT_FALSE(owned->race.loop_running);
     EXPECT_EQ(car_i32(0, car::out_state), 2);
     EXPECT_EQ(car_i32(0, car::out_state_2), 0);
+}
+
+// The scene's textures and slots of the frame's kinds, as a level's texture catalogue leaves them:
+// kind k's pool texture k + 1000 and its slot k + 2000, unless it is left unmade.
+void make_kinds(scene::TextureSlots& slots, std::initializer_list<std::size_t> kinds) {
+    for (const std::size_t k : kinds) {
+        slots.system_places[k] = static_cast<std::int32_t>(k + 1000);
+        slots.card_places[k] = static_cast<std::int32_t>(k + 2000);
+    }
+}
+
+namespace tk = texture_kinds;
+const std::initializer_list<std::size_t> all_kinds = {196, 197, 198, 199, 200, 220, 221, 256, 1009, 1010};
+
+TEST_F(OwnedRaceTest, TheFrameTexturesComeFromTheOwnersAndTheLevel) {
+    make_kinds(owners.scene->texture_slots, all_kinds);
+    owners.scene->texture_slots.texture_place = 77;
+    session().race_shared.write()->set_u32(sections::race_shared::numsorted, 40);
+    race::LevelRecords level;
+    auto owned = owned_race(owners, [] {}, &level);
+    const race::FrameTextures& t = owned->frame.textures;
+    EXPECT_EQ(t.store, &owners.picture->gfx);
+    EXPECT_EQ(t.level, &level);
+    EXPECT_EQ(t.map_mode, 40u) << "the course's checkpoint count";
+    EXPECT_EQ(t.first_view_map, 1198u);
+    EXPECT_EQ(t.further_maps, (std::array<std::int32_t, 2>{2009, 2010}));
+    EXPECT_EQ(t.further_slots, (std::array<std::int32_t, 2>{3009, 3010}));
+    EXPECT_EQ(t.map_kind_handle, 0xCC000003u);
+    ASSERT_EQ(t.kind_slots.size(), scene::texture_slot_count);
+    EXPECT_EQ(t.kind_slots[220], 2220);
+    EXPECT_EQ(t.kind_slots[5], -1);
+    EXPECT_EQ(t.mirror_texture, 1200);
+    EXPECT_EQ(t.mirror_picture, 77);
+    EXPECT_FALSE(t.mirror_shown) << "the frame shows the mirror, not the race start";
+    EXPECT_EQ(t.mud_textures.first_texture, 1256u);
+    EXPECT_EQ(t.mud_textures.first_slot, 2256u);
+    ASSERT_NE(t.texts, nullptr);
+    EXPECT_EQ(&t.texts->strings, &owners.language->strings);
+    EXPECT_EQ(t.plates.textures, (std::array<std::uint32_t, 2>{1196, 1197}));
+}
+
+// A step whose textures were not made is left off: a texture of none would be painted or a slot of
+// none refused every frame.
+TEST_F(OwnedRaceTest, AFrameTextureStepWithoutItsTexturesIsLeftOff) {
+    struct Case {
+        const char* name;
+        std::size_t unmade;
+        bool maps, mud, pieces, plates;
+    };
+    const Case cases[] = {
+        {"a view map", tk::view_maps + 1, false, true, false, true},
+        {"a mud texture", tk::mud, true, false, true, true},
+        {"a name plate", tk::plates, true, true, false, false},
+        {"a countdown icon", tk::countdown + 1, true, true, false, true},
+    };
+    race::LevelRecords level;
+    for (const Case& c : cases) {
+        Owners fresh = owners::construct_owners();
+        test::place_race_cars(*fresh.session, 2);
+        fresh.session->race_shared.write()->set_u32(sections::race_shared::numsorted, 40);
+        make_kinds(fresh.scene->texture_slots, all_kinds);
+        fresh.scene->texture_slots.system_places[c.unmade] = scene::no_texture;
+        fresh.scene->texture_slots.card_places[c.unmade] = scene::no_texture;
+        race::FrameTextures t;
+        const string_table::TextContext texts{fresh.language->strings};
+        fill_frame_textures(t, fresh, &level, &texts);
+        EXPECT_EQ(t.map_mode != 0, c.maps) << c.name;
+        EXPECT_EQ(t.level != nullptr, c.mud) << c.name;
+        EXPECT_EQ(!t.kind_slots.empty(), c.pieces) << c.name;
+        EXPECT_EQ(t.texts != nullptr, c.plates) << c.name;
+        EXPECT_EQ(t.store, &fresh.picture->gfx) << c.name;
+    }
+    auto owned = owned_race(owners, [] {});
+    EXPECT_EQ(owned->frame.textures.level, nullptr) << "no level: no map and no mud";
+    EXPECT_EQ(owned->frame.textures.map_mode, 0u);
+}
+
+// The car block takes the plate as drawn only once the plate texture is locked and its text drawn.
+TEST_F(OwnedRaceTest, AFrameOfTheRaceDrawsTheFirstViewsNamePlate) {
+    constexpr std::uint32_t added_id = 0x2005;
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    gfx.surface.texture_layouts[3] = {{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 1, 4, 6};
+    scene::TextureSlots& slots = owners.scene->texture_slots;
+    for (const std::size_t k : {tk::plates, tk::plates + 1}) {
+        const auto texture = draw_calls::texture_store::allocate_texture(gfx, gfx::TexturePoolId::System,
+                                                                         gfx::texture_kind_base | 3, 64, 32, 1);
+        ASSERT_TRUE(texture.ok()) << texture.error().text;
+        slots.system_places[k] = static_cast<std::int32_t>(*texture);
+    }
+    // The game font's first typeface: one glyph for every character and a palette of one colour.
+    gfx::ListFields list{0, 1u << 20, 64, 1u << 20};
+    const auto table = gfx::hold_glyph_table(gfx.glyph_store, list);
+    const auto palette = gfx::hold_palette(gfx.glyph_store, list);
+    ASSERT_TRUE(table.ok() && palette.ok());
+    std::vector<test::GlyphBytes> glyphs(64, test::short_glyph(0, 0, {{1, 1}, {1, 1}}));
+    ASSERT_TRUE(gfx::write_glyph_source(gfx.glyph_store, *table, 0, test::glyph_table(glyphs)).ok());
+    ASSERT_TRUE(gfx::write_glyph_source(gfx.glyph_store, *palette, 0, std::vector<std::uint8_t>(1024, 0xFF)).ok());
+    gfx::Typeface& face = gfx.glyph_store.typefaces[0];
+    face.glyph_table = *table;
+    face.palette = *palette;
+    face.first_char = 32;
+    face.last_char = 90;
+    face.flags = 0;
+    owners.language->strings.fallback_texts.write(
+        std::make_shared<strings::AddedTexts>(strings::AddedTexts{{added_id, "ANA"}}));
+    session::car_blocks_mut(session())->set_i32(race::skid_car::plate_wanted, added_id);
+    auto owned = owned_race(owners, [] {});
+    const Status drawn = owned->hooks.draw_race_frame(owned->context);
+    draw_calls::texture_store::release_all_textures(gfx);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(car_i32(0, race::skid_car::plate_drawn), static_cast<std::int32_t>(added_id));
+    EXPECT_EQ(car_i32(0, race::skid_car::plate_wanted), 0);
+    EXPECT_EQ(race::blocks_store::car_blocks_ref(session())->load<std::uint8_t>(race::skid_car::plate_valid), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The race frame's texture record filled from its homes as a race starts: the graphics owner's
+// texture pool, the level records the level load kept, the map mode of the shared race record,
+// the scene's textures and slots by kind (view maps, further players' maps, name plates, mirror,
+// mud), the mirror picture's pool texture, the lexicon texts and the game font's typeface.
+#pragma once
+
+#include <cstdint>
+
+#include "hud/frame/frame_owner.hpp"
+#include "owners/owners.hpp"
+
+namespace zelk::drive {
+
+// The scene's kinds the frame's textures come from.
+namespace texture_kinds {
+inline constexpr std::size_t plates = 196;      // 196, 197: the first and second views' name plates
+inline constexpr std::size_t view_maps = 198;   // 198 + v: view v's map (v 0, 1)
+inline constexpr std::size_t mirror = 200;
+inline constexpr std::size_t further_maps = 1009;  // 1,009, 1,010: the third and fourth players' maps
+inline constexpr std::size_t mud = 256;            // 256 .. 259: the four mud textures
+inline constexpr std::size_t countdown = 220;      // 220, 221: the first and second views' countdown icons
+inline constexpr std::size_t panel_pieces[] = {view_maps, view_maps + 1, plates, plates + 1, countdown, countdown + 1};
+}  // namespace texture_kinds
+
+// Fills `textures` from the owners, the level's records (none: no maps and no mud) and the texts
+// the plates are drawn from (none: no plates). A step whose textures the catalogue did not make
+// is left off rather than handed a texture of none.
+void fill_frame_textures(race::FrameTextures& textures, Owners& owners, race::LevelRecords* level,
+                         const string_table::TextContext* texts);
+
+}  // namespace zelk::drive

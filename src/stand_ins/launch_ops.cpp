@@ -15,6 +15,7 @@
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_init_cars.hpp"
+#include "race/level/init_mark.hpp"
 #include "race/level/mud.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "race/level/stage_map/game_map.hpp"
@@ -162,6 +163,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         if (!launched->level) return ok();
         return race::tidy_mud(*owners.session, launched->level->records);
     };
+    ops.tidy_world3d = [&owners] { return race::tidy_world3d(*owners.session); };
     ops.unload_game_map = [&owners, launched]() -> Status {
         if (!launched->level) return ok();
         race::game_map::unload(owners.picture->gfx, launched->level->records);

@@ -96,4 +96,11 @@ Status init_mark_step(Session& session, SceneOwner& scene, bool networked) {
     return effects::init_marks(session, mark_kind, scene, mark_slots);
 }
 
+Status tidy_world3d(Session& session) {
+    const LogSwitchOff log_off;
+    const std::int32_t count = session.car_records.read()->i32(ms::car_count);
+    if (count < 0 || count > 8) return Error::bad_input(std::string(world_tidy_count));
+    return ok();
+}
+
 }  // namespace zelk::race

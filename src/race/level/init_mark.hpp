@@ -22,4 +22,11 @@ inline constexpr std::string_view init_mark_no_car = "an init mark car without i
 // way out gives the game log its switch back.
 Status init_mark_step(Session& session, SceneOwner& scene, bool networked);
 
+inline constexpr std::string_view world_tidy_count = "a cars' count below 0 or above 8";
+
+// Tidy step "world3d_tidy", the mirror of the init mark: the marks settings record's car count
+// must be 0..8 (read as a signed word); the game log stays off for the step and gets its switch
+// back however it ends. The marks' own buffers join the step when the course marks have them.
+Status tidy_world3d(Session& session);
+
 }  // namespace zelk::race

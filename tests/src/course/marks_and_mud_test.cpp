@@ -94,6 +94,33 @@ TEST_F(MarksAndMud, RefusedCountsAndEmptyPlacesGiveTheLogItsSwitchBack) {
     }
 }
 
+// The world tidy takes back a race of 0 to 8 marking cars, and keeps the game log off while it
+// looks, also when it refuses.
+TEST_F(MarksAndMud, TheWorldTidyTakesZeroToEightCarsWithTheLogOff) {
+    const bool was_on = logfile::log_enabled();
+    race(2, 2);
+    ASSERT_TRUE(init_mark_step(*session, *scene, false).ok());
+    ASSERT_TRUE(tidy_world3d(*session).ok()) << "after a two-car init mark";
+    struct Case {
+        std::int32_t count;
+        bool taken;
+    };
+    for (const Case& c : {Case{0, true}, Case{8, true}, Case{9, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.count);
+        session->car_records.write()->set_i32(ms::car_count, c.count);
+        for (const bool log_on : {true, false}) {
+            logfile::set_log_enabled(log_on);
+            const Status tidied = tidy_world3d(*session);
+            EXPECT_EQ(tidied.ok(), c.taken);
+            if (!c.taken) {
+                EXPECT_EQ(tidied.error().text, world_tidy_count);
+            }
+            EXPECT_EQ(logfile::log_enabled(), log_on);
+        }
+    }
+    logfile::set_log_enabled(was_on);
+}
+
 class MudStep : public MarksAndMud {
   protected:
     void SetUp() override {

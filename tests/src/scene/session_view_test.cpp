@@ -11,6 +11,7 @@
 #include "physics/course/camera_records.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/views/view_scene_hook.hpp"
+#include "draw_calls/fans/note_clear.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/memory/car_places.hpp"
@@ -35,7 +36,7 @@ struct SessionViewTest : ::testing::Test {
     RaceViewWords race;
 
     void SetUp() override {
-        test::plain_states(screen.recorder());
+        fresh_screen();
         {
             auto store = blocks_store::borrow_blocks_store_mut(*session);
             for (std::uint32_t n = 0; n < 8; ++n)
@@ -43,6 +44,15 @@ struct SessionViewTest : ::testing::Test {
         }
         frame_view::take_car_snapshots(*session);
         camera({0, 0, 0}, 0);
+    }
+    // A new untouched screen and plain states, over a cleared depth buffer: the software depth
+    // buffer lives as long as the process, and what an earlier drawing left there must not hide
+    // this test's faces.
+    void fresh_screen() {
+        screen.screen(100, 100);
+        test::plain_states(screen.recorder());
+        draw_calls::fans::note_clear(screen.recorder(), 0, 0, 100, 100);
+        screen.draw();
     }
     // The viewed car's camera at p with the heading, looking along z at heading 0, lens 5,000.
     void camera(std::array<std::int32_t, 3> p, std::int32_t heading) {
@@ -230,8 +240,7 @@ TEST_F(SessionViewTest, TheSingleViewsPictureGoesIntoTheMirrorsTextures) {
     for (const Case& c : {Case{0, true, false}, Case{1, false, false}, Case{1, true, true}}) {
         frame.context.mirror.mirror_byte = c.mirror_switch;
         frame.context.textures.mirror_picture = c.picture ? static_cast<std::int32_t>(s) : -1;
-        screen.screen(100, 100);
-        test::plain_states(screen.recorder());
+        fresh_screen();
         const Status drawn = draw_race_frame(*frame.session, frame.context);
         ASSERT_TRUE(drawn.ok()) << drawn.error().text;
         screen.draw();  // the frame is shown

@@ -152,7 +152,7 @@ Status palette_pixel_layout(GlyphStore& store, const GfxOwner& owner, const Pixe
 
 Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std::uint32_t scratch_kilobytes,
                    const FontScreen& screen) {
-    if (store.fonts_palette != 0) return game_error(0x80A48020);
+    if (store.fonts_palette != 0) return game_error(0x80A48020, std::string(fonts_already_built));
     prepare_build(owner, store.fonts_list, store.fonts_kilobytes, scratch, scratch_kilobytes, screen);
     SheetBuild build;
     build.flags = sheet_cut_records;
@@ -195,7 +195,7 @@ Status build_font_picture(FontPicture& picture, GfxOwner& owner, GlyphStore& sto
         build_series(build, "files\\d\\fnt\\fnt22_00.pcx", picture.list, owner, store, scratch);
     first.glyph_table = build.target.table;
     ZELK_TRY(built);
-    if (build.target.size == 0) return game_error(0x80E48062);
+    if (build.target.size == 0) return game_error(0x80E48062, std::string(font_picture_without_glyphs));
 
     // Colour i: the sheet's colour i mod 16 at alpha (i >> 4) x 17. Words 0..15 keep their
     // colours, so rewriting in place reads them unchanged.

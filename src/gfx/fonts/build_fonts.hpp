@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "gfx/fonts/glyph_builder.hpp"
 #include "gfx/fonts/glyph_store.hpp"
@@ -31,7 +32,11 @@ void grow_font_list(ListFields& list, std::uint32_t kilobytes, std::uint32_t byt
 Status palette_pixel_layout(GlyphStore& store, const GfxOwner& owner, const PixelLayout& screen,
                             std::uint32_t layout_handle, std::uint32_t address);
 
-// Fails with 0x80A48020 while the fonts' palette is set (the fonts are built).
+// The build's own failures carry their message into the log beside the code.
+inline constexpr std::string_view fonts_already_built = "fonts already built";
+inline constexpr std::string_view font_picture_without_glyphs = "the font picture's sheets gave no glyph";
+
+// Fails with 0x80A48020 (fonts_already_built) while the fonts' palette is set (the fonts are built).
 Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std::uint32_t scratch_kilobytes,
                    const FontScreen& screen);
 
@@ -51,7 +56,8 @@ struct FontPicture {
 inline constexpr std::uint32_t first_texture_kind = 0xCC000000;
 
 // The sheets of files\d\fnt\fnt22_00.pcx as pairs; palette 1 gets the sheet's 16 colours at 16
-// alpha levels, palette 2 the same colours brightened.
+// alpha levels, palette 2 the same colours brightened. Sheets of no glyph fail with 0x80E48062
+// (font_picture_without_glyphs).
 Status build_font_picture(FontPicture& picture, GfxOwner& owner, GlyphStore& store, ListFields& scratch,
                           std::uint32_t scratch_kilobytes, const FontScreen& screen);
 

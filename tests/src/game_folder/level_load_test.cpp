@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -151,6 +152,18 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
     std::vector<std::uint8_t> expected = test::cut_bytes(mud);
     expected.resize(mud_map_size, 0);
     EXPECT_EQ(*stage.level.records.mud_map.lock(), expected);
+}
+
+TEST_F(LevelLoadInFolder, AFontPictureOfNoGlyphEndsTheLoadWithItsMessage) {
+    // The alpha sheet alone: the colour sheet is gone, so the series gives no glyph and the
+    // game fonts' failure says so beside its code.
+    const test::FolderFile& colour = demo().file("files/d/fnt/fnt22_01.pcx");
+    std::filesystem::remove(dir.path() / colour.path);
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().code, 0x80E48062u);
+    EXPECT_EQ(loaded.error().text, gfx::font_picture_without_glyphs);
 }
 
 TEST_F(LevelLoadInFolder, EachCutObjectFileIsDamagedThoughReadAfterAWholeOne) {

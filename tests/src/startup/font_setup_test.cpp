@@ -66,7 +66,10 @@ TEST_F(FontSetup, TheFontsAreBuiltForTheScreenAndGivenBackForTheNextBuild) {
     EXPECT_EQ(memory::counters().current, counted + store().fonts_list.size);
 
     // Built fonts refuse a second build until they are given back.
-    EXPECT_EQ(build_fonts(picture(), window).error().code, 0x80A48020u);
+    const Status again = build_fonts(picture(), window);
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().code, 0x80A48020u);
+    EXPECT_EQ(again.error().text, gfx::fonts_already_built);
     const std::uint32_t fnt13 = store().fnt13_table;
     ASSERT_TRUE(release_glyph_store(store()).ok());
     EXPECT_EQ(store().fonts_palette, 0u);

@@ -11,6 +11,7 @@
 #include "race/best_line/best_line.hpp"
 #include "race/launch/course_faces.hpp"
 #include "race/launch/level_tidy.hpp"
+#include "race/launch/reset_timers.hpp"
 #include "race/launch/results_back.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
@@ -121,6 +122,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // the game-mode set-up sees a race of this machine alone.
     ops.init_game_mode = [&owners] { return race::init_game_mode(*owners.session, {}); };
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
+    ops.reset_timers = [&owners] { return race::reset_timers(*owners.session); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     // One settling round: each racing car made current and stepped once. The settling word, the
     // car-state sharing and the effects' steps of the round join when they have their homes.

@@ -60,6 +60,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->frame.scenes = std::make_unique<race::frame_draw::SessionViews>();
     if (owners.language) owned->texts.emplace(string_table::TextContext{owners.language->strings});
     fill_frame_textures(owned->frame.textures, owners, level, owned->texts ? &*owned->texts : nullptr);
+    if (owned->frame.scenes) owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.

@@ -1,4 +1,4 @@
-#include "race/launch/course_faces.hpp"
+#include "race/launch/race_init_steps.hpp"
 
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"

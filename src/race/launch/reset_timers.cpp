@@ -1,4 +1,4 @@
-#include "race/launch/reset_timers.hpp"
+#include "race/launch/race_init_steps.hpp"
 
 #include <array>
 

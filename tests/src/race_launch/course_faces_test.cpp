@@ -1,5 +1,5 @@
 // The race start's reset of the course's lit faces, over the loaded course's own face count.
-#include "race/launch/course_faces.hpp"
+#include "race/launch/race_init_steps.hpp"
 
 #include <gtest/gtest.h>
 

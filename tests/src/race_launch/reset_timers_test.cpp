@@ -1,6 +1,6 @@
 // The race start's timers and the cars' two random words: the credits race's start value, the
 // cleared words, and eight consecutive steps of the shared random word, a 0 given as 1.
-#include "race/launch/reset_timers.hpp"
+#include "race/launch/race_init_steps.hpp"
 
 #include <gtest/gtest.h>
 

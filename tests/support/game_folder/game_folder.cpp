@@ -47,6 +47,9 @@ constexpr std::uint32_t view_reach = 4;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
 constexpr std::string_view language_folder = "files/english/";
+// The objects step lifts a car's collision points by 5 m (y is up), so the car's first object holds
+// them 5 m below the car's place: lifted, its floor (the four lowest points, the wheels) lies at the place.
+constexpr std::int32_t collision_lift = 5 * metre;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -143,13 +146,13 @@ void put_road_texture_info(Bytes& infos) {
     put_u32(infos, at + 32, course_texture);
 }
 
-// A box of eight points and twelve triangles in the group.
-Bytes box_object(std::int32_t half, std::uint8_t group) {
+// A box of eight points and twelve triangles in the group, its floor at the height `floor`.
+Bytes box_object(std::int32_t half, std::uint8_t group, std::int32_t floor = 0) {
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     std::array<std::uint32_t, 8> p{};
     for (std::uint32_t k = 0; k < 8; ++k)
-        p[k] = object.add_point(k & 1 ? half : -half, k & 2 ? 2 * half : 0, k & 4 ? half : -half);
+        p[k] = object.add_point(k & 1 ? half : -half, floor + (k & 2 ? 2 * half : 0), k & 4 ? half : -half);
     constexpr std::array<std::array<std::uint32_t, 3>, 12> faces{{{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
                                                                    {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
                                                                    {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}}};
@@ -248,7 +251,8 @@ void add_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     for (std::size_t row = 1; row <= 3; ++row) {
         const auto number = static_cast<std::uint32_t>(cm::value(row, car_model));
-        add(files, object_path(number), box_object(metre, static_cast<std::uint8_t>(row - 1)), FolderReader::object);
+        add(files, object_path(number), box_object(metre, static_cast<std::uint8_t>(row - 1), row == 1 ? -collision_lift : 0),
+            FolderReader::object);
     }
     const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model));
     for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), texture(first_plate + k), FolderReader::texture);

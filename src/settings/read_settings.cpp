@@ -1,9 +1,9 @@
 #include "settings/read_settings.hpp"
 
-#include <cstring>
 #include <mutex>
 
 #include "logfile/game_log.hpp"
+#include "settings/replay_writing.hpp"
 #include "settings/settings_text.hpp"
 
 namespace zelk::settings {
@@ -11,14 +11,14 @@ namespace zelk::settings {
 namespace {
 
 using enum KeyKind;
+using replay_writing::enable_byte;
+using replay_writing::rate_byte;
 
 // STAND-IN homes: the game variables that have no owner of their own yet are held here, one
-// word a key; the replay-writing words stand one after the other in a packed record of the race
-// views owner, each writer replacing only its own four bytes.
+// word a key.
 struct HeldWords {
     std::mutex lock;
     std::array<std::uint32_t, settings_key_count> words{};
-    std::array<std::uint8_t, 8> replay_writing{};
 };
 HeldWords& held() {
     static HeldWords words;
@@ -32,28 +32,30 @@ std::size_t index_of(std::string_view key) {
     return settings_keys.size();
 }
 
+GuardedSlot<replay_writing::PackedRecord>::Access replay_writing_record() {
+    return replay_writing::views_record().lock();
+}
+
 // Every key's value is held for its reader; the keys with a home in the owners are written there too.
 void write_key(const HomeWriter& write_home, std::size_t index, std::uint32_t value) {
     const std::string_view key = settings_keys[index].key;
     {
         std::lock_guard lock(held().lock);
         held().words[index] = value;
-        if (key == "wrreplayenable" || key == "wrreplayrate") {
-            std::memcpy(held().replay_writing.data() + (key == "wrreplayrate" ? 4 : 0), &value, 4);
-        }
+    }
+    if (key == "wrreplayenable" || key == "wrreplayrate") {
+        replay_writing_record()->set_word(key == "wrreplayrate" ? rate_byte : enable_byte, value);
     }
     if (key == "logfile") logfile::set_log_level(value);
     write_home(key, value);
 }
 
-std::uint32_t replay_word(std::size_t at) {
-    std::lock_guard lock(held().lock);
-    std::uint32_t word;
-    std::memcpy(&word, held().replay_writing.data() + at, 4);
-    return word;
-}
-
 }  // namespace
+
+GuardedSlot<replay_writing::PackedRecord>& replay_writing::views_record() {
+    static GuardedSlot<PackedRecord> record;
+    return record;
+}
 
 const std::array<SettingsKey, settings_key_count> settings_keys{{
     {"notaskswitch", ReadWrite, false},   {"noprichange", Ignored, false},     {"ignoremmx", Ignored, false},
@@ -124,8 +126,8 @@ std::uint32_t key_value(std::string_view key) {
 std::uint32_t framecounter() { return key_value("framecounter"); }
 std::uint32_t noreplay() { return key_value("noreplay"); }
 std::uint32_t key() { return key_value("key"); }
-std::uint32_t wrreplayenable() { return replay_word(0); }
-std::uint32_t wrreplayrate() { return replay_word(4); }
+std::uint32_t wrreplayenable() { return replay_writing_record()->word(enable_byte); }
+std::uint32_t wrreplayrate() { return replay_writing_record()->word(rate_byte); }
 std::uint32_t alt2axcode() { return key_value("alt2axcode"); }
 
 }  // namespace zelk::settings

@@ -26,11 +26,22 @@ void put_stage(std::uint8_t* record, std::uint32_t kind, std::uint32_t number) {
     put_word(record + stage_kind_word * 4, kind);
 }
 
+// Stage n (1 to 6) of rally r (0 to 5) races on track 10 (r + 2) + n, the course the track pack
+// lists for it.
+constexpr std::uint32_t stage_track(std::uint32_t rally, std::uint32_t stage) { return 10 * (rally + 2) + stage; }
+
+void put_stage_track(std::uint8_t* record, std::uint32_t track) { put_word(record + 4, track); }
+
 void build_stage_tables(StageTables& tables) {
-    for (auto& rally : tables.rallies) {
-        put_stage(rally.data(), 5, 0);
-        for (std::uint32_t n = 1; n < rally_records; ++n)
-            put_stage(rally.data() + n * stage_record_size, 0, n);
+    // The stage lists read tables 5 down to 0 and 6 up to 11 as rallies 1 to 6.
+    for (std::uint32_t t = 0; t < rally_count; ++t) {
+        std::uint8_t* rally = tables.rallies[t].data();
+        const std::uint32_t r = t < 6 ? 5 - t : t - 6;
+        put_stage(rally, 5, 0);
+        for (std::uint32_t n = 1; n < rally_records; ++n) {
+            put_stage(rally + n * stage_record_size, 0, n);
+            put_stage_track(rally + n * stage_record_size, stage_track(r, n));
+        }
     }
     // Six sections of eleven records: a kind 5, three of kind 1, six of kind 0, then kind 4 (the
     // last section closes with kind 3).
@@ -41,14 +52,17 @@ void build_stage_tables(StageTables& tables) {
         };
         put(5, section);
         for (std::uint32_t n = 0; n < 3; ++n) put(1, n + 1);
-        for (std::uint32_t n = 0; n < 6; ++n) put(0, n + 1);
+        for (std::uint32_t n = 0; n < 6; ++n) {
+            put_stage_track(tables.stages.data() + at * stage_record_size, stage_track(section, n + 1));
+            put(0, n + 1);
+        }
         put(section == 5 ? 3 : 4, 0);
     }
     // Record 66, after the 66, ends the table.
     put_word(tables.tail.data(), 0xFFFFFFFFu);
     // The track pack's 36 entries of 64 bytes name the six rallies' six courses, tracks r1 to r6
     // for r = 2 to 7 (the numbering the automatic set-ups are indexed by); none is an end mark.
-    for (std::uint32_t e = 0; e < 36; ++e) put_word(tables.track_pack.data() + e * 64 + 52, 21 + 10 * (e / 6) + e % 6);
+    for (std::uint32_t e = 0; e < 36; ++e) put_word(tables.track_pack.data() + e * 64 + 52, stage_track(e / 6, e % 6 + 1));
     constexpr std::string_view pack_name = "Oskevar Rally add-on";
     std::memcpy(tables.track_pack.data() + 2304, pack_name.data(), pack_name.size());
 }

@@ -61,7 +61,10 @@ TEST_F(LaunchRoad, AStageIsFoundByPlaceOrByCourseFolder) {
     } cases[] = {
         {ml::StagePlace{2, 3}, "17"},
         {ml::StagePlace{6, 6}, "5"},
-        {ml::StagePlace{1, 1}, "0"},
+        // The built-in records race rally r's stage s on track 10 (r + 1) + s, a course of the track pack.
+        {ml::StagePlace{1, 1}, "21"},
+        {ml::StagePlace{3, 4}, "44"},
+        {ml::StagePlace{6, 5}, "75"},
         {ml::StagePlace{0, 1}, "stage 0-1: " + bad_place},
         {ml::StagePlace{7, 1}, "stage 7-1: " + bad_place},
         {ml::StagePlace{1, 7}, "stage 1-7: " + bad_place},

@@ -1,6 +1,7 @@
 // Writes the synthetic seed inputs of the fuzz targets into corpus/<target>/seed_<name>, made by
 // the same builders the tests use, so the seeds are deterministic bytes of the formats the readers
 // take. Run it by hand after changing a builder: fuzz_make_seeds <fuzz/corpus folder>.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -25,6 +26,7 @@
 #include "zelk/test/save_files.hpp"
 #include "zelk/test/wav_files.hpp"
 #include "zelk/test/zip_builder.hpp"
+#include "../support/demo_files.hpp"
 
 namespace {
 
@@ -108,6 +110,37 @@ void settings_seeds() {
     seed("options_file", "defaults", zelk::toml_doc::write_text(zelk::options::document::write_options_document(model)));
     seed("options_file", "version_only", "version = 2\n[sound]\n");
     seed("old_options_file", "defaults", zelk::options::old_file::image_of(model, 0));
+    seed("settings_files", "keys_and_names",
+         "name000 \"Ann Lee\" 12 3\r\nname001 Bo 40 34\r\nname179 \"\" 0 0\r\n"
+         "noaudio 1\r\nvideomodegame 0x12\r\npatchgravity -3\r\nsparksmode\r\n");
+    seed("settings_files", "long_names", "name002 \"" + std::string(40, 'x') + "\" 1 1\r\nname003 y\r\n");
+    // Car numbers A (two kept cars) and B (three shown cars), each ended by -1, then a shown car's
+    // index and two (kind, index) pairs.
+    const auto numbers_seed = [](std::string_view name, std::vector<std::int32_t> a, std::vector<std::int32_t> b,
+                                 const Bytes& tail) {
+        a.resize(40, 0), b.resize(40, 0);
+        Bytes bytes;
+        for (const auto* list : {&a, &b})
+            for (const std::int32_t word : *list)
+                for (int shift = 0; shift < 32; shift += 8)
+                    bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(word) >> shift));
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        seed("car_lists", name, bytes);
+    };
+    numbers_seed("kept_and_shown", {3, 17, -1}, {0, 5, 33, -1}, Bytes{1, 6, 2, 7, 40});
+    numbers_seed("never_kept", {}, {}, Bytes{0, 3, 90});
+    numbers_seed("past_the_table", {34, -1}, {-1}, {});
+    numbers_seed("no_end", std::vector<std::int32_t>(40, 2), {1, -1}, Bytes{0});
+    // The language's files whole, each picked by the first byte as the one the input replaces.
+    const auto language_seed = [](std::string_view name, std::uint8_t file, const std::string& bytes) {
+        Bytes input{file};
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        seed("language_load", name, input);
+    };
+    language_seed("lexicon", 0, zelk::test::lexicon_source());
+    language_seed("short_lexicon", 0, zelk::test::lexicon_source(12));
+    language_seed("locale", 1, zelk::test::locale_file(7, 3));
+    language_seed("keyboard_head", 2, "KEYB");
 }
 
 void course_seeds() {
@@ -124,6 +157,22 @@ void course_seeds() {
     loop.add_record(0, {0, faces.front(), faces.back(), 0, 0, 0, 0});
     seed("course_level", "loop", loop.bytes());
     seed("course_level", "demo_loop", zelk::test::demo_course());
+    // The demo folder's files a race's start reads, each whole after the two bytes that pick it;
+    // one of every reader's kind, and every object file (the car's and the course's).
+    const zelk::test::DemoFolder demo = zelk::test::demo_folder();
+    const auto files = zelk::fuzz::race_start_files(demo);
+    std::vector<zelk::test::FolderReader> seeded;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const auto reader = files[k]->reader;
+        if (reader != zelk::test::FolderReader::object && std::find(seeded.begin(), seeded.end(), reader) != seeded.end())
+            continue;
+        seeded.push_back(reader);
+        Bytes bytes{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8)};
+        bytes.insert(bytes.end(), files[k]->bytes.begin(), files[k]->bytes.end());
+        std::string name = files[k]->path;
+        std::replace(name.begin(), name.end(), '/', '_');
+        seed("demo_stage", name, bytes);
+    }
 }
 
 // An object file behind the shape target's nine bytes of selection: flags, group mask, height.
@@ -233,6 +282,12 @@ void file_seeds() {
     // Runs: copy three bytes, repeat one byte five times, then the closing zero.
     const Bytes runs{0xFD, 1, 2, 3, 4, 9, 0};
     block_seed("packed", 1, -static_cast<std::int32_t>(runs.size()), runs);
+    // The uninstall's list: the first byte keeps the saved data (1) or not (0).
+    seed("uninstall_list", "as_installed",
+         std::string(1, '\0') + "C\nD files\nD files/a\nF files/a/textinfo\nF zelk\nD var\nF var/tov.cfg\nF var/installed.lst\n");
+    seed("uninstall_list", "through_links",
+         std::string(1, '\1') + "F beside/keep\nF files/inner/keep\nD files/inner\nF var/keep\nD beside\nF ../beside/keep\n"
+         "F /etc/passwd\nD files//empty\nF var\\tov.cfg\n");
     seed("install_files", "languages", "lang2=Deutsch:german\\\r\nlang1=English:english\\\r\n");
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,11 +118,23 @@ Status draw_depth_list(ListView& view, AsidePiece* aside);
 // The second half of a view's drawing: the sort list sorted and drawn (plainly or in runs), the
 // steps between the lists (the cars' placed objects, shadows, skid marks and depth entries), then
 // the depth list sorted and drawn with the piece drawn aside, if any.
+// The profiler's totals of the two lists, shared by every thread: nanoseconds and lists drawn,
+// for the sort list ("of which the course's faces") and the depth list ("of which the
+// depth-sorted entries"), counted only while the profiler switch is on.
+struct ListProfile {
+    std::atomic<std::uint64_t> sort_nanoseconds = 0, sort_lists = 0;
+    std::atomic<std::uint64_t> depth_nanoseconds = 0, depth_lists = 0;
+};
+ListProfile& list_profile();
+
 struct ListRuns {
     ListView& view;
     const WorkerShare* share = nullptr;
     std::optional<std::uint64_t> face_runs;
     std::function<Status()> between;
+    // The totals counted into and the switch read; none: the program's own.
+    ListProfile* profile = nullptr;
+    const std::atomic<std::uint8_t>* timing = nullptr;
 };
 Status list_runs(ListRuns& runs, AsidePiece* aside);
 

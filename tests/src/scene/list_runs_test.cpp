@@ -149,6 +149,32 @@ TEST_F(DrawListsTest, ThePieceDrawnAsideJoinsAtItsMarker) {
     EXPECT_EQ(draw_depth_list(v, &piece).error().text, aside_not_ended);
 }
 
+// The profiler's totals: one list each while the switch is on, none while it is off, and the
+// depth list counted only when it was drawn.
+TEST_F(DrawListsTest, TheProfilerCountsEachListDrawnWhileItsSwitchIsOn) {
+    struct Case {
+        const char* name;
+        std::uint8_t timing;
+        std::uint32_t depth_item;
+        std::uint64_t sort_lists, depth_lists;
+    };
+    for (const Case& c : {Case{"on", 1, 4, 1, 1}, Case{"off", 0, 4, 0, 0}, Case{"a refused depth list", 1, 0x84000000u, 1, 0}}) {
+        sorted({7, 9});
+        depth({c.depth_item});
+        ListView v = view();
+        ListProfile profile;
+        std::atomic<std::uint8_t> timing{c.timing};
+        ListRuns runs{v};
+        runs.profile = &profile;
+        runs.timing = &timing;
+        const Status status = list_runs(runs, nullptr);
+        EXPECT_EQ(status.ok(), c.depth_item == 4) << c.name;
+        EXPECT_EQ(profile.sort_lists.load(), c.sort_lists) << c.name;
+        EXPECT_EQ(profile.depth_lists.load(), c.depth_lists) << c.name;
+        if (c.depth_lists == 0) EXPECT_EQ(profile.depth_nanoseconds.load(), 0u) << c.name;
+    }
+}
+
 // The oracle: 200 course faces drawn plainly and in runs note the same drawing.
 struct Drawing {
     std::vector<draw_calls::DrawRecord> draws;

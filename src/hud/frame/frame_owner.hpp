@@ -30,6 +30,9 @@
 namespace zelk::gfx {
 struct GfxOwner;
 }
+namespace zelk::scene::workers {
+struct WorkerShare;
+}
 
 namespace zelk::race {
 
@@ -137,6 +140,9 @@ struct ViewWork {
     ViewTransforms& transforms;
     bool worker_copy = false;
     DrawPool* pool = nullptr;
+    // The view's share of the pool as the body drawing it decided (none given: the view scene
+    // decides; a null share: its lists in one pass).
+    std::optional<const scene::workers::WorkerShare*> share;
 };
 
 // What a view's scene reports: the car place it found and whether it set the four matrices.

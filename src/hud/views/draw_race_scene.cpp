@@ -6,10 +6,12 @@
 
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/mirror.hpp"
+#include "hud/views/switches.hpp"
 #include "draw_calls/fans/part_join.hpp"
 #include "draw_calls/fans/slot_parts.hpp"
 #include "hud/views/view_results.hpp"
 #include "race/frame_draw/view_scene.hpp"
+#include "scene/workers/view_bodies.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -64,6 +66,15 @@ Status note_slot_figure(Session& session, ViewSlot& slot) {
     return note_car_figure(session, nullptr, slot, player);
 }
 
+// The view bodies' recorders and plain-slot copies for views drawn straight into the frame: the
+// frame's own recorder for every slot, each slot's plain-slot copy.
+void serial_scratches(scene::workers::ViewScratches& bodies, FrameOwner& owner) {
+    for (std::uint32_t s = 0; s < scene::workers::view_slots; ++s) {
+        bodies.recorders[s] = owner.scratch[0].recorder;
+        bodies.plains[s] = &owner.slots[s].plain;
+    }
+}
+
 // The work of a drawing on the game thread with the live view transforms.
 template <typename F>
 Status with_live_work(Session& session, FrameContext& context, std::uint32_t view, ViewSlot& slot, F&& draw) {
@@ -102,18 +113,34 @@ bool mirror_wanted(Session& session, const FrameContext& context, std::uint32_t 
 }
 
 Status draw_view_serially(Session& session, FrameContext& context, std::uint32_t n, bool single) {
-    ViewSlot& slot = context.owner.slots[n];
-    ZELK_TRY(with_live_work(session, context, n, slot, [&](ViewWork& work) {
-        return draw_view_to_scratch(work, view_draw_value(context.owner, n), nullptr);
-    }));
-    ZELK_TRY(keep_view_results(session, context, n, false));
-    if (context.scene.after_drawing) return context.scene.after_drawing(session, context, n, single);
-    return ok();
+    FrameOwner& owner = context.owner;
+    scene::workers::ViewScratches bodies;
+    serial_scratches(bodies, owner);
+    scene::workers::FrameViewSteps steps;
+    steps.draw_view_to_scratch = [&](const scene::workers::ViewOutput&, std::uint32_t flags) {
+        return with_live_work(session, context, n, owner.slots[n],
+                              [&](ViewWork& work) { return draw_view_to_scratch(work, flags, nullptr); });
+    };
+    steps.keep_view_results = [&](std::uint32_t) { return keep_view_results(session, context, n, false); };
+    if (context.scene.after_drawing)
+        steps.mirror_copy = [&](std::uint32_t) { return context.scene.after_drawing(session, context, n, single); };
+    scene::workers::ViewInput input;
+    input.slot = n;
+    input.plain_index = n;
+    input.view_flags = view_draw_value(owner, 0);
+    return scene::scratch_store::draw_view_in_place(bodies, input, steps);
 }
 
 Status draw_mirror_serially(Session& session, FrameContext& context, std::uint32_t n) {
-    ViewSlot& slot = context.owner.slots[n + 2];
-    return with_live_work(session, context, n, slot, [&](ViewWork& work) { return frame_views(work, nullptr); });
+    FrameOwner& owner = context.owner;
+    scene::workers::ViewScratches bodies;
+    serial_scratches(bodies, owner);
+    scene::workers::FrameViewSteps steps;
+    steps.frame_views = [&](const scene::workers::ViewOutput&) {
+        return with_live_work(session, context, n, owner.slots[n + 2],
+                              [&](ViewWork& work) { return frame_views(work, nullptr); });
+    };
+    return scene::scratch_store::draw_mirror_slot(bodies, n, steps);
 }
 
 Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n, bool single, DrawPool* pool) {
@@ -265,29 +292,51 @@ Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint3
         clear_in_drawing(owner);
         copy.reset();
     };
+    // The view in recorder 0 here, the mirror in recorder 1 as a part; each slot its own copy.
+    scene::workers::ViewScratches bodies;
+    bodies.recorders[part_slot(list.entries[0])] = owner.scratch[0].recorder;
+    bodies.recorders[part_slot(list.entries[1])] = owner.scratch[1].recorder;
+    for (std::uint32_t s = 0; s < scene::workers::view_slots; ++s) bodies.plains[s] = &owner.slots[s].plain;
     // Each part draws against its own copy of the view transforms; the words it leaves there are
     // the carried words it hands back.
     const auto draw_entry = [&](std::size_t d, ScratchRecord& scratch, ViewTransforms& transforms,
-                                draw_calls::fans::CarriedWords& words) {
+                                draw_calls::fans::CarriedWords& words, const scene::workers::WorkerShare* share) {
         x87::load_control_word(control);
         transforms = copy->transforms;
         const std::uint32_t slot = part_slot(list.entries[d]);
         ViewWork work{session, context, n, owner.slots[slot], scratch, transforms, true, nullptr};
+        work.share = share;
         const Status drawn = draw_view_entry(work, list, d, copy.get());
         words = merged_words_of(transforms);
-        sync::set_early_slot(slot);
         return drawn;
     };
-    steps.draw_here = [&](std::uint32_t, draw_calls::fans::CarriedWords& words) {
-        return draw_entry(0, owner.scratch[0], drawn_here, words);
+    steps.draw_here = [&](std::uint32_t slot, draw_calls::fans::CarriedWords& words) {
+        scene::workers::FrameViewSteps here;
+        here.draw_view_to_scratch = [&](const scene::workers::ViewOutput& output, std::uint32_t) {
+            return draw_entry(0, owner.scratch[0], drawn_here, words, output.share);
+        };
+        scene::workers::ViewInput input;
+        input.slot = slot;
+        input.plain_index = slot;
+        input.share = share_input(context.settings);
+        return scene::workers::draw_view_here(bodies, input, here);
     };
-    steps.draw_part = [&](std::uint32_t, const draw_calls::StateValues& values, std::int32_t texture,
+    steps.draw_part = [&](std::uint32_t slot, const draw_calls::StateValues& values, std::int32_t texture,
                           draw_calls::fans::CarriedWords& words) {
-        draw_calls::DrawRecorder& recorder = *owner.scratch[1].recorder;
-        recorder.drawing = {};
-        draw_calls::fans::begin_part(recorder, values, texture);
-        const Status drawn = draw_entry(1, owner.scratch[1], drawn_aside, words);
-        return draw_calls::fans::take_part(recorder, drawn);
+        owner.scratch[1].recorder->drawing = {};
+        scene::workers::FrameViewSteps aside;
+        aside.frame_views = [&](const scene::workers::ViewOutput&) {
+            return draw_entry(1, owner.scratch[1], drawn_aside, words, nullptr);
+        };
+        scene::workers::ViewInput input;
+        input.slot = slot;
+        input.plain_index = slot;
+        input.control_word = control;
+        input.values = values;
+        input.texture = texture;
+        input.mirror = true;
+        input.turn = 1;
+        return scene::workers::draw_view_part(bodies, input, slot, aside);
     };
     // The view's kept results run its after-drawing step (the mirror copy) themselves.
     steps.keep_view_results = [&](std::uint32_t part) { return keep_entry_results(session, context, list, part); };

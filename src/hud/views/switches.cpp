@@ -7,6 +7,7 @@
 
 #include "scene/drawing/workers.hpp"
 #include "scene/workers/worker_share.hpp"
+#include "zelk/platform/pool/data_parallel.hpp"
 
 namespace zelk::race {
 namespace {
@@ -56,6 +57,18 @@ ViewSettings view_settings(std::uint32_t draw_threads, std::uint32_t split_layou
     settings.draw_serial = s.draw_serial;
     settings.players_beside = s.players_beside;
     return settings;
+}
+
+scene::workers::ShareInput share_input(const ViewSettings& settings) {
+    scene::workers::ShareInput input;
+    const std::size_t pool_threads = pool::worker_count();
+    if (pool_threads > 0) input.pool_threads = static_cast<std::uint32_t>(pool_threads);
+    input.draw_threads = settings.draw_threads;
+    input.mirror_beside_off = settings.mirror_beside_off;
+    input.parallelism = settings.processors;
+    input.car_part = settings.car_part;
+    input.draw_serial = settings.draw_serial;
+    return input;
 }
 
 }  // namespace zelk::race

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hud/frame/frame_owner.hpp"
+#include "scene/workers/worker_share.hpp"
 
 namespace zelk::race {
 
@@ -19,5 +20,10 @@ std::uint32_t draw_thread_count();
 // The environment's switches and the draw thread count, read once; the display options' draw
 // threads and split layout as given.
 ViewSettings view_settings(std::uint32_t draw_threads, std::uint32_t split_layout);
+
+// What a view's share of the data-parallel pool is decided from: the pool's size (none without
+// workers), one thread in use, the settings' draw threads, switches and draw thread count; no
+// scratches yet.
+scene::workers::ShareInput share_input(const ViewSettings& settings);
 
 }  // namespace zelk::race

@@ -1,9 +1,9 @@
 #include "hud/views/view_scene_hook.hpp"
 
+#include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
 #include "scene/workers/worker_share.hpp"
-#include "zelk/platform/pool/data_parallel.hpp"
 
 namespace zelk::race {
 
@@ -14,20 +14,16 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         const std::uint32_t player = resolve_player(work.session, nullptr, work.slot.player_choice);
         ZELK_TRY(copy_view_car_block(work.session, nullptr, work.slot, player));
         const scene::ViewPlace place = *work.slot.place.read();
-        // The view's lists may be cut into runs on the data-parallel pool, by the view switches.
-        const ViewSettings& settings = work.context.settings;
-        const std::size_t pool_threads = pool::worker_count();
-        scene::workers::ShareInput input;
-        if (pool_threads > 0) input.pool_threads = static_cast<std::uint32_t>(pool_threads);
-        input.draw_threads = settings.draw_threads;
-        input.mirror_beside_off = settings.mirror_beside_off;
-        input.parallelism = settings.processors;
-        input.car_part = settings.car_part;
-        input.draw_serial = settings.draw_serial;
-        input.store = &views.runs;
-        // Views drawn beside each other keep to their own thread: the runs' scratches are one set.
-        const std::optional<scene::workers::WorkerShare> share =
-            views_on_workers ? std::nullopt : scene::workers::worker_share(input);
+        // The view's lists may be cut into runs on the data-parallel pool, by the view switches;
+        // the body drawing the view may have decided its share already. Views drawn beside each
+        // other keep to their own thread: the runs' scratches are one set.
+        std::optional<scene::workers::WorkerShare> share;
+        if (work.share) {
+            if (*work.share != nullptr) share = **work.share;
+        } else if (!views_on_workers) {
+            share = scene::workers::worker_share(share_input(work.context.settings));
+        }
+        if (share) share->store = &views.runs;
         // A player's mirror is drawn into the slot two after the player's view.
         const bool mirror = work.view < 2 && &work.slot == &work.context.owner.slots[work.view + 2];
         frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,

@@ -80,13 +80,6 @@ Status ok_or(const std::function<Status()>& step) {
 
 }  // namespace
 
-float FinishTable::f32(std::size_t w) const {
-    return std::bit_cast<float>(words.at(w));
-}
-void FinishTable::set_f32(std::size_t w, float v) {
-    words.at(w) = std::bit_cast<std::uint32_t>(v);
-}
-
 void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t code, std::int32_t value) {
     if (code >= variables.values.size()) return;
     const std::int32_t stored = (switch_codes >> code & 1) != 0 ? (value != 0 ? 1 : 0) : value;

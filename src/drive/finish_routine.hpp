@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "race/launch/launch_cells.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk {
@@ -20,21 +21,10 @@ namespace zelk::drive {
 inline constexpr std::string_view finish_dword_past = "a dword past the fields of its record";
 inline constexpr std::string_view finish_length_past = "a finish length past the table's two";
 
-// The finish table's words (27, then the running flag).
-namespace finish_word {
-inline constexpr std::size_t count = 27;
-inline constexpr std::size_t shift = 7, end_short = 8, end_long = 9, ease_start = 10, ease_end = 11, rate_a = 12,
-                             base_c = 13, base_b = 14, rate_c = 15, rate_b = 16, start_time = 17, finish_time = 18,
-                             eased_time = 19, fade_share = 20, fade_start = 21, fade_end = 22, fade_e = 23,
-                             fade_b = 24;
-}  // namespace finish_word
-
-// The table's running flag is the Session's `finish_running` byte, which the level load reads.
-struct FinishTable {
-    std::array<std::uint32_t, finish_word::count> words{};
-    float f32(std::size_t w) const;
-    void set_f32(std::size_t w, float v);
-};
+// The finish table (race/launch/launch_cells.hpp): its running flag is the Session's
+// `finish_running` byte, which the level load reads.
+using race::FinishTable;
+namespace finish_word = race::finish_word;
 
 // The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches. Each
 // is written to its home: the race settings (direction, game mode, split mode, the picture

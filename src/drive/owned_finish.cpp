@@ -62,8 +62,12 @@ std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& r
 }
 
 Status run_owned_finish(Owners& owners, const FinishRequest& request, FinishSteps steps) {
+    InlineSection<FinishTable>* cell = steps.table;
     auto finish = owned_finish(owners, request, std::move(steps));
-    return finish_run(finish->context);
+    if (cell) finish->table = *cell->read();
+    const Status done = finish_run(finish->context);
+    if (cell) *cell->write() = finish->table;
+    return done;
 }
 
 }  // namespace zelk::drive

@@ -26,6 +26,9 @@ struct FinishSteps {
     std::function<Status()> init_everything;
     std::function<Status()> tidy_everything;
     std::function<void()> leave_on_close;  // the window's closing path (does not come back)
+    // The finish table's cell: read as the scene starts, the scene's words written back when it
+    // ends; none: a table of zeros.
+    InlineSection<FinishTable>* table = nullptr;
 };
 
 struct OwnedFinish {
@@ -41,7 +44,8 @@ struct OwnedFinish {
 
 std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& request, FinishSteps steps);
 
-// The finish over the owners, run: `drive::finish_run` on an owned finish.
+// The finish over the owners, run: `drive::finish_run` on an owned finish, over the table of the
+// steps' cell.
 Status run_owned_finish(Owners& owners, const FinishRequest& request, FinishSteps steps);
 
 }  // namespace zelk::drive

@@ -23,6 +23,7 @@
 #include "scene/draw_lists.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/race_memory.hpp"
 #include "zelk/base/memory/race_shared.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
@@ -63,8 +64,12 @@ race::SoundSetUp race_sound_set_up(Session& session) {
 }
 
 // What a race started through the launch steps keeps from its level load to the end of its loop.
+// STAND-IN until the Session holds them: the race's two memory lists and the four point-record
+// tables that the second list stands for.
 struct LaunchedRace {
     std::unique_ptr<race::OwnedLevel> level;
+    memory::RaceMemorySection memory;
+    std::unique_ptr<memory::PointRecordTables> points = std::make_unique<memory::PointRecordTables>();
 };
 
 // The race's way out when the window closes: the loop ends there and the launch road, which sees
@@ -143,14 +148,23 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         launched->level = std::make_unique<race::OwnedLevel>();
         return race::load_owned_level(owners, *launched->level);
     };
+    // The race's memory lists given back before the race, the second list first; one still
+    // holding a block refuses the race.
+    ops.release_lists = [launched]() -> Status {
+        ZELK_TRY(memory::release_list_b(launched->memory, *launched->points));
+        return memory::release_list_a(launched->memory);
+    };
     ops.race_loop = [&owners, launched] {
         return run_race_loop(owners, launched->level ? &launched->level->records : nullptr);
     };
-    // The finish scene: a one-car race of the launch's own initialisation and tidy.
+    // The finish scene: the launch's race word cleared, then a one-car race of the launch's own
+    // initialisation and tidy over its finish table.
     ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
                         std::uint32_t length) {
-        return drive::run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
-                                                    static_cast<std::int32_t>(car), length});
+        return memory::clear_and_finish(context.cells->race_block, &FinishRaceBlock::finish_word, [&] {
+            return drive::run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
+                                                        static_cast<std::int32_t>(car), length});
+        });
     };
     // The tidy gives back what the level load built beside the owners: the game fonts' palettes
     // and tables (charged to the level's own list, so they must go before it does), then, as the

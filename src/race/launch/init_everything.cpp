@@ -91,7 +91,12 @@ Status init_everything(LaunchContext& context) {
         ZELK_TRY(run_op(ops.start_music, race_tune(ops.special_tune != 0, choice, sound)));
     }
     headings.heading("MORVAINITEVERYTHING : createcontrols");
-    ZELK_TRY(run_op(ops.create_controls));
+    {
+        // The input thread makes the race's controls when it sees the state word.
+        ControlsRecord& controls = context.cells->controls;
+        controls.player_count.store(context.owners.session->race.view.read()->u32(view_cell::players));
+        controls.state.store(controls_create);
+    }
     headings.heading("MORVAINITEVERYTHING : race init");
     ZELK_TRY(race_init(context, headings));
     headings.close();

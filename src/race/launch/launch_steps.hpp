@@ -7,12 +7,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "owners/owners.hpp"
 #include "race/launch/arcade_cars.hpp"
+#include "race/launch/launch_cells.hpp"
 #include "race/launch/race_tune.hpp"
 #include "zelk/base/error.hpp"
 
@@ -69,7 +71,7 @@ struct LaunchOps {
     // Inside the race.
     Op release_lists, release_textures, replay_header_kind, save_replay, race_loop, record_replay_frame;
     // The race initialisation's neighbours.
-    Op start_sounds, load_level, create_controls, set_best_line, copy_course_faces, init_game_mode,
+    Op start_sounds, load_level, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;
     std::function<Status(std::uint32_t car)> start_car;
     Op settling_round;  // one round of the cars' and effects' steps
@@ -78,8 +80,8 @@ struct LaunchOps {
     std::function<void(const std::array<std::uint32_t, 4>&)> seed_generators;
     // The in-game music: the tune command sent, then the audio thread waited for.
     std::function<Status(const RaceTune&)> start_music;
-    // The tidy's neighbours: the controls' end, then each LOADLEVEL_TIDY step's action.
-    Op destroy_controls, tidy_mud, tidy_render3d, tidy_world3d, unload_game_fonts, unload_game_map,
+    // The tidy's neighbours: each LOADLEVEL_TIDY step's action.
+    Op tidy_mud, tidy_render3d, tidy_world3d, unload_game_fonts, unload_game_map,
         close_textures, dealloc_course_2, dealloc_course, tidy_objects, stop_sounds;
     // What the copies and the car checks need.
     std::function<bool()> replay_playing;
@@ -128,6 +130,7 @@ struct LaunchContext {
     Owners& owners;
     LaunchOps ops;
     RaceSlots slots{};
+    std::shared_ptr<LaunchCells> cells = std::make_shared<LaunchCells>();
 };
 
 namespace rally {

@@ -36,7 +36,7 @@ Status tidy_everything(LaunchContext& context, bool recovering) {
     log_line(dashes_33);
     log_line("MORVATIDYEVERYTHING : START");
     headings.heading("MORVATIDYEVERYTHING : destroy controls");
-    (void)run_op(ops.destroy_controls);
+    context.cells->controls.state.store(controls_destroy);
     headings.heading("MORVATIDYEVERYTHING : gamemodestuff tidy");
     headings.heading("MORVATIDYEVERYTHING : loadlevel tidy");
     const std::int32_t level_indent = logfile::log_indent();

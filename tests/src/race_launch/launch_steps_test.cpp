@@ -108,6 +108,22 @@ TEST_F(Launch, ARecoveringTidyLogsItsFailuresAndGoesOn) {
     EXPECT_EQ(calls_of("stop_sounds"), 0u);
 }
 
+TEST_F(Launch, TheRaceStartAsksForTheControlsAndTheTidyForTheirEnd) {
+    {
+        auto view = owners->session->race.view.write();
+        view->set_u32(race::view_cell::players, 2);
+        view->set_u32(race::view_cell::car_count, 2);
+    }
+    owners->session->race.no_best_line = 1;
+    race::LaunchContext copy = context;  // a step handed a copy reaches the same input record
+    const Status started = race::init_everything(copy);
+    ASSERT_TRUE(started.ok()) << started.error().text;
+    EXPECT_EQ(context.cells->controls.player_count.load(), 2u);
+    EXPECT_EQ(context.cells->controls.state.load(), race::controls_create);
+    ASSERT_TRUE(race::tidy_everything(copy, false).ok());
+    EXPECT_EQ(context.cells->controls.state.load(), race::controls_destroy);
+}
+
 TEST_F(Launch, TheRaceStartNeedsABestLineAndItsCars) {
     context.ops.best_line_count = [] { return 1u; };
     Status started = race::init_everything(context);

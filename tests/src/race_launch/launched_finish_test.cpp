@@ -40,6 +40,21 @@ TEST_F(LaunchedFinish, TheSceneRunsBetweenTheLaunchsRaceInitialisationAndItsTidy
     EXPECT_EQ(*owners->session->finish_running.read(), 0);
 }
 
+TEST_F(LaunchedFinish, TheSceneReadsTheLaunchsFinishTableAndWritesItsWordsBack) {
+    {
+        auto table = context.cells->finish_table.write();
+        table->words[2] = 44;
+        table->words[25] = 0xABCDu;
+        table->set_f32(race::finish_word::fade_share, 1.0f);  // a share left by an earlier scene
+    }
+    const Status ran = drive::run_launched_finish(context, {2, 69, 5, 0});
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    EXPECT_NE(at("[morvatracknum] 44"), std::string::npos) << game_log();
+    const auto table = context.cells->finish_table.read();
+    EXPECT_EQ(table->f32(race::finish_word::fade_share), 0.0f) << "a short finish never fades";
+    EXPECT_EQ(table->words[25], 0xABCDu);
+}
+
 TEST_F(LaunchedFinish, TheDevelopersFinishSequenceTakesTheLaunchsFinish) {
     std::string given;
     context.ops.finish_run = [&](race::LaunchContext&, std::uint32_t stage, std::uint32_t car, std::uint32_t code,
@@ -63,8 +78,10 @@ TEST_F(LaunchedFinish, TheLaunchOperationsFinishIsTheSceneOverTheirOwnSteps) {
         return Status(Error::bad_input("no finish course"));
     };
     context.ops = ops;
+    context.cells->race_block.write()->finish_word = 9;
     const Status ran = ops.finish_run(context, 0, 5, 69, 0);
     ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(context.cells->race_block.read()->finish_word, 0u) << "cleared before the scene";
     EXPECT_EQ(calls_of("load_level"), 1u);
     EXPECT_NE(at("CALLING FINISH ROUTINE"), std::string::npos);
     EXPECT_EQ(at("EXITING FINISH ROUTINE"), std::string::npos) << "no tidy after a failed start-up";

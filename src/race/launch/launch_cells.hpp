@@ -1,0 +1,52 @@
+// What a launch keeps beside the owners for the races it runs, shared by every copy of its
+// context: the input record's race words, and the finish scene's table with the race word that
+// is cleared before the scene runs. Each sits behind its own borrow cell.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "zelk/base/memory/inline_section.hpp"
+
+namespace zelk::race {
+
+// The input record's words that the race start and tidy write: the race's player count and the
+// controls state the input thread follows.
+struct ControlsRecord {
+    std::atomic<std::uint32_t> player_count{0};
+    std::atomic<std::uint32_t> state{0};
+};
+inline constexpr std::uint32_t controls_create = 3, controls_destroy = 2;
+
+// The finish table's words (27, then the running flag, which is the Session's `finish_running`).
+namespace finish_word {
+inline constexpr std::size_t count = 27;
+inline constexpr std::size_t shift = 7, end_short = 8, end_long = 9, ease_start = 10, ease_end = 11, rate_a = 12,
+                             base_c = 13, base_b = 14, rate_c = 15, rate_b = 16, start_time = 17, finish_time = 18,
+                             eased_time = 19, fade_share = 20, fade_start = 21, fade_end = 22, fade_e = 23,
+                             fade_b = 24;
+}  // namespace finish_word
+
+// The first words are the finish scenes' courses; the tuning words are only read, words 17 to 20
+// are the running scene's.
+struct FinishTable {
+    std::array<std::uint32_t, finish_word::count> words{};
+    float f32(std::size_t w) const { return std::bit_cast<float>(words.at(w)); }
+    void set_f32(std::size_t w, float v) { words.at(w) = std::bit_cast<std::uint32_t>(v); }
+};
+
+// The race block's word that the release step before a finish scene clears.
+struct FinishRaceBlock {
+    std::uint32_t finish_word = 0;
+};
+
+struct LaunchCells {
+    ControlsRecord controls;
+    InlineSection<FinishTable> finish_table;
+    InlineSection<FinishRaceBlock> race_block;
+};
+
+}  // namespace zelk::race

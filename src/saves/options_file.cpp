@@ -14,6 +14,7 @@
 #include "saves/options_state.hpp"
 #include "saves/save_game_data.hpp"
 #include "saves/damaged_notice.hpp"
+#include "saves/loaded_options.hpp"
 #include "saves/local_time.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
@@ -106,10 +107,7 @@ Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Ow
 Status options::load_options_part(Owners& owners) {
     auto model = ZELK_TRY(toml_file::load_options(owners));
     if (!model) return ok();
-    // STAND-IN for the menu engine's apply_loaded_options: the model goes into the option
-    // variables and the car lists are rebuilt from its car numbers; the first error ends the step.
-    ZELK_TRY(saves::options_state::read_option_bytes(owners, *model));
-    return saves::rebuild_car_lists(owners);
+    return menu::apply_loaded_options(owners, *model);
 }
 
 Status saves::write_old_options_file(Owners& owners) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "language_folder.hpp"
+#include "saves/loaded_options.hpp"
 #include "saves/options_file.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 
@@ -66,6 +67,19 @@ TEST_F(OptionsLoad, NumbersNeverKeptLeaveTheListsAlone) {
     dir.write("var/zelk.toml", "version = 2\n");
     ASSERT_TRUE(options::load_options_part(owners));
     EXPECT_EQ(list(car_lists::kept_list), (car_lists::Entries{car + 4, car + 6}));
+}
+
+// The menu state is marked as holding loaded options only once a loaded model is in force: not
+// when there was nothing to load, not when the car lists refused the model's numbers.
+TEST_F(OptionsLoad, TheLoadedOptionsMarkFollowsAModelInForce) {
+    ASSERT_TRUE(options::load_options_part(owners));
+    EXPECT_FALSE(menu::loaded_options_in_force(owners));
+    dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [40]\n");
+    EXPECT_FALSE(options::load_options_part(owners));
+    EXPECT_FALSE(menu::loaded_options_in_force(owners));
+    dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [3]\n");
+    ASSERT_TRUE(options::load_options_part(owners));
+    EXPECT_TRUE(menu::loaded_options_in_force(owners));
 }
 
 }  // namespace

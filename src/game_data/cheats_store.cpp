@@ -4,6 +4,7 @@
 
 #include "game_data/players_store.hpp"
 #include "logfile/game_log.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/saves/cheat_cars.hpp"
@@ -95,6 +96,23 @@ void set_pending(Owners& owners, bool on) {
 
 std::uint32_t loop_mode_value(Owners& owners, std::uint8_t mode_byte) {
     return cheats::loop_mode_value(cheat_bits(owners), mode_byte);
+}
+
+namespace {
+// STAND-IN home of the time-code key until the replay owner keeps it, under the lock it will have.
+GuardedSlot<std::uint64_t>& time_code_key_slot() {
+    static GuardedSlot<std::uint64_t> key{cheats::default_time_code_key};
+    return key;
+}
+}  // namespace
+
+std::uint64_t time_code_key() {
+    return time_code_key_slot().read();
+}
+
+void set_time_code_key_low(std::uint32_t low) {
+    auto key = time_code_key_slot().lock();
+    *key = (*key & 0xFFFFFFFF'00000000ull) | low;
 }
 
 Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place, std::uint64_t key) {

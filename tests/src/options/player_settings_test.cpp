@@ -115,6 +115,28 @@ TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
     EXPECT_EQ(cheats_store::time_code(owners(), 3).error(), Error::bad_input("a current player past 3 or missing"));
 }
 
+// A menu item sets the time-code key's low 32 bits: the high word stays, every code changes with
+// it, and the same time under the same key gives the same code again.
+TEST(CheatsStore, TheTimeCodeKeysLowWordIsSettable) {
+    set_current(0);
+    PlayerRecord record = players_store::record(owners(), 0);
+    record.set_u32(player_field::time, 45'000);
+    players_store::set_record(owners(), 0, record);
+    const std::uint64_t first = cheats_store::time_code_key();
+    const auto before = cheats_store::time_code(owners(), 2);
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(first, cheats::default_time_code_key);
+
+    cheats_store::set_time_code_key_low(0x0BADF00Du);
+    EXPECT_EQ(cheats_store::time_code_key(), (first & 0xFFFFFFFF'00000000ull) | 0x0BADF00Du);
+    const auto after = cheats_store::time_code(owners(), 2);
+    EXPECT_NE(*after, *before);
+    EXPECT_EQ(*after, *cheats_store::time_code(owners(), 2, cheats_store::time_code_key()));
+
+    cheats_store::set_time_code_key_low(static_cast<std::uint32_t>(first));
+    EXPECT_EQ(*cheats_store::time_code(owners(), 2), *before);
+}
+
 // A matched car cheat brings its car at once and spends its bit; a lasting one stays on and the
 // switch cheats turn the cheat switch on, each bit that was on told in the game log. When the car
 // lists refuse, the typed cheat's bit is left on.

@@ -6,6 +6,7 @@
 
 #include "scene/workers/list_runs.hpp"
 #include "zelk/test/course_view.hpp"
+#include "zelk/test/faces_view.hpp"
 
 namespace zelk::scene::workers {
 namespace {
@@ -186,59 +187,23 @@ constexpr std::uint32_t face_count = 200;
 
 Drawing draw_view(const WorkerShare* share, std::optional<std::uint64_t> face_runs, std::uint32_t failing_face = ~0u,
                   Status* status_out = nullptr) {
-    test::CourseView v;
-    std::vector<std::uint32_t> corners;
-    for (std::int32_t k = 0; k <= 20; ++k) corners.push_back(v.course.add_point(-180 + 18 * k, (k % 2) * 40 - 20, 20000 + 500 * k));
-    for (std::uint32_t f = 0; f < face_count; ++f) {
-        const std::uint32_t a = corners[f % 20], b = corners[f % 20 + 1];
-        const std::uint32_t n = v.course.add_face({a, b, corners[(f + 7) % 21], corners[(f + 3) % 21]});
-        v.course.face(n).set_u8(1, static_cast<std::uint8_t>(1 + f % 3)).set_u8(20, static_cast<std::uint8_t>(f));
-    }
-    v.point_scene.course_points = static_cast<std::uint32_t>(corners.size());
-    v.context->side_test = false;
-    v.course.load(*v.session);
-    auto slot = std::make_unique<race::PlainSlot>();
-    for (std::uint32_t f = 0; f < face_count; ++f) slot->set_sort_entry(f, {0, f});
-    slot->set_sort_count(face_count);
-    ListView view{*slot, v.s.scene.recorder(), *v.s.points, {}, {}};
-    view.drawers.course_face = [&](std::uint32_t f) { return course_faces::draw_course_face(*v.context, f); };
-    view.draw_faces = [&](draw_calls::DrawRecorder& recorder, PointTable& points, race::PlainSlot& copy,
-                          std::span<const std::uint32_t> items) -> Status {
-        // Each run counts its faces as cars drawn, to see the counts merged by addition.
-        auto counts = copy.record().u32(race::plain_slot::cars_drawn);
-        copy.record_mut().set_u32(race::plain_slot::cars_drawn, counts + static_cast<std::uint32_t>(items.size()));
-        std::unique_ptr<test::CourseDrawer> own;
-        course_faces::FaceContext* context = v.context.get();
-        if (&recorder != &v.s.scene.recorder()) {
-            own = std::make_unique<test::CourseDrawer>(v, recorder, points);
-            context = own->context.get();
-        }
-        for (std::uint32_t item : items) {
-            if (item == failing_face) return Error::bad_input("the failing face");
-            ZELK_TRY(course_faces::draw_course_face(*context, item));
-        }
-        return ok();
-    };
+    test::FacesView faces(face_count);
+    faces.failing_face = failing_face;
+    ListView view = faces.view();
     ScratchStore store;
     WorkerShare with = share ? *share : WorkerShare{};
     with.store = &store;
     Status status = draw_sort_list(view, share ? &with : nullptr, false, face_runs);
     if (status_out) *status_out = status;
     else EXPECT_TRUE(status.ok()) << status.error().text;
-    if (!share) slot->record_mut().set_u32(race::plain_slot::cars_drawn, face_count);  // plain drawing counts none
-    return {v.s.scene.recorder().drawing.draws, v.s.scene.recorder().drawing.vertices,
-            slot->record().u32(race::plain_slot::cars_drawn)};
+    race::PlainSlot& slot = *faces.slot;
+    if (!share) slot.record_mut().set_u32(race::plain_slot::cars_drawn, face_count);  // plain drawing counts none
+    return {faces.recorder().drawing.draws, faces.recorder().drawing.vertices,
+            slot.record().u32(race::plain_slot::cars_drawn)};
 }
 
 void expect_same(const Drawing& a, const Drawing& b, const std::string& name) {
-    ASSERT_EQ(a.draws.size(), b.draws.size()) << name;
-    for (std::size_t i = 0; i < a.draws.size(); ++i) {
-        EXPECT_EQ(a.draws[i].first_vertex, b.draws[i].first_vertex) << name << " draw " << i;
-        EXPECT_EQ(a.draws[i].vertex_count, b.draws[i].vertex_count) << name << " draw " << i;
-        EXPECT_EQ(a.draws[i].snapshot->values, b.draws[i].snapshot->values) << name << " draw " << i;
-    }
-    ASSERT_EQ(a.vertices.size(), b.vertices.size()) << name;
-    EXPECT_EQ(std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(draw_calls::ScreenVertex)), 0) << name;
+    test::expect_same_drawing(a.draws, a.vertices, b.draws, b.vertices, name);
     EXPECT_EQ(a.cars_drawn, b.cars_drawn) << name;
 }
 

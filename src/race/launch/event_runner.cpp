@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "owners/access.hpp"
@@ -18,6 +19,8 @@ namespace fe = state_cell;
 constexpr std::size_t pack_entries = 36;
 constexpr std::size_t pack_entry_size = 64;
 constexpr std::size_t controls_at = 44;  // `controller`, then seven more words to `strength`
+constexpr std::size_t hud_bits_at = 644;
+constexpr std::array<std::size_t, 9> display_switches{344, 348, 352, 376, 356, 360, 364, 368, 372};
 
 std::size_t state_word(std::uint32_t slot) {
     return fe::race_records + std::size_t{slot} * fe::race_record_size;
@@ -83,6 +86,13 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
     state.set_u32(car_kinds[n], record.u32(8));  // `car_number`
     // `setup_tyre` to `setup_gear_ratio` into the car record's words 36..41.
     for (std::size_t k = 0; k < 6; ++k) state.set_u32(car_record(n) + (36 + k) * 4, record.u32(268 + k * 4));
+    // `hud_bits` as the slot's option-bits word (-1: the bits are built from the display
+    // switches), and the display switches `map_area`, `rear_mirror`, `rev_counter`,
+    // `metric_units`, `car_info`, `message_display`, `progress_bar`, `driver_info` and
+    // `pace_notes` into the car record's option flags, words 55..63.
+    state.set_u32(fe::option_bits + std::size_t{n} * 4, record.u32(hud_bits_at));
+    for (std::size_t k = 0; k < display_switches.size(); ++k)
+        state.set_u32(car_record(n) + (55 + k) * 4, record.u32(display_switches[k]));
     for (std::size_t k = 0; k < 8; ++k) slots.controls[n][k] = record.u32(controls_at + k * 4);
     slots.players[n] = record;
 }

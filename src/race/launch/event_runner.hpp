@@ -13,9 +13,9 @@ namespace zelk::race {
 inline constexpr std::uint32_t unknown_track_code = 0x80739281;
 inline constexpr std::uint32_t slot_racing = 2;
 
-// A player's race words into slot n: the car number as the slot's car kind, the set-up words into
-// the slot's car record, the controls (`controller` to `strength`) and the whole record kept with
-// the slots.
+// A player's race words into slot n: the car number as the slot's car kind, the HUD bits as the
+// slot's option-bits word, the set-up words and the display switches into the slot's car record,
+// the controls (`controller` to `strength`) and the whole record kept with the slots.
 void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n);
 
 // The track's two words from the pack, by the race state's track: entry 0 is compared at once,

@@ -204,5 +204,46 @@ TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
     EXPECT_EQ(written.size(), 2u);
 }
 
+// The player's HUD bits become the slot's option-bits word and the display switches the car
+// record's option flags, in the order the race's option bits are built from: a player with the
+// HUD bits -1 gets the bits of the switches that are on, one with other HUD bits keeps them.
+TEST(PutPlayer, TheHudBitsAndDisplaySwitchesMakeTheCarsOptionBits) {
+    namespace fe = race::state_cell;
+    struct Switch {
+        std::size_t at;  // in the player's record
+        std::uint32_t bit;
+    };
+    // `map_area`, `rear_mirror`, `rev_counter`, `car_info`, `message_display`, `progress_bar`,
+    // `driver_info`, `pace_notes`, `metric_units`.
+    constexpr Switch switches[] = {{344, 0x10}, {348, 0x08}, {352, 0x01}, {356, 0x04}, {360, 0x20},
+                                   {364, 0x40}, {368, 0x02}, {372, 0x80}, {376, 0x100}};
+    struct Case {
+        std::int32_t hud_bits;
+        std::vector<std::size_t> on;  // switches on, by index
+        std::uint32_t bits;
+    };
+    const Case cases[] = {
+        {-1, {0, 2, 5}, 0x10 | 0x01 | 0x40},
+        {-1, {1, 3, 4, 6, 7, 8}, 0x08 | 0x04 | 0x20 | 0x02 | 0x80 | 0x100},
+        {-1, {}, 0},
+        {0x25, {0, 1, 2}, 0x25},
+    };
+    for (std::uint32_t slot : {0u, 3u}) {
+        for (const Case& c : cases) {
+            PlayerRecord player;
+            player.set_i32(644, c.hud_bits);  // `hud_bits`
+            for (std::size_t k : c.on) player.set_u32(switches[k].at, 1);
+            race::StateRecord state;
+            race::RaceSlots slots;
+            race::put_player(player, state, slots, slot);
+            const std::size_t record = fe::car_records + slot * fe::car_record_size;
+            std::array<std::uint32_t, 9> flags{};
+            for (std::size_t k = 0; k < 9; ++k) flags[k] = state.u32(record + (55 + k) * 4);
+            EXPECT_EQ(race::settings_copy::option_bits(state.u32(fe::option_bits + slot * 4), flags), c.bits)
+                << "slot " << slot << ", HUD bits " << c.hud_bits;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelk

@@ -67,7 +67,11 @@ Status LoopLoadFrame::draw_view_quad(const ProgressBar& bar) {
     };
     const std::array<draw_calls::ScreenVertex, 4> fan{corner(bar.left, bar.top), corner(bar.right, bar.top),
                                                       corner(bar.right, bar.bottom), corner(bar.left, bar.bottom)};
+    // As a view's quad: with the depth test and depth writes off, turned on again after it (a bar
+    // that wrote its depth would stay in front of the race's first frames).
+    draw_calls::states::set_depth(*recorder, 0);
     draw_calls::states::note_fan(*recorder, fan);
+    draw_calls::states::set_depth(*recorder, 1);
     return ok();
 }
 

@@ -4,6 +4,7 @@
 
 #include "owners/loop_handles.hpp"
 #include "drive/race_sound_step.hpp"
+#include "drive/owned_hud.hpp"
 #include "drive/owned_question.hpp"
 #include "drive/race_textures.hpp"
 #include "drive/owned_tyre_change.hpp"
@@ -61,6 +62,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     if (owners.language) owned->texts.emplace(string_table::TextContext{owners.language->strings});
     fill_frame_textures(owned->frame.textures, owners, level, owned->texts ? &*owned->texts : nullptr);
     if (owned->frame.scenes) owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
+    join_hud(owned->frame, owners);
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.

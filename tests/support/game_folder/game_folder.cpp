@@ -46,6 +46,9 @@ constexpr std::uint8_t road_texture = 1;
 constexpr std::uint32_t view_reach = 4;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
+// The plates of the HUD's two sheets (texture slots 192 and 193) and their size.
+constexpr std::uint32_t hud_sheets[] = {1800, 1802};
+constexpr std::uint16_t hud_sheet_size = 256;
 constexpr std::string_view language_folder = "files/english/";
 // The objects step lifts a car's collision points by 5 m (y is up), so the car's first object holds
 // them 5 m below the car's place: lifted, its floor (the four lowest points, the wheels) lies at the place.
@@ -160,16 +163,16 @@ Bytes box_object(std::int32_t half, std::uint8_t group, std::int32_t floor = 0) 
     return object.bytes();
 }
 
-// A 64 x 64 texture of two colours in stripes, told apart by its number.
-Bytes texture(std::uint32_t number) {
+// A size x size texture of two colours in squares of 8, told apart by its number.
+Bytes texture(std::uint32_t number, std::uint16_t size = 64) {
     std::vector<Bytes> rows;
-    for (std::uint32_t y = 0; y < 64; ++y) {
-        Bytes row(64);
-        for (std::uint32_t x = 0; x < 64; ++x)
+    for (std::uint32_t y = 0; y < size; ++y) {
+        Bytes row(size);
+        for (std::uint32_t x = 0; x < size; ++x)
             row[x] = static_cast<std::uint8_t>(((x / 8 + y / 8) & 1) ? 16 + number % 200 : 250);
         rows.push_back(std::move(row));
     }
-    return pcx_8bit(64, 64, rows);
+    return pcx_8bit(size, size, rows);
 }
 
 std::string texture_path(std::uint32_t number) {
@@ -205,6 +208,20 @@ Bytes stage_map() {
     return map.bytes();
 }
 
+bool is_hud_sheet(std::uint32_t number) {
+    return std::find(std::begin(hud_sheets), std::end(hud_sheets), number) != std::end(hud_sheets);
+}
+
+// The first player's table comes first, on one line, so that any cut of the file leaves its
+// first line unfinished.
+std::string options_text() {
+    std::string table = "hud_bits = -1";
+    for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
+                                 "driver_info", "pace_notes"})
+        table += fmt::format(", {} = 1", key);
+    return "players.player_1 = {" + table + "}\nversion = 2\n";
+}
+
 void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderReader reader) {
     files.push_back({std::move(path), std::move(bytes), reader});
 }
@@ -216,7 +233,9 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, "lang.cfg", text_bytes("lang1=English:english\\\r\n"), FolderReader::start_text);
     add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source()), FolderReader::lexicon);
     add(files, std::string(language_folder) + "locale/english.loc", text_bytes(locale_file()), FolderReader::locale);
-    add(files, "var/zelk.toml", text_bytes("version = 2\n"), FolderReader::options);
+    // The options: the first player shows the HUD (every display switch on but the rear mirror,
+    // which would show the road in the upper half; the HUD bits built from the switches).
+    add(files, "var/zelk.toml", text_bytes(options_text()), FolderReader::options);
     // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
     // and the race's font picture sheet.
     add(files, "files/d/fnt/pal_00.pcx", font_sheet_files().front().bytes, FolderReader::font_sheet);
@@ -244,7 +263,9 @@ void add_stage_files(std::vector<FolderFile>& files) {
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
     add(files, object_path(course_object), box_object(2 * metre, 0), FolderReader::object);
     add(files, texture_path(course_texture), texture(course_texture), FolderReader::texture);
-    for (std::uint32_t number : fixed_plates) add(files, texture_path(number), texture(number), FolderReader::texture);
+    // The HUD's sheets fill their whole 256 x 256 textures: their sprites lie all over them.
+    for (std::uint32_t number : fixed_plates)
+        add(files, texture_path(number), texture(number, is_hud_sheet(number) ? hud_sheet_size : 64), FolderReader::texture);
 }
 
 void add_car_files(std::vector<FolderFile>& files) {

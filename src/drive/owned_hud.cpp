@@ -1,0 +1,12 @@
+#include "drive/owned_hud.hpp"
+
+#include "zelk/core/scene/texture_slots.hpp"
+
+namespace zelk::drive {
+
+void join_hud(RaceFrame& frame, Owners& owners) {
+    const scene::TextureSlots& slots = owners.scene->texture_slots;
+    frame.owner->hud.kind_first_slots.assign(slots.card_places.begin(), slots.card_places.end());
+}
+
+}  // namespace zelk::drive

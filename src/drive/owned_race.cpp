@@ -61,7 +61,14 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->frame.scenes = std::make_unique<race::frame_draw::SessionViews>();
     if (owners.language) owned->texts.emplace(string_table::TextContext{owners.language->strings});
     fill_frame_textures(owned->frame.textures, owners, level, owned->texts ? &*owned->texts : nullptr);
-    if (owned->frame.scenes) owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
+    if (owned->frame.scenes) {
+        owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
+        name_no_parts_in_empty_rows(owned->objects->car_models);
+        // The views draw the cars from the parts records this step leaves each frame.
+        owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) {
+            return run_car_parts(session, race.car_parts, race.race.car_count);
+        };
+    }
     join_hud(owned->frame, owners);
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "drive/owned_race_cars.hpp"
 #include "drive/owned_race_objects.hpp"
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
@@ -29,6 +30,7 @@ struct OwnedRace {
     RaceHooks hooks = default_hooks();
     RaceFrame frame;
     std::unique_ptr<OwnedRaceObjects> objects;  // what the views draw beside the course
+    CarPartsRecords car_parts;                  // the frame's car-parts step's own records
     // The race's sound words of the physics step over the sound owner's race sound objects.
     physics::SoundFeed sound_feed;
     // The car sounds of each race frame over the same objects, with the race's shared random

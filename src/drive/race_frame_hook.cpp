@@ -4,6 +4,7 @@
 
 #include "drive/shown_cars.hpp"
 #include "hud/frame/draw_race_frame.hpp"
+#include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scene_hook.hpp"
 
 namespace zelk::drive {
@@ -24,6 +25,13 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
                 frame.car_sounds->recorder = frame.owner->scratch[0].recorder;
                 return sound::car_sounds_all(*frame.car_sounds);
             };
+        if (frame.car_parts) {
+            drawing.steps.car_parts = frame.car_parts;
+            drawing.steps.throw_mud_texels = [&frame](Session& session, race::FrameContext& drawn, race::blend::BlendList& list) -> Status {
+                ZELK_TRY(frame.car_parts(session, drawn));
+                return race::throw_mud_texels(session, drawn, list);
+            };
+        }
         if (frame.scenes) {
             race::frame_draw::RaceViewWords& words = frame.view_words;
             words.race_cars = context.race.car_count;

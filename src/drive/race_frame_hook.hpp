@@ -3,6 +3,7 @@
 // and the due steps' blend fraction.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "drive/race_records.hpp"
@@ -28,6 +29,9 @@ struct RaceFrame {
     // What the frame's texture steps paint and keep from frame to frame (the mud, the plates' kept
     // texts, the marked slots), lent to each frame's context while it draws.
     race::FrameTextures textures;
+    // The frame's car-parts step, run before the texture step (so before the views draw their
+    // cars) and again after a blend; none: the cars' parts records stay as they are.
+    std::function<Status(Session&, race::FrameContext&)> car_parts;
 };
 
 // Sets the frame hook to draw the race frame; `frame` must outlive the race.

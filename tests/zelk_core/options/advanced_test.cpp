@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "zelk/base/error.hpp"
+
 namespace zelk::settings {
 namespace {
 
@@ -70,6 +74,27 @@ TEST(AdvancedValues, KeptRendererAfterAFailedHolder) {
     sources.pool_threads = 1;
     EXPECT_EQ(advanced_values(sources), first);
     EXPECT_EQ(first.renderer, RendererChoice::Gl);
+}
+
+// A holder that panics under the lock leaves it broken: the kept text is none from then on, also
+// after a later keep. Run in a child process, since the broken lock lasts for the process.
+TEST(AdvancedValues, NoKeptRendererOnceAHolderFailedUnderItsLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            keep_renderer(std::string("software"));
+            const bool kept_before = kept_renderer() == std::optional<std::string>("software");
+            try {
+                change_kept_renderer([](std::optional<std::string>& text) {
+                    text = "gl";
+                    panic("a holder failing under the lock");
+                });
+            } catch (const Panic&) {
+            }
+            keep_renderer(std::string("gl"));
+            std::exit(kept_before && !kept_renderer() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -77,7 +77,13 @@ Values advanced_values(const AdvancedSources& sources) {
     return kept->working;
 }
 
-void keep_renderer(std::optional<std::string> text) { kept_renderer_text().write(text); }
+void keep_renderer(std::optional<std::string> text) {
+    change_kept_renderer([&](std::optional<std::string>& kept) { kept = std::move(text); });
+}
+
+void change_kept_renderer(const std::function<void(std::optional<std::string>&)>& change) {
+    change(*kept_renderer_text().lock());
+}
 
 std::optional<std::string> kept_renderer() {
     if (kept_renderer_text().poisoned()) return std::nullopt;

@@ -57,6 +57,9 @@ Values advanced_values(const AdvancedSources& sources);
 // The kept renderer text (none when never set, or when its lock was left broken by a failing holder).
 void keep_renderer(std::optional<std::string> text);
 std::optional<std::string> kept_renderer();
+// A change of the kept text made under its lock; a holder that panics there leaves the lock
+// broken, and the text is given as none from then on.
+void change_kept_renderer(const std::function<void(std::optional<std::string>&)>& change);
 
 // The machine's thread count for the page: the available parallelism (1 when unknown), at most 4.
 std::uint32_t pool_thread_count();

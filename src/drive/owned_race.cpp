@@ -51,7 +51,7 @@ void take_race_words(RaceWords& race, Session& session, const shell::WindowRecor
 }
 
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
-                                      race::LevelRecords* level) {
+                                      bool level) {
     auto owned = std::make_unique<OwnedRace>(owners);
     take_race_words(owned->race, *owners.session, owners.system->window_record);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));

@@ -44,11 +44,11 @@ struct OwnedRace {
 };
 
 // A race over the owners, its views and their cars chosen as the race starts, its frame painting
-// its textures from the owners and `level`, the records the level load kept (none: no map and no
-// mud), which must outlive the race. The window's closing path is the caller's (it does not come
+// its textures from the owners and, with `level` (a level load left the Session its stage map and
+// mud table; false: no map and no mud), from the level's records. The window's closing path is the caller's (it does not come
 // back).
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
-                                      race::LevelRecords* level = nullptr);
+                                      bool level = false);
 
 // The race's words that the front end's race set-up decides: the car, player and view counts,
 // the game mode, the view cars and the screen's size.

@@ -19,7 +19,7 @@ bool made(const scene::TextureSlots& slots, std::size_t kind) {
 
 }  // namespace
 
-void fill_frame_textures(race::FrameTextures& t, Owners& owners, race::LevelRecords* level,
+void fill_frame_textures(race::FrameTextures& t, Owners& owners, bool level,
                          const string_table::TextContext* texts) {
     namespace k = texture_kinds;
     const scene::TextureSlots& slots = owners.scene->texture_slots;
@@ -32,7 +32,7 @@ void fill_frame_textures(race::FrameTextures& t, Owners& owners, race::LevelReco
                     [&](std::size_t kind) { return slot(kind) != no_texture; }))
         t.kind_slots.assign(slots.card_places.begin(), slots.card_places.end());
     // The map pixel kind the level load packed the stage map in.
-    t.map_kind_handle = race::stage_map_kind;
+    t.map_kind_handle = owners.picture->gfx.textures.map_kind;
     // The map mode is the shared record's count of the course's checkpoints: a course of fewer than
     // two draws no map. Without view map textures no map is drawn either.
     if (made(slots, k::view_maps) && made(slots, k::view_maps + 1)) {
@@ -45,8 +45,8 @@ void fill_frame_textures(race::FrameTextures& t, Owners& owners, race::LevelReco
     }
     // The mud step marks its four slots and paints its four textures every fourteenth frame, so the
     // level's records (the stage map and the mud map) join only when the mud textures are made.
-    if (level != nullptr && made(slots, k::mud) && slot(k::mud) != no_texture) {
-        t.level = level;
+    if (level && made(slots, k::mud) && slot(k::mud) != no_texture) {
+        t.level = true;
         t.mud_textures.first_texture = static_cast<std::uint32_t>(texture(k::mud));
         t.mud_textures.first_slot = static_cast<std::uint32_t>(slot(k::mud));
         // The texture size shift stays full size (0) and the mud colours at their defaults: the

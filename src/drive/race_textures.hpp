@@ -22,10 +22,11 @@ inline constexpr std::size_t countdown = 220;      // 220, 221: the first and se
 inline constexpr std::size_t panel_pieces[] = {view_maps, view_maps + 1, plates, plates + 1, countdown, countdown + 1};
 }  // namespace texture_kinds
 
-// Fills `textures` from the owners, the level's records (none: no maps and no mud) and the texts
+// Fills `textures` from the owners, the level's records in the Session (`level` false: no maps and
+// no mud) and the texts
 // the plates are drawn from (none: no plates). A step whose textures the catalogue did not make
 // is left off rather than handed a texture of none.
-void fill_frame_textures(race::FrameTextures& textures, Owners& owners, race::LevelRecords* level,
+void fill_frame_textures(race::FrameTextures& textures, Owners& owners, bool level,
                          const string_table::TextContext* texts);
 
 }  // namespace zelk::drive

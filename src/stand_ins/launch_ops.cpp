@@ -76,9 +76,9 @@ struct LaunchedRace {
 // the closed window, takes the closing path once the race is taken down.
 struct WindowClosedInRace {};
 
-// The race loop over the owners and the level's records, its players driven by the scripted input
-// tape until the input devices land.
-Status run_race_loop(Owners& owners, race::LevelRecords* level) {
+// The race loop over the owners (`level`: a level load left the Session its stage map and mud), its
+// players driven by the scripted input tape until the input devices land.
+Status run_race_loop(Owners& owners, bool level) {
     auto owned = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, level);
     drive::use_input_tape(owned->hooks, drive::scripted_tape(owned->race.player_count));
     try {
@@ -155,7 +155,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return memory::release_list_a(launched->memory);
     };
     ops.race_loop = [&owners, launched] {
-        return run_race_loop(owners, launched->level ? &launched->level->records : nullptr);
+        return run_race_loop(owners, launched->level != nullptr);
     };
     // The finish scene: the launch's race word cleared, then a one-car race of the launch's own
     // initialisation and tidy over its finish table.
@@ -173,15 +173,15 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         if (!launched->level) return ok();
         return race::unload_game_fonts(owners.picture->gfx.glyph_store, launched->level->fonts);
     };
-    // The level's mud map and stage map go back with the level's records.
+    // The level's mud table and stage map go back with the level.
     ops.tidy_mud = [&owners, launched]() -> Status {
         if (!launched->level) return ok();
-        return race::tidy_mud(*owners.session, launched->level->records);
+        return race::tidy_mud(*owners.session);
     };
     ops.tidy_world3d = [&owners] { return race::tidy_world3d(*owners.session); };
     ops.unload_game_map = [&owners, launched]() -> Status {
         if (!launched->level) return ok();
-        race::game_map::unload(owners.picture->gfx, launched->level->records);
+        race::game_map::unload(*owners.session, owners.picture->gfx);
         return ok();
     };
     // The renderer's draw lists the level load took go back, so the next load counts them afresh.

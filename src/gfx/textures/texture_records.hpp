@@ -63,6 +63,9 @@ struct TextureFields {
     std::uint32_t last_kind_three = 0;
     std::uint32_t entry_card_count = 0, entry_system_count = 0;
     std::array<std::uint32_t, 5> kind_formats{0, 0xCC000003, 0xCC000003, 0xCC000003, 0xCC000004};
+    // The texture kind the stage map's pixels are packed in and the race's map textures are made
+    // in (0xCC000000 | n, n at most 4; 0: none described).
+    std::uint32_t map_kind = 0xCC000003;
     TexturePool card;
     TexturePool system;
 

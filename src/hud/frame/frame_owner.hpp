@@ -24,7 +24,7 @@
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/inline_section.hpp"
-#include "zelk/base/memory/level_records.hpp"
+#include "zelk/base/memory/stage_map.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::gfx {
@@ -242,7 +242,7 @@ struct ViewSettings {
 // frame's texture step paints and marks. Without a texture pool no map is painted.
 struct FrameTextures {
     gfx::GfxOwner* store = nullptr;
-    LevelRecords* level = nullptr;           // the stage map
+    bool level = false;                      // the level load left the Session its stage map and mud
     std::uint32_t map_mode = 0;              // the race's map mode: maps are drawn at 2 or more
     std::uint32_t first_view_map = 0;        // view slot 0's map texture; slot n's is n after it
     std::array<std::int32_t, 2> further_maps{-1, -1};   // the textures of kinds 1,009 and 1,010

@@ -48,7 +48,7 @@ Status paint_maps(Session& session, FrameContext& context, const blend::BlendLis
     }
     constexpr std::uint32_t quarter_kinds[4] = {5, 3, 4, 2};
     const FrameTextures& t = context.textures;
-    if (t.store != nullptr && t.level != nullptr && players == 3 &&
+    if (t.store != nullptr && t.level && players == 3 &&
         quarter_kinds[context.settings.split_layout & 3] == 2)
         return draw_overview_map(session, context);
     session.frame.hud_state.write()->set_u32(hud::words::map_picture_present, 0);
@@ -139,7 +139,7 @@ Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendLis
     if (!context.textures.kind_slots.empty()) ZELK_TRY(mark_panel_pieces(session, context, cars));
     else context.textures.piece_flags = 0;
     if (context.textures.mirror_shown && context.textures.store != nullptr) ZELK_TRY(mirror_step(context.textures));
-    if (context.textures.store != nullptr && context.textures.level != nullptr)
+    if (context.textures.store != nullptr && context.textures.level)
         ZELK_TRY(update_mud_texture(session, context));
     return draw_panel(session, context);
 }

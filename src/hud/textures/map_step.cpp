@@ -52,7 +52,7 @@ Status car_map(Session& session, FrameContext& context, blocks_store::CarBlockWr
     if (copy) {
         if (target.texture < 0) return refused(further_map_not_made);
         {
-            auto tiles = t.level->stage_map.lock();
+            auto tiles = session.map_tiles.lock();
             ZELK_TRY(blit_map_tiles(*tiles, *t.store, static_cast<std::uint32_t>(target.texture), window.u >> 4,
                                     window.v >> 4));
         }
@@ -90,7 +90,7 @@ Result<std::array<std::int32_t, 2>> map_scroll(Session& session, std::uint32_t r
 
 Status frame_maps(Session& session, FrameContext& context) {
     FrameTextures& t = context.textures;
-    if (t.store == nullptr || t.level == nullptr) return ok();
+    if (t.store == nullptr || !t.level) return ok();
     std::uint32_t views = 1, players = 0, car_base = 0;
     std::array<std::uint32_t, 2> handles{};
     {

@@ -200,8 +200,11 @@ Status update_mud_texture(Session& session, FrameContext& context) {
     if (++mud.frame_counter != mud_period) return ok();
     mud.frame_counter = 0;
     mud.current &= 3;
-    auto strengths = textures.level->mud_map.lock();
-    if (strengths->empty()) return refused(no_mud);
+    // The mud table's bytes, taken whole for the four textures' painting.
+    const std::size_t length = session.mud.byte_length();
+    if (length == SharedTable::absent_length || length == 0) return refused(no_mud);
+    const auto strengths = ZELK_TRY(shared_table::read_bytes(session.mud, 0, length));
+    if (!strengths) return refused(no_mud);
     const std::uint32_t t = mud.current;
     const MudTextures& where = textures.mud_textures;
     const auto& rgb = where.rgb;

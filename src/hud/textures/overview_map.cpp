@@ -114,7 +114,7 @@ Status draw_overview_map(Session& session, FrameContext& context) {
         if (kind > 4) fatal::refuse("gfx::texture_upload::kind_index", "a texture kind's handle that names none");
         std::optional<Overview> overview;
         {
-            auto tiles = t.level->stage_map.lock();
+            auto tiles = session.map_tiles.lock();
             if (!tiles->has_value()) return Error::bad_input(std::string(no_map_tiles));
             const StageMap& map = **tiles;
             const std::uint32_t size = map.bytes_per_pixel == 2 ? 2 : 4;

@@ -8,6 +8,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "physics/layout.hpp"
+#include "physics/normalise.hpp"
 #include "race/closing/pace_notes.hpp"
 #include "race/closing/split_list.hpp"
 #include "race/level/finish_level_load.hpp"
@@ -30,7 +31,6 @@ constexpr std::uint32_t corner_bits = 0xFFF;
 constexpr std::size_t normal_1[] = {24, 48, 56};
 constexpr std::size_t normal_2[] = {28, 52, 60};
 constexpr std::int32_t normalised = 1;
-constexpr std::size_t reference_length = 4052;  // the Session f32 (0.0) a normalising refuses
 
 using Normal = std::array<float, 3>;
 
@@ -61,7 +61,7 @@ bool is_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_
 class NormalMaker {
   public:
     NormalMaker(Session& session, std::uint32_t point_count)
-        : tables_(session.course), points_(point_count), zero_(session.physics_constants.at(reference_length)) {}
+        : tables_(session.course), points_(point_count), constants_(session.physics_constants) {}
 
     bool reaches(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
         return a < points_ && b < points_ && c < points_;
@@ -76,12 +76,13 @@ class NormalMaker {
             u[k] = wrapping(pb[k], po[k]);
             v[k] = wrapping(pc[k], po[k]);
         }
-        const float cross[3] = {x87::int_cross(u[1], v[2], u[2], v[1]), x87::int_cross(u[2], v[0], u[0], v[2]),
-                                x87::int_cross(u[0], v[1], u[1], v[0])};
-        float out[4];
-        status_ = race::normalise_vector(out, zero_, cross) ? normalised : 0;
+        const std::array<float, 3> cross = {x87::int_cross(u[1], v[2], u[2], v[1]),
+                                            x87::int_cross(u[2], v[0], u[0], v[2]),
+                                            x87::int_cross(u[0], v[1], u[1], v[0])};
+        const physics::Normalised unit = physics::normalise(constants_, cross);
+        status_ = unit.done ? normalised : 0;
         made_ = true;
-        return Normal{out[0], out[1], out[2]};
+        return Normal{unit.value[0], unit.value[1], unit.value[2]};
     }
     bool made() const { return made_; }
     std::int32_t status() const { return status_; }
@@ -97,7 +98,7 @@ class NormalMaker {
     const CourseTables& tables_;
     scene_points::PointOverlay overlay_;
     std::uint32_t points_;
-    float zero_;
+    const PhysicsConstants& constants_;
     bool made_ = false;
     std::int32_t status_ = 0;
 };

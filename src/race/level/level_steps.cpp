@@ -49,10 +49,9 @@ Status load_game_map(LevelLoad& load) {
     if (!load.texture_store) return Error::bad_input(std::string(no_texture_store));
     const std::string map_path = ZELK_TRY(fns::path_text(load.scene, fns::stage_map));
     const std::string key_path = ZELK_TRY(fns::path_text(load.scene, fns::map_key));
-    if (!load.records) return Error::bad_input(std::string(no_level_records));
-    race::StageMap map =
-        ZELK_TRY(game_map::load(load.session, map_path, key_path, *load.texture_store, load.map_kind));
-    *load.records->stage_map.lock() = std::move(map);
+    race::StageMap map = ZELK_TRY(game_map::load(load.session, map_path, key_path, *load.texture_store,
+                                                 load.texture_store->textures.map_kind));
+    *load.session.map_tiles.lock() = std::move(map);
     return effects::init_mark_lists(load.session);
 }
 
@@ -62,8 +61,7 @@ Status init_mark_step(LevelLoad& load) {
 
 Status init_mud(LevelLoad& load) {
     if (!load.texture_store) return Error::bad_input(std::string(no_texture_store));
-    if (!load.records) return Error::bad_input(std::string(no_level_records));
-    return race::init_mud(load.session, load.scene, *load.texture_store, *load.records, load.networked);
+    return race::init_mud(load.session, load.scene, *load.texture_store, load.networked);
 }
 
 Status set_colours(LevelLoad& load) {

@@ -12,7 +12,6 @@
 
 #include "gfx/textures/reload_system_textures.hpp"
 #include "zelk/base/error.hpp"
-#include "zelk/base/memory/level_records.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 
 namespace zelk {
@@ -23,13 +22,8 @@ struct SceneOwner;
 namespace zelk::race {
 
 inline constexpr std::string_view too_many_cars = "more than 8 cars";
-inline constexpr std::string_view no_level_records = "a level load without its records";
 
 using LoadProgress = scene::LoadProgress;
-
-// STAND-IN until the picture store keeps it: the texture kind the stage map's pixels are packed
-// in, the one the race's map textures are drawn from.
-inline constexpr std::uint32_t stage_map_kind = 0xCC000003;
 
 // What the level load works on besides the Session and the scene owner, with the seams of the
 // parts it reports through.
@@ -57,11 +51,6 @@ struct LevelLoad {
     std::uint32_t mipmapping = 0;
     // STAND-IN until network play lands: the views owner's flag of a networked race.
     bool networked = false;
-    // Where the stage map and the mud map are left; none: the map and mud steps fail.
-    LevelRecords* records = nullptr;
-    // The texture kind the stage map's pixels are packed in (0xCC000000 | n; 0: none), the kind
-    // the views' map textures are made in.
-    std::uint32_t map_kind = stage_map_kind;
 };
 
 // The name race::log_load_step writes for a numbered step (3 and any other number: "load texture

@@ -98,21 +98,21 @@ Status sample_mud_colours(Session& session, const SceneOwner& scene, gfx::GfxOwn
 
 }  // namespace
 
-Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, LevelRecords& records,
-                bool networked) {
+Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, bool networked) {
     count_mud_memory(session);
     const std::string name = ZELK_TRY(mud_file_name(session, networked));
     std::vector<std::uint8_t> mud(mud_map_size, 0);
     ZELK_TRY(scene::read_whole_file(name, mud));
-    *records.mud_map.lock() = std::move(mud);
+    ZELK_TRY(shared_table::replace_all(session.mud, mud));
     clear_mud_state(session);
     return sample_mud_colours(session, scene, store);
 }
 
-Status tidy_mud(Session& session, LevelRecords& records) {
-    std::vector<std::uint8_t> mud;
-    records.mud_map.lock()->swap(mud);
-    if (!mud.empty()) scene::count_memory_out(*session.level.write(), mud.size());
+Status tidy_mud(Session& session) {
+    if (session.mud.absent()) return ok();
+    const std::size_t bytes = session.mud.byte_length();
+    session.mud.set_absent();
+    scene::count_memory_out(*session.level.write(), bytes);
     return ok();
 }
 

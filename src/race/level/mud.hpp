@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "zelk/base/error.hpp"
-#include "zelk/base/memory/level_records.hpp"
 
 namespace zelk {
 struct Session;
@@ -30,12 +29,11 @@ constexpr MudSample mud_sample(std::uint32_t i) {
 
 // The car whose mud is used is the current car in a networked race, else car 0. A missing mud file
 // gives an all-zero map. The pool texture is given its lock back however the step ends.
-Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, LevelRecords& records,
-                bool networked);
+Status init_mud(Session& session, SceneOwner& scene, gfx::GfxOwner& store, bool networked);
 
-// Tidy step "tidymud": the mud map's bytes counted out of the session's memory in use and the map
-// emptied, so the race's mud reads "no mud" until the next load. A map already emptied (an earlier
+// Tidy step "tidymud": the mud table's bytes counted out of the session's memory in use and the
+// table made absent, so the race's mud reads "no mud" until the next load. A map already emptied (an earlier
 // tidy) is left as it is and nothing is counted out twice.
-Status tidy_mud(Session& session, LevelRecords& records);
+Status tidy_mud(Session& session);
 
 }  // namespace zelk::race

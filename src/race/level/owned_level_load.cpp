@@ -69,7 +69,6 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     LevelLoad load{*owners.session, *owners.scene, level.progress};
     load.audio_race_level = &owners.audio->trace_switch;
     load.texture_store = &owners.picture->gfx;
-    load.records = &level.records;
     load.networked = false;
     PictureOwner& picture = *owners.picture;
     const shell::WindowRecord& window = owners.system->window_record;

@@ -1,7 +1,7 @@
 // The level load of a race over the owners: the Session and the scene owner, the texture store of
-// the graphics owner, the audio owner's race-level flag, the level records the race keeps, the
-// game fonts built into the font picture, the system textures reloaded with the race's cars and
-// the loading frame drawn over the game loop's window. The network peers' percentages join when
+// the graphics owner, the audio owner's race-level flag, the game fonts built into the font
+// picture, the system textures reloaded with the race's cars and the loading frame drawn over the
+// game loop's window. The network peers' percentages join when
 // network play lands.
 #pragma once
 
@@ -11,13 +11,11 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "owners/owners.hpp"
 #include "race/level/loadlevel_init.hpp"
-#include "zelk/base/memory/level_records.hpp"
 
 namespace zelk::race {
 
 // What a race's level load keeps beside the owners for as long as the race runs.
 struct OwnedLevel {
-    LevelRecords records;
     LoadProgress progress;
     gfx::FontPicture fonts;
     gfx::PictureSession pictures;

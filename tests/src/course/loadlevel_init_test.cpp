@@ -22,7 +22,6 @@ class LevelLoadSteps : public test::LevelTest {
         set_race_word(rs::player_count, 1);
         set_race_word(rs::car_count, 1);
         load.texture_store = store.owner.get();
-        load.records = &records;
         load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
         load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
             drawn.push_back(percent);
@@ -39,7 +38,6 @@ class LevelLoadSteps : public test::LevelTest {
 
     LoadProgress progress{0, 100, 0};
     std::atomic<std::uint32_t> audio_flag{0};
-    LevelRecords records;
     LevelLoad load{*session, *scene, progress, &audio_flag, {}, {}, {}};
     std::vector<std::uint32_t> sent, drawn;
     Status draw_result = ok();
@@ -78,8 +76,8 @@ TEST_F(LevelLoadSteps, EveryStepRunsInOrderWithItsProgress) {
     EXPECT_EQ(scene->system_plate_slots[8191], 0xFF);
     // The later steps leave their records: the marks settings, the mud and an empty stage map.
     EXPECT_EQ(session->car_records.read()->u32(marks_settings::car_count), 1u);
-    EXPECT_EQ(records.mud_map.lock()->size(), mud_map_size);
-    EXPECT_EQ(records.stage_map.lock()->value().tile_count, 0u);
+    EXPECT_EQ(session->mud.byte_length(), mud_map_size);
+    EXPECT_EQ(session->map_tiles.lock()->value().tile_count, 0u);
     EXPECT_TRUE(logfile::log_enabled());
     // The renderer is set up on the scene's draw lists.
     EXPECT_EQ(scene->draw_lists.renderer_ready, 1u);

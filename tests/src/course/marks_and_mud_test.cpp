@@ -127,9 +127,12 @@ class MudStep : public MarksAndMud {
         MarksAndMud::SetUp();
         race(1, 1);
     }
-    std::uint8_t mud_byte(std::size_t at) { return records.mud_map.lock()->at(at); }
-    Status run(bool networked = false) { return init_mud(*session, *scene, *store.owner, records, networked); }
-    LevelRecords records;
+    std::uint8_t mud_byte(std::size_t at) {
+        const auto bytes = shared_table::read_bytes(session->mud, at, 1);
+        EXPECT_TRUE(bytes.ok() && bytes->has_value()) << "mud byte " << at;
+        return bytes.ok() && bytes->has_value() ? (**bytes)[0] : 0xEE;
+    }
+    Status run(bool networked = false) { return init_mud(*session, *scene, *store.owner, networked); }
     std::uint32_t mud_colour(std::size_t i) { return session->race_shared.read()->u32(rs::mud_colours + 4 * i); }
 
     // A system texture whose pixel (x, y) holds 0xFF00yyxx, made slot 193's texture.
@@ -170,7 +173,7 @@ TEST_F(MudStep, TheMudFileFollowsTheCurrentCarsMarkKind) {
     session->race_shared.write()->set_u32(mud_word_a, 5);
     ASSERT_TRUE(run().ok()) << "no file";
     EXPECT_EQ(mud_byte(0), 0);
-    EXPECT_EQ(records.mud_map.lock()->size(), mud_map_size);
+    EXPECT_EQ(session->mud.byte_length(), mud_map_size);
     EXPECT_EQ(session->race_shared.read()->u32(mud_word_a), 0u) << "the mud state cleared";
 }
 
@@ -203,32 +206,31 @@ TEST_F(MudStep, TheTidyGivesBackWhatTheLoadCountedAndEmptiesTheMap) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(run().ok());
         EXPECT_EQ(in_use(), before + 5000 + mud_map_size);
-        ASSERT_TRUE(tidy_mud(*session, records).ok());
+        ASSERT_TRUE(tidy_mud(*session).ok());
         EXPECT_EQ(in_use(), before + 5000);
-        EXPECT_TRUE(records.mud_map.lock()->empty()) << "the race's mud reads no mud";
-        ASSERT_TRUE(tidy_mud(*session, records).ok());
+        EXPECT_TRUE(session->mud.absent()) << "the race's mud reads no mud";
+        ASSERT_TRUE(tidy_mud(*session).ok());
         EXPECT_EQ(in_use(), before + 5000) << "counted out once";
     }
 }
 
 TEST_F(MarksAndMud, UnloadingTheGameMapFreesPictureSlotThreeAndDropsTheMap) {
-    LevelRecords records;
     gfx::GfxOwner& owner = *store.owner;
     gfx::PictureBuffer& slot = owner.buffers[game_map::map_picture_slot - 1];
     gfx::PictureBuffer& other = owner.buffers[game_map::map_picture_slot];
     slot.bytes = std::vector<std::uint8_t>(16, 1);
     other.bytes = std::vector<std::uint8_t>(16, 2);
-    *records.stage_map.lock() = StageMap{};
+    *session->map_tiles.lock() = StageMap{};
     const auto releases = slot.releases.load();
 
-    game_map::unload(owner, records);
+    game_map::unload(*session, owner);
     EXPECT_FALSE(slot.bytes.has_value());
     EXPECT_EQ(slot.releases.load(), releases + 1);
     EXPECT_TRUE(other.bytes.has_value()) << "only slot 3";
-    EXPECT_FALSE(records.stage_map.lock()->has_value()) << "the map reads no map tiles";
+    EXPECT_FALSE(session->map_tiles.lock()->has_value()) << "the map reads no map tiles";
 
-    game_map::unload(owner, records);  // a second tidy finds nothing left
-    EXPECT_FALSE(records.stage_map.lock()->has_value());
+    game_map::unload(*session, owner);  // a second tidy finds nothing left
+    EXPECT_FALSE(session->map_tiles.lock()->has_value());
 }
 
 }  // namespace

@@ -42,13 +42,12 @@ class OwnedLevelLoad : public test::GameLogFolder {
     OwnedLevel level;
 };
 
-TEST_F(OwnedLevelLoad, TheLoadWorksOnTheOwnersAndKeepsItsRecordsWithTheRace) {
+TEST_F(OwnedLevelLoad, TheLoadWorksOnTheOwners) {
     LevelLoad load = owned_level_load(owners, level);
     EXPECT_EQ(&load.session, owners.session.get());
     EXPECT_EQ(&load.scene, owners.scene.get());
     EXPECT_EQ(&load.progress, &level.progress);
     EXPECT_EQ(load.texture_store, &owners.picture->gfx);
-    EXPECT_EQ(load.records, &level.records);
     EXPECT_EQ(load.audio_race_level, &owners.audio->trace_switch);
     ASSERT_TRUE(load.draw_load_progress);
     EXPECT_TRUE(load.draw_load_progress(level.progress, 50).ok()) << "no screen shown: no frame drawn";

@@ -155,11 +155,10 @@ TEST_F(OwnedRaceTest, TheFrameTexturesComeFromTheOwnersAndTheLevel) {
     make_kinds(owners.scene->texture_slots, all_kinds);
     owners.scene->texture_slots.texture_place = 77;
     session().race_shared.write()->set_u32(sections::race_shared::numsorted, 40);
-    race::LevelRecords level;
-    auto owned = owned_race(owners, [] {}, &level);
+    auto owned = owned_race(owners, [] {}, true);
     const race::FrameTextures& t = owned->frame.textures;
     EXPECT_EQ(t.store, &owners.picture->gfx);
-    EXPECT_EQ(t.level, &level);
+    EXPECT_TRUE(t.level);
     EXPECT_EQ(t.map_mode, 40u) << "the course's checkpoint count";
     EXPECT_EQ(t.first_view_map, 1198u);
     EXPECT_EQ(t.further_maps, (std::array<std::int32_t, 2>{2009, 2010}));
@@ -192,7 +191,6 @@ TEST_F(OwnedRaceTest, AFrameTextureStepWithoutItsTexturesIsLeftOff) {
         {"a name plate", tk::plates, true, true, false, false},
         {"a countdown icon", tk::countdown + 1, true, true, false, true},
     };
-    race::LevelRecords level;
     for (const Case& c : cases) {
         Owners fresh = owners::construct_owners();
         test::place_race_cars(*fresh.session, 2);
@@ -202,15 +200,15 @@ TEST_F(OwnedRaceTest, AFrameTextureStepWithoutItsTexturesIsLeftOff) {
         fresh.scene->texture_slots.card_places[c.unmade] = scene::no_texture;
         race::FrameTextures t;
         const string_table::TextContext texts{fresh.language->strings};
-        fill_frame_textures(t, fresh, &level, &texts);
+        fill_frame_textures(t, fresh, true, &texts);
         EXPECT_EQ(t.map_mode != 0, c.maps) << c.name;
-        EXPECT_EQ(t.level != nullptr, c.mud) << c.name;
+        EXPECT_EQ(t.level, c.mud) << c.name;
         EXPECT_EQ(!t.kind_slots.empty(), c.pieces) << c.name;
         EXPECT_EQ(t.texts != nullptr, c.plates) << c.name;
         EXPECT_EQ(t.store, &fresh.picture->gfx) << c.name;
     }
     auto owned = owned_race(owners, [] {});
-    EXPECT_EQ(owned->frame.textures.level, nullptr) << "no level: no map and no mud";
+    EXPECT_FALSE(owned->frame.textures.level) << "no level: no map and no mud";
     EXPECT_EQ(owned->frame.textures.map_mode, 0u);
 }
 

@@ -27,6 +27,14 @@ namespace zelk::race {
 namespace {
 
 namespace rs = sections::race_shared;
+
+// The mud table's bytes as the level load left them (none when absent).
+std::vector<std::uint8_t> mud_table(const Session& session) {
+    const std::size_t length = session.mud.byte_length();
+    if (length == SharedTable::absent_length) return {};
+    const auto bytes = shared_table::read_bytes(session.mud, 0, length);
+    return bytes.ok() && bytes->has_value() ? **bytes : std::vector<std::uint8_t>{};
+}
 using test::demo;
 using test::FolderReader;
 
@@ -101,8 +109,8 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     // The error list, the stage map's sixteen tiles and the car's mud map.
     const auto errors = bytes_of("files/r/error21");
     EXPECT_TRUE(std::ranges::equal(session.error_list.read()->bytes(0, errors.size()), errors));
-    EXPECT_EQ(stage.level.records.stage_map.lock()->value().tile_count, 16u);
-    EXPECT_EQ(*stage.level.records.mud_map.lock(), bytes_of("files/b/mudfile.000"));
+    EXPECT_EQ(session.map_tiles.lock()->value().tile_count, 16u);
+    EXPECT_EQ(mud_table(session), bytes_of("files/b/mudfile.000"));
     // The course's object in slot 1 and the car's body in slot 80, eight points each.
     const scene::ObjectTables& objects = stage.owners.scene->objects;
     EXPECT_EQ(objects.slot_numbers[1], 1);
@@ -151,7 +159,7 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
     ASSERT_TRUE(stage.run().ok());
     std::vector<std::uint8_t> expected = test::cut_bytes(mud);
     expected.resize(mud_map_size, 0);
-    EXPECT_EQ(*stage.level.records.mud_map.lock(), expected);
+    EXPECT_EQ(mud_table(*stage.owners.session), expected);
 }
 
 TEST_F(LevelLoadInFolder, AFontPictureOfNoGlyphEndsTheLoadWithItsMessage) {

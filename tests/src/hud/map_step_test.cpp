@@ -26,7 +26,6 @@ constexpr std::int32_t point_x = 1000, point_z = 2000;
 struct Maps {
     test::DrawScene scene{8, 8};
     test::RaceFrame frame;
-    LevelRecords level;
     std::uint32_t texture = 0;
 
     explicit Maps(std::uint32_t views = 1) : frame(views) {
@@ -34,7 +33,7 @@ struct Maps {
         scene.system_texture(128, 128);  // view slot 1's map texture follows
         FrameTextures& t = frame.context.textures;
         t.store = scene.frame.get();
-        t.level = &level;
+        t.level = true;
         t.map_mode = 2;
         t.first_view_map = texture;
         test::CourseTablesBuilder course;
@@ -44,7 +43,7 @@ struct Maps {
         StageMap map;
         map.background = blank;
         for (std::uint32_t c = 0; c < 8; ++c) fill(map, c, 0, land);
-        *level.stage_map.lock() = std::move(map);
+        *frame.session->map_tiles.lock() = std::move(map);
         for (std::uint32_t car = 0; car < 4; ++car) {
             frame.set_car<std::uint32_t>(car, map_car::course_record, record);
             frame.set_car<std::int32_t>(car, map_car::x, point_x);
@@ -125,7 +124,7 @@ TEST(MapStep, RefusalsGiveTheTexturesLockBack) {
     {
         Maps m;
         m.origin(60, 60);
-        m.level.stage_map.lock()->value().tiles[3].kind = MapTileKind::Marked;
+        m.frame.session->map_tiles.lock()->value().tiles[3].kind = MapTileKind::Marked;
         EXPECT_EQ(m.run().error().text, tile_never_filled);
         EXPECT_TRUE(draw_calls::texture_store::lock_texture(*m.scene.frame, m.texture).ok()) << "unlocked again";
         draw_calls::texture_store::unlock_texture(*m.scene.frame, m.texture);
@@ -133,7 +132,7 @@ TEST(MapStep, RefusalsGiveTheTexturesLockBack) {
     {
         Maps m;
         m.origin(60, 60);
-        *m.level.stage_map.lock() = std::nullopt;
+        *m.frame.session->map_tiles.lock() = std::nullopt;
         EXPECT_EQ(m.run().error().text, no_map_tiles);
         m.origin(-2000, 60);  // the whole window left of the grid is blank
         EXPECT_TRUE(m.run().ok());
@@ -253,7 +252,7 @@ TEST(OverviewStep, TheThreeCarsArePlacedEveryTimeAndTheOverviewBuiltOnce) {
     ASSERT_TRUE(cells[56 * 128]);
     EXPECT_EQ(*cells[56 * 128], land & 0xFFFFFF);
 
-    m.level.stage_map.lock()->value().tiles[0].kind = MapTileKind::Marked;
+    m.frame.session->map_tiles.lock()->value().tiles[0].kind = MapTileKind::Marked;
     m.origin(70, 40);
     ASSERT_TRUE(draw_overview_map(*m.frame.session, m.frame.context).ok()) << "not built again";
     EXPECT_EQ(state().f32(w::map_player_points), 70.0f);
@@ -261,7 +260,7 @@ TEST(OverviewStep, TheThreeCarsArePlacedEveryTimeAndTheOverviewBuiltOnce) {
     Maps empty(3);
     empty.origin(60, 40);
     empty.frame.context.textures.map_kind_handle = 0xCC000003u;
-    *empty.level.stage_map.lock() = StageMap{};
+    *empty.frame.session->map_tiles.lock() = StageMap{};
     ASSERT_TRUE(draw_overview_map(*empty.frame.session, empty.frame.context).ok());
     const auto s = *empty.frame.session->frame.hud_state.read();
     EXPECT_EQ(s.f32(w::map_picture_scale), 0.0f);

@@ -21,7 +21,6 @@ constexpr std::uint32_t first_slot = 500;
 struct Mud {
     test::DrawScene scene{8, 8};
     test::RaceFrame frame;
-    LevelRecords level;
     std::uint32_t first = 0, side = 256;
 
     explicit Mud(std::uint8_t strength = 255, std::uint32_t shift = 0, std::uint32_t texel = black) {
@@ -33,10 +32,10 @@ struct Mud {
             for (std::uint32_t i = 0; i < side * side; ++i) picture(t)->words[i] = texel;
         FrameTextures& f = frame.context.textures;
         f.store = scene.frame.get();
-        f.level = &level;
+        f.level = true;
         f.mud_textures = {first, first_slot, shift, {128, 64, 32}};
         f.mud.random = 0x12345;
-        *level.mud_map.lock() = std::vector<std::uint8_t>(mud_map_size, strength);
+        EXPECT_TRUE(shared_table::replace_all(frame.session->mud, std::vector<std::uint8_t>(mud_map_size, strength)).ok());
         scene::build_engine_tables(*frame.session);
         auto shared = frame.session->race_shared.write();
         for (std::size_t i = 0; i < 256; ++i) shared->set_u32(sections::race_shared::mud_colours + 4 * i, splash_colour);
@@ -148,7 +147,7 @@ TEST(MudStep, AtHalfSizeASplashAtAnOddColumnPaintsTheEvenPlacesOnly) {
 TEST(MudStep, RefusalsAndTexturesNotMade) {
     {
         Mud m;
-        *m.level.mud_map.lock() = {};
+        m.frame.session->mud.set_absent();
         ASSERT_TRUE(m.frames(13).ok());
         EXPECT_EQ(m.frames(1).error().text, no_mud);
     }

@@ -12,7 +12,6 @@
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "race/level/course_prefs.hpp"
-#include "zelk/base/memory/level_records.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"

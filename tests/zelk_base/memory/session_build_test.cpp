@@ -28,6 +28,7 @@ TEST_F(SessionBuild, StartsWithFreeUnbuiltCellsAndAbsentTables) {
     EXPECT_EQ(session->car_blocks.size(), 27168u);
     EXPECT_FALSE(session->replay_staging.built());
     EXPECT_EQ(session->working_replay_path.get(), nullptr);
+    EXPECT_FALSE(session->map_tiles.lock()->has_value()) << "no map tiles before a level load";
 
     struct Table {
         const SharedTable& table;
@@ -41,8 +42,7 @@ TEST_F(SessionBuild, StartsWithFreeUnbuiltCellsAndAbsentTables) {
         {session->course.info, "no course info", 0x1000000},
         {session->object_faces, "no objects' faces", 0x400000},
         {session->object_points, "no objects' points", 0x180000},
-        {session->map_tiles, "no map tiles", 0},
-        {session->mud, "no mud", 0},
+        {session->mud, "no mud", 0x10000},
         {session->particle_ring, "no particle ring", 0},
         {session->marks_ring, "no marks ring", 0},
         {session->marks_mask, "no marks mask", 0},

@@ -163,10 +163,10 @@ Result<StageMap> load(Session& session, std::string_view map_path, std::string_v
     return read_packed(packed_map_path(map_path), store, map_kind);
 }
 
-void unload(gfx::GfxOwner& store, LevelRecords& records) {
+void unload(Session& session, gfx::GfxOwner& store) {
     render::free_picture_slot(store, map_picture_slot);
     std::optional<StageMap> map;
-    records.stage_map.lock()->swap(map);
+    session.map_tiles.lock()->swap(map);
 }
 
 }  // namespace zelk::race::game_map

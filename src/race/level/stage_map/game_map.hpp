@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "race/level/stage_map/map_pixels.hpp"
-#include "zelk/base/memory/level_records.hpp"
+#include "zelk/base/memory/stage_map.hpp"
 
 namespace zelk {
 struct Session;
@@ -36,6 +36,6 @@ Result<StageMap> load(Session& session, std::string_view map_path, std::string_v
 
 // Tidy step "unload game map": the picture store's slot 3 freed, then the race's stage map
 // dropped, so the map and overview read "no map tiles" until the next load.
-void unload(gfx::GfxOwner& store, LevelRecords& records);
+void unload(Session& session, gfx::GfxOwner& store);
 
 }  // namespace zelk::race::game_map

@@ -32,6 +32,7 @@
 #include "zelk/base/memory/session_sections.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 #include "zelk/base/memory/split_record.hpp"
+#include "zelk/base/memory/stage_map.hpp"
 
 namespace zelk {
 
@@ -57,6 +58,10 @@ struct LevelState {
 };
 
 inline constexpr std::size_t track_count = 100;
+
+namespace race {
+inline constexpr std::size_t mud_map_size = 0x10000;  // the mud file's bytes, all the mud table holds
+}
 inline constexpr std::size_t error_list_size = 8192;
 
 // The next Session's serial number (from 1; thread-safe).
@@ -95,8 +100,11 @@ struct Session {
     CourseTables course;
     SharedTable object_faces{"no objects' faces", 0x400000};
     SharedTable object_points{"no objects' points", 0x180000};
-    SharedTable map_tiles{"no map tiles", 0};
-    SharedTable mud{"no mud", 0};
+    // The stage map the race draws its map from, behind its lock: none before the level load's
+    // map step and after the race tidy ("no map tiles").
+    GuardedSlot<std::optional<race::StageMap>> map_tiles;
+    // The current car's mud strengths, one byte a texel, left by the level load's mud step.
+    SharedTable mud{"no mud", race::mud_map_size};
     SharedTable particle_ring{"no particle ring", 0};
     SharedTable marks_ring{"no marks ring", 0};
     SharedTable marks_mask{"no marks mask", 0};

@@ -105,6 +105,9 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
         camera_mode = snapshot.u8(frame_view::snapshot_at::camera_mode_is_2_or_3);
     }
     session.frame.camera_mode.write()->set_u8(camera_mode_cell::first_view_mode, camera_mode);
+    // That byte is the mirror shown this frame, whose picture the texture step copies; a race
+    // that never made the mirror's texture leaves the step off.
+    context.textures.mirror_shown = camera_mode != 0 && context.textures.mirror_texture >= 0;
     owner.frame_word = 1;
 
     ZELK_TRY(call(context.steps.car_sounds_all, session, context));

@@ -139,6 +139,34 @@ TEST(RaceFrame, TheFrameFlagWordsHoldTheViewsOptionBits) {
     }
 }
 
+// The mirror is shown in a frame when the scene work's words 1680 or 1684 ask for it and the
+// first view's car has camera mode 2 or 3; a race without the mirror's texture never shows it.
+TEST(RaceFrame, TheMirrorIsShownByTheFirstViewsCarsCameraMode) {
+    struct Case {
+        const char* name;
+        std::size_t word;
+        std::uint8_t camera_mode;
+        std::int32_t texture;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"word 1680, mode 2 or 3", 1680, 1, 5, true},
+        {"word 1684, mode 2 or 3", 1684, 1, 5, true},
+        {"neither word", 0, 1, 5, false},
+        {"another camera mode", 1680, 0, 5, false},
+        {"no mirror texture", 1680, 1, -1, false},
+    };
+    for (const Case& c : cases) {
+        test::RaceFrame frame{1, 2};
+        if (c.word != 0) session::write(frame.session->scene_vars)->set_u32(c.word, 1);
+        frame.set_car<std::uint8_t>(0, 3387, c.camera_mode);
+        frame.context.textures.mirror_texture = c.texture;
+        frame.context.textures.mirror_shown = !c.shown;
+        ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << c.name;
+        EXPECT_EQ(frame.context.textures.mirror_shown, c.shown) << c.name;
+    }
+}
+
 TEST(RaceFrame, OneViewIsDrawnOnceDirectly) {
     test::RaceFrame frame{1, 2};
     std::vector<std::uint32_t> views;

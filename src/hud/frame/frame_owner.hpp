@@ -188,6 +188,10 @@ struct MirrorWords {
     std::int32_t mirror_word = 0;
     std::uint8_t aspect_mode = 0;
     float edge = 0.0f, divisor_q = 1.0f, divisor_s = 1.0f;
+    // The texture switch and texture the mirror's black quad is noted with: while the switch is
+    // not 0 the quad's recorder takes the texture as its current one.
+    std::uint32_t texture_switch = 0;
+    std::int32_t texture = draw_calls::no_texture;
 };
 
 // The frame's car-sound record as the after-views step fills it: the frame's sound spots and, per

@@ -184,6 +184,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         slot.draw_info.write()->vertex_count = 4;
         draw_calls::DrawRecorder& recorder = *work.scratch.recorder;
         draw_calls::states::set_depth_always(recorder);
+        if (words.texture_switch != 0) draw_calls::states::set_texture(recorder, words.texture);
         draw_calls::states::note_fan(recorder, quad);
         draw_calls::states::set_depth(recorder, 1);
         if (context.scene.draw_view_scene) report = ZELK_TRY(context.scene.draw_view_scene(work, 0));

@@ -1,8 +1,10 @@
 #include "hud/views/view_scratch.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "hud/views/draw_race_scene.hpp"
+#include "race/views/player_cars.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
@@ -14,6 +16,18 @@ constexpr std::uint32_t rear_mirror_bit = 0x08;
 
 void set_current_view(Session& session, std::uint32_t view) {
     session.race.view.write()->set_u32(view_cell::current_view, view);
+}
+
+// With three or four views a replay being played back may name a camera layout of kind 2 by the
+// view record's camera code (below 256); its value is the layout byte.
+std::optional<std::uint32_t> replay_layout_byte(Session& session, std::uint32_t views) {
+    constexpr std::uint32_t playback = 2, layout_kind = 2;
+    if (views < 3 || session.replay_mode.read()->u32(sections::replay_mode::mode) != playback) return std::nullopt;
+    const std::uint32_t code = session.race.view.read()->u32(view_cell::camera_code);
+    if (code >= 256) return std::nullopt;
+    const CameraKind kind = camera_kind(static_cast<std::uint8_t>(code), session.race.more_than_two_views != 0);
+    if (kind.kind != layout_kind) return std::nullopt;
+    return kind.value;
 }
 
 }  // namespace
@@ -57,8 +71,8 @@ Status view_scratch(Session& session, FrameContext& context, std::uint32_t views
         auto cell = session.race.view.read();
         two_view = cell->u32(view_cell::two_view_layout);
     }
-    // A replay's camera layout of kind 2 is not read here yet: the camera kinds have not landed.
-    const std::uint32_t layout = layout_byte(views, two_view, context.settings.split_layout);
+    const std::uint32_t layout =
+        replay_layout_byte(session, views).value_or(layout_byte(views, two_view, context.settings.split_layout));
     const std::uint32_t m = std::min<std::uint32_t>(std::max<std::uint32_t>(views, 2), 4);
     if (!views_beside(context.settings)) {
         for (std::uint32_t l = 0; l < m; ++l) {

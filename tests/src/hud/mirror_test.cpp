@@ -120,5 +120,25 @@ TEST(Mirror, ADrawnMirrorHoldsItsPlaceAndPutsTheCameraWordBack) {
     EXPECT_EQ(clip.rect, (std::array<std::int32_t, 4>{604, 782, 320, 384}));
 }
 
+// The black quad is noted with the frame's texture while its texture switch is on, and with the
+// recorder's own current texture while it is off.
+TEST(Mirror, TheQuadTakesTheTextureOnlyWhileTheSwitchIsOn) {
+    for (const std::uint32_t on : {0u, 1u}) {
+        MirrorFrame mirror;
+        mirror.frame.context.mirror.texture_switch = on;
+        mirror.frame.context.mirror.texture = 12;
+        draw_calls::DrawRecorder& recorder = *mirror.frame.owner->scratch[0].recorder;
+        recorder.states.texture = 3;
+        std::int32_t at_scene = 0;
+        mirror.frame.context.scene.draw_view_scene = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+            at_scene = recorder.states.texture;
+            return SceneReport{};
+        };
+        ASSERT_TRUE(mirror.draw().ok());
+        EXPECT_EQ(at_scene, on != 0 ? 12 : 3) << "switch " << on;
+        ASSERT_FALSE(recorder.drawing.draws.empty());
+    }
+}
+
 }  // namespace
 }  // namespace zelk::race

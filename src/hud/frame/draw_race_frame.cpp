@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gfx/owner.hpp"
 #include "hud/frame/skid_laying.hpp"
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scratch.hpp"
@@ -30,6 +31,22 @@ Status call(const std::function<Status(Session&, FrameContext&)>& step, Session&
 Result<std::uint32_t> option_bits_of(Session& session, std::uint32_t car) {
     const auto snapshot = ZELK_TRY(frame_view::car_snapshot(session, car));
     return snapshot.u32(frame_view::snapshot_at::option_bits);
+}
+
+// The mud the texture step throws: its colour from the scene work's three words (red, green,
+// blue), its size shift from how far the first mud texture was made smaller than 256 texels
+// across (half: 1, a quarter or less: 2).
+constexpr std::size_t mud_colour_words = 8268;
+
+void take_mud_words(Session& session, FrameTextures& textures) {
+    {
+        auto scene = session::read(session.scene_vars);
+        for (std::size_t k = 0; k < 3; ++k) textures.mud_textures.rgb[k] = scene->u32(mud_colour_words + 4 * k);
+    }
+    const std::uint32_t first = textures.mud_textures.first_texture;
+    if (textures.store == nullptr || first == 0 || first >= gfx::texture_record_count) return;
+    const std::uint32_t width = textures.store->textures.system.textures[first].width;
+    textures.mud_textures.size_shift = width >= 256 ? 0 : width >= 128 ? 1 : 2;
 }
 
 // Steps 4 to 13 and 15 to 16 of the frame, between the snapshots' start and the blend's undo.
@@ -121,6 +138,7 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     if (views > 2) reset_overlay_place(session, context, owner.slots[2]);
     if (views == 4) reset_overlay_place(session, context, owner.slots[3]);
 
+    take_mud_words(session, context.textures);
     if (context.steps.throw_mud_texels) ZELK_TRY(context.steps.throw_mud_texels(session, context, list));
     else ZELK_TRY(throw_mud_texels(session, context, list));
     ZELK_TRY(view_scratch(session, context, views));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/owner.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/race_frame.hpp"
 
@@ -165,6 +166,32 @@ TEST(RaceFrame, TheMirrorIsShownByTheFirstViewsCarsCameraMode) {
         ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << c.name;
         EXPECT_EQ(frame.context.textures.mirror_shown, c.shown) << c.name;
     }
+}
+
+// The mud is thrown in the scene work's colour and at the size its textures were made.
+TEST(RaceFrame, TheMudTakesTheScenesColourAndItsTexturesSize) {
+    struct Case {
+        std::uint32_t width, shift;
+    };
+    for (const Case& c : {Case{256, 0}, Case{128, 1}, Case{64, 2}, Case{32, 2}}) {
+        test::RaceFrame frame{1, 2};
+        auto store = std::make_unique<gfx::GfxOwner>();
+        store->textures.system.textures[40].width = c.width;
+        frame.context.textures.store = store.get();
+        frame.context.textures.mud_textures.first_texture = 40;
+        {
+            auto scene = session::write(frame.session->scene_vars);
+            scene->set_u32(8268, 0x1FF);
+            scene->set_u32(8272, 20);
+            scene->set_u32(8276, 30);
+        }
+        ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << c.width;
+        EXPECT_EQ(frame.context.textures.mud_textures.rgb, (std::array<std::uint32_t, 3>{0x1FF, 20, 30}));
+        EXPECT_EQ(frame.context.textures.mud_textures.size_shift, c.shift) << c.width;
+    }
+    test::RaceFrame fresh{1, 2};
+    ASSERT_TRUE(draw_race_frame(*fresh.session, fresh.context).ok());
+    EXPECT_EQ(fresh.context.textures.mud_textures.rgb, (std::array<std::uint32_t, 3>{128, 64, 32})) << "as the block is built";
 }
 
 TEST(RaceFrame, OneViewIsDrawnOnceDirectly) {

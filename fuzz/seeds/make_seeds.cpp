@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zelk/core/options/model.hpp"
+#include "zelk/core/saves/cheats.hpp"
 #include "zelk/core/options/model_document.hpp"
 #include "zelk/core/options/old_options_file.hpp"
 #include "zelk/core/toml/text_writer.hpp"
@@ -113,6 +114,11 @@ void settings_seeds() {
     seed("settings_files", "keys_and_names",
          "name000 \"Ann Lee\" 12 3\r\nname001 Bo 40 34\r\nname179 \"\" 0 0\r\n"
          "noaudio 1\r\nvideomodegame 0x12\r\npatchgravity -3\r\nsparksmode\r\n");
+    seed("typed_cheat", "plain_name", "Ann Lee");
+    // The list's first code as a player types it (the list keeps it turned by 13).
+    const auto& cheat_list = zelk::cheats::game_cheat_list();
+    seed("typed_cheat", "first_code", zelk::cheats::turned_13(reinterpret_cast<const char*>(cheat_list.data())));
+    seed("typed_cheat", "capitals", std::string("\xC0\xC9\xD7 ZELK") + std::string(40, 'x'));
     seed("settings_files", "long_names", "name002 \"" + std::string(40, 'x') + "\" 1 1\r\nname003 y\r\n");
     // Car numbers A (two kept cars) and B (three shown cars), each ended by -1, then a shown car's
     // index and two (kind, index) pairs.

@@ -1,5 +1,5 @@
 // The demo folder's single rally run in-process over the owners, the car driven by the car
-// dynamics and the scripted tape:
+// dynamics (over the game's arithmetic tables, as the front end fills them) and the scripted tape:
 // - FolderDriveStep: one drive step of the race's cars as a share of the 10 ms tick (a second of
 //   game time, 100 steps, per iteration; tick_share is one step's time over 10 ms);
 // - FolderRaceFrame/W/H: one software-rendered race frame at W x H (the frame drawn into the
@@ -18,6 +18,7 @@
 #include "drive/due_steps.hpp"
 #include "drive/input_tape.hpp"
 #include "drive/owned_race.hpp"
+#include "scene/engine_tables_fill.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -68,6 +69,9 @@ struct FolderRace {
     FolderRace(std::uint32_t width, std::uint32_t height) {
         const DemoFolder& demo = folder();
         draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
+        // The game's arithmetic tables, as the front end fills them before any race: without
+        // them the car dynamics multiply by zero and the drive step does next to no work.
+        scene::build_engine_tables(*owners.session);
         ready = ready_folder_race(owners, level, demo);
         if (!ready.ok()) return;
         shell::ScreenDescription& described = owners.system->window_record.screen;

@@ -160,16 +160,19 @@ struct SnapshotsEnd {
 
 }  // namespace
 
-void reset_overlay_place(Session& session, FrameContext& context, ViewSlot& slot) {
+scene::MirrorInputs place_inputs(Session& session, FrameContext& context) {
     scene::MirrorInputs inputs = context.owner.view_size;
     inputs.screen_width = context.frame.width();
     inputs.screen_height = context.frame.height();
     inputs.depth_word = context.mirror.mirror_word;
     if (inputs.constants == nullptr) inputs.constants = &session.physics_constants;
-    {
-        auto view = session::read(session.view_block);
-        inputs.view_scale = view->f32(13 * 4);
-    }
+    auto view = session::read(session.view_block);
+    inputs.view_scale = view->f32(13 * 4);
+    return inputs;
+}
+
+void reset_overlay_place(Session& session, FrameContext& context, ViewSlot& slot) {
+    const scene::MirrorInputs inputs = place_inputs(session, context);
     {
         auto place = slot.place.write();
         place->width = context.frame.width();

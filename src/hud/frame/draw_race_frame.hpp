@@ -21,6 +21,10 @@ namespace blend {
 Status undo_frame_blend(Session& session, BlendList& list, FrameContext& context);
 }  // namespace blend
 
+// What a view slot's place is scaled with this frame: the frame owner's view-size values, the
+// frame's screen, the scene work's depth word and the view record's view scale.
+scene::MirrorInputs place_inputs(Session& session, FrameContext& context);
+
 // Resets the place of a view slot to the whole screen and scales it.
 void reset_overlay_place(Session& session, FrameContext& context, ViewSlot& slot);
 

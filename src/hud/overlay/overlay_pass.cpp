@@ -7,12 +7,14 @@
 
 #include "draw_calls/states/states.hpp"
 #include "hud/batch/placement.hpp"
+#include "hud/frame/draw_race_frame.hpp"
 #include "hud/overlay/overlay_steps.hpp"
 #include "hud/elements/icons_signs.hpp"
 #include "hud/elements/map_cars.hpp"
 #include "hud/elements/numbers.hpp"
 #include "hud/elements/stage_bar.hpp"
 #include "hud/strips/view_strips.hpp"
+#include "race/views/player_cars.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -28,6 +30,8 @@ constexpr EightPlaces left_box_x{20, 34, 47, 54, 68, 81, 88, 102};
 constexpr EightPlaces right_box_x{701, 715, 728, 735, 749, 762, 769, 783};
 constexpr EightPlaces main_time_x{46, 66, 86, 94, 114, 134, 142, 162};
 constexpr std::uint32_t label_first = 41;
+constexpr std::uint32_t replay_playback = 2;
+constexpr std::uint32_t screen_drawing = 2;   // the view-size word while the view is set for the screen  // the replay mode word while a replay plays back
 constexpr std::int32_t label_last = 22;
 
 // One view's HUD on the context's rectangle (or the whole screen).
@@ -294,15 +298,32 @@ Status draw_player_strips(Session& session, StripContext& strips, std::uint32_t 
 
 }  // namespace
 
-ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout) {
+ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
+                       std::optional<std::uint8_t> camera_arrangement) {
     ViewLayout out;
     if (views == 1) out.layout = 0;
     else if (views == 0 || views == 2) out.layout = two_view_layout;
     else out.layout = std::min(views, 4u);
     constexpr std::uint8_t three[4] = {5, 3, 4, 2}, four[3] = {2, 3, 4};
-    if (out.layout == 3) out.arrangement = three[split_layout % 4];
+    if (out.layout < 3) return out;
+    if (camera_arrangement) out.arrangement = *camera_arrangement;
+    else if (out.layout == 3) out.arrangement = three[split_layout % 4];
     else if (out.layout == 4) out.arrangement = four[split_layout % 3];
     return out;
+}
+
+std::optional<std::uint8_t> camera_arrangement(Session& session) {
+    if (session.replay_mode.read()->u32(sections::replay_mode::mode) != replay_playback) return std::nullopt;
+    std::uint32_t code = 0, players = 0;
+    {
+        auto view = session.race.view.read();
+        code = view->u32(view_cell::camera_code);
+        players = view->u32(view_cell::players);
+    }
+    if (code >= 256) return std::nullopt;
+    const CameraKind kind = camera_kind(static_cast<std::uint8_t>(code), players >= 3);
+    if (kind.kind != shows_car_list) return std::nullopt;
+    return static_cast<std::uint8_t>(kind.value);
 }
 
 std::optional<std::array<std::uint32_t, 4>> arranged_rect(std::uint8_t arrangement, std::uint32_t views,
@@ -344,7 +365,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
         views = view->u32(view_cell::views);
         two_view = view->u32(view_cell::two_view_layout);
     }
-    const ViewLayout layout = view_layout(views, two_view, context.settings.split_layout);
+    const ViewLayout layout = view_layout(views, two_view, context.settings.split_layout, camera_arrangement(session));
     const StageBar bar = *session.stage_bar.read();
     auto sines_guard = session::read(session.engine_tables);
     const engine_tables::Payload sines(sines_guard->data(), engine_tables::payload_size);
@@ -410,6 +431,10 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
 
     flush_batch(recorder, *record);
     draw_calls::states::set_depth(recorder, 1);
+    // The scene's view set for screen drawing: the overlay slot's place, with the view-size
+    // word 2 for the call (the frame is not of a fixed size: the screen's size).
+    scene::set_view_size({false, false, screen_drawing}, place_inputs(session, context),
+                         owner.slots[overlay_slot].place);
     draw_calls::states::set_state(recorder, 3, 3);
     draw_calls::states::set_texture(recorder, draw_calls::no_texture);
     if (views == 1 || ((views == 0 || views == 2) && two_view < 3)) {
@@ -423,6 +448,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
         strips.hud_box = context.settings.hud_box;
         strips.overlay_flags = flags_before[0];
         strips.stage_bar_shown = state->u32(w::stage_bar_shown) != 0;
+        strips.view = *owner.slots[overlay_slot].place.read();
         ZELK_TRY(draw_player_strips(session, strips, views == 1 ? 0 : layout.layout));
         ZELK_TRY(draw_corner_strips(strips));
     }

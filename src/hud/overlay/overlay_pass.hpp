@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "hud/frame/frame_owner.hpp"
 #include "hud/elements/pen.hpp"
@@ -18,12 +19,18 @@ namespace zelk::race {
 inline constexpr std::array<std::int32_t, 4> disc_kinds{198, 199, 1009, 1010};
 
 // The view layout (0 one view, 1 beside, 2 above, 3 and 4 views) and the split arrangement (255
-// none) of the view count, the two-view layout word and the split_layout setting.
+// none) of the view count, the two-view layout word and the split_layout setting; three or four
+// views take the camera's arrangement when a replay's camera code gives one.
 struct ViewLayout {
     std::uint32_t layout = 0;
     std::uint8_t arrangement = 255;
 };
-ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout);
+ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
+                       std::optional<std::uint8_t> camera_arrangement = std::nullopt);
+
+// The arrangement a replay play-back's camera code gives: the byte of a code below 256 that
+// decodes to a list of cars (`race::camera_kind`); none otherwise.
+std::optional<std::uint8_t> camera_arrangement(Session& session);
 
 // View i's rectangle (x, y, w, h) by the arrangement on a W x H screen of n views; none when the
 // arrangement holds fewer views.

@@ -36,14 +36,14 @@ float screen_f32(std::int32_t v) {
     return x87::Value(static_cast<double>(v)).f32();
 }
 
-// The screen itself as the view the strips are clipped to: its rectangle, and a projection that
-// takes a point's view place (x, -y) to the screen place (x, y), so that a vertex the clipper
-// makes on an edge lies where the edge is.
-scene::ViewPlace screen_place(std::uint32_t width, std::uint32_t height) {
+// The screen's view as the view the strips are clipped to: its rectangle (width x height from x
+// origin_x), and a projection that takes a point's view place (x, -y) to the screen place (x, y),
+// so that a vertex the clipper makes on an edge lies where the edge is.
+scene::ViewPlace screen_place(std::int32_t origin_x, std::uint32_t width, std::uint32_t height) {
     scene::ViewPlace place;
     const auto w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
-    place.clip = {0, h, 0, w};
-    place.clip_f = {0.0f, static_cast<float>(h), 0.0f, static_cast<float>(w)};
+    place.clip = {0, h, origin_x, origin_x + w};
+    place.clip_f = {0.0f, static_cast<float>(h), static_cast<float>(origin_x), static_cast<float>(origin_x + w)};
     place.width = width;
     place.height = height;
     place.g = 1.0f;
@@ -111,7 +111,8 @@ Status draw_view_strip(StripContext& c, std::int32_t x, std::int32_t w, std::int
     work.tint = colour & 0xFFFFFF;
     work.layer_flags = {1, 0};
 
-    const scene::ViewPlace place = screen_place(c.screen_width, c.screen_height);
+    const scene::ViewPlace place = c.view ? screen_place(c.view->origin_x, c.view->width, c.view->height)
+                                          : screen_place(0, c.screen_width, c.screen_height);
     Status drawn = race::flush_polygon_work(points, work, scene::ClipView{place, true, 0});
     if (drawn.ok() && work.vertex_count > 2) {
         r.settings.type = 6;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "draw_calls/fans/polygon_to_fan.hpp"
 #include "hud/batch/batch.hpp"
@@ -58,16 +59,16 @@ struct StripRecords {
     std::unique_ptr<draw_calls::fans::TextureTables> textures = std::make_unique<draw_calls::fans::TextureTables>();
     ViewStripTable table{};
     std::uint32_t alpha = 0;
-    // STAND-IN until the race's view set-up lands: the strip-suppression byte (set: only the
-    // corner strips are drawn).
+    // STAND-IN until the replay viewer lands: the strip-suppression byte, the viewer's hold flag
+    // that its row drawing sets (set: only the corner strips are drawn).
     std::uint8_t strips_off = 0;
     StripRecords() { points->set_u8(memory::point_table_ready_at, 1); }
 };
 
 // A strip's surroundings: the records, the polygon cell (its texture kind word), the recorder,
-// the screen, the depth the strips lie at, the texture kinds' first slots, and for the rows the
-// view count, the two-view layout word, the hud_box option, the current view's overlay flags and
-// whether the stage bar is shown.
+// the screen, the depth the strips lie at, the texture kinds' first slots, for the rows the view
+// count, the two-view layout word, the hud_box option, the current view's overlay flags and
+// whether the stage bar is shown, and the view they are clipped to.
 struct StripContext {
     StripContext(StripRecords& strip_records, InlineSection<PolygonCell>& cell, draw_calls::DrawRecorder& to)
         : records(strip_records), polygon(cell), recorder(to) {}
@@ -80,6 +81,9 @@ struct StripContext {
     std::uint32_t views = 1, two_view_layout = 0, hud_box = 0;
     std::uint32_t overlay_flags = 0;
     bool stage_bar_shown = false;
+    // The scene's view as set for screen drawing, which the strips are clipped to; none: the
+    // whole screen.
+    std::optional<scene::ViewPlace> view;
 };
 
 // Draws one strip at x, w (pixels) with texel rows from v (16.16); y and h are the table's words 0

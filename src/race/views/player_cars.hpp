@@ -51,13 +51,16 @@ std::pair<bool, std::uint32_t> player_car(Session& session, std::uint32_t index)
 // copy), `race_word` the race's word the car's byte 1492 takes.
 void reset_car_sound_state(physics::CarRef car, std::uint32_t player_count, std::uint32_t race_word);
 
-// What a view's code shows: nothing (kind 255), kind 0 with a player number, kind 1 with a flag.
+// What a view's code shows: nothing (kind 255), kind 0 with a player number, kind 1 with a flag,
+// or (from a loaded replay camera layout only) kind 2, a list of cars whose value is the
+// split-screen arrangement of three or four views.
 struct CameraKind {
     std::uint8_t kind = 255;
     std::uint32_t value = 0;
     friend bool operator==(const CameraKind&, const CameraKind&) = default;
 };
 inline constexpr std::uint8_t shows_nothing = 255;
+inline constexpr std::uint8_t shows_car_list = 2;
 // `third_player`: the byte set while a third player races. No replay camera layout is loaded
 // until the replays land, so the codes are read as they stand.
 CameraKind camera_kind(std::uint8_t code, bool third_player);

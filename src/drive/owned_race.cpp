@@ -64,6 +64,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     if (owned->frame.scenes) {
         owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
         name_no_parts_in_empty_rows(owned->objects->car_models);
+        owned->objects->objects->poses = owned->poses;
         // The views draw the cars from the parts records this step leaves each frame.
         owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) {
             return run_car_parts(session, race.car_parts, race.race.car_count);

@@ -15,6 +15,7 @@
 #include "drive/race_records.hpp"
 #include "owners/owners.hpp"
 #include "physics/sound_feed.hpp"
+#include "zelk/base/memory/pose_table.hpp"
 
 namespace zelk::drive {
 
@@ -31,6 +32,8 @@ struct OwnedRace {
     RaceFrame frame;
     std::unique_ptr<OwnedRaceObjects> objects;  // what the views draw beside the course
     CarPartsRecords car_parts;                  // the frame's car-parts step's own records
+    // The pose table the views turn the cars' bodies by: no step fills it, its entries turn nothing.
+    session::PoseTable poses{};
     // The race's sound words of the physics step over the sound owner's race sound objects.
     physics::SoundFeed sound_feed;
     // The car sounds of each race frame over the same objects, with the race's shared random

@@ -114,8 +114,10 @@ Status draw_view_car(ViewCars& cars, ViewObjects& objects, std::uint32_t car) {
     in.store_words = cars.cars.store_words;
     in.sine_table = cars.cars.sine_table;
     in.view = cars.view_matrix;
-    // STAND-IN until the race keeps a pose table: every car is drawn unposed.
+    // The plain slot's pose index: no step of the race sets it, so every car takes entry 0.
     in.pose.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    in.poses = cars.poses;
+    in.pose_index = 0;
     in.view_car = cars.view_car;
     return objects.draw_car(in);
 }

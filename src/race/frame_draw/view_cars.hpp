@@ -27,10 +27,11 @@ struct CarLightSettings {
 };
 
 // The race's objects every view draws: the objects' tables (each view sets its own fields in a
-// copy) and the car light settings.
+// copy), the car light settings and the pose table the cars' bodies are turned by.
 struct RaceObjects {
     const scene::ObjectScene& tables;
     CarLightSettings lights;
+    std::span<const scene::PoseEntry> poses;  // the race's pose table; none: the cars unposed
 };
 
 // The cars of the race, read from the session for one view.
@@ -59,6 +60,7 @@ struct ViewCars {
     scene::CarDepthClear depth_clear;
     std::uint32_t depth_clear_word = 0;  // the plain slot's
     scene::NoteClear note_clear;
+    std::span<const scene::PoseEntry> poses;  // the race's
 };
 
 // The cars drawn from outside filed in the depth list at their depths, with their flares.

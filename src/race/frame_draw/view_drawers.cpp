@@ -32,6 +32,7 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;
     view_cars_ = std::make_unique<ViewCars>(ViewCars{*cars_, race_objects_->lights, {}, {}, state.matrices.view, followed});
+    view_cars_->poses = race_objects_->poses;
     // A course face of base byte 255 is a described object: its bytes are its description.
     drawing.faces.draw_described = [this](std::uint32_t face) -> Status {
         const auto description = ZELK_TRY(course_faces::read_face_bytes(session_.course, face, scene::description_size));

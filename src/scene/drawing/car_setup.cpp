@@ -49,8 +49,10 @@ void clear_car_depth(const CarDepthClear& clear, PolygonWork& header, const Note
 
 x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index) {
     if (table.empty()) return identity();
-    const auto n = static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, pose_entries - 1));
-    const PoseEntry& entry = table[std::min(n, table.size() - 1)];
+    const auto n = static_cast<std::uint32_t>(std::clamp<std::int32_t>(index, 0, pose_entries - 1));
+    const auto read = session::pose_entry(table, std::min<std::uint32_t>(n, static_cast<std::uint32_t>(table.size() - 1)));
+    if (!read.ok()) return identity();
+    const PoseEntry& entry = *read;
     x87::Matrix4 first, third;
     race::set_axis_rotation(first, 0, x87::f64_to_i32(entry.first[0]));
     race::set_axis_rotation(third, 2, x87::f64_to_i32(entry.first[1]));

@@ -10,6 +10,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
+#include "zelk/base/memory/pose_table.hpp"
 #include "zelk/core/scene/point_records.hpp"
 
 namespace zelk::scene {
@@ -36,13 +37,8 @@ using NoteClear = std::function<void(std::int32_t x0, std::int32_t y0, std::int3
 // keeps its depth, a clear of it is noted.
 void clear_car_depth(const CarDepthClear& clear, PolygonWork& header, const NoteClear& note);
 
-// A pose entry: its matrix and two four-float vectors; the first two words of the first vector
-// are the pose's turns about the first and the third axis.
-struct PoseEntry {
-    x87::Matrix4 matrix;
-    std::array<float, 4> first{}, second{};
-};
-inline constexpr std::uint32_t pose_entries = 52;
+using PoseEntry = session::PoseEntry;
+inline constexpr std::uint32_t pose_entries = session::pose_entry_count;
 // P: the first-axis turn, then the third-axis turn, of entry min(max(index, 0), 51); an empty
 // table gives no turn.
 x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index);

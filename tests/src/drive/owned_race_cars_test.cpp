@@ -131,5 +131,25 @@ TEST_F(OwnedRaceCarsTest, ARaceViewPaintsTheCarWhereTheStepPlacedIt) {
     }
 }
 
+// The race's pose table turns every car's body: its entry 0 an eighth of a turn about the third
+// (depth) axis, the box seen from behind stands on a corner, its width the diagonal's 2.8 m.
+TEST_F(OwnedRaceCarsTest, TheRacesPoseTableTurnsTheCarsBody) {
+    auto owned = owned_race(owners, [] {});
+    race::frame_draw::SessionViews& views = *owned->frame.scenes;
+    const race::frame_draw::RaceObjects* fed = views.objects;
+    place_car_first();
+    stand_level();
+    test_race::CameraView camera(car_position());
+    const auto run_step = [&] { ASSERT_TRUE(run_car_parts(session(), owned->car_parts, 1).ok()); };
+    const auto width = [&] {
+        const auto course = camera.drawn(session(), views, nullptr);
+        const auto box = test_race::changed_box(course, camera.drawn(session(), views, fed, run_step));
+        return box.empty() ? 0 : box.right - box.left;
+    };
+    EXPECT_NEAR(width(), 20, 2) << "unturned";
+    owned->poses[0].first = {0.0f, 8192.0f, 0.0f, 0.0f};
+    EXPECT_NEAR(width(), 28, 2) << "turned an eighth";
+}
+
 }  // namespace
 }  // namespace zelk::drive

@@ -121,6 +121,16 @@ TEST_F(CarDrawTest, ThePoseTableAndTheLightDirection) {
     EXPECT_NEAR(b.fields->light_vector[2], 0.0f, 1e-6);
 }
 
+TEST(PoseEntry, AnEntryIsCopiedOutAndOnePastTheTableRefused) {
+    std::vector<PoseEntry> poses(pose_entries);
+    poses[51].second = {1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_EQ(session::pose_entry(poses, 51)->second, poses[51].second);
+    EXPECT_EQ(session::pose_entry(poses, 52).error().text, session::pose_past_table);
+    const std::vector<PoseEntry> short_table(3);
+    EXPECT_TRUE(session::pose_entry(short_table, 2).ok());
+    EXPECT_EQ(session::pose_entry(short_table, 3).error().text, session::pose_past_table);
+}
+
 TEST_F(CarDrawTest, DamageRemovesItsPartGroupsInTurn) {
     auto draw = b.draw();
     const auto bit = [](std::uint32_t part) { return 1u << part; };

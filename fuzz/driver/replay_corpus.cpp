@@ -1,5 +1,6 @@
 // Feeds every file of the folders named on the command line, once each in name order, to the
-// fuzz target linked with it. A crash or sanitizer report fails the run; an empty corpus too.
+// fuzz target linked with it. A crash or sanitizer report fails the run; an empty corpus or an
+// input that cannot be read too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
         std::error_code failure;
-        for (const auto& entry : std::filesystem::directory_iterator(argv[i], failure))
+        // Whole paths: a target may change the current folder (its work folder) while it runs.
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::absolute(argv[i]), failure))
             if (entry.is_regular_file()) inputs.push_back(entry.path());
         if (failure) {
             std::fprintf(stderr, "%s: %s\n", argv[i], failure.message().c_str());
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
     for (const auto& path : inputs) {
         std::ifstream file(path, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        if (!file.is_open() || file.bad()) {
+            std::fprintf(stderr, "%s: not read\n", path.c_str());
+            return 1;
+        }
         // A copy of its own, so that a read past the input's end is a read past an allocation.
         std::vector<std::uint8_t> input(bytes);
         LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());

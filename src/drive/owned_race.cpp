@@ -69,6 +69,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) {
             return run_car_parts(session, race.car_parts, race.race.car_count);
         };
+        fill_course_textures(*owned->frame.scenes->textures, owners.scene->texture_slots);
     }
     join_hud(owned->frame, owners);
     use_race_frame(owned->hooks, owned->frame);

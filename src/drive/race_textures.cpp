@@ -66,4 +66,12 @@ void fill_frame_textures(race::FrameTextures& t, Owners& owners, bool level,
     }
 }
 
+void fill_course_textures(draw_calls::fans::TextureTables& tables, const scene::TextureSlots& slots) {
+    static_assert(std::tuple_size_v<decltype(tables.by_kind)> == scene::texture_slot_count);
+    static_assert(std::tuple_size_v<decltype(tables.by_number)> == scene::picture_number_count);
+    std::copy(slots.card_places.begin(), slots.card_places.end(), tables.by_kind.begin());
+    std::copy(slots.picture_card_places.begin(), slots.picture_card_places.end(), tables.by_number.begin());
+    tables.slots_in_use = slots.card_place_count;
+}
+
 }  // namespace zelk::drive

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "draw_calls/fans/polygon_to_fan.hpp"
 #include "hud/frame/frame_owner.hpp"
 #include "owners/owners.hpp"
 
@@ -28,5 +29,10 @@ inline constexpr std::size_t panel_pieces[] = {view_maps, view_maps + 1, plates,
 // is left off rather than handed a texture of none.
 void fill_frame_textures(race::FrameTextures& textures, Owners& owners, bool level,
                          const string_table::TextContext* texts);
+
+// The pool slots the fans resolve texture numbers into, from the catalogue's maps: a kind's slot
+// to its card place, a picture number (a course face's or an object face's texture) to the card
+// place that shows it, and the count of card places in use.
+void fill_course_textures(draw_calls::fans::TextureTables& tables, const scene::TextureSlots& slots);
 
 }  // namespace zelk::drive

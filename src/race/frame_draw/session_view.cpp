@@ -166,7 +166,7 @@ CourseDrawing::CourseDrawing(const CourseDrawingInputs& in, draw_calls::DrawReco
       faces{in.course, in.material, block, rates, colours, path, in.cuts} {
     // The fans' depths run 0 to 1 over the view's reach.
     work.depth_scale = in.place.inverse_o;
-    context.textures = texture_slots.get();
+    context.textures = &in.textures;
     report.width = in.width;
     report.height = in.height;
     start_point_copy(in.course, copy);
@@ -255,7 +255,7 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
         std::optional<float> clock;
         if (cars.snapshots[0]) clock = static_cast<float>(cars.snapshots[0]->i32(snap::step_clock));
         inputs.emplace(CourseDrawingInputs{course, material, place, s.matrices.view, view.fog, scene.cuts,
-                                           view.width, view.height, s.camera.position_f, clock});
+                                           view.width, view.height, s.camera.position_f, clock, *views.textures});
         drawing = std::make_unique<CourseDrawing>(*inputs, view.recorder, points);
         objects.start(*drawing, s);
     };

@@ -45,6 +45,9 @@ struct SessionViews {
     scene::workers::ScratchStore runs;
     // The race's objects and cars the views draw (view_cars.hpp); none: only the course is drawn.
     const RaceObjects* objects = nullptr;
+    // The pool slots the fans resolve texture numbers into, as the scene's catalogue left them when
+    // the race started; left empty, every face is drawn untextured.
+    std::unique_ptr<draw_calls::fans::TextureTables> textures = std::make_unique<draw_calls::fans::TextureTables>();
     SessionViews();
 };
 
@@ -111,6 +114,7 @@ struct CourseDrawingInputs {
     std::uint32_t width = 0, height = 0;
     std::array<float, 3> camera{};
     std::optional<float> clock;  // the first car's snapshot clock
+    const draw_calls::fans::TextureTables& textures;
 };
 
 // The drawing records of a view's course faces over one recorder and point records (the view's
@@ -122,7 +126,6 @@ struct CourseDrawing {
 
     scene::PolygonWork work;
     scene::PolygonSettings settings;
-    std::unique_ptr<draw_calls::fans::TextureTables> texture_slots = std::make_unique<draw_calls::fans::TextureTables>();
     draw_calls::fans::SceneContext context;
     draw_calls::fans::ViewReport report;
     scene_points::PointOverlay copy;

@@ -1,5 +1,7 @@
 #include "race/frame_draw/view_objects.hpp"
 
+#include <algorithm>
+
 #include "draw_calls/states/states.hpp"
 #include "scene/drawing/described_objects.hpp"
 #include "scene/drawing/vertex_light.hpp"
@@ -12,6 +14,33 @@ constexpr std::uint32_t depth_write_state = 14;
 constexpr std::uint32_t full_light = 255;
 constexpr std::uint32_t no_texture = 0xFFFFFFFF;
 constexpr std::uint32_t lit_type = 2;  // one pass, the vertices' lit colours
+
+// The clipper places a vertex it makes on a screen edge by projecting the vertex's view point,
+// which can land a rounding step past the edge; the fans draw no polygon with a vertex off the
+// screen, so the made vertices are put back within the view's clip rectangle.
+void keep_made_vertices_on_screen(scene::PointTable& points, const scene::PolygonWork& work, const scene::ClipView& view) {
+    const auto& clip = view.place.clip_f;
+    for (std::int32_t k = 0; k < work.vertex_count; ++k) {
+        const std::uint32_t slot = points.u32(scene::list_cell_at(static_cast<std::uint32_t>(k)));
+        const std::uint32_t reference = points.u32(scene::entry_at(slot) + scene::layout::point_index);
+        if (reference < scene::first_extra_index || reference > scene::last_index) continue;
+        const std::size_t at = scene::extra_record_at(reference - scene::first_extra_index);
+        scene::PointRecord r = scene::read_record(points, at);
+        r.screen_x = std::clamp(r.screen_x, clip[scene::Clip::left], clip[scene::Clip::right]);
+        r.screen_y = std::clamp(r.screen_y, clip[scene::Clip::top], clip[scene::Clip::bottom]);
+        scene::write_record(points, at, r);
+    }
+}
+
+// Each vertex's fog byte from the view's fog table by its depth, or the table's end value while
+// the sky is drawn (drawing mode 4).
+Status fog_polygon(scene::PointTable& points, const scene::PolygonWork& work, const scene::FogLevels& fog,
+                   std::uint32_t drawing_mode) {
+    std::array<std::uint32_t, scene::list_room> entries{};
+    const auto n = static_cast<std::uint32_t>(std::clamp<std::int32_t>(work.vertex_count, 0, static_cast<std::int32_t>(scene::list_room)));
+    for (std::uint32_t k = 0; k < n; ++k) entries[k] = points.u32(scene::list_cell_at(k));
+    return scene::fog_vertices(points, work, std::span(entries).first(n), fog, drawing_mode);
+}
 
 }  // namespace
 
@@ -38,7 +67,7 @@ scene::ObjectDraw ViewObjects::object_draw() {
     scene::ObjectSteps steps;
     // The face's polygon comes to the fans clipped: what is left is fanned into the view's drawing,
     // in its vertices' lit colours over its face texture, if it has one.
-    steps.emit = [this](scene::ObjectDraw& d) {
+    steps.emit = [this](scene::ObjectDraw& d) -> Status {
         scene::PolygonWork& w = d.work;
         scene::PolygonSettings& settings = drawing_.path.draw.settings;
         const std::uint32_t kept = settings.type, kept_tint = w.tint;
@@ -48,6 +77,8 @@ scene::ObjectDraw ViewObjects::object_draw() {
         w.layer0_needed = textured ? 1 : 0;
         w.layer1_present = 0;
         w.tint = scene::white;  // an object's colours are its own, not the course's tint
+        keep_made_vertices_on_screen(d.points, w, d.view);
+        ZELK_TRY(fog_polygon(d.points, w, drawing_.fog, fog_mode_));
         const Status fanned = draw_calls::fans::polygon_to_fan(drawing_.path.draw, drawing_.path.recorder);
         settings.type = kept;
         w.tint = kept_tint;
@@ -97,7 +128,10 @@ Status ViewObjects::draw_sky(const x87::Matrix4& sky_view) {
     f.light_angles = {0, 0};
     f.light_byte = 0;
     scene::ObjectDraw draw = object_draw();
-    return scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});
+    fog_mode_ = sky_drawing_mode;
+    const Status drawn = scene::draw_object(draw, scene::DescriptionSource{2, 0, {}});
+    fog_mode_ = 0;
+    return drawn;
 }
 
 Status ViewObjects::draw_at_point(const PointObject& object) {

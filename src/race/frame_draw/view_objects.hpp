@@ -19,6 +19,7 @@
 namespace zelk::race::frame_draw {
 
 inline constexpr std::uint32_t sky_object = 1;
+inline constexpr std::uint32_t sky_drawing_mode = 4;  // the sky's faces take the fog table's end value
 
 // What one view sets in the race's objects' tables and places its objects with.
 struct ViewObjectsSetup {
@@ -79,6 +80,7 @@ class ViewObjects {
     CourseDrawing& drawing_;
     const ViewObjectsSetup& setup_;
     std::array<std::int32_t, scene::kind_count> kinds_{};
+    std::uint32_t fog_mode_ = 0;  // the drawing mode the faces are fogged in
 };
 
 }  // namespace zelk::race::frame_draw

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "scene/drawing/object_draw.hpp"
+#include "scene/drawing/polygon_path.hpp"
 #include "scene/drawing/vertex_light.hpp"
 
 namespace zelk::scene {
@@ -26,8 +27,24 @@ Result<std::uint32_t> light_entry(const ObjectDraw& draw, std::uint32_t index) {
     return draw.scene.light_table[index];
 }
 
+// A polygon reaching to or behind the near depth is cut there first: the object points behind it
+// have no screen place (their records hold 0, 0), so the screen edges could not place the cut.
+Status clip_near(ObjectDraw& draw) {
+    const SlotList list = ZELK_TRY(collect_polygon(draw.points, draw.work));
+    bool behind = false;
+    for (std::uint32_t i = 0; i < list.count && !behind; ++i) {
+        const std::uint32_t reference = draw.points.u32(entry_at(list[i]) + layout::point_index);
+        behind = !(ZELK_TRY(reference_record(draw.points, draw.work, reference)).depth > near_clip_depth);
+    }
+    if (!behind) return ok();
+    ZELK_TRY(clip_polygon(draw.points, draw.work, draw.view, list, {ClipAxis::depth, 0.0f, near_clip_depth, true}));
+    return ok();
+}
+
 // Clipping and emission of the polygon in cells 0 .. vertex_count - 1.
 Status emit_polygon(ObjectDraw& draw) {
+    ZELK_TRY(clip_near(draw));
+    if (draw.work.vertex_count < 3) return ok();
     ZELK_TRY(build_polygon(draw.points, draw.work, draw.view));
     if (draw.work.vertex_count >= 3 && draw.steps.emit) return draw.steps.emit(draw);
     return ok();

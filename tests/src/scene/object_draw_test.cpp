@@ -224,6 +224,37 @@ TEST_F(ObjectPolygonTest, OnlyPolygonsPastTheLimitsOfMoreThanThreeVerticesAreFan
     for (const auto& t : b.drawn) EXPECT_EQ(t.references[0], 4098u);
 }
 
+TEST_F(ObjectPolygonTest, APolygonReachingBehindTheNearDepthIsCutThereBeforeTheScreenEdges) {
+    auto draw = b.draw();
+    // Two corners ahead, one behind the view as stage 3 leaves it: no screen place (0, 0).
+    const auto behind = [&](std::uint32_t k, float depth) {
+        scene::write_record(*b.clip.points, record_at(4096 + k), {static_cast<std::int32_t>(k), 0.0f, 10.0f, 10.0f, depth, 0.0f});
+    };
+    polygon({{20, 40}, {120, 40}, {0, 0}});  // the second past the right limit
+    behind(2, -3000.0f);
+    ASSERT_TRUE(draw_object_polygon(draw, PolygonMode::draw).ok());
+    ASSERT_EQ(b.drawn.size(), 1u);
+    const auto& refs = b.drawn[0].references;
+    EXPECT_EQ(std::count(refs.begin(), refs.end(), 4099u), 0) << "the corner behind is cut away";
+    for (std::uint32_t reference : refs) {
+        const PointRecord r = *reference_record(*b.clip.points, b.clip.work, reference);
+        EXPECT_GE(r.depth, 4096.0f) << reference;
+        EXPECT_NEAR(r.screen_x, 50.0f, 50.01f) << reference;
+    }
+    // A corner on the near depth counts as behind it; a polygon wholly behind draws nothing.
+    b.drawn.clear();
+    polygon({{20, 40}, {60, 40}, {0, 0}});
+    behind(2, 4096.0f);
+    ASSERT_TRUE(draw_object_polygon(draw, PolygonMode::draw).ok());
+    ASSERT_EQ(b.drawn.size(), 1u);
+    EXPECT_EQ(b.drawn[0].references.size(), 4u);
+    b.drawn.clear();
+    polygon({{0, 0}, {0, 0}, {0, 0}});
+    for (std::uint32_t k = 0; k < 3; ++k) behind(k, -100.0f * static_cast<float>(k + 1));
+    ASSERT_TRUE(draw_object_polygon(draw, PolygonMode::draw).ok());
+    EXPECT_TRUE(b.drawn.empty());
+}
+
 TEST_F(ObjectPolygonTest, VertexCountsAndDepthModes) {
     auto draw = b.draw();
     for (std::int32_t count : {0, 65}) {

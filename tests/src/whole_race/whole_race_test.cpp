@@ -4,11 +4,14 @@
 // last frame at the screen's size and ends with code 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.hpp"
@@ -18,23 +21,44 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::uint32_t frames = 60;
+// Few enough frames to end well inside the countdown, however slowly a loaded machine draws them:
+// the car still stands at the start.
+constexpr std::uint32_t frames = 30;
 constexpr std::size_t frame_width = 800, frame_height = 600;  // the race's screen mode, 32 bits a pixel
 constexpr std::uintmax_t frame_bytes = frame_width * frame_height * 4;
 
-using Pixel = std::array<unsigned char, 3>;
+using Pixel = std::array<unsigned char, 3>;  // red, green, blue
 
+// The kept frame holds each pixel as blue, green, red and a fourth byte.
 Pixel pixel_at(const std::vector<char>& frame, std::size_t x, std::size_t y) {
     const char* p = frame.data() + 4 * (y * frame_width + x);
-    return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]), static_cast<unsigned char>(p[2])};
+    return {static_cast<unsigned char>(p[2]), static_cast<unsigned char>(p[1]), static_cast<unsigned char>(p[0])};
 }
 
-// The share of the rows' pixels that are of the colour.
-double colour_share(const std::vector<char>& frame, const Pixel& colour, std::size_t first_row, std::size_t end_row) {
+// A part of the frame: rows first_row .. end_row - 1 of columns first_column .. end_column - 1.
+struct Area {
+    std::size_t first_row, end_row, first_column = 0, end_column = frame_width;
+    double pixels() const { return static_cast<double>((end_row - first_row) * (end_column - first_column)); }
+};
+
+// The share of the area's pixels that are of the colour.
+double colour_share(const std::vector<char>& frame, const Pixel& colour, const Area& area) {
     std::size_t found = 0;
-    for (std::size_t y = first_row; y < end_row; ++y)
-        for (std::size_t x = 0; x < frame_width; ++x) found += pixel_at(frame, x, y) == colour;
-    return static_cast<double>(found) / static_cast<double>((end_row - first_row) * frame_width);
+    for (std::size_t y = area.first_row; y < area.end_row; ++y)
+        for (std::size_t x = area.first_column; x < area.end_column; ++x) found += pixel_at(frame, x, y) == colour;
+    return static_cast<double>(found) / area.pixels();
+}
+
+// The colours of the area with their shares, the commonest first.
+std::vector<std::pair<Pixel, double>> colour_shares(const std::vector<char>& frame, const Area& area) {
+    std::map<Pixel, std::size_t> counts;
+    for (std::size_t y = area.first_row; y < area.end_row; ++y)
+        for (std::size_t x = area.first_column; x < area.end_column; ++x) ++counts[pixel_at(frame, x, y)];
+    std::vector<std::pair<Pixel, double>> shares;
+    const double all = area.pixels();
+    for (const auto& [colour, count] : counts) shares.emplace_back(colour, static_cast<double>(count) / all);
+    std::ranges::sort(shares, [](const auto& a, const auto& b) { return a.second > b.second; });
+    return shares;
 }
 
 TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
@@ -48,25 +72,40 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
         run_program(dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch, "--then", "quit"}, options);
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
+    const std::string shown =
+        "platform: " + std::to_string(frames) + " frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)";
     for (const std::string& line :
-         {"race::load_stage: loaded in", "platform: 60 frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)",
-          "menu::launch: the race is over; leaving (--then quit)"})
+         {std::string("race::load_stage: loaded in"), shown, std::string("menu::launch: the race is over; leaving (--then quit)")})
         EXPECT_NE(log.find("\n" + line), std::string::npos) << line << "\n" << log;
     EXPECT_TRUE(log.ends_with("standalone: ending: the game was closed\n")) << log;
     const std::filesystem::path kept = dir.path() / "zelk_frame.raw";
     ASSERT_TRUE(std::filesystem::exists(kept));
     ASSERT_EQ(std::filesystem::file_size(kept), frame_bytes);
 
-    // The car stands level on the road at the start, the view behind it: the road, one flat grey
-    // and under the view's middle at the frame's foot, fills much of the bottom quarter and none
-    // of it shows in the upper half, above the horizon.
+    // The view stands on the road behind the car. Above the horizon the sky shows its texture, the
+    // demo folder's two blues, behind everything; below it the road shows its own texture, two
+    // colours that are not one flat grey, in the middle of the frame's bottom quarter (between the
+    // panel's pieces at its sides) and not in the sky.
     std::ifstream in(kept, std::ios::binary);
     const std::vector<char> frame{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const Pixel road = pixel_at(frame, frame_width / 2, frame_height - 10);
-    EXPECT_TRUE(road[0] == road[1] && road[1] == road[2] && road[0] > 0 && road[0] < 255)
-        << "not the road's grey: " << int{road[0]} << " " << int{road[1]} << " " << int{road[2]};
-    EXPECT_GT(colour_share(frame, road, frame_height * 3 / 4, frame_height), 0.4);
-    EXPECT_EQ(colour_share(frame, road, 0, frame_height / 2), 0.0);
+    const std::array<Pixel, 2> sky = {Pixel{90, 149, 229}, Pixel{149, 189, 239}};  // red, green, blue
+    const Area above{frame_height / 4, frame_height / 2};  // under the panel's pieces at the top
+    // The car, its camera swaying as the car settles, may stand in front of part of it.
+    EXPECT_GT(colour_share(frame, sky[0], above) + colour_share(frame, sky[1], above), 0.6);
+    for (const Pixel& blue : sky) EXPECT_GT(colour_share(frame, blue, above), 0.1);
+
+    const Area foot{frame_height * 3 / 4, frame_height, frame_width / 4, frame_width * 3 / 4};
+    const std::vector<std::pair<Pixel, double>> below = colour_shares(frame, foot);
+    std::vector<Pixel> road;
+    for (const auto& [colour, share] : below)
+        if (std::find(sky.begin(), sky.end(), colour) == sky.end() && road.size() < 2) road.push_back(colour);
+    ASSERT_EQ(road.size(), 2u);
+    for (const Pixel& colour : road) {
+        SCOPED_TRACE(testing::Message() << int{colour[0]} << " " << int{colour[1]} << " " << int{colour[2]});
+        EXPECT_GT(colour_share(frame, colour, foot), 0.01);
+        EXPECT_FALSE(colour[0] == colour[1] && colour[1] == colour[2]) << "a flat grey: the road drawn untextured";
+        EXPECT_EQ(colour_share(frame, colour, above), 0.0);
+    }
 }
 
 }  // namespace

@@ -33,16 +33,24 @@ constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;
 constexpr std::int32_t loop_radius = 60 * metre;
 constexpr std::int32_t road_half_width = 4 * metre;
-// The objects every stage loads whatever its preferences say, and the one the preferences place.
+// The objects every stage loads whatever its preferences say, and the one the preferences place in
+// slot 1: the sky, drawn around the view.
 constexpr std::uint32_t fixed_objects[] = {207, 121, 204, 205, 200, 201, 202, 203};
-constexpr std::uint32_t course_object = 1;
-// The course's own texture (the first entry of the preferences' first picture list) and the plates
-// every stage sets whatever its course.
+constexpr std::uint32_t sky_object = 1;
+// The course's own textures (the first entries of the preferences' first picture list): the road's
+// and the sky's; and the plates every stage sets whatever its course.
 constexpr std::uint32_t course_texture = 100;
-// The road's texture number in the faces, whose texture info record names the course texture.
+constexpr std::uint32_t sky_texture = 110;  // apart from the road's: picture n + 1 is picture n's mask
+// The road's texture number in the faces. The preferences' kind table names its texture info
+// record: the course texture's number times 16 (its first sixteenth), the record of the info files.
 constexpr std::uint8_t road_texture = 1;
-// How far the views see, in 32 m cells: across the loop.
-constexpr std::uint32_t view_reach = 4;
+constexpr std::uint32_t road_info_record = course_texture << 4;
+constexpr std::size_t info_record_size = 128;
+// The sky's half side before the sky's scale of 16 (140 m drawn): its walls stand past the far side
+// of the loop, as the sky writes the depth its faces lie at, and its corners within the view's reach.
+constexpr std::int32_t sky_half = 35 * 0x10000 / 4;
+// How far the views see, in 32 m cells: across the loop and to the sky's corners.
+constexpr std::uint32_t view_reach = 8;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
 // The plates of the HUD's two sheets (texture slots 192 and 193) and their size.
@@ -114,13 +122,16 @@ std::vector<std::uint8_t> demo_course() {
 
 namespace {
 
-// The preferences: the course's object in slot 1, its texture first in the first picture list,
-// and colours of their own for the dark, the lit and the fog.
+// The preferences: the sky object in slot 1, the road's and the sky's textures first in the first
+// picture list, the road's texture info record, and colours of their own for the dark, the lit and
+// the fog.
 Bytes preferences() {
     namespace prefs = race::prefs;
     Bytes file(prefs::record_size, 0);
-    put_u32(file, prefs::slot_kind_defaults + 4, course_object);
+    put_u32(file, prefs::slot_kind_defaults + 4, sky_object);
     put_u32(file, prefs::picture_lists_a, course_texture);
+    put_u32(file, prefs::picture_lists_a + 4, sky_texture);
+    put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
     put_u32(file, prefs::grid_reach, view_reach);
     for (std::size_t c = 0; c < 3; ++c) {
         put_u32(file, prefs::dark_colour + 4 * c, 40);
@@ -131,35 +142,80 @@ Bytes preferences() {
 }
 
 // A block of the size: zeros in its first quarter, where the records the stage and the car use lie
-// (the course's texture record 0, object records 1 and 401/402), and a repeating pattern after,
-// in records nothing reads, so that a cut shows.
+// (the texture info record 0 of every texture but the road's, object records 1 and 401/402), and a
+// repeating pattern after, in records nothing reads, so that a cut shows.
 Bytes pattern(std::size_t size, std::uint8_t seed) {
     Bytes bytes(size, 0);
     for (std::size_t k = size / 4; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(seed + k % 7);
     return bytes;
 }
 
-// Writes the road's texture info record into the first texture info file: the whole course
-// texture on each face (corners 0, 0 to 1, 1 in 1/65536ths), ground kind 0, stored coordinates.
-void put_road_texture_info(Bytes& infos) {
-    const std::size_t at = 64 * std::size_t{road_texture};
+// The first texture info file, long enough to hold the road's record: the whole course texture on
+// each face (corners 0, 0 to 1, 1 in 1/65536ths), ground kind 0, stored coordinates (mapping 0).
+Bytes texture_infos(std::uint8_t seed) {
+    Bytes infos = pattern(info_record_size * (road_info_record + 1), seed);
+    const std::size_t at = info_record_size * road_info_record;
+    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at), info_record_size, std::uint8_t{0});
     constexpr std::uint16_t corners[] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF};
     std::memcpy(infos.data() + at, corners, sizeof corners);
-    put_u32(infos, at + 32, course_texture);
+    return infos;
+}
+
+// The eight corners of a box of the half side, its floor at the height `floor`, and its twelve
+// triangles, each wound to face out of the box.
+constexpr std::array<std::array<std::uint32_t, 3>, 12> box_faces{{{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
+                                                                 {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
+                                                                 {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}}};
+
+std::array<std::uint32_t, 8> box_points(ObjectFileBuilder& object, std::int32_t half, std::int32_t floor) {
+    std::array<std::uint32_t, 8> p{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        p[k] = object.add_point(k & 1 ? half : -half, floor + (k & 2 ? 2 * half : 0), k & 4 ? half : -half);
+    return p;
 }
 
 // A box of eight points and twelve triangles in the group, its floor at the height `floor`.
 Bytes box_object(std::int32_t half, std::uint8_t group, std::int32_t floor = 0) {
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
-    std::array<std::uint32_t, 8> p{};
-    for (std::uint32_t k = 0; k < 8; ++k)
-        p[k] = object.add_point(k & 1 ? half : -half, floor + (k & 2 ? 2 * half : 0), k & 4 ? half : -half);
-    constexpr std::array<std::array<std::uint32_t, 3>, 12> faces{{{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
-                                                                   {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
-                                                                   {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}}};
-    for (const auto& f : faces) object.add_triangle(p[f[0]], p[f[1]], p[f[2]], group);
+    const auto p = box_points(object, half, floor);
+    for (const auto& f : box_faces) object.add_triangle(p[f[0]], p[f[1]], p[f[2]], group);
     return object.bytes();
+}
+
+// The sky: a box around the view, its middle at the view's height, each triangle wound to face
+// into the box and showing the whole sky texture on its side of the box: texture coordinates 0
+// and 1 by the corners' places along the two axes the side runs along, v up the walls.
+Bytes sky_box() {
+    ObjectFileBuilder object;
+    object.add_normal(0, metre, 0);
+    const auto p = box_points(object, sky_half, -sky_half);
+    for (const auto& f : box_faces) {
+        // A corner's bits are its x, y and z sides; the side's own axis is the bit its corners share.
+        const std::uint32_t shared = ~(f[0] ^ f[1]) & ~(f[0] ^ f[2]) & 7;
+        const std::uint32_t u_bit = shared == 1 ? 4 : 1, v_bit = shared == 2 ? 4 : 2;
+        ObjectFace face;
+        face.texture = static_cast<std::uint16_t>(sky_texture);
+        for (std::uint32_t corner : {f[0], f[1], f[2]})
+            face.vertices.push_back({p[corner], 0, (corner & u_bit) != 0, (corner & v_bit) != 0});
+        object.add_face(face);
+    }
+    return object.bytes();
+}
+
+// A texture of the course fills the card's 256 x 256 texture (smaller, it would leave the faces'
+// texture coordinates past its corner).
+constexpr std::uint16_t course_texture_side = 256;
+
+// The sky texture: bands of two blues, sixteen texels high.
+Bytes sky_picture() {
+    Bytes palette = pcx_palette();
+    const std::array<std::array<std::uint8_t, 3>, 2> blues{{{90, 150, 230}, {150, 190, 240}}};
+    for (std::size_t k = 0; k < blues.size(); ++k) std::copy(blues[k].begin(), blues[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
+    std::vector<Bytes> rows;
+    for (std::uint32_t y = 0; y < course_texture_side; ++y)
+        rows.push_back(Bytes(course_texture_side, static_cast<std::uint8_t>(1 + (y / 16) % 2)));
+    return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
 }
 
 // A size x size texture of two colours in squares of 8, told apart by its number.
@@ -250,18 +306,18 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, packed_course_path(track), pack_words(demo_course()), FolderReader::course);
     add(files, "files/levels/" + level + "/localdat", preferences(), FolderReader::stage_data);
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
-    for (const auto& [path, size] : {std::pair{"files/a/textinfo", 4096}, {"files/m/markinfo", 1024},
-                                      {"files/b/textinfo", 4096}, {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
+    add(files, "files/a/textinfo", texture_infos(static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
+    for (const auto& [path, size] : {std::pair{"files/m/markinfo", 1024}, {"files/b/textinfo", 4096},
+                                      {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
         add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
-    for (FolderFile& f : files)
-        if (f.path == "files/a/textinfo") put_road_texture_info(f.bytes);
     add(files, fmt::format("files/r/error{:02}", track), pattern(error_list_size, 1), FolderReader::stage_data);
     add(files, fmt::format("files/maps/map{:02}.sq", track), stage_map(), FolderReader::stage_map);
     // No lamps: a light table of zeros.
     add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
-    add(files, object_path(course_object), box_object(2 * metre, 0), FolderReader::object);
-    add(files, texture_path(course_texture), texture(course_texture), FolderReader::texture);
+    add(files, object_path(sky_object), sky_box(), FolderReader::object);
+    add(files, texture_path(course_texture), texture(course_texture, course_texture_side), FolderReader::texture);
+    add(files, texture_path(sky_texture), sky_picture(), FolderReader::texture);
     // The HUD's sheets fill their whole 256 x 256 textures: their sprites lie all over them.
     for (std::uint32_t number : fixed_plates)
         add(files, texture_path(number), texture(number, is_hud_sheet(number) ? hud_sheet_size : 64), FolderReader::texture);

@@ -1,25 +1,13 @@
 #include "picture_fixture.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
-#include <mutex>
 
-#include "zelk/platform/program_log.hpp"
+#include "zelk/test/program_log.hpp"
 
 namespace zelk::gfx::test_support {
 
 namespace {
-std::filesystem::path log_path() {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / ("zelk-gfx-test-" + std::to_string(::getpid()) + ".log");
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-        logfile::set_program_log(p.string(), fd);
-        return p;
-    }();
-    return path;
-}
+std::filesystem::path log_path() { return zelk::test::open_test_program_log(); }
 std::size_t lines_seen = 0;
 }  // namespace
 

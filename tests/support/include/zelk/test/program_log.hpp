@@ -15,19 +15,25 @@
 
 namespace zelk::test {
 
+// The program log of this test process: opened once in the temporary folder, unless the
+// process opened one already, and removed at exit. A death test's forked child runs the exit
+// handlers too: only the process that opened it removes it.
+inline std::string open_test_program_log() {
+    if (auto open = logfile::program_log_path()) return *open;
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zelk-test-" + std::to_string(::getpid()) + ".log");
+    logfile::open_program_log(path.string());
+    static const pid_t owner = ::getpid();
+    std::atexit([] {
+        if (::getpid() == owner) std::filesystem::remove(path);
+    });
+    return path.string();
+}
+
 class ProgramLog {
 public:
     ProgramLog() {
-        if (!logfile::program_log_path()) {
-            static const std::filesystem::path path =
-                std::filesystem::temp_directory_path() / ("zelk-test-" + std::to_string(::getpid()) + ".log");
-            logfile::open_program_log(path.string());
-            // A death test's forked child runs the exit handlers too: only the owner removes it.
-            static const pid_t owner = ::getpid();
-            std::atexit([] {
-                if (::getpid() == owner) std::filesystem::remove(path);
-            });
-        }
+        open_test_program_log();
         clear();
     }
 

@@ -373,6 +373,8 @@ struct EventStore {
     std::array<std::uint32_t, 4> section_counters{};
     std::uint32_t standings_row = 0, standings_page = 0;
     Image<32> menu_name;
+    // The game path of the picture shown while a race loads (empty: none named).
+    std::string loading_picture;
 };
 
 struct ScreensOwner {

@@ -7,7 +7,14 @@
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
 #include "fatal/refuse.hpp"
+#include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "owners/access.hpp"
+#include "owners/loop_handles.hpp"
+#include "render/background/wash.hpp"
+#include "scene/loading/load_scene_objects.hpp"
+#include "shell/frame/frame.hpp"
+#include "shell/window/window_follow.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/launch/level_tidy.hpp"
 #include "race/launch/race_init_steps.hpp"
@@ -87,6 +94,25 @@ Status run_race_loop(Owners& owners, bool level) {
         logfile::write_program_line("drive::race_loop: the window was closed during the race");
         return ok();
     }
+}
+
+// The loading picture the event names, resampled to the window; with none named nothing is shown.
+Status show_loading_picture(Owners& owners) {
+    const std::string path =
+        system::owner::read(owners.screens->events, [](const EventStore& event) { return event.loading_picture; });
+    if (path.empty()) return ok();
+    const shell::WindowRecord& window = owners.system->window_record;
+    gfx::PictureSession pictures;
+    pictures.language = owners.language.get();
+    if (window.screen.width != 0) pictures.screen_width = window.screen.width;
+    if (window.screen.height != 0) pictures.screen_height = window.screen.height;
+    shell::LoopHandles handles = owners::loop_handles(owners);
+    gfx::RescaleSteps steps;
+    steps.follow_window = [&handles] { shell::follow_window(handles); };
+    steps.show_unchanged = [&handles](gfx::GfxOwner& gfx) { return render::wash::wash_picture(gfx, *handles.window); };
+    steps.show_frame = [&handles] { (void)shell::show_frame(handles); };
+    gfx::BufferPathSource source(path, path.size() + 1);
+    return gfx::rescale_to_surface(owners.picture->gfx, window, source, pictures, steps);
 }
 
 }  // namespace
@@ -241,6 +267,13 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.release_textures = release_textures;
     ops.close_textures = release_textures;
     ops.set_up_engine = [&owners] { return scene::fill_engine_tables(*owners.session); };
+    ops.show_loading_picture = [&owners] { return show_loading_picture(owners); };
+    // The front end's own scene again: its textures, kind records, menu objects and car models.
+    ops.set_up_front_end_scene = [&owners] {
+        scene::TextureRoom room{owners.picture->gfx};
+        scene::FrontEndLoad load{*owners.session, *owners.scene, room, {}, {}, {}};
+        return scene::load_scene_objects(load);
+    };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "draw_calls/handles/platform_handles.hpp"
+#include "draw_calls/texture_store/texture_store.hpp"
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
 #include "race/best_line/best_line.hpp"
@@ -310,6 +312,36 @@ TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
     const Status started = race::init_everything(context);
     ASSERT_FALSE(started.ok());
     EXPECT_EQ(started.error().text, "a read outside the course faces or records");
+}
+
+TEST_F(Launch, TheLoadingPictureIsTheOneTheEventNames) {
+    context.ops.show_loading_picture = race::launch_ops(*owners).show_loading_picture;
+    gfx::GfxOwner& gfx = owners->picture->gfx;
+    gfx.pitch_code = 77;
+    ASSERT_TRUE(race::rally::run_rally_step(context, LaunchStep::ShowLoadingPicture).ok());
+    EXPECT_EQ(gfx.pitch_code, 77) << "no picture named: the screen is left alone";
+
+    // A named picture goes to the picture step, whose error is the step's (these owners have no
+    // picture buffer).
+    system::owner::write(owners->screens->events, [](EventStore& e) { e.loading_picture = "files\\load.pcx"; });
+    const Status shown = race::rally::run_rally_step(context, LaunchStep::ShowLoadingPicture);
+    ASSERT_FALSE(shown.ok());
+    EXPECT_EQ(shown.error().text, "no picture buffer");
+}
+
+TEST_F(Launch, TheFrontEndSceneIsLoadedAgainAfterTheRace) {
+    context.ops.set_up_front_end_scene = race::launch_ops(*owners).set_up_front_end_scene;
+    owners->session->level.write()->front_end_loaded = 0;
+    // The textures of a 32-bit screen, as an opened one describes them.
+    const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
+                                  0, 4, 6};
+    gfx::GfxOwner& gfx = owners->picture->gfx;
+    gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
+    draw_calls::handles::set_platform_handles(gfx, owners->scene->recorders);
+    const Status loaded = race::rally::run_rally_step(context, LaunchStep::SetUpFrontEndScene);
+    draw_calls::texture_store::release_all_textures(gfx);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    EXPECT_EQ(owners->session->level.read()->front_end_loaded, 1u);
 }
 
 }  // namespace

@@ -177,6 +177,8 @@ struct FrameSteps {
     std::function<Status(Session&, FrameContext&)> car_parts;        // the car models' part places
 };
 
+struct MirrorProfile;
+
 // STAND-IN words the mirror reads until their owners land: the finish routine's byte, the
 // credits race's word, the mirror byte the scene objects' load sets, the aspect mode and the
 // camera constants e, q and s. The scene work's mirror word (the course's grid reach) the race
@@ -192,6 +194,9 @@ struct MirrorWords {
     // not 0 the quad's recorder takes the texture as its current one.
     std::uint32_t texture_switch = 0;
     std::int32_t texture = draw_calls::no_texture;
+    // The profiler's mirror totals counted into and the switch read; none: the program's own.
+    MirrorProfile* profile = nullptr;
+    const std::atomic<std::uint8_t>* timing = nullptr;
 };
 
 // The frame's car-sound record as the after-views step fills it: the frame's sound spots and, per

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/audio_thread.hpp"
 #include "draw_calls/states/states.hpp"
 #include "hud/views/view_entries.hpp"
 #include "hud/views/view_results.hpp"
+#include "scene/workers/profile_timer.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -101,15 +103,23 @@ Result<MirrorRect> mirror_place(std::uint32_t index, std::uint32_t arrangement, 
                       static_cast<std::uint32_t>(V)};
 }
 
+MirrorProfile& mirror_profile() {
+    static MirrorProfile profile;
+    return profile;
+}
+
 Status frame_views(ViewWork& work, const WorkerCopy* copy) {
     Session& session = work.session;
     FrameContext& context = work.context;
     ViewSlot& slot = work.slot;
+    const MirrorWords& words = context.mirror;
+    MirrorProfile& profile = words.profile != nullptr ? *words.profile : mirror_profile();
+    const std::atomic<std::uint8_t>& timing = words.timing != nullptr ? *words.timing : audio::profiler_switch();
     const std::uint32_t player = resolve_player(session, copy, slot.player_choice);
     ZELK_TRY(copy_view_car_block(session, copy, slot, player));
+    const scene::workers::ProfileTimer mirror_timer(timing);
     prepare_slot_cameras(session, slot, copy != nullptr ? copy->camera.data() : nullptr);
 
-    const MirrorWords& words = context.mirror;
     const bool shown = words.finish_routine == 0 && words.credits_race == 0 &&
                        (words.mirror_byte != 0 || context.settings.mirror_always);
     SceneReport report;
@@ -185,7 +195,9 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         draw_calls::DrawRecorder& recorder = *work.scratch.recorder;
         draw_calls::states::set_depth_always(recorder);
         if (words.texture_switch != 0) draw_calls::states::set_texture(recorder, words.texture);
+        const scene::workers::ProfileTimer quad_timer(timing);
         draw_calls::states::note_fan(recorder, quad);
+        quad_timer.add_to(profile.quad_nanoseconds, profile.quads);
         draw_calls::states::set_depth(recorder, 1);
         if (context.scene.draw_view_scene) report = ZELK_TRY(context.scene.draw_view_scene(work, 0));
         drawn = true;
@@ -196,6 +208,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
     results->car = drawn && report.car_present ? report.car : 0;
     results->place = drawn && report.car_present ? report.place : 0;
     results->matrices_valid = drawn && report.matrices_valid ? 1 : 0;
+    mirror_timer.add_to(profile.nanoseconds, profile.mirrors);
     return ok();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "hud/frame/frame_owner.hpp"
@@ -31,6 +32,14 @@ struct MirrorRect {
 };
 Result<MirrorRect> mirror_place(std::uint32_t index, std::uint32_t arrangement, std::uint32_t screen_width,
                                 std::uint32_t screen_height, std::uint8_t aspect_mode);
+
+// The profiler's totals of the mirrors drawn, shared by every thread: the nanoseconds and count
+// of the mirrors, and of noting their black quads, counted only while the profiler switch is on.
+struct MirrorProfile {
+    std::atomic<std::uint64_t> nanoseconds = 0, mirrors = 0;
+    std::atomic<std::uint64_t> quad_nanoseconds = 0, quads = 0;
+};
+MirrorProfile& mirror_profile();
 
 // Draws the mirror of view n into the work's slot (the mirror slot n + 2).
 Status frame_views(ViewWork& work, const WorkerCopy* copy);

@@ -1,12 +1,12 @@
 #include "scene/workers/list_runs.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "audio/audio_thread.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "scene/workers/profile_timer.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
@@ -274,25 +274,6 @@ Status sort_slot_list(race::PlainSlot& slot, std::size_t at, std::uint32_t count
     return ok();
 }
 
-// The monotonic clock read when the profiler switch is on; adds the time since (0 when the clock
-// reads earlier) and one list to a pair of totals.
-class ListTimer {
-public:
-    explicit ListTimer(const std::atomic<std::uint8_t>& timing) {
-        if (timing.load(std::memory_order_relaxed) != 0) began_ = std::chrono::steady_clock::now();
-    }
-    void add_to(std::atomic<std::uint64_t>& nanoseconds, std::atomic<std::uint64_t>& lists) const {
-        if (!began_) return;
-        const auto elapsed = std::chrono::steady_clock::now() - *began_;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
-        nanoseconds.fetch_add(ns > 0 ? static_cast<std::uint64_t>(ns) : 0);
-        lists.fetch_add(1);
-    }
-
-private:
-    std::optional<std::chrono::steady_clock::time_point> began_;
-};
-
 }  // namespace
 
 ListProfile& list_profile() {
@@ -305,12 +286,12 @@ Status list_runs(ListRuns& runs, AsidePiece* aside) {
     const std::atomic<std::uint8_t>& timing = runs.timing != nullptr ? *runs.timing : audio::profiler_switch();
     race::PlainSlot& slot = runs.view.slot;
     ZELK_TRY(sort_slot_list(slot, race::plain_slot::sort_list, slot.sort_count(), race::plain_slot::sort_room));
-    const ListTimer sort_timer(timing);
+    const ProfileTimer sort_timer(timing);
     ZELK_TRY(draw_sort_list(runs.view, runs.share, aside != nullptr, runs.face_runs));
     sort_timer.add_to(profile.sort_nanoseconds, profile.sort_lists);
     if (runs.between) ZELK_TRY(runs.between());
     ZELK_TRY(sort_slot_list(slot, race::plain_slot::depth_list, slot.depth_count(), depth_room));
-    const ListTimer depth_timer(timing);
+    const ProfileTimer depth_timer(timing);
     ZELK_TRY(draw_depth_list(runs.view, aside));
     depth_timer.add_to(profile.depth_nanoseconds, profile.depth_lists);
     return ok();

@@ -140,5 +140,26 @@ TEST(Mirror, TheQuadTakesTheTextureOnlyWhileTheSwitchIsOn) {
     }
 }
 
+// The profiler counts each mirror and each black quad noted while its switch is on.
+TEST(Mirror, TheProfilerCountsTheMirrorsAndTheirQuadsWhileItsSwitchIsOn) {
+    struct Case {
+        const char* name;
+        std::uint8_t timing;
+        std::uint32_t credits_race;
+        std::uint64_t mirrors, quads;
+    };
+    for (const Case& c : {Case{"on", 1, 0, 1, 1}, Case{"off", 0, 0, 0, 0}, Case{"on, not shown", 1, 1, 1, 0}}) {
+        MirrorFrame mirror;
+        MirrorProfile profile;
+        std::atomic<std::uint8_t> timing{c.timing};
+        mirror.frame.context.mirror.profile = &profile;
+        mirror.frame.context.mirror.timing = &timing;
+        mirror.frame.context.mirror.credits_race = c.credits_race;
+        ASSERT_TRUE(mirror.draw().ok()) << c.name;
+        EXPECT_EQ(profile.mirrors.load(), c.mirrors) << c.name;
+        EXPECT_EQ(profile.quads.load(), c.quads) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zelk::race

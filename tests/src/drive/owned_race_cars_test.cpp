@@ -52,12 +52,37 @@ class OwnedRaceCarsTest : public test_race::DemoRaceTest {
         const auto all = session::read(session().car_parts)->all();
         return {all.begin(), all.begin() + race::parts_record_size};
     }
+    void TearDown() override {
+        race_.reset();  // the race goes before what the fixture readied for it
+        DemoRaceTest::TearDown();
+    }
+    // The race, its car placed first and standing level, and a camera behind where it stands.
+    void start_race() {
+        race_ = owned_race(owners, [] {});
+        place_car_first();
+        stand_level();
+        start_ = car_position();
+        camera_ = std::make_unique<test_race::CameraView>(start_);
+    }
+    // The car's pixels in the camera's view, drawn as the frame draws it: the car-parts step run
+    // after the snapshots are taken.
+    test_race::ChangedBox car_box() {
+        race::frame_draw::SessionViews& views = *race_->frame.scenes;
+        const race::frame_draw::RaceObjects* fed = views.objects;
+        const auto run_step = [&] { ASSERT_TRUE(run_car_parts(session(), race_->car_parts, 1).ok()); };
+        const auto course = camera_->drawn(session(), views, nullptr);
+        return test_race::changed_box(course, camera_->drawn(session(), views, fed, run_step));
+    }
     Status step(OwnedRace& race) {
         race::frame_view::take_car_snapshots(session());
         const Status done = run_car_parts(session(), race.car_parts, race.race.car_count);
         race::frame_view::end_car_snapshots(session());
         return done;
     }
+
+    std::unique_ptr<OwnedRace> race_;
+    std::array<std::int32_t, 3> start_{};
+    std::unique_ptr<test_race::CameraView> camera_;
 };
 
 TEST_F(OwnedRaceCarsTest, TheViewsDrawTheDemoCarByARowThatNamesNoPartAndTheFrameRunsTheStep) {
@@ -110,19 +135,11 @@ TEST_F(OwnedRaceCarsTest, TheStepLaysTheCarsPartsRecordAtItsPlaceAndPassesOverAC
 // Drawn as the frame draws it, the car-parts step run after the snapshots are taken: the car's
 // box is painted from the road two metres up, where the car stands, and follows it sideways.
 TEST_F(OwnedRaceCarsTest, ARaceViewPaintsTheCarWhereTheStepPlacedIt) {
-    auto owned = owned_race(owners, [] {});
-    race::frame_draw::SessionViews& views = *owned->frame.scenes;
-    const race::frame_draw::RaceObjects* fed = views.objects;
-    place_car_first();
-    stand_level();
-    const auto start = car_position();
-    test_race::CameraView camera(start);
-    const auto road_row = static_cast<std::uint32_t>(50 + 10 * (start[1] + metre) / metre);
-    const auto run_step = [&] { ASSERT_TRUE(run_car_parts(session(), owned->car_parts, 1).ok()); };
+    start_race();
+    const auto road_row = static_cast<std::uint32_t>(50 + 10 * (start_[1] + metre) / metre);
     for (const auto [sideways, centre] : {std::pair{0, 50u}, std::pair{-3 * metre, 20u}}) {
-        session::car_blocks_mut(session())->set_i32(physics::camera_car::position, start[0] + sideways);
-        const auto course = camera.drawn(session(), views, nullptr);
-        const auto box = test_race::changed_box(course, camera.drawn(session(), views, fed, run_step));
+        session::car_blocks_mut(session())->set_i32(physics::camera_car::position, start_[0] + sideways);
+        const auto box = car_box();
         ASSERT_FALSE(box.empty()) << "no car painted, moved " << sideways;
         EXPECT_NEAR(box.left, centre - 10, 2) << sideways;
         EXPECT_NEAR(box.right, centre + 10, 2) << sideways;
@@ -134,20 +151,13 @@ TEST_F(OwnedRaceCarsTest, ARaceViewPaintsTheCarWhereTheStepPlacedIt) {
 // The race's pose table turns every car's body: its entry 0 an eighth of a turn about the third
 // (depth) axis, the box seen from behind stands on a corner, its width the diagonal's 2.8 m.
 TEST_F(OwnedRaceCarsTest, TheRacesPoseTableTurnsTheCarsBody) {
-    auto owned = owned_race(owners, [] {});
-    race::frame_draw::SessionViews& views = *owned->frame.scenes;
-    const race::frame_draw::RaceObjects* fed = views.objects;
-    place_car_first();
-    stand_level();
-    test_race::CameraView camera(car_position());
-    const auto run_step = [&] { ASSERT_TRUE(run_car_parts(session(), owned->car_parts, 1).ok()); };
+    start_race();
     const auto width = [&] {
-        const auto course = camera.drawn(session(), views, nullptr);
-        const auto box = test_race::changed_box(course, camera.drawn(session(), views, fed, run_step));
+        const auto box = car_box();
         return box.empty() ? 0 : box.right - box.left;
     };
     EXPECT_NEAR(width(), 20, 2) << "unturned";
-    owned->poses[0].first = {0.0f, 8192.0f, 0.0f, 0.0f};
+    race_->poses[0].first = {0.0f, 8192.0f, 0.0f, 0.0f};
     EXPECT_NEAR(width(), 28, 2) << "turned an eighth";
 }
 

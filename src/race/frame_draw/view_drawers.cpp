@@ -17,9 +17,11 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     state_ = &state;
     drawing_ = &drawing;
     skids_ = std::make_unique<std::array<std::uint8_t, scene::workers::skid_block_size>>();
+    CarWakeCounts wake_counts;
     {
         std::lock_guard one_view_at_a_time(session_reads_);
         cars_.emplace(view_car_tables(session_, tables_));
+        wake_counts = car_wake_counts(session_);
         car_objects_ = scene::read_car_object_slots(blocks_store::blocks_store_ref(session_)->all());
         placed_light_ = scene::read_placed_object_light(session::read(session_.scene_vars)->all());
         const auto skids = session::read(session_.skid_block)->all();
@@ -27,7 +29,7 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
                                     state.matrices.view, cars_->lamp_cars, cars_->models, race_.race_cars,
-                                    race_.player_count});
+                                    race_.player_count, wake_counts});
     objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;

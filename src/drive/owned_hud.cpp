@@ -27,6 +27,7 @@ void join_hud(RaceFrame& frame, Owners& owners) {
     const scene::TextureSlots& slots = owners.scene->texture_slots;
     frame.owner->hud.kind_first_slots.assign(slots.card_places.begin(), slots.card_places.end());
     place_strip_rows(frame.owner->hud.strips.table);
+    frame.textures.slots = &owners.scene->texture_slots;
 }
 
 }  // namespace zelk::drive

@@ -8,8 +8,8 @@
 namespace zelk::drive {
 
 // The frame owner's table of the texture kinds' first slots, from the scene's texture slots as
-// the level load left them (a kind without a texture on the card draws untextured), and the view
-// strips' rows.
+// the level load left them (a kind without a texture on the card draws untextured), the view
+// strips' rows, and the slots the frame's texture step reloads the textures it marks in.
 void join_hud(RaceFrame& frame, Owners& owners);
 
 }  // namespace zelk::drive

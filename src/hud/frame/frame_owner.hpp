@@ -30,6 +30,9 @@
 namespace zelk::gfx {
 struct GfxOwner;
 }
+namespace zelk::scene {
+struct TextureSlots;
+}
 namespace zelk::scene::workers {
 struct WorkerShare;
 }
@@ -272,6 +275,9 @@ struct FrameTextures {
     std::uint32_t plate_typeface = 0;
     MudState mud;
     MudTextures mud_textures;          // the mud step runs only with the pool and level records given
+    // The scene's texture slots, in which the marked ones are reloaded at the step's end; none:
+    // nothing is reloaded.
+    scene::TextureSlots* slots = nullptr;
 };
 
 struct FrameContext {

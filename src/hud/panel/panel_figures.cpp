@@ -8,6 +8,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
@@ -20,7 +21,7 @@ namespace sb = stage_bar;
 constexpr std::size_t rev_counter = 464;                  // word 116 of a car's car-parts record
 constexpr std::size_t draw_offset_x = 2092, draw_offset_y = 2096;  // car block: the map draw offsets
 constexpr std::size_t map_position_x = 2084, map_position_y = 2088;  // and the map position, 16.16
-constexpr std::size_t s1_at = 4152, s2_at = 4056, s3_at = 4060;
+constexpr std::size_t s1_at = 4152, s2_at = 4056, s3_at = 4060, s4_at = 3952;
 constexpr std::int32_t no_place = -1;
 
 // The nearest integer, ties to even; not a number or out of range gives 0x80000000.
@@ -45,11 +46,30 @@ struct ViewFigures {
     std::int32_t revs = 0, readout = 0, gear = 0, main_time = 0, left_time = 0, right_time = 0;
     float arrow_x = 0, arrow_y = 0, heading = 0;
     std::int32_t gap_6 = 0;
+    float progress = 0;
 };
 
 struct Scales {
-    float s1, s2, s3;
+    float s1, s2, s3, s4;
+    std::uint32_t start_checkpoint;  // the split list's first place
 };
+
+float progress_of(Session& session, const frame_view::CarSnapshot& s, const Scales& scales) {
+    return stage_progress(session::table_word(session, s.u32(at::checkpoint)),
+                          session::table_word(session, scales.start_checkpoint), scales.s2, scales.s4);
+}
+
+// The distances along the stage of the cars below the count (at most four are written).
+Status put_distances(Session& session, std::uint32_t count, std::span<const std::uint32_t> cars,
+                     const Scales& scales) {
+    for (std::uint32_t n = 0; n < std::min(count, 4u); ++n) {
+        const frame_view::CarSnapshot s = ZELK_TRY(frame_view::car_snapshot(session, cars[n]));
+        const float progress = progress_of(session, s, scales);
+        session.frame.hud_state.write()->set_f32(w::car_distances + 4 * n, progress);
+    }
+    if (count > 4) return bad(view_past_four);
+    return ok();
+}
 
 Result<ViewFigures> figures_of(Session& session, std::uint32_t car, const Scales& scales) {
     const frame_view::CarSnapshot s = ZELK_TRY(frame_view::car_snapshot(session, car));
@@ -76,6 +96,7 @@ Result<ViewFigures> figures_of(Session& session, std::uint32_t car, const Scales
     f.arrow_x = static_cast<float>(static_cast<double>(dx) * scales.s1 * scales.s3);
     f.arrow_y = static_cast<float>(static_cast<double>(dy) * scales.s1 * scales.s3);
     f.heading = map_heading(static_cast<std::uint32_t>(word(s, at::car_heading)), scales.s1, scales.s2);
+    f.progress = progress_of(session, s, scales);
     return f;
 }
 
@@ -221,6 +242,11 @@ float map_heading(std::uint32_t car_heading, float s1, float s2) {
     return static_cast<float>(g_pi * s1 / s2);
 }
 
+float stage_progress(std::uint32_t distance, std::uint32_t start, float s2, float s4) {
+    const std::int32_t along = std::max(static_cast<std::int32_t>(distance - start) >> 1, 0);
+    return static_cast<float>(static_cast<double>(along) / s2 / s4 * 2.0);
+}
+
 Status draw_panel(Session& session, FrameContext& context) {
     std::uint32_t handles[2]{}, views = 1, players = 1, base = 0;
     {
@@ -232,7 +258,8 @@ Status draw_panel(Session& session, FrameContext& context) {
         base = view->u32(view_cell::car_base);
     }
     const Scales scales{session.physics_constants.at(s1_at), session.physics_constants.at(s2_at),
-                        session.physics_constants.at(s3_at)};
+                        session.physics_constants.at(s3_at), session.physics_constants.at(s4_at),
+                        session.split_record.read()->u32(sections::split_record::split_list)};
     const std::uint32_t parts = session.stage_bar.read()->u32(sb::part_count);
     if (parts > 64) return bad(colour_count_past);
     if (handles[0] == 0 || handles[1] == 0) return bad(view_car_missing);
@@ -258,12 +285,20 @@ Status draw_panel(Session& session, FrameContext& context) {
     }
 
     const ViewFigures first = ZELK_TRY(figures_of(session, cars[0], scales));
+    {
+        // The first view's full form: the distances of the progress-bar cars, cars 0 up.
+        const std::uint32_t bar_cars = session.frame.hud_state.read()->u32(w::marker_car_count);
+        constexpr std::array<std::uint32_t, 4> first_cars{0, 1, 2, 3};
+        ZELK_TRY(put_distances(session, bar_cars, first_cars, scales));
+    }
     const ViewFigures second = ZELK_TRY(figures_of(session, cars[1], scales));
     {
         auto state = session.frame.hud_state.write();
         put_record(*state, 0, first);
         state->set_i32(w::at(15072), first.gap_6);
         put_second(*state, second);
+        state->set_f32(w::own_distance, first.progress);
+        state->set_f32(w::own_distance + 4, second.progress);
         const std::size_t marked = views >= 3 ? std::min(views, 4u) : views < 3 && players < 2 ? 0 : 2;
         put_neighbour_markers(session, *state, std::span(cars, marked), context.textures.map_mode);
         state->set_u32(w::marker_views, counted < 3 ? 0 : std::min(counted, 4u));
@@ -274,6 +309,9 @@ Status draw_panel(Session& session, FrameContext& context) {
         state->set_i32(w::player0.place_shown, 0);
         state->set_i32(w::player1.place_shown, 0);
     }
+    // The progress bars of three or four views or players: the distances of views 0..3.
+    if (counted >= 3) ZELK_TRY(put_distances(session, std::min(counted, 4u), cars, scales));
+
     if (players > 1) {
         for (std::uint32_t v = 0; v < 2; ++v) {
             const std::uint32_t place_car = [&]() -> std::uint32_t {

@@ -18,6 +18,7 @@ inline constexpr std::string_view view_car_missing = "a car block at no car's pl
 inline constexpr std::string_view colour_count_past = "a count past the colour buffer's 0x40 dwords";
 inline constexpr std::string_view splits_past_times = "more splits than a block's times";
 inline constexpr std::string_view player_block_missing = "a view without its car block";
+inline constexpr std::string_view view_past_four = "a view past the four";
 
 // The start countdown's icon of a car: nothing is written while a false start is counted or
 // before the count-down begins (run_ticks below 300).
@@ -36,6 +37,10 @@ Result<std::array<std::int32_t, 64>> stage_colour_codes(std::uint32_t parts, std
 // The map arrow's heading: (0 - car_heading) >> 14 steps of pi (the product exact, rounded once)
 // times S1 over S2.
 float map_heading(std::uint32_t car_heading, float s1, float s2);
+
+// A car's distance along the stage from its checkpoint's distance and the start checkpoint's:
+// their difference halved (none below 0), over S2 and S4, twice, in double precision.
+float stage_progress(std::uint32_t distance, std::uint32_t start, float s2, float s4);
 
 // The panel step over the frame's car snapshots.
 Status draw_panel(Session& session, FrameContext& context);

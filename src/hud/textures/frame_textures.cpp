@@ -1,15 +1,19 @@
 #include "hud/textures/frame_textures.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
 #include "fatal/refuse.hpp"
 #include "hud/panel/panel_figures.hpp"
 #include "hud/elements/hud_words.hpp"
+#include "hud/overlay/overlay_pass.hpp"
 #include "hud/textures/map_step.hpp"
 #include "hud/textures/mirror_texels.hpp"
 #include "hud/textures/mud_step.hpp"
 #include "hud/textures/overview_map.hpp"
+#include "race/level/course_prefs.hpp"
+#include "scene/textures/video_plates.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -46,16 +50,16 @@ Status paint_maps(Session& session, FrameContext& context, const blend::BlendLis
         auto view = session.race.view.read();
         players = view->u32(view_cell::players);
     }
-    constexpr std::uint32_t quarter_kinds[4] = {5, 3, 4, 2};
+    constexpr std::uint8_t quarter_kinds[4] = {5, 3, 4, 2};
     const FrameTextures& t = context.textures;
-    if (t.store != nullptr && t.level && players == 3 &&
-        quarter_kinds[context.settings.split_layout & 3] == 2)
-        return draw_overview_map(session, context);
+    const std::uint8_t kind = camera_arrangement(session).value_or(quarter_kinds[context.settings.split_layout & 3]);
+    if (t.store != nullptr && t.level && players == 3 && kind == 2) return draw_overview_map(session, context);
     session.frame.hud_state.write()->set_u32(hud::words::map_picture_present, 0);
     return ok();
 }
 
 constexpr std::size_t map_redrawn = 3390, plate_repaints = 1612;
+constexpr std::size_t countdown_digit = 4;  // of an icon record
 constexpr std::array<std::array<std::uint32_t, 2>, 6> pieces{{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}};
 constexpr std::array<std::uint32_t, 6> piece_bits{0x1, 0x2, 0x4, 0x8, 0x10, 0x1000};
 
@@ -124,7 +128,41 @@ std::uint32_t mud_random_step(std::uint32_t& state) {
     return state;
 }
 
+void take_level_values(Session& session) {
+    namespace p = prefs;
+    auto vars = session::write(session.scene_vars);
+    const auto k = static_cast<std::size_t>(std::clamp(vars->i32(p::draw_distance_level), 0, 4));
+    const auto entry = [&](std::size_t table) { return vars->i32(table + 4 * k); };
+    vars->set_i32(p::grid_reach, std::max(entry(p::reach_by_level), 1));
+    const std::pair<std::size_t, std::size_t> values[] = {{p::fog_end, p::fog_end_by_level},
+                                                          {p::fog_start, p::fog_start_by_level},
+                                                          {p::fog_low, p::fog_low_by_level},
+                                                          {p::fog_high, p::fog_high_by_level},
+                                                          {p::nearer, p::nearer_by_level}};
+    for (const auto& [to, table] : values) vars->set_i32(to, entry(table));
+}
+
+Status reload_marked_slots(Session& session, FrameTextures& t) {
+    // Before the level load has placed any texture on the card there is nothing to reload.
+    if (t.slots == nullptr || t.store == nullptr || t.slots->card_place_count == 0) return ok();
+    scene::TextureSlots& slots = *t.slots;
+    for (std::uint32_t slot : t.reloads)
+        if (slot < scene::texture_slot_count) slots.loaded[slot] = scene::no_texture;
+    ZELK_TRY(scene::map_kind_slots(slots));
+    std::array<std::int32_t, 2> digits{};
+    {
+        auto hud = session.frame.hud_state.read();
+        for (std::size_t v = 0; v < 2; ++v)
+            digits[v] = hud->i32(hud::words::icon_records + hud::words::icon_record_size * v + countdown_digit);
+    }
+    ZELK_TRY(scene::set_mud_frames(slots, digits[0], digits[1]));
+    scene::map_picture_card_places(slots);
+    ZELK_TRY(scene::load_texture(slots, *t.store));
+    return ok();
+}
+
 Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendList& list) {
+    take_level_values(session);
     context.textures.reloads.clear();
     ZELK_TRY(paint_maps(session, context, list));
     context.textures.change_tally = 0;
@@ -141,6 +179,7 @@ Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendLis
     if (context.textures.mirror_shown && context.textures.store != nullptr) ZELK_TRY(mirror_step(context.textures));
     if (context.textures.store != nullptr && context.textures.level)
         ZELK_TRY(update_mud_texture(session, context));
+    ZELK_TRY(reload_marked_slots(session, context.textures));
     return draw_panel(session, context);
 }
 

@@ -27,6 +27,17 @@ struct PanelPiece {
 PanelPiece panel_piece_changed(Session& session, const FrameContext& context, std::array<std::uint32_t, 2> cars,
                                std::uint32_t kind, std::uint32_t view);
 
+// The draw-distance level's values: the course preferences' level word, held to 0..4, picks
+// entry k of the six level tables for the grid reach (at least 1), the fog end, start, low and
+// high and the nearer distance.
+void take_level_values(Session& session);
+
+// The marked texture slots reloaded: every marked slot's loaded texture none, the kinds' slot
+// map rebuilt, the countdown icons' textures chosen by their digits, the pictures' card places
+// and the scene's load of every slot whose wanted texture is not the one loaded. Nothing while
+// no texture is on the card.
+Status reload_marked_slots(Session& session, FrameTextures& textures);
+
 Status throw_mud_texels(Session& session, FrameContext& context, blend::BlendList& list);
 
 }  // namespace zelk::race

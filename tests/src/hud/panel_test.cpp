@@ -10,6 +10,8 @@
 
 #include "hud/elements/hud_words.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/checkpoint_tables.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/test/race_frame.hpp"
 
 namespace zelk::race {
@@ -102,6 +104,46 @@ TEST(PanelStep, TheFiguresOfTheViewCarsGoIntoTheHudValues) {
     EXPECT_EQ(draw_panel(*frame.session, frame.context).error().text, view_car_missing);
     frame_view::end_car_snapshots(*frame.session, false);
     EXPECT_EQ(draw_panel(*frame.session, frame.context).error().text, view_car_missing);
+}
+
+TEST(PanelProgress, TheDistanceAlongTheStageIsTheHalvedLeadOverTheStart) {
+    const struct {
+        std::uint32_t distance, start;
+        float s2, s4, progress;
+    } cases[] = {
+        {100, 20, 2.0f, 5.0f, 8.0f},    // (80 >> 1) / 2 / 5 x 2
+        {101, 0, 1.0f, 1.0f, 100.0f},   // the halving drops the odd unit
+        {20, 100, 2.0f, 5.0f, 0.0f},    // behind the start: none
+        {0x80000010u, 0x10, 1.0f, 1.0f, 0.0f},  // a lead past the word's range reads as behind
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stage_progress(c.distance, c.start, c.s2, c.s4), c.progress) << c.distance << " from " << c.start;
+}
+
+// The views' distances come from their cars' checkpoints in the checkpoint tables' distances,
+// counted from the split list's first place; three players give the four progress bars theirs.
+TEST(PanelStep, EachViewsDistanceIsItsCarsCheckpointAlongTheStage) {
+    test::RaceFrame frame{3, 4};
+    frame.session->race.view.write()->set_u32(view_cell::players, 3);
+    {
+        auto tables = session::write(frame.session->checkpoint_tables);
+        for (std::uint32_t n = 0; n < 8; ++n)
+            tables->set_u32((session::checkpoints::e_first_word + n) * 4, 1000 * n);
+    }
+    frame.session->split_record.write()->set_u32(sections::split_record::split_list, 1);  // starts at 1000
+    for (std::uint32_t car = 0; car < 4; ++car) frame.set_car<std::int32_t>(car, 128, static_cast<std::int32_t>(car + 2));
+    frame_view::take_car_snapshots(*frame.session);
+    const Status status = draw_panel(*frame.session, frame.context);
+    frame_view::end_car_snapshots(*frame.session, false);
+    ASSERT_TRUE(status.ok()) << status.error().text;
+    const auto s = *frame.session->frame.hud_state.read();
+    const float s2 = frame.session->physics_constants.at(4056), s4 = frame.session->physics_constants.at(3952);
+    const auto expected = [&](std::uint32_t checkpoint) { return stage_progress(1000 * checkpoint, 1000, s2, s4); };
+    ASSERT_TRUE(std::isfinite(expected(2)) && expected(2) > 0) << "the race's scales";
+    EXPECT_EQ(s.f32(w::own_distance), expected(2)) << "the first view's car, car 0";
+    EXPECT_EQ(s.f32(w::own_distance + 4), expected(3));
+    EXPECT_EQ(s.u32(w::marker_views), 3u);
+    for (std::uint32_t v = 0; v < 3; ++v) EXPECT_EQ(s.f32(w::car_distances + 4 * v), expected(v + 2)) << v;
 }
 
 TEST(PanelStep, TheOtherViewCarsAreMarkedOnEachViewsMap) {

@@ -133,6 +133,8 @@ Bytes preferences() {
     put_u32(file, prefs::picture_lists_a + 4, sky_texture);
     put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
     put_u32(file, prefs::grid_reach, view_reach);
+    // The race frame takes the reach of the draw-distance level (level 0 here) each frame.
+    for (std::size_t level = 0; level < 5; ++level) put_u32(file, prefs::reach_by_level + 4 * level, view_reach);
     for (std::size_t c = 0; c < 3; ++c) {
         put_u32(file, prefs::dark_colour + 4 * c, 40);
         put_u32(file, prefs::lit_colour + 4 * c, 200);

@@ -194,8 +194,10 @@ TEST_F(SessionViewTest, TheMirrorLooksBackFromAboveTheCarWithItsOwnRecords) {
     }
     // Behind the car at the mirror's height, facing it: 12 pixels wide through the lens of 256.
     quad_ahead(course, *session, 500 - 8000, 0x8000, 1.0f);
+    *fog = FogTable{};
     const Status drawn = draw(nullptr, true);
     ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_GT(fog->length, 0u) << "the mirror slot's fog table is built before its scene";
     for (const auto& [x, y] : {std::pair{50u, 50u}, {45u, 45u}, {55u, 55u}})
         EXPECT_NE(screen.pixel(x, y), test::untouched_pixel) << x << ", " << y << "\n" << screen.coverage();
     EXPECT_EQ(screen.pixel(40, 50), test::untouched_pixel) << screen.coverage();

@@ -16,6 +16,7 @@
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
 #include "race/best_line/best_line.hpp"
+#include "race/launch/headings.hpp"
 #include "race/launch/level_tidy.hpp"
 #include "race/launch/race_init_steps.hpp"
 #include "race/launch/results_back.hpp"
@@ -183,14 +184,12 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.race_loop = [&owners, launched] {
         return run_race_loop(owners, launched->level != nullptr);
     };
-    // The finish scene: the launch's race word cleared, then a one-car race of the launch's own
-    // initialisation and tidy over its finish table.
+    // The finish scene: a one-car race of the launch's own initialisation and tidy over its
+    // finish table.
     ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
                         std::uint32_t length) {
-        return memory::clear_and_finish(context.cells->race_block, &FinishRaceBlock::finish_word, [&] {
-            return drive::run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
-                                                        static_cast<std::int32_t>(car), length});
-        });
+        return drive::run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
+                                                    static_cast<std::int32_t>(car), length});
     };
     // The tidy gives back what the level load built beside the owners: the game fonts' palettes
     // and tables (charged to the level's own list, so they must go before it does), then, as the
@@ -276,6 +275,27 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
+}
+
+sound::RoadSteps race::road_steps(LaunchContext& context) {
+    const LaunchOps& ops = context.ops;
+    sound::RoadSteps steps;
+    steps.race_sound_objects = ops.set_up_race_sound_objects;
+    steps.loading_picture = ops.show_loading_picture;
+    steps.release_textures = ops.release_textures;
+    steps.reopen_screen = ops.set_menu_screen_mode;
+    steps.fill_engine_tables = ops.set_up_engine;
+    steps.load_scene_objects = ops.set_up_front_end_scene;
+    // The race itself: the launch's race word cleared, then the finish scene of the racer the
+    // standings set up (a leader's is the long one).
+    steps.race = [&context]() -> Status {
+        const FinishRacer racer = *context.cells->racer.read();
+        return memory::clear_and_finish(context.cells->race_block, &FinishRaceBlock::finish_word, [&] {
+            return run_op(context.ops.finish_run, context, racer.section, racer.car_number, racer.race_number,
+                          racer.leader);
+        });
+    };
+    return steps;
 }
 
 }  // namespace zelk

@@ -7,6 +7,7 @@
 
 #include "owners/owners.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "sound/launch_sounds.hpp"
 
 namespace zelk::menu {
 // Logs "recover: back to the main menu: {message}" and unwinds to the front end's recovery point;
@@ -17,4 +18,8 @@ namespace zelk::menu {
 namespace zelk::race {
 // The launch operations of the owners: the race sounds, the recovery report; the rest empty.
 LaunchOps launch_ops(Owners& owners);
+
+// The sound road's scene steps over a launch's operations; its race step (8) clears the launch's
+// race word and runs the finish scene of the racer its cells hold.
+sound::RoadSteps road_steps(LaunchContext& context);
 }  // namespace zelk::race

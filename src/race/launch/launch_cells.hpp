@@ -1,6 +1,6 @@
 // What a launch keeps beside the owners for the races it runs, shared by every copy of its
-// context: the input record's race words, and the finish scene's table with the race word that
-// is cleared before the scene runs. Each sits behind its own borrow cell.
+// context: the input record's race words, and the finish scene's racer and table with the race
+// word that is cleared before the scene runs. Each sits behind its own borrow cell.
 #pragma once
 
 #include <array>
@@ -43,8 +43,16 @@ struct FinishRaceBlock {
     std::uint32_t finish_word = 0;
 };
 
+// The racer of a finish scene, as the standings steps set it up: the race number car 0 carries,
+// its car and the car whose sounds the race takes, the finish section, whether the racer leads
+// the championship (the long finish), and a further word the steps clear.
+struct FinishRacer {
+    std::uint32_t race_number = 0, car_number = 0, sound_car = 0, section = 0, leader = 0, further = 0;
+};
+
 struct LaunchCells {
     ControlsRecord controls;
+    InlineSection<FinishRacer> racer;
     InlineSection<FinishTable> finish_table;
     InlineSection<FinishRaceBlock> race_block;
 };

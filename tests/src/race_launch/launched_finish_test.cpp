@@ -78,10 +78,8 @@ TEST_F(LaunchedFinish, TheLaunchOperationsFinishIsTheSceneOverTheirOwnSteps) {
         return Status(Error::bad_input("no finish course"));
     };
     context.ops = ops;
-    context.cells->race_block.write()->finish_word = 9;
     const Status ran = ops.finish_run(context, 0, 5, 69, 0);
     ASSERT_FALSE(ran.ok());
-    EXPECT_EQ(context.cells->race_block.read()->finish_word, 0u) << "cleared before the scene";
     EXPECT_EQ(calls_of("load_level"), 1u);
     EXPECT_NE(at("CALLING FINISH ROUTINE"), std::string::npos);
     EXPECT_EQ(at("EXITING FINISH ROUTINE"), std::string::npos) << "no tidy after a failed start-up";

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "physics/contact_layout.hpp"
 #include "scene/rotate_point_ext.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/value.hpp"
@@ -100,6 +102,8 @@ SoundObjectsAnswer share_all_cars(std::uint32_t file, std::uint32_t sound_count,
 namespace {
 
 namespace f = shared_fields;
+static_assert(f::crash_countdown == physics::car::hit_timer);
+static_assert(f::extra_wheel < physics::car::running_max);
 
 Error refused(std::string_view text) {
     return Error::bad_input(std::string(text));
@@ -152,7 +156,10 @@ void share_viewed_words(SharedCarState& state, const ShareInputs& in, ImageCRef<
     if (state.lit) block(in, current_car(in)).set_u8(f::lit, 0);
     state.handbrake = car.u32(f::handbrake) != 0 ? 1 : 0;
     if (in.flags_off == 1) state.lit = state.handbrake = 0;
+    using x87::Value;
+    state.scaled = (Value(car.i32(f::scaled_word)) * Value(0x1p-29) + Value(in.scale_offset)).f32();
     state.engine_speed = car.f32(f::engine_speed);
+    state.viewed_float = car.f32(f::viewed_float_word);
     take_camera(state.camera, car);
 }
 
@@ -179,11 +186,35 @@ Result<std::uint32_t> share_viewed_car(SharedCarState& state, const ShareInputs&
     return file;
 }
 
+// Slot k's pending camera view, cleared in its snapshot record; 0 without a snapshot table.
+std::uint32_t take_pending_word(const ShareInputs& in, std::uint32_t slot) {
+    const std::size_t at = std::size_t{slot} * race::snapshot::record_size + race::frame_view::snapshot_at::camera_view;
+    if (in.snapshot_table.size() < at + 4) return 0;
+    std::uint32_t word = 0;
+    std::memcpy(&word, in.snapshot_table.data() + at, 4);
+    std::memset(in.snapshot_table.data() + at, 0, 4);
+    return word;
+}
+
+void fill_fifth_wheel(CarDrawItem::FifthWheel& fifth, ImageCRef<blocks::car_size> car) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        fifth.words[k] = car.u32(f::fifth_wheel_words + 4 * k);
+        fifth.floats[k] = car.f32(f::fifth_wheel_floats + 4 * k);
+    }
+}
+
 void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle, std::uint32_t file,
-               const ShareInputs& in) {
+               std::uint32_t slot, const ShareInputs& in) {
+    const std::int32_t countdown = car.i32(f::crash_countdown);
+    if (countdown != 0) {
+        item.crashed = 1;
+        car.set_i32(f::crash_countdown, countdown - 1);
+    }
+    item.snapshot_word = take_pending_word(in, slot);
     item.heat_level = heat_level(car.f32(f::coolant), in.level_step);
     item.engine_level = heat_level(car.f32(f::engine_damage), in.level_step);
-    item.handle = handle;
+    item.handle = item.handle_copy = handle;
+    item.zeros = {};
     item.file_number = file;
     std::memcpy(item.model_vector.data(), model_record(in, file).data() + model_vector_at, item.model_vector.size());
     item.engine_speed = car.f32(f::engine_speed);
@@ -200,6 +231,7 @@ void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t 
         const bool cleared = car.u32(f::squeeze + 4 * w) == 0 && (air_flags >> w & 1) != 0;
         item.wheel_groups.set_u32(w * fields::wheel_entry_size + 8, cleared ? 0 : car.u32(f::wheel_surfaces + 4 * w));
     }
+    if (car.u8(f::extra_wheel) != 0) fill_fifth_wheel(item.fifth, car);
     for (std::size_t k = 0; k < 8; ++k) item.octants[k] = car.u32(f::octants + 4 * k);
     for (std::size_t k = 0; k < 8; ++k) car.set_u32(f::handed_back + 4 * k, item.handed_back[k]);
     for (std::size_t k = 0; k < 17; ++k) car.set_u32(f::animation + 4 * k, item.animation[k]);
@@ -220,7 +252,7 @@ Status share_car_state(SharedCarState& state, const ShareInputs& in) {
         if (in.store_current_car) *in.store_current_car = k;
         const std::uint32_t car = ZELK_TRY(car_at_place(in.places[k]));
         const std::uint32_t file = car_file_number(block(in, car).i32(f::car_kind));
-        fill_item(state.items[k], block(in, car), in.places[k], file, in);
+        fill_item(state.items[k], block(in, car), in.places[k], file, k, in);
     }
     state.sound_objects_shown = 0;
     state.sound_objects_shown = share_all_cars(viewed_file, in.sound_count, in.sound_off).shown ? 1 : 0;

@@ -79,6 +79,16 @@ inline constexpr std::size_t camera_position = 1508;  // x, y words, z float
 inline constexpr std::size_t camera_turns = 1520;     // start heading, roll, pitch (floats)
 inline constexpr std::size_t camera_flag = 3387;      // byte
 inline constexpr std::size_t lit = 3390;              // byte: set until the sharing has passed it on
+// The hit countdown a wall or face contact sets (to 50): the sharing marks the car's item crashed
+// while it runs and counts it down once a frame.
+inline constexpr std::size_t crash_countdown = 3272;  // i32
+// The viewed car's two further drawing words and the extra wheel, in the words 1208..1240 that
+// nothing else of the car block uses.
+inline constexpr std::size_t scaled_word = 1208;      // i32: shared times 2^-29 plus the session's offset
+inline constexpr std::size_t viewed_float_word = 1212;  // f32
+inline constexpr std::size_t fifth_wheel_words = 1216;  // 3 words, then 3 floats
+inline constexpr std::size_t fifth_wheel_floats = 1228;
+inline constexpr std::size_t extra_wheel = 1240;      // byte: the car has a fifth wheel
 }  // namespace shared_fields
 
 // A car model record's lamp figures (words 16 to 21) and its vector (bytes 44 to 59); the
@@ -108,13 +118,21 @@ struct CarDrawItem {
         float spin_z = 0.0f;
     };
     std::array<Wheel, 4> wheels{};
+    struct FifthWheel {
+        std::array<std::uint32_t, 3> words{};
+        std::array<float, 3> floats{};
+    };
+    FifthWheel fifth;  // filled only for a car with the extra-wheel byte set
     fields::WheelStates wheel_groups;            // groups B to F by the wheel-state copy, group A in field 2
     std::array<std::uint32_t, 6> window_counts{};  // written by the drawing, handed back to the car
     std::uint32_t heat_level = 0, engine_level = 0;
     std::uint32_t file_number = 0;
     float engine_speed = 0.0f;
     std::uint32_t light_colour = 0;
-    std::uint32_t handle = 0;
+    std::uint32_t handle = 0, handle_copy = 0;
+    std::uint32_t snapshot_word = 0;  // the snapshot's pending camera view, moved here
+    std::uint32_t crashed = 0;        // 1 while the car's crash countdown runs
+    std::array<float, 4> zeros{};
     std::array<std::uint32_t, 17> animation{};  // handed back to the car's animation words
 };
 
@@ -127,6 +145,8 @@ struct SharedCarState {
     LampWords lamps;
     std::uint8_t lit = 0, handbrake = 0;
     float engine_speed = 0.0f;
+    float scaled = 0.0f;       // 2^-29 times the car's scaled word, plus the session's offset
+    float viewed_float = 0.0f;
     // The viewed car's camera words, handed back to the current car at the end.
     fields::CameraRecord camera;
     std::uint8_t listener_near = 0;
@@ -151,6 +171,10 @@ struct ShareInputs {
     std::uint32_t view_car_word = 0;
     bool live_cell = true;
     std::uint32_t* store_current_car = nullptr;  // the blocks store's current-car word, set slot by slot
+    float scale_offset = 0.0f;  // the session's float added to the viewed car's scaled word
+    // The frame's snapshot records (slot k at k * record size): each slot's pending camera view is
+    // moved into its item and cleared here. Empty: no pending words.
+    std::span<std::uint8_t> snapshot_table;
 };
 
 // The car the view's car word names: car 0 from the live cell or for a word past the eight.

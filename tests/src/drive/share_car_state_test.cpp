@@ -10,6 +10,8 @@
 
 #include "drive/share_car_state.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/session_fields.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -308,6 +310,80 @@ TEST(Sharing, WheelGroups) {
         EXPECT_EQ(groups.u32(entry), 10 + w) << w;
         EXPECT_EQ(groups.f32(entry + 20), 0.5f + float(w)) << w;
     }
+}
+
+// The viewed car's scaled and float words, each slot's crash countdown and pending camera view,
+// and the fifth wheel, case by case.
+TEST(Sharing, FurtherViewedWordsCrashCountdownPendingWordAndFifthWheel) {
+    namespace sf = shared_fields;
+    struct Case {
+        const char* what;
+        std::int32_t scaled_word;
+        float offset, scaled;
+        std::int32_t countdown, countdown_after;
+        std::uint32_t crashed;
+        std::uint8_t extra_wheel;
+        bool with_snapshots;
+    };
+    const Case cases[] = {
+        {"2^29 is one", 1 << 29, 0.5f, 1.5f, 0, 0, 0, 0, true},
+        {"negative words scale", -(1 << 28), 0.0f, -0.5f, 50, 49, 1, 1, true},
+        {"a last tick of the countdown", 3 << 26, 2.0f, 2.375f, 1, 0, 1, 1, false},
+        {"a countdown below 0 still counts", 0, -1.0f, -1.0f, -2, -3, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SharedCars t;
+        t.in.viewed_car = 1;
+        t.in.scale_offset = c.offset;
+        auto viewed = t.car(1);
+        viewed.set_i32(sf::scaled_word, c.scaled_word);
+        viewed.set_f32(sf::viewed_float_word, 2.25f);
+        viewed.set_i32(sf::crash_countdown, c.countdown);
+        viewed.set_u8(sf::extra_wheel, c.extra_wheel);
+        for (std::size_t k = 0; k < 3; ++k) {
+            viewed.set_u32(sf::fifth_wheel_words + 4 * k, 70 + k);
+            viewed.set_f32(sf::fifth_wheel_floats + 4 * k, 0.5f * float(k + 1));
+        }
+        std::vector<std::uint8_t> snapshots(race::snapshot::table_size, 0);
+        const std::size_t pending = race::snapshot::record_size + race::frame_view::snapshot_at::camera_view;
+        const std::uint32_t view = 6;
+        std::memcpy(snapshots.data() + pending, &view, 4);
+        if (c.with_snapshots) t.in.snapshot_table = snapshots;
+        ASSERT_TRUE(share_car_state(t.state, t.in)) << c.what;
+        EXPECT_EQ(t.state.scaled, c.scaled) << c.what;
+        EXPECT_EQ(t.state.viewed_float, 2.25f) << c.what;
+        const CarDrawItem& item = t.state.items[1];
+        EXPECT_EQ(item.crashed, c.crashed) << c.what;
+        EXPECT_EQ(viewed.i32(sf::crash_countdown), c.countdown_after) << c.what;
+        EXPECT_EQ(t.state.items[0].crashed, 0u) << c.what << ": car 0 has no countdown";
+        EXPECT_EQ(item.handle_copy, item.handle) << c.what;
+        EXPECT_EQ(item.snapshot_word, c.with_snapshots ? view : 0u) << c.what;
+        std::uint32_t left = 1;
+        std::memcpy(&left, snapshots.data() + pending, 4);
+        EXPECT_EQ(left, c.with_snapshots ? 0u : view) << c.what << ": moved out of the snapshot";
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(item.fifth.words[k], c.extra_wheel ? 70 + k : 0u) << c.what << " " << k;
+            EXPECT_EQ(item.fifth.floats[k], c.extra_wheel ? 0.5f * float(k + 1) : 0.0f) << c.what << " " << k;
+        }
+    }
+}
+
+// The places chosen for the scaled and float words and the fifth wheel hold no field that the
+// car snapshots, the race-start reset, the wheel-state copy or the watch rows name.
+TEST(Sharing, TheChosenCarPlacesOverlapNoNamedField) {
+    namespace sf = shared_fields;
+    const std::size_t from = sf::scaled_word, to = sf::extra_wheel + 1;
+    auto clear = [&](std::size_t at, std::size_t width) { return at + width <= from || at >= to; };
+    for (const auto& field : race::frame_view::snapshot_fields)
+        EXPECT_TRUE(clear(field.car_at, field.width)) << field.name;
+    for (std::uint32_t car = 0; car < 8; ++car)
+        for (const auto& entry : fields::race_start_entries(car, 2, 60)) EXPECT_TRUE(clear(entry.field, 4)) << entry.field;
+    for (const auto& entry : fields::wheel_copy_entries) EXPECT_TRUE(clear(entry.source, 4)) << entry.source;
+    for (const fields::SessionField& field : fields::session_fields()) {
+        if (field.cell == fields::FieldCell::CarBlocks) EXPECT_TRUE(clear(field.shape.offset, 4)) << field.key;
+    }
+    for (std::size_t at : {sf::camera_flag, sf::lit, sf::crash_countdown, sf::handbrake, sf::squeeze})
+        EXPECT_TRUE(clear(at, 4)) << at;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "drive/race_loop.hpp"
 
+#include "drive/key_list.hpp"
 #include <string>
 
 #include <fmt/format.h>
 
 #include "drive/car_fields.hpp"
 #include "drive/due_steps.hpp"
+#include "drive/key_list.hpp"
 #include "drive/frame_step.hpp"
 #include "logfile/game_log.hpp"
 #include "shell/window/game_clock.hpp"
@@ -80,16 +82,12 @@ bool credits_exit(RaceContext& context, std::uint32_t pads_at_start) {
         program_log::write_line("drive::race_loop: the credits race ends: a pad button");
         return true;
     }
-    std::string pressed;
-    for (std::size_t key = 0; key < context.input.pressed_keys.size(); ++key)
-        if (context.input.pressed_keys[key] != 0) pressed += (pressed.empty() ? "" : " ") + std::to_string(key);
+    const std::string pressed = key_list_text(context.input.pressed_keys);
     if (pressed.empty()) return false;
-    std::string down;
-    const std::uint8_t typed = context.input.typed_key.load();
-    for (std::size_t key = 0; key < context.input.keys_down.size(); ++key) {
-        const std::uint8_t value = key == 0 ? typed : context.input.keys_down[key];
-        if (value != 0) down += (down.empty() ? "" : " ") + std::to_string(key);
-    }
+    // Byte 0 of the keys down is the typed key.
+    std::array<std::uint8_t, 128> keys_down = context.input.keys_down;
+    keys_down[0] = context.input.typed_key.load();
+    const std::string down = key_list_text(keys_down);
     program_log::write_line(fmt::format("drive::race_loop: the credits race ends: keys pressed [{}], down [{}], frame {}",
                                         pressed, down, context.race.race_time));
     return true;

@@ -150,7 +150,7 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
              c.input.pressed_keys[30] = 1;
              c.input.keys_down[30] = 1;
          },
-         "drive::race_loop: the credits race ends: keys pressed [30], down [30], frame 100032"},
+         "drive::race_loop: the credits race ends: keys pressed [0x1e], down [0x1e], frame 100032"},
         {[](drive::RaceContext& c) { session::car_blocks_mut(c.session)->set_u32(car::out_state, 0); },
          "drive::race_loop: the credits race ends: every player out, frame 100032"},
     };

@@ -48,8 +48,10 @@ inline constexpr std::size_t nearest_checkpoint = 128;  // near blp
 inline constexpr std::size_t played_checkpoint = 132;   // l p plyd
 inline constexpr std::size_t reset_count = 1000;        // u32: steps counted towards a reset
 inline constexpr std::size_t restart_words = 1004;      // 3 u32 a reset sets
-inline constexpr std::size_t crashed = 3387;           // byte
-inline constexpr std::size_t view_kind_flag = 3389;    // byte
+// The view-kind flag is the byte the car snapshot reads as its camera flag (1 for a view kind of
+// 2 or 3); the crashed byte takes the one trailing byte that nothing else reads or writes.
+inline constexpr std::size_t view_kind_flag = 3387;    // byte
+inline constexpr std::size_t crashed = 3389;           // byte
 inline constexpr std::size_t camera_changed = 3386;    // byte: the camera's switch runs
 }  // namespace car
 

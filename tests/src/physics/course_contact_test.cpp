@@ -21,6 +21,7 @@
 #include "physics/put_back.hpp"
 #include "physics_fixture.hpp"
 #include "sound_rig.hpp"
+#include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/course_tables.hpp"
 #include "zelk/test/game_log.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -237,6 +238,30 @@ TEST_F(CourseContact, TheDeepestBodyPointCrashesOnlyWithTheWheelsOffOrBelowTheGr
     set_depths({5000, 5000, 5000, 5000, 9000, 4096, 9000, 9000});
     ASSERT_TRUE(run(sound_cue_e5).ok());
     EXPECT_EQ(car_value<std::uint8_t>(car::crashed), 0);
+}
+
+// The frame reads the car's camera flag through its snapshot: a crash must not write it, and the
+// ground feel's view-kind flag is that same byte.
+TEST_F(CourseContact, ACrashLeavesTheSnapshotsCameraFlagAlone) {
+    const auto& fields = race::frame_view::snapshot_fields;
+    const auto camera_flag = std::find_if(std::begin(fields), std::end(fields),
+                                          [](const auto& f) { return f.name == "camera_mode_is_2_or_3"; });
+    ASSERT_NE(camera_flag, std::end(fields));
+    EXPECT_EQ(camera_flag->car_at, car::view_kind_flag);
+    for (const auto& field : fields)
+        EXPECT_FALSE(car::crashed >= field.car_at && car::crashed < field.car_at + field.width) << field.name;
+
+    squeeze({0, 0, 0, 0});
+    set_depths({5000, 5000, 5000, 5000, 9000, -40, 9000, 9000});
+    car([](CarImage c) { c.set_u8(car::view_kind_flag, 0); });
+    ASSERT_TRUE(run(sound_cue_e5).ok());
+    EXPECT_EQ(car_value<std::uint8_t>(car::crashed), 1);
+    EXPECT_EQ(car_value<std::uint8_t>(camera_flag->car_at), 0);
+
+    car([](CarImage c) { c.set_i32(car::view_kind, 2); });
+    ASSERT_TRUE(run(default_parts().feel_ground).ok());
+    EXPECT_EQ(car_value<std::uint8_t>(camera_flag->car_at), 1);
+    EXPECT_EQ(car_value<std::uint8_t>(car::crashed), 1);  // the ground feel leaves the crash mark
 }
 
 TEST_F(CourseContact, AnOverturnedCarKeepsSixtyThreeSixtyFourthsOfItsYaw) {

@@ -33,6 +33,7 @@ std::unique_ptr<OwnedRaceObjects> owned_race_objects(Owners& owners) {
     Session& session = *owners.session;
     SceneOwner& scene = *owners.scene;
     auto owned = std::make_unique<OwnedRaceObjects>();
+    owned->memories_hold.emplace(scene.objects);
     owned->kinds.assign(scene.objects.object_list.begin(), scene.objects.object_list.end());
     owned->face_addresses.resize(session::faces_word_count);
     {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "owners/owners.hpp"
@@ -27,6 +28,8 @@ struct OwnedRaceObjects {
     std::array<std::uint32_t, 64> face_switches{};
     std::unique_ptr<scene::ObjectScene> scene;
     std::unique_ptr<race::frame_draw::RaceObjects> objects;
+    // The objects' memories are held while the race's views read them.
+    std::optional<scene::ObjectMemoriesHold> memories_hold;
 };
 
 // The race's objects over the owners, as the level load left them.

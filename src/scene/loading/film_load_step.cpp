@@ -8,20 +8,24 @@
 #include "scene/loading/set_colours.hpp"
 #include "scene/memory_totals.hpp"
 #include "scene/textures/video_plates.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::scene {
 namespace {
 
-// Both memories' sizes come off the statistics and both are marked absent.
-void free_object_memories(Session& session) {
+// Refused while a block of them is out; else both memories' sizes come off the statistics and
+// both are marked absent.
+Status free_object_memories(Session& session, const SceneOwner& scene) {
+    if (scene.objects.memories_held) return Error::bad_input(std::string(memory::holding_a_block));
     std::uint64_t bytes = 0;
     for (SharedTable* memory : {&session.object_points, &session.object_faces}) {
         if (!memory->absent()) bytes += memory->byte_length();
         memory->set_absent();
     }
     count_memory_out(*session.level.write(), bytes);
+    return ok();
 }
 
 Result<bool> film_exists(FilmLoad& load) {
@@ -70,7 +74,7 @@ Result<bool> film_load_step(FilmLoad& load, std::int32_t kind) {
             ZELK_TRY(free_draw_lists(*load.session.level.write(), load.scene.draw_lists));
             return true;
         case film_free_object_memories:
-            free_object_memories(load.session);
+            ZELK_TRY(free_object_memories(load.session, load.scene));
             return true;
         case film_release_textures:
             release_all_textures(load.scene.texture_slots, load.textures);

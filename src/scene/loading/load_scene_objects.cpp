@@ -12,6 +12,7 @@
 #include "scene/textures/video_plates.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -56,6 +57,12 @@ void set_menu_light(Session& session) {
         vars->set_u32(at, 0);
     vars->set_u32(prefs::scene_size_a, 256);
     vars->set_u32(prefs::scene_size_b, 256);
+}
+
+// The sort list's 4,104 entries and the word that follows its room (the depth list's count).
+void clear_sort_room(race::PlainSlot& plain) {
+    for (std::size_t n = 0; n < race::plain_slot::sort_room; ++n) plain.set_sort_entry(n, {0, 0});
+    plain.set_depth_count(0);
 }
 
 void fill_object_list(ObjectTables& objects) {
@@ -106,6 +113,7 @@ Status load_scene_objects(FrontEndLoad& load) {
     ZELK_TRY(read_kind_records(session, scene));
     scene.objects.object_list.fill(0);
     set_menu_light(session);
+    clear_sort_room(load.plain);
     session.race_shared.write()->set_u8(rs::colour_ramps_on, 1);
     set_colours(session, scene);
     fill_object_list(scene.objects);

@@ -11,6 +11,9 @@
 namespace zelk {
 struct Session;
 struct SceneOwner;
+namespace race {
+class PlainSlot;
+}
 }  // namespace zelk
 
 namespace zelk::scene {
@@ -19,6 +22,8 @@ struct FrontEndLoad {
     Session& session;
     SceneOwner& scene;
     TextureRoom& room;
+    // The live plain slot: its sort list's whole room and the depth count after it are cleared.
+    race::PlainSlot& plain;
     // The front end's backdrop shown (gfx::rescale_to_surface); unset: nothing shown.
     std::function<Status()> show_backdrop;
     // The system textures reloaded from the slot pictures (scene::reload_system_textures).

@@ -66,6 +66,16 @@ TEST_F(OwnedRaceTest, TheRaceRunsOnTheOwnersRecords) {
     EXPECT_EQ(owned->race.screen_height, 480u);
 }
 
+// A race over a loaded level holds the objects' memories its views read, until it ends.
+TEST_F(OwnedRaceTest, ARaceOverALevelHoldsTheObjectsMemories) {
+    EXPECT_FALSE(owned_race(owners, [] {})->objects) << "no level: no objects";
+    session().level.write()->race_level = 1;
+    auto owned = owned_race(owners, [] {});
+    EXPECT_TRUE(owners.scene->objects.memories_held);
+    owned.reset();
+    EXPECT_FALSE(owners.scene->objects.memories_held);
+}
+
 TEST_F(OwnedRaceTest, TheRaceWordsComeFromTheRaceCellsWithinTheirRanges) {
     struct Case {
         std::uint32_t cars, players, views;

@@ -78,6 +78,15 @@ TEST_F(FilmSteps, TheRaceTidyGivesTheRenderersDrawListsBackForTheNextLoad) {
 TEST_F(FilmSteps, TheObjectsMemoriesComeOffTheTotalsAndGoAbsent) {
     ASSERT_TRUE(read_kind_records(*session, *scene).ok());
     const std::uint64_t in_use = level().bytes_in_use;
+    {
+        const ObjectMemoriesHold hold(scene->objects);
+        const auto refused = film_load_step(load, film_free_object_memories);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, memory::holding_a_block);
+        EXPECT_FALSE(session->object_points.absent()) << "a refusal keeps the memories";
+        EXPECT_EQ(level().bytes_in_use, in_use);
+    }
+    EXPECT_FALSE(scene->objects.memories_held) << "the hold ends with its holder";
     ASSERT_TRUE(film_load_step(load, film_free_object_memories).ok());
     EXPECT_EQ(in_use - level().bytes_in_use, front_end_points + front_end_faces);
     EXPECT_TRUE(session->object_points.absent());

@@ -74,6 +74,33 @@ TEST_F(ObjectSlots, ALongTextureListRunsIntoTheNextSlotButNotPastTheRecords) {
     EXPECT_EQ(list_object_textures(*session, *scene).error(), Error::bad_input(std::string(list_leaves_records)));
 }
 
+// A car's first part slot cuts its object into sixteen slots, each taking the faces of its mask's
+// groups: model 0's record names groups 1..4 raw (A..D) and groups 5..11 by number (E, O, L, M, G,
+// H, R); the body takes every group outside A..D.
+TEST_F(ObjectSlots, ACarFillsItsSixteenPartSlotsByItsModelsMasks) {
+    {
+        auto models = session::write(session->car_models);
+        for (std::size_t k = 0; k < 4; ++k) models->set_u32(88 + 4 * k, 2u << k);
+        const std::pair<std::size_t, std::uint32_t> groups[] = {{20, 5}, {40, 6}, {44, 7}, {48, 8},
+                                                                {52, 9}, {56, 10}, {60, 11}};
+        for (auto [at, group] : groups) models->set_u32(88 + at, group);
+    }
+    ObjectFileBuilder car;
+    for (std::int32_t p = 0; p < 3; ++p) car.add_point(p, 0, p);
+    for (std::uint8_t g = 0; g < 32; ++g) car.add_triangle(0, 1, 2, g, 100);
+    dir.write("files/b/obj0401.ro3", car.bytes());
+    tables().object_list.fill(0);
+    tables().object_list[80] = 401;
+    ASSERT_TRUE(list_object_textures(*session, *scene).ok());
+    // Offsets 1..4 and 5..8 take A..D (uncentred, then centred), 9 E, 12 O, 16 L, 17 M, 13 G,
+    // 14 H, 15 R: one group each.
+    EXPECT_EQ(tables().face_count[80], 28u) << "the body: groups 0 and 5..31";
+    for (const std::uint32_t offset : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17})
+        EXPECT_EQ(tables().face_count[80 + offset], 1u) << "offset " << offset;
+    EXPECT_EQ(tables().face_count[90], 0u) << "offsets 10 and 11 are parts of their own";
+    EXPECT_EQ(tables().face_count[91], 0u);
+}
+
 TEST_F(ObjectSlots, ADamagedFileIsNamedInTheProgramLog) {
     ObjectFileBuilder file = textured(1);
     file.add_triangle(0, 0, 4096);

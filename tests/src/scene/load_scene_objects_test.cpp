@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "../course/level_fixture.hpp"
+#include "zelk/core/race/plain_slot.hpp"
 #include "zelk/test/object_file.hpp"
 
 namespace zelk::scene {
@@ -26,7 +27,8 @@ class FrontEndObjects : public test::LevelTest {
     TextureSlots& slots() { return scene->texture_slots; }
 
     TextureRoom room{*store.owner};
-    FrontEndLoad load{*session, *scene, room};
+    race::PlainSlot plain;
+    FrontEndLoad load{*session, *scene, room, plain};
     int reloads = 0;
 };
 
@@ -70,6 +72,24 @@ TEST_F(FrontEndObjects, TheMenuObjectsAndCarsLoadWithTheirTexturesAndTrace) {
     EXPECT_TRUE(scene->draw_lists.held);
     EXPECT_EQ(scene->draw_lists.memory.size(), draw_lists_size);
     EXPECT_EQ(scene->draw_lists.renderer_ready, 0u) << "only the level load sets the renderer up";
+}
+
+// The load clears the sort list's whole room and the depth count that follows it; the depth list
+// before it and the sort count after it keep what they held.
+TEST_F(FrontEndObjects, TheSortListsRoomAndTheWordAfterItAreCleared) {
+    using Entry = race::PlainSlot::Entry;
+    const Entry marked{7, 9};
+    for (const std::size_t n : {std::size_t{0}, std::size_t{4095}, race::plain_slot::sort_room - 1})
+        plain.set_sort_entry(n, marked);
+    plain.set_depth_entry(race::plain_slot::depth_room - 1, marked);
+    plain.set_depth_count(12);
+    plain.set_sort_count(13);
+    ASSERT_TRUE(load_scene_objects(load).ok());
+    for (const std::size_t n : {std::size_t{0}, std::size_t{4095}, race::plain_slot::sort_room - 1})
+        EXPECT_EQ(plain.sort_entry(n), (Entry{0, 0})) << n;
+    EXPECT_EQ(plain.depth_count(), 0u);
+    EXPECT_EQ(plain.sort_count(), 13u);
+    EXPECT_EQ(plain.depth_entry(race::plain_slot::depth_room - 1), marked);
 }
 
 TEST_F(FrontEndObjects, AFailingBackdropStopsTheLoadBeforeAnyTexture) {

@@ -39,6 +39,20 @@ struct ObjectTables {
     std::vector<std::uint32_t> last_textures;
     // The memories' use, kept for the trace at the end of a load.
     std::uint32_t points_memory_used = 0, faces_memory_used = 0;
+    // A block of the objects' memories is out: the film player may not give them back.
+    bool memories_held = false;
+};
+
+// Holds the objects' memories for its life (a race's views drawing from them).
+class ObjectMemoriesHold {
+  public:
+    explicit ObjectMemoriesHold(ObjectTables& tables) : tables_(tables) { tables_.memories_held = true; }
+    ObjectMemoriesHold(const ObjectMemoriesHold&) = delete;
+    ObjectMemoriesHold& operator=(const ObjectMemoriesHold&) = delete;
+    ~ObjectMemoriesHold() { tables_.memories_held = false; }
+
+  private:
+    ObjectTables& tables_;
 };
 
 }  // namespace zelk::scene

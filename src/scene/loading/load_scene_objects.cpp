@@ -113,7 +113,7 @@ Status load_scene_objects(FrontEndLoad& load) {
     ZELK_TRY(read_kind_records(session, scene));
     scene.objects.object_list.fill(0);
     set_menu_light(session);
-    clear_sort_room(load.plain);
+    if (load.plain) clear_sort_room(*load.plain);
     session.race_shared.write()->set_u8(rs::colour_ramps_on, 1);
     set_colours(session, scene);
     fill_object_list(scene.objects);

@@ -28,7 +28,7 @@ class FrontEndObjects : public test::LevelTest {
 
     TextureRoom room{*store.owner};
     race::PlainSlot plain;
-    FrontEndLoad load{*session, *scene, room, plain};
+    FrontEndLoad load{*session, *scene, room};
     int reloads = 0;
 };
 
@@ -84,6 +84,7 @@ TEST_F(FrontEndObjects, TheSortListsRoomAndTheWordAfterItAreCleared) {
     plain.set_depth_entry(race::plain_slot::depth_room - 1, marked);
     plain.set_depth_count(12);
     plain.set_sort_count(13);
+    load.plain = &plain;
     ASSERT_TRUE(load_scene_objects(load).ok());
     for (const std::size_t n : {std::size_t{0}, std::size_t{4095}, race::plain_slot::sort_room - 1})
         EXPECT_EQ(plain.sort_entry(n), (Entry{0, 0})) << n;

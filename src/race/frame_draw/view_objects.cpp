@@ -16,23 +16,6 @@ constexpr std::uint32_t full_light = 255;
 constexpr std::uint32_t no_texture = 0xFFFFFFFF;
 constexpr std::uint32_t lit_type = 2;  // one pass, the vertices' lit colours
 
-// The clipper places a vertex it makes on a screen edge by projecting the vertex's view point,
-// which can land a rounding step past the edge; the fans draw no polygon with a vertex off the
-// screen, so the made vertices are put back within the view's clip rectangle.
-void keep_made_vertices_on_screen(scene::PointTable& points, const scene::PolygonWork& work, const scene::ClipView& view) {
-    const auto& clip = view.place.clip_f;
-    for (std::int32_t k = 0; k < work.vertex_count; ++k) {
-        const std::uint32_t slot = points.u32(scene::list_cell_at(static_cast<std::uint32_t>(k)));
-        const std::uint32_t reference = points.u32(scene::entry_at(slot) + scene::layout::point_index);
-        if (reference < scene::first_extra_index || reference > scene::last_index) continue;
-        const std::size_t at = scene::extra_record_at(reference - scene::first_extra_index);
-        scene::PointRecord r = scene::read_record(points, at);
-        r.screen_x = std::clamp(r.screen_x, clip[scene::Clip::left], clip[scene::Clip::right]);
-        r.screen_y = std::clamp(r.screen_y, clip[scene::Clip::top], clip[scene::Clip::bottom]);
-        scene::write_record(points, at, r);
-    }
-}
-
 // Each vertex's fog byte from the view's fog table by its depth, or the table's end value while
 // the sky is drawn (drawing mode 4).
 Status fog_polygon(scene::PointTable& points, const scene::PolygonWork& work, const scene::FogLevels& fog,
@@ -97,7 +80,7 @@ scene::ObjectDraw ViewObjects::object_draw() {
         w.layer0_needed = textured ? 1 : 0;
         w.layer1_present = 0;
         w.tint = scene::white;  // an object's colours are its own, not the course's tint
-        keep_made_vertices_on_screen(d.points, w, d.view);
+        scene::keep_made_vertices_in_clip(d.points, w, d.view);
         ZELK_TRY(fog_polygon(d.points, w, drawing_.fog, fog_mode_));
         const Status fanned = draw_calls::fans::polygon_to_fan(drawing_.path.draw, drawing_.path.recorder);
         settings.type = kept;

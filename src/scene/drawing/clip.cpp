@@ -1,5 +1,6 @@
 #include "scene/drawing/clip.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -227,6 +228,19 @@ Result<ClipOutcome> clip_polygon(PointTable& points, PolygonWork& work, const Cl
     }
     work.vertex_count = static_cast<std::int32_t>(out);
     return ClipOutcome::clipped;
+}
+
+void keep_made_vertices_in_clip(PointTable& points, const PolygonWork& work, const ClipView& view) {
+    const auto& clip = view.place.clip_f;
+    for (std::int32_t k = 0; k < work.vertex_count; ++k) {
+        const std::uint32_t reference = slot_reference(points, points.u32(list_cell_at(static_cast<std::uint32_t>(k))));
+        if (reference < first_extra_index || reference > last_index) continue;
+        const std::size_t at = extra_record_at(reference - first_extra_index);
+        PointRecord r = read_record(points, at);
+        r.screen_x = std::clamp(r.screen_x, clip[Clip::left], clip[Clip::right]);
+        r.screen_y = std::clamp(r.screen_y, clip[Clip::top], clip[Clip::bottom]);
+        write_record(points, at, r);
+    }
 }
 
 std::array<std::int32_t, 2> screen_position(const PointTable& points, const PolygonWork& work, std::uint32_t reference) {

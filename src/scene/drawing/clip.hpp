@@ -65,6 +65,11 @@ Result<PointRecord> reference_record(const PointTable& points, const PolygonWork
 // polygon to draw, with fewer than three vertices when nothing is left.
 Status build_polygon(PointTable& points, PolygonWork& work, const ClipView& view);
 
+// A vertex the clipper makes on a screen edge is placed by projecting its view point, which can
+// land a rounding step past the edge, and the fans draw no polygon with a vertex off the screen:
+// this puts the made vertices of the polygon's list back within the view's clip rectangle.
+void keep_made_vertices_in_clip(PointTable& points, const PolygonWork& work, const ClipView& view);
+
 // One Sutherland-Hodgman pass against one plane. `input` is the list the pass takes; after a
 // clipped pass the new list is in the cells and its length in the work's vertex count.
 Result<ClipOutcome> clip_polygon(PointTable& points, PolygonWork& work, const ClipView& view, const SlotList& input,

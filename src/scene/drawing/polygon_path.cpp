@@ -85,6 +85,7 @@ Status emit_polygon(PolygonPath& path) {
     ZELK_TRY(build_polygon(points, work, path.view));
     if (work.outcodes_done && work.outcodes != 0) path.draw.view.edge_clip_done = 1;
     if (work.vertex_count < 3) return ok();
+    keep_made_vertices_in_clip(points, work, path.view);
     return draw_calls::fans::polygon_to_fan(path.draw, path.recorder);
 }
 

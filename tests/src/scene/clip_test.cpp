@@ -15,14 +15,18 @@ namespace at = layout;
 
 struct ClipTest : ::testing::Test {
     test::ClipScene s;
+    // A triangle with its first vertex left of the rectangle, built through the clipper.
+    Status left_triangle() {
+        s.vertex(0, -20.0f, 50.0f);
+        s.vertex(1, 80.0f, 20.0f);
+        s.vertex(2, 80.0f, 80.0f);
+        s.polygon({0, 1, 2});
+        return build_polygon(*s.points, s.work, s.view());
+    }
 };
 
 TEST_F(ClipTest, ATriangleWithOneVertexLeftBecomesAQuadFromTheExtraRecords) {
-    s.vertex(0, -20.0f, 50.0f);
-    s.vertex(1, 80.0f, 20.0f);
-    s.vertex(2, 80.0f, 80.0f);
-    s.polygon({0, 1, 2});
-    ASSERT_TRUE(build_polygon(*s.points, s.work, s.view()).ok());
+    ASSERT_TRUE(left_triangle().ok());
 
     ASSERT_EQ(s.work.vertex_count, 4);
     EXPECT_EQ(s.work.outcodes, outcode_left);
@@ -50,6 +54,27 @@ TEST_F(ClipTest, ATriangleWithOneVertexLeftBecomesAQuadFromTheExtraRecords) {
     }
     EXPECT_NEAR(s.record_of(3).screen_y, 44.0f, 1e-3f);
     EXPECT_NEAR(s.record_of(4).screen_y, 56.0f, 1e-3f);
+}
+
+TEST_F(ClipTest, MadeVerticesAreKeptInsideTheRectangleTheirProjectionMissesByARoundingStep) {
+    ASSERT_TRUE(left_triangle().ok());
+    // A made vertex a hair left of the edge and one a hair below it; a record of the table is
+    // left as it is.
+    const auto nudge = [&](std::uint32_t slot, float x, float y) {
+        const std::size_t at = extra_record_at(s.reference(slot) - first_extra_index);
+        PointRecord r = read_record(*s.points, at);
+        r.screen_x = x;
+        r.screen_y = y;
+        write_record(*s.points, at, r);
+    };
+    nudge(3, -6.5e-6f, 44.0f);
+    nudge(4, 0.0f, 100.00001f);
+    const PointRecord table_record = s.record_of(1);
+    keep_made_vertices_in_clip(*s.points, s.work, s.view());
+    EXPECT_EQ(s.record_of(3).screen_x, 0.0f);
+    EXPECT_EQ(s.record_of(3).screen_y, 44.0f);
+    EXPECT_EQ(s.record_of(4).screen_y, 100.0f);
+    EXPECT_EQ(s.record_of(1).screen_x, table_record.screen_x);
 }
 
 TEST_F(ClipTest, EdgesCountAsTheOutcodesAndPassesSay) {

@@ -89,6 +89,13 @@ LampWords lamp_words(std::uint32_t lamp_a, std::uint32_t lamp_b, std::uint8_t la
     return w;
 }
 
+ViewWords viewer_words(const ViewWords& view, bool lens_flare_on) {
+    ViewWords w = view;
+    for (std::int32_t& p : w.position) p = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(p));
+    if (!lens_flare_on) w.lens_flare = 0;
+    return w;
+}
+
 std::uint32_t current_car(const ShareInputs& in) {
     return in.live_cell || in.view_car_word >= 8 ? 0 : in.view_car_word;
 }
@@ -182,6 +189,8 @@ Result<std::uint32_t> share_viewed_car(SharedCarState& state, const ShareInputs&
     race::compose_matrices(state.car_to_view, state.car_pose, in.view_matrix, scratch);
     state.lamp_points = lamp_points(state.lamp_figures, state.car_to_view);
     state.listener_near = in.parts_count > 15 ? 1 : 0;
+    state.viewer = viewer_words(in.view, in.lens_flare_on);
+    if (in.race_figures) *in.race_figures = state.lamp_figures;
     share_viewed_words(state, in, car);
     return file;
 }

@@ -107,6 +107,20 @@ struct LampWords {
 };
 LampWords lamp_words(std::uint32_t lamp_a, std::uint32_t lamp_b, std::uint8_t lamp_switch);
 
+// The view's words the drawing reads through the sharing: its position, four direction words,
+// four floats and one more word, its lens-flare word and two further words.
+struct ViewWords {
+    std::array<std::int32_t, 3> position{};
+    std::array<std::uint32_t, 4> direction{};
+    std::array<float, 4> floats{};
+    std::uint32_t extra = 0;
+    std::uint32_t lens_flare = 0;
+    std::array<std::uint32_t, 2> further{};
+};
+// The viewer words of the sharing: the view's position negated (wrapping as a 32-bit word), the
+// lens-flare word only while the lens-flare option is on, the rest as the view holds them.
+ViewWords viewer_words(const ViewWords& view, bool lens_flare_on);
+
 struct CarDrawItem {
     std::array<std::uint32_t, 8> octants{};
     std::array<std::uint32_t, 7> parts_shown{};  // written by the drawing
@@ -140,6 +154,7 @@ struct SharedCarState {
     std::array<CarDrawItem, 8> items{};
     std::array<float, 3> viewed_position{};
     std::array<std::int32_t, 6> lamp_figures{};
+    ViewWords viewer;
     std::array<std::array<std::int32_t, 3>, 4> lamp_points{};
     x87::Matrix4 car_matrix{}, car_pose{}, car_to_view{};
     LampWords lamps;
@@ -161,6 +176,9 @@ struct ShareInputs {
     std::span<const std::uint8_t> models;         // the car model records
     std::span<const std::uint8_t> parts;          // the viewed car's parts record
     x87::Matrix4 view_matrix{};
+    ViewWords view;
+    bool lens_flare_on = false;                          // the race's lens-flare option
+    std::array<std::int32_t, 6>* race_figures = nullptr;  // the race record's lamp figures in 16.16
     float level_step = 1.0f;
     std::uint32_t sound_count = 0;
     bool sound_off = false;

@@ -368,6 +368,36 @@ TEST(Sharing, FurtherViewedWordsCrashCountdownPendingWordAndFifthWheel) {
     }
 }
 
+// The view's words pass through negated where the drawing needs them so, the lens flare only
+// with its option on; the race record takes the six lamp figures.
+TEST(Sharing, ViewerWordsAndTheRaceRecordsFigures) {
+    ViewWords view;
+    view.position = {5, -7, std::numeric_limits<std::int32_t>::min()};
+    view.direction = {1, 2, 3, 4};
+    view.floats = {0.5f, 1.5f, 2.5f, 3.5f};
+    view.extra = 9;
+    view.lens_flare = 44;
+    view.further = {10, 11};
+    for (bool flare : {true, false}) {
+        SharedCars t;
+        t.in.view = view;
+        t.in.lens_flare_on = flare;
+        std::array<std::int32_t, 6> race_figures{};
+        t.in.race_figures = &race_figures;
+        ASSERT_TRUE(share_car_state(t.state, t.in)) << flare;
+        const ViewWords& w = t.state.viewer;
+        EXPECT_EQ(w.position, (std::array<std::int32_t, 3>{-5, 7, std::numeric_limits<std::int32_t>::min()}))
+            << "the lowest word wraps onto itself";
+        EXPECT_EQ(w.direction, view.direction);
+        EXPECT_EQ(w.floats, view.floats);
+        EXPECT_EQ(w.extra, 9u);
+        EXPECT_EQ(w.further, view.further);
+        EXPECT_EQ(w.lens_flare, flare ? 44u : 0u) << flare;
+        EXPECT_EQ(race_figures, t.state.lamp_figures);
+        EXPECT_EQ(race_figures[1], 65536 - 45875) << "the y figures lowered";
+    }
+}
+
 // The places chosen for the scaled and float words and the fifth wheel hold no field that the
 // car snapshots, the race-start reset, the wheel-state copy or the watch rows name.
 TEST(Sharing, TheChosenCarPlacesOverlapNoNamedField) {

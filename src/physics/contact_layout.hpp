@@ -20,7 +20,9 @@ inline constexpr std::size_t kept_probe_faces = probe_words;
 inline constexpr std::size_t yaw_shares = 424;         // 4 f32: before rotspdpowr, rotspdpowr, rotspdspin, rotspdhbrk
 inline constexpr std::size_t front_left_z = wheel_z;       // fl z pos
 inline constexpr std::size_t rear_right_z = wheel_z + 12;  // br z pos
-inline constexpr std::size_t stuck_counter = 3228;     // i32
+// The stuck count: cleared while the drive wheels touch, counted towards a reset by the reset
+// timer (one word for both).
+inline constexpr std::size_t stuck_counter = 384;      // i32
 // The race camera's own fields (its next view, the view kept over a drop, the switch's start,
 // length and share): the landing undoes the low switch there.
 inline constexpr std::size_t camera_mode = 1484;       // i32
@@ -29,14 +31,17 @@ inline constexpr std::size_t camera_switch_time = 1492;
 inline constexpr std::size_t camera_countdown = 1496;
 inline constexpr std::size_t camera_extra = 1500;     // the camera's switch share
 inline constexpr std::size_t view_kind = 3252;
-inline constexpr std::size_t crash_place = 3256;       // 3 i32: x, ground height, z
 inline constexpr std::size_t after_crash = 3268;       // f32
 inline constexpr std::size_t hit_timer = 3272;         // i32
 inline constexpr std::size_t body_angles = 1832;       // 3 i32: heading, pitch, roll (car1card on)
 static_assert(body_angles + 12 == turn_matrix);
-inline constexpr std::size_t strongest_impulse = 3288;  // f32
-inline constexpr std::size_t contact_point = 3292;     // 3 f32
-static_assert(contact_point + 12 <= 3308);  // the placed frames follow
+// The contact fields sit where no other car field lies: the contact point and the crash place in
+// the words between the probe words and word 3148, the strongest impulse in a word of the
+// input area's free stretch (the pace-note signs and the car events own 3228..3303).
+inline constexpr std::size_t contact_point = 3124;     // 3 f32
+inline constexpr std::size_t crash_place = 3136;       // 3 i32: x, ground height, z
+static_assert(contact_point == probe_words + 64 * 4 && crash_place + 12 == running_source);
+inline constexpr std::size_t strongest_impulse = 1000;  // f32
 inline constexpr std::size_t touched = hit_this_step;  // byte
 inline constexpr std::size_t after_touched = gear_changed;
 inline constexpr std::size_t fronts_off = front_wheels_free;  // bytes: the contact flags
@@ -46,7 +51,7 @@ inline constexpr std::size_t all_wheels_off = no_contact;
 inline constexpr std::size_t checkpoint = 124;         // cur blp
 inline constexpr std::size_t nearest_checkpoint = 128;  // near blp
 inline constexpr std::size_t played_checkpoint = 132;   // l p plyd
-inline constexpr std::size_t reset_count = 1000;        // u32: steps counted towards a reset
+inline constexpr std::size_t reset_count = stuck_counter;  // u32: steps counted towards a reset
 inline constexpr std::size_t restart_words = 1004;      // 3 u32 a reset sets
 // The view-kind flag is the byte the car snapshot reads as its camera flag (1 for a view kind of
 // 2 or 3); the crashed byte takes the one trailing byte that nothing else reads or writes.

@@ -22,9 +22,11 @@ struct OwnedRaceObjects {
     std::vector<std::uint8_t> kind_records;  // the whole texture infos block
     std::vector<std::uint32_t> light_table;
     std::vector<std::uint8_t> car_models;    // 34 records of 308 bytes
-    // No step of the level load sets the faces' sort factors: every count weighs alike.
+    // STAND-IN: the scene's point math tables, whose first table these are, have no owner yet
+    // and no step of the level load sets them: every vertex count weighs 1.0 in a sort key.
     std::array<float, 256> count_factors{};
-    // No owner holds the face switches yet: every switch is off.
+    // STAND-IN: the view's face switches have no owner yet: every word is 0, so only faces
+    // whose switch value is 0 show.
     std::array<std::uint32_t, 64> face_switches{};
     std::unique_ptr<scene::ObjectScene> scene;
     std::unique_ptr<race::frame_draw::RaceObjects> objects;

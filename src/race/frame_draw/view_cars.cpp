@@ -114,6 +114,8 @@ Status draw_view_car(ViewCars& cars, ViewObjects& objects, std::uint32_t car) {
     in.store_words = cars.cars.store_words;
     in.sine_table = cars.cars.sine_table;
     in.view = cars.view_matrix;
+    in.shine_distance = objects.race_record().shine_distance;
+    in.gauge_word = objects.race_record().gauge_word;
     // The plain slot's pose index: no step of the race sets it, so every car takes entry 0.
     in.pose.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     in.poses = cars.poses;

@@ -59,6 +59,9 @@ ViewObjects::ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& d
     scene.race_objects = 1;
     scene.car_count = setup.race_cars;
     scene.player_count = setup.player_count;
+    scene.shine_switch = setup.race_record.shine_switch;
+    scene.view_kind = setup.race_record.view_kind;
+    scene.view_mode = setup.race_record.view_mode;
     scene.car_snapshots = setup.cars;
     scene.car_models = setup.car_models;
     for (std::size_t n = 0; n < kinds_.size() && n < scene.kinds.size(); ++n)
@@ -91,6 +94,7 @@ scene::ObjectDraw ViewObjects::object_draw() {
         draw_calls::states::set_state(drawing_.path.recorder, on ? 1 : 0, depth_write_state);
     };
     steps.project_course_point = drawing_.point_scene.project;
+    steps.shine_coordinates = scene::shine_coordinates;
     steps.wake_count = [this](std::uint32_t counter) {
         return object_wake_count(setup_.wake_counts, fields->object_number, counter);
     };

@@ -29,6 +29,15 @@ CarWakeCounts car_wake_counts(Session& session);
 // 99 + 20c), a negative count as 0; none for another object or counter.
 std::optional<std::uint32_t> object_wake_count(const CarWakeCounts& counts, std::uint32_t object, std::uint32_t counter);
 
+// The race record's words that a view's objects and cars are drawn with.
+// STAND-IN: no owner holds the race record yet; the words are those of a race that sets none
+// (shine switched off, view kind and view mode 0, shine distance and gauge word 0).
+struct RaceRecordWords {
+    std::uint32_t shine_switch = 0, view_kind = 0, view_mode = 0;
+    std::int32_t shine_distance = 0;
+    std::uint32_t gauge_word = 0;
+};
+
 // What one view sets in the race's objects' tables and places its objects with.
 struct ViewObjectsSetup {
     std::uint32_t width = 0, height = 0;
@@ -44,6 +53,7 @@ struct ViewObjectsSetup {
     std::uint32_t race_cars = 1, player_count = 1;
     // The cars' wake counts as the view found them: a car's wake faces show from a count of 10.
     CarWakeCounts wake_counts{};
+    RaceRecordWords race_record{};
 };
 
 // An object put at a point: its number, place, scale in sixteenths, draw word and drawing mode.
@@ -77,6 +87,7 @@ class ViewObjects {
 
     // The polygon work the objects' faces are drawn through (the course drawing's).
     scene::PolygonWork& work() { return drawing_.work; }
+    const RaceRecordWords& race_record() const { return setup_.race_record; }
 
     scene::ObjectScene scene;
     std::unique_ptr<scene::ObjectFields> fields = std::make_unique<scene::ObjectFields>();

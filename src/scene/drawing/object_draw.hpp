@@ -263,6 +263,10 @@ Result<std::uint32_t> shade_from_normal(ObjectDraw& draw, std::uint32_t a);
 // The fog value of point record r (255: no fog).
 Result<std::uint32_t> record_fog(ObjectDraw& draw, std::uint32_t r);
 
+// The two shine texture coordinates of the vertex named by the fields' shine keys, from its
+// rotated normal and point (the steps' choice when they give none).
+Result<std::array<std::int32_t, 2>> shine_coordinates(ObjectDraw& draw);
+
 // The shine coordinates of the vertex named by the fields' shine keys, through the cache.
 Status vertex_shine(ObjectDraw& draw);
 

@@ -172,10 +172,15 @@ Result<std::uint32_t> record_fog(ObjectDraw& draw, std::uint32_t r) {
     return point_fog(draw.points, draw.work, r, fog, false, 0);
 }
 
+// STAND-IN: how the two coordinates follow from the vertex's rotated normal and point is not
+// settled here; every vertex takes the shine texture's origin, so a shining face shows one tone
+// of the shine texture at its layer's alpha.
+Result<std::array<std::int32_t, 2>> shine_coordinates(ObjectDraw&) { return std::array<std::int32_t, 2>{0, 0}; }
+
 Status vertex_shine(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     const auto compute = [&]() -> Result<std::array<std::int32_t, 2>> {
-        if (!draw.steps.shine_coordinates) return std::array<std::int32_t, 2>{0, 0};
+        if (!draw.steps.shine_coordinates) return shine_coordinates(draw);
         return draw.steps.shine_coordinates(draw);
     };
     if (!f.shine_cache_on) {

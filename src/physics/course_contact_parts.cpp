@@ -15,6 +15,7 @@
 #include "physics/course/wheel_settle.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
+#include "physics/probe_points.hpp"
 #include "physics/put_back.hpp"
 #include "physics/wall_contacts.hpp"
 
@@ -24,6 +25,13 @@ namespace {
 
 constexpr std::size_t first_crash_entries = record::body_contact_count;
 constexpr std::size_t second_crash_entries = record::wheel_contact_count;
+
+// The ground probe of the car where it stands now: the probe record, the kept faces and the wheel
+// words follow the car. Its face mask and query are its own for the call.
+Status probe_part(StepContext& c) {
+    GroundRecords ground;
+    return probe_ground(c.session, CarImage(*c.session.current_car.write()), ground);
+}
 
 // The probe itself is the car dynamics' part; it borrows the car on its own.
 Status feel_ground_part(StepContext& c) {
@@ -123,6 +131,7 @@ Status settle_part(StepContext& c) {
 }  // namespace
 
 void add_course_contact_parts(StepParts& parts) {
+    parts.place_probes = probe_part;
     parts.feel_ground = feel_ground_part;
     parts.landing_bookkeeping = landing_part;
     parts.probe_and_keep = probe_and_keep_part;

@@ -25,6 +25,7 @@ constexpr std::int32_t U = 0x10000;
 struct StepsRun {
     std::vector<std::uint8_t> bytes;
     std::uint32_t touched_steps = 0;  // steps in which the car touched the course
+    std::int32_t car_z = 0, probe_z = 0;  // where the car ended and where its last probe was
 };
 
 StepsRun course_steps(int steps) {
@@ -35,7 +36,7 @@ StepsRun course_steps(int steps) {
     test::CourseTablesBuilder course;
     const std::uint32_t a = course.add_point(0, 0, 0), b = course.add_point(0x400000, 0, 0),
                         c = course.add_point(0, 0, 0x400000), d = course.add_point(0x400000, 0, 0x400000);
-    const std::uint32_t floor = course.add_face({a, b, c, d});
+    const std::uint32_t floor = course.add_face({a, c, b, d});  // wound as the course files wind it
     const std::uint32_t post = course.add_face({0, 0, 0, 0});
     course.face(post) = test::CourseFace::mark(':', course.add_point(0x100000, 0, 0x100000 + 3 * U));
     course.add_cell(0, floor, post);
@@ -65,6 +66,7 @@ StepsRun course_steps(int steps) {
         car->set_i32(car::throttle, 256);
         car->set_u32(car::random_state, 777);
         for (std::size_t i = 0; i < 64; ++i) car->set_u32(car::kept_probe_faces + 4 * i, floor);
+        car->set_i32(car::position + 4, -100);  // every probe point a little under the floor
     }
     {
         auto record = session::physics_record_mut(*session);
@@ -72,10 +74,6 @@ StepsRun course_steps(int steps) {
         record->set_i32(record::rear_reach, 2 * U);
         record->set_i32(record::half_width, U);
         record->set_u32(record::pass_limit, 3);
-    }
-    {
-        auto probes = session->probe_record.write();
-        for (std::size_t i = 0; i < 8; ++i) probes->set_i32(pr::depth + 4 * i, i < 4 ? 0 : -100);
     }
     CallerContext caller;
     caller.face_tables = &tables;
@@ -87,6 +85,8 @@ StepsRun course_steps(int steps) {
         run.touched_steps += session->current_car.read()->u8(car::touched);
     }
     auto car = session->current_car.read();
+    run.car_z = car->i32(car::position + 8);
+    run.probe_z = session->probe_record.read()->i32(pr::place + 4 * 128);
     run.bytes.assign(car->data(), car->data() + car->size);
     auto record = session::physics_record_ref(*session);
     run.bytes.insert(run.bytes.end(), record->all().begin(), record->all().end());
@@ -100,6 +100,9 @@ TEST(CourseSteps, TheSameStepsOnTheSameCourseLeaveTheSameBytes) {
     const StepsRun first = course_steps(150);
     const StepsRun second = course_steps(150);
     EXPECT_GT(first.touched_steps, 0u);
+    // The car moved and its probes went with it (its points all lie at its centre).
+    EXPECT_GT(first.car_z, 0x100000);
+    EXPECT_EQ(first.probe_z, first.car_z);
     EXPECT_EQ(first.touched_steps, second.touched_steps);
     EXPECT_EQ(first.bytes, second.bytes);
 }

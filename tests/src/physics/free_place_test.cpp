@@ -41,6 +41,7 @@ Status noting_wall(StepContext& c) {
 StepParts search_parts() {
     StepParts parts = default_parts();
     auto none = [](StepContext&) { return ok(); };
+    parts.place_probes = none;  // no course under the car: the tests give the probe lists
     parts.crossed_edge = none;
     parts.car_collisions = none;
     parts.face_contact = none;

@@ -15,12 +15,12 @@
 
 namespace zelk::physics::testing {
 
-// The step's parts with the car-in-the-course ones (the ground feel, the crash steps, the body's
+// The step's parts with the car-in-the-course ones (the ground probe and feel, the crash steps, the body's
 // move and the passes' speed steps) left out, for tests of the step's own flow on a car that has
 // no course under it.
 inline StepParts without_course_contacts(StepParts parts) {
     auto none = [](StepContext&) { return ok(); };
-    for (StepPart* part : {&parts.feel_ground, &parts.landing_bookkeeping, &parts.probe_and_keep,
+    for (StepPart* part : {&parts.place_probes, &parts.feel_ground, &parts.landing_bookkeeping, &parts.probe_and_keep,
                            &parts.sound_cue_e5, &parts.sum_body_contacts, &parts.body_contacts_to_motion,
                            &parts.contact_motion_step, &parts.sum_wheel_contacts, &parts.wheel_contacts_to_motion,
                            &parts.contact_correction, &parts.check_velocity, &parts.restore_first_pass_motion,

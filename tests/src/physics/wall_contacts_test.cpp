@@ -104,11 +104,13 @@ TEST_F(WallContacts, FacesOfOneWallSideOrWithoutWallsMakeNoContact) {
 
 TEST_F(WallContacts, BothWallSidesUnderTheCarWithoutACrossingPushItAgainstItsMotion) {
     build(wall_side_a, wall_side_b);
-    point_on(3, face_b_);
-    {
-        auto probes = session().probe_record.write();
-        probes->set_u32(pr::kept_list + 4 * 3, face_b_);  // it was on B before the move too
-    }
+    // Point 3 is on B and was on B before the move too. The put-back probes the ground again, so
+    // each run sets it there afresh.
+    auto on_b_before_and_after = [&] {
+        point_on(3, face_b_);
+        session().probe_record.write()->set_u32(pr::kept_list + 4 * 3, face_b_);
+    };
+    on_b_before_and_after();
     ASSERT_TRUE(run(wall_contacts).ok());
     EXPECT_EQ(put_backs(), 1u);
     const auto direction = *session().contact_direction.read();
@@ -118,6 +120,7 @@ TEST_F(WallContacts, BothWallSidesUnderTheCarWithoutACrossingPushItAgainstItsMot
 
     // A car at rest is pushed with a zero direction.
     work([](CarWork& w) { w.car.set_f32(car::velocity, 0.0f); });
+    on_b_before_and_after();
     ASSERT_TRUE(run(wall_contacts).ok());
     EXPECT_EQ(crash_normal(), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
 }
@@ -149,8 +152,9 @@ TEST_F(WallContacts, APointOffTheCourseMeetsTheEdgeItCrossed) {
     EXPECT_NEAR(n[0], 0.0f, 2e-3f);
     EXPECT_NEAR(n[2], 1.0f, 1e-3f);
 
-    {
+    {  // the put-back probed the ground again: the point is set off the course afresh
         auto probes = session().probe_record.write();
+        probes->set_u32(pr::off_course_flag, 1);
         probes->set_u32(pr::off_course_point, 64);
     }
     const Status refused = run(crossed_edge);

@@ -83,6 +83,8 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // a failure here is the first step's own, and that step reports it.
     (void)shown_cars::shown_cars(owned->context);
     use_owned_tyre_change(owned->hooks, owners);
+    use_owned_tyre_change_screen(owned->hooks, owners, owned->texts ? &*owned->texts : nullptr,
+                                 owned->frame.owner->hud.dial, owned->tyre_screen);
     use_owned_question_hints(owned->hooks);
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {

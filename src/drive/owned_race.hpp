@@ -11,6 +11,7 @@
 
 #include "drive/owned_race_cars.hpp"
 #include "drive/owned_race_objects.hpp"
+#include "drive/owned_tyre_change.hpp"
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
 #include "owners/owners.hpp"
@@ -43,6 +44,8 @@ struct OwnedRace {
     sound::CarSoundsContext car_sounds;
     // The lexicon the name plates are drawn from; none without a language owner.
     std::optional<string_table::TextContext> texts;
+    // The tyre-change screen's own words (prepared, counts, strip text, input slots).
+    race::TyreChangeScreen tyre_screen;
     RaceContext context;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game_data/names_store.hpp"
+#include "hud/tyre/texture_painter.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
@@ -29,6 +30,25 @@ void use_owned_tyre_change(RaceHooks& hooks, Owners& owners) {
         held->set_u32(tc::time, words.best.time);
         held->put_bytes(tc::holder, words.best.holder);
         return turn;
+    };
+}
+
+void use_owned_tyre_change_screen(RaceHooks& hooks, Owners& owners, const string_table::TextContext* texts,
+                                  InlineSection<race::DialRecord>& dial, race::TyreChangeScreen& screen) {
+    const scene::TextureSlots& slots = owners.scene->texture_slots;
+    const std::int32_t dial_texture = slots.system_places[dial_texture_kind];
+    const std::int32_t text_texture = slots.system_places[dial_text_texture_kind];
+    if (texts == nullptr || dial_texture == scene::no_texture || text_texture == scene::no_texture) return;
+    hooks.tyre_change_screen = [&gfx = owners.picture->gfx, texts, dial_texture, text_texture, &dial, &screen](
+                                   RaceContext&, const TyreChangeRecord& change, std::uint32_t state) -> Status {
+        race::TexturePainter painter{gfx, *texts, 0};
+        race::TyreChangeRequest request;
+        request.kind = static_cast<std::uint8_t>(state);
+        if (state == 2) request.count = static_cast<std::int32_t>(change.time);
+        auto record = dial.write();
+        record->dial_texture = dial_texture;
+        record->text_texture = text_texture;
+        return race::draw_tyre_change(0, request, *record, screen, std::nullopt, painter);
     };
 }
 

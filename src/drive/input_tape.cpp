@@ -42,16 +42,19 @@ InputTape scripted_tape(std::uint32_t players) {
     // The start comes 9 s in (the countdown's last digit at 8 s): the engine is held at full
     // throttle until then, first gear is taken at the start, then the car steers a little to the
     // left and back and brakes once.
+    // Every key word says "no gear chosen" in bits 8..11 (14): the gearbox then takes the gear
+    // keys, not a direct choice of neutral.
+    constexpr std::uint32_t no_gear_choice = 14u << 8;
     constexpr std::uint32_t gear_up = 0x1;
     InputTape tape;
     for (std::uint32_t car = 0; car < players; ++car) {
-        tape.push_back({0, car, 0x1FF, 0, 0, 0});
-        tape.push_back({900, car, 0x1FF, gear_up, 0, 0});
-        tape.push_back({910, car, 0x1FF, 0, 0, 0});
-        tape.push_back({1000, car, 0x1FF, 0, -60, 0});
-        tape.push_back({1150, car, 0x1FF, 0, 0, 0});
-        tape.push_back({1300, car, 0, 0, 0, 0x1FF});
-        tape.push_back({1360, car, 0x1FF, 0, 0, 0});
+        tape.push_back({0, car, 0x1FF, no_gear_choice, 0, 0});
+        tape.push_back({900, car, 0x1FF, no_gear_choice | gear_up, 0, 0});
+        tape.push_back({910, car, 0x1FF, no_gear_choice, 0, 0});
+        tape.push_back({1000, car, 0x1FF, no_gear_choice, -60, 0});
+        tape.push_back({1150, car, 0x1FF, no_gear_choice, 0, 0});
+        tape.push_back({1300, car, 0, no_gear_choice, 0, 0x1FF});
+        tape.push_back({1360, car, 0x1FF, no_gear_choice, 0, 0});
     }
     return tape;
 }

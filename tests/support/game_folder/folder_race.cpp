@@ -7,7 +7,10 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/car_fields.hpp"
 #include "race/set_up/current_car.hpp"
+#include "race/set_up/game_mode.hpp"
+#include "race/set_up/race_words.hpp"
 #include "race/start/car_starts.hpp"
+#include "scene/engine_tables_fill.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
@@ -20,6 +23,7 @@ namespace {
 // that the set-up of a stage of the rallies gives car 0.
 constexpr std::size_t car_model_word = 48;
 constexpr std::size_t surface_present = 0, surface_column = 4;
+constexpr std::int32_t simulation_mode = 1;
 
 Status named(std::string_view step, Status status) {
     if (status.ok()) return status;
@@ -58,6 +62,21 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
     owners.system->window_record.screen.bytes_per_pixel = 4;
     ZELK_TRY(named("the fonts", system::build_fonts(*owners.picture, owners.system->window_record)));
     ZELK_TRY(named("the level load", race::load_owned_level(owners, level)));
+    // The game's arithmetic tables as the front end fills them before a race, and the game mode
+    // as a race start sets it: a simulation with one car, player 1's slot words choosing the
+    // demo car, surface column 0 and the manual gearbox.
+    scene::build_engine_tables(session);
+    {
+        namespace words = race::words;
+        auto shared = session.race_shared.write();
+        shared->set_i32(words::game_mode, simulation_mode);
+        shared->set_u32(words::car_count, 1);
+        shared->set_u32(words::player_count, 1);
+        shared->set_u32(words::player_slot(0), 0);
+        shared->set_u32(words::player_car(0), static_cast<std::uint32_t>(demo.car_model));
+        shared->set_u32(words::gearbox(0), 0);
+    }
+    ZELK_TRY(named("the game mode", race::init_game_mode(session, {})));
     {
         auto cars = session::car_blocks_mut(session);
         cars->set_u32(surface_present, 1);

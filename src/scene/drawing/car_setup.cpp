@@ -53,10 +53,10 @@ x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index) {
     const auto read = session::pose_entry(table, std::min<std::uint32_t>(n, static_cast<std::uint32_t>(table.size() - 1)));
     if (!read.ok()) return identity();
     const PoseEntry& entry = *read;
-    x87::Matrix4 first, third;
-    race::set_axis_rotation(first, 0, x87::f64_to_i32(entry.first[0]));
-    race::set_axis_rotation(third, 2, x87::f64_to_i32(entry.first[1]));
-    return product(first, third);
+    race::AxisRotations turns;
+    race::set_axis_rotation(race::turn_in_65536, turns, 0, x87::f64_to_i32(entry.first[0]));
+    race::set_axis_rotation(race::turn_in_65536, turns, 2, x87::f64_to_i32(entry.first[1]));
+    return product(turns.axes[0], turns.axes[2]);
 }
 
 std::array<float, 3> set_light_direction(std::span<const float> sine_table, const std::array<std::int32_t, 2>& angles,

@@ -62,12 +62,12 @@ void build_rotation(const PlacementScene& scene, ViewWork& view, const ObjectWor
             return;
         case 5: {
             view.object = identity();
-            Matrix4 turn;
-            race::set_axis_rotation(turn, 1, scene.kind5_angles[0]);
-            view.y = turn;
+            race::AxisRotations turns;
+            race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[0]);
+            view.y = turns.axes[1];
             compose_into(view.t2, view.object, view.y);
-            race::set_axis_rotation(turn, 1, scene.kind5_angles[1]);
-            view.y = turn;
+            race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[1]);
+            view.y = turns.axes[1];
             compose_into(view.object, view.t2, view.y);
             return;
         }

@@ -64,10 +64,11 @@ TEST(PoseTurns, TheIndexIsHeldToTheTable) {
 
 TEST(LightDirection, TheAnglesLowBytesAndTheCarsRotation) {
     const auto table = test::sine_table();
-    x87::Matrix4 upright;
-    race::set_axis_rotation(upright, 1, 0);
-    x87::Matrix4 quarter_yaw;
-    race::set_axis_rotation(quarter_yaw, 1, 16384);
+    race::AxisRotations turns;
+    race::set_axis_rotation(race::turn_in_65536, turns, 1, 0);
+    const x87::Matrix4 upright = turns.axes[1];
+    race::set_axis_rotation(race::turn_in_65536, turns, 1, 16384);
+    const x87::Matrix4 quarter_yaw = turns.axes[1];
     struct Case {
         std::array<std::int32_t, 2> angles;
         const x87::Matrix4* car;

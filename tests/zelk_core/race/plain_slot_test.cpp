@@ -171,10 +171,12 @@ TEST_F(MenuView, TheMatricesTurnByTheNegatedAnglesAndMoveByTheNegatedPlace) {
     set_view(1000, -2000, 3000, 16777217, -3, 0);
     x87::load_control_word(x87::initial_control_word | 0x0400);  // round down
     scene::set_menu_view_matrices(*session, *live);
-    x87::Matrix4 y, x, z, turned, rotation, scratch;
-    race::set_axis_rotation(y, 1, -1000);
-    race::set_axis_rotation(x, 0, 2000);
-    race::set_axis_rotation(z, 2, -3000);
+    x87::Matrix4 turned, rotation, scratch;
+    race::AxisRotations turns;
+    race::set_axis_rotation(race::turn_in_65536, turns, 1, -1000);
+    race::set_axis_rotation(race::turn_in_65536, turns, 0, 2000);
+    race::set_axis_rotation(race::turn_in_65536, turns, 2, -3000);
+    const x87::Matrix4 &x = turns.axes[0], &y = turns.axes[1], &z = turns.axes[2];
     // The rotation applies y, then x, then z.
     race::compose_matrices(turned, y, x, scratch);
     race::compose_matrices(rotation, turned, z, scratch);

@@ -66,12 +66,15 @@ void set_menu_view_matrices(Session& session, race::PlainSlot& live) {
             p[w] = view->i32(view_place + w * 4);
         }
     }
-    x87::Matrix4 y, x, z;
-    race::set_axis_rotation(y, 1, -a[0]);
-    race::set_axis_rotation(x, 0, -a[1]);
-    race::set_axis_rotation(z, 2, -a[2]);
-
     auto words = live.write<PlainCell::MatrixWords>();
+    // The axis rotations turn the slot's own matrices: the cells a rotation does not turn keep
+    // their values.
+    race::AxisRotations turns;
+    for (std::size_t k = 0; k < 3; ++k) turns.axes[k] = load(words.image, static_cast<ViewMatrix>(k));
+    race::set_axis_rotation(race::turn_in_65536, turns, 1, -a[0]);
+    race::set_axis_rotation(race::turn_in_65536, turns, 0, -a[1]);
+    race::set_axis_rotation(race::turn_in_65536, turns, 2, -a[2]);
+    const x87::Matrix4 &x = turns.axes[0], &y = turns.axes[1], &z = turns.axes[2];
     x87::Matrix4 composed = load(words.image, ViewMatrix::Composed);
     x87::Matrix4 scratch = load(words.image, ViewMatrix::Translation);
     x87::Matrix4 turned, rotation;

@@ -1,18 +1,40 @@
-// STAND-IN for the race frame's axis rotation until the view drawing that owns it is built: the
-// rotation matrix about one axis from an angle in the game's units.
+// The view's axis rotations: one of the three rotation matrices (about x, y or z) and its (sine,
+// cosine) pair set from an angle in the game's angle units.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "zelk/base/math/matrix.hpp"
 
 namespace zelk::race {
 
-// 65,536 units to a turn; sine and cosine by the emulated unit.
-inline constexpr double angle_units_per_turn = 65536.0;
+// The rotation record: the rotations about the x, y and z axes in this order, each a row-major
+// 4 x 4 matrix, and each axis's (sine, cosine) pair. A new record holds three identity matrices.
+struct AxisRotations {
+    std::array<x87::Matrix4, 3> axes = [] {
+        std::array<x87::Matrix4, 3> m{};
+        for (auto& a : m)
+            for (int k = 0; k < 4; ++k) a.at(k, k) = 1.0f;
+        return m;
+    }();
+    std::array<std::array<float, 2>, 3> sine_cosine{};
+};
 
-// M becomes the rotation about axis 0 (x), 1 (y) or any other (z) by the angle, with a zero
-// translation row and 1 in its corner.
-void set_axis_rotation(x87::Matrix4& M, int axis, std::int32_t angle);
+// The camera constants' two floats that give the angle unit: an angle is divided by q twice and
+// then by t into radians.
+struct AngleUnit {
+    float q = 1.0f, t = 1.0f;
+};
+
+// STAND-IN for the session's camera-constants record until its load lands: 65,536 units to a
+// turn, the unit the menu view, the car poses and the object placement give their angles in.
+inline constexpr AngleUnit turn_in_65536{1.0f, static_cast<float>(65536.0 / 6.283185307179586)};
+
+// Sets the rotation about axis 0 (x), 1 (y) or any other (z) by the angle: θ = angle / q / q / t
+// (each quotient in the thread's rounding mode), its sine and cosine stored as floats into the
+// axis's pair and the four cells of its matrix that the rotation turns; the other cells are left
+// as they are.
+void set_axis_rotation(const AngleUnit& unit, AxisRotations& record, int axis, std::int32_t angle);
 
 }  // namespace zelk::race

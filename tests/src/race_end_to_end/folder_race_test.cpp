@@ -1,7 +1,8 @@
 // A whole race on the smallest complete game folder's stage: the level loaded over the owners as
 // a race loads it, car 0 started on the course, then the race loop with the car dynamics, its
 // player driven by the scripted tape. The race is the same whatever the frame rate and the pool's
-// size, and a play-back of it checks every second the same.
+// size, a play-back of it checks every second the same, and one changed input word changes the
+// seconds from its own on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +60,18 @@ TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
     const RaceRunResult played = run_race(playback);
     EXPECT_GE(played.compared, 10u);
     EXPECT_EQ(played.same, played.compared);
+}
+
+TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
+    RaceRunSettings settings = race_of(60, 1);
+    const RaceRunResult first = run_race(settings);
+    drive::TapeInput eased = settings.tape[3];  // the steering to the left from step 1000
+    eased.from_step = 1040;                     // in the race's eleventh second
+    eased.a = 0x100;                            // less throttle from here
+    settings.tape.push_back(eased);
+    const RaceRunResult other = run_race(settings);
+    expect_seconds_apart_after(first, other, 10);
+    EXPECT_NE(other.end_place, first.end_place) << "the car goes where its input takes it";
 }
 
 }  // namespace

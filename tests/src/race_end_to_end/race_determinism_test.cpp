@@ -54,12 +54,7 @@ TEST(RaceDeterminism, OneChangedInputWordChangesTheSecondsFromItsOwnOn) {
     const RaceRunResult first = run_race(settings);
     settings.tape.back().a = 0x81;  // car 0's throttle from step 210, in the race's third second
     const RaceRunResult other = run_race(settings);
-    ASSERT_EQ(other.second_hashes.size(), first.second_hashes.size());
-    ASSERT_GE(first.second_hashes.size(), 4u);
-    for (std::size_t s = 0; s < first.second_hashes.size(); ++s) {
-        if (s <= 2) EXPECT_EQ(other.second_hashes[s], first.second_hashes[s]) << "second " << s;
-        else EXPECT_NE(other.second_hashes[s], first.second_hashes[s]) << "second " << s;
-    }
+    expect_seconds_apart_after(first, other, 2);
 }
 
 }  // namespace

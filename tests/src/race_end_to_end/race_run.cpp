@@ -100,4 +100,13 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     return result;
 }
 
+void expect_seconds_apart_after(const RaceRunResult& first, const RaceRunResult& other, std::size_t last_same) {
+    ASSERT_EQ(other.second_hashes.size(), first.second_hashes.size());
+    ASSERT_GE(first.second_hashes.size(), last_same + 2);  // at least one second after the change
+    for (std::size_t s = 0; s < first.second_hashes.size(); ++s) {
+        if (s <= last_same) EXPECT_EQ(other.second_hashes[s], first.second_hashes[s]) << "second " << s;
+        else EXPECT_NE(other.second_hashes[s], first.second_hashes[s]) << "second " << s;
+    }
+}
+
 }  // namespace zelk::test

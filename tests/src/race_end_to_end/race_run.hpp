@@ -45,4 +45,8 @@ struct RaceRunResult {
 // Runs the race; a failure of the race loop fails the test.
 RaceRunResult run_race(const RaceRunSettings& settings);
 
+// Two races whose input differs from second `last_same` on: their recorded seconds match up to
+// and including that second and differ in every second after it.
+void expect_seconds_apart_after(const RaceRunResult& first, const RaceRunResult& other, std::size_t last_same);
+
 }  // namespace zelk::test

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "demo_folder.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
@@ -15,6 +17,7 @@
 #include "system/font_setup.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "owners/owners.hpp"
+#include "physics/layout.hpp"
 #include "logfile/damaged_file.hpp"
 #include "race/level/course_prefs.hpp"
 #include "race/level/stage_map/packed_map.hpp"
@@ -172,6 +175,31 @@ TEST_F(LevelLoadInFolder, AFontPictureOfNoGlyphEndsTheLoadWithItsMessage) {
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().code, 0x80E48062u);
     EXPECT_EQ(loaded.error().text, gfx::font_picture_without_glyphs);
+}
+
+TEST_F(LevelLoadInFolder, TheCarsFourWheelsAreItsLowestCollisionPointsAtItsCornersUnderItsBody) {
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    namespace car = physics::car;
+    const auto cars = session::read(stage.owners.session->car_blocks);
+    const std::uint32_t count = cars->u32(car::probe_count);
+    ASSERT_GT(count, 6u);
+    auto point = [&](std::uint32_t k) {
+        return std::array<float, 3>{cars->f32(car::wheel_x + 4 * k), cars->f32(car::wheel_y + 4 * k),
+                                    cars->f32(car::wheel_z + 4 * k)};
+    };
+    // Points 0..3 are the wheels (4 and 5 the car's middle and the probes' height); from 6 on the body.
+    const float wheel_height = point(0)[1];
+    EXPECT_GE(wheel_height, 0.0f) << "lifted at or over the place";
+    std::set<std::pair<bool, bool>> corners;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(point(k)[1], wheel_height) << k;
+        corners.insert({point(k)[0] > 0, point(k)[2] > 0});
+    }
+    EXPECT_EQ(corners.size(), 4u) << "one wheel at each corner";
+    for (std::uint32_t k = 6; k < count; ++k) EXPECT_GT(point(k)[1], wheel_height) << k;
+    EXPECT_EQ(point(5)[1], point(6)[1]) << "the probes' height: the lowest body point";
 }
 
 TEST_F(LevelLoadInFolder, EachCutObjectFileIsDamagedThoughReadAfterAWholeOne) {

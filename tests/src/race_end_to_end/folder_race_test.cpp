@@ -45,6 +45,8 @@ TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
     const RaceRunResult first = run_race(race_of(60, 1));
     ASSERT_GE(first.second_hashes.size(), 4u);
     EXPECT_NE(first.end_place, first.start_place) << "the car settles on the course";
+    EXPECT_FALSE(first.end_wheels_off) << "the car stands on its wheels";
+    EXPECT_FALSE(first.end_crashed) << "no body point lies in the road";
     for (const auto [fps, workers] : {std::pair{30.0, 1}, std::pair{144.0, 8}}) {
         const RaceRunResult other = run_race(race_of(fps, static_cast<std::size_t>(workers)));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";

@@ -6,6 +6,7 @@
 #include "drive/car_fields.hpp"
 #include "drive/race_loop.hpp"
 #include "drive/replay_tape.hpp"
+#include "physics/contact_layout.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -91,6 +92,11 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     } catch (const WindowClosed&) {
     }
     result.end_place = car0_place();
+    {
+        const auto cars = race::blocks_store::car_blocks_ref(session);
+        result.end_wheels_off = cars->u8(physics::car::all_wheels_off) != 0;
+        result.end_crashed = cars->u8(physics::car::crashed) != 0;
+    }
     result.compared = counters.compared.load() - compared;
     result.same = counters.same.load() - same;
     result.kept = owned->race.kept_seconds;

@@ -40,6 +40,7 @@ struct RaceRunResult {
     std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
     std::uint32_t turns = 0;
     std::array<std::int32_t, 3> start_place{}, end_place{};  // car 0's position
+    bool end_wheels_off = false, end_crashed = false;        // car 0's contact at the end
 };
 
 // Runs the race; a failure of the race loop fails the test.

@@ -12,6 +12,7 @@
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "race/level/course_prefs.hpp"
+#include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
@@ -57,9 +58,13 @@ constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 18
 constexpr std::uint32_t hud_sheets[] = {1800, 1802};
 constexpr std::uint16_t hud_sheet_size = 256;
 constexpr std::string_view language_folder = "files/english/";
-// The objects step lifts a car's collision points by 5 m (y is up), so the car's first object holds
-// them 5 m below the car's place: lifted, its floor (the four lowest points, the wheels) lies at the place.
-constexpr std::int32_t collision_lift = 5 * metre;
+// The objects step lifts a car's collision points by 5 m (y is up) after the object reader has
+// lowered them by its y offset, so the car's first object holds its wheels that far below the car's
+// place: read and lifted, the wheels (the four lowest points) lie at the place. The probes' height
+// is the fifth lowest point's, a corner of the floor; the start stands the car lower the higher that
+// lies over the wheels, so the floor lies just over them and the car's middle stays above the road.
+constexpr std::int32_t wheel_height = -5 * metre + scene::object_y_offset;
+constexpr std::int32_t floor_over_wheels = metre / 100;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -176,12 +181,28 @@ std::array<std::uint32_t, 8> box_points(ObjectFileBuilder& object, std::int32_t 
     return p;
 }
 
-// A box of eight points and twelve triangles in the group, its floor at the height `floor`.
-Bytes box_object(std::int32_t half, std::uint8_t group, std::int32_t floor = 0) {
+// A box of eight points and twelve triangles in the group, its floor at height 0.
+Bytes box_object(std::int32_t half, std::uint8_t group) {
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
-    const auto p = box_points(object, half, floor);
+    const auto p = box_points(object, half, 0);
     for (const auto& f : box_faces) object.add_triangle(p[f[0]], p[f[1]], p[f[2]], group);
+    return object.bytes();
+}
+
+// The car's first object: a box with its floor over four wheel points, one under each corner of
+// the floor. Each wheel is a triangle down from its floor edge (the object reader keeps only the
+// points faces use).
+Bytes car_object() {
+    ObjectFileBuilder object;
+    object.add_normal(0, metre, 0);
+    const auto p = box_points(object, metre, wheel_height + floor_over_wheels);
+    for (const auto& f : box_faces) object.add_triangle(p[f[0]], p[f[1]], p[f[2]], 0);
+    for (std::uint32_t corner : {0u, 1u, 4u, 5u}) {
+        const std::uint32_t wheel =
+            object.add_point(corner & 1 ? metre : -metre, wheel_height, corner & 4 ? metre : -metre);
+        object.add_triangle(p[corner], p[corner ^ 1], wheel, 0);
+    }
     return object.bytes();
 }
 
@@ -208,6 +229,9 @@ Bytes sky_box() {
 // A texture of the course fills the card's 256 x 256 texture (smaller, it would leave the faces'
 // texture coordinates past its corner).
 constexpr std::uint16_t course_texture_side = 256;
+// The road's checks are one pixel: the view from in the car, standing low on its wheels, still
+// meets both of the road's colours just ahead.
+constexpr std::uint32_t road_square = 1;
 
 // The sky texture: bands of two blues, sixteen texels high.
 Bytes sky_picture() {
@@ -220,13 +244,13 @@ Bytes sky_picture() {
     return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
 }
 
-// A size x size texture of two colours in squares of 8, told apart by its number.
-Bytes texture(std::uint32_t number, std::uint16_t size = 64) {
+// A size x size texture of two colours in squares of `square` texels, told apart by its number.
+Bytes texture(std::uint32_t number, std::uint16_t size = 64, std::uint32_t square = 8) {
     std::vector<Bytes> rows;
     for (std::uint32_t y = 0; y < size; ++y) {
         Bytes row(size);
         for (std::uint32_t x = 0; x < size; ++x)
-            row[x] = static_cast<std::uint8_t>(((x / 8 + y / 8) & 1) ? 16 + number % 200 : 250);
+            row[x] = static_cast<std::uint8_t>(((x / square + y / square) & 1) ? 16 + number % 200 : 250);
         rows.push_back(std::move(row));
     }
     return pcx_8bit(size, size, rows);
@@ -318,7 +342,7 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
     add(files, object_path(sky_object), sky_box(), FolderReader::object);
-    add(files, texture_path(course_texture), texture(course_texture, course_texture_side), FolderReader::texture);
+    add(files, texture_path(course_texture), texture(course_texture, course_texture_side, road_square), FolderReader::texture);
     add(files, texture_path(sky_texture), sky_picture(), FolderReader::texture);
     // The HUD's sheets fill their whole 256 x 256 textures: their sprites lie all over them.
     for (std::uint32_t number : fixed_plates)
@@ -329,7 +353,7 @@ void add_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     for (std::size_t row = 1; row <= 3; ++row) {
         const auto number = static_cast<std::uint32_t>(cm::value(row, car_model));
-        add(files, object_path(number), box_object(metre, static_cast<std::uint8_t>(row - 1), row == 1 ? -collision_lift : 0),
+        add(files, object_path(number), row == 1 ? car_object() : box_object(metre, static_cast<std::uint8_t>(row - 1)),
             FolderReader::object);
     }
     const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model));

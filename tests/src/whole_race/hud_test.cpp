@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.hpp"
+#include "launched_race.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -77,11 +77,7 @@ Frame race_frame(const std::optional<std::string>& options) {
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
     if (options) std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << *options;
-    RunOptions run_options;
-    run_options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-    run_options.frames = 30;
-    const ProgramRun run =
-        run_program(dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch, "--then", "quit"}, run_options);
+    const ProgramRun run = run_launched_race(dir.path(), demo, 30);
     EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
     std::ifstream in(dir.path() / "zelk_frame.raw", std::ios::binary);
     Frame frame{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};

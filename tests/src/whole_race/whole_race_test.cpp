@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "program_run.hpp"
+#include "launched_race.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -65,11 +65,7 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-    options.frames = frames;
-    const ProgramRun run =
-        run_program(dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch, "--then", "quit"}, options);
+    const ProgramRun run = run_launched_race(dir.path(), demo, frames);
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
     const std::string shown =

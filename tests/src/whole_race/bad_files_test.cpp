@@ -1,0 +1,116 @@
+// The launched race over a damaged demo folder: one file made bad in each run (the course cut, a
+// texture of another size, the car's objects cut or emptied, a sound emptied). The program ends
+// by itself every time, never by a signal: where the file's loader refuses it, the race does not
+// start, the log holds the loader's own text and the run ends with 1; where the loader reads what
+// the file holds, the race runs to its frame limit and ends with 0.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launched_race.hpp"
+#include "scene/objects.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/pictures.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+constexpr std::uint32_t frames = 10;  // the race starts and draws a few frames: well inside the countdown
+
+std::vector<std::uint8_t> first_half(const FolderFile& file) {
+    return {file.bytes.begin(), file.bytes.begin() + static_cast<std::ptrdiff_t>(file.bytes.size() / 2)};
+}
+
+// A 16 x 16 picture of two colours: a texture the card would hold at 256 x 256.
+std::vector<std::uint8_t> small_texture() {
+    std::vector<Bytes> rows(16, Bytes(16));
+    for (std::size_t y = 0; y < 16; ++y)
+        for (std::size_t x = 0; x < 16; ++x) rows[y][x] = static_cast<std::uint8_t>(((x ^ y) & 1) ? 7 : 200);
+    return pcx_8bit(16, 16, rows);
+}
+
+// The car's object files: the objects of its three slots (the car model table's rows 1..3).
+std::vector<const FolderFile*> car_objects(const DemoFolder& demo) {
+    std::vector<const FolderFile*> files;
+    for (const char* path : {"files/b/obj0401.ro3", "files/b/obj0402.ro3", "files/b/obj0501.ro3"})
+        files.push_back(&demo.file(path));
+    return files;
+}
+
+struct BadFile {
+    std::string_view name;
+    // The files to change and what each becomes.
+    std::function<std::vector<std::pair<const FolderFile*, std::vector<std::uint8_t>>>(const DemoFolder&)> change;
+    std::string_view refusal;  // the loader's text in the log; empty: the race runs
+};
+
+TEST(WholeRaceBadFiles, EachBadFileEndsTheRunByItselfWithItsLoadersOutcome) {
+    using Changes = std::vector<std::pair<const FolderFile*, std::vector<std::uint8_t>>>;
+    const BadFile cases[] = {
+        {"the course cut",
+         [](const DemoFolder& demo) {
+             Changes changes;
+             for (const FolderFile* file : demo.read_by(FolderReader::course)) changes.emplace_back(file, first_half(*file));
+             return changes;
+         },
+         "A packed data file of the game is damaged (see zelk.log)."},
+        {"the car's objects cut",
+         [](const DemoFolder& demo) {
+             Changes changes;
+             for (const FolderFile* file : car_objects(demo)) changes.emplace_back(file, first_half(*file));
+             return changes;
+         },
+         scene::object_damaged},
+        // An empty object file reads as no object: the race runs without the car's shape.
+        {"the car's objects emptied",
+         [](const DemoFolder& demo) {
+             Changes changes;
+             for (const FolderFile* file : car_objects(demo)) changes.emplace_back(file, std::vector<std::uint8_t>{});
+             return changes;
+         },
+         ""},
+        {"every texture 16 x 16",
+         [](const DemoFolder& demo) {
+             Changes changes;
+             for (const FolderFile* file : demo.read_by(FolderReader::texture)) changes.emplace_back(file, small_texture());
+             return changes;
+         },
+         ""},
+        {"every sound emptied",
+         [](const DemoFolder& demo) {
+             Changes changes;
+             for (const FolderFile* file : demo.read_by(FolderReader::sound))
+                 changes.emplace_back(file, std::vector<std::uint8_t>{});
+             return changes;
+         },
+         ""},
+    };
+    const DemoFolder demo = demo_folder();
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        TempDir dir;
+        write_folder(dir.path(), demo);
+        const auto changes = c.change(demo);
+        ASSERT_FALSE(changes.empty());
+        for (const auto& [file, bytes] : changes) dir.write(file->path, bytes);
+        const ProgramRun run = run_launched_race(dir.path(), demo, frames);
+        const std::string log = read_text(dir.path() / "zelk.log");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(run.exit_code, 0) << run.err << log;
+            EXPECT_NE(log.find("\nmenu::launch: the race is over; leaving (--then quit)"), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(run.exit_code, 1) << run.err << log;
+            EXPECT_NE(log.find("menu::launch: the race did not finish; leaving (--then quit): " + std::string(c.refusal)),
+                      std::string::npos)
+                << log;
+            EXPECT_TRUE(log.ends_with("standalone: ending: the launched race did not finish\n")) << log;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelk::test

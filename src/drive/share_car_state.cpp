@@ -109,7 +109,6 @@ SoundObjectsAnswer share_all_cars(std::uint32_t file, std::uint32_t sound_count,
 namespace {
 
 namespace f = shared_fields;
-static_assert(f::crash_countdown == physics::car::hit_timer);
 static_assert(f::extra_wheel < physics::car::running_max);
 
 Error refused(std::string_view text) {
@@ -214,10 +213,10 @@ void fill_fifth_wheel(CarDrawItem::FifthWheel& fifth, ImageCRef<blocks::car_size
 
 void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle, std::uint32_t file,
                std::uint32_t slot, const ShareInputs& in) {
-    const std::int32_t countdown = car.i32(f::crash_countdown);
+    const std::int32_t countdown = car.i32(physics::car::hit_timer);
     if (countdown != 0) {
         item.crashed = 1;
-        car.set_i32(f::crash_countdown, countdown - 1);
+        car.set_i32(physics::car::hit_timer, countdown - 1);
     }
     item.snapshot_word = take_pending_word(in, slot);
     item.heat_level = heat_level(car.f32(f::coolant), in.level_step);

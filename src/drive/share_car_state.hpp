@@ -78,17 +78,16 @@ inline constexpr std::size_t camera_view = 1480;      // "Pending 2"
 inline constexpr std::size_t camera_position = 1508;  // x, y words, z float
 inline constexpr std::size_t camera_turns = 1520;     // start heading, roll, pitch (floats)
 inline constexpr std::size_t camera_flag = 3387;      // byte
-inline constexpr std::size_t lit = 3390;              // byte: set until the sharing has passed it on
-// The hit countdown a wall or face contact sets (to 50): the sharing marks the car's item crashed
-// while it runs and counts it down once a frame.
-inline constexpr std::size_t crash_countdown = 3272;  // i32
-// The viewed car's two further drawing words and the extra wheel, in the words 1208..1240 that
-// nothing else of the car block uses.
+// The crash countdown the sharing reads and counts down is the physics' hit timer
+// (physics::car::hit_timer), which the contacts set.
+// The viewed car's two further drawing words, the extra wheel and the lit byte, in the words
+// 1208..1243 that nothing else of the car block uses.
 inline constexpr std::size_t scaled_word = 1208;      // i32: shared times 2^-29 plus the session's offset
 inline constexpr std::size_t viewed_float_word = 1212;  // f32
 inline constexpr std::size_t fifth_wheel_words = 1216;  // 3 words, then 3 floats
 inline constexpr std::size_t fifth_wheel_floats = 1228;
 inline constexpr std::size_t extra_wheel = 1240;      // byte: the car has a fifth wheel
+inline constexpr std::size_t lit = 1241;              // byte: set until the sharing has passed it on
 }  // namespace shared_fields
 
 // A car model record's lamp figures (words 16 to 21) and its vector (bytes 44 to 59); the
@@ -145,7 +144,7 @@ struct CarDrawItem {
     std::uint32_t light_colour = 0;
     std::uint32_t handle = 0, handle_copy = 0;
     std::uint32_t snapshot_word = 0;  // the snapshot's pending camera view, moved here
-    std::uint32_t crashed = 0;        // 1 while the car's crash countdown runs
+    std::uint32_t crashed = 0;        // 1 while the car's hit timer runs
     std::array<float, 4> zeros{};
     std::array<std::uint32_t, 17> animation{};  // handed back to the car's animation words
 };

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "physics/course/camera_records.hpp"
 #include "physics/layout.hpp"
 
 namespace zelk::physics {
@@ -30,18 +31,23 @@ inline constexpr std::size_t kept_camera_mode = 1488;  // i32: the mode + 1, 0 w
 inline constexpr std::size_t camera_switch_time = 1492;
 inline constexpr std::size_t camera_countdown = 1496;
 inline constexpr std::size_t camera_extra = 1500;     // the camera's switch share
-inline constexpr std::size_t view_kind = 3252;
-inline constexpr std::size_t after_crash = 3268;       // f32
-inline constexpr std::size_t hit_timer = 3272;         // i32
+// The view kind is the race camera's current mode: modes 2 and 3 are the in-car views.
+inline constexpr std::size_t view_kind = camera_car::camera_view;
 inline constexpr std::size_t body_angles = 1832;       // 3 i32: heading, pitch, roll (car1card on)
 static_assert(body_angles + 12 == turn_matrix);
 // The contact fields sit where no other car field lies: the contact point and the crash place in
 // the words between the probe words and word 3148, the strongest impulse in a word of the
-// input area's free stretch (the pace-note signs and the car events own 3228..3303).
+// free stretch after the input words (the pace-note signs and the car events own 3228..3303).
 inline constexpr std::size_t contact_point = 3124;     // 3 f32
 inline constexpr std::size_t crash_place = 3136;       // 3 i32: x, ground height, z
 static_assert(contact_point == probe_words + 64 * 4 && crash_place + 12 == running_source);
 inline constexpr std::size_t strongest_impulse = 1000;  // f32
+// The hit timer, set to 50 by an edge, wall or face contact; the car-state sharing marks the
+// car's draw item crashed while it runs and counts it down once a frame. It and the crash's
+// after-crash value take two more words of the same free stretch, past the reset's words
+// (nothing else names a car byte in 1016..1207).
+inline constexpr std::size_t hit_timer = 1016;          // i32
+inline constexpr std::size_t after_crash = 1020;        // f32: the crash record's, kept by the crash step
 inline constexpr std::size_t touched = hit_this_step;  // byte
 inline constexpr std::size_t after_touched = gear_changed;
 inline constexpr std::size_t fronts_off = front_wheels_free;  // bytes: the contact flags
@@ -53,6 +59,7 @@ inline constexpr std::size_t nearest_checkpoint = 128;  // near blp
 inline constexpr std::size_t played_checkpoint = 132;   // l p plyd
 inline constexpr std::size_t reset_count = stuck_counter;  // u32: steps counted towards a reset
 inline constexpr std::size_t restart_words = 1004;      // 3 u32 a reset sets
+static_assert(restart_words + 12 == hit_timer);
 // The view-kind flag is the byte the car snapshot reads as its camera flag (1 for a view kind of
 // 2 or 3); the crashed byte takes the one trailing byte that nothing else reads or writes.
 inline constexpr std::size_t view_kind_flag = 3387;    // byte

@@ -58,7 +58,7 @@ Status paint_maps(Session& session, FrameContext& context, const blend::BlendLis
     return ok();
 }
 
-constexpr std::size_t map_redrawn = 3390, plate_repaints = 1612;
+constexpr std::size_t plate_repaints = 1612;
 constexpr std::size_t countdown_digit = 4;  // of an icon record
 constexpr std::array<std::array<std::uint32_t, 2>, 6> pieces{{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}};
 constexpr std::array<std::uint32_t, 6> piece_bits{0x1, 0x2, 0x4, 0x8, 0x10, 0x1000};
@@ -115,7 +115,7 @@ PanelPiece panel_piece_changed(Session& session, const FrameContext& context, st
     const std::size_t car = cars[view] * blocks::car_size;
     auto blocks = blocks_store::car_blocks_ref(session);
     switch (kind) {
-        case 0: out.changed = blocks->load<std::uint8_t>(car + map_redrawn) != 0; break;
+        case 0: out.changed = blocks->load<std::uint8_t>(car + map_car::redrawn) != 0; break;
         case 1: out.changed = blocks->load<std::uint32_t>(car + plate_repaints) != 0; break;
         default: out.changed = context.owner.hud.countdown_changed[view] != 0; break;
     }

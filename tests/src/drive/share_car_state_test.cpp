@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "drive/share_car_state.hpp"
+#include "hud/textures/map_step.hpp"
+#include "physics/contact_layout.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session_fields.hpp"
@@ -253,6 +255,24 @@ TEST(Sharing, TheViewedCarsFlagsAndLampWords) {
     }
 }
 
+// The HUD's map step marks a car's map redrawn in a byte of its own: the sharing neither takes
+// that mark for the lit byte nor clears it when it passes the lit byte on.
+TEST(Sharing, TheMapsRedrawMarkAndTheLitByteAreApart) {
+    struct Case {
+        std::uint8_t redrawn, lit;
+        std::uint8_t shared_lit, redrawn_after;
+    };
+    for (const Case& c : {Case{1, 0, 0, 1}, Case{1, 1, 1, 1}, Case{0, 1, 1, 0}}) {
+        SharedCars t;
+        t.car(0).set_u8(race::map_car::redrawn, c.redrawn);
+        t.car(0).set_u8(shared_fields::lit, c.lit);
+        ASSERT_TRUE(share_car_state(t.state, t.in));
+        EXPECT_EQ(t.state.lit, c.shared_lit) << int(c.redrawn) << int(c.lit);
+        EXPECT_EQ(t.car(0).u8(race::map_car::redrawn), c.redrawn_after) << int(c.redrawn) << int(c.lit);
+        EXPECT_EQ(t.car(0).u8(shared_fields::lit), 0) << "passed on once";
+    }
+}
+
 TEST(Sharing, TheCameraWordsGoBackToTheCurrentCar) {
     SharedCars t;
     t.in.viewed_car = 1;
@@ -338,7 +358,7 @@ TEST(Sharing, FurtherViewedWordsCrashCountdownPendingWordAndFifthWheel) {
         auto viewed = t.car(1);
         viewed.set_i32(sf::scaled_word, c.scaled_word);
         viewed.set_f32(sf::viewed_float_word, 2.25f);
-        viewed.set_i32(sf::crash_countdown, c.countdown);
+        viewed.set_i32(physics::car::hit_timer, c.countdown);
         viewed.set_u8(sf::extra_wheel, c.extra_wheel);
         for (std::size_t k = 0; k < 3; ++k) {
             viewed.set_u32(sf::fifth_wheel_words + 4 * k, 70 + k);
@@ -354,7 +374,7 @@ TEST(Sharing, FurtherViewedWordsCrashCountdownPendingWordAndFifthWheel) {
         EXPECT_EQ(t.state.viewed_float, 2.25f) << c.what;
         const CarDrawItem& item = t.state.items[1];
         EXPECT_EQ(item.crashed, c.crashed) << c.what;
-        EXPECT_EQ(viewed.i32(sf::crash_countdown), c.countdown_after) << c.what;
+        EXPECT_EQ(viewed.i32(physics::car::hit_timer), c.countdown_after) << c.what;
         EXPECT_EQ(t.state.items[0].crashed, 0u) << c.what << ": car 0 has no countdown";
         EXPECT_EQ(item.handle_copy, item.handle) << c.what;
         EXPECT_EQ(item.snapshot_word, c.with_snapshots ? view : 0u) << c.what;
@@ -398,11 +418,11 @@ TEST(Sharing, ViewerWordsAndTheRaceRecordsFigures) {
     }
 }
 
-// The places chosen for the scaled and float words and the fifth wheel hold no field that the
-// car snapshots, the race-start reset, the wheel-state copy or the watch rows name.
+// The places chosen for the scaled and float words, the fifth wheel and the lit byte hold no
+// field that the car snapshots, the race-start reset, the wheel-state copy or the watch rows name.
 TEST(Sharing, TheChosenCarPlacesOverlapNoNamedField) {
     namespace sf = shared_fields;
-    const std::size_t from = sf::scaled_word, to = sf::extra_wheel + 1;
+    const std::size_t from = sf::scaled_word, to = sf::lit + 1;
     auto clear = [&](std::size_t at, std::size_t width) { return at + width <= from || at >= to; };
     for (const auto& field : race::frame_view::snapshot_fields)
         EXPECT_TRUE(clear(field.car_at, field.width)) << field.name;
@@ -412,7 +432,7 @@ TEST(Sharing, TheChosenCarPlacesOverlapNoNamedField) {
     for (const fields::SessionField& field : fields::session_fields()) {
         if (field.cell == fields::FieldCell::CarBlocks) EXPECT_TRUE(clear(field.shape.offset, 4)) << field.key;
     }
-    for (std::size_t at : {sf::camera_flag, sf::lit, sf::crash_countdown, sf::handbrake, sf::squeeze})
+    for (std::size_t at : {sf::camera_flag, physics::car::hit_timer, sf::handbrake, sf::squeeze})
         EXPECT_TRUE(clear(at, 4)) << at;
 }
 

@@ -26,6 +26,8 @@ constexpr std::array physics_fields{
     Field{"crash_place", car::crash_place, 12},
     Field{"strongest_impulse", car::strongest_impulse, 4},
     Field{"restart_words", car::restart_words, 12},
+    Field{"hit_timer", car::hit_timer, 4},
+    Field{"after_crash", car::after_crash, 4},
 };
 
 // The car block's fields as the rest of the game names them, by their byte places.

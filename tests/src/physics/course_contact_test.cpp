@@ -12,10 +12,12 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "logfile/game_log.hpp"
 #include "physics/body_motion.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/course/camera_records.hpp"
 #include "physics/crash_contact.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/put_back.hpp"
@@ -262,6 +264,40 @@ TEST_F(CourseContact, ACrashLeavesTheSnapshotsCameraFlagAlone) {
     ASSERT_TRUE(run(default_parts().feel_ground).ok());
     EXPECT_EQ(car_value<std::uint8_t>(camera_flag->car_at), 1);
     EXPECT_EQ(car_value<std::uint8_t>(car::crashed), 1);  // the ground feel leaves the crash mark
+}
+
+// The view kind the ground feel flags is the race camera's current mode: the in-car modes 2 and
+// 3 set the flag, whatever the pace-note sign times beside the car events hold.
+TEST_F(CourseContact, TheViewKindFlagFollowsTheCamerasModeNotTheSignTimes) {
+    struct Case {
+        std::uint32_t camera_mode;
+        std::int32_t sign_time;  // the seventh sign time
+        std::uint8_t flag;
+    };
+    for (const Case& c : {Case{2, 0, 1}, Case{3, 0, 1}, Case{0, 3, 0}, Case{4, 2, 0}}) {
+        car([&](CarImage car) {
+            car.set_u32(camera_car::camera_view, c.camera_mode);
+            car.set_i32(signs_and_events + 4 * 6, c.sign_time);
+        });
+        ASSERT_TRUE(run(default_parts().feel_ground).ok());
+        EXPECT_EQ(car_value<std::uint8_t>(car::view_kind_flag), c.flag) << c.camera_mode << " " << c.sign_time;
+    }
+}
+
+// A crash keeps its after-crash value in the car, and the ground feel reads the view kind,
+// without touching the sign times and car events that the pace notes and the snapshots read.
+TEST_F(CourseContact, TheGroundFeelAndACrashLeaveTheSignsAndCarEventsAlone) {
+    mark_signs_and_events();
+    ASSERT_TRUE(run(default_parts().feel_ground).ok());
+    EXPECT_EQ(changed_signs_and_events(), std::vector<std::size_t>{}) << "the ground feel";
+
+    squeeze({0, 0, 0, 0});
+    set_depths({5000, 5000, 5000, 5000, 9000, -40, 9000, 9000});
+    ASSERT_TRUE(run(sound_cue_e5).ok());
+    ASSERT_EQ(car_value<std::uint8_t>(car::crashed), 1);
+    EXPECT_EQ(changed_signs_and_events(), std::vector<std::size_t>{}) << "the crash";
+    const float kept = session().crash_record.read()->f32(cr::after_crash);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(car_value<float>(car::after_crash)), std::bit_cast<std::uint32_t>(kept));
 }
 
 TEST_F(CourseContact, AnOverturnedCarKeepsSixtyThreeSixtyFourthsOfItsYaw) {

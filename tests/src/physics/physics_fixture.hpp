@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "physics/layout.hpp"
 #include "physics/step.hpp"
@@ -70,6 +72,25 @@ class PhysicsTest : public ::testing::Test {
     // The race record's game mode.
     void set_game_mode(std::int32_t mode) {
         session_->race_shared.write()->set_i32(sections::race_shared::game_mode, mode);
+    }
+
+    // The car's pace-note sign and car-event stretch (the sign times, the event codes, their
+    // count, the sign scroll target and the event position), which no physics step writes: marked
+    // with a pattern before a step, then read back for the bytes the step changed.
+    static constexpr std::size_t signs_and_events = 3228, signs_and_events_end = 3304;
+    static std::uint8_t sign_mark(std::size_t at) { return static_cast<std::uint8_t>(0xA5 ^ at); }
+    void mark_signs_and_events() {
+        car([](CarImage c) {
+            for (std::size_t at = signs_and_events; at < signs_and_events_end; ++at) c.set_u8(at, sign_mark(at));
+        });
+    }
+    std::vector<std::size_t> changed_signs_and_events() {
+        std::vector<std::size_t> changed;
+        car([&](CarImage c) {
+            for (std::size_t at = signs_and_events; at < signs_and_events_end; ++at)
+                if (c.u8(at) != sign_mark(at)) changed.push_back(at);
+        });
+        return changed;
     }
 
     // The thread's rounding mode for the rest of the test (0 nearest, 1 down, 2 up, 3 to zero).

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "physics/contact_layout.hpp"
 #include "physics/wall_contacts.hpp"
@@ -90,6 +91,17 @@ TEST_F(WallContacts, APointCrossingBetweenTheTwoSidesOfAWallIsPutBack) {
     EXPECT_EQ(n[1], 0.0f);
     EXPECT_NEAR(n[2], 0.0f, 2e-3f);
     EXPECT_LT(wheel_push(4, 0), 0.0f);  // entry 4 pushes the car back
+}
+
+// The hit timer a wall or edge contact sets lies outside the pace-note signs and car events.
+TEST_F(WallContacts, AContactsHitTimerLeavesTheSignsAndCarEventsAlone) {
+    build(wall_side_a, wall_side_b);
+    point_on(3, face_b_);
+    mark_signs_and_events();
+    ASSERT_TRUE(run(wall_contacts).ok());
+    ASSERT_EQ(put_backs(), 1u);
+    work([](CarWork& w) { EXPECT_EQ(w.car.i32(car::hit_timer), 50); });
+    EXPECT_EQ(changed_signs_and_events(), std::vector<std::size_t>{});
 }
 
 TEST_F(WallContacts, FacesOfOneWallSideOrWithoutWallsMakeNoContact) {

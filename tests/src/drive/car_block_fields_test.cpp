@@ -11,7 +11,9 @@
 #include "hud/textures/map_step.hpp"
 #include "physics/contact_layout.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/car_projections.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/session_fields.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -135,6 +137,30 @@ TEST(CarBlockFields, FieldsOfDifferentKeysShareNoByteAndOneKeyNamesOneField) {
                 EXPECT_FALSE(overlap(a, b)) << a.name << " at " << a.at << " overlaps " << b.name << " at " << b.at;
         }
     }
+}
+
+// The places this code chose for fields that no other part of the game places: none holds a
+// field of the developer rows, the race-start reset or the wheel-state copy either.
+TEST(CarBlockFields, TheChosenPlacesHoldNoFieldOfTheRowsTheResetOrTheWheelCopy) {
+    constexpr Field chosen[] = {
+        {"", "physics contact_point", pc::contact_point, 12},
+        {"", "physics crash_place", pc::crash_place, 12},
+        {"", "physics strongest_impulse", pc::strongest_impulse, 4},
+        {"", "physics restart_words", pc::restart_words, 12},
+        {"", "physics hit_timer", pc::hit_timer, 4},
+        {"", "physics after_crash", pc::after_crash, 4},
+        {"", "physics crashed", pc::crashed, 1},
+        {"", "sharing words, fifth wheel and lit", sf::scaled_word, sf::lit + 1 - sf::scaled_word},
+    };
+    std::vector<Field> listed;
+    for (const fields::SessionField& row : fields::session_fields())
+        if (row.cell == fields::FieldCell::CarBlocks)
+            listed.push_back({"", row.key, row.shape.offset, row.shape.width == FieldWidth::Byte ? std::size_t{1} : std::size_t{4}});
+    ASSERT_FALSE(listed.empty());
+    for (const auto& entry : fields::race_start_entries(0, 2, 60)) listed.push_back({"", "race-start reset", entry.field, 4});
+    for (const auto& entry : fields::wheel_copy_entries) listed.push_back({"", "wheel-state copy", entry.source, 4});
+    for (const Field& c : chosen)
+        for (const Field& other : listed) EXPECT_FALSE(overlap(c, other)) << c.name << " holds " << other.name << " at " << other.at;
 }
 
 }  // namespace

@@ -158,7 +158,10 @@ Status wear_step(float factor, CarImage car, const WearSources& in, WearRecord& 
     const std::int32_t brake = car.i32(car::brake);
     r.brakeon = magnitude(forward) >= 1.0f && brake >= 16 ? (Value(brake) / Value(settings_divisor)).f32() : 0.0f;
     r.turboon = engine_speed <= (Value(0.5f) * Value(rev_limit)).f32() ? 0.0f : 1.0f;
-    const std::uint8_t change = car.u8(car::gear_changed);
+    // The clutch state tells the change: 0 while the box settles after a change (a little wear),
+    // 1 after an over-rev correction (much), 2 while engaged (none). The gear-changed flag
+    // only ever goes to 1, so it cannot tell an engaged box from one changing.
+    const std::uint8_t change = car.u8(car::clutch);
     r.gearch = change == 0 ? 1 : change == 2 ? 0 : -1;
     r.gearin = car.i32(car::gear);
     r.tyretype = car.u8(0) == 0 ? -1 : in.tyre_kind;

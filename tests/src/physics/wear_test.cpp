@@ -50,7 +50,7 @@ TEST(WearRamp, BelowOnAndBetweenItsEnds) {
 }
 
 TEST_F(Wear, AnIdleCarGainsOnlyGeneralWearAndCools) {
-    car([](CarImage c) { c.set_u8(car::gear_changed, 2); });  // no gear change
+    car([](CarImage c) { c.set_u8(car::clutch, 2); });  // the box engaged: no gear change
     set_gauge(gauge::btmpf, 50.0f);
     ASSERT_TRUE(step().ok());
     EXPECT_FLOAT_EQ(gauge_value(gauge::engine), 0.075f * w);
@@ -67,6 +67,29 @@ TEST_F(Wear, AnIdleCarGainsOnlyGeneralWearAndCools) {
     ASSERT_TRUE(step().ok());
     EXPECT_LT(gauge_value(gauge::ctmp), 50.0f);
     EXPECT_GT(gauge_value(gauge::engine), 2 * 0.075f * w);
+}
+
+// The clutch state tells the change, whatever the gear-changed flag says (it stays 1 after the
+// first change): settling after a change wears the clutch and gear a little each step, an
+// over-rev correction much, an engaged box nothing beyond the general wear.
+TEST_F(Wear, TheClutchStateTellsTheGearChange) {
+    struct Case {
+        std::uint8_t clutch;
+        std::int32_t gearch;
+        float clutch_wear, gear_wear;
+    };
+    for (const Case& k : {Case{2, 0, 0.0f, 0.0f}, Case{0, 1, 0.02f, 0.008f}, Case{1, -1, 0.2f, 0.15f}}) {
+        for (std::size_t g = 0; g < gauge::count; ++g) set_gauge(g, 0.0f);
+        car([&](CarImage c) {
+            c.set_u8(car::clutch, k.clutch);
+            c.set_u8(car::gear_changed, 1);
+            c.set_i32(car::gear, 2);
+        });
+        ASSERT_TRUE(step().ok());
+        EXPECT_EQ(record_.gearch, k.gearch) << int{k.clutch};
+        EXPECT_NEAR(gauge_value(gauge::clutch), k.clutch_wear + 0.075f * w, 1e-6f) << int{k.clutch};
+        EXPECT_NEAR(gauge_value(gauge::gear1 + 1), k.gear_wear, 1e-6f) << int{k.clutch};
+    }
 }
 
 TEST_F(Wear, AFullSuspensionGaugeGivesFullStiffnessAndNoRideHeight) {

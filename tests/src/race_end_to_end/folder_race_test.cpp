@@ -53,6 +53,23 @@ TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
     }
 }
 
+// Past the start the tape changes gear and drives on for longer than a clutch worn by every step
+// in gear would last: the car keeps its parts, so it still races at the end, and the longer race
+// is as the same at every frame rate and pool size.
+TEST_F(FolderRace, TheCarDrivesOnPastTheStartWithoutBreakingDown) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 22;
+    const RaceRunResult first = run_race(settings);
+    EXPECT_FALSE(first.end_broken_down) << "an ordinary drive wears no part out";
+    EXPECT_EQ(first.end_run_state, (std::array<std::int32_t, 2>{2, 0})) << "the car still races";
+    EXPECT_GE(first.second_hashes.size(), 20u);
+    for (const auto [fps, workers] : {std::pair{30.0, 8}, std::pair{144.0, 8}}) {
+        RaceRunSettings other = race_of(fps, static_cast<std::size_t>(workers));
+        other.seconds = settings.seconds;
+        EXPECT_EQ(run_race(other).second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
+    }
+}
+
 TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
     const RaceRunResult recorded = run_race(race_of(60, 1));
     RaceRunSettings playback = race_of(144, 8);

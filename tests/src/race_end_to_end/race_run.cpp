@@ -7,6 +7,7 @@
 #include "drive/race_loop.hpp"
 #include "drive/replay_tape.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/race_fields.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -96,6 +97,8 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
         const auto cars = race::blocks_store::car_blocks_ref(session);
         result.end_wheels_off = cars->u8(physics::car::all_wheels_off) != 0;
         result.end_crashed = cars->u8(physics::car::crashed) != 0;
+        result.end_run_state = {cars->i32(drive::car::out_state), cars->i32(drive::car::out_state_2)};
+        result.end_broken_down = cars->u8(physics::car::broken_down) != 0;
     }
     result.compared = counters.compared.load() - compared;
     result.same = counters.same.load() - same;

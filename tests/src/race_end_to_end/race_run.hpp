@@ -41,6 +41,8 @@ struct RaceRunResult {
     std::uint32_t turns = 0;
     std::array<std::int32_t, 3> start_place{}, end_place{};  // car 0's position
     bool end_wheels_off = false, end_crashed = false;        // car 0's contact at the end
+    std::array<std::int32_t, 2> end_run_state{};             // car 0's run state words at the end
+    bool end_broken_down = false;
 };
 
 // Runs the race; a failure of the race loop fails the test.

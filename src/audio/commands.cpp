@@ -9,9 +9,6 @@
 namespace zelk::audio {
 namespace {
 
-// The section offsets of the sound sets store's words; section 10 has none.
-constexpr std::array<std::uint32_t, 10> section_words = {8, 360, 110, 204, 383, 406, 501, 306, 0, 532};
-
 // Whether the list has an n-th entry, and its value.
 using ListSource = std::function<std::optional<std::uint32_t>(std::uint32_t)>;
 
@@ -36,7 +33,7 @@ Result<ListSource> list_of(const SoundSetSources& sources, const AudioCommand& c
                 while (s < set_section_sizes.size() && at >= set_section_sizes[s]) at -= set_section_sizes[s++];
                 if (s >= set_section_sizes.size()) return std::nullopt;
                 if (s == 10) return 0u;
-                return store[section_words[s] + at];
+                return store[set_section_words[s] + at];
             });
         }
         case ListKind::OneSample:

@@ -12,6 +12,9 @@ namespace zelk::audio {
 
 struct AudioThreadState;
 
+// The first word of each section of the sound sets store (sections 0..9; section 10 has none).
+inline constexpr std::array<std::uint32_t, 10> set_section_words = {8, 360, 110, 204, 383, 406, 501, 306, 0, 532};
+
 // Where a sound-set command finds its lists: the sound sets store and the ten-entry sample list.
 struct SoundSetSources {
     const std::array<std::uint32_t, 619>* sets_store = nullptr;

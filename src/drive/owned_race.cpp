@@ -76,6 +76,8 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.
     for (std::uint32_t k = 0; k < owned->race.player_count; ++k) owned->sound_feed.player_slots[k] = {1, k};
+    // Places are 16.16 world units; the sounds are placed, and fade, by whole units.
+    owned->sound_feed.position_scale = 1.0f / 65536.0f;
     owned->hooks.sound_step = [&owners](RaceContext& context) {
         return race_sound_step(context, sound::hot_key_sound(owners));
     };

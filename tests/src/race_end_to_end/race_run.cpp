@@ -79,6 +79,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     owned->hooks.key_step = [&](drive::RaceContext&) {
         ++result.turns;
         const auto now = start + static_cast<std::uint32_t>(std::lround(result.turns * 1000.0 / settings.frames_per_second));
+        if (settings.each_turn) settings.each_turn(now - system::milliseconds(owners.system->clock));
         system::freeze_clock(owners.system->clock, now);
         if (now - start > settings.seconds * 1000) owners.system->window_record.closed = 1;
         return ok();

@@ -32,6 +32,8 @@ struct RaceRunSettings {
     // one the car dynamics drive the cars, without it the test's own car step does.
     std::function<void(Owners&)> prepare;
     std::function<void(Owners&)> tidy;  // after the race, before the owners go
+    // At the start of each race turn, with the game clock's milliseconds since the last turn.
+    std::function<void(std::uint32_t)> each_turn;
 };
 
 struct RaceRunResult {

@@ -1,0 +1,107 @@
+#include "race_audio.hpp"
+
+#include <chrono>
+#include <unordered_set>
+
+#include "audio/audio_thread.hpp"
+#include "audio/buffer_voices.hpp"
+#include "audio/device.hpp"
+#include "audio/thread_state.hpp"
+#include "shell/window/game_clock.hpp"
+#include "sound/launch_sounds.hpp"
+#include "zelk/core/race/race_sounds.hpp"
+#include "zelk/platform/sound/sound_buffers.hpp"
+
+namespace zelk::test {
+namespace {
+
+constexpr std::uint64_t sample_memory = 8u << 20;
+
+}  // namespace
+
+RaceAudio::RaceAudio(Owners& owners) : owners_(owners), state_(std::make_unique<audio::AudioThreadState>(*owners.audio)) {
+    audio::AudioThreadState& state = *state_;
+    (void)audio::replace_sample_memory(state, 0, sample_memory);
+    // The device as the thread's start leaves it: opened in the standard modes for the menus and
+    // the race alike, so the race's reopen keeps it and only makes its primary buffer again.
+    audio::SoundDeviceState& device = state.device;
+    device.flags.store(audio::modes::standard);
+    device.menu_sound_mode.store(audio::modes::standard);
+    device.race_sound_mode.store(audio::modes::standard);
+    state.device_opened = true;
+    state.last_opened_modes = audio::modes::standard;
+    state.pool.channel_limit = (audio::modes::standard & audio::modes::sixteen_channels) != 0 ? 16 : 8;
+    platform_sound::set_audible_test(nullptr);
+    carrier_ = std::thread([this] { carry_commands(); });
+}
+
+RaceAudio::~RaceAudio() {
+    stop_.store(true);
+    owners_.audio->queue.work.notify_all();
+    carrier_.join();
+    // Every platform buffer the voices and the device made goes.
+    (void)audio::stop_all_voices(*state_);
+    audio::release_primary_buffer(*state_);
+}
+
+void RaceAudio::carry_commands() {
+    const audio::ThreadInputs inputs{[this] { return system::milliseconds(owners_.system->clock); },
+                                     &owners_.system->window.quit,
+                                     &owners_.system->window.focus,
+                                     {&owners_.sounds->sets_store, &owners_.sounds->ten_list, &owners_.system->window.quit}};
+    audio::AudioQueue& queue = owners_.audio->queue;
+    while (!stop_.load()) {
+        audio::wait_between_turns(queue, std::chrono::milliseconds(5));
+        if (stop_.load()) break;
+        const Status carried = audio::take_commands(
+            queue, [&](const audio::AudioCommand& command) { return audio::carry_out(*state_, inputs, command); });
+        if (!carried.ok()) {
+            std::lock_guard hold(failure_lock_);
+            if (failure_.empty()) failure_ = carried.error().text;
+        }
+    }
+    {
+        std::lock_guard hold(queue.lock);  // no turn is left busy
+        queue.busy = false;
+    }
+    queue.drained.notify_all();
+}
+
+std::string RaceAudio::failure() const {
+    std::lock_guard hold(failure_lock_);
+    return failure_;
+}
+
+Status RaceAudio::set_up(std::uint32_t car_kind, std::uint32_t cars) {
+    race::RaceSounds& sounds = *owners_.sounds->race_sounds;
+    const race::AudioCalls calls = sound::audio_calls(owners_);
+    race::SoundSetUp front_end;
+    front_end.players = 1;
+    front_end.car_kinds[0] = car_kind;
+    race::SoundShared shared;
+    ZELK_TRY(race::sound_tables(sounds, front_end, shared, calls));
+    sound::RoadContext road{owners_, {}, std::nullopt};
+    ZELK_TRY(sound::launch_steps(road, 2));
+    return race::start_sounds(sounds, cars, false, calls);
+}
+
+HeardTurn RaceAudio::turn(std::size_t frames) {
+    // Drained, the carrier waits between its turns and leaves the state to this thread.
+    while (!audio::wait_audio_drained(*owners_.audio, 10'000'000)) {
+    }
+    audio::AudioThreadState& state = *state_;
+    HeardTurn heard;
+    if (Status passed = audio::buffer_voices_pass(state); !passed.ok()) {
+        std::lock_guard hold(failure_lock_);
+        if (failure_.empty()) failure_ = passed.error().text;
+    }
+    const std::unordered_set<std::uint32_t> playing = audio::voice_list_set(state, state.pool.playing);
+    for (const std::uint32_t id : playing) {
+        const audio::Voice& voice = audio::voice_at(state, id);
+        heard.sounding.push_back({voice.sound, voice.rate, voice.volume});
+    }
+    heard.samples = platform_sound::mix(frames);
+    return heard;
+}
+
+}  // namespace zelk::test

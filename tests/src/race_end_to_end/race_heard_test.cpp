@@ -1,0 +1,172 @@
+// The demo folder's race heard: its sounds set up as the launch sets them up (with the race sound
+// data the game carries built in), the race run by the race loop with the car dynamics and the
+// scripted tape, and at every turn the sound layer's mix (what the device's callback plays) of
+// the time the last turn covered. The player's engine sounds from the start, its pitch follows
+// the revs, and the start's countdown is spoken on its seconds over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "../game_folder/demo_folder.hpp"
+#include "drive/drive_step.hpp"
+#include "files/paths/directories.hpp"
+#include "race_audio.hpp"
+#include "race_run.hpp"
+#include "zelk/test/folder_race.hpp"
+
+namespace zelk::test {
+namespace {
+
+constexpr std::uint32_t output_rate = 44100;
+
+// One turn of the heard race: the race's time when the turn's mix began, the player's engine
+// revs as its sound object held them for the turn's sound step, and what was heard.
+struct HeardRaceTurn {
+    std::uint32_t ms = 0;
+    std::int32_t revs = 0;
+    HeardTurn heard;
+
+    const SoundingVoice* voice_of(std::int32_t sample) const {
+        for (const SoundingVoice& voice : heard.sounding)
+            if (voice.sample == sample) return &voice;
+        return nullptr;
+    }
+};
+
+struct HeardRace {
+    std::vector<HeardRaceTurn> turns;
+    std::string failure;  // the audio engine's first refusal
+};
+
+// The race of one player on the demo stage for the seconds, at 50 frames a second (one sound
+// step a frame).
+HeardRace heard_race(std::uint32_t seconds) {
+    static std::unique_ptr<race::OwnedLevel> level;  // the race keeps its level records while it runs
+    std::unique_ptr<RaceAudio> audio;
+    Owners* raced = nullptr;
+    HeardRace heard;
+    std::uint32_t clock = 0;
+    RaceRunSettings settings;
+    settings.cars = 1;
+    settings.players = 1;
+    settings.frames_per_second = 50;
+    settings.seconds = seconds;
+    settings.tape = drive::scripted_tape(1);
+    settings.prepare = [&](Owners& owners) {
+        level = std::make_unique<race::OwnedLevel>();
+        const Status ready = ready_folder_race(owners, *level, demo());
+        ASSERT_TRUE(ready.ok()) << ready.error().text;
+        give_race_sounds(owners, static_cast<std::uint32_t>(demo().car_model));
+        audio = std::make_unique<RaceAudio>(owners);
+        const Status sounds = audio->set_up(static_cast<std::uint32_t>(demo().car_model), 1);
+        ASSERT_TRUE(sounds.ok()) << sounds.error().text;
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t ms) {
+        if (audio == nullptr) return;
+        HeardRaceTurn turn;
+        turn.ms = clock;
+        turn.revs = raced->sounds->race_sounds->objects[0].read()->revs;
+        turn.heard = audio->turn(std::size_t{ms} * output_rate / 1000);
+        heard.turns.push_back(std::move(turn));
+        clock += ms;
+    };
+    settings.tidy = [&](Owners& owners) {
+        if (audio != nullptr) heard.failure = audio->failure();
+        audio.reset();
+        tidy_folder_race(owners);
+    };
+    (void)run_race(settings);
+    return heard;
+}
+
+double rms(const std::vector<std::int16_t>& samples) {
+    double sum = 0;
+    for (const std::int16_t s : samples) sum += double{s} * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// How often the left channel changes sign: the mix's pitch.
+std::size_t sign_changes(const std::vector<std::int16_t>& samples) {
+    std::size_t changes = 0;
+    for (std::size_t k = 2; k < samples.size(); k += 2)
+        if ((samples[k] < 0) != (samples[k - 2] < 0)) ++changes;
+    return changes;
+}
+
+// The engine record that give_race_sounds writes: layer 0's rate over the revs.
+double layer_rate(std::int32_t revs) {
+    return (revs - 1000.0) / 8000.0 * (44100.0 - 11025.0) + 11025.0;
+}
+
+class HeardFolderRace : public InDemoFolder {
+  protected:
+    void SetUp() override {
+        InDemoFolder::SetUp();
+        zero_texture_infos(dir.path(), demo());
+        // The language's folder, as the start-up leaves it from the folder's language list.
+        ASSERT_TRUE(install::set_folder(1, "english\\").ok());
+    }
+};
+
+TEST_F(HeardFolderRace, ThePlayersEngineIsHeardFromTheStartAndItsPitchFollowsTheRevs) {
+    const HeardRace race = heard_race(3);
+    EXPECT_EQ(race.failure, "");
+    ASSERT_GE(race.turns.size(), 140u);
+    std::size_t engine_turns = 0;
+    for (const HeardRaceTurn& turn : race.turns) {
+        // The first sound steps come with the race's first frames; from then on the engine plays.
+        if (turn.ms < 40) continue;
+        const SoundingVoice* idle = turn.voice_of(static_cast<std::int32_t>(demo_engine_samples[0]));
+        const SoundingVoice* load = turn.voice_of(static_cast<std::int32_t>(demo_engine_samples[1]));
+        ASSERT_NE(idle, nullptr) << turn.ms << " ms";
+        ASSERT_NE(load, nullptr) << turn.ms << " ms";
+        EXPECT_GT(rms(turn.heard.samples), 100.0) << turn.ms << " ms";
+        // Heard from the car itself: no fading and no Doppler shift, the layers at the revs' rate.
+        EXPECT_EQ(idle->volume, 64u) << turn.ms << " ms";
+        EXPECT_NEAR(idle->rate, layer_rate(turn.revs), 0.005 * layer_rate(turn.revs)) << turn.ms << " ms";
+        EXPECT_EQ(load->rate, idle->rate) << turn.ms << " ms";
+        ++engine_turns;
+    }
+    EXPECT_GE(engine_turns, 140u);
+    // The revs climb from the start; the mix climbs with them, its pitch nearly doubled once they
+    // stand at their height.
+    const auto at = [&race](std::uint32_t ms) {
+        return *std::find_if(race.turns.begin(), race.turns.end(), [ms](const HeardRaceTurn& t) { return t.ms == ms; });
+    };
+    const HeardRaceTurn& low = at(60);
+    const HeardRaceTurn& high = at(1000);
+    ASSERT_LT(low.revs, 5000);
+    ASSERT_GT(high.revs, 9000);
+    EXPECT_GT(static_cast<double>(sign_changes(high.heard.samples)), 1.6 * static_cast<double>(sign_changes(low.heard.samples)));
+}
+
+TEST_F(HeardFolderRace, TheCountdownIsSpokenOnItsSecondsOverTheEngine) {
+    const HeardRace race = heard_race(9);
+    EXPECT_EQ(race.failure, "");
+    // The countdown's calls, five to one and "go", one a second from the third second.
+    for (std::size_t call = 0; call < drive::countdown_samples.size(); ++call) {
+        const std::int32_t sample = drive::countdown_samples[call];
+        const std::uint32_t due = 3000 + 1000 * static_cast<std::uint32_t>(call);
+        std::vector<std::uint32_t> heard_at;
+        double over = 0, under = 0;
+        for (const HeardRaceTurn& turn : race.turns) {
+            if (turn.voice_of(sample) == nullptr) continue;
+            heard_at.push_back(turn.ms);
+            over += rms(turn.heard.samples);
+        }
+        ASSERT_FALSE(heard_at.empty()) << "sample " << sample;
+        EXPECT_GE(heard_at.front(), due) << "sample " << sample;
+        EXPECT_LE(heard_at.front(), due + 40) << "sample " << sample;
+        // It plays its tenth of a second (a turn either side) and adds to the engine's mix.
+        EXPECT_LE(heard_at.back() - heard_at.front(), 120u) << "sample " << sample;
+        for (const HeardRaceTurn& turn : race.turns)
+            if (turn.ms + 200 == heard_at.front()) under = rms(turn.heard.samples);
+        EXPECT_GT(over / static_cast<double>(heard_at.size()), 1.3 * under) << "sample " << sample;
+    }
+}
+
+}  // namespace
+}  // namespace zelk::test

@@ -2,18 +2,22 @@
 // data the game carries built in), the race run by the race loop with the car dynamics and the
 // scripted tape, and at every turn the sound layer's mix (what the device's callback plays) of
 // the time the last turn covered. The player's engine sounds from the start, its pitch follows
-// the revs, and the start's countdown is spoken on its seconds over it.
+// the revs, the start's countdown is spoken on its seconds over it, and from the go the car's
+// running sounds and the co-driver's calls join.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "../game_folder/demo_folder.hpp"
 #include "drive/drive_step.hpp"
 #include "files/paths/directories.hpp"
 #include "race_audio.hpp"
 #include "race_run.hpp"
+#include "sound/pace_notes.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/test/folder_race.hpp"
 
 namespace zelk::test {
@@ -37,7 +41,8 @@ struct HeardRaceTurn {
 
 struct HeardRace {
     std::vector<HeardRaceTurn> turns;
-    std::string failure;  // the audio engine's first refusal
+    std::string failure;      // the audio engine's first refusal
+    std::uint8_t first_note = 0;  // the code of the stage's first pace note
 };
 
 // The race of one player on the demo stage for the seconds, at 50 frames a second (one sound
@@ -58,6 +63,11 @@ HeardRace heard_race(std::uint32_t seconds) {
         level = std::make_unique<race::OwnedLevel>();
         const Status ready = ready_folder_race(owners, *level, demo());
         ASSERT_TRUE(ready.ok()) << ready.error().text;
+        {
+            namespace pn = race::pace_notes;
+            const auto notes = owners.session->pace_notes.read();
+            heard.first_note = notes->u8(pn::text + notes->u32(pn::group_texts));
+        }
         give_race_sounds(owners, static_cast<std::uint32_t>(demo().car_model));
         audio = std::make_unique<RaceAudio>(owners);
         const Status sounds = audio->set_up(static_cast<std::uint32_t>(demo().car_model), 1);
@@ -166,6 +176,39 @@ TEST_F(HeardFolderRace, TheCountdownIsSpokenOnItsSecondsOverTheEngine) {
             if (turn.ms + 200 == heard_at.front()) under = rms(turn.heard.samples);
         EXPECT_GT(over / static_cast<double>(heard_at.size()), 1.3 * under) << "sample " << sample;
     }
+}
+
+// The turns from `from` ms on in which the sample sounds.
+std::vector<std::uint32_t> turns_sounding(const HeardRace& race, std::int32_t sample, std::uint32_t from = 0) {
+    std::vector<std::uint32_t> at;
+    for (const HeardRaceTurn& turn : race.turns)
+        if (turn.ms >= from && turn.voice_of(sample) != nullptr) at.push_back(turn.ms);
+    return at;
+}
+
+TEST_F(HeardFolderRace, FromTheGoTheCarsRunningAndTheCoDriversFirstCallAreHeard) {
+    const HeardRace race = heard_race(20);
+    EXPECT_EQ(race.failure, "");
+    const std::uint32_t go = 8000;
+    // The speed layer and the wheels' surface sounds start once the car is let go, not before.
+    const auto speed = turns_sounding(race, static_cast<std::int32_t>(demo_engine_samples[2]));
+    ASSERT_FALSE(speed.empty());
+    EXPECT_GE(speed.front(), go);
+    EXPECT_GE(speed.size(), 300u);
+    // (Samples 140..209 are the surfaces' sounds.)
+    std::uint32_t surface_from = 0;
+    for (const HeardRaceTurn& turn : race.turns)
+        for (const SoundingVoice& voice : turn.heard.sounding)
+            if (voice.sample >= 140 && voice.sample <= 209 && surface_from == 0) surface_from = turn.ms;
+    EXPECT_GE(surface_from, go);
+    EXPECT_LT(surface_from, go + 2000);
+    // The co-driver reads the stage's first note once the car reaches it: its call, spoken once.
+    const std::span<const std::int32_t> call = sound::cue_samples(race.first_note);
+    ASSERT_FALSE(call.empty()) << "note " << int{race.first_note};
+    const auto spoken = turns_sounding(race, call.front());
+    ASSERT_FALSE(spoken.empty()) << "sample " << call.front();
+    EXPECT_GE(spoken.front(), 10000u) << "the calls begin ten seconds into the run";
+    EXPECT_LE(spoken.back() - spoken.front(), 120u) << "one call";
 }
 
 }  // namespace

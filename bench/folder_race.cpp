@@ -69,6 +69,9 @@ struct FolderRace {
     FolderRace(std::uint32_t width, std::uint32_t height) {
         const DemoFolder& demo = folder();
         draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
+        // The game thread's recorder, as the start-up sets it: the frame's drawing is noted there
+        // and rasterised from it (without one nothing reaches the screen).
+        draw_calls::fans::set_thread_recorder(&owners.scene->recorders.slots[0]);
         // The game's arithmetic tables, as the front end fills them before any race: without
         // them the car dynamics multiply by zero and the drive step does next to no work.
         scene::build_engine_tables(*owners.session);
@@ -100,6 +103,7 @@ struct FolderRace {
     ~FolderRace() {
         owned.reset();
         tidy_folder_race(owners);
+        draw_calls::fans::set_thread_recorder(nullptr);
     }
     // Runs the drive steps of the next `ms` of game time.
     Status advance(std::uint32_t ms) {

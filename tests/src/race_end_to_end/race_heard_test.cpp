@@ -186,6 +186,16 @@ std::vector<std::uint32_t> turns_sounding(const HeardRace& race, std::int32_t sa
     return at;
 }
 
+TEST_F(HeardFolderRace, TheStartsStageSoundIsHeardOnceAsTheRaceBegins) {
+    const HeardRace race = heard_race(1);
+    EXPECT_EQ(race.failure, "");
+    const std::int32_t start_sound = 427;
+    const auto heard = turns_sounding(race, start_sound);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_LE(heard.front(), 40u) << "with the first sound steps";
+    EXPECT_LE(heard.back() - heard.front(), 120u) << "once, for its tenth of a second";
+}
+
 TEST_F(HeardFolderRace, FromTheGoTheCarsRunningAndTheCoDriversFirstCallAreHeard) {
     const HeardRace race = heard_race(20);
     EXPECT_EQ(race.failure, "");

@@ -121,7 +121,10 @@ void give_race_sounds(Owners& owners, std::uint32_t car_kind) {
     // of sections 1, 7 and 2.
     put_list(0, 3 * car_kind, {demo_engine_samples.begin(), demo_engine_samples.end()});
     put_list(1, 0, run(210, 22, 1));  // ignition, gears, switches, impacts
-    put_list(7, 0, run(140, 53, 1));  // the surfaces' sounds
+    std::vector<std::uint32_t> stage = run(140, 42, 1);  // the surfaces' sounds
+    for (const std::uint32_t more : {232u, 233u, 234u, 427u, 428u, 429u, 430u, 431u, 452u, 453u, 454u})
+        stage.push_back(more);  // the car's bangs and pops, the stage sounds and the duel sounds
+    put_list(7, 0, stage);
     put_list(2, 0, run(237, 93, 2));  // player 1's speech: the countdown and the pace notes
     // The kind's engine record: layer rates in Hz (the samples are of 22,050 Hz) and volumes
     // 0..64, each from its low to its high end over the revs range.

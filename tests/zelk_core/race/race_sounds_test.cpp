@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <memory>
 #include <vector>
@@ -78,8 +79,13 @@ TEST(RaceSounds, StartAndStopSwitchTheObjects) {
                      [&] { return now; }, nullptr};
     ASSERT_TRUE(start_sounds(*sounds, 5, true, audio).ok());
     EXPECT_EQ(sounds->objects[0].read()->active, 0);
+    EXPECT_EQ(sounds->stage.stage_flags[0], 0);
     ASSERT_TRUE(start_sounds(*sounds, 9, false, audio).ok());
     for (auto& object : sounds->objects) EXPECT_EQ(object.read()->active, 1);
+    // The start's stage sound is asked for; the second random sound waits at a value that does
+    // not count.
+    EXPECT_EQ(sounds->stage.stage_flags, (std::array<std::uint8_t, 3>{8, 0, 0}));
+    EXPECT_EQ(sounds->stage.random_flags, (std::array<std::uint8_t, 2>{0, 3}));
     EXPECT_EQ(sounds->race_clock.time, 1234u);
     EXPECT_EQ(start_sounds(*sounds, 0x10000, false, audio).error().text, "0x10000 cars or more");
 

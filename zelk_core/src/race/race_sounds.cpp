@@ -138,6 +138,10 @@ Status start_sounds(RaceSounds& sounds, std::uint32_t car_count, bool no_screen,
     restart_clock(sounds, audio);
     const std::uint32_t n = std::min<std::uint32_t>(sounds.sound_object_count, 8);
     for (std::uint32_t i = 0; i < n; ++i) sounds.objects[i].write()->active = 1;
+    // The start's stage sound is asked for (the first sound step plays it once); the second random
+    // sound is left at a value that does not count.
+    sounds.stage.stage_flags[0] = 8;
+    sounds.stage.random_flags[1] = 3;
     call(audio.set_sounds_released, 0u);
     sounds.car_sounds_running = 1;
     return ok();

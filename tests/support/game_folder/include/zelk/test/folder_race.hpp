@@ -27,8 +27,9 @@ void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& d
 Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo);
 
 // The race sound data the game carries built in and the demo folder does not: the sound sets
-// that a one-player race loads (the car kind's engine layers, the car's own and the surfaces'
-// sounds, player 1's speech) and the kind's engine record (three layers over 1,000..9,000 revs).
+// that a one-player race loads (the car kind's engine layers; the car's own, the surfaces' and
+// the stage's sounds; player 1's speech) and the kind's engine record (three layers over
+// 1,000..9,000 revs).
 // Each sample is one of the folder's WAV files. Before the race sound tables are set up.
 void give_race_sounds(Owners& owners, std::uint32_t car_kind);
 

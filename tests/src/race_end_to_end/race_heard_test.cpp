@@ -16,6 +16,7 @@
 #include "files/paths/directories.hpp"
 #include "race_audio.hpp"
 #include "race_run.hpp"
+#include "sound/launch_sounds.hpp"
 #include "sound/pace_notes.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/test/folder_race.hpp"
@@ -43,6 +44,7 @@ struct HeardRace {
     std::vector<HeardRaceTurn> turns;
     std::string failure;      // the audio engine's first refusal
     std::uint8_t first_note = 0;  // the code of the stage's first pace note
+    HeardTurn after_end;          // a turn heard after the race tidy stopped the sounds
 };
 
 // The race of one player on the demo stage for the seconds, at 50 frames a second (one sound
@@ -84,7 +86,13 @@ HeardRace heard_race(std::uint32_t seconds) {
         clock += ms;
     };
     settings.tidy = [&](Owners& owners) {
-        if (audio != nullptr) heard.failure = audio->failure();
+        if (audio != nullptr) {
+            // The race tidy's stop of the race's sounds.
+            const Status stopped = race::stop_sounds(*owners.sounds->race_sounds, sound::audio_calls(owners));
+            EXPECT_TRUE(stopped.ok()) << stopped.error().text;
+            heard.after_end = audio->turn(std::size_t{output_rate} / 50);
+            heard.failure = audio->failure();
+        }
         audio.reset();
         tidy_folder_race(owners);
     };
@@ -194,6 +202,14 @@ TEST_F(HeardFolderRace, TheStartsStageSoundIsHeardOnceAsTheRaceBegins) {
     ASSERT_FALSE(heard.empty());
     EXPECT_LE(heard.front(), 40u) << "with the first sound steps";
     EXPECT_LE(heard.back() - heard.front(), 120u) << "once, for its tenth of a second";
+}
+
+TEST_F(HeardFolderRace, TheRaceTidySilencesEverySound) {
+    const HeardRace race = heard_race(2);
+    EXPECT_EQ(race.failure, "");
+    ASSERT_FALSE(race.turns.back().heard.sounding.empty()) << "the engine plays to the end";
+    EXPECT_TRUE(race.after_end.sounding.empty());
+    EXPECT_EQ(rms(race.after_end.samples), 0.0);
 }
 
 TEST_F(HeardFolderRace, FromTheGoTheCarsRunningAndTheCoDriversFirstCallAreHeard) {

@@ -20,6 +20,8 @@ constexpr std::size_t pack_entries = 36;
 constexpr std::size_t pack_entry_size = 64;
 constexpr std::size_t controls_at = 44;  // `controller`, then seven more words to `strength`
 constexpr std::size_t hud_bits_at = 644;
+constexpr std::size_t view_at = 12;
+constexpr std::size_t camera_view_word = 66;
 constexpr std::array<std::size_t, 9> display_switches{344, 348, 352, 376, 356, 360, 364, 368, 372};
 
 std::size_t state_word(std::uint32_t slot) {
@@ -93,6 +95,9 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
     state.set_u32(fe::option_bits + std::size_t{n} * 4, record.u32(hud_bits_at));
     for (std::size_t k = 0; k < display_switches.size(); ++k)
         state.set_u32(car_record(n) + (55 + k) * 4, record.u32(display_switches[k]));
+    // `view`, the camera view the player chose, into the car record's word 66, which the settings
+    // copy makes the car's camera view.
+    state.set_u32(car_record(n) + camera_view_word * 4, record.u32(view_at));
     for (std::size_t k = 0; k < 8; ++k) slots.controls[n][k] = record.u32(controls_at + k * 4);
     slots.players[n] = record;
 }

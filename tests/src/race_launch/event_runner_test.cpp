@@ -245,5 +245,21 @@ TEST(PutPlayer, TheHudBitsAndDisplaySwitchesMakeTheCarsOptionBits) {
     }
 }
 
+// The player's chosen camera view goes into the car record's word 66, from which the settings
+// copy sets the car's camera view, each slot's into its own record.
+TEST(PutPlayer, ThePlayersViewGoesToTheirSlotsCarRecord) {
+    namespace fe = race::state_cell;
+    constexpr std::size_t view_word = 66;
+    race::StateRecord state;
+    race::RaceSlots slots;
+    for (std::uint32_t slot = 0; slot < 4; ++slot) {
+        PlayerRecord player;
+        player.set_u32(12, 3 + slot);  // `view`
+        race::put_player(player, state, slots, slot);
+    }
+    for (std::uint32_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(state.u32(fe::car_records + slot * fe::car_record_size + view_word * 4), 3 + slot) << "slot " << slot;
+}
+
 }  // namespace
 }  // namespace zelk

@@ -80,8 +80,9 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
 
     // The view stands on the road behind the car. Above the horizon the sky shows its texture, the
     // demo folder's two blues, behind everything; below it the road shows its own texture, two
-    // colours that are not one flat grey, in the middle of the frame's bottom quarter (between the
-    // panel's pieces at its sides) and not in the sky.
+    // colours that are not one flat grey, in the middle of the frame's bottom sixth (under the car,
+    // which stands over the middle of the bottom quarter, and between the panel's pieces at its
+    // sides) and not in the sky.
     std::ifstream in(kept, std::ios::binary);
     const std::vector<char> frame{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::array<Pixel, 2> sky = {Pixel{90, 149, 229}, Pixel{149, 189, 239}};  // red, green, blue
@@ -90,7 +91,7 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     EXPECT_GT(colour_share(frame, sky[0], above) + colour_share(frame, sky[1], above), 0.6);
     for (const Pixel& blue : sky) EXPECT_GT(colour_share(frame, blue, above), 0.1);
 
-    const Area foot{frame_height * 3 / 4, frame_height, frame_width / 4, frame_width * 3 / 4};
+    const Area foot{frame_height * 5 / 6, frame_height, frame_width / 4, frame_width * 3 / 4};
     const std::vector<std::pair<Pixel, double>> below = colour_shares(frame, foot);
     std::vector<Pixel> road;
     for (const auto& [colour, share] : below)

@@ -58,6 +58,11 @@ constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 18
 constexpr std::uint32_t hud_sheets[] = {1800, 1802};
 constexpr std::uint16_t hud_sheet_size = 256;
 constexpr std::string_view language_folder = "files/english/";
+// The car's plates fill the card's 256 x 256 textures (as the course's do), in squares of two
+// paint colours, eight across a plate.
+constexpr std::uint16_t car_plate_side = 256;
+constexpr std::uint32_t car_paint_square = 32;
+constexpr std::array<std::array<std::uint8_t, 3>, 2> car_paint{{{240, 200, 40}, {30, 30, 120}}};
 // The objects step lifts a car's collision points by 5 m (y is up) after the object reader has
 // lowered them by its y offset, so the car's first object holds its wheels that far below the car's
 // place: read and lifted, the wheels (the four lowest points) lie at the place. The probes' height
@@ -190,39 +195,64 @@ Bytes box_object(std::int32_t half, std::uint8_t group) {
     return object.bytes();
 }
 
+// The texture coordinates of a box corner on a side of the box: the whole texture over the side,
+// u and v along the two axes the side runs along (a corner's bits are its x, y and z sides; the
+// side's own axis is the bit its three corners share), v up the walls.
+ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array<std::uint32_t, 3>& f,
+                         std::uint16_t texture) {
+    const std::uint32_t shared = ~(f[0] ^ f[1]) & ~(f[0] ^ f[2]) & 7;
+    const std::uint32_t u_bit = shared == 1 ? 4 : 1, v_bit = shared == 2 ? 4 : 2;
+    ObjectFace face;
+    face.texture = texture;
+    for (std::uint32_t corner : f) face.vertices.push_back({p[corner], 0, (corner & u_bit) != 0, (corner & v_bit) != 0});
+    return face;
+}
+
 // The car's first object: a box with its floor over four wheel points, one under each corner of
-// the floor. Each wheel is a triangle down from its floor edge (the object reader keeps only the
+// the floor, painted all over with the car's first plate (a face names its texture by the picture's
+// number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
 // points faces use).
+// The level load sorts a car's collision points where they lie, among the object's own points (by
+// height, then its four lowest by depth, then each pair of those across, the keys unsigned): the
+// points are written in that order already, so that the faces keep naming the corners they were
+// made on. The wheels, the lowest, come first, a unit apart across the car so that their order is
+// one; the box's corners follow, floor then roof, each a unit higher than the one before.
 Bytes car_object() {
+    namespace cm = race::car_models;
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
-    const auto p = box_points(object, metre, wheel_height + floor_over_wheels);
-    for (const auto& f : box_faces) object.add_triangle(p[f[0]], p[f[1]], p[f[2]], 0);
-    for (std::uint32_t corner : {0u, 1u, 4u, 5u}) {
-        const std::uint32_t wheel =
-            object.add_point(corner & 1 ? metre : -metre, wheel_height, corner & 4 ? metre : -metre);
-        object.add_triangle(p[corner], p[corner ^ 1], wheel, 0);
-    }
+    // The reader turns a car's points a quarter (its x from the file's z, its z from minus the
+    // file's x): under corners 0, 4, 1 and 5, two nudged a unit along x, the wheels lie by depth
+    // (minus x, unsigned) as m - 1, m, -m, 1 - m, and each pair, taken across (the file's z
+    // descending, unsigned), falls back into this order.
+    struct Wheel {
+        std::uint32_t corner;
+        std::int32_t nudge;
+    };
+    constexpr Wheel wheels[] = {{0, 0}, {4, 1}, {1, -1}, {5, 0}};
+    std::array<std::uint32_t, 8> wheel_of{};
+    for (const Wheel& w : wheels)
+        wheel_of[w.corner] = object.add_point((w.corner & 1 ? metre : -metre) + w.nudge, wheel_height,
+                                              w.corner & 4 ? metre : -metre);
+    std::array<std::uint32_t, 8> p{};
+    std::int32_t rise = 0;
+    for (std::uint32_t k : {0u, 1u, 4u, 5u, 2u, 3u, 6u, 7u})
+        p[k] = object.add_point(k & 1 ? metre : -metre, wheel_height + floor_over_wheels + (k & 2 ? 2 * metre : 0) + rise++,
+                                k & 4 ? metre : -metre);
+    // Seen from outside, as the sky's faces are from inside: each box triangle the other way round.
+    for (const auto& f : box_faces) object.add_face(textured_side(p, {f[0], f[2], f[1]}, car_plate));
+    for (const Wheel& w : wheels) object.add_triangle(p[w.corner], wheel_of[w.corner], p[w.corner ^ 1], 0, car_plate);
     return object.bytes();
 }
 
 // The sky: a box around the view, its middle at the view's height, each triangle wound to face
-// into the box and showing the whole sky texture on its side of the box: texture coordinates 0
-// and 1 by the corners' places along the two axes the side runs along, v up the walls.
+// into the box and showing the whole sky texture on its side of the box.
 Bytes sky_box() {
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     const auto p = box_points(object, sky_half, -sky_half);
-    for (const auto& f : box_faces) {
-        // A corner's bits are its x, y and z sides; the side's own axis is the bit its corners share.
-        const std::uint32_t shared = ~(f[0] ^ f[1]) & ~(f[0] ^ f[2]) & 7;
-        const std::uint32_t u_bit = shared == 1 ? 4 : 1, v_bit = shared == 2 ? 4 : 2;
-        ObjectFace face;
-        face.texture = static_cast<std::uint16_t>(sky_texture);
-        for (std::uint32_t corner : {f[0], f[1], f[2]})
-            face.vertices.push_back({p[corner], 0, (corner & u_bit) != 0, (corner & v_bit) != 0});
-        object.add_face(face);
-    }
+    for (const auto& f : box_faces) object.add_face(textured_side(p, f, static_cast<std::uint16_t>(sky_texture)));
     return object.bytes();
 }
 
@@ -242,6 +272,20 @@ Bytes sky_picture() {
     for (std::uint32_t y = 0; y < course_texture_side; ++y)
         rows.push_back(Bytes(course_texture_side, static_cast<std::uint8_t>(1 + (y / 16) % 2)));
     return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
+}
+
+// The car's plate: squares in the car's two paint colours.
+Bytes car_picture() {
+    Bytes palette = pcx_palette();
+    for (std::size_t k = 0; k < car_paint.size(); ++k)
+        std::copy(car_paint[k].begin(), car_paint[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
+    std::vector<Bytes> rows;
+    for (std::uint32_t y = 0; y < car_plate_side; ++y) {
+        Bytes row(car_plate_side);
+        for (std::uint32_t x = 0; x < car_plate_side; ++x) row[x] = static_cast<std::uint8_t>(1 + ((x / car_paint_square + y / car_paint_square) & 1));
+        rows.push_back(std::move(row));
+    }
+    return pcx_8bit(car_plate_side, car_plate_side, rows, 0, palette);
 }
 
 // A size x size texture of two colours in squares of `square` texels, told apart by its number.
@@ -294,9 +338,10 @@ bool is_hud_sheet(std::uint32_t number) {
 }
 
 // The first player's table comes first, on one line, so that any cut of the file leaves its
-// first line unfinished.
+// first line unfinished. The player watches the race from the nearest chase view (camera view 4,
+// behind and over the car), so that the race's frames show the car.
 std::string options_text() {
-    std::string table = "hud_bits = -1";
+    std::string table = "view = 4, hud_bits = -1";
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
         table += fmt::format(", {} = 1", key);
@@ -357,7 +402,11 @@ void add_car_files(std::vector<FolderFile>& files) {
             FolderReader::object);
     }
     const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model));
-    for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), texture(first_plate + k), FolderReader::texture);
+    // Picture n + 1 is picture n's mask: the odd plates are masks that leave the even ones opaque
+    // (their colour 0 has no blue).
+    const Bytes opaque_mask = pcx_8bit(car_plate_side, car_plate_side, std::vector<Bytes>(car_plate_side, Bytes(car_plate_side, 0)));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        add(files, texture_path(first_plate + k), k % 2 == 0 ? car_picture() : opaque_mask, FolderReader::texture);
     add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
 }
 
@@ -380,6 +429,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     DemoFolder demo;
     demo.track = track;
     demo.car_model = car_model;
+    demo.car_paint = car_paint;
     demo.stage_switch = fmt::format("level{:02}", track);
     demo.car_switch = std::to_string(car_model);
     add_start_files(demo.files);

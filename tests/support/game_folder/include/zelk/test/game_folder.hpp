@@ -8,6 +8,7 @@
 // which loader reads it, so that a test can cut it and call that loader.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,8 @@ struct FolderFile {
 struct DemoFolder {
     std::uint32_t track = 0;     // the stage's course number
     std::int32_t car_model = 0;  // the car's model in the car model table
+    // The two colours (red, green, blue) the car's body is painted in, squares of each.
+    std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
     // The values of --stage and --car that start a race in the folder.
     std::string stage_switch;
     std::string car_switch;

@@ -1,0 +1,55 @@
+// The car in a launched race: the demo folder's first player watches from the nearest chase view
+// (camera view 4, the player's `view` setting), which stands behind the car and over it, looking
+// along it; the kept frame shows the car's body, painted in the two colours of its plate, in the
+// middle of the view and nowhere beside it. The same race watched from in the car (view 0) does
+// not draw the player's own car.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "kept_frame.hpp"
+#include "zelk/test/game_folder.hpp"
+
+namespace zelk::test {
+namespace {
+
+// Texels come through the frame's colour conversion a step or so off.
+constexpr int paint_slack = 3;
+
+bool near(const Rgb& rgb, const std::array<std::uint8_t, 3>& paint) {
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(rgb[c] - int{paint[c]}) > paint_slack) return false;
+    return true;
+}
+
+double paint_share(const Frame& frame, const Box& box, const std::array<std::uint8_t, 3>& paint) {
+    return share_in(frame, box, [&](const Rgb& rgb) { return near(rgb, paint); });
+}
+
+// The car's back, about 6 m ahead and a little under the view, fills the middle of the frame from
+// the horizon down towards its bottom sixth; its sides lie off the panel's pieces.
+constexpr Box car_back{"the car's back", 300, 300, 500, 460};
+constexpr Box beside[] = {{"the view's left", 0, 150, 200, 440}, {"the view's right", 600, 150, 800, 440}};
+constexpr Box whole_view{"the whole view", 0, 40, screen_width, screen_height};
+
+TEST(WholeRaceCar, TheChaseViewShowsTheCarsPaintInTheMiddleOfTheView) {
+    const Frame frame = race_frame(std::nullopt);
+    for (const auto& paint : demo_folder().car_paint) {
+        SCOPED_TRACE(testing::Message() << int{paint[0]} << " " << int{paint[1]} << " " << int{paint[2]});
+        // The body's squares take the two colours in turn: each covers a good part of its back.
+        EXPECT_GT(paint_share(frame, car_back, paint), 0.3);
+        for (const Box& box : beside) EXPECT_EQ(paint_share(frame, box, paint), 0.0) << box.piece;
+    }
+}
+
+TEST(WholeRaceCar, FromInTheCarThePlayersOwnCarIsNotDrawn) {
+    const Frame frame = race_frame("players.player_1 = {view = 0}\nversion = 2\n");
+    for (const auto& paint : demo_folder().car_paint) EXPECT_EQ(paint_share(frame, whole_view, paint), 0.0);
+}
+
+}  // namespace
+}  // namespace zelk::test

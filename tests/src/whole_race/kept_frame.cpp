@@ -1,0 +1,34 @@
+#include "kept_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "launched_race.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+
+Frame race_frame(const std::optional<std::string>& options) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    if (options) std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << *options;
+    const ProgramRun run = run_launched_race(dir.path(), demo, 30);
+    EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
+    std::ifstream in(dir.path() / "zelk_frame.raw", std::ios::binary);
+    Frame frame{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+    EXPECT_EQ(frame.bytes.size(), std::size_t{screen_width} * screen_height * 4);
+    frame.bytes.resize(std::size_t{screen_width} * screen_height * 4);
+    return frame;
+}
+
+double share_in(const Frame& frame, const Box& box, const std::function<bool(const Rgb&)>& of_kind) {
+    int found = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) found += of_kind(frame.rgb(x, y)) ? 1 : 0;
+    return static_cast<double>(found) / ((box.x1 - box.x0) * (box.y1 - box.y0));
+}
+
+}  // namespace zelk::test

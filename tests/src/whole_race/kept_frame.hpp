@@ -1,0 +1,41 @@
+// The kept frame of a launched race: the built program started in a fresh demo folder with
+// `--stage`, `--car` and `--then quit` under the offscreen video and dummy audio drivers, ended
+// by the frame limit, its last frame read back from zelk_frame.raw; and the share of a box of it
+// whose pixels are of a kind.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelk::test {
+
+inline constexpr int screen_width = 800, screen_height = 600;  // the race's screen mode
+
+using Rgb = std::array<int, 3>;  // red, green, blue
+
+struct Frame {
+    std::vector<unsigned char> bytes;  // blue, green, red, unused: 32 bits a pixel
+    Rgb rgb(int x, int y) const {
+        const unsigned char* p = bytes.data() + 4 * (static_cast<std::size_t>(y) * screen_width + x);
+        return {p[2], p[1], p[0]};
+    }
+};
+
+// The race's kept frame in a fresh demo folder whose options are `options` (none: the folder's
+// own), after 30 frames.
+Frame race_frame(const std::optional<std::string>& options);
+
+// A box of the 800 x 600 screen: columns x0 .. x1 - 1 of rows y0 .. y1 - 1.
+struct Box {
+    const char* piece;
+    int x0, y0, x1, y1;
+};
+
+// The share of the box's pixels that are of the kind.
+double share_in(const Frame& frame, const Box& box, const std::function<bool(const Rgb&)>& of_kind);
+
+}  // namespace zelk::test

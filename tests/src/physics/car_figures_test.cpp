@@ -122,6 +122,54 @@ TEST_F(SpecsTest, DriveKindPastThreeWritesNothing) {
     work([](CarWork& w) { EXPECT_EQ(w.car.f32(car::engine_speed_max), 0.0f); });
 }
 
+// The figures the Session is built with drive every model: finite revs, torque and gear ratios
+// within the table's ranges, and the rows the game has always had for models 0, 2 and 23 (model
+// 0's is the row the tests write).
+TEST_F(SpecsTest, TheBuiltTableGivesEveryModelFiguresToDriveBy) {
+    const auto built = session::build_session();
+    const auto& table = built->tables.car_list;
+    const auto mine = session().tables.car_list.all();
+    const auto theirs = table.all();
+    EXPECT_TRUE(std::equal(theirs.begin(), theirs.begin() + 16, mine.begin()));
+    EXPECT_TRUE(std::equal(theirs.begin() + 40, theirs.begin() + 176, mine.begin() + 40));
+    session().tables.car_list = table;
+    for (std::uint32_t model = 0; model < 34; ++model) {
+        ASSERT_TRUE(load(model).ok()) << model;
+        work([&](CarWork& w) {
+            const float revs = w.car.f32(car::engine_speed_max);
+            EXPECT_TRUE(revs >= 5500.0f && revs <= 9500.0f) << model << ": " << revs;
+            const float torque = w.engine.f32(ep::torque_scale);
+            EXPECT_TRUE(std::isfinite(torque) && torque > 0.0f) << model;
+            const std::uint32_t gears = w.record.u32(record::gear_count);
+            EXPECT_TRUE(gears >= 5 && gears <= 7) << model;
+            EXPECT_LE(w.car.u32(car::drive_kind), 1u) << model;
+            ASSERT_TRUE(fill_gear_ratios(2, w, revs).ok()) << model;
+            const float first = w.record.f32(record::ratio_of(1));
+            const float top = w.record.f32(record::ratio_of(static_cast<int>(gears)));
+            EXPECT_TRUE(std::isfinite(top) && first > 0.0f && first < top) << model;
+        });
+    }
+    struct Told {
+        std::uint32_t model, drive, gears;
+        float revs, output, upshift;
+    };
+    for (const Told& t : {Told{2, 1, 6, 6100, 244, 0.87f}, Told{23, 1, 7, 7000, 320, 0.0f}}) {
+        ASSERT_TRUE(load(t.model).ok());
+        work([&](CarWork& w) {
+            EXPECT_EQ(w.car.u32(car::drive_kind), t.drive) << t.model;
+            EXPECT_EQ(w.record.u32(record::gear_count), t.gears) << t.model;
+            EXPECT_EQ(w.car.f32(car::engine_speed_max), t.revs) << t.model;
+            EXPECT_EQ(w.engine.f32(ep::torque_scale), static_cast<float>(t.output * 8500.0 / t.revs)) << t.model;
+            if (t.upshift != 0.0f) EXPECT_EQ(w.engine.f32(ep::upshift), t.upshift);
+        });
+    }
+    ASSERT_TRUE(load(2).ok());
+    work([](CarWork& w) {
+        const std::array<float, 9> curve{0.4f, 0.5f, 0.6f, 0.8f, 1.0f, 1.0f, 1.0f, 0.9f, 0.6f};
+        for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(w.record.f32(record::torque_curve + 4 * k), curve[k]) << k;
+    });
+}
+
 class GearRatiosTest : public PhysicsTest {
   protected:
     std::array<float, 9> ratios(std::uint32_t count, std::int32_t gearing) {

@@ -14,7 +14,6 @@
 #include "race/start/car_starts.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "system/font_setup.hpp"
-#include "zelk/test/car_figures.hpp"
 #include "zelk/test/race_sounds.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
@@ -70,8 +69,6 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
     // as a race start sets it: a simulation with one car, player 1's slot words choosing the
     // demo car, surface column 0 and the manual gearbox.
     scene::build_engine_tables(session);
-    // The demo car's figures (revs, output, gearing): the folder carries no car data of its own.
-    write_spec(session, static_cast<std::uint32_t>(demo.car_model), SpecRow{});
     {
         namespace words = race::words;
         auto shared = session.race_shared.write();

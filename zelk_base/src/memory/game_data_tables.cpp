@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace zelk::initial_data {
 
@@ -151,9 +152,87 @@ void fill_camera_records(decltype(GameDataTables::view_records)& image) {
     }
 }
 
+// The car models' figures: what sets the models apart, the rest shared. Models 0, 2 and 23 are
+// as the game has always had them; the others are picked within the table's ranges. Gear speeds
+// are road speeds at the rated revs: first and top gear at the shortest, then the longest gearing.
+struct CarFigures {
+    std::array<std::int32_t, 4> gear_speeds;
+    float brake;
+    std::uint32_t drive_kind, gears;
+    std::int32_t revs, output;
+    std::size_t curve;  // 0: the rising curve, 1: the early flat curve
+    float upshift;
+};
+
+constexpr std::array<std::array<float, 9>, 2> torque_curves{{
+    {0.4f, 0.44f, 0.52f, 0.64f, 0.8f, 0.92f, 0.98f, 1.0f, 0.98f},
+    {0.4f, 0.5f, 0.6f, 0.8f, 1.0f, 1.0f, 1.0f, 0.9f, 0.6f},
+}};
+
+constexpr std::array<CarFigures, car_list_count> car_figures{{
+    {{39, 109, 54, 146}, 2.0f, 0, 7, 8500, 206, 0, 0.95f},  {{42, 112, 56, 150}, 2.1f, 0, 6, 8000, 190, 0, 0.95f},
+    {{44, 118, 58, 156}, 2.3f, 1, 6, 6100, 244, 1, 0.87f},  {{40, 110, 55, 148}, 2.2f, 1, 6, 6500, 230, 1, 0.87f},
+    {{45, 120, 60, 160}, 2.4f, 1, 6, 6300, 290, 1, 0.87f},  {{36, 100, 50, 136}, 1.9f, 0, 6, 8800, 170, 0, 0.95f},
+    {{38, 104, 52, 140}, 2.0f, 0, 6, 8600, 180, 0, 0.95f},  {{46, 122, 61, 162}, 2.4f, 1, 6, 6400, 280, 1, 0.87f},
+    {{37, 102, 51, 138}, 1.9f, 0, 6, 8200, 175, 0, 0.95f},  {{38, 106, 53, 142}, 2.0f, 0, 6, 8400, 185, 0, 0.95f},
+    {{45, 121, 60, 161}, 2.4f, 1, 6, 6200, 285, 1, 0.87f},  {{35, 98, 48, 132}, 1.9f, 0, 6, 8700, 165, 0, 0.95f},
+    {{37, 103, 51, 139}, 2.0f, 0, 6, 8500, 178, 0, 0.95f},  {{34, 92, 46, 124}, 1.85f, 0, 5, 9000, 140, 0, 0.95f},
+    {{46, 124, 62, 164}, 2.4f, 1, 6, 6500, 300, 1, 0.87f},  {{40, 108, 54, 145}, 2.0f, 0, 5, 7500, 160, 0, 0.95f},
+    {{39, 107, 53, 144}, 2.1f, 0, 6, 8000, 195, 0, 0.95f},  {{38, 105, 52, 141}, 2.0f, 0, 6, 8300, 182, 0, 0.95f},
+    {{36, 99, 49, 134}, 1.9f, 0, 6, 8600, 168, 0, 0.95f},   {{37, 101, 50, 136}, 1.95f, 0, 5, 8000, 150, 0, 0.95f},
+    {{41, 111, 55, 149}, 2.1f, 0, 6, 8200, 200, 0, 0.95f},  {{33, 90, 45, 120}, 1.85f, 0, 5, 7000, 100, 0, 0.95f},
+    {{45, 119, 60, 158}, 2.4f, 1, 6, 6600, 275, 1, 0.87f},  {{48, 126, 63, 166}, 2.4f, 1, 7, 7000, 320, 1, 0.87f},
+    {{47, 125, 62, 165}, 2.4f, 1, 7, 7200, 310, 1, 0.87f},  {{46, 123, 61, 163}, 2.3f, 0, 7, 7500, 290, 0, 0.95f},
+    {{40, 108, 54, 146}, 2.1f, 0, 6, 8000, 220, 0, 0.95f},  {{30, 70, 40, 90}, 1.85f, 0, 5, 5500, 80, 1, 0.87f},
+    {{55, 130, 65, 170}, 2.4f, 1, 7, 9500, 320, 1, 0.87f},  {{32, 75, 42, 95}, 1.85f, 1, 5, 5500, 90, 1, 0.87f},
+    {{31, 72, 41, 92}, 1.85f, 1, 5, 5600, 85, 1, 0.87f},    {{44, 117, 58, 155}, 2.2f, 0, 6, 7800, 240, 0, 0.95f},
+    {{34, 80, 44, 100}, 1.9f, 0, 5, 6000, 110, 1, 0.87f},   {{41, 112, 56, 150}, 2.1f, 0, 6, 8200, 210, 0, 0.95f},
+}};
+
+// The figures by the car records' byte places (the values before byte 40, the numbers after).
+void fill_car_figures(GameDataTables& tables) {
+    for (std::size_t model = 0; model < car_list_count; ++model) {
+        const CarFigures& f = car_figures[model];
+        const std::size_t v = model * car_list_values_size;
+        for (std::size_t k = 0; k < 4; ++k) tables.car_list_values.set_i32(v + 4 * k, f.gear_speeds[k]);
+        auto& n = tables.car_list_numbers;
+        const std::size_t at = model * car_list_numbers_size;
+        auto put = [&](std::size_t byte, auto value) {
+            if constexpr (std::is_same_v<decltype(value), float>) n.set_f32(at + byte - 40, value);
+            else n.set_u32(at + byte - 40, static_cast<std::uint32_t>(value));
+        };
+        put(40, 1.0f);  // handbrake
+        put(44, f.brake);
+        put(48, f.drive_kind);
+        put(52, f.gears);
+        put(60, 0.95f);  // grip limit, slide gain
+        put(64, 1.1f);
+        put(68, 1.0f);  // the three tyre factors
+        put(72, 0.9f);
+        put(76, 1.0f);
+        put(80, 1940);  // rev marks
+        put(84, 2010);
+        put(88, 852);
+        put(92, 1000);
+        put(96, 2.5f);
+        put(100, 0.4f);
+        put(104, 6.0f);
+        put(108, 0.5f);
+        put(112, 0.1f);  // downforce
+        put(116, f.revs);
+        put(120, f.output);
+        for (std::size_t k = 0; k < 9; ++k) put(124 + 4 * k, torque_curves[f.curve][k]);
+        put(160, 0.5f);
+        put(164, f.upshift);
+        put(168, 0.6f);  // the two downshift fractions
+        put(172, 0.7f);
+    }
+}
+
 GameDataTables built_tables() {
     GameDataTables tables;
     fill_camera_records(tables.view_records);
+    fill_car_figures(tables);
     return tables;
 }
 

@@ -1,6 +1,7 @@
-// The initial tables whose values come with the game's data. They start here, in one place, as
-// zero placeholders of their fixed shapes; the game-data loaders fill them before the Session
-// is built (and before the blocks that copy them are first used).
+// The initial tables whose values come with the game's data. They start here, in one place: the
+// race camera records and the car models' figures built in, the rest zero placeholders of their
+// fixed shapes; the game-data loaders fill them before the Session is built (and before the
+// blocks that copy them are first used).
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "drive/car_fields.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/word_forms.hpp"
 
@@ -88,7 +89,7 @@ namespace {
 // value). Car 0's camera bytes are written from the block's first eight bytes, where the replay
 // cameras keep them over the tyre choice, and not read back: the tyre choice owns those bytes
 // then. The record words no field is named for carry the block word at their own offset when no
-// named field claims those block bytes, and are 0 otherwise.
+// named field claims those block bytes and they are not the camera's, and are 0 otherwise.
 enum class Kind : std::uint8_t { none, word, camera, byte, optional, three_state };
 struct FieldRun {
     std::uint16_t record, block, count;
@@ -137,6 +138,13 @@ constexpr FieldRun field_runs[] = {
     {1644, 3385, 1, Kind::byte},   // addedfir: pace placed
 };
 
+// The camera's words of the block, from the camera view to the shake-off byte (the view and the
+// switch to the next, the camera's place, angles, offset turns and zoom, the shake and the camera's
+// probe hints). A replay carries the players' camera wishes in their place (car 0's camera
+// bytes), a play-back takes its views from those and does not act on the camera key, so the
+// record keeps none of them: a recording whose player changed the view plays back the same.
+constexpr std::size_t camera_words = car::camera_view, camera_words_end = 1572;
+
 std::size_t width_of(Kind kind) {
     switch (kind) {
         case Kind::none: return 0;
@@ -168,7 +176,9 @@ Homes make_homes() {
     }
     for (std::size_t w = 0; w < homes.size(); ++w) {
         const std::size_t at = 4 * w;
-        if (homes[w].kind == Kind::none && !claimed[at] && !claimed[at + 1] && !claimed[at + 2] && !claimed[at + 3])
+        const bool camera = at >= camera_words && at < camera_words_end;
+        if (homes[w].kind == Kind::none && !camera && !claimed[at] && !claimed[at + 1] && !claimed[at + 2] &&
+            !claimed[at + 3])
             homes[w] = {at, Kind::word};
     }
     return homes;

@@ -121,6 +121,27 @@ TEST_F(ReplayStateTest, WordsAReplayDoesNotKeepAreZeroAndLeftAloneWhenRead) {
     EXPECT_EQ(block->u32(216), 0xA5A5A5A5u) << "the position, from record 308";
 }
 
+// The camera's words (the view, its switch, the camera's place, angles, turns, zoom, shake and
+// probe hints: block bytes 1480 .. 1571) are not a replay's: the record carries none of them and
+// reading it leaves a block's own camera as it was. The named fields among those record words
+// still come from their own places.
+TEST_F(ReplayStateTest, TheCamerasWordsAreNotKept) {
+    for (std::size_t at = 0; at < blocks::car_size; at += 4) car->set_u32(at, 0x5A000000u + static_cast<std::uint32_t>(at));
+    const auto record = car_record(ImageCRef<blocks::car_size>(car->data()));
+    auto block = std::make_unique<CarImage>();
+    for (std::size_t at = 1480; at < 1572; at += 4) block->set_u32(at, 7);
+    read_car(record.all(), ImageRef<blocks::car_size>(block->data()));
+    for (std::size_t at = 1480; at < 1572; at += 4) {
+        const auto home = block_of_record(at);
+        if (home && (*home < 1480 || *home >= 1572)) {
+            EXPECT_EQ(record.u32(at), car->u32(*home)) << "a named field at record " << at;
+            continue;
+        }
+        EXPECT_EQ(record.u32(at), 0u) << at;
+        EXPECT_EQ(block->u32(at), 7u) << at;
+    }
+}
+
 TEST_F(ReplayStateTest, TheStartingStateHoldsFourCarsThePlacesAndTheRaceRecord) {
     std::array<std::unique_ptr<CarImage>, 4> cars;
     for (std::size_t c = 0; c < 4; ++c) {

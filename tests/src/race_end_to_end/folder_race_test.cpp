@@ -81,6 +81,27 @@ TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
     EXPECT_EQ(played.same, played.compared);
 }
 
+// The camera key, struck four times in the countdown, takes the player's view round the views in
+// the car to the nearest chase view. A play-back does not act on the key (its cameras are the
+// replay's), so what the recording keeps of each second holds no camera: every second checks the
+// same.
+TEST_F(FolderRace, APlayBackOfARaceWhoseViewWasChangedChecksEverySecondTheSame) {
+    constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
+    RaceRunSettings recording = race_of(60, 1);
+    for (std::uint32_t strike : {150u, 250u, 350u, 450u}) {
+        recording.tape.push_back({strike, 0, 0x1FF, no_gear_choice | camera_key, 0, 0});
+        recording.tape.push_back({strike + 4, 0, 0x1FF, no_gear_choice, 0, 0});
+    }
+    const RaceRunResult recorded = run_race(recording);
+    RaceRunSettings playback = race_of(144, 8);
+    playback.tape = {};
+    playback.replay_mode = 2;
+    playback.recording = &recorded.kept;
+    const RaceRunResult played = run_race(playback);
+    EXPECT_GE(played.compared, 10u);
+    EXPECT_EQ(played.same, played.compared);
+}
+
 TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
     RaceRunSettings settings = race_of(60, 1);
     const RaceRunResult first = run_race(settings);

@@ -49,8 +49,9 @@ double sheet_share(const Frame& frame, const Box& box) {
 TEST(WholeRaceHud, ThePanelIsPaintedFromTheHudSheetsWhereItLies) {
     const Frame frame = race_frame(std::nullopt);
     for (const Box& box : panel) EXPECT_GT(sheet_share(frame, box), 0.3) << box.piece;
-    // The view's middle, clear of every piece, shows none of the sheets.
-    EXPECT_EQ(sheet_share(frame, {"the view's middle", 300, 200, 500, 400}), 0.0);
+    // The sky over the view's middle, clear of every piece, shows none of the sheets. (The car in
+    // the middle is left out: its edges, filtered against the road, may fall on the sheets' line.)
+    EXPECT_EQ(sheet_share(frame, {"the sky over the view's middle", 300, 130, 500, 260}), 0.0);
 }
 
 TEST(WholeRaceHud, APlayerWhoseHudBitsAre0SeesNoPanel) {

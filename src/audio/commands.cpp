@@ -27,14 +27,7 @@ Result<ListSource> list_of(const SoundSetSources& sources, const AudioCommand& c
                 host_hooks::report_refused("audio::sets_store_entry", "an entry past its section's size");
             }
             const auto& store = *sources.sets_store;
-            return ListSource([&store, section, number](std::uint32_t n) -> std::optional<std::uint32_t> {
-                std::uint64_t at = std::uint64_t{number} + n;
-                std::size_t s = section;
-                while (s < set_section_sizes.size() && at >= set_section_sizes[s]) at -= set_section_sizes[s++];
-                if (s >= set_section_sizes.size()) return std::nullopt;
-                if (s == 10) return 0u;
-                return store[set_section_words[s] + at];
-            });
+            return ListSource([&store, section, number](std::uint32_t n) { return sets_store_entry(store, section, number, n); });
         }
         case ListKind::OneSample:
             return ListSource([number](std::uint32_t n) -> std::optional<std::uint32_t> {
@@ -50,6 +43,20 @@ Result<ListSource> list_of(const SoundSetSources& sources, const AudioCommand& c
             return ListSource(nullptr);
     }
 }
+
+}  // namespace
+
+std::optional<std::uint32_t> sets_store_entry(const std::array<std::uint32_t, 619>& store, std::uint32_t section,
+                                              std::uint32_t entry, std::uint32_t n) {
+    std::uint64_t at = std::uint64_t{entry} + n;
+    std::size_t s = section;
+    while (s < set_section_sizes.size() && at >= set_section_sizes[s]) at -= set_section_sizes[s++];
+    if (s >= set_section_sizes.size()) return std::nullopt;
+    if (s == 10) return 0u;
+    return store[set_section_words[s] + at];
+}
+
+namespace {
 
 // Prepares a sample's voices, one after another, while the pool has room.
 Status prepare_voices(AudioThreadState& state, std::size_t sample) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "zelk/base/error.hpp"
 #include "zelk/core/audio/audio_command.hpp"
@@ -21,6 +22,12 @@ struct SoundSetSources {
     const std::array<std::uint32_t, 10>* ten_list = nullptr;
     const std::atomic<std::uint32_t>* quit = nullptr;  // the list load stops between samples when set
 };
+
+// Entry n of the list that starts at an entry of a section of the sound sets store: the word n
+// places on, counted on through the sections that follow (section 10's one slot gives 0); none
+// past the last slot.
+std::optional<std::uint32_t> sets_store_entry(const std::array<std::uint32_t, 619>& store, std::uint32_t section,
+                                              std::uint32_t entry, std::uint32_t n);
 
 // PlaySample: starts, changes or stops the sample's voice.
 Status play_decision(AudioThreadState& state, const AudioCommand& command);

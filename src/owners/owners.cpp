@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 
+#include "audio/built_in_sounds.hpp"
 #include "audio/sample_table.hpp"
 #include "zelk/base/error.hpp"
 
@@ -136,6 +137,18 @@ std::unique_ptr<SoundsOwner> build_sounds() {
         record.car_word = car <= 1 ? car : -car;
     }
     sounds->records64.resize(72);
+    // The game's own sound data: the lists the audio thread loads and each car kind's sound set;
+    // a car model's engine record holds its set's three engine layers.
+    const audio::BuiltInSounds& data = audio::built_in_sounds();
+    sounds->sets_store = data.sets_store;
+    sounds->ten_list = data.ten_list;
+    race::RaceSounds& race = *sounds->race_sounds;
+    race.kind_to_set = data.kind_to_set;
+    race.car_sound_sets = data.car_sound_sets;
+    race.shared_engine_layer = data.shared_engine_layer;
+    for (std::size_t model = 0; model < sounds->engines.size(); ++model)
+        std::memcpy(sounds->engines[model].data(), data.car_sound_sets[data.kind_to_set[model]].data(),
+                    sounds->engines[model].size());
     return sounds;
 }
 

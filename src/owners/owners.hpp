@@ -214,8 +214,8 @@ struct SoundsOwner {
     // The race's sound objects, listeners, per-kind tables and sound clock.
     std::unique_ptr<race::RaceSounds> race_sounds = std::make_unique<race::RaceSounds>();
     // The sound sets store (ten sections of sample lists that the audio thread loads from) and the
-    // ten-entry sample list beside it; -1 ends a list. Their values come with the game's data:
-    // until it is read they hold empty lists.
+    // ten-entry sample list beside it; -1 ends a list. Built with the game's own values
+    // (audio/built_in_sounds.hpp), as are the race's per-kind sound sets and the engine records.
     std::array<std::uint32_t, 619> sets_store = filled_words<619>(0xFFFFFFFFu);
     std::array<std::uint32_t, 10> ten_list = filled_words<10>(0xFFFFFFFFu);
     // The sound settings the options and the menus read and write.

@@ -123,7 +123,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     RaceSounds& sounds = *owners.sounds->race_sounds;
     ops.start_sounds = [&owners, &sounds] {
         const std::uint32_t cars = owners.session->race.view.read()->u32(view_cell::car_count);
-        return race::start_sounds(sounds, cars, false, {});
+        return race::start_sounds(sounds, cars, false, sound::audio_calls(owners));
     };
     // The race sound tables over the front end's set-up: no watched car, no car list, and no chosen
     // car (a race from the menu follows its players).

@@ -8,8 +8,8 @@
 #include "audio/device.hpp"
 #include "audio/thread_state.hpp"
 #include "shell/window/game_clock.hpp"
-#include "sound/launch_sounds.hpp"
-#include "zelk/core/race/race_sounds.hpp"
+#include "stand_ins/launch_ops.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 
 namespace zelk::test {
@@ -72,17 +72,21 @@ std::string RaceAudio::failure() const {
     return failure_;
 }
 
-Status RaceAudio::set_up(std::uint32_t car_kind, std::uint32_t cars) {
-    race::RaceSounds& sounds = *owners_.sounds->race_sounds;
-    const race::AudioCalls calls = sound::audio_calls(owners_);
-    race::SoundSetUp front_end;
-    front_end.players = 1;
-    front_end.car_kinds[0] = car_kind;
-    race::SoundShared shared;
-    ZELK_TRY(race::sound_tables(sounds, front_end, shared, calls));
-    sound::RoadContext road{owners_, {}, std::nullopt};
-    ZELK_TRY(sound::launch_steps(road, 2));
-    return race::start_sounds(sounds, cars, false, calls);
+Status RaceAudio::set_up(std::uint32_t car_kind) {
+    {
+        // The front end's choices for a race of one player in a car of the kind.
+        namespace fe = race::state_cell;
+        auto front = owners_.session->race.state.write();
+        front->set_u32(fe::game_mode, 0);
+        front->set_u32(fe::players_wanted, 1);
+        front->set_u32(fe::car_kind_1, car_kind);
+    }
+    // The launch's own steps: the race sound tables, the race sound load, then (with the race's
+    // start) the cars' sounds switched on.
+    const race::LaunchOps ops = race::launch_ops(owners_);
+    ZELK_TRY(ops.set_up_race_sound_objects());
+    ZELK_TRY(ops.set_up_race_sounds());
+    return ops.start_sounds();
 }
 
 HeardTurn RaceAudio::turn(std::size_t frames) {

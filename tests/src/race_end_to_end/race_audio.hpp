@@ -42,9 +42,10 @@ class RaceAudio {
     RaceAudio(const RaceAudio&) = delete;
     RaceAudio& operator=(const RaceAudio&) = delete;
 
-    // The race's sounds as the launch sets them up: the race sound tables over the front end's
-    // one player driving a car of the kind, the race's sounds loaded, then started for the cars.
-    Status set_up(std::uint32_t car_kind, std::uint32_t cars);
+    // The race's sounds set up by the launch's own steps over the front end's one player driving
+    // a car of the kind: the race sound tables, the race's sounds loaded, then started for the
+    // race's cars.
+    Status set_up(std::uint32_t car_kind);
 
     // Once the queue is drained: the voices' pass, then `frames` frames of the mix at 44,100 Hz.
     HeardTurn turn(std::size_t frames);

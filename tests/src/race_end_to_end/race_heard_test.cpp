@@ -1,5 +1,5 @@
-// The demo folder's race heard: its sounds set up as the launch sets them up (with the race sound
-// data the game carries built in), the race run by the race loop with the car dynamics and the
+// The demo folder's race heard: its sounds set up by the launch's own steps on the race sound
+// data the game carries built in, the race run by the race loop with the car dynamics and the
 // scripted tape, and at every turn the sound layer's mix (what the device's callback plays) of
 // the time the last turn covered. The player's engine sounds from the start, its pitch follows
 // the revs, the start's countdown is spoken on its seconds over it, and from the go the car's
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -40,7 +42,29 @@ struct HeardRaceTurn {
     }
 };
 
+// The engine layers of the player's car as its kind's built-in sound set gives them: the sample
+// each plays for player 1 (layer 2 is the speed layer) and layer 0's rate over the revs.
+struct EngineLayers {
+    std::array<std::int32_t, 3> samples{};
+    float revs_low = 0, revs_high = 0, rate_low = 0, rate_high = 0;
+
+    double idle_rate(std::int32_t revs) const {
+        return (revs - revs_low) / (revs_high - revs_low) * (rate_high - rate_low) + rate_low;
+    }
+};
+
+EngineLayers engine_layers(const Owners& owners, std::uint32_t car_kind) {
+    const race::RaceSounds& sounds = *owners.sounds->race_sounds;
+    const auto& record = sounds.car_sound_sets[sounds.kind_to_set[car_kind]];
+    const auto f = [&record](std::size_t word) { return std::bit_cast<float>(record[word]); };
+    return {{static_cast<std::int32_t>(record[0]), static_cast<std::int32_t>(record[10]),
+             static_cast<std::int32_t>(record[20])},
+            f(31), f(32), f(4), f(5)};
+}
+
 struct HeardRace {
+    EngineLayers engine;
+    std::array<bool, 3> layers_ready{};  // each layer's sample had a voice made once the set-up ended
     std::vector<HeardRaceTurn> turns;
     std::string failure;      // the audio engine's first refusal
     std::uint8_t first_note = 0;  // the code of the stage's first pace note
@@ -70,10 +94,13 @@ HeardRace heard_race(std::uint32_t seconds) {
             const auto notes = owners.session->pace_notes.read();
             heard.first_note = notes->u8(pn::text + notes->u32(pn::group_texts));
         }
-        give_race_sounds(owners, static_cast<std::uint32_t>(demo().car_model));
+        const auto car_kind = static_cast<std::uint32_t>(demo().car_model);
+        heard.engine = engine_layers(owners, car_kind);
         audio = std::make_unique<RaceAudio>(owners);
-        const Status sounds = audio->set_up(static_cast<std::uint32_t>(demo().car_model), 1);
+        const Status sounds = audio->set_up(car_kind);
         ASSERT_TRUE(sounds.ok()) << sounds.error().text;
+        for (std::size_t l = 0; l < 3; ++l)
+            heard.layers_ready[l] = owners.audio->first_voice[static_cast<std::size_t>(heard.engine.samples[l])].load() != 0;
         raced = &owners;
     };
     settings.each_turn = [&](std::uint32_t ms) {
@@ -114,9 +141,12 @@ std::size_t sign_changes(const std::vector<std::int16_t>& samples) {
     return changes;
 }
 
-// The engine record that give_race_sounds writes: layer 0's rate over the revs.
-double layer_rate(std::int32_t revs) {
-    return (revs - 1000.0) / 8000.0 * (44100.0 - 11025.0) + 11025.0;
+// The turns from `from` ms on in which the sample sounds.
+std::vector<std::uint32_t> turns_sounding(const HeardRace& race, std::int32_t sample, std::uint32_t from = 0) {
+    std::vector<std::uint32_t> at;
+    for (const HeardRaceTurn& turn : race.turns)
+        if (turn.ms >= from && turn.voice_of(sample) != nullptr) at.push_back(turn.ms);
+    return at;
 }
 
 class HeardFolderRace : public InDemoFolder {
@@ -137,14 +167,15 @@ TEST_F(HeardFolderRace, ThePlayersEngineIsHeardFromTheStartAndItsPitchFollowsThe
     for (const HeardRaceTurn& turn : race.turns) {
         // The first sound steps come with the race's first frames; from then on the engine plays.
         if (turn.ms < 40) continue;
-        const SoundingVoice* idle = turn.voice_of(static_cast<std::int32_t>(demo_engine_samples[0]));
-        const SoundingVoice* load = turn.voice_of(static_cast<std::int32_t>(demo_engine_samples[1]));
+        const SoundingVoice* idle = turn.voice_of(race.engine.samples[0]);
+        const SoundingVoice* load = turn.voice_of(race.engine.samples[1]);
         ASSERT_NE(idle, nullptr) << turn.ms << " ms";
         ASSERT_NE(load, nullptr) << turn.ms << " ms";
         EXPECT_GT(rms(turn.heard.samples), 100.0) << turn.ms << " ms";
         // Heard from the car itself: no fading and no Doppler shift, the layers at the revs' rate.
         EXPECT_EQ(idle->volume, 64u) << turn.ms << " ms";
-        EXPECT_NEAR(idle->rate, layer_rate(turn.revs), 0.005 * layer_rate(turn.revs)) << turn.ms << " ms";
+        const double rate = race.engine.idle_rate(turn.revs);
+        EXPECT_NEAR(idle->rate, rate, 0.005 * rate) << turn.ms << " ms";
         EXPECT_EQ(load->rate, idle->rate) << turn.ms << " ms";
         ++engine_turns;
     }
@@ -159,6 +190,23 @@ TEST_F(HeardFolderRace, ThePlayersEngineIsHeardFromTheStartAndItsPitchFollowsThe
     ASSERT_LT(low.revs, 5000);
     ASSERT_GT(high.revs, 9000);
     EXPECT_GT(static_cast<double>(sign_changes(high.heard.samples)), 1.6 * static_cast<double>(sign_changes(low.heard.samples)));
+}
+
+TEST_F(HeardFolderRace, TheLaunchsSoundStepsReadyTheCarKindsBuiltInEngineAndStartItsVoice) {
+    const HeardRace race = heard_race(1);
+    EXPECT_EQ(race.failure, "");
+    // The built-in set of the car's kind names three distinct samples, each loaded with a voice
+    // by the launch's race sound load before the race's first frame.
+    EXPECT_NE(race.engine.samples[0], race.engine.samples[1]);
+    EXPECT_NE(race.engine.samples[1], race.engine.samples[2]);
+    EXPECT_LT(race.engine.revs_low, race.engine.revs_high);
+    for (std::size_t l = 0; l < 3; ++l) EXPECT_TRUE(race.layers_ready[l]) << "layer " << l;
+    // The engine's voice starts with the race's first sound steps; the speed layer waits for the go.
+    const auto idle = turns_sounding(race, race.engine.samples[0]);
+    ASSERT_FALSE(idle.empty());
+    EXPECT_LE(idle.front(), 40u);
+    EXPECT_GE(idle.size(), 45u);
+    EXPECT_TRUE(turns_sounding(race, race.engine.samples[2]).empty());
 }
 
 TEST_F(HeardFolderRace, TheCountdownIsSpokenOnItsSecondsOverTheEngine) {
@@ -186,14 +234,6 @@ TEST_F(HeardFolderRace, TheCountdownIsSpokenOnItsSecondsOverTheEngine) {
     }
 }
 
-// The turns from `from` ms on in which the sample sounds.
-std::vector<std::uint32_t> turns_sounding(const HeardRace& race, std::int32_t sample, std::uint32_t from = 0) {
-    std::vector<std::uint32_t> at;
-    for (const HeardRaceTurn& turn : race.turns)
-        if (turn.ms >= from && turn.voice_of(sample) != nullptr) at.push_back(turn.ms);
-    return at;
-}
-
 TEST_F(HeardFolderRace, TheStartsStageSoundIsHeardOnceAsTheRaceBegins) {
     const HeardRace race = heard_race(1);
     EXPECT_EQ(race.failure, "");
@@ -217,7 +257,7 @@ TEST_F(HeardFolderRace, FromTheGoTheCarsRunningAndTheCoDriversFirstCallAreHeard)
     EXPECT_EQ(race.failure, "");
     const std::uint32_t go = 8000;
     // The speed layer and the wheels' surface sounds start once the car is let go, not before.
-    const auto speed = turns_sounding(race, static_cast<std::int32_t>(demo_engine_samples[2]));
+    const auto speed = turns_sounding(race, race.engine.samples[2]);
     ASSERT_FALSE(speed.empty());
     EXPECT_GE(speed.front(), go);
     EXPECT_GE(speed.size(), 300u);

@@ -1,11 +1,9 @@
 #include "zelk/test/folder_race.hpp"
 
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "audio/commands.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/car_fields.hpp"
 #include "race/set_up/current_car.hpp"
@@ -14,7 +12,6 @@
 #include "race/start/car_starts.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "system/font_setup.hpp"
-#include "zelk/test/race_sounds.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -96,40 +93,6 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
     ZELK_TRY(named("car 0 started", race::car_starts::start_car(start, {})));
     ZELK_TRY(named("the current car block", race::current_car_block(session)));
     return ok();
-}
-
-void give_race_sounds(Owners& owners, std::uint32_t car_kind) {
-    SoundsOwner& sounds = *owners.sounds;
-    // A list of samples at the first word of an entry of a section, ended by -1; it must fit in
-    // the section.
-    auto put_list = [&sounds](std::size_t section, std::size_t entry, const std::vector<std::uint32_t>& samples) {
-        const std::size_t first = audio::set_section_words[section] + entry;
-        if (entry + samples.size() + 1 > audio::set_section_sizes[section])
-            throw std::logic_error("a sound list past its section");
-        for (std::size_t n = 0; n < samples.size(); ++n) sounds.sets_store[first + n] = samples[n];
-        sounds.sets_store[first + samples.size()] = 0xFFFFFFFFu;
-    };
-    auto run = [](std::uint32_t first, std::uint32_t count, std::uint32_t step) {
-        std::vector<std::uint32_t> samples;
-        for (std::uint32_t n = 0; n < count; ++n) samples.push_back(first + n * step);
-        return samples;
-    };
-    // The race load's sets of one player's car: the kind's own entry of section 0, then entry 0
-    // of sections 1, 7 and 2.
-    put_list(0, 3 * car_kind, {demo_engine_samples.begin(), demo_engine_samples.end()});
-    put_list(1, 0, run(210, 22, 1));  // ignition, gears, switches, impacts
-    std::vector<std::uint32_t> stage = run(140, 42, 1);  // the surfaces' sounds
-    for (const std::uint32_t more : {232u, 233u, 234u, 427u, 428u, 429u, 430u, 431u, 452u, 453u, 454u})
-        stage.push_back(more);  // the car's bangs and pops, the stage sounds and the duel sounds
-    put_list(7, 0, stage);
-    put_list(2, 0, run(237, 93, 2));  // player 1's speech: the countdown and the pace notes
-    // The kind's engine record: layer rates in Hz (the samples are of 22,050 Hz) and volumes
-    // 0..64, each from its low to its high end over the revs range.
-    race::RaceSounds& race = *sounds.race_sounds;
-    race.car_sound_sets[race.kind_to_set[car_kind]] = sound_set_record(
-        {TestLayer{demo_engine_samples[0], 11025.0f, 44100.0f, 24.0f, 64.0f},
-         TestLayer{demo_engine_samples[1], 11025.0f, 44100.0f, 8.0f, 48.0f},
-         TestLayer{demo_engine_samples[2], 16000.0f, 33000.0f, 8.0f, 32.0f}});
 }
 
 void tidy_folder_race(Owners& owners) {

@@ -4,7 +4,6 @@
 // the race benchmarks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -25,16 +24,6 @@ void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& d
 // folder's stage loaded into `level` (the race keeps its level records: `level` outlives the
 // race) and car 0 started on it. The first failing step's error, its step named.
 Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo);
-
-// The race sound data the game carries built in and the demo folder does not: the sound sets
-// that a one-player race loads (the car kind's engine layers; the car's own, the surfaces' and
-// the stage's sounds; player 1's speech) and the kind's engine record (three layers over
-// 1,000..9,000 revs).
-// Each sample is one of the folder's WAV files. Before the race sound tables are set up.
-void give_race_sounds(Owners& owners, std::uint32_t car_kind);
-
-// The demo car's engine layers: the sample each plays for player 1 (layer 2 is the speed layer).
-inline constexpr std::array<std::uint32_t, 3> demo_engine_samples{0, 2, 136};
 
 // Gives back what the ready step took: the textures, the glyph store and the picture buffer.
 void tidy_folder_race(Owners& owners);

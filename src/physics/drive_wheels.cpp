@@ -194,7 +194,7 @@ Status drive_wheels_step(CarWork& w, ReadoutsImage readouts) {
 
     float moved = side;
     toward_zero(moved, side_grip);
-    float change = (Value(side) - moved).f32();
+    float change = (Value(moved) - side).f32();
     float side_force = (Value(change) / step * w.constant(constants::side_force_gain)).f32();
     for (std::size_t n = 0; n < 4; ++n) rec.set_f32(record::body(record::side_first + n) + record::force_x, side_force);
     rec.set_f32(record::rolling_copy, rolling);

@@ -178,27 +178,33 @@ TEST_F(DriveWheelsTest, FreeDrivenWheelsOnlyShareAndMeasure) {
     EXPECT_EQ(readouts_.f32(fr::front_slip), 0.0f);
 }
 
+// The sideways grip takes the sliding out of the car: its force pushes against the sideways
+// speed, whichever way the car slides, and the yaw couple of the turning step rides on it.
 TEST_F(DriveWheelsTest, SidewaysGripAndTheYawCouple) {
-    car([](CarImage c) {
-        c.set_f32(car::side_velocity, 0.5f);
-        c.set_f32(car::forward_speed, 30.0f);
-        c.set_f32(car::front_wheel_speed, 30.0f);
-    });
-    work([](CarWork& w) {
-        w.record.set_f32(record::wheel_weights, 1.0f);
-        w.record.set_f32(record::body(0) + record::force_y, -100.0f);  // R = 100 * 0.01 = 1.0
-        w.record.set_f32(record::centre_height, 0.4f);
-        w.record.set_f32(record::body(record::front_couple) + record::force_x, 8.0f);
-    });
-    drive_ok();
-    // The sideways speed (0.5) is under the grip: all of it is taken.
-    EXPECT_EQ(readouts_.f32(fr::side_grip_used), 0.5f);
-    float side = static_cast<float>(0.5 / double{0.01f} * 0.25);
-    EXPECT_EQ(body_field(record::side_first + 2, record::force_x), side);
-    EXPECT_EQ(body_field(record::side_first, record::force_x), static_cast<float>(side + 4.0));
-    EXPECT_EQ(body_field(record::front_couple, record::force_x), 0.0f);
-    EXPECT_EQ(rec(record::side_force_height), 0.4f);
-    EXPECT_EQ(rec(record::rolling_copy), 1.0f);
+    for (const float slide : {0.5f, -0.5f}) {
+        SCOPED_TRACE(slide);
+        car([slide](CarImage c) {
+            c.set_f32(car::side_velocity, slide);
+            c.set_f32(car::forward_speed, 30.0f);
+            c.set_f32(car::front_wheel_speed, 30.0f);
+        });
+        work([](CarWork& w) {
+            w.record.set_f32(record::wheel_weights, 1.0f);
+            w.record.set_f32(record::body(0) + record::force_y, -100.0f);  // R = 100 * 0.01 = 1.0
+            w.record.set_f32(record::centre_height, 0.4f);
+            w.record.set_f32(record::body(record::front_couple) + record::force_x, 8.0f);
+        });
+        drive_ok();
+        // The sideways speed (0.5) is under the grip: all of it is taken.
+        EXPECT_EQ(readouts_.f32(fr::side_grip_used), -slide);
+        const float side = static_cast<float>(-slide / double{0.01f} * 0.25);
+        EXPECT_EQ(body_field(record::side_first + 2, record::force_x), side);
+        EXPECT_EQ(body_field(record::side_first, record::force_x), static_cast<float>(side + 4.0));
+        EXPECT_EQ(body_field(record::front_couple, record::force_x), 0.0f);
+        EXPECT_EQ(rec(record::side_force_height), 0.4f);
+        EXPECT_EQ(rec(record::rolling_copy), 1.0f);
+        EXPECT_EQ(field(car::side_velocity), slide) << "the step leaves the sideways speed to the contacts";
+    }
 }
 
 TEST_F(DriveWheelsTest, StartHoldStopsTheAxles) {

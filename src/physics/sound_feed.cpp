@@ -33,11 +33,14 @@ bool feeds_speed(std::uint32_t kind) {
 }
 
 // The listener's place: the first view's car in view mode 1, else the first player's car place
-// when the race gives one, else the default place.
-Result<Place> listener_place(Session& session, const SoundFeed& feed) {
+// when the race gives one, else the default place. The view's car heard in its own step is heard
+// from where the step has taken it (its block keeps the step before's place until the step ends),
+// so that it sounds from the listener's place itself.
+Result<Place> listener_place(Session& session, const SoundFeed& feed, const Place& current) {
     if (feed.view_mode == 1) {
         if (feed.view_car == 0) return Error::bad_input("a null view block");
         const std::uint32_t n = race::blocks_store::checked_handle_car(feed.view_car);
+        if (n == current_car_number(session)) return current;
         auto cars = race::blocks_store::car_blocks_ref(session);
         return place_of(ImageCRef<blocks::car_size>(cars->data() + n * blocks::car_size));
     }
@@ -51,7 +54,12 @@ std::uint32_t current_object(StepContext& c) {
 Status sound_state_part(StepContext& c) {
     SoundFeed* feed = c.caller.sound;
     if (!feed) return ok();
-    const Place listener = ZELK_TRY(listener_place(c.session, *feed));
+    Place current{};
+    {
+        auto car = c.session.current_car.read();
+        current = place_of(ImageCRef<blocks::car_size>(car->data()));
+    }
+    const Place listener = ZELK_TRY(listener_place(c.session, *feed, current));
     const std::uint32_t n = current_object(c);
     return on_work(c, [&](CarWork& w) {
         sound::CarSoundInputs in;

@@ -62,6 +62,12 @@ TEST_F(SoundParts, TheSoundStateTakesTheRevsThrottleAndPlaceSeenFromTheListener)
     session::car_blocks_mut(session())->set_i32(blocks::car_size + car::position, 14);
     ASSERT_TRUE(run(&StepParts::car_sound_state));
     EXPECT_EQ(rig_.object().position, (std::array<float, 3>{-2.0f, 10.0f, 15.0f}));
+    // The view's car heard in its own step is heard from where the step has taken it, not from
+    // its block's place of the step before: from the listener itself.
+    rig_.feed.view_car = race::blocks_store::car_handle(0);
+    session::car_blocks_mut(session())->set_i32(car::position, 7);
+    ASSERT_TRUE(run(&StepParts::car_sound_state));
+    EXPECT_EQ(rig_.object().position, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(SoundParts, FollowingAViewsCarHearsTheCarAndItsHitsFromThere) {

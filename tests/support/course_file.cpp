@@ -63,6 +63,16 @@ void CourseFileBuilder::add_record(std::uint8_t key, std::array<std::uint32_t, 7
     records_.push_back(record);
 }
 
+void CourseFileBuilder::add_record_at(std::int32_t x, std::int32_t z, std::array<std::uint32_t, 7> words) {
+    constexpr int cell_shift = 21;  // 32 m of 65,536 units
+    constexpr std::uint32_t cell_mask = 0x7FF;
+    std::array<std::uint32_t, 8> record{};
+    record[0] = ((static_cast<std::uint32_t>(x) >> cell_shift) & cell_mask) |
+                (((static_cast<std::uint32_t>(z) >> cell_shift) & cell_mask) << 11);
+    std::copy(words.begin(), words.end(), record.begin() + 1);
+    records_.push_back(record);
+}
+
 std::vector<std::uint32_t> CourseFileBuilder::add_line(const std::vector<LinePoint>& points, std::uint8_t tag) {
     std::vector<std::uint32_t> line;
     for (std::size_t i = 0; i < points.size(); ++i) {

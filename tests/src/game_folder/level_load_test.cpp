@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "system/font_setup.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "owners/owners.hpp"
+#include "physics/ground.hpp"
 #include "physics/layout.hpp"
 #include "logfile/damaged_file.hpp"
 #include "race/level/course_prefs.hpp"
@@ -24,6 +26,7 @@
 #include "scene/objects.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "scene/kind_records.hpp"
+#include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
@@ -96,9 +99,10 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     ASSERT_TRUE(loaded.ok()) << loaded.error().text << "\n" << game_log();
     Session& session = *stage.owners.session;
 
-    // The course: one cell record, sixteen road quads and the sixteen faces of the racing line.
+    // The course: a record for each run of the loop's quads in one 32 m cell (twelve), sixteen
+    // road quads and the sixteen faces of the racing line.
     const auto header = *session.course_header.read();
-    EXPECT_EQ(header.counts.record_count, 1u);
+    EXPECT_EQ(header.counts.record_count, 12u);
     EXPECT_EQ(header.counts.face_count, 32u);
     EXPECT_EQ(header.words[0], 48u);  // points: an inner, an outer and a line point a place
     // The preferences, laid over the record.
@@ -125,6 +129,38 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     for (std::int32_t number : {100, 1800, 900, 1000, 1007})
         EXPECT_NE(std::ranges::find(pictures, number), pictures.end()) << number;
     EXPECT_NE(game_log().find("LOADLEVEL_INIT : finis"), std::string::npos);
+}
+
+// All round the loop, across the road's width, the ground search finds a road quad under the
+// place (its cell's records hold it), and the quad's texture gives tarmac under each of its
+// quarters: a car can drive the whole loop with grip.
+TEST_F(LevelLoadInFolder, EveryPlaceOnTheLoopsRoadIsFoundAndIsTarmac) {
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    Session& session = *stage.owners.session;
+    constexpr double metre = 65536.0;
+    constexpr std::uint8_t tarmac = 1;
+    InlineSection<std::uint32_t> mask;
+    InlineSection<physics::GroundQuery> query;
+    std::set<std::int32_t> faces;
+    for (int degree = 0; degree < 360; degree += 3) {
+        for (const double radius : {56.5, 59.0, 62.5}) {
+            const double turn = degree * 3.14159265358979 / 180.0;
+            *query.write() = physics::GroundQuery{static_cast<std::int32_t>(std::lround(radius * std::cos(turn) * metre)),
+                                                  static_cast<std::int32_t>(std::lround(radius * std::sin(turn) * metre))};
+            const Result<bool> found = physics::ground_search(mask, query, session);
+            ASSERT_TRUE(found.ok()) << found.error().text;
+            ASSERT_TRUE(*found) << degree << " degrees, " << radius << " m";
+            faces.insert(query.read()->face);
+        }
+    }
+    EXPECT_EQ(faces.size(), 16u) << "every road quad";
+    for (const std::int32_t face : faces) {
+        const std::uint32_t texture = (*course::face_word_at(session.course.faces, static_cast<std::uint32_t>(face), 0) >> 8) & 0xFF;
+        for (std::uint32_t quarter = 0; quarter < 4; ++quarter)
+            EXPECT_EQ(session::read(session.texture_infos)->u8(64 * texture + 16 + quarter), tarmac) << face << " " << quarter;
+    }
 }
 
 TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarAsItGoes) {

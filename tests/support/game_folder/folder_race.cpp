@@ -1,5 +1,6 @@
 #include "zelk/test/folder_race.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ Status named(std::string_view step, Status status) {
 
 void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo) {
     for (const char* path : {"files/a/textinfo", "files/b/textinfo"}) {
-        const std::vector<char> zeros(demo.file(path).bytes.size(), 0);
+        const std::vector<std::uint8_t>& bytes = demo.file(path).bytes;
+        std::vector<char> zeros(bytes.size(), 0);
+        const InfoRecordPlace road = road_info_place();
+        if (std::string_view(path) == "files/a/textinfo")
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(road.at), road.size, zeros.begin() + static_cast<std::ptrdiff_t>(road.at));
         std::ofstream(folder / path, std::ios::binary | std::ios::trunc).write(zeros.data(),
                                                                                static_cast<std::streamsize>(zeros.size()));
     }

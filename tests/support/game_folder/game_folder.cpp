@@ -47,6 +47,9 @@ constexpr std::uint32_t sky_texture = 110;  // apart from the road's: picture n 
 constexpr std::uint8_t road_texture = 1;
 constexpr std::uint32_t road_info_record = course_texture << 4;
 constexpr std::size_t info_record_size = 128;
+// Where an info record keeps the ground kinds of a face's four quarters, and the road's: tarmac.
+constexpr std::size_t info_ground_kinds = 32;
+constexpr std::uint8_t road_ground_kind = 1;
 // The sky's half side before the sky's scale of 16 (140 m drawn): its walls stand past the far side
 // of the loop, as the sky writes the depth its faces lie at, and its corners within the view's reach.
 constexpr std::int32_t sky_half = 35 * 0x10000 / 4;
@@ -96,12 +99,18 @@ std::string folder_path(std::string_view game_path) {
 
 }  // namespace
 
+InfoRecordPlace road_info_place() {
+    return {info_record_size * road_info_record, info_record_size};
+}
+
 // The loop: line points on a circle, each with an inner and an outer road point, a quad of road
-// between one and the next, all in one cell record; pace-note bytes on every fourth line face.
+// between one and the next, kept in the records of the cells they lie in; pace-note bytes on every
+// fourth line face, each note a call of its own.
 std::vector<std::uint8_t> demo_course() {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
+    std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
     for (std::size_t k = 0; k < loop_points; ++k) {
         const double turn = 2.0 * 3.14159265358979 * static_cast<double>(k) / loop_points;
         const auto at = [&](std::int32_t radius) {
@@ -111,9 +120,21 @@ std::vector<std::uint8_t> demo_course() {
         const auto middle = at(loop_radius), inner = at(loop_radius - road_half_width),
                    outer = at(loop_radius + road_half_width);
         line.push_back({middle[0], middle[1], k % 4 == 0, 0, 0, 0});
+        middles.push_back(middle);
         edges.push_back({course.add_point(inner[0], 0, inner[1]), course.add_point(outer[0], 0, outer[1])});
     }
-    std::uint32_t first = 0, last = 0;
+    // Each quad is kept in the record of the 32 m cell that holds its middle: the ground under a
+    // place is looked for in the records of its own cell and the eight round it, so every quad
+    // (shorter than a cell) is found from every place on it. Going round the loop the quads of
+    // one cell follow each other: one run of faces a record.
+    struct Run {
+        std::array<std::int32_t, 2> middle;
+        std::uint32_t first, last;
+    };
+    std::vector<Run> runs;
+    const auto cell_of = [](const std::array<std::int32_t, 2>& p) {
+        return std::pair{static_cast<std::uint32_t>(p[0]) >> 21, static_cast<std::uint32_t>(p[1]) >> 21};
+    };
     for (std::size_t k = 0; k < loop_points; ++k) {
         const auto& a = edges[k];
         const auto& b = edges[(k + 1) % loop_points];
@@ -121,12 +142,18 @@ std::vector<std::uint8_t> demo_course() {
         road.set_u8(1, road_texture);
         const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
-        last = course.add_face(road);
-        if (k == 0) first = last;
+        const std::uint32_t face = course.add_face(road);
+        const std::array<std::int32_t, 2> middle{(middles[k][0] + middles[(k + 1) % loop_points][0]) / 2,
+                                                 (middles[k][1] + middles[(k + 1) % loop_points][1]) / 2};
+        if (!runs.empty() && cell_of(runs.back().middle) == cell_of(middle)) runs.back().last = face;
+        else runs.push_back({middle, face, face});
     }
-    course.add_record(0, {0, first, last, 0, 0, 0, 0});
+    // The records in the order the level load keeps them, by cell.
+    std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
+    for (const Run& run : runs) course.add_record_at(run.middle[0], run.middle[1], {0, run.first, run.last, 0, 0, 0, 0});
     const std::vector<std::uint32_t> faces = course.add_line(line);
-    for (std::size_t k = 2; k < faces.size(); k += 4) course.face(faces[k]).set_u8(40, 5).set_u8(41, 100);
+    for (std::size_t k = 2; k < faces.size(); k += 4)
+        course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
     return course.bytes();
 }
 
@@ -163,13 +190,15 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 }
 
 // The first texture info file, long enough to hold the road's record: the whole course texture on
-// each face (corners 0, 0 to 1, 1 in 1/65536ths), ground kind 0, stored coordinates (mapping 0).
+// each face (corners 0, 0 to 1, 1 in 1/65536ths), tarmac under each quarter of a face (ground
+// kind 0 is no ground at all: its grip is a hundredth), stored coordinates (mapping 0).
 Bytes texture_infos(std::uint8_t seed) {
     Bytes infos = pattern(info_record_size * (road_info_record + 1), seed);
     const std::size_t at = info_record_size * road_info_record;
     std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at), info_record_size, std::uint8_t{0});
     constexpr std::uint16_t corners[] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF};
     std::memcpy(infos.data() + at, corners, sizeof corners);
+    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + info_ground_kinds), 4, road_ground_kind);
     return infos;
 }
 

@@ -46,6 +46,9 @@ class CourseFileBuilder {
     CourseFace& face(std::uint32_t n) { return faces_[n]; }
     // A record whose word 0 has the cell key (low nibble and bits 11..14) and the given words 1..7.
     void add_record(std::uint8_t key, std::array<std::uint32_t, 7> words = {});
+    // A record of the 32 m cell that holds the world place (x, z), 65,536 units a metre: word 0
+    // the cell's column (bits 0..10) and row (bits 11..21), then the given words 1..7.
+    void add_record_at(std::int32_t x, std::int32_t z, std::array<std::uint32_t, 7> words = {});
     // The faces of a line in driving order: the first is the start face (byte 38 = 1), checkpoint
     // points have byte 38 = 2, each links to the next by bytes 12..15 (the last to none). Gives
     // their face numbers.

@@ -14,9 +14,9 @@
 
 namespace zelk::test {
 
-// Rewrites the folder's texture infos with every surface kind and value 0: the road's textures
-// are of the first surface kind, in the range the wheels read (the builder's infos hold a byte
-// pattern whose kinds past 15 the physics refuses).
+// Rewrites the folder's texture infos with every byte 0 but the road's record: every other
+// texture is of surface kind 0, in the range the wheels read (the builder's infos hold a byte
+// pattern whose kinds past 15 the physics refuses), and the road keeps its own ground.
 void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo);
 
 // With the folder as the current folder: the screen's 32-bit texture layouts, the picture

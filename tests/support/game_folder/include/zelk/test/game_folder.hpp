@@ -57,8 +57,16 @@ struct DemoFolder {
 };
 
 // The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
-// quads in one cell record and its racing line of sixteen faces, every fourth with a pace note.
+// quads of tarmac, each in the record of its 32 m cell, and its racing line of sixteen faces,
+// every fourth with a pace note.
 std::vector<std::uint8_t> demo_course();
+
+// Where the first texture info file ("files/a/textinfo") holds the road's record: the byte it
+// starts at and its size.
+struct InfoRecordPlace {
+    std::size_t at = 0, size = 0;
+};
+InfoRecordPlace road_info_place();
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).

@@ -40,21 +40,20 @@ void use_input_tape(RaceHooks& hooks, InputTape tape) {
 
 InputTape scripted_tape(std::uint32_t players) {
     // The start comes 9 s in (the countdown's last digit at 8 s): the engine is held at full
-    // throttle until then, first gear is taken at the start, then the car steers a little to the
-    // left and back and brakes once.
+    // throttle until then; first gear is taken at the start and the car drives on at a light
+    // throttle along the start's straight to its middle, then steers a little to the left, as
+    // much as takes it round the demo stage's loop (60 m across) at that pace.
     // Every key word says "no gear chosen" in bits 8..11 (14): the gearbox then takes the gear
     // keys, not a direct choice of neutral.
     constexpr std::uint32_t no_gear_choice = 14u << 8;
     constexpr std::uint32_t gear_up = 0x1;
+    constexpr std::int32_t full = 0x1FF, light = 30, round_the_loop = -13;
     InputTape tape;
     for (std::uint32_t car = 0; car < players; ++car) {
-        tape.push_back({0, car, 0x1FF, no_gear_choice, 0, 0});
-        tape.push_back({900, car, 0x1FF, no_gear_choice | gear_up, 0, 0});
-        tape.push_back({910, car, 0x1FF, no_gear_choice, 0, 0});
-        tape.push_back({1000, car, 0x1FF, no_gear_choice, -60, 0});
-        tape.push_back({1150, car, 0x1FF, no_gear_choice, 0, 0});
-        tape.push_back({1300, car, 0, no_gear_choice, 0, 0x1FF});
-        tape.push_back({1360, car, 0x1FF, no_gear_choice, 0, 0});
+        tape.push_back({0, car, full, no_gear_choice, 0, 0});
+        tape.push_back({900, car, light, no_gear_choice | gear_up, 0, 0});
+        tape.push_back({910, car, light, no_gear_choice, 0, 0});
+        tape.push_back({1180, car, light, no_gear_choice, round_the_loop, 0});
     }
     return tape;
 }

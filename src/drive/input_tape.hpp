@@ -27,8 +27,9 @@ InputRecord taped_input(const InputTape& tape, std::uint32_t car, std::uint32_t 
 // no input); the tape is copied.
 void use_input_tape(RaceHooks& hooks, InputTape tape);
 
-// The tape a race started without input devices drives by: every player's car at full throttle,
-// first gear taken at the start, steering a little to the left and back, braking once.
+// The tape a race started without input devices drives by: every player's car at full throttle
+// in the countdown, first gear taken at the start, then a light throttle and, past the start's
+// straight, a little steering to the left that takes the car round the demo stage's loop.
 InputTape scripted_tape(std::uint32_t players);
 
 }  // namespace zelk::drive

@@ -5,10 +5,15 @@
 // seconds from its own on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "../game_folder/demo_folder.hpp"
+#include "drive/car_fields.hpp"
+#include "physics/layout.hpp"
 #include "race_run.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/test/folder_race.hpp"
 
 namespace zelk::test {
@@ -68,6 +73,46 @@ TEST_F(FolderRace, TheCarDrivesOnPastTheStartWithoutBreakingDown) {
         other.seconds = settings.seconds;
         EXPECT_EQ(run_race(other).second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
     }
+}
+
+// The car's motion through the race, read from its block once a turn: standing settled in
+// neutral through the countdown (until its clock's step 800) it does not creep away; driven from the start its wheels turn
+// with the road under it (no wheel spin at a steady pace), and the tape takes it round the loop
+// on the road, touching nothing.
+TEST_F(FolderRace, TheCarStandsBeforeTheStartThenGripsAndStaysOnTheRoad) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 20;
+    Owners* raced = nullptr;
+    settings.prepare = [&raced](Owners& owners) {
+        raced = &owners;
+        ready_race(owners);
+    };
+    float standing_speed = 0, most_slip = 0, least_radius = 1e9f, most_radius = 0;
+    std::uint32_t driven_turns = 0, hits = 0;
+    settings.each_turn = [&](std::uint32_t) {
+        namespace pc = physics::car;
+        const auto car = race::blocks_store::car_blocks_ref(*raced->session);
+        const std::int32_t step = car->i32(pc::start_clock);
+        if (step >= 300 && step < 800) standing_speed = std::max(standing_speed, car->f32(pc::abs_speed));
+        if (step < 1100) return;
+        ++driven_turns;
+        most_slip = std::max(most_slip, std::fabs(car->f32(pc::front_wheel_speed) - car->f32(pc::forward_speed)));
+        const double x = car->i32(drive::car::position) / 65536.0, z = car->i32(drive::car::position + 8) / 65536.0;
+        const auto radius = static_cast<float>(std::hypot(x, z));
+        least_radius = std::min(least_radius, radius);
+        most_radius = std::max(most_radius, radius);
+        if (car->u8(pc::hit_this_step) != 0) ++hits;
+    };
+    const RaceRunResult run = run_race(settings);
+    EXPECT_LT(standing_speed, 0.01f) << "settled in neutral, the car stays where it stands";
+    ASSERT_GT(driven_turns, 300u);
+    EXPECT_LT(most_slip, 0.5f) << "the driven wheels roll with the road";
+    // The road runs from 56 m (a corner of its inner edge) to 62.8 m (its outer edge's middle)
+    // from the loop's centre; the car's middle keeps more than its half width from both.
+    EXPECT_GT(least_radius, 57.5f);
+    EXPECT_LT(most_radius, 61.5f);
+    EXPECT_EQ(hits, 0u);
+    EXPECT_FALSE(run.end_crashed);
 }
 
 TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {

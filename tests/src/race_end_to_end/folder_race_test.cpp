@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "../game_folder/demo_folder.hpp"
 #include "drive/car_fields.hpp"
+#include "physics/contact_layout.hpp"
 #include "physics/layout.hpp"
+#include "physics/race_fields.hpp"
 #include "race_run.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/split_record.hpp"
 #include "zelk/test/folder_race.hpp"
 
 namespace zelk::test {
@@ -113,6 +117,58 @@ TEST_F(FolderRace, TheCarStandsBeforeTheStartThenGripsAndStaysOnTheRoad) {
     EXPECT_LT(most_radius, 61.5f);
     EXPECT_EQ(hits, 0u);
     EXPECT_FALSE(run.end_crashed);
+}
+
+// The stage from its start line to its finish, read from the car's block once a turn: the level
+// load lists the line's checkpoint faces after its start face, the car crosses them one at a time
+// in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
+// finish line, the one before the stop board that closes the list; then the race ends by itself.
+TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) {
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 80;
+    settings.may_end = true;
+    Owners* raced = nullptr;
+    std::vector<std::int32_t> split_list;
+    settings.prepare = [&](Owners& owners) {
+        raced = &owners;
+        ready_race(owners);
+        namespace sr = sections::split_record;
+        const auto record = owners.session->split_record.read();
+        for (std::int32_t k = 0; k <= record->i32(sr::split_count); ++k)
+            split_list.push_back(record->i32(sr::split_list + 4 * static_cast<std::size_t>(k)));
+    };
+    struct Taken {
+        std::uint32_t splits;
+        std::uint32_t checkpoint;
+        std::int32_t race_time;
+        bool finished;
+    };
+    std::vector<Taken> taken;
+    std::uint32_t counted = 0;
+    bool finished_early = false;
+    settings.each_turn = [&](std::uint32_t) {
+        namespace pc = physics::car;
+        const auto car = race::blocks_store::car_blocks_ref(*raced->session);
+        const bool finished = car->i32(pc::finish_count) != 0;
+        if (finished && car->u32(pc::splits_passed) + 1 != split_list.size()) finished_early = true;
+        if (car->u32(pc::splits_counted) == counted) return;
+        counted = car->u32(pc::splits_counted);
+        taken.push_back({counted, car->u32(pc::checkpoint), car->i32(pc::race_time), finished});
+    };
+    const RaceRunResult run = run_race(settings);
+    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6, 8, 10, 12, 14}))
+        << "the start line, three splits, the finish and the stop board";
+    EXPECT_TRUE(run.ended) << "the car finished the stage";
+    EXPECT_FALSE(finished_early);
+    ASSERT_EQ(taken.size(), split_list.size() - 1) << "every line up to the finish, each taken once";
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(taken[k].splits, k + 1);
+        EXPECT_EQ(taken[k].checkpoint, static_cast<std::uint32_t>(split_list[k])) << "crossed in the stage's order";
+        EXPECT_EQ(taken[k].finished, k + 1 == taken.size()) << "only the finish line finishes the car";
+        if (k > 0) EXPECT_GT(taken[k].race_time - taken[k - 1].race_time, 300) << "seconds of road between";
+    }
+    EXPECT_LT(taken.front().race_time, 300) << "the start line lies just ahead of the grid";
 }
 
 TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {

@@ -90,7 +90,9 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     const std::uint32_t compared = counters.compared.load(), same = counters.same.load();
     try {
         const Status ran = drive::race_loop(owned->context);
-        ADD_FAILURE() << "the race ended before its time: " << (ran.ok() ? "ok" : ran.error().text);
+        result.ended = true;
+        if (!ran.ok() || !settings.may_end)
+            ADD_FAILURE() << "the race ended before its time: " << (ran.ok() ? "ok" : ran.error().text);
     } catch (const WindowClosed&) {
     }
     result.end_place = car0_place();

@@ -34,6 +34,8 @@ struct RaceRunSettings {
     std::function<void(Owners&)> tidy;  // after the race, before the owners go
     // At the start of each race turn, with the game clock's milliseconds since the last turn.
     std::function<void(std::uint32_t)> each_turn;
+    // The race may end by itself before its time (its players have finished the stage).
+    bool may_end = false;
 };
 
 struct RaceRunResult {
@@ -45,6 +47,7 @@ struct RaceRunResult {
     bool end_wheels_off = false, end_crashed = false;        // car 0's contact at the end
     std::array<std::int32_t, 2> end_run_state{};             // car 0's run state words at the end
     bool end_broken_down = false;
+    bool ended = false;  // the race loop ended the race by itself
 };
 
 // Runs the race; a failure of the race loop fails the test.

@@ -103,9 +103,29 @@ InfoRecordPlace road_info_place() {
     return {info_record_size * road_info_record, info_record_size};
 }
 
+namespace {
+
+// The stage's marks along its line, as the race reads them: the split list holds every checkpoint
+// face after the start face, in order. The cars' grid stands just behind the first (the start
+// line, crossed as the race starts); a car finishes on crossing the one before the list's last;
+// the last (a stop board past the finish) only closes the stage bar. Between the start line and
+// the finish: three splits.
+constexpr std::size_t start_line = 4;
+constexpr std::size_t split_faces[] = {6, 8, 10};
+constexpr std::size_t finish_line = 12;
+constexpr std::size_t stop_board = 14;
+
+bool checkpoint_face(std::size_t k) {
+    return k == start_line || std::ranges::find(split_faces, k) != std::end(split_faces) || k == finish_line ||
+           k == stop_board;
+}
+
+}  // namespace
+
 // The loop: line points on a circle, each with an inner and an outer road point, a quad of road
-// between one and the next, kept in the records of the cells they lie in; pace-note bytes on every
-// fourth line face, each note a call of its own.
+// between one and the next, kept in the records of the cells they lie in; the start line, three
+// splits, the finish and the stop board on its line; pace-note bytes on every fourth line face,
+// each note a call of its own.
 std::vector<std::uint8_t> demo_course() {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
@@ -119,7 +139,7 @@ std::vector<std::uint8_t> demo_course() {
         };
         const auto middle = at(loop_radius), inner = at(loop_radius - road_half_width),
                    outer = at(loop_radius + road_half_width);
-        line.push_back({middle[0], middle[1], k % 4 == 0, 0, 0, 0});
+        line.push_back({middle[0], middle[1], checkpoint_face(k), 0, 0, 0});
         middles.push_back(middle);
         edges.push_back({course.add_point(inner[0], 0, inner[1]), course.add_point(outer[0], 0, outer[1])});
     }

@@ -58,7 +58,8 @@ struct DemoFolder {
 
 // The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
 // quads of tarmac, each in the record of its 32 m cell, and its racing line of sixteen faces,
-// every fourth with a pace note.
+// every fourth with a pace note; on the line from face 4, every second face a checkpoint: the
+// start line, three splits, the finish and a stop board past it.
 std::vector<std::uint8_t> demo_course();
 
 // Where the first texture info file ("files/a/textinfo") holds the road's record: the byte it

@@ -48,6 +48,15 @@ class FolderRace : public InDemoFolder {
         settings.tidy = tidy_folder_race;
         return settings;
     }
+    // The recording played back at another frame rate and pool size, the recording's tape
+    // driving it.
+    RaceRunResult play_back(const RaceRunResult& recorded) {
+        RaceRunSettings playback = race_of(144, 8);
+        playback.tape = {};
+        playback.replay_mode = 2;
+        playback.recording = &recorded.kept;
+        return run_race(playback);
+    }
 };
 
 TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
@@ -173,11 +182,7 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
 
 TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
     const RaceRunResult recorded = run_race(race_of(60, 1));
-    RaceRunSettings playback = race_of(144, 8);
-    playback.tape = {};  // the recording's tape drives it
-    playback.replay_mode = 2;
-    playback.recording = &recorded.kept;
-    const RaceRunResult played = run_race(playback);
+    const RaceRunResult played = play_back(recorded);
     EXPECT_GE(played.compared, 10u);
     EXPECT_EQ(played.same, played.compared);
 }
@@ -194,11 +199,7 @@ TEST_F(FolderRace, APlayBackOfARaceWhoseViewWasChangedChecksEverySecondTheSame) 
         recording.tape.push_back({strike + 4, 0, 0x1FF, no_gear_choice, 0, 0});
     }
     const RaceRunResult recorded = run_race(recording);
-    RaceRunSettings playback = race_of(144, 8);
-    playback.tape = {};
-    playback.replay_mode = 2;
-    playback.recording = &recorded.kept;
-    const RaceRunResult played = run_race(playback);
+    const RaceRunResult played = play_back(recorded);
     EXPECT_GE(played.compared, 10u);
     EXPECT_EQ(played.same, played.compared);
 }

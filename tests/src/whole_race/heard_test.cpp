@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.hpp"
+#include "launched_race.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -26,12 +26,8 @@ TEST(WholeRaceHeard, TheLaunchedRaceLoadsItsSoundsFromTheFolderAndIsNotSilent) {
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
     const std::filesystem::path played = dir.path() / "played.raw";
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
-                           "SDL_DISKAUDIOFILE=" + played.string()};
-    options.frames = frames;
     const ProgramRun run =
-        run_program(dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch, "--then", "quit"}, options);
+        run_launched_race(dir.path(), demo, frames, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played.string()});
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
     ASSERT_NE(log.find("\nrace::load_stage: loaded in"), std::string::npos) << log;

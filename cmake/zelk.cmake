@@ -27,9 +27,21 @@ function(zelk_tests name)
   # not this program's leaks, whichever test folder opens a window.
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/lsan/sdl_suppressions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  zelk_test_code(${name})
+  # The test files of one program share their headers: compiled in batches, each header is read
+  # and its templates made once per batch instead of once per file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL}
                TIMEOUT 300
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZELK_NO_ERROR_DIALOG=1")
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy\\;ZELK_NO_ERROR_DIALOG=1")
+endfunction()
+
+# zelk_test_code(target): the test side's own code (test bodies, fixtures, builders, fuzz
+# drivers) is compiled without optimisation: it only sets up and checks, while the game code it
+# drives keeps the libraries' optimised build and its arithmetic flags. Optimising test bodies
+# made up most of the build's time and gained the run nothing.
+function(zelk_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()

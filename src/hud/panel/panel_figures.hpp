@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "hud/frame/frame_owner.hpp"
+#include "race/frame_draw/view_texts.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 
@@ -18,7 +19,7 @@ inline constexpr std::string_view view_car_missing = "a car block at no car's pl
 inline constexpr std::string_view colour_count_past = "a count past the colour buffer's 0x40 dwords";
 inline constexpr std::string_view splits_past_times = "more splits than a block's times";
 inline constexpr std::string_view player_block_missing = "a view without its car block";
-inline constexpr std::string_view view_past_four = "a view past the four";
+using frame_draw::view_past_four;
 
 // The start countdown's icon of a car: nothing is written while a false start is counted or
 // before the count-down begins (run_ticks below 300).

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "hud/frame/frame_owner.hpp"
+#include "race/frame_draw/view_texts.hpp"
 #include "scene/workers/worker_copy.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk::race {
 
-inline constexpr std::string_view view_past_four = "a view past the four";
+using frame_draw::view_past_four;
 inline constexpr std::string_view no_car_place = "a car block at no car's place";
 inline constexpr std::string_view current_car_null = "the current car's block is null";
 

@@ -15,7 +15,7 @@
 namespace zelk::draw_calls::fans {
 namespace {
 
-constexpr std::array<ScreenVertex, 3> triangle{{{0, 0, 0.5f, 1}, {10, 0, 0.5f, 1}, {0, 10, 0.5f, 1}}};
+constexpr std::array<ScreenVertex, 3> slot_triangle{{{0, 0, 0.5f, 1}, {10, 0, 0.5f, 1}, {0, 10, 0.5f, 1}}};
 
 // Part 1 on a thread of its own while part 0 is drawn here.
 void beside_on_a_thread(const std::function<void()>& job, const std::function<void()>& here) {
@@ -42,16 +42,16 @@ struct SlotPartsTest : ::testing::Test {
         };
         s.draw_here = [this](std::uint32_t slot, CarriedWords& words) {
             states::set_state(receiver, 3, state::addressing);
-            states::note_fan(receiver, triangle);
+            states::note_fan(receiver, slot_triangle);
             words[2] = 22;
             sync::set_early_slot(0);
             return slot == 0 ? ok() : Status(Error::bad_input("wrong slot"));
         };
         s.draw_part = [this](std::uint32_t slot, const StateValues& values, std::int32_t texture, CarriedWords& words) {
             begin_part(part_recorder, values, texture);
-            states::note_fan(part_recorder, triangle);  // before the part sets the depth test
+            states::note_fan(part_recorder, slot_triangle);  // before the part sets the depth test
             states::set_state(part_recorder, 1, state::depth_test);
-            states::note_fan(part_recorder, triangle);
+            states::note_fan(part_recorder, slot_triangle);
             words[5] = slot;
             DrawnPart drawn = take_part(part_recorder, part1_status);
             drawn.written = part1_written;

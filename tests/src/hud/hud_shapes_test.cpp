@@ -13,7 +13,7 @@ namespace {
 using draw_calls::ScreenVertex;
 
 // A HUD batch that keeps every polygon and refuses the n-th (from 1), 0 never.
-struct Batch {
+struct ShapeBatch {
     std::vector<std::vector<ScreenVertex>> polygons;
     std::size_t refuse_at = 0;
     AddPolygon sink() {
@@ -28,7 +28,7 @@ struct Batch {
 TEST(HudSprite, CornersColourAndTexture) {
     HudRecord record;
     record.sprite = {10, 20, 30, 50, 0x80, 0xFF123456, {{{0, 0}, {64, 0}, {64, 32}, {0, 32}}}, 2.0f, 4.0f};
-    Batch batch;
+    ShapeBatch batch;
     ASSERT_TRUE(add_sprite_quad(record, batch.sink()).ok());
     ASSERT_EQ(batch.polygons.size(), 1u);
     const auto& v = batch.polygons[0];
@@ -48,7 +48,7 @@ TEST(HudSprite, CornersColourAndTexture) {
 struct DiscTest : ::testing::Test {
     test::SceneTables tables;
     HudRecord record;
-    Batch batch;
+    ShapeBatch batch;
     void SetUp() override {
         record.sprite.alpha = 0xC0;
         record.disc.turn_a = 1.0f;
@@ -113,7 +113,7 @@ TEST(GaugeTableStep, AsATable) {
 struct GaugeTest : ::testing::Test {
     test::SceneTables tables;
     HudRecord record;
-    Batch batch;
+    ShapeBatch batch;
     void SetUp() override {
         GaugeFields& g = record.gauge;
         g.x0 = -1;

@@ -14,7 +14,7 @@
 namespace zelk::race {
 namespace {
 
-const gfx::PixelLayout argb{INT32_MIN, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}};
+const gfx::PixelLayout map_argb{INT32_MIN, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}};
 
 // A map whose filled tiles (kind filled) hold texels of one colour each.
 struct Map {
@@ -30,7 +30,7 @@ struct Map {
             pixels.insert(pixels.end(), bytes, bytes + 4);
         }
     }
-    MapTiles tiles(std::uint32_t blank = 0xFFFFFFFF) const { return {records, pixels, 4, blank, argb}; }
+    MapTiles tiles(std::uint32_t blank = 0xFFFFFFFF) const { return {records, pixels, 4, blank, map_argb}; }
 };
 
 TEST(OverviewMap, TheSquareOfCellsIsCentredOnTheFilledTiles) {

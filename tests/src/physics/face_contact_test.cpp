@@ -20,7 +20,7 @@ namespace {
 namespace cr = sections::crash_record;
 namespace bs = race::blocks_store;
 
-constexpr std::int32_t U = 0x10000;  // one unit of the car box
+constexpr std::int32_t CarUnit = 0x10000;  // one unit of the car box
 constexpr std::int32_t C = 0x100000;
 constexpr std::uint32_t material = 7;
 
@@ -35,10 +35,10 @@ class FaceContacts : public PhysicsTest {
             c.set_f32(car::velocity, 2.0f);
         });
         work([](CarWork& w) {
-            w.record.set_i32(record::front_reach, 2 * U);
-            w.record.set_i32(record::rear_reach, 2 * U);
-            w.record.set_i32(record::half_width, U);
-            for (std::size_t k : {0u, 8u}) w.record.set_i32(record::kept_position + k, C - U);
+            w.record.set_i32(record::front_reach, 2 * CarUnit);
+            w.record.set_i32(record::rear_reach, 2 * CarUnit);
+            w.record.set_i32(record::half_width, CarUnit);
+            for (std::size_t k : {0u, 8u}) w.record.set_i32(record::kept_position + k, C - CarUnit);
         });
         tables_.kinds[':'] = material;
         tables_.kinds['7'] = material;
@@ -109,7 +109,7 @@ TEST_F(FaceContacts, OnlyMarkedFacesOfTheTestedKindsAndVariantsAreTested) {
     for (const Case& c : cases) {
         untouch();
         set_store_word(bs::race_variant_word, c.variant_word);
-        face(c.kind, U / 2).set_u8(0, c.mark).set_u8(37, c.flags);
+        face(c.kind, CarUnit / 2).set_u8(0, c.mark).set_u8(37, c.flags);
         ASSERT_TRUE(run().ok()) << c.what;
         EXPECT_EQ(touched(), c.tested) << c.what;
     }
@@ -123,7 +123,7 @@ TEST_F(FaceContacts, QuietMaterialsAreLeftOutInTheArcadeGameAndUnderTheSilentWor
             untouch();
             set_game_mode(arcade ? mode_arcade : mode_single);
             set_store_word(bs::silent_word, silent);
-            face(':', U / 2);
+            face(':', CarUnit / 2);
             ASSERT_TRUE(run().ok());
             EXPECT_EQ(touched(), tested) << quiet << " " << arcade << " " << silent;
         }
@@ -136,9 +136,9 @@ TEST_F(FaceContacts, TheFootprintHoldsItsNearEdgesAndIgnoresHeight) {
         bool hit;
     };
     const Case cases[] = {
-        {-U, 0, 0, true},         {U, 0, 0, false},          {U - 1, 0, 0, true},
-        {0, 0, 2 * U, false},     {0, 0, -2 * U, true},      {0, 0, 2 * U - 1, true},
-        {0, 0x7000000, 0, true},  {0, 0, -2 * U - 1, false},
+        {-CarUnit, 0, 0, true},         {CarUnit, 0, 0, false},          {CarUnit - 1, 0, 0, true},
+        {0, 0, 2 * CarUnit, false},     {0, 0, -2 * CarUnit, true},      {0, 0, 2 * CarUnit - 1, true},
+        {0, 0x7000000, 0, true},  {0, 0, -2 * CarUnit - 1, false},
     };
     for (const Case& c : cases) {
         untouch();
@@ -153,7 +153,7 @@ TEST_F(FaceContacts, TheFootprintTurnsWithTheCarsHeading) {
     for (auto [heading, hit] : {std::pair{0u, false}, {0x40000000u, true}}) {
         untouch();
         car([&](CarImage c) { c.set_u32(car::body_angles, heading); });
-        face(':', 3 * U / 2);
+        face(':', 3 * CarUnit / 2);
         ASSERT_TRUE(run().ok());
         EXPECT_EQ(touched(), hit) << heading;
     }
@@ -162,11 +162,11 @@ TEST_F(FaceContacts, TheFootprintTurnsWithTheCarsHeading) {
 }
 
 TEST_F(FaceContacts, ASolidHitPutsTheCarBackAndPushesItAgainstItsMotion) {
-    face(':', U / 2);
+    face(':', CarUnit / 2);
     ASSERT_TRUE(run().ok());
     work([](CarWork& w) {
         EXPECT_EQ(w.record.u32(record::put_back_count), 1u);
-        EXPECT_EQ(w.car.i32(car::position), C - U);
+        EXPECT_EQ(w.car.i32(car::position), C - CarUnit);
         EXPECT_EQ(w.car.i32(car::hit_timer), 50);
         EXPECT_EQ(w.car.f32(car::contact_point), 0.5f);
         EXPECT_EQ(w.car.f32(car::strongest_impulse), 2.0f);
@@ -176,19 +176,19 @@ TEST_F(FaceContacts, ASolidHitPutsTheCarBackAndPushesItAgainstItsMotion) {
     EXPECT_EQ(crash->f32(cr::normal), -1.0f);
     EXPECT_EQ(crash->f32(cr::contact_point), 0.5f);
     EXPECT_EQ(crash->f32(cr::contact_point + 4), 0.0f);
-    EXPECT_EQ(crash->i32(cr::hit_speed_units), 2 * U);
+    EXPECT_EQ(crash->i32(cr::hit_speed_units), 2 * CarUnit);
     EXPECT_EQ(crash->u32(cr::face), face_);
     EXPECT_EQ(crash->u32(cr::kind), static_cast<std::uint32_t>(':'));
 }
 
 TEST_F(FaceContacts, AHitOfClassZeroOnlyMeasures) {
     set_class(0);
-    face(':', U / 2);
+    face(':', CarUnit / 2);
     ASSERT_TRUE(run().ok());
     EXPECT_FALSE(touched());
     work([](CarWork& w) { EXPECT_EQ(w.record.u32(record::put_back_count), 0u); });
     auto crash = session().crash_record.read();
-    EXPECT_EQ(crash->i32(cr::hit_speed_units), 2 * U);
+    EXPECT_EQ(crash->i32(cr::hit_speed_units), 2 * CarUnit);
     EXPECT_EQ(crash->f32(cr::contact_point), 0.5f);
 }
 
@@ -196,26 +196,26 @@ TEST_F(FaceContacts, ShapedObjectsAreTestedPointByPointWithinTheirReach) {
     // The scene point 3 units ahead misses; the object's one point (0, 0, 3 units), turned by a
     // quarter-turn heading, lands on the car.
     set_class(5);
-    std::array<std::int32_t, 3> point{0, 0, 3 * U};
+    std::array<std::int32_t, 3> point{0, 0, 3 * CarUnit};
     std::vector<std::uint8_t> points(12);
     std::memcpy(points.data(), point.data(), 12);
     ASSERT_TRUE(shared_table::replace_all(session().object_points, points).ok());
     tables_.first_points[':'] = 0;
     tables_.point_counts[':'] = 1;
     tables_.points_base = 1;
-    tables_.radii[':'] = U;  // reach 1 unit: the object 3 units away is within it
+    tables_.radii[':'] = CarUnit;  // reach 1 unit: the object 3 units away is within it
     for (auto [heading, hit] : {std::pair{0, false}, {64, true}}) {
         untouch();
-        face(':', 3 * U).set_u8(8, static_cast<std::uint8_t>(heading)).set_u8(24, 16);
+        face(':', 3 * CarUnit).set_u8(8, static_cast<std::uint8_t>(heading)).set_u8(24, 16);
         ASSERT_TRUE(run().ok());
         EXPECT_EQ(touched(), hit) << heading;
     }
     // A size of 32 doubles the object: the point 1.5 units out reaches as far.
-    point[2] = 3 * U / 2;
+    point[2] = 3 * CarUnit / 2;
     std::memcpy(points.data(), point.data(), 12);
     ASSERT_TRUE(shared_table::replace_all(session().object_points, points).ok());
     untouch();
-    face(':', 3 * U).set_u8(8, 64).set_u8(24, 32);
+    face(':', 3 * CarUnit).set_u8(8, 64).set_u8(24, 32);
     ASSERT_TRUE(run().ok());
     EXPECT_TRUE(touched());
 
@@ -234,7 +234,7 @@ TEST_F(FaceContacts, ShapedObjectsAreTestedPointByPointWithinTheirReach) {
 TEST_F(FaceContacts, RefusalsEndTheTest) {
     test::ProgramLines log;
     tables_.kinds[':'] = 1200;
-    face(':', U / 2);
+    face(':', CarUnit / 2);
     Status refused = run();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, kind_past_materials);
@@ -242,7 +242,7 @@ TEST_F(FaceContacts, RefusalsEndTheTest) {
         << log.last();
 
     tables_.kinds[':'] = material;
-    face(':', U / 2);
+    face(':', CarUnit / 2);
     course_.load(session());
     {
         // The cell's record runs to face 5 of one.
@@ -262,14 +262,14 @@ TEST_F(FaceContacts, RefusalsEndTheTest) {
 
 TEST_F(FaceContacts, TheHitDirectionIsTheByteOfATurnAwayFromTheCar) {
     const float a = 256.0f, b = 0.15915494f;
-    EXPECT_EQ(hit_direction(0, U, a, b), 0x80);
-    EXPECT_EQ(hit_direction(U, 0, a, b), 64 ^ 0x80);
-    EXPECT_EQ(hit_direction(0, -U, a, b), 128 ^ 0x80);
-    EXPECT_EQ(hit_direction(-U, 0, a, b), -64 ^ 0x80);
+    EXPECT_EQ(hit_direction(0, CarUnit, a, b), 0x80);
+    EXPECT_EQ(hit_direction(CarUnit, 0, a, b), 64 ^ 0x80);
+    EXPECT_EQ(hit_direction(0, -CarUnit, a, b), 128 ^ 0x80);
+    EXPECT_EQ(hit_direction(-CarUnit, 0, a, b), -64 ^ 0x80);
 }
 
 TEST_F(FaceContacts, TouchingAFaceRewritesItsFourBytes) {
-    face(':', U).set_u8(9, 0x55).set_u8(17, 1).set_u8(18, 2).set_u8(19, 3).set_u8(20, 0x77);
+    face(':', CarUnit).set_u8(9, 0x55).set_u8(17, 1).set_u8(18, 2).set_u8(19, 3).set_u8(20, 0x77);
     course_.load(session());
     session().crash_record.write()->set_i32(cr::hit_direction, 0x1C0);
     for (auto [clear, byte9] : {std::pair{false, 0x55}, {true, 0}}) {
@@ -287,7 +287,7 @@ TEST_F(FaceContacts, TouchingAFaceRewritesItsFourBytes) {
 }
 
 TEST_F(FaceContacts, ASoundSpotIsClassedAsOneAndNotMeasured) {
-    face(';', U / 2);
+    face(';', CarUnit / 2);
     ASSERT_TRUE(run().ok());
     EXPECT_FALSE(touched());
     EXPECT_EQ(session().crash_record.read()->u32(cr::face_class), sound_spot_class);

@@ -19,7 +19,7 @@ namespace {
 
 namespace cr = race::credits;
 namespace bs = race::blocks_store;
-namespace rs = sections::race_shared;
+namespace shared_words = sections::race_shared;
 
 // Each typeface's line height: its number, so that every style's advance can be told apart.
 std::int32_t height_of(std::uint32_t typeface) {
@@ -142,7 +142,7 @@ class CreditsRace : public test::LaunchTest {
         }
         // A worn car and a race set for two players, which the demonstration replaces.
         session::car_blocks_mut(session)->set_u32(552, 77);
-        session.race_shared.write()->set_u32(rs::game_mode, 2);
+        session.race_shared.write()->set_u32(shared_words::game_mode, 2);
         session.race.view.write()->set_u32(race::view_cell::car_count, 2);
         neighbours.now = [] { return 9000u; };
         neighbours.screen_height = [] { return 480; };
@@ -177,11 +177,11 @@ TEST_F(CreditsRace, TheDemonstrationRacesOneRepairedCarInTheTimeTrial) {
     EXPECT_EQ(random, drawn);  // two steps of the game's word
     {
         auto shared = session.race_shared.read();
-        EXPECT_EQ(shared->u32(rs::game_mode), 3u);
-        EXPECT_EQ(shared->u32(rs::track_number), track);
-        EXPECT_EQ(shared->u32(rs::car_model(0)), car);
-        EXPECT_EQ(shared->u32(rs::car_count), 1u);
-        EXPECT_EQ(shared->u8(rs::credits_byte), 1);
+        EXPECT_EQ(shared->u32(shared_words::game_mode), 3u);
+        EXPECT_EQ(shared->u32(shared_words::track_number), track);
+        EXPECT_EQ(shared->u32(shared_words::car_model(0)), car);
+        EXPECT_EQ(shared->u32(shared_words::car_count), 1u);
+        EXPECT_EQ(shared->u8(shared_words::credits_byte), 1);
     }
     EXPECT_EQ(session.race.view.read()->u32(race::view_cell::car_count), 1u);
     EXPECT_EQ(session.race.arcade_seed, 0x12345678u);

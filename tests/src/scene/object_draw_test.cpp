@@ -12,7 +12,7 @@ namespace zelk::scene {
 namespace {
 
 namespace at = layout;
-using test::ObjectFace;
+using test::SceneFace;
 
 // A square of side 20 at depth offset z, corners in seen (clockwise on screen) order.
 std::vector<std::array<std::int32_t, 3>> square(std::int32_t z) {

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace car_lists = saves::car_lists;
 
-std::string message(std::uint32_t k) {
+std::string data_message(std::uint32_t k) {
     if (k == 333) return "The Machine";
     if (k >= 396 && k <= 399) return "Racer " + std::to_string(k - 395);
     if (k == 1248) return "Save";
@@ -36,7 +36,7 @@ std::string message(std::uint32_t k) {
 // Every driver's name begins as the holder draw passes over.
 std::string andr_message(std::uint32_t k) {
     if (k >= 1445 && k <= 1624) return "andr " + std::to_string(k - 1445);
-    return message(k);
+    return data_message(k);
 }
 
 std::string entry(const std::uint8_t* table, std::size_t slot) {
@@ -54,7 +54,7 @@ class LoadGameData : public test::LanguageFolder {
         LanguageFolder::TearDown();
     }
     // The language chosen and loaded, then the step.
-    Status load(test::MessageOf messages = message) {
+    Status load(test::MessageOf messages = data_message) {
         write_lexicon(messages);
         EXPECT_TRUE(load_language());
         return system::load_game_data(owners);

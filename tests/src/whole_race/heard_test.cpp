@@ -19,7 +19,7 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::uint32_t frames = 30;  // the race starts, its engine running through the countdown
+constexpr std::uint32_t heard_frames = 30;  // the race starts, its engine running through the countdown
 
 TEST(WholeRaceHeard, TheLaunchedRaceLoadsItsSoundsFromTheFolderAndIsNotSilent) {
     TempDir dir;
@@ -27,7 +27,7 @@ TEST(WholeRaceHeard, TheLaunchedRaceLoadsItsSoundsFromTheFolderAndIsNotSilent) {
     write_folder(dir.path(), demo);
     const std::filesystem::path played = dir.path() / "played.raw";
     const ProgramRun run =
-        run_launched_race(dir.path(), demo, frames, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played.string()});
+        run_launched_race(dir.path(), demo, heard_frames, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played.string()});
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
     ASSERT_NE(log.find("\nrace::load_stage: loaded in"), std::string::npos) << log;

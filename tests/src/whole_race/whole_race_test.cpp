@@ -23,7 +23,7 @@ namespace {
 
 // Few enough frames to end well inside the countdown, however slowly a loaded machine draws them:
 // the car still stands at the start.
-constexpr std::uint32_t frames = 30;
+constexpr std::uint32_t race_frames = 30;
 constexpr std::size_t frame_width = 800, frame_height = 600;  // the race's screen mode, 32 bits a pixel
 constexpr std::uintmax_t frame_bytes = frame_width * frame_height * 4;
 
@@ -65,11 +65,11 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
-    const ProgramRun run = run_launched_race(dir.path(), demo, frames);
+    const ProgramRun run = run_launched_race(dir.path(), demo, race_frames);
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
     const std::string shown =
-        "platform: " + std::to_string(frames) + " frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)";
+        "platform: " + std::to_string(race_frames) + " frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)";
     for (const std::string& line :
          {std::string("race::load_stage: loaded in"), shown, std::string("menu::launch: the race is over; leaving (--then quit)")})
         EXPECT_NE(log.find("\n" + line), std::string::npos) << line << "\n" << log;

@@ -10,7 +10,7 @@
 namespace zelk::options::document {
 namespace {
 
-std::vector<std::string> keys_of(const Table& table) {
+std::vector<std::string> document_keys(const Table& table) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : table) keys.push_back(key);
     return keys;
@@ -24,7 +24,7 @@ Table parsed(const std::string& text) {
 
 TEST(OptionsDocument, DefaultModelsDocument) {
     const Table table = write_options_document(model::default_options());
-    EXPECT_EQ(keys_of(table), (std::vector<std::string>{"version", "display", "sound", "network", "pages", "cars",
+    EXPECT_EQ(document_keys(table), (std::vector<std::string>{"version", "display", "sound", "network", "pages", "cars",
                                                          "players", "records", "kept"}));
     EXPECT_EQ(table.at("version").as_integer(), 2);
     const Table& network = table.at("network").as_table();
@@ -35,9 +35,9 @@ TEST(OptionsDocument, DefaultModelsDocument) {
     EXPECT_EQ(table.at("sound").as_table().at("film_volume").as_integer(), 64);
     const Table& records = table.at("records").as_table();
     EXPECT_EQ(records.at("championship").as_array().size(), 66u);
-    EXPECT_EQ(keys_of(records.at("events").as_table()).front(), "event_00");
-    EXPECT_EQ(keys_of(records.at("events").as_table()).back(), "event_11");
-    EXPECT_EQ(keys_of(records.at("rallies").as_table()),
+    EXPECT_EQ(document_keys(records.at("events").as_table()).front(), "event_00");
+    EXPECT_EQ(document_keys(records.at("events").as_table()).back(), "event_11");
+    EXPECT_EQ(document_keys(records.at("rallies").as_table()),
               (std::vector<std::string>{"rally_0", "rally_1", "rally_2", "rally_3", "rally_4", "rally_5"}));
 
     // The text of the default document parses back to the same table, and applies to the defaults.
@@ -218,7 +218,7 @@ TEST(TomlTextWriter, FloatsStringsAndOrder) {
     EXPECT_NE(text.find("t = { x = 1 }\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[u]\n\"key with space\" = 2\n"), std::string::npos) << text;
     const Table back = parsed(text);
-    EXPECT_EQ(keys_of(back), keys_of(table));
+    EXPECT_EQ(document_keys(back), document_keys(table));
     EXPECT_EQ(back.at("s").as_string().str, table.at("s").as_string().str);
 }
 

@@ -90,7 +90,7 @@ TEST(ControlProfiles, RefusalTexts) {
               digital + "in `profiles.bindings.pause`\n");
 }
 
-std::vector<Profile> read_ok(const std::string& text) {
+std::vector<Profile> profiles_of(const std::string& text) {
     auto read = read_profiles(toml_value("profiles", text));
     EXPECT_TRUE(read.ok()) << (read.ok() ? "" : to_text(read.error()));
     return read.ok() ? *read : std::vector<Profile>{};
@@ -104,13 +104,13 @@ std::size_t slot(std::string_view key) {
 }
 
 TEST(ControlProfiles, ValuesRead) {
-    EXPECT_TRUE(read_ok("profiles = []").empty());
-    const Profile plain = read_ok(one_profile("shifter = false\nengine_vibration = true\nbutton_icons = \"automatic\"\n"))[0];
+    EXPECT_TRUE(profiles_of("profiles = []").empty());
+    const Profile plain = profiles_of(one_profile("shifter = false\nengine_vibration = true\nbutton_icons = \"automatic\"\n"))[0];
     Profile defaults;
     defaults.device = {"Pad", std::nullopt, 1};
     EXPECT_EQ(plain, defaults);
 
-    const Profile p = read_ok(one_profile(
+    const Profile p = profiles_of(one_profile(
         "axes = [[10, 100, 50, false], { invert = true, sensitivity = -1, range = 2, dead_zone = 3, odd = 1 }]\n"
         "button_icons = \"steam_deck\"\n"
         "[profiles.bindings]\n"
@@ -135,7 +135,7 @@ TEST(ControlProfiles, ValuesRead) {
     EXPECT_FALSE(digital("pause").has_value());
 
     // Two profiles of one device both read, in document order.
-    const auto twice = read_ok(one_profile("wheel = true\n") + one_profile(""));
+    const auto twice = profiles_of(one_profile("wheel = true\n") + one_profile(""));
     ASSERT_EQ(twice.size(), 2u);
     EXPECT_TRUE(twice[0].wheel);
     EXPECT_FALSE(twice[1].wheel);

@@ -34,7 +34,7 @@ Image<N> round_trip(const RawLayout& layout, const Image<N>& record) {
     return out;
 }
 
-std::vector<std::string> keys_of(const Table& table) {
+std::vector<std::string> record_keys(const Table& table) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : table) keys.push_back(key);
     return keys;
@@ -82,7 +82,7 @@ TEST(RawRecords, KeysAndWords) {
     EXPECT_TRUE(std::isnan(marks[1].as_floating()) && !std::signbit(marks[1].as_floating()));
     EXPECT_TRUE(std::isnan(marks[2].as_floating()) && !std::signbit(marks[2].as_floating()));
 
-    const auto keys = keys_of(player);
+    const auto keys = record_keys(player);
     const auto at = [&](std::string_view key) { return std::find(keys.begin(), keys.end(), key) - keys.begin(); };
     EXPECT_EQ(at("controller_device"), at("controller") + 1);
     EXPECT_EQ(at("gearing"), at("controller") + 2);
@@ -99,13 +99,13 @@ TEST(RawRecords, KeysAndWords) {
     stage.set_u32(0x00, 0xFFFFFFFF);
     Table with_kept;
     write_raw(with_kept, stage_record_layout, stage.all(), {"", ""});
-    EXPECT_EQ(keys_of(with_kept).back(), "kept_unread_28");
+    EXPECT_EQ(record_keys(with_kept).back(), "kept_unread_28");
     EXPECT_EQ(with_kept.at("tag").as_integer(), -1);
 
     Image<best_time_record_bytes> best;
     Table best_table;
     write_raw(best_table, best_time_layout, best.all(), {""});
-    EXPECT_EQ(keys_of(best_table).back(), "kept_unread_48");
+    EXPECT_EQ(record_keys(best_table).back(), "kept_unread_48");
 }
 
 // A player table's text: every named key but those left out, then the given lines.

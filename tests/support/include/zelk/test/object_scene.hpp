@@ -24,7 +24,7 @@ struct DrawnPolygon {
     std::uint8_t damaged = 0;
 };
 
-struct ObjectFace {
+struct SceneFace {
     std::vector<std::int32_t> points;  // object point numbers
     std::uint16_t texture = 0;
     std::uint8_t switch_number = 0, part = 0, flags = 0, shine = 0, grey = 0, switch_value = 0;
@@ -67,7 +67,7 @@ struct ObjectSceneBuilder {
     // Object `object` with these points (x, y, z before the matrix) and normals, and faces.
     // Point 0 is never an object's: a vertex names object point n as -n.
     void object(std::uint32_t object, const std::vector<std::array<std::int32_t, 3>>& object_points,
-                const std::vector<ObjectFace>& object_faces, const std::vector<std::array<float, 3>>& normals = {}) {
+                const std::vector<SceneFace>& object_faces, const std::vector<std::array<float, 3>>& normals = {}) {
         if (point_bytes.empty()) point_bytes.resize(12, 0);
         const auto first_point = static_cast<std::uint32_t>(point_bytes.size() / 12);
         objects->first_point[object] = first_point;
@@ -89,7 +89,7 @@ struct ObjectSceneBuilder {
         load();
     }
 
-    void add_face(const ObjectFace& face) {
+    void add_face(const SceneFace& face) {
         const auto count = static_cast<std::uint32_t>(face.points.size());
         std::array<std::uint8_t, 16> head{};
         std::memcpy(head.data(), &count, 4);

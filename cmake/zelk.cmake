@@ -25,7 +25,9 @@ function(zelk_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # The SDL leak suppressions go into every program: a library's allocations kept until exit are
   # not this program's leaks, whichever test folder opens a window.
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/lsan/sdl_suppressions.cpp)
+  # Every program also runs headless by default (support/headless/), whoever starts it.
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/lsan/sdl_suppressions.cpp
+                         ${PROJECT_SOURCE_DIR}/tests/support/headless/headless_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   zelk_test_code(${name})
   # The test files of one program share their headers: compiled in batches, each header is read
@@ -34,8 +36,7 @@ function(zelk_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL}
-               TIMEOUT 300
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy\\;ZELK_NO_ERROR_DIALOG=1")
+               TIMEOUT 300)
 endfunction()
 
 # zelk_test_code(target): the test side's own code (test bodies, fixtures, builders, fuzz

@@ -90,7 +90,7 @@ void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t
     // By code: the word of the race settings, then of the view cell.
     constexpr std::array<std::pair<std::size_t, std::size_t>, 21> homes{{
         {none, none}, {none, none}, {rs::direction, none}, {none, none}, {rs::game_mode, none},
-        {rs::split_mode, none}, {rs::num_players, vc::players}, {rs::num_cars, vc::car_count},
+        {rs::split_mode, none}, {none, vc::players}, {none, vc::car_count},
         {rs::lens_flare, none}, {rs::reflections, none}, {rs::car_shadow, none}, {rs::car_detail, none},
         {rs::headlights, none}, {none, none}, {rs::rally, none}, {rs::stage, none}, {none, none},
         {none, none}, {none, none}, {none, none}, {none, vc::after_credits},
@@ -139,7 +139,6 @@ Status finish_run(FinishContext& c) {
     game_log_pair("[morvacarnum1]", c.variables.morvacarnum1);
     game_log_pair("[car1.ctd_carnum]", c.finish_ctd_carnum);
     apply_script(c);
-    race::settings_copy::mirror_into_shared(c.session);  // what the level load reads
     ZELK_TRY(ok_or(c.init_everything));
     set_race_variable(c.session, c.variables, 20, 0);
     with_car0(c.session, [&](auto car) {

@@ -28,8 +28,8 @@ namespace finish_word = race::finish_word;
 
 // The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches. Each
 // is written to its home: the race settings (direction, game mode, split mode, the picture
-// switches, rally and stage), the view cell (players and cars, which the settings take too, and
-// after-the-credits), the Session's `finish_running` byte (16). `values` keeps every code.
+// switches, rally and stage), the view cell (players, cars and after-the-credits), the Session's
+// `finish_running` byte (16). `values` keeps every code.
 // STAND-IN for the homes of codes 0, 1, 3, 13 and 17 to 19 (18 and 19 the camera block's values
 // E and A) until they land.
 struct RaceVariables {

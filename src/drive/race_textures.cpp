@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "race/level/loadlevel_init.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/scene/texture_slots.hpp"
 
@@ -33,10 +33,10 @@ void fill_frame_textures(race::FrameTextures& t, Owners& owners, bool level,
         t.kind_slots.assign(slots.card_places.begin(), slots.card_places.end());
     // The map pixel kind the level load packed the stage map in.
     t.map_kind_handle = owners.picture->gfx.textures.map_kind;
-    // The map mode is the shared record's count of the course's checkpoints: a course of fewer than
+    // The map mode is the race settings' count of the course's checkpoints: a course of fewer than
     // two draws no map. Without view map textures no map is drawn either.
     if (made(slots, k::view_maps) && made(slots, k::view_maps + 1)) {
-        t.map_mode = owners.session->race_shared.read()->u32(sections::race_shared::numsorted);
+        t.map_mode = race::owner_shared::settings::read(*owners.session)->u32(race::settings_cell::numsorted);
         t.first_view_map = static_cast<std::uint32_t>(texture(k::view_maps));
     }
     for (std::size_t n = 0; n < 2; ++n) {

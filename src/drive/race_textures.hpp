@@ -1,5 +1,5 @@
 // The race frame's texture record filled from its homes as a race starts: the graphics owner's
-// texture pool, the level records the level load kept, the map mode of the shared race record,
+// texture pool, the level records the level load kept, the map mode of the race settings,
 // the scene's textures and slots by kind (view maps, further players' maps, name plates, mirror,
 // mud), the mirror picture's pool texture, the lexicon texts and the game font's typeface.
 #pragma once

@@ -12,7 +12,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/course_lists.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::physics {
 namespace {
@@ -125,7 +125,7 @@ Status pace_calls_part(StepContext& c) {
     SoundFeed* feed = c.caller.sound;
     if (!feed) return ok();
     const StageNotes notes = stage_notes(c.session);
-    const std::uint32_t positions = c.session.race_shared.read()->u32(sections::race_shared::numsorted);
+    const std::uint32_t positions = race::owner_shared::numsorted(c.session);
     sound::PaceCall call;
     call.notes = {positions, notes.groups, notes.numbers, notes.places, notes.text};
     call.pace_unit = feed->pace_unit;

@@ -11,13 +11,14 @@
 #include "zelk/base/math/random.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::physics {
 
 using x87::Value;
 
 std::int32_t game_mode(Session& session) {
-    return session.race_shared.read()->i32(sections::race_shared::game_mode);
+    return static_cast<std::int32_t>(race::owner_shared::game_mode(session));
 }
 
 std::uint32_t current_car_number(Session& session) {

@@ -127,11 +127,11 @@ std::uint32_t current_car_number(Session& session);
 // Runs the table's sub-steps in order; the first error ends the step.
 Status car_physics_step(StepContext& context, SubStepTable table = sub_steps());
 
-// The race record's game mode.
+// The race settings' game mode.
 std::int32_t game_mode(Session& session);
 
 // Runs fn(CarWork&) with the current-car record, the physics record and the engine parameter
-// record borrowed for writing for the call; the inputs' game mode is the race record's.
+// record borrowed for writing for the call; the inputs' game mode is the race settings'.
 template <typename F>
 auto borrow_work(Session& session, RaceInputs inputs, F&& fn) {
     inputs.game_mode = game_mode(session);

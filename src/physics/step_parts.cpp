@@ -13,6 +13,7 @@
 #include "physics/step.hpp"
 #include "physics/turn_rate.hpp"
 #include "physics/wheel_surfaces.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::physics {
 
@@ -37,11 +38,10 @@ Status wheel_surfaces_part(StepContext& c) {
     auto probes = c.session.probe_record.read();
     const auto infos = session::MaterialPlace::live(c.session.texture_infos);
     return with_work(c, [&](CarWork& w) {
-        // Borrowed after the work's own read of the race record's game mode.
-        auto race = c.session.race_shared.write();
+        auto course = race::owner_course::course::write(c.session);
         const SurfaceSources sources{ImageCRef<sections::probe_record::size>(*probes), c.session.course.faces,
                                      infos, SurfaceLiveRecord(surface_live_words),
-                                     ImageRef<sections::race_shared::size>(*race)};
+                                     ImageRef<race::course_cell::size>(*course)};
         return wheel_surfaces(w, sources);
     });
 }

@@ -229,9 +229,9 @@ Status wheel_surfaces(CarWork& work, const SurfaceSources& sources) {
 
     record.set_f32(at::blend_w8_copy, record.f32(at::blend_w8));
     record.set_f32(at::blend_w9_copy, record.f32(at::blend_w9));
-    ImageRef<sections::race_shared::size> race = sources.race;
-    race.set_f32(sections::race_shared::ground_blend_1, record.f32(at::blend_w1));
-    race.set_f32(sections::race_shared::ground_blend_0, record.f32(at::blend_w0));
+    ImageRef<race::course_cell::size> course = sources.course;
+    course.set_f32(race::course_cell::ground_blend_1, record.f32(at::blend_w1));
+    course.set_f32(race::course_cell::ground_blend_0, record.f32(at::blend_w0));
     return ok();
 }
 

@@ -12,7 +12,7 @@
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/physics_records.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
@@ -28,8 +28,8 @@ struct SurfaceSources {
     const SharedTable& faces;
     const session::MaterialPlace& infos;
     SurfaceLiveRecord live;
-    // The shared race record, which takes copies of two of point 4's blends.
-    ImageRef<sections::race_shared::size> race;
+    // The race's course cell, which takes copies of two of point 4's blends.
+    ImageRef<race::course_cell::size> course;
 };
 
 // Refuses an absent course faces table, a surface table choice absent or past 5, a probe face

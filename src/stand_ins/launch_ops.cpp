@@ -32,7 +32,7 @@
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/race_memory.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/requests.hpp"
 #include "zelk/core/audio/audio_command.hpp"
@@ -227,7 +227,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::best_line::build(session, *owners.scene);
     };
     ops.copy_course_faces = [&owners] { return session::copy_course_faces(*owners.session); };
-    ops.best_line_count = [&owners] { return owners.session->race_shared.read()->u32(sections::race_shared::numsorted); };
+    ops.best_line_count = [&owners] { return race::owner_shared::numsorted(*owners.session); };
     ops.results_back = [&owners](std::uint32_t slot, PlayerRecord& record) {
         return race::player_results_back(record, *owners.session->race.state.read(), slot);
     };

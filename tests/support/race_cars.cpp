@@ -22,15 +22,18 @@ void place_race_cars(Session& session, std::uint32_t count) {
 }
 
 void set_race_variables(Session& session, const RaceVariables& v) {
-    namespace rs = sections::race_shared;
-    auto shared = session.race_shared.write();
-    shared->set_i32(rs::game_mode, v.game_mode);
-    shared->set_i32(rs::track_number, v.track);
-    shared->set_u32(rs::rally_number, v.rally);
-    shared->set_u32(rs::stage_number, v.stage);
-    shared->set_u32(rs::car_count, v.cars);
-    shared->set_u32(rs::player_count, v.players);
-    shared->set_u32(rs::numsorted, v.checkpoints);
+    namespace rs = race::settings_cell;
+    {
+        auto view = session.race.view.write();
+        view->set_u32(race::view_cell::car_count, v.cars);
+        view->set_u32(race::view_cell::players, v.players);
+    }
+    auto settings = session.race.settings.write();
+    settings->set_i32(rs::game_mode, v.game_mode);
+    settings->set_i32(rs::track, v.track);
+    settings->set_u32(rs::rally, v.rally);
+    settings->set_u32(rs::stage, v.stage);
+    settings->set_u32(rs::numsorted, v.checkpoints);
 }
 
 std::uint64_t car_block_hash(Session& session, std::uint32_t car) {

@@ -10,7 +10,7 @@ namespace zelk::test {
 namespace {
 
 namespace cp = session::checkpoints;
-namespace rs = sections::race_shared;
+namespace rs = race::course_cell;
 constexpr std::array<std::size_t, 8> note_slot_bytes{40, 41, 42, 43, 25, 26, 27, 32};
 
 }  // namespace
@@ -58,11 +58,11 @@ void StageLineBuilder::load(Session& session) const {
             t.set_i32(4 * (cp::c_first_word + i + 2), stops_[i].heading);
         }
     }
-    auto shared = session.race_shared.write();
     const auto count = static_cast<std::uint32_t>(stops_.size());
-    shared->set_u32(rs::numblo, numsorted.value_or(count));
-    shared->set_u32(rs::numsorted, numsorted.value_or(count));
-    shared->set_i32(rs::numsortedm1, numsortedm1.value_or(static_cast<std::int32_t>(numsorted.value_or(count)) - 1));
+    session.race.settings.write()->set_u32(race::settings_cell::numsorted, numsorted.value_or(count));
+    auto course = session.race.course.write();
+    course->set_u32(rs::numblo, numsorted.value_or(count));
+    course->set_i32(rs::numsortedm1, numsortedm1.value_or(static_cast<std::int32_t>(numsorted.value_or(count)) - 1));
 }
 
 }  // namespace zelk::test

@@ -12,7 +12,7 @@
 #include "hud/textures/frame_textures.hpp"
 #include "hud/textures/map_step.hpp"
 #include "zelk/base/math/value.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
@@ -178,8 +178,8 @@ Status paint_mud(Session& session, FrameContext& context, std::uint32_t p, std::
                          t, textures.mud_textures.size_shift};
     std::array<std::uint32_t, 256> table{};
     {
-        auto shared = session.race_shared.read();
-        for (std::size_t i = 0; i < table.size(); ++i) table[i] = shared->u32(sections::race_shared::mud_colours + 4 * i);
+        auto course = race::owner_course::course::read(session);
+        for (std::size_t i = 0; i < table.size(); ++i) table[i] = course->u32(race::course_cell::mud_colours + 4 * i);
     }
     {
         auto tables = session::read(session.engine_tables);

@@ -14,7 +14,7 @@
 #include "race/start/car_starts.hpp"
 #include "race/start/start_place.hpp"
 #include "zelk/base/math/value.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::physics {
 
@@ -141,7 +141,7 @@ Status reset_car(StepContext& c) {
     std::int32_t kept = current_checkpoint(session);
     keep_place(session, kept, 0);
     if (game_mode(session) == mode_arcade) {
-        const auto count = session.race_shared.read()->i32(sections::race_shared::numsorted);
+        const auto count = static_cast<std::int32_t>(race::owner_shared::numsorted(session));
         const ResetSpacing spaced = arcade_reset_checkpoint(kept, computer_cars(session), count);
         ZELK_TRY(on_work(c, [&](CarWork& w) {
             w.record.set_i32(record::reset_step, spaced.step);

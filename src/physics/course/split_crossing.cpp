@@ -12,7 +12,7 @@
 #include "zelk/base/math/vector.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/course_faces.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/core/race/scene_points.hpp"
 
@@ -21,7 +21,6 @@ namespace zelk::physics {
 namespace {
 
 using x87::Value;
-namespace rs = sections::race_shared;
 namespace sr = sections::split_record;
 
 // The car's fields of its place along the course. The checkpoint it is at is its nearest
@@ -84,7 +83,7 @@ Status queue_cue(StepContext& c, std::uint32_t number, std::uint32_t cue) {
     CourseTracking* tracking = c.caller.tracking;
     if (tracking == nullptr || tracking->car_kinds[number] != 1) return ok();
     const std::uint32_t player = tracking->car_players[number];
-    if (player >= c.session.race_shared.read()->u32(rs::player_count)) return ok();
+    if (player >= race::owner_shared::player_count(c.session)) return ok();
     const std::uint32_t record = player < 2 ? tracking->player_sound_records[player] : player;
     if (record > 8 || !tracking->sound_records_in_use[record]) return ok();
     if (record > 7) return refusal(car_past_7);
@@ -109,7 +108,7 @@ bool crossed_split(double dx, double dz, std::uint32_t direction, float angle_sc
 Status passed_split_point(StepContext& c) {
     Session& session = c.session;
     const std::uint32_t number = current_car_number(session);
-    const std::uint32_t count = session.race_shared.read()->u32(rs::numsorted);
+    const std::uint32_t count = race::owner_shared::numsorted(session);
     std::int32_t x = 0, z = 0;
     std::uint32_t was = 0, splits = 0;
     ZELK_TRY(on_work(c, [&](CarWork& w) {

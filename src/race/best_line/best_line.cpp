@@ -11,13 +11,14 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race::best_line {
 namespace {
 
 using x87::Value;
-namespace rs = sections::race_shared;
+namespace rs = course_cell;
 namespace cp = session::checkpoints;
 
 constexpr std::size_t direction_word = 4452;  // the blocks store's course direction
@@ -171,13 +172,16 @@ Result<BestLine> compute(Session& session) {
 }
 
 Status apply(Session& session, SceneOwner& scene, const BestLine& line) {
-    auto shared = session.race_shared.write();
+    {
+        auto settings = owner_shared::settings::write(session);
+        settings->set_u32(settings_cell::numsorted, line.numsorted);
+    }
+    auto shared = owner_course::course::write(session);
     auto tables = session::write(session.checkpoint_tables);
     auto& t = tables.image();
     shared->set_u32(rs::line_tag, line.tag);
     ZELK_TRY(put_all(t, line_table, line.line));
     shared->set_u32(rs::numblo, line.numsorted);
-    shared->set_u32(rs::numsorted, line.numsorted);
     if (line.ordered) shared->set_i32(rs::numsortedm1, line.numsortedm1);
     if (line.angles) {
         for (const LineHeading& heading : *line.angles)
@@ -208,7 +212,7 @@ Status build(Session& session, SceneOwner& scene) {
     ZELK_TRY(apply(session, scene, line));
     const std::uint32_t direction = session::read(session.blocks_store)->u32(direction_word);
     const std::uint32_t numsorted = line.numsorted;
-    const std::int32_t numsortedm1 = session.race_shared.read()->i32(rs::numsortedm1);
+    const std::int32_t numsortedm1 = owner_course::course::read(session)->i32(rs::numsortedm1);
     *session.kept_best_line.lock() = std::move(line);
     trace("best line completed", true);
     trace("dir");

@@ -2,8 +2,8 @@
 // in driving order by their links, with the running checkpoint count, the heading of every
 // segment, the distance along the line, the stage-map positions, the nearest replay camera of
 // each position for both camera sets and the line's surface shares. The build computes the
-// record, applies it to the checkpoint tables and the shared race record, and keeps it in the
-// Session for the race set-up.
+// record, applies it to the checkpoint tables, the race settings' checkpoint count and the course
+// cell's line words, and keeps it in the Session for the race set-up.
 #pragma once
 
 #include <string_view>
@@ -34,9 +34,9 @@ std::uint32_t line_tag(std::uint32_t direction);
 // Computes the record from the Session's course (no table is written).
 Result<BestLine> compute(Session& session);
 
-// Writes the record into the checkpoint tables and the shared race record; "a checkpoint number
-// past its table" for an index or count past a table (what was written so far stays). A record
-// with a last value leaves it in the scene owner's temporary word.
+// Writes the record into the checkpoint tables, the race settings and the course cell; "a
+// checkpoint number past its table" for an index or count past a table (what was written so far
+// stays). A record with a last value leaves it in the scene owner's temporary word.
 Status apply(Session& session, SceneOwner& scene, const BestLine& line);
 
 // Computes, applies and keeps the record, tracing it to the game log.

@@ -7,12 +7,12 @@
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/first_error.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::pace_notes {
 namespace {
 
 namespace pn = race::pace_notes;
-namespace rs = sections::race_shared;
 
 constexpr std::size_t note_slot_word = 2232;  // physics record: the slot after the last byte read
 constexpr std::uint32_t gap_step = 655360;
@@ -222,7 +222,7 @@ std::uint8_t corner_code(std::int32_t length, std::int32_t turn) {
 
 Status build(Session& session) {
     Work work(*session.pace_notes.read());
-    const std::uint32_t numsorted = session.race_shared.read()->u32(rs::numsorted);
+    const std::uint32_t numsorted = owner_shared::numsorted(session);
     if (numsorted < 2) return ok();
     const LineTables line = read_line_tables(session);
     const GapCodes gap_codes = *session.gap_codes.read();

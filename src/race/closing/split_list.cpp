@@ -9,12 +9,12 @@
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
 namespace sr = sections::split_record;
 namespace sb = stage_bar;
 using x87::Value;
@@ -55,9 +55,8 @@ Status init_checkpoints(Session& session) {
     std::uint32_t numsorted;
     std::int32_t end;
     {
-        auto shared = session.race_shared.read();
-        numsorted = shared->u32(rs::numsorted);
-        end = shared->i32(rs::numsortedm1);
+        numsorted = owner_shared::numsorted(session);
+        end = owner_course::course::read(session)->i32(course_cell::numsortedm1);
     }
     if (numsorted < 2) {
         session.split_record.write()->set_i32(sr::split_count, 0);
@@ -84,7 +83,7 @@ Status init_overlay(Session& session, SceneOwner& scene) {
         bar->set_u8(sb::split_flash, 0);
         bar->set_u32(sb::split_shown, 0);
     }
-    const std::uint32_t numsorted = session.race_shared.read()->u32(rs::numsorted);
+    const std::uint32_t numsorted = owner_shared::numsorted(session);
     const sections::SplitRecord splits = *session.split_record.read();
     const std::int32_t last = splits.i32(sr::split_count);
     if (numsorted < 2 || last <= 0) {

@@ -14,6 +14,7 @@
 #include "zelk/platform/program_log.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/strings/format.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::credits {
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace bs = blocks_store;
 namespace sc = settings_copy;
-namespace rs = sections::race_shared;
 
 // The high word of n times the random word: an index below n.
 std::uint32_t index_below(std::uint32_t n, std::uint32_t random) {
@@ -64,7 +64,7 @@ void clear_for_demonstration(Session& session) {
     session.race.shared_byte_2 = 0;
     session.race.arcade_seed = arcade_seed;
     session.split_record.write()->set_u32(sections::split_record::mode_word, start_at_back);
-    session.race_shared.write()->set_u8(rs::extra_plates, 0);
+    owner_shared::settings::write(session)->set_u8(settings_cell::extra_plates, 0);
 }
 
 Neighbours owners_neighbours(Owners& owners) {
@@ -93,9 +93,9 @@ Status credits_race(LaunchContext& context, const credits::Neighbours& neighbour
     std::uint32_t& random = neighbours.random != nullptr ? *neighbours.random : kept_random;
     const auto [track, car] = credits::draw_course_and_car(session, random);
     {
-        auto shared = session.race_shared.write();
-        shared->set_u32(sections::race_shared::track_number, track);
-        shared->set_u32(sections::race_shared::car_model(0), car);
+        auto shared = owner_shared::settings::write(session);
+        shared->set_u32(settings_cell::track, track);
+        shared->set_u32(settings_cell::car_kind(0), car);
     }
     const auto settings = credits::race_settings();
     settings_copy::apply_settings(settings, session);
@@ -112,7 +112,7 @@ Status credits_race(LaunchContext& context, const credits::Neighbours& neighbour
     credits::start(session, neighbours.now ? neighbours.now() : 0,
                    neighbours.screen_height ? neighbours.screen_height() : 0);
     if (neighbours.start_tune) ZELK_TRY(neighbours.start_tune());
-    session.race_shared.write()->set_u32(sections::race_shared::word_1512, 0);
+    owner_shared::settings::write(session)->set_u32(settings_cell::word_1512, 0);
     ZELK_TRY(run_op(context.ops.race_loop));
 
     bs::borrow_blocks_store_mut(session)->set_u32(bs::word_at(bs::credits_race_word), 0);

@@ -9,16 +9,17 @@
 #include "race/launch/event_runner.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/settings_copy.hpp"
-#include "race/set_up/race_words.hpp"
 #include "race/settings/race_accessors.hpp"
 #include "zelk/base/memory/car_places.hpp"
+#include "race/set_up/race_words.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::dev_launch {
 
 namespace {
 
 namespace sc = settings_copy;
-namespace rs = sections::race_shared;
+namespace rs = settings_cell;
 
 constexpr std::uint32_t car_models = 23;
 constexpr std::uint32_t finish_code = 69;
@@ -64,7 +65,7 @@ Status launch_frame(LaunchContext& context, Neighbours& n, Status (*action)(Laun
                                 LaunchStep::SetUpRaceSounds}));
     ZELK_TRY(run_op(context.ops.release_lists));
     ZELK_TRY(run_op(context.ops.release_textures));
-    session.race_shared.write()->set_u32(rs::word_1980, 0);
+    owner_shared::settings::write(session)->set_u32(rs::word_1980, 0);
     mark_cars_for_launch(session);
 
     ZELK_TRY(action(context, n));
@@ -108,12 +109,12 @@ Status run_test_course(LaunchContext& context, Neighbours& n) {
     ZELK_TRY(settings_copy::copy_settings_in(session, context.ops.mipmapping,
                                              context.owners.saves->best_times_store->table(0)));
     {
-        auto shared = session.race_shared.write();
-        shared->set_u32(rs::track_number, s.course);
-        shared->set_u32(rs::car_model(0), s.car);
-        shared->set_u32(rs::car_model(1), (s.car + 1) % car_models);
-        shared->set_u32(words::gearbox(0), s.gears);
-        shared->set_u32(words::gearbox(1), s.gears);
+        auto shared = owner_shared::settings::write(session);
+        shared->set_u32(rs::track, s.course);
+        shared->set_u32(rs::car_kind(0), s.car);
+        shared->set_u32(rs::car_kind(1), (s.car + 1) % car_models);
+        shared->set_u32(rs::gearbox(0), s.gears);
+        shared->set_u32(rs::gearbox(1), s.gears);
     }
     for (std::size_t car = 0; car < 2; ++car) {
         set_car_word(session, car, car_field::spacing_word, static_cast<std::uint32_t>(car + 1));
@@ -136,7 +137,7 @@ Status run_test_course(LaunchContext& context, Neighbours& n) {
     ZELK_TRY(init_everything(context));
     ZELK_TRY(run_op(ops.replay_header_kind));
     ZELK_TRY(run_op(ops.save_replay));
-    session.race_shared.write()->set_u32(rs::word_1512, 0);
+    owner_shared::settings::write(session)->set_u32(rs::word_1512, 0);
     ZELK_TRY(run_op(ops.race_loop));
     ZELK_TRY(run_op(ops.record_replay_frame));
     return tidy_everything(context, false);
@@ -163,7 +164,7 @@ Status run_credits_request(LaunchContext& context, Neighbours& n) {
 Status play_last_replay(LaunchContext& context, Neighbours& n) {
     Session& session = *context.owners.session;
     *session.race.special_race.write() = SpecialRace::LastReplay;
-    session.race_shared.write()->set_u32(rs::word_1480, 0xFFFFFFFFu);
+    owner_shared::settings::write(session)->set_u32(rs::word_1480, 0xFFFFFFFFu);
     if (n.replay_loaded && n.replay_loaded()) ZELK_TRY(run_op(n.play_replay));
     *session.race.special_race.write() = SpecialRace::Ordinary;
     return ok();

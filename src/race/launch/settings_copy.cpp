@@ -9,7 +9,7 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/car_places.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/race_tables.hpp"
 #include "zelk/core/saves/typed_table.hpp"
 #include "zelk/core/strings/format.hpp"
@@ -108,26 +108,6 @@ void trace_car_settings(Session& session) {
     }
 }
 
-// STAND-IN until the race owners give the race's variables one home: the level load and the race
-// set-up read the shared race record, so the copied track, direction, rally, stage, game mode,
-// mipmapping, car and player counts, each car's model (its car kind) and each player's tyre
-// choice are written there too.
-void mirror_into_shared(Session& session) {
-    namespace sh = sections::race_shared;
-    const auto race = session.race.settings.read();
-    auto shared = session.race_shared.write();
-    const std::pair<std::size_t, std::size_t> words[] = {
-        {sh::track_number, rs::track}, {sh::course_direction, rs::direction}, {sh::rally_number, rs::rally},
-        {sh::stage_number, rs::stage}, {sh::game_mode, rs::game_mode},        {sh::mipmapping, rs::mipmapping},
-        {sh::car_count, rs::num_cars}, {sh::player_count, rs::num_players},
-    };
-    for (const auto& [to, from] : words) shared->set_u32(to, race->u32(from));
-    for (std::size_t n = 0; n < blocks::car_count; ++n)
-        shared->set_u32(sh::car_model(n), race->u32(rs::car_kinds + n * 4));
-    // Each player's tyre choice is the player slot word the game-mode set-up gives the car.
-    for (std::size_t n = 0; n < 4; ++n) shared->set_u32(sh::player_slots + n * 4, race->u32(rs::tyre_words + n * 4));
-}
-
 void trace_arcade_positions(Session& session) {
     trace_value("[arcadestartposition]", static_cast<std::int32_t>(session.race.arcade_start));
     trace_value("[car1.arcadeposition]", session::car_blocks_mut(session)->i32(car::arcade_position));
@@ -141,20 +121,23 @@ Status copy_settings_in(Session& session, std::uint32_t mipmapping, saves::Typed
     const std::uint32_t players = front.u32(fe::players_wanted);
     const std::size_t set_up = set_up_players(players);
 
+    // Each value's home: a word of the race settings, or of the race view cell (the counts).
+    constexpr std::size_t in_view = SIZE_MAX;
     struct Scalar {
         std::string_view key;
         std::size_t race_at;
         std::uint32_t value;
+        std::size_t view_at = in_view;
     };
     const Scalar scalars[] = {
-        {"[morvanumplayers]", rs::num_players, players},
+        {"[morvanumplayers]", in_view, players, view_cell::players},
         {"[morvasplitmode]", rs::split_mode, front.u32(fe::split_mode_wanted)},
         {"[morvatracknum]", rs::track, front.u32(fe::track)},
         {"[morvacrsdirec]", rs::direction, front.u32(fe::direction)},
         {"[morvarallynumber]", rs::rally, front.u32(fe::rally_number)},
         {"[morvastagenumber]", rs::stage, front.u32(fe::stage_number) - 1},
         {"[morvagmode]", rs::game_mode, front.u32(fe::game_mode)},
-        {"[morvanumcars]", rs::num_cars, players},
+        {"[morvanumcars]", in_view, players, view_cell::car_count},
         {"[morvamipmapping]", rs::mipmapping, mipmapping},
         {"[morvalensflare]", rs::lens_flare, front.u32(fe::lens_flare)},
         {"[morvareflections]", rs::reflections, front.u32(fe::reflections)},
@@ -163,23 +146,23 @@ Status copy_settings_in(Session& session, std::uint32_t mipmapping, saves::Typed
         {"[morvaheadlights]", rs::headlights, front.u32(fe::headlights)},
     };
     {
-        auto race = session.race.settings.write();
-        for (const Scalar& s : scalars) race->set_u32(s.race_at, s.value);
+        auto race = owner_shared::settings::write(session);
+        for (const Scalar& s : scalars)
+            if (s.race_at != in_view) race->set_u32(s.race_at, s.value);
         race->set_u32(rs::league, front.u32(fe::league));
         race->set_u32(rs::further, front.u32(fe::further_switch) != 0);
         const std::size_t kinds[] = {fe::car_kind_1, fe::car_kind_2, fe::car_kind_3, fe::car_kind_4};
         for (std::size_t n = 0; n < set_up; ++n) {
-            race->set_u32(rs::tyre_words + n * 4, front.u32(car_record(n) + 36 * 4));
+            race->set_u32(rs::player_slot(n), front.u32(car_record(n) + 36 * 4));
             if (n < 2 || n < players) race->set_u32(rs::car_kinds + n * 4, front.u32(kinds[n]));
             race->set_u32(rs::player_words + n * 4, front.u32(fe::player_words + n * 4));
         }
     }
     {
-        auto view = session.race.view.write();
-        view->set_u32(view_cell::players, players);
-        view->set_u32(view_cell::car_count, players);
+        auto view = owner_shared::race_view::write(session);
+        for (const Scalar& s : scalars)
+            if (s.view_at != in_view) view->set_u32(s.view_at, s.value);
     }
-    mirror_into_shared(session);
     for (const Scalar& s : scalars) trace_value(s.key, static_cast<std::int32_t>(s.value));
 
     trace_value("[onerace.car1overbits]", front.i32(fe::option_bits));

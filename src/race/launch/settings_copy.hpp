@@ -65,9 +65,6 @@ void trace_arcade_positions(Session& session);
 
 // Front end to race; the league table from the start entries when the league switch is on.
 Status copy_settings_in(Session& session, std::uint32_t mipmapping, saves::TypedTable& start_entries);
-// The race settings' track, direction, counts and car kinds into the shared race record, which the
-// level load and the race set-up read.
-void mirror_into_shared(Session& session);
 // Race to front end; nothing while a replay plays (replay_playing).
 void copy_settings_out(Session& session, bool replay_playing);
 

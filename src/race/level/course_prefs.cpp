@@ -7,6 +7,7 @@
 #include "scene/read_whole_file.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::prefs {
 namespace {
@@ -90,7 +91,7 @@ Status read_course_prefs(Session& session) {
                                                                  course_paths::source_local_data_room));
     ZELK_TRY(lay_file(image, first));
     ZELK_TRY(lay_file(image, second));
-    const std::uint32_t track = session.race_shared.read()->u32(sections::race_shared::track_number);
+    const std::uint32_t track = owner_shared::settings::read(session)->u32(settings_cell::track);
     patch_stage(image, track);
     if (session::read(session.blocks_store)->u32(precipitation_switch) != 0) {
         image.set_u32(precipitation_range, 0);

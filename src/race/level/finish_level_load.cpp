@@ -5,6 +5,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 
@@ -17,7 +18,7 @@ void finish_level_load(Session& session, const SceneOwner& scene) {
         found = static_cast<std::uint32_t>(at - slots.begin()) + 1;
         break;
     }
-    session.race_shared.write()->set_u32(sections::race_shared::finish_object, found);
+    owner_shared::settings::write(session)->set_u32(settings_cell::finish_object, found);
     logfile::write_line("LOADLEVEL_INIT : finis", true, 1);
 }
 

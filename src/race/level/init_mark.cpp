@@ -7,12 +7,12 @@
 #include "race/level/level_stand_ins.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
 namespace ms = marks_settings;
 
 constexpr std::size_t car_model_word = 48;
@@ -67,9 +67,8 @@ Status init_mark_step(Session& session, SceneOwner& scene, bool networked) {
     const LogSwitchOff log_off;
     std::uint32_t count, local;
     {
-        auto shared = session.race_shared.read();
-        count = shared->u32(networked ? rs::car_count : rs::player_count);
-        local = shared->u32(rs::local_car);
+        count = owner_shared::race_view::read(session)->u32(networked ? view_cell::car_count : view_cell::players);
+        local = owner_shared::settings::read(session)->u32(settings_cell::local_car);
     }
     if (count == 0 || count > 8) return Error::bad_input(std::string(init_mark_count));
     const auto marks = ZELK_TRY(blocks_store::view_mark_cars(blocks_store::StorePlace::live(session.blocks_store)));

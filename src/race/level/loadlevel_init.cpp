@@ -17,12 +17,12 @@
 #include "scene/memory_totals.hpp"
 #include "zelk/base/memory/level_writers.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
 
 constexpr std::size_t direction_word = 4452;  // the blocks store's course direction
 constexpr std::size_t car_refresh_byte = 3367;
@@ -53,9 +53,9 @@ Status own_step(std::string_view name, Body&& body) {
 void set_direction(LevelLoad& load) {
     std::uint32_t track, direction;
     {
-        auto shared = load.session.race_shared.read();
-        track = shared->u32(rs::track_number);
-        direction = shared->u32(rs::course_direction);
+        auto settings = owner_shared::settings::read(load.session);
+        track = settings->u32(settings_cell::track);
+        direction = settings->u32(settings_cell::direction);
     }
     if (track == 31 || track == 34 || track == 81) direction ^= 1;
     session::write(load.session.blocks_store)->set_u32(direction_word, direction);
@@ -184,9 +184,9 @@ Status set_all_plates(LevelLoad& load) {
     std::uint32_t car_count;
     std::array<std::int32_t, blocks::car_count> models{};
     {
-        auto shared = load.session.race_shared.read();
-        car_count = shared->u32(rs::car_count);
-        for (std::size_t car = 0; car < models.size(); ++car) models[car] = shared->i32(rs::car_model(car));
+        car_count = owner_shared::race_view::read(load.session)->u32(view_cell::car_count);
+        auto settings = owner_shared::settings::read(load.session);
+        for (std::size_t car = 0; car < models.size(); ++car) models[car] = settings->i32(settings_cell::car_kind(car));
     }
     if (car_count > 8) return Error::bad_input(std::string(too_many_cars));
     auto& plates = load.scene.texture_slots.slot_pictures;
@@ -216,7 +216,7 @@ Status loadlevel_init(LevelLoad& load) {
     ZELK_TRY(own_step("LOADLEVEL_INIT : alloc coursemem", [&] { return alloc_course_memory(load); }));
     ZELK_TRY(own_step(load_step_name(3), [&]() -> Status {
         ZELK_TRY(level_init::read_info_files(session, scene));
-        set_course_number(session.race_shared.read()->u32(rs::track_number), session, scene);
+        set_course_number(owner_shared::settings::read(session)->u32(settings_cell::track), session, scene);
         return report_progress(load, 6);
     }));
     ZELK_TRY(run_load_step(load, 4, [&] { return prefs::read_course_prefs(session); }, 7));

@@ -10,18 +10,13 @@
 #include "scene/memory_totals.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
-
-// The shared race record's mud state.
-constexpr std::size_t mud_splashes = 1216;  // 64 bytes
-constexpr std::size_t mud_word_a = 1288;
-constexpr std::size_t mud_word_b = 1296;
-constexpr std::size_t mud_clock = 1452;  // 64-bit
+namespace rs = course_cell;
 
 constexpr std::size_t car_model_word = 48;
 constexpr std::size_t mark_kind_row = 4;
@@ -46,11 +41,11 @@ Result<std::string> mud_file_name(Session& session, bool networked) {
 }
 
 void clear_mud_state(Session& session) {
-    auto shared = session.race_shared.write();
-    shared->set_u64(mud_clock, 0);
-    shared->set_u32(mud_word_a, 0);
-    shared->set_u32(mud_word_b, 0);
-    shared->fill(mud_splashes, 64, 0);
+    auto course = owner_course::course::write(session);
+    course->set_u64(rs::mud_clock, 0);
+    course->set_u32(rs::mud_word_a, 0);
+    course->set_u32(rs::mud_word_b, 0);
+    course->fill(rs::mud_splashes, 64, 0);
 }
 
 // The colour (0xAARRGGBB) of a pixel of the locked texture; 0 outside it.
@@ -91,8 +86,8 @@ Status sample_mud_colours(Session& session, const SceneOwner& scene, gfx::GfxOwn
             colours[i] = ZELK_TRY(texture_pixel(store, format, at.x, at.y));
         }
     }
-    auto shared = session.race_shared.write();
-    for (std::size_t i = 0; i < colours.size(); ++i) shared->set_u32(rs::mud_colours + 4 * i, colours[i]);
+    auto course = owner_course::course::write(session);
+    for (std::size_t i = 0; i < colours.size(); ++i) course->set_u32(rs::mud_colours + 4 * i, colours[i]);
     return ok();
 }
 

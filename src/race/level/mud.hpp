@@ -1,5 +1,5 @@
 // Level-load step "render3d initmud": the mud file of the current car's mark kind read into the
-// mud map, the race record's mud state cleared, and the mud colour table sampled from the 32 x 8
+// mud map, the course cell's mud words cleared, and the mud colour table sampled from the 32 x 8
 // block at (137, 104) of texture slot 193's pool texture.
 #pragma once
 

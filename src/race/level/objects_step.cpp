@@ -14,12 +14,12 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/scene/point_sort.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
 
 constexpr std::uint32_t fixed_kinds[] = {207, 121, 204, 205, 200, 201, 202, 203};
 constexpr std::size_t car_model_word = 48;
@@ -45,7 +45,7 @@ void fill_course_slots(LevelLoad& load) {
         for (std::size_t s = 1; s <= 55; ++s) t.object_list[s] = prefs->u32(prefs::slot_kind_defaults + 4 * s);
         for (std::size_t k = 0; k < 8; ++k) t.object_list[56 + k] = prefs->u32(prefs::fixed_kinds + 4 * k);
     }
-    t.object_list[64] = load.session.race_shared.read()->u32(rs::stage_object);
+    t.object_list[64] = owner_shared::settings::read(load.session)->u32(settings_cell::stage_object);
 }
 
 void fill_car_slots(LevelLoad& load, std::uint32_t car_count) {
@@ -149,7 +149,7 @@ Status set_collision_points(LevelLoad& load, std::uint32_t car) {
 }
 
 Status objects_step(LevelLoad& load) {
-    const std::uint32_t car_count = load.session.race_shared.read()->u32(rs::car_count);
+    const std::uint32_t car_count = owner_shared::race_view::read(load.session)->u32(view_cell::car_count);
     fill_course_slots(load);
     if (car_count > 8) return Error::bad_input(std::string(more_cars_than_blocks));
     fill_car_slots(load, car_count);

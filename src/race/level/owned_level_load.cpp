@@ -9,7 +9,7 @@
 #include "race/load_progress/loop_load_frame.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
@@ -27,40 +27,9 @@ scene::RaceCars race_cars(Session& session) {
     return cars;
 }
 
-// The word of a car block that holds the car's model.
-constexpr std::size_t car_model_word = 48;
-
 }  // namespace
 
-void share_race_words(Session& session) {
-    namespace rs = sections::race_shared;
-    namespace sc = settings_cell;
-    const auto settings = *session.race.settings.read();
-    std::uint32_t cars = 0, players = 0;
-    {
-        const auto view = session.race.view.read();
-        cars = view->u32(view_cell::car_count);
-        players = view->u32(view_cell::players);
-    }
-    std::array<std::int32_t, blocks::car_count> models{};
-    {
-        const auto blocks = session::read(session.car_blocks);
-        for (std::size_t car = 0; car < models.size(); ++car)
-            models[car] = blocks->i32(car * blocks::car_size + car_model_word);
-    }
-    auto shared = session.race_shared.write();
-    const std::pair<std::size_t, std::size_t> words[] = {
-        {rs::track_number, sc::track}, {rs::course_direction, sc::direction}, {rs::rally_number, sc::rally},
-        {rs::stage_number, sc::stage}, {rs::game_mode, sc::game_mode},        {rs::mipmapping, sc::mipmapping},
-    };
-    for (auto [to, from] : words) shared->set_u32(to, settings.u32(from));
-    shared->set_u32(rs::car_count, cars);
-    shared->set_u32(rs::player_count, players);
-    for (std::size_t car = 0; car < models.size(); ++car) shared->set_i32(rs::car_model(car), models[car]);
-}
-
 Status load_owned_level(Owners& owners, OwnedLevel& level) {
-    share_race_words(*owners.session);
     LevelLoad load = owned_level_load(owners, level);
     return loadlevel_init(load);
 }

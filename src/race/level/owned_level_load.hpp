@@ -30,12 +30,7 @@ inline constexpr std::uint32_t game_fonts_kilobytes = 256;
 // The level load over the owners and `level`, which must outlive it.
 LevelLoad owned_level_load(Owners& owners, OwnedLevel& level);
 
-// Copies what the race set-up decided into the shared race record the level load reads: the
-// track, direction, rally, stage, game mode and mip-mapping of the race settings, the car and
-// player counts of the view cell and each car block's model.
-void share_race_words(Session& session);
-
-// The race's level: the race words shared, then the level load over the owners.
+// The race's level: the level load over the owners, which reads the race's words from their cells.
 Status load_owned_level(Owners& owners, OwnedLevel& level);
 
 }  // namespace zelk::race

@@ -8,11 +8,12 @@
 #include "owners/owners.hpp"
 #include "race/level/course_prefs.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::texture_levels {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = settings_cell;
 using scene::TextureKind;
 
 constexpr std::uint32_t shared_group = 99;
@@ -77,15 +78,20 @@ Status apply_sets(Session& session, scene::TextureSlots& slots) {
 }  // namespace
 
 CarRequests car_slot_requests(Session& session, bool networked) {
-    auto shared = session.race_shared.read();
-    const std::uint32_t count = std::min<std::uint32_t>(shared->u32(rs::car_count), 8);
+    std::uint32_t count = 0;
+    bool one_player = false;
+    {
+        auto view = owner_shared::race_view::read(session);
+        count = std::min<std::uint32_t>(view->u32(view_cell::car_count), 8);
+        one_player = view->u32(view_cell::players) == 1;
+    }
+    auto shared = owner_shared::settings::read(session);
     const std::uint32_t local = shared->u32(rs::local_car);
     const std::uint32_t reference = networked && local < 8 ? local : 0;
-    const bool one_player = shared->u32(rs::player_count) == 1;
-    const std::int32_t reference_model = shared->i32(rs::car_model(reference));
+    const std::int32_t reference_model = shared->i32(rs::car_kind(reference));
     CarRequests requests;
     for (std::uint32_t n = 0; n < count; ++n) {
-        const bool same = shared->i32(rs::car_model(n)) == reference_model;
+        const bool same = shared->i32(rs::car_kind(n)) == reference_model;
         const std::uint32_t smaller = same && one_player ? 0 : 1;
         requests.kinds[requests.count++] = TextureKind{256 + 8 * n, 4, {0, 0}, 41 + n};
         requests.kinds[requests.count++] = TextureKind{260 + 8 * n, 4, {smaller, smaller}, 41 + n};
@@ -103,9 +109,9 @@ Status texture_levels_step(LevelLoad& load) {
     scene::TextureSlots& slots = load.scene.texture_slots;
     std::uint32_t car_count;
     {
-        auto shared = session.race_shared.write();
-        car_count = std::clamp<std::uint32_t>(shared->u32(sections::race_shared::car_count), 1, 8);
-        shared->set_u32(sections::race_shared::car_count, car_count);
+        auto view = owner_shared::race_view::write(session);
+        car_count = std::clamp<std::uint32_t>(view->u32(view_cell::car_count), 1, 8);
+        view->set_u32(view_cell::car_count, car_count);
     }
     for (scene::SlotInts* table : {&slots.system_levels, &slots.video_levels, &slots.card_places, &slots.system_places})
         table->fill(scene::no_texture);
@@ -120,7 +126,7 @@ Status texture_levels_step(LevelLoad& load) {
     tl::set_mud_slots(slots);
     if (session.race.more_than_two_views) ZELK_TRY(tl::apply_all(slots, tl::many_views));
     ZELK_TRY(tl::apply_all(slots, tl::after_views));
-    if (session.race_shared.read()->u8(sections::race_shared::extra_plates) != 0)
+    if (owner_shared::settings::read(session)->u8(settings_cell::extra_plates) != 0)
         ZELK_TRY(tl::apply_all(slots, tl::extra_plates));
     return ok();
 }

@@ -13,6 +13,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/race_tables.hpp"
 
 namespace zelk::race {
@@ -57,7 +58,7 @@ std::int32_t smooth_gap(std::int32_t smoothed, std::uint32_t gap) {
 }
 
 bool start_spot_taken(Session& session, std::int32_t p) {
-    const std::int32_t checkpoints = session.race_shared.read()->i32(words::numsorted);
+    const std::int32_t checkpoints = static_cast<std::int32_t>(owner_shared::numsorted(session));
     if (p < 8 || p >= checkpoints - 8) return true;
     auto cars = blocks_store::car_blocks_ref(session);
     for (std::uint32_t c = 0; c < 4; ++c) {
@@ -131,7 +132,7 @@ Status place_start_car(Session& session, std::uint32_t n, std::uint32_t k, std::
 }
 
 Status fill_start_tables(Session& session) {
-    if (session.race_shared.read()->i32(words::game_mode) != 2) return ok();
+    if (owner_shared::game_mode(session) != 2) return ok();
     const SetupRecord setup = *session.race.setup.read();
     const std::uint32_t n = setup.u32(su::start_count);
     if (n > start_room) return Error::bad_input(start_count_past_room);

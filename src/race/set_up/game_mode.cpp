@@ -17,6 +17,7 @@
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/race_tables.hpp"
 
 namespace zelk::race {
@@ -33,11 +34,19 @@ constexpr std::size_t bonus_room = sr::bonus_count;
 // The percentage divisor (Session byte 3972, 100.0).
 constexpr std::size_t percent_divisor = 3972;
 
-std::int32_t shared_i32(Session& session, std::size_t at) {
-    return session.race_shared.read()->i32(at);
+namespace rs = settings_cell;
+
+std::int32_t race_word(Session& session, std::size_t at) {
+    return owner_shared::settings::read(session)->i32(at);
 }
-void set_shared(Session& session, std::size_t at, std::uint32_t value) {
-    session.race_shared.write()->set_u32(at, value);
+void set_race_word(Session& session, std::size_t at, std::uint32_t value) {
+    owner_shared::settings::write(session)->set_u32(at, value);
+}
+// The race's car and player counts, the race view cell's.
+void set_counts(Session& session, std::uint32_t cars, std::uint32_t players) {
+    auto view = owner_shared::race_view::write(session);
+    view->set_u32(view_cell::car_count, cars);
+    view->set_u32(view_cell::players, players);
 }
 
 bool digit(std::uint8_t c) {
@@ -47,7 +56,7 @@ bool digit(std::uint8_t c) {
 // Step kind 0: the track's times as the checkpoint times, their sum as the total.
 Status read_arcade_times(Session& session) {
     const auto text = session.tables.stage_times;
-    const std::int32_t track = shared_i32(session, words::track);
+    const std::int32_t track = race_word(session, rs::track);
     const auto times = ZELK_TRY(arcade_times(text.bytes(0, initial_data::stage_times_size), track));
     auto split = session.split_record.write();
     std::uint32_t total = 0;
@@ -72,13 +81,13 @@ std::int32_t difficulty_index(std::int32_t track) {
 // Step kind 1: the time allowance added to the first checkpoint time and every checkpoint time
 // scaled by the time factor of player 1's car.
 Status arcade_checkpoint_times(Session& session) {
-    const auto shared = *session.race_shared.read();
-    const std::int32_t track = shared.i32(words::track);
+    const auto shared = *owner_shared::settings::read(session);
+    const std::int32_t track = shared.i32(rs::track);
     const SetupRecord setup = *session.race.setup.read();
     auto split = session.split_record.write();
     const std::uint32_t count = split->u32(sr::split_count);
     if (track < 79 && (count == 0 || count > bonus_room)) return Error::bad_input(checkpoint_count_outside);
-    const std::int32_t model = std::clamp(shared.i32(words::player_car(0)), 0, 22);
+    const std::int32_t model = std::clamp(shared.i32(rs::car_kind(0)), 0, 22);
     const float factor = x87::store_f32(setup.f32(su::time_factors + 4 * static_cast<std::size_t>(model)));
     split->set_f32(sr::time_factor, factor);
     if (track >= 79) return ok();
@@ -142,7 +151,7 @@ void set_car_byte(Session& session, std::uint32_t car, std::size_t at, std::uint
 }
 
 Status single_variant(Session& session, bool networked) {
-    const std::uint32_t cars = static_cast<std::uint32_t>(shared_i32(session, words::car_count));
+    const std::uint32_t cars = owner_shared::car_count(session);
     if (networked && (cars < 1 || cars > 8)) return Error::bad_input(no_cars_or_past_eight);
     ZELK_TRY(race_cars::apply_car_defaults(session));
     if (networked) {
@@ -152,7 +161,7 @@ Status single_variant(Session& session, bool networked) {
     }
     race_cars::settle_two_player_cars(session);
     race_cars::copy_player_slots(session);
-    const std::uint32_t k = race_cars::copied_players(static_cast<std::uint32_t>(shared_i32(session, words::player_count)));
+    const std::uint32_t k = race_cars::copied_players(owner_shared::player_count(session));
     for (std::uint32_t p = 0; p < k; ++p) {
         ZELK_TRY(auto_setup_cars(session, p, p + 1, false));
         set_car_word(session, p, cf::strength, static_cast<std::uint32_t>(race_cars::player_level_word(session, p)));
@@ -168,9 +177,9 @@ Status plain_variant(Session& session) {
 }
 
 Status arcade_variant(Session& session) {
-    const auto shared = *session.race_shared.read();
-    const std::uint32_t rally = shared.u32(words::rally);
-    const std::uint32_t stage = shared.u32(words::stage);
+    const auto shared = *owner_shared::settings::read(session);
+    const std::uint32_t rally = shared.u32(rs::rally);
+    const std::uint32_t stage = shared.u32(rs::stage);
     SetupRecord setup = *session.race.setup.read();
     const std::uint32_t n = ZELK_TRY(race_tables::word_at(setup, su::piece_car_count, rally));
     if (n < 1 || n > 89) return Error::bad_input(arcade_count_outside);
@@ -199,9 +208,8 @@ Status arcade_variant(Session& session) {
     log_piece("arc start pos (1-n)");
     log_value(static_cast<std::int32_t>(start), true);
 
-    set_shared(session, words::car_count, 4);
-    set_shared(session, words::player_count, 1);
-    set_shared(session, words::mode_word, 1);
+    set_counts(session, 4, 1);
+    set_race_word(session, rs::mode_word, 1);
     ZELK_TRY(race_cars::apply_car_defaults(session));
     race_cars::settle_two_player_cars(session);
     for (std::uint32_t car = 1; car < 4; ++car) {
@@ -217,7 +225,7 @@ Status arcade_variant(Session& session) {
         auto cars = blocks_store::car_blocks_ref(session);
         const std::uint32_t grid0 = cars->u32(cf::arcade_grid);
         const std::uint32_t grid1 = cars->u32(blocks::car_size + cf::arcade_grid);
-        const bool one_player = shared_i32(session, words::player_count) == 1;
+        const bool one_player = owner_shared::player_count(session) == 1;
         std::uint32_t& word = session.race.generator_a;
         word = session.race.arcade_seed;
         std::uint32_t y = 1;
@@ -284,9 +292,8 @@ Status set_up_cars(Session& session, std::uint32_t variant, bool networked) {
         case 3:
             return plain_variant(session);
         default:
-            set_shared(session, words::car_count, 1);
-            set_shared(session, words::player_count, 1);
-            set_shared(session, words::mode_word, 1);
+            set_counts(session, 1, 1);
+            set_race_word(session, rs::mode_word, 1);
             return plain_variant(session);
     }
 }
@@ -318,7 +325,7 @@ Status set_up_bots(Session& session, const NetRaceSession& net) {
             auto cars = blocks_store::car_blocks_ref(session);
             for (std::uint32_t p = 0; p < players; ++p) progress.push_back(cars->i32(p * blocks::car_size + cf::progress));
         }
-        const std::uint32_t numsorted = static_cast<std::uint32_t>(shared_i32(session, words::numsorted));
+        const std::uint32_t numsorted = owner_shared::numsorted(session);
         const std::uint32_t checkpoints = session.split_record.read()->u32(sr::split_count);
         const std::vector<std::uint32_t> starts = net.group_positions(progress, players, bots, numsorted, checkpoints);
         start_place::PhysicsOwnerWords owner;
@@ -400,7 +407,7 @@ Result<std::vector<std::uint32_t>> arcade_times(std::span<const std::uint8_t> te
 }
 
 Status init_game_mode(Session& session, const NetRaceSession& net) {
-    const std::int32_t mode = shared_i32(session, words::game_mode);
+    const std::int32_t mode = static_cast<std::int32_t>(owner_shared::game_mode(session));
     log_piece("gamemode");
     log_value(mode, true);
     for (std::uint32_t place = 0; place < 2; ++place) {

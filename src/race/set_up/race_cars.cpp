@@ -5,6 +5,7 @@
 #include "race/set_up/race_words.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/strings/format.hpp"
 #include "fatal/refuse.hpp"
 
@@ -14,8 +15,10 @@ namespace {
 
 namespace cf = car_field;
 
+namespace rs = settings_cell;
+
 std::uint32_t race_word(Session& session, std::size_t at) {
-    return session.race_shared.read()->u32(at);
+    return owner_shared::settings::read(session)->u32(at);
 }
 
 // The strength factor of the set-up percentages (Session byte 4124).
@@ -34,24 +37,23 @@ std::array<fields::ResetEntry, fields::race_start_entry_count> car_default_list(
 }
 
 Status apply_car_defaults(Session& session) {
-    const std::uint32_t cars = race_word(session, words::car_count);
+    const std::uint32_t cars = owner_shared::car_count(session);
     const std::uint32_t first_time = session.split_record.read()->u32(sections::split_record::bonus(0));
     for (std::uint32_t place = 0; place < blocks::car_count; ++place) {
         auto block = ZELK_TRY(blocks_store::block_mut(session, place));
         for (const fields::ResetEntry& entry : car_default_list(place, cars, first_time))
             fields::store_reset_entry(block.record(), entry);
     }
-    const auto shared = *session.race_shared.read();
+    const auto shared = *owner_shared::settings::read(session);
     auto all = session::car_blocks_mut(session);
     for (std::size_t n = 0; n < blocks::car_count; ++n)
-        all->set_u32(n * blocks::car_size + cf::model, shared.u32(words::player_car(n)));
+        all->set_u32(n * blocks::car_size + cf::model, shared.u32(rs::car_kind(n)));
     return ok();
 }
 
 void settle_two_player_cars(Session& session) {
-    const auto shared = *session.race_shared.read();
-    const std::int32_t mode = shared.i32(words::game_mode);
-    if (mode == 2 || mode == 4 || shared.u32(words::player_count) != 2) return;
+    const auto mode = static_cast<std::int32_t>(race_word(session, rs::game_mode));
+    if (mode == 2 || mode == 4 || owner_shared::player_count(session) != 2) return;
     auto cars = session::car_blocks_mut(session);
     for (std::size_t n = 0; n < 2; ++n) {
         const std::size_t at = n * blocks::car_size;
@@ -63,14 +65,14 @@ void settle_two_player_cars(Session& session) {
 }
 
 void copy_player_slots(Session& session) {
-    const auto shared = *session.race_shared.read();
-    const std::uint32_t k = copied_players(shared.u32(words::player_count));
+    const std::uint32_t k = copied_players(owner_shared::player_count(session));
+    const auto shared = *owner_shared::settings::read(session);
     auto cars = session::car_blocks_mut(session);
     for (std::uint32_t p = 0; p < k; ++p) {
         const std::size_t at = p * blocks::car_size;
-        const std::uint32_t slot = shared.u32(words::player_slot(p));
-        const std::uint32_t gearbox = shared.u32(words::gearbox(p));
-        cars->set_u32(at + cf::model, shared.u32(words::player_car(p)));
+        const std::uint32_t slot = shared.u32(rs::player_slot(p));
+        const std::uint32_t gearbox = shared.u32(rs::gearbox(p));
+        cars->set_u32(at + cf::model, shared.u32(rs::car_kind(p)));
         cars->set_u32(at + cf::slot_flag, slot != 0xFFFFFFFFu ? 1 : 0);
         cars->set_u32(at + cf::slot_value, slot);
         cars->set_u8(at + cf::gearbox_kind, gearbox == 0 ? 0 : gearbox == 2 ? 2 : 1);
@@ -78,7 +80,7 @@ void copy_player_slots(Session& session) {
 }
 
 Status auto_setup(Session& session, physics::CarRef car) {
-    const std::int32_t track = static_cast<std::int32_t>(race_word(session, words::track));
+    const std::int32_t track = static_cast<std::int32_t>(race_word(session, rs::track));
     if (track == 20) return Error::bad_input(setup_index_outside);
     car.set_u32(cf::brake_balance, 128);
     car.set_u32(cf::slot_flag, 0);

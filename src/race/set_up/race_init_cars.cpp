@@ -10,6 +10,7 @@
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 
@@ -92,7 +93,7 @@ Status reset_damage_messages(Session& session) {
 
 Status single_car_init(Session& session, const SingleCarOps& ops) {
     auto run = [](const std::function<Status()>& op) { return op ? op() : ok(); };
-    const std::uint32_t cars = session.race_shared.read()->u32(words::car_count);
+    const std::uint32_t cars = owner_shared::car_count(session);
     if (cars < 1 || cars > 8) return Error::bad_input(cars_count_outside);
     ZELK_TRY(run(ops.shown_cars));
     set_current_car(session, 0);

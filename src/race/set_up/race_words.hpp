@@ -1,40 +1,13 @@
-// Where the race's set-up reads and writes: the race variables in the shared race record, the
-// race set-up tables record's arcade words (the set-up record's byte positions) and the car
-// block fields the set-up steps write.
+// Where the race's set-up reads and writes besides the race settings' own words: the race set-up
+// tables record's arcade words (the set-up record's byte positions) and the car block fields the
+// set-up steps write.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "zelk/base/memory/race_shared.hpp"
 
 namespace zelk::race::words {
-
-// The race variables (shared race record bytes).
-namespace rs = sections::race_shared;
-inline constexpr std::size_t track = rs::track_number;
-inline constexpr std::size_t direction = rs::course_direction;
-inline constexpr std::size_t mipmapping = rs::mipmapping;
-inline constexpr std::size_t game_mode = rs::game_mode;
-inline constexpr std::size_t race_words = rs::race_words;
-inline constexpr std::size_t rally = rs::rally_number;
-inline constexpr std::size_t stage = rs::stage_number;
-inline constexpr std::size_t car_count = rs::car_count;
-inline constexpr std::size_t player_count = rs::player_count;
-inline constexpr std::size_t mode_word = rs::mode_word;
-inline constexpr std::size_t numsorted = rs::numsorted;
-inline constexpr std::size_t credits_byte = rs::credits_byte;
-constexpr std::size_t player_slot(std::size_t p) {
-    return rs::player_slots + 4 * p;
-}
-constexpr std::size_t player_car(std::size_t p) {
-    return rs::car_models + 4 * p;
-}
-constexpr std::size_t gearbox(std::size_t p) {
-    return rs::gearboxes + 4 * p;
-}
-static_assert(race_words + 20 <= rally && stage + 4 <= rs::car_count && mode_word + 4 <= rs::local_car);
-static_assert(credits_byte < rs::size);
 
 // The race set-up tables record (race::SetupRecord): the arcade's tables and the start grid's words.
 namespace setup {

@@ -3,43 +3,49 @@
 #include <array>
 
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race::settings_copy {
 
 namespace {
 
-constexpr std::size_t none = ~std::size_t{0};
+enum class RaceCell : std::uint8_t { settings, view };
 
 struct Place {
+    RaceCell cell;
     std::size_t offset;
     std::size_t width;  // 4: a word; 1: a byte that stores 1 for any value but 0
-    std::size_t plain;  // the word's place in the plain cell, or none
 };
 
-namespace rs = sections::race_shared;
 constexpr std::array<Place, 15> race_places = {{
-#define ZELK_RACE_WORD_PLACE(name, field, width, plain) {rs::field, width, plain},
+#define ZELK_RACE_WORD_PLACE(name, cell, field, width) {RaceCell::cell, field, width},
     ZELK_RACE_WORDS(ZELK_RACE_WORD_PLACE)
 #undef ZELK_RACE_WORD_PLACE
 }};
+
+template <typename Record>
+std::uint32_t get_at(const Record& record, Place place) {
+    return place.width == 1 ? record.u8(place.offset) : record.u32(place.offset);
+}
+template <typename Record>
+void set_at(Record& record, Place place, std::uint32_t value) {
+    if (place.width == 1)
+        record.set_u8(place.offset, value != 0 ? 1 : 0);
+    else
+        record.set_u32(place.offset, value);
+}
 
 Descriptor race_pair(Place place) {
     Descriptor d;
     d.tag = Descriptor::Tag::Accessors;
     d.get = [place](Session& session) -> std::uint32_t {
-        if (place.plain != none) return session.race.view.read()->u32(place.plain);
-        auto cell = session.race_shared.read();
-        return place.width == 1 ? cell->u8(place.offset) : cell->u32(place.offset);
+        if (place.cell == RaceCell::view) return get_at(*owner_shared::race_view::read(session), place);
+        return get_at(*owner_shared::settings::read(session), place);
     };
     d.set = [place](Session& session, std::uint32_t value) {
-        if (place.plain != none) session.race.view.write()->set_u32(place.plain, value);
-        auto cell = session.race_shared.write();
-        if (place.width == 1)
-            cell->set_u8(place.offset, value != 0 ? 1 : 0);
-        else
-            cell->set_u32(place.offset, value);
+        if (place.cell == RaceCell::view) return set_at(*owner_shared::race_view::write(session), place, value);
+        set_at(*owner_shared::settings::write(session), place, value);
     };
     return d;
 }

@@ -1,5 +1,5 @@
 // The accessor families the race's settings tables name through descriptors: car 0's block fields,
-// the race words of the shared race record, the front end's option switches and the front end's
+// the race's words of the race settings and view cells, the front end's option switches and the front end's
 // words a developer launch keeps and puts back. Each family is one table; a member is its
 // descriptor. Getters take a shared borrow of their cell and setters a write borrow, so a holder
 // in the way is a fatal stop.
@@ -15,26 +15,25 @@ namespace zelk::race::settings_copy {
 // A word of car 0's block (kind 0).
 Descriptor car0_word(std::size_t offset);
 
-#define ZELK_RACE_WORDS(X)                                   \
-    X(Direction, course_direction, 4, none)            \
-    X(GameMode, game_mode, 4, none)               \
-    X(Player1Slot, player_slots, 4, none)         \
-    X(Player1Gearbox, gearboxes, 4, none)         \
-    X(Mipmapping, mipmapping, 4, none)            \
-    X(CarCount, car_count, 4, view_cell::car_count) \
-    X(PlayerCount, player_count, 4, view_cell::players) \
-    X(RaceWord1, race_words, 4, none)             \
-    X(RaceWord2, race_words + 4, 4, none)         \
-    X(RaceWord3, race_words + 8, 4, none)         \
-    X(RaceWord4, race_words + 12, 4, none)        \
-    X(RaceWord5, race_words + 16, 4, none)        \
-    X(CreditsByte, credits_byte, 1, none)         \
-    X(Rally, rally_number, 4, none)               \
-    X(Stage, stage_number, 4, none)
+#define ZELK_RACE_WORDS(X)                                 \
+    X(Direction, settings, settings_cell::direction, 4)      \
+    X(GameMode, settings, settings_cell::game_mode, 4)       \
+    X(Player1Slot, settings, settings_cell::player_slots, 4) \
+    X(Player1Gearbox, settings, settings_cell::gearboxes, 4) \
+    X(Mipmapping, settings, settings_cell::mipmapping, 4)    \
+    X(CarCount, view, view_cell::car_count, 4)               \
+    X(PlayerCount, view, view_cell::players, 4)              \
+    X(RaceWord1, settings, settings_cell::race_words, 4)     \
+    X(RaceWord2, settings, settings_cell::race_words + 4, 4) \
+    X(RaceWord3, settings, settings_cell::race_words + 8, 4) \
+    X(RaceWord4, settings, settings_cell::race_words + 12, 4) \
+    X(RaceWord5, settings, settings_cell::race_words + 16, 4) \
+    X(CreditsByte, settings, settings_cell::credits_byte, 1) \
+    X(Rally, settings, settings_cell::rally, 4)              \
+    X(Stage, settings, settings_cell::stage, 4)
 
-// The race words of the shared race record (the credits byte byte-wide). The car and player
-// counts are the race's plain cell's: they read from there and write there and into the shared
-// record, which the level load and the set-up read.
+// The race's words: the race settings' (the credits byte byte-wide) and the car and player counts
+// of the race view cell, each read and written in its own cell.
 enum class RaceWord : std::uint8_t {
 #define ZELK_RACE_WORD_ID(name, field, width, plain) name,
     ZELK_RACE_WORDS(ZELK_RACE_WORD_ID)

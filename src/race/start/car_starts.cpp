@@ -13,11 +13,11 @@
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::car_starts {
 
 namespace pr = sections::probe_record;
-namespace rs = sections::race_shared;
 using physics::CarImage;
 
 namespace {
@@ -84,9 +84,8 @@ void move_by(Session& session, CarImage car, float a, float b) {
 
 // The first line position from 1 whose face is a checkpoint face; 0 when none.
 Result<std::uint32_t> grid_checkpoint(Session& session) {
-    const auto race = session.race_shared.read();
-    const std::uint32_t n = race->u32(rs::numsorted);
-    const auto last = race->i32(rs::numsortedm1);
+    const std::uint32_t n = owner_shared::numsorted(session);
+    const auto last = owner_course::course::read(session)->i32(course_cell::numsortedm1);
     if (n < 2) return 0u;
     for (std::uint32_t k = 1; static_cast<std::int64_t>(k) < last; ++k) {
         if (k >= start_place::checkpoint_room) return Error::bad_input(std::string(look_past_list));
@@ -187,7 +186,7 @@ Status start_car(StartContext& context, const StartOptions& options) {
             auto held = session.current_car.write();
             CarImage car(*held);
             move_by(session, car, back_step, 0.0f);
-            const std::uint32_t players = session.race_shared.read()->u32(rs::player_count);
+            const std::uint32_t players = owner_shared::player_count(session);
             if (options.side_step || (mode == physics::mode_single && players != 1))
                 move_by(session, car, 0.0f, number % 2 ? side_step : -side_step);
         }

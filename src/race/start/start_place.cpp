@@ -10,11 +10,11 @@
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/scene_points.hpp"
 
 namespace zelk::race::start_place {
 
-namespace rs = sections::race_shared;
 namespace sp = sections::start_place;
 
 namespace {
@@ -24,7 +24,7 @@ constexpr std::size_t nearest_distance_at = 2224;  // physics record f32
 constexpr std::uint32_t face_point_at = 4;
 
 std::uint32_t numsorted(Session& session) {
-    return session.race_shared.read()->u32(rs::numsorted);
+    return owner_shared::numsorted(session);
 }
 
 // The scene point of checkpoint p's face.

@@ -11,6 +11,7 @@
 #include "scene/loading/set_colours.hpp"
 #include "scene/textures/video_plates.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
@@ -18,7 +19,7 @@ namespace zelk::scene {
 namespace {
 
 namespace prefs = race::prefs;
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 constexpr std::uint32_t front_group = 81, shared_group = 99;
 constexpr std::int32_t menu_pictures[] = {2001, 2002, 2003, 2005, 2007, 2008, 2009, 2010, 2011, 2012, 2014, 2015, 2017,
@@ -114,7 +115,7 @@ Status load_scene_objects(FrontEndLoad& load) {
     scene.objects.object_list.fill(0);
     set_menu_light(session);
     if (load.plain) clear_sort_room(*load.plain);
-    session.race_shared.write()->set_u8(rs::colour_ramps_on, 1);
+    race::owner_shared::settings::write(session)->set_u8(rs::colour_ramps_on, 1);
     set_colours(session, scene);
     fill_object_list(scene.objects);
     ZELK_TRY(list_object_textures(session, scene));
@@ -135,7 +136,7 @@ Status load_scene_objects(FrontEndLoad& load) {
         set_colour(vars, prefs::dark_colour, 0, 0, 127);
         set_colour(vars, prefs::lit_colour, 255, 255, 255);
     }
-    session.race_shared.write()->set_u8(rs::colour_ramps_on, 1);
+    race::owner_shared::settings::write(session)->set_u8(rs::colour_ramps_on, 1);
     set_colours(session, scene);
     session.level.write()->front_end_loaded = 1;
     return ok();

@@ -8,11 +8,12 @@
 #include "owners/owners.hpp"
 #include "race/level/course_prefs.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::scene {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 namespace prefs = race::prefs;
 
 using Colour = std::array<std::int32_t, 3>;
@@ -38,7 +39,7 @@ void fill_ramp(std::span<std::uint32_t> ramp, const Colour& from, const Colour& 
 }  // namespace
 
 void set_colours(Session& session, SceneOwner& scene) {
-    const bool ramps_on = session.race_shared.read()->u8(rs::colour_ramps_on) != 0;
+    const bool ramps_on = race::owner_shared::settings::read(session)->u8(rs::colour_ramps_on) != 0;
     auto vars = session::read(session.scene_vars);
     std::span<std::uint32_t> ramps(scene.colour_ramps);
     constexpr Colour black{0, 0, 0};
@@ -55,12 +56,12 @@ void set_colours(Session& session, SceneOwner& scene) {
 void set_render3d_colours(Session& session, SceneOwner& scene) {
     std::uint8_t saved;
     {
-        auto shared = session.race_shared.write();
+        auto shared = race::owner_shared::settings::write(session);
         saved = shared->u8(rs::colour_ramps_on);
         shared->set_u8(rs::colour_ramps_on, 1);
     }
     set_colours(session, scene);
-    session.race_shared.write()->set_u8(rs::colour_ramps_on, saved);
+    race::owner_shared::settings::write(session)->set_u8(rs::colour_ramps_on, saved);
 }
 
 }  // namespace zelk::scene

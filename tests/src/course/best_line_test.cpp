@@ -11,11 +11,13 @@
 #include "scene/file_numbers_store.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::best_line {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
+namespace cc = race::course_cell;
 using test::CourseFace;
 using test::LinePoint;
 
@@ -37,7 +39,8 @@ class BestLineTest : public test::LevelTest {
     std::uint32_t word(std::size_t payload_word) {
         return session::read(session->checkpoint_tables)->u32(4 * payload_word);
     }
-    std::int32_t race_word(std::size_t at) { return session->race_shared.read()->i32(at); }
+    std::int32_t race_word(std::size_t at) { return race::owner_shared::settings::read(*session)->i32(at); }
+    std::int32_t course_word(std::size_t at) { return race::owner_course::course::read(*session)->i32(at); }
     void set_texture_info(std::uint32_t texture, std::uint8_t kind, std::uint8_t surface_class) {
         auto infos = session::write(session->texture_infos);
         infos->set_u8(texture * 64 + 44, kind);
@@ -57,9 +60,9 @@ TEST_F(BestLineTest, LineFacesAreOrderedByTheirLinksWithHeadingsChecksAndDistanc
     course.face(line[2]).set_u32(12, line[1]);
     ASSERT_TRUE(load().ok());
     EXPECT_EQ(race_word(rs::numsorted), 4);
-    EXPECT_EQ(race_word(rs::numblo), 4);
-    EXPECT_EQ(race_word(rs::numsortedm1), 3);
-    EXPECT_EQ(race_word(rs::line_tag), 62);
+    EXPECT_EQ(course_word(cc::numblo), 4);
+    EXPECT_EQ(course_word(cc::numsortedm1), 3);
+    EXPECT_EQ(course_word(cc::line_tag), 62);
     const std::uint32_t in_order[] = {line[0], line[3], line[2], line[1]};
     for (std::size_t p = 0; p < 4; ++p) EXPECT_EQ(word(7192 + p), in_order[p]) << p;
     // checks
@@ -99,11 +102,11 @@ TEST_F(BestLineTest, TheReverseDirectionFollowsTheOtherTag) {
 }
 
 TEST_F(BestLineTest, FewFacesOrNoStartLeaveTheLineUnordered) {
-    session->race_shared.write()->set_i32(rs::numsortedm1, 77);
+    race::owner_course::course::write(*session)->set_i32(cc::numsortedm1, 77);
     course.add_line({{0, 0}});
     ASSERT_TRUE(load().ok());
     EXPECT_EQ(race_word(rs::numsorted), 0);
-    EXPECT_EQ(race_word(rs::numsortedm1), 77);  // one face: not written
+    EXPECT_EQ(course_word(cc::numsortedm1), 77);  // one face: not written
     EXPECT_EQ(word(7192), 0u);
 
     course = {};
@@ -111,7 +114,7 @@ TEST_F(BestLineTest, FewFacesOrNoStartLeaveTheLineUnordered) {
     course.face(line[0]).set_u8(38, 0);
     ASSERT_TRUE(load().ok());
     EXPECT_EQ(race_word(rs::numsorted), 0);
-    EXPECT_EQ(race_word(rs::numsortedm1), -1);
+    EXPECT_EQ(course_word(cc::numsortedm1), -1);
 }
 
 TEST_F(BestLineTest, ALinkToAFaceOffTheListStopsTheOrder) {
@@ -119,7 +122,7 @@ TEST_F(BestLineTest, ALinkToAFaceOffTheListStopsTheOrder) {
     course.face(line[1]).set_u32(12, 999);
     ASSERT_TRUE(load().ok());
     EXPECT_EQ(race_word(rs::numsorted), 2);
-    EXPECT_EQ(race_word(rs::numsortedm1), 1);
+    EXPECT_EQ(course_word(cc::numsortedm1), 1);
 }
 
 TEST_F(BestLineTest, MoreLineFacesThanTheListHoldsFail) {
@@ -146,7 +149,7 @@ TEST_F(BestLineTest, MapAnchorsPlaceThePositionsBetweenThem) {
         points[5].map_u = c.u5, points[5].map_v = c.v5;
         course.add_line(points);
         ASSERT_TRUE(load().ok());
-        EXPECT_EQ(race_word(rs::map_anchor_count), 1);
+        EXPECT_EQ(course_word(cc::map_anchor_count), 1);
         auto kept = session->kept_best_line.lock();
         const auto& map = (*kept)->map;
         ASSERT_EQ(map.size(), 6u);
@@ -162,7 +165,7 @@ TEST_F(BestLineTest, MapAnchorsPlaceThePositionsBetweenThem) {
 TEST_F(BestLineTest, ALineWhoseOnlyAnchorIsItsStartHasNoMap) {
     course.add_line({{0, 0, false, 100, 200}, {0, 100}, {0, 200}});
     ASSERT_TRUE(load().ok());
-    EXPECT_EQ(race_word(rs::map_anchor_count), 0);
+    EXPECT_EQ(course_word(cc::map_anchor_count), 0);
     EXPECT_TRUE((*session->kept_best_line.lock())->map.empty());
 }
 
@@ -173,8 +176,8 @@ TEST_F(BestLineTest, TheNearestCameraOfATieIsTheLaterOne) {
     course.add_camera(60, 0, 210);
     course.add_camera(56, 0, 50);
     ASSERT_TRUE(load().ok());
-    EXPECT_EQ(race_word(rs::camera_1_count), 3);
-    EXPECT_EQ(race_word(rs::camera_2_count), 1);
+    EXPECT_EQ(course_word(cc::camera_1_count), 3);
+    EXPECT_EQ(course_word(cc::camera_2_count), 1);
     EXPECT_EQ(word(32922 + 0), 1u);
     EXPECT_EQ(word(32922 + 1), 1u);  // 10 and 100.5 ... the second of the first two still
     EXPECT_EQ(word(32922 + 2), 2u);
@@ -190,9 +193,9 @@ TEST_F(BestLineTest, SurfaceSharesWeighTheGroundFacesTextures) {
     set_texture_info(7, 0, 9);
     ASSERT_TRUE(load().ok());
     // Each counted position adds 4 × (weight / 256 × 0.25 / 3) × 100.
-    EXPECT_EQ(race_word(rs::surface_shares + 4 * 3), 33 + 25);
-    EXPECT_EQ(race_word(rs::surface_shares + 4 * 4), 0);
-    EXPECT_EQ(race_word(rs::surface_shares + 4 * 9), 8);
+    EXPECT_EQ(course_word(cc::surface_shares + 4 * 3), 33 + 25);
+    EXPECT_EQ(course_word(cc::surface_shares + 4 * 4), 0);
+    EXPECT_EQ(course_word(cc::surface_shares + 4 * 9), 8);
 }
 
 TEST_F(BestLineTest, ASurfaceKindPastFourFails) {

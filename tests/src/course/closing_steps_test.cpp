@@ -10,7 +10,7 @@
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 class ClosingSteps : public test::LevelTest {
   protected:
@@ -50,7 +50,7 @@ TEST_F(ClosingSteps, TheFinishObjectIsFoundBy122ThenBy121) {
         scene->objects.slot_numbers.fill(-1);
         for (const auto& [slot, number] : c.loaded) scene->objects.slot_numbers[slot] = number;
         finish_level_load(*session, *scene);
-        EXPECT_EQ(session->race_shared.read()->u32(rs::finish_object), c.want);
+        EXPECT_EQ(race::owner_shared::settings::read(*session)->u32(rs::finish_object), c.want);
     }
     EXPECT_NE(game_log().find("LOADLEVEL_INIT : finis\r\n"), std::string::npos);
 }

@@ -9,12 +9,12 @@
 namespace zelk::race::prefs {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 class CoursePrefs : public test::LevelTest {
   protected:
     void use_track(std::uint32_t track) {
-        set_race_word(rs::track_number, track);
+        set_race_word(rs::track, track);
         set_course_number(track, *session, *scene);
     }
     std::uint32_t field(std::size_t at) { return session::read(session->scene_vars)->u32(at); }

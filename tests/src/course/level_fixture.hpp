@@ -12,6 +12,7 @@
 #include "owners/owners.hpp"
 #include "texture_store_fixture.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -24,7 +25,13 @@ class LevelTest : public GameLogFolder {
         scene->path_texts = owners::build_path_texts();
         scene->system_textures.texts = scene->path_texts;
     }
-    void set_race_word(std::size_t at, std::uint32_t value) { session->race_shared.write()->set_u32(at, value); }
+    // A word of the race settings, and of the race view cell (the car and player counts).
+    void set_race_word(std::size_t at, std::uint32_t value) {
+        race::owner_shared::settings::write(*session)->set_u32(at, value);
+    }
+    void set_view_word(std::size_t at, std::uint32_t value) {
+        race::owner_shared::race_view::write(*session)->set_u32(at, value);
+    }
 
     std::unique_ptr<Session> session = session::build_session();
     std::unique_ptr<SceneOwner> scene = std::make_unique<SceneOwner>();

@@ -7,20 +7,21 @@
 #include "level_fixture.hpp"
 #include "race/level/load_level.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 class LevelLoadSteps : public test::LevelTest {
   protected:
     void SetUp() override {
         LevelTest::SetUp();
-        set_race_word(rs::track_number, 7);
+        set_race_word(rs::track, 7);
         // One player in one car (the blocks store starts with all eight car places filled).
-        set_race_word(rs::player_count, 1);
-        set_race_word(rs::car_count, 1);
+        set_view_word(race::view_cell::players, 1);
+        set_view_word(race::view_cell::car_count, 1);
         load.texture_store = store.owner.get();
         load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
         load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
@@ -90,8 +91,8 @@ TEST_F(LevelLoadSteps, SomeTracksRunTheCourseTheOtherWay) {
         std::uint32_t track, direction, stored;
     };
     for (Case c : {Case{34, 0, 1}, Case{31, 1, 0}, Case{81, 0, 1}, Case{35, 0, 0}, Case{35, 1, 1}}) {
-        set_race_word(rs::track_number, c.track);
-        set_race_word(rs::course_direction, c.direction);
+        set_race_word(rs::track, c.track);
+        set_race_word(rs::direction, c.direction);
         (void)loadlevel_init(load);  // tracks other than 7 have no course file
         EXPECT_EQ(stored_direction(), c.stored) << c.track << " " << c.direction;
     }
@@ -110,10 +111,10 @@ TEST_F(LevelLoadSteps, AMissingCourseFileEndsTheLoadAtItsStep) {
 
 TEST_F(LevelLoadSteps, NineCarsAreCutToEightByTheTextureLevelsAndRefusedByThePlates) {
     write_stage();
-    set_race_word(rs::car_count, 9);
+    set_view_word(race::view_cell::car_count, 9);
     EXPECT_EQ(set_all_plates(load).error(), Error::bad_input(std::string(too_many_cars)));
     ASSERT_TRUE(loadlevel_init(load).ok());
-    EXPECT_EQ(session->race_shared.read()->u32(rs::car_count), 8u);
+    EXPECT_EQ(race::owner_shared::car_count(*session), 8u);
 }
 
 TEST_F(LevelLoadSteps, ThePlateTableTakesThePictureListsFixedPlatesAndCarPlates) {
@@ -124,9 +125,9 @@ TEST_F(LevelLoadSteps, ThePlateTableTakesThePictureListsFixedPlatesAndCarPlates)
         prefs->set_u32(6600 + 4 * 47, 222);   // picture list b, entry 47
         prefs->set_u32(6856 + 4 * 7, 333);    // picture list c, entry 7
     }
-    set_race_word(rs::car_count, 2);
-    set_race_word(rs::car_model(0), 6);
-    set_race_word(rs::car_model(1), 40);  // clamped to 33
+    set_view_word(race::view_cell::car_count, 2);
+    set_race_word(rs::car_kind(0), 6);
+    set_race_word(rs::car_kind(1), 40);  // clamped to 33
     scene->texture_slots.card_place_count = 1;  // as the catalogue leaves it
     ASSERT_TRUE(set_all_plates(load).ok());
     const auto& plates = scene->texture_slots.slot_pictures;

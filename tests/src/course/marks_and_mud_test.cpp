@@ -10,25 +10,27 @@
 #include "race/level/stage_map/game_map.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/test/race_cars.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 namespace ms = marks_settings;
 namespace store = draw_calls::texture_store;
 
 constexpr std::size_t car_model_word = 48;
-constexpr std::size_t mud_word_a = 1288;  // a word of the race record's mud state
 
 class MarksAndMud : public test::LevelTest {
   protected:
     void race(std::uint32_t cars, std::uint32_t players, std::uint32_t local = 0) {
         test::place_race_cars(*session, cars);
-        auto shared = session->race_shared.write();
-        shared->set_u32(rs::car_count, cars);
-        shared->set_u32(rs::player_count, players);
-        shared->set_u32(rs::local_car, local);
+        {
+            auto view = race::owner_shared::race_view::write(*session);
+            view->set_u32(view_cell::car_count, cars);
+            view->set_u32(view_cell::players, players);
+        }
+        race::owner_shared::settings::write(*session)->set_u32(rs::local_car, local);
     }
     void set_model(std::uint32_t car, std::int32_t model) {
         session::car_blocks_mut(*session)->set_i32(car * blocks::car_size + car_model_word, model);
@@ -133,7 +135,7 @@ class MudStep : public MarksAndMud {
         return bytes.ok() && bytes->has_value() ? (**bytes)[0] : 0xEE;
     }
     Status run(bool networked = false) { return init_mud(*session, *scene, *store.owner, networked); }
-    std::uint32_t mud_colour(std::size_t i) { return session->race_shared.read()->u32(rs::mud_colours + 4 * i); }
+    std::uint32_t mud_colour(std::size_t i) { return race::owner_course::course::read(*session)->u32(race::course_cell::mud_colours + 4 * i); }
 
     // A system texture whose pixel (x, y) holds 0xFF00yyxx, made slot 193's texture.
     std::uint32_t painted_texture() {
@@ -170,11 +172,11 @@ TEST_F(MudStep, TheMudFileFollowsTheCurrentCarsMarkKind) {
         ++marker;
     }
     set_model(0, 9);
-    session->race_shared.write()->set_u32(mud_word_a, 5);
+    race::owner_course::course::write(*session)->set_u32(race::course_cell::mud_word_a, 5);
     ASSERT_TRUE(run().ok()) << "no file";
     EXPECT_EQ(mud_byte(0), 0);
     EXPECT_EQ(session->mud.byte_length(), mud_map_size);
-    EXPECT_EQ(session->race_shared.read()->u32(mud_word_a), 0u) << "the mud state cleared";
+    EXPECT_EQ(race::owner_course::course::read(*session)->u32(race::course_cell::mud_word_a), 0u) << "the mud state cleared";
 }
 
 TEST_F(MudStep, TheColoursAreSampledFromTheBlockAtOneThirtySevenOneHundredFour) {

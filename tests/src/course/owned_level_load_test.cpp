@@ -10,11 +10,12 @@
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "race/level/load_level.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 class OwnedLevelLoad : public test::GameLogFolder {
   protected:
@@ -22,10 +23,10 @@ class OwnedLevelLoad : public test::GameLogFolder {
         GameLogFolder::SetUp();
         owners.scene->path_texts = owners::build_path_texts();
         owners.scene->system_textures.texts = owners.scene->path_texts;
-        auto shared = owners.session->race_shared.write();
-        shared->set_u32(rs::track_number, 7);
-        shared->set_u32(rs::player_count, 1);
-        shared->set_u32(rs::car_count, 1);
+        race::owner_shared::settings::write(*owners.session)->set_u32(rs::track, 7);
+        auto view = race::owner_shared::race_view::write(*owners.session);
+        view->set_u32(view_cell::players, 1);
+        view->set_u32(view_cell::car_count, 1);
         // The screen's 32-bit texture layouts, as the race's screen mode leaves them.
         gfx::GfxOwner& gfx = owners.picture->gfx;
         const gfx::TextureLayout argb{
@@ -70,28 +71,6 @@ TEST_F(OwnedLevelLoad, TheSystemTexturesReloadOverTheScenesSlotTables) {
     const Status reloaded = load.reload_system_textures(level.progress);
     ASSERT_FALSE(reloaded.ok());
     EXPECT_EQ(reloaded.error().text, "no system textures, or more than the table has");
-}
-
-TEST_F(OwnedLevelLoad, TheRaceSetUpsWordsReachTheSharedRaceRecord) {
-    Session& session = *owners.session;
-    {
-        namespace sc = settings_cell;
-        auto settings = session.race.settings.write();
-        const std::pair<std::size_t, std::uint32_t> words[] = {{sc::track, 31}, {sc::direction, 1}, {sc::rally, 2},
-                                                               {sc::stage, 3}, {sc::game_mode, 1}, {sc::mipmapping, 1}};
-        for (auto [at, value] : words) settings->set_u32(at, value);
-        auto view = session.race.view.write();
-        view->set_u32(view_cell::car_count, 3);
-        view->set_u32(view_cell::players, 2);
-        session::car_blocks_mut(session)->set_i32(2 * blocks::car_size + 48, 5);  // car 2's model
-    }
-    share_race_words(session);
-    const auto shared = session.race_shared.read();
-    const std::pair<std::size_t, std::uint32_t> shared_words[] = {
-        {rs::track_number, 31}, {rs::course_direction, 1}, {rs::rally_number, 2}, {rs::stage_number, 3},
-        {rs::game_mode, 1},     {rs::mipmapping, 1},       {rs::car_count, 3},    {rs::player_count, 2},
-        {rs::car_model(2), 5},  {rs::car_model(0), 0}};
-    for (auto [at, value] : shared_words) EXPECT_EQ(shared->u32(at), value) << "byte " << at;
 }
 
 TEST_F(OwnedLevelLoad, AMissingStageEndsTheLoadWithTheStagesText) {

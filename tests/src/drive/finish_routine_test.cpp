@@ -8,7 +8,7 @@
 #include "drive/finish_routine.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/game_log.hpp"
 #include "zelk/test/program_lines.hpp"
@@ -110,7 +110,7 @@ TEST_F(FinishRoutine, TheRaceStartUpFindsTheScenesRaceInTheRacesOwnWords) {
     namespace vc = race::view_cell;
     {
         auto settings = session_->race.settings.write();
-        for (std::size_t at : {rs::direction, rs::num_cars, rs::lens_flare, rs::car_detail, rs::stage})
+        for (std::size_t at : {rs::direction, rs::lens_flare, rs::car_detail, rs::stage})
             settings->set_u32(at, 7);
         session_->race.view.write()->set_u32(vc::car_count, 4);
     }
@@ -121,18 +121,15 @@ TEST_F(FinishRoutine, TheRaceStartUpFindsTheScenesRaceInTheRacesOwnWords) {
             std::uint32_t value;
         };
         for (const Word w : {Word{rs::track, 31}, Word{rs::car_kinds, 12}, Word{rs::direction, 0},
-                             Word{rs::game_mode, 3}, Word{rs::split_mode, 0}, Word{rs::num_players, 1},
-                             Word{rs::num_cars, 1}, Word{rs::lens_flare, 1}, Word{rs::car_detail, 0},
+                             Word{rs::game_mode, 3}, Word{rs::split_mode, 0}, Word{rs::lens_flare, 1}, Word{rs::car_detail, 0},
                              Word{rs::headlights, 1}, Word{rs::rally, 0}, Word{rs::stage, 0}})
             EXPECT_EQ(settings->u32(w.at), w.value) << "settings byte " << w.at;
         const auto view = session_->race.view.read();
         EXPECT_EQ(view->u32(vc::car_count), 1u);
         EXPECT_EQ(view->u32(vc::players), 1u);
-        // The level load reads the shared race record.
-        const auto shared = session_->race_shared.read();
-        EXPECT_EQ(shared->u32(sections::race_shared::track_number), 31u);
-        EXPECT_EQ(shared->u32(sections::race_shared::car_model(0)), 12u);
-        EXPECT_EQ(shared->u32(sections::race_shared::car_count), 1u);
+        // The level load reads these same words through the owners.
+        EXPECT_EQ(race::owner_shared::car_count(*session_), 1u);
+        EXPECT_EQ(race::owner_shared::player_count(*session_), 1u);
         return ok();
     };
     ASSERT_TRUE(finish_run(context_));

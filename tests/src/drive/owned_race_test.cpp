@@ -16,7 +16,7 @@
 #include "shell/window/window_follow.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/glyph_records.hpp"
@@ -164,7 +164,7 @@ const std::initializer_list<std::size_t> all_kinds = {196, 197, 198, 199, 200, 2
 TEST_F(OwnedRaceTest, TheFrameTexturesComeFromTheOwnersAndTheLevel) {
     make_kinds(owners.scene->texture_slots, all_kinds);
     owners.scene->texture_slots.texture_place = 77;
-    session().race_shared.write()->set_u32(sections::race_shared::numsorted, 40);
+    race::owner_shared::settings::write(session())->set_u32(race::settings_cell::numsorted, 40);
     auto owned = owned_race(owners, [] {}, true);
     const race::FrameTextures& t = owned->frame.textures;
     EXPECT_EQ(t.store, &owners.picture->gfx);
@@ -204,7 +204,7 @@ TEST_F(OwnedRaceTest, AFrameTextureStepWithoutItsTexturesIsLeftOff) {
     for (const Case& c : cases) {
         Owners fresh = owners::construct_owners();
         test::place_race_cars(*fresh.session, 2);
-        fresh.session->race_shared.write()->set_u32(sections::race_shared::numsorted, 40);
+        race::owner_shared::settings::write(*fresh.session)->set_u32(race::settings_cell::numsorted, 40);
         make_kinds(fresh.scene->texture_slots, all_kinds);
         fresh.scene->texture_slots.system_places[c.unmade] = scene::no_texture;
         fresh.scene->texture_slots.card_places[c.unmade] = scene::no_texture;

@@ -28,11 +28,12 @@
 #include "scene/kind_records.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 // The mud table's bytes as the level load left them (none when absent).
 std::vector<std::uint8_t> mud_table(const Session& session) {
@@ -55,13 +56,15 @@ struct StageLoad {
         owners.scene->path_texts = owners::build_path_texts();
         owners.scene->system_textures.texts = owners.scene->path_texts;
         {
-            auto shared = owners.session->race_shared.write();
-            shared->set_u32(rs::track_number, demo().track);
-            shared->set_u32(rs::player_count, 1);
-            shared->set_u32(rs::car_count, 1);
-            shared->set_i32(rs::car_model(0), demo().car_model);
+            auto shared = race::owner_shared::settings::write(*owners.session);
+            shared->set_u32(rs::track, demo().track);
+            shared->set_i32(rs::car_kind(0), demo().car_model);
         }
-        owners.session->race.view.write()->set_u32(view_cell::car_count, 1);
+        {
+            auto view = race::owner_shared::race_view::write(*owners.session);
+            view->set_u32(view_cell::players, 1);
+            view->set_u32(view_cell::car_count, 1);
+        }
         owners.session->race.state.write()->set_u32(state_cell::car_kind_1, static_cast<std::uint32_t>(demo().car_model));
         // The screen's 32-bit texture layouts, as the race's screen mode leaves them, and the 2D
         // layer's picture buffer the sheets are read into.

@@ -8,7 +8,7 @@
 #include "hud/textures/frame_textures.hpp"
 #include "hud/textures/map_step.hpp"
 #include "scene/engine_tables_fill.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
 
@@ -37,8 +37,8 @@ struct Mud {
         f.mud.random = 0x12345;
         EXPECT_TRUE(shared_table::replace_all(frame.session->mud, std::vector<std::uint8_t>(mud_map_size, strength)).ok());
         scene::build_engine_tables(*frame.session);
-        auto shared = frame.session->race_shared.write();
-        for (std::size_t i = 0; i < 256; ++i) shared->set_u32(sections::race_shared::mud_colours + 4 * i, splash_colour);
+        auto course = race::owner_course::course::write(*frame.session);
+        for (std::size_t i = 0; i < 256; ++i) course->set_u32(race::course_cell::mud_colours + 4 * i, splash_colour);
     }
     gfx::SharedPixels picture(std::uint32_t t) { return scene.system_picture(first + t); }
     MudState& mud() { return frame.context.textures.mud; }

@@ -14,7 +14,7 @@
 #include "physics/put_back.hpp"
 #include "physics_fixture.hpp"
 #include "race/start/start_place.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/game_log.hpp"
 
 namespace zelk::physics::testing {
@@ -178,7 +178,7 @@ class CarReset : public FreePlace {
         cars->set_i32(n * blocks::car_size + car::checkpoint, checkpoint);
     }
     void set_checkpoints(std::int32_t count) {
-        session().race_shared.write()->set_i32(sections::race_shared::numsorted, count);
+        race::owner_shared::settings::write(session())->set_i32(race::settings_cell::numsorted, count);
     }
 };
 

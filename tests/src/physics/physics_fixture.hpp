@@ -13,6 +13,7 @@
 #include "physics/work.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/car_figures.hpp"
 
 namespace zelk::physics::testing {
@@ -71,7 +72,7 @@ class PhysicsTest : public ::testing::Test {
 
     // The race record's game mode.
     void set_game_mode(std::int32_t mode) {
-        session_->race_shared.write()->set_i32(sections::race_shared::game_mode, mode);
+        race::owner_shared::settings::write(*session_)->set_i32(race::settings_cell::game_mode, mode);
     }
 
     // The car's pace-note sign and car-event stretch (the sign times, the event codes, their

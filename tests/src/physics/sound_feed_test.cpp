@@ -10,6 +10,7 @@
 #include "sound_rig.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/course_lists.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::physics::testing {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed)
         c.set_f32(car::forward_speed, 1.0f);  // the pace distance: one unit along
         c.set_f32(car::front_wheel_speed, 2.0f);
     });
-    session().race_shared.write()->set_u32(sections::race_shared::numsorted, 10);  // pace positions
+    race::owner_shared::settings::write(session())->set_u32(race::settings_cell::numsorted, 10);  // pace positions
     rig_.feed.player_slots[0] = {1, 0};
     rig_.sounds->objects[0].write()->active = 1;
     ASSERT_TRUE(run(&StepParts::cue_car_sound_last));

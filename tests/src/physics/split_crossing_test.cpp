@@ -10,14 +10,14 @@
 #include "physics/race_fields.hpp"
 #include "physics_fixture.hpp"
 #include "scene/engine_tables_fill.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/test/course_tables.hpp"
 
 namespace zelk::physics::testing {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 namespace sr = sections::split_record;
 
 constexpr std::int32_t spacing = 0x40000;
@@ -28,7 +28,7 @@ class SplitCrossing : public PhysicsTest {
     SplitCrossing() {
         scene::build_engine_tables(session());
         for (std::int32_t n = 0; n < 10; ++n) points_.push_back({0, spacing * n});
-        session().race_shared.write()->set_u32(rs::player_count, 1);
+        race::owner_shared::race_view::write(session())->set_u32(race::view_cell::players, 1);
         tracking_.car_kinds[0] = 1;
         tracking_.sound_records_in_use[0] = true;
         caller_.tracking = &tracking_;
@@ -42,7 +42,7 @@ class SplitCrossing : public PhysicsTest {
             course.face(face) = test::CourseFace::mark(0x11, p);
         }
         course.load(session());
-        session().race_shared.write()->set_u32(rs::numsorted, count);
+        race::owner_shared::settings::write(session())->set_u32(rs::numsorted, count);
         {
             auto tables = session::write(session().checkpoint_tables);
             for (std::uint32_t n = 0; n < points_.size(); ++n) {

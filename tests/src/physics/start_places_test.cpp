@@ -17,11 +17,12 @@
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/test/car_figures.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 namespace sp = sections::start_place;
 namespace pr = sections::probe_record;
 using test::LinePoint;
@@ -81,7 +82,7 @@ class StartPlaces : public test::LevelTest {
         return car_starts::start_car(context, options);
     }
     std::int32_t car_i32(std::size_t at) { return session->current_car.read()->i32(at); }
-    void set_mode(std::int32_t mode) { session->race_shared.write()->set_i32(rs::game_mode, mode); }
+    void set_mode(std::int32_t mode) { race::owner_shared::settings::write(*session)->set_i32(rs::game_mode, mode); }
     void set_start(std::uint32_t checkpoint, std::uint32_t share) {
         auto place = session->start_place.write();
         place->set_u32(sp::checkpoint, checkpoint);
@@ -118,7 +119,7 @@ TEST_F(StartPlaces, TheProbeFindsTheLoadedGroundUnderTheCar) {
 
 TEST_F(StartPlaces, TheGridPutsTwoCarsToACheckpointBackAndAside) {
     ASSERT_TRUE(load().ok());
-    session->race_shared.write()->set_u32(rs::player_count, 2);
+    race::owner_shared::race_view::write(*session)->set_u32(race::view_cell::players, 2);
     struct Case {
         std::uint32_t car;
         std::int32_t mode;
@@ -139,7 +140,7 @@ TEST_F(StartPlaces, TheGridPutsTwoCarsToACheckpointBackAndAside) {
         EXPECT_EQ(session->start_place.read()->u32(sp::checkpoint), c.checkpoint) << c.car;
     }
     // One player in a single race stands in line, unless the options ask for the side step.
-    session->race_shared.write()->set_u32(rs::player_count, 1);
+    race::owner_shared::race_view::write(*session)->set_u32(race::view_cell::players, 1);
     set_mode(physics::mode_single);
     ASSERT_TRUE(start(1).ok());
     EXPECT_EQ(car_i32(216), line_x);
@@ -247,7 +248,7 @@ TEST_F(StartPlaces, NearestCheckpoints) {
 TEST_F(StartPlaces, FewOrTooManyCheckpoints) {
     ASSERT_TRUE(load().ok());
     make_current(0);
-    session->race_shared.write()->set_u32(rs::numsorted, 0);
+    race::owner_shared::settings::write(*session)->set_u32(rs::numsorted, 0);
     session::physics_record_mut(*session)->set_f32(2224, 7.0f);
     const auto none = start_place::nearest_checkpoint(*session, owner, 5, 5);
     ASSERT_TRUE(none.ok());
@@ -257,7 +258,7 @@ TEST_F(StartPlaces, FewOrTooManyCheckpoints) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no checkpoints to place the car between");
 
-    session->race_shared.write()->set_u32(rs::numsorted, 5145);
+    race::owner_shared::settings::write(*session)->set_u32(rs::numsorted, 5145);
     refused = start_place::place_at_checkpoint(*session);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "more checkpoints than the lists hold");

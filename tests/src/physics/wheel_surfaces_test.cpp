@@ -7,6 +7,7 @@
 #include "physics_fixture.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 #include "zelk/test/course_tables.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::physics::testing {
 namespace {
@@ -63,9 +64,9 @@ class WheelSurfaces : public PhysicsTest {
         auto probes = session().probe_record.read();
         const auto infos = session::MaterialPlace::live(session().texture_infos);
         return work([&](CarWork& w) {
-            auto race = session().race_shared.write();
+            auto course = race::owner_course::course::write(session());
             const SurfaceSources sources{ImageCRef<pr::size>(*probes), session().course.faces, infos,
-                                         SurfaceLiveRecord(live), ImageRef<sections::race_shared::size>(*race)};
+                                         SurfaceLiveRecord(live), ImageRef<race::course_cell::size>(*course)};
             return wheel_surfaces(w, sources);
         });
     }
@@ -255,8 +256,8 @@ TEST_F(WheelSurfaces, CarLevelBlends) {
     EXPECT_EQ(record_f32(940), 10.0f);
     EXPECT_EQ(record_f32(976), 18.0f);
     EXPECT_EQ(record_f32(980), 19.0f);
-    EXPECT_EQ(session().race_shared.read()->f32(sections::race_shared::ground_blend_1), 11.0f);
-    EXPECT_EQ(session().race_shared.read()->f32(sections::race_shared::ground_blend_0), 10.0f);
+    EXPECT_EQ(race::owner_course::course::read(session())->f32(race::course_cell::ground_blend_1), 11.0f);
+    EXPECT_EQ(race::owner_course::course::read(session())->f32(race::course_cell::ground_blend_0), 10.0f);
     const float grip = record_f32(1936);
     EXPECT_EQ(record_f32(1932), static_cast<float>((((double(grip) + grip) + grip) + grip) * double(0.0025f)));
     EXPECT_EQ(car_f32(76), -6.0f);

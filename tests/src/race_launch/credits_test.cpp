@@ -13,13 +13,14 @@
 #include "race/set_up/race_words.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
 
 namespace cr = race::credits;
 namespace bs = race::blocks_store;
-namespace shared_words = sections::race_shared;
+namespace shared_words = race::settings_cell;
 
 // Each typeface's line height: its number, so that every style's advance can be told apart.
 std::int32_t height_of(std::uint32_t typeface) {
@@ -142,7 +143,7 @@ class CreditsRace : public test::LaunchTest {
         }
         // A worn car and a race set for two players, which the demonstration replaces.
         session::car_blocks_mut(session)->set_u32(552, 77);
-        session.race_shared.write()->set_u32(shared_words::game_mode, 2);
+        race::owner_shared::settings::write(session)->set_u32(shared_words::game_mode, 2);
         session.race.view.write()->set_u32(race::view_cell::car_count, 2);
         neighbours.now = [] { return 9000u; };
         neighbours.screen_height = [] { return 480; };
@@ -176,11 +177,10 @@ TEST_F(CreditsRace, TheDemonstrationRacesOneRepairedCarInTheTimeTrial) {
         << game_log();
     EXPECT_EQ(random, drawn);  // two steps of the game's word
     {
-        auto shared = session.race_shared.read();
+        auto shared = race::owner_shared::settings::read(session);
         EXPECT_EQ(shared->u32(shared_words::game_mode), 3u);
-        EXPECT_EQ(shared->u32(shared_words::track_number), track);
-        EXPECT_EQ(shared->u32(shared_words::car_model(0)), car);
-        EXPECT_EQ(shared->u32(shared_words::car_count), 1u);
+        EXPECT_EQ(shared->u32(shared_words::track), track);
+        EXPECT_EQ(shared->u32(shared_words::car_kind(0)), car);
         EXPECT_EQ(shared->u8(shared_words::credits_byte), 1);
     }
     EXPECT_EQ(session.race.view.read()->u32(race::view_cell::car_count), 1u);

@@ -12,6 +12,7 @@
 #include "owners/access.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(DevLaunch, EachLaunchRunsItsStepsAroundItsActionAndPutsTheWordsBack) {
 }
 
 TEST_F(DevLaunch, TheTestCourseRacesTheDevelopersChoices) {
-    namespace rs = sections::race_shared;
+    namespace rs = race::settings_cell;
     Session& session = *owners->session;
     race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
         race::blocks_store::word_at(race::blocks_store::car_places_word + 1), race::blocks_store::car_handle(1));
@@ -125,11 +126,12 @@ TEST_F(DevLaunch, TheTestCourseRacesTheDevelopersChoices) {
     n.settings.direction = 1;
     std::vector<std::uint32_t> seen;
     context.ops.race_loop = [&] {
-        auto shared = session.race_shared.read();
+        const std::uint32_t car_count = race::owner_shared::car_count(session);
+        const std::uint32_t player_count = race::owner_shared::player_count(session);
+        auto shared = race::owner_shared::settings::read(session);
         auto cars = race::blocks_store::car_blocks_ref(session);
-        seen = {shared->u32(rs::track_number), shared->u32(rs::car_model(0)), shared->u32(rs::car_model(1)),
-                shared->u32(rs::gearboxes + 4), shared->u32(rs::course_direction), shared->u32(rs::car_count),
-                shared->u32(rs::player_count), cars->u32(blocks::car_size + 2060), cars->u32(blocks::car_size + 1480),
+        seen = {shared->u32(rs::track), shared->u32(rs::car_kind(0)), shared->u32(rs::car_kind(1)),
+                shared->u32(rs::gearboxes + 4), shared->u32(rs::direction), car_count, player_count, cars->u32(blocks::car_size + 2060), cars->u32(blocks::car_size + 1480),
                 cars->u32(blocks::car_size + 552), static_cast<std::uint32_t>(*session.race.special_race.read())};
         return ok();
     };
@@ -179,7 +181,7 @@ TEST_F(DevLaunch, TheLastReplayWithoutAReplayStillRunsTheWholeFrame) {
     n.replay_loaded = [] { return false; };
     ASSERT_TRUE(dl::launch(dl::Request::LastReplay, context, n).ok());
     EXPECT_EQ(frame_calls(), around({}));
-    EXPECT_EQ(owners->session->race_shared.read()->i32(sections::race_shared::word_1480), -1);
+    EXPECT_EQ(race::owner_shared::settings::read(*owners->session)->i32(race::settings_cell::word_1480), -1);
 }
 
 TEST_F(DevLaunch, MarkingTheCarsSetsTheirRunWordTo2) {

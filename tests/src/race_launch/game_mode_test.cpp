@@ -16,6 +16,7 @@
 #include "race/set_up/race_words.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_cars.hpp"
 
 namespace zelk::race {
@@ -69,9 +70,9 @@ TEST_F(GameMode, TheArcadeWritesItsTraceLinesInOrder) {
     // Car 0 after the set-up: the player's strength, the grid cleared and the cars behind.
     EXPECT_EQ(car_word(0, cf::cars_behind), 3u);
     EXPECT_EQ(car_word(0, cf::kept_cars), 0u);
-    EXPECT_EQ(session.race_shared.read()->u32(words::car_count), 4u);
-    EXPECT_EQ(session.race_shared.read()->u32(words::player_count), 1u);
-    EXPECT_EQ(session.race_shared.read()->u32(words::mode_word), 1u);
+    EXPECT_EQ(race::owner_shared::car_count(session), 4u);
+    EXPECT_EQ(race::owner_shared::player_count(session), 1u);
+    EXPECT_EQ(race::owner_shared::settings::read(session)->u32(race::settings_cell::mode_word), 1u);
     for (std::uint32_t car = 1; car < 4; ++car) EXPECT_EQ(car_word(car, cf::driver) & 0xFF, 0u);
     // The checkpoint times: L21's numbers, the first with the allowance, all scaled by 1.5.
     const std::uint32_t l21[] = {32, 27, 27, 32, 37, 40, 36, 29, 23};
@@ -150,13 +151,14 @@ TEST_F(GameMode, TheArcadeDrawsItsCarsWithoutTwoKindsInARow) {
 TEST_F(GameMode, PlayersChoicesGoIntoTheirCarsByMode) {
     test::set_race_variables(session, {.game_mode = 3, .track = 33, .cars = 2, .players = 2});
     {
-        auto shared = session.race_shared.write();
-        shared->set_u32(words::player_car(0), 7);
-        shared->set_u32(words::player_car(1), 12);
-        shared->set_i32(words::player_slot(0), 4);
-        shared->set_i32(words::player_slot(1), -1);
-        shared->set_u32(words::gearbox(0), 0);
-        shared->set_u32(words::gearbox(1), 5);
+        namespace rs = race::settings_cell;
+        auto shared = race::owner_shared::settings::write(session);
+        shared->set_u32(rs::car_kind(0), 7);
+        shared->set_u32(rs::car_kind(1), 12);
+        shared->set_i32(rs::player_slot(0), 4);
+        shared->set_i32(rs::player_slot(1), -1);
+        shared->set_u32(rs::gearbox(0), 0);
+        shared->set_u32(rs::gearbox(1), 5);
     }
     ASSERT_TRUE(init_game_mode(session, {}).ok());
     EXPECT_EQ(car_word(0, cf::model), 7u);
@@ -181,8 +183,8 @@ TEST_F(GameMode, PlayersChoicesGoIntoTheirCarsByMode) {
     // The editor's free play races one car alone.
     test::set_race_variables(session, {.game_mode = 4, .cars = 3, .players = 2});
     ASSERT_TRUE(init_game_mode(session, {}).ok());
-    EXPECT_EQ(session.race_shared.read()->u32(words::car_count), 1u);
-    EXPECT_EQ(session.race_shared.read()->u32(words::mode_word), 1u);
+    EXPECT_EQ(race::owner_shared::car_count(session), 1u);
+    EXPECT_EQ(race::owner_shared::settings::read(session)->u32(race::settings_cell::mode_word), 1u);
 }
 
 TEST_F(GameMode, TheAutoSetUpByTrackAndThePlayersStrength) {

@@ -8,7 +8,7 @@
 #include "owners/access.hpp"
 #include "race/best_line/best_line.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "race/launch/race_seed.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "zelk/test/car_figures.hpp"
@@ -302,7 +302,7 @@ namespace {
 TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
     context.ops.settling_round = race::launch_ops(*owners).settling_round;
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
-    owners->session->race_shared.write()->set_u32(sections::race_shared::car_count, 1);  // as copied in
+    race::owner_shared::race_view::write(*owners->session)->set_u32(race::view_cell::car_count, 1);  // as copied in
     // A car out of the race is kept and fetched, never stepped: the fifty rounds pass.
     session::car_blocks_mut(*owners->session)->set_u8(3394, 0);
     const Status idle = race::init_everything(context);

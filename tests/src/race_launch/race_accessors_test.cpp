@@ -8,7 +8,7 @@
 namespace zelk::race::settings_copy {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 class RaceAccessors : public ::testing::Test {
   protected:
@@ -21,35 +21,33 @@ TEST_F(RaceAccessors, RaceWordsReachTheirPlacesInTheSharedRecord) {
         RaceWord word;
         std::size_t place;
     };
-    const Case cases[] = {{RaceWord::Direction, rs::course_direction}, {RaceWord::GameMode, rs::game_mode},
+    const Case cases[] = {{RaceWord::Direction, rs::direction}, {RaceWord::GameMode, rs::game_mode},
                           {RaceWord::Player1Slot, rs::player_slots},   {RaceWord::Player1Gearbox, rs::gearboxes},
                           {RaceWord::Mipmapping, rs::mipmapping},      {RaceWord::RaceWord3, rs::race_words + 8},
-                          {RaceWord::RaceWord5, rs::race_words + 16},  {RaceWord::Rally, rs::rally_number},
-                          {RaceWord::Stage, rs::stage_number}};
+                          {RaceWord::RaceWord5, rs::race_words + 16},  {RaceWord::Rally, rs::rally},
+                          {RaceWord::Stage, rs::stage}};
     std::uint32_t value = 0x1000;
     for (const Case& c : cases) {
         set_field(race_word(c.word), session, ++value);
-        EXPECT_EQ(session.race_shared.read()->u32(c.place), value) << c.place;
+        EXPECT_EQ(session.race.settings.read()->u32(c.place), value) << c.place;
         EXPECT_EQ(get_field(race_word(c.word), session), value) << c.place;
     }
     // The neighbours of a word are left alone.
-    EXPECT_EQ(session.race_shared.read()->u32(rs::race_words + 12), 0u);
+    EXPECT_EQ(session.race.settings.read()->u32(rs::race_words + 12), 0u);
 }
 
-TEST_F(RaceAccessors, TheCountsAreThePlainCellsAndTheCreditsByteStoresOne) {
+TEST_F(RaceAccessors, TheCountsAreTheViewCellsAndTheCreditsByteStoresOne) {
     set_field(race_word(RaceWord::CarCount), session, 3);
     set_field(race_word(RaceWord::PlayerCount), session, 2);
     EXPECT_EQ(session.race.view.read()->u32(view_cell::car_count), 3u);
     EXPECT_EQ(session.race.view.read()->u32(view_cell::players), 2u);
-    EXPECT_EQ(session.race_shared.read()->u32(rs::car_count), 3u);
-    EXPECT_EQ(session.race_shared.read()->u32(rs::player_count), 2u);
     session.race.view.write()->set_u32(view_cell::car_count, 5);
     EXPECT_EQ(get_field(race_word(RaceWord::CarCount), session), 5u);
 
-    session.race_shared.write()->set_u8(rs::credits_byte + 1, 0xAA);
+    session.race.settings.write()->set_u8(rs::credits_byte + 1, 0xAA);
     set_field(race_word(RaceWord::CreditsByte), session, 5);
-    EXPECT_EQ(session.race_shared.read()->u8(rs::credits_byte), 1);
-    EXPECT_EQ(session.race_shared.read()->u8(rs::credits_byte + 1), 0xAA);
+    EXPECT_EQ(session.race.settings.read()->u8(rs::credits_byte), 1);
+    EXPECT_EQ(session.race.settings.read()->u8(rs::credits_byte + 1), 0xAA);
 }
 
 TEST_F(RaceAccessors, OptionSwitchesAndCarZeroWords) {

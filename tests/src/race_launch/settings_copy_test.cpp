@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "launch_fixture.hpp"
-#include "zelk/base/memory/race_shared.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/math/x87.hpp"
 
 namespace zelk {
@@ -97,8 +97,9 @@ TEST_F(SettingsCopy, TheFrontEndsChoicesReachTheRaceAndTheCars) {
     EXPECT_EQ(log.find("[car2."), std::string::npos);  // one player: car 1's trace only
 }
 
-// The level load and the race set-up read the race's variables from the shared race record.
-TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheSharedRecord) {
+// The level load and the race set-up read the race's variables in the owners' cells, where the copy
+// puts them: the race settings' words and the race view cell's counts.
+TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheOwnersCells) {
     Session& session = *owners->session;
     {
         auto front = session.race.state.write();
@@ -112,14 +113,15 @@ TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheSharedRecord) {
         front->set_u32(fe::car_kind_2, 12);
         front->set_u32(fe::car_records + fe::car_record_size + 36 * 4, 4);  // player 2's tyre choice
     }
-    session.race_shared.write()->set_u32(sections::race_shared::car_model(5), 77);  // left from before
     ASSERT_TRUE(sc::copy_settings_in(session, 1, owners->saves->best_times_store->table(0)).ok());
-    namespace sh = sections::race_shared;
-    const auto shared = session.race_shared.read();
+    EXPECT_EQ(race::owner_shared::car_count(session), 2u);
+    EXPECT_EQ(race::owner_shared::player_count(session), 2u);
+    EXPECT_EQ(race::owner_shared::game_mode(session), 2u);
+    namespace sh = race::settings_cell;
+    const auto shared = race::owner_shared::settings::read(session);
     const std::pair<std::size_t, std::uint32_t> expected[] = {
-        {sh::track_number, 17}, {sh::course_direction, 1}, {sh::rally_number, 4}, {sh::stage_number, 2},
-        {sh::game_mode, 2},     {sh::mipmapping, 1},       {sh::car_count, 2},    {sh::player_count, 2},
-        {sh::car_model(0), 9},  {sh::car_model(1), 12},    {sh::car_model(5), 0},    {sh::player_slots + 4, 4},
+        {sh::track, 17},       {sh::direction, 1},     {sh::rally, 4},           {sh::stage, 2},
+        {sh::mipmapping, 1},   {sh::car_kind(0), 9},   {sh::car_kind(1), 12},    {sh::player_slot(1), 4},
     };
     for (const auto& [at, value] : expected) EXPECT_EQ(shared->u32(at), value) << at;
 }

@@ -13,7 +13,7 @@
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 using test::ObjectFileBuilder;
 
 class ObjectsStep : public test::LevelTest {
@@ -26,7 +26,7 @@ class ObjectsStep : public test::LevelTest {
         auto models = session::write(session->car_models);
         for (std::size_t k = 0; k < 64; k += 4)
             models->set_u32(88 + k, k < 16 ? 0u : 0xFFFFFFFFu);
-        set_race_word(rs::car_count, 1);
+        set_view_word(race::view_cell::car_count, 1);
     }
     // A car object (model 0's object 401) whose points are each used by a face. The file's
     // points are given as the car will hold them: the reader's quarter turn maps file
@@ -88,7 +88,7 @@ TEST_F(ObjectsStep, CollisionPointCountsHaveTheirLimits) {
 }
 
 TEST_F(ObjectsStep, ACarWithoutPointsKeepsTheCountBeforeIt) {
-    set_race_word(rs::car_count, 2);
+    set_view_word(race::view_cell::car_count, 2);
     session::car_blocks_mut(*session)->set_i32(blocks::car_size + 48, 1);  // car 1: model 1, object 403
     session::write(session->car_models)->set_u32(308 + 88, 0xFFFFFFFFu);  // its group mask A takes every face
     write_car({{1, 0, 1}, {2, 0, 2}, {3, 0, 3}});
@@ -98,7 +98,7 @@ TEST_F(ObjectsStep, ACarWithoutPointsKeepsTheCountBeforeIt) {
 }
 
 TEST_F(ObjectsStep, NineCarsAreMoreThanTheBlocks) {
-    set_race_word(rs::car_count, 9);
+    set_view_word(race::view_cell::car_count, 9);
     EXPECT_EQ(objects_step(load).error(), Error::bad_input(std::string(more_cars_than_blocks)));
 }
 

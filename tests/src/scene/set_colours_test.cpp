@@ -4,11 +4,12 @@
 
 #include "../course/level_fixture.hpp"
 #include "race/level/course_prefs.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::scene {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 namespace prefs = race::prefs;
 
 class SetColours : public test::LevelTest {
@@ -28,7 +29,7 @@ class SetColours : public test::LevelTest {
 };
 
 TEST_F(SetColours, TheRampsRunFromTheCoursesColoursWhenTheirSwitchIsOn) {
-    session->race_shared.write()->set_u8(rs::colour_ramps_on, 1);
+    race::owner_shared::settings::write(*session)->set_u8(rs::colour_ramps_on, 1);
     set_colours(*session, *scene);
     EXPECT_EQ(ramp(0, 0), 0xFF0A14C8u);
     EXPECT_EQ(ramp(0, 255), 0xFFFA1400u);
@@ -56,7 +57,7 @@ TEST_F(SetColours, WithoutEitherSwitchTheFirstRampIsGreyAndTheOthersBlack) {
 TEST_F(SetColours, TheLevelLoadsStepSetsTheSwitchOnlyForTheCall) {
     set_render3d_colours(*session, *scene);
     EXPECT_EQ(ramp(0, 0), 0xFF0A14C8u);
-    EXPECT_EQ(session->race_shared.read()->u8(rs::colour_ramps_on), 0);
+    EXPECT_EQ(race::owner_shared::settings::read(*session)->u8(rs::colour_ramps_on), 0);
 }
 
 }  // namespace

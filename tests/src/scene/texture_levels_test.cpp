@@ -4,23 +4,24 @@
 
 #include "../course/level_fixture.hpp"
 #include "race/level/course_prefs.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
 
-namespace rs = sections::race_shared;
+namespace rs = race::settings_cell;
 
 class TextureLevels : public test::LevelTest {
   protected:
     void SetUp() override {
         LevelTest::SetUp();
-        set_race_word(rs::car_count, 2);
-        set_race_word(rs::player_count, 1);
-        set_race_word(rs::car_model(0), 5);
-        set_race_word(rs::car_model(1), 5);
+        set_view_word(race::view_cell::car_count, 2);
+        set_view_word(race::view_cell::players, 1);
+        set_race_word(rs::car_kind(0), 5);
+        set_race_word(rs::car_kind(1), 5);
     }
     Status run() { return texture_levels_step(load); }
-    std::uint32_t car_count() { return session->race_shared.read()->u32(rs::car_count); }
+    std::uint32_t car_count() { return race::owner_shared::car_count(*session); }
     void expect_levels(std::size_t first, std::size_t last, std::int32_t level) {
         for (std::size_t s = first; s <= last; ++s) {
             EXPECT_EQ(slots().system_levels[s], level) << "slot " << s;
@@ -35,7 +36,7 @@ class TextureLevels : public test::LevelTest {
 
 TEST_F(TextureLevels, TheCarCountIsKeptWithinOneToEight) {
     for (const auto& [given, kept] : {std::pair{0u, 1u}, {11u, 8u}, {3u, 3u}}) {
-        set_race_word(rs::car_count, given);
+        set_view_word(race::view_cell::car_count, given);
         ASSERT_TRUE(run().ok());
         EXPECT_EQ(car_count(), kept) << given;
     }
@@ -53,15 +54,15 @@ TEST_F(TextureLevels, CarsOfOneModelInARaceOfOnePlayerKeepTheirSize) {
 }
 
 TEST_F(TextureLevels, TheSecondHalfOfACarsPlatesIsSmallerWithMorePlayersOrAnotherModel) {
-    set_race_word(rs::player_count, 2);
+    set_view_word(race::view_cell::players, 2);
     ASSERT_TRUE(run().ok());
     expect_levels(256, 259, 0);
     expect_levels(260, 263, 1);
     expect_levels(264, 267, 0);
     expect_levels(268, 271, 1);
 
-    set_race_word(rs::player_count, 1);
-    set_race_word(rs::car_model(1), 6);
+    set_view_word(race::view_cell::players, 1);
+    set_race_word(rs::car_kind(1), 6);
     ASSERT_TRUE(run().ok());
     expect_levels(260, 267, 0);
     expect_levels(268, 271, 1);
@@ -110,7 +111,7 @@ TEST_F(TextureLevels, TheCoursePlatesComeFromThePictureListsAndTheFixedRequestsF
 
 TEST_F(TextureLevels, MoreViewsAndTheExtraPlatesAddTheirRequests) {
     session->race.more_than_two_views = 1;
-    session->race_shared.write()->set_u8(rs::extra_plates, 1);
+    race::owner_shared::settings::write(*session)->set_u8(rs::extra_plates, 1);
     ASSERT_TRUE(run().ok());
     expect_levels(1009, 1010, 1);
     expect_levels(512, 527, 2);

@@ -16,6 +16,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::test {
 namespace {
@@ -56,7 +57,11 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
         view->set_u32(race::view_cell::car_count, 1);
         view->set_u32(race::view_cell::players, 1);
     }
-    session.race.settings.write()->set_u32(race::settings_cell::track, demo.track);
+    {
+        auto settings = race::owner_shared::settings::write(session);
+        settings->set_u32(race::settings_cell::track, demo.track);
+        settings->set_i32(race::settings_cell::car_kind(0), demo.car_model);
+    }
     session::car_blocks_mut(session)->set_i32(car_model_word, demo.car_model);
     gfx::GfxOwner& gfx = owners.picture->gfx;
     const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
@@ -72,14 +77,11 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
     // demo car, surface column 0 and the manual gearbox.
     scene::build_engine_tables(session);
     {
-        namespace words = race::words;
-        auto shared = session.race_shared.write();
-        shared->set_i32(words::game_mode, simulation_mode);
-        shared->set_u32(words::car_count, 1);
-        shared->set_u32(words::player_count, 1);
-        shared->set_u32(words::player_slot(0), 0);
-        shared->set_u32(words::player_car(0), static_cast<std::uint32_t>(demo.car_model));
-        shared->set_u32(words::gearbox(0), 0);
+        namespace rs = race::settings_cell;
+        auto settings = race::owner_shared::settings::write(session);
+        settings->set_i32(rs::game_mode, simulation_mode);
+        settings->set_u32(rs::player_slot(0), 0);
+        settings->set_u32(rs::gearbox(0), 0);
     }
     ZELK_TRY(named("the game mode", race::init_game_mode(session, {})));
     {

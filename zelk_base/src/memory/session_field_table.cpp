@@ -594,7 +594,7 @@ const SessionField field_table[] = {
     entry("slow by4", C::RaceSettings, 0, 68),
     entry("s spmode", C::RaceSettings, 0, 72),
     entry("morvaspl", C::RaceSettings, 0, 72),
-    entry("gmpaused", C::RaceSettings, 0, 200, W::Byte),
+    entry("gmpaused", C::RaceSettings, 0, race::settings_cell::paused, W::Byte),
     // The race view cell.
     entry("morvap1o", C::RaceView, 0, 0),
     entry("morvap2o", C::RaceView, 0, 4),

@@ -12,36 +12,59 @@
 
 namespace zelk::race {
 
-// The race settings: the four players' cars' mud and splash counts, checkpoints, ticks, the
-// split mode, the race's copy of the front end's choices and, last, the pause byte.
+// The race settings: the four players' cars' mud and splash counts, the best line's checkpoint
+// count, ticks, the split mode, the race's copy of the front end's choices, the race's own words
+// (player slots, gearboxes, race and mode words, the local car, the finish and stage objects, three
+// bytes) and, last, the pause byte. The car and player counts are the race view cell's.
 namespace settings_cell {
 inline constexpr std::size_t mud_to_add = 0;        // four words, a to d
 inline constexpr std::size_t splashes_to_add = 16;  // four words
 inline constexpr std::size_t mud_on_car = 32;       // four words
 inline constexpr std::size_t splashes_on_car = 48;  // four words
-inline constexpr std::size_t checkpoints = 64;
+inline constexpr std::size_t numsorted = 64;        // "numsortd": the best line's checkpoints
 inline constexpr std::size_t race_ticks = 68;
 inline constexpr std::size_t split_mode = 72;  // morvasplitmode
-inline constexpr std::size_t num_players = 76;
-inline constexpr std::size_t track = 80;
-inline constexpr std::size_t direction = 84;
-inline constexpr std::size_t rally = 88;
-inline constexpr std::size_t stage = 92;
-inline constexpr std::size_t game_mode = 96;  // morvagmode
-inline constexpr std::size_t num_cars = 100;
-inline constexpr std::size_t mipmapping = 104;
-inline constexpr std::size_t lens_flare = 108;
-inline constexpr std::size_t reflections = 112;
-inline constexpr std::size_t car_shadow = 116;
-inline constexpr std::size_t car_detail = 120;
-inline constexpr std::size_t headlights = 124;
-inline constexpr std::size_t league = 128;
-inline constexpr std::size_t further = 132;
-inline constexpr std::size_t car_kinds = 136;     // eight words: car kind n of car block n
-inline constexpr std::size_t tyre_words = 168;    // four words, one a player
-inline constexpr std::size_t player_words = 184;  // four words, one a player
-inline constexpr std::size_t paused = 200;        // byte
-inline constexpr std::size_t size = 204;
+inline constexpr std::size_t track = 76;
+inline constexpr std::size_t direction = 80;
+inline constexpr std::size_t rally = 84;
+inline constexpr std::size_t stage = 88;
+inline constexpr std::size_t game_mode = 92;  // morvagmode
+inline constexpr std::size_t mipmapping = 96;
+inline constexpr std::size_t lens_flare = 100;
+inline constexpr std::size_t reflections = 104;
+inline constexpr std::size_t car_shadow = 108;
+inline constexpr std::size_t car_detail = 112;
+inline constexpr std::size_t headlights = 116;
+inline constexpr std::size_t league = 120;
+inline constexpr std::size_t further = 124;
+inline constexpr std::size_t car_kinds = 128;     // eight words: car kind n of car block n
+inline constexpr std::size_t player_slots = 160;  // four words: each player's tyre choice
+inline constexpr std::size_t player_words = 176;  // four words, one a player
+inline constexpr std::size_t gearboxes = 192;     // four words, one a player
+inline constexpr std::size_t race_words = 208;    // five words the credits and test launches set
+inline constexpr std::size_t mode_word = 228;     // 1 in the arcade and the editor's free play
+inline constexpr std::size_t local_car = 232;     // the local player's car in a networked race
+inline constexpr std::size_t finish_object = 236;  // 1 + the slot of object 122 (else 121), 0: none
+inline constexpr std::size_t stage_object = 240;   // the object of object slot 64
+inline constexpr std::size_t word_1480 = 244;      // -1 before the last replay plays
+inline constexpr std::size_t word_1512 = 248;      // cleared before every race loop
+inline constexpr std::size_t word_1980 = 252;      // cleared by a developer launch before its race
+inline constexpr std::size_t colour_ramps_on = 256;  // byte: the colour ramps follow the course's lamps
+inline constexpr std::size_t extra_plates = 257;     // byte: the race asks for the extra plates
+inline constexpr std::size_t credits_byte = 258;     // byte: set by the credits race's settings
+inline constexpr std::size_t paused = 259;           // byte "gmpaused", the last field
+inline constexpr std::size_t size = 260;
+
+constexpr std::size_t car_kind(std::size_t car) {
+    return car_kinds + 4 * car;
+}
+constexpr std::size_t player_slot(std::size_t player) {
+    return player_slots + 4 * player;
+}
+constexpr std::size_t gearbox(std::size_t player) {
+    return gearboxes + 4 * player;
+}
+static_assert(car_kind(8) == player_slots && gearbox(4) == race_words && paused + 1 == size);
 }  // namespace settings_cell
 
 // The race view cell: view switches, the views' cars (car-block handles or 0), the counts, the
@@ -139,14 +162,31 @@ inline constexpr std::size_t time = 32;
 inline constexpr std::size_t size = 36;
 }  // namespace tyre_change
 
-// The course cell: the car light table (34 records of 36 words), then the split car time.
+// The course cell: the car light table (34 records of 36 words), the split car time, then what the
+// level load leaves: the mud colours, the best line's surface shares, camera counts, ground blends,
+// "numblo", "numsortedm1", line tag and map anchor count.
 namespace course_cell {
 inline constexpr std::size_t light_record_words = 36;
 inline constexpr std::size_t light_record_size = light_record_words * 4;
 inline constexpr std::size_t light_table = 0;
 inline constexpr std::size_t light_table_size = 34 * light_record_size;  // 4,896
 inline constexpr std::size_t split_car_time = light_table_size;
-inline constexpr std::size_t size = light_table_size + 4;
+inline constexpr std::size_t mud_colours = split_car_time + 4;     // 256 words
+inline constexpr std::size_t surface_shares = mud_colours + 1024;  // 16 i32
+inline constexpr std::size_t camera_1_count = surface_shares + 64;
+inline constexpr std::size_t camera_2_count = camera_1_count + 4;
+inline constexpr std::size_t ground_blend_1 = camera_2_count + 4;  // point 4's ground blends, from the wheel surfaces
+inline constexpr std::size_t ground_blend_0 = ground_blend_1 + 4;
+inline constexpr std::size_t numblo = ground_blend_0 + 4;
+inline constexpr std::size_t numsortedm1 = numblo + 4;
+inline constexpr std::size_t line_tag = numsortedm1 + 4;
+inline constexpr std::size_t map_anchor_count = line_tag + 4;
+// The mud's words the level load clears: 64 bytes of splashes, two words and a 64-bit clock.
+inline constexpr std::size_t mud_splashes = map_anchor_count + 4;
+inline constexpr std::size_t mud_word_a = mud_splashes + 64;
+inline constexpr std::size_t mud_word_b = mud_word_a + 4;
+inline constexpr std::size_t mud_clock = mud_word_b + 4;
+inline constexpr std::size_t size = mud_clock + 8;
 }  // namespace course_cell
 
 // The automatic set-ups of the 36 arcade courses: ride height "h", stiffness "s", the optional

@@ -27,11 +27,11 @@
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/physics_records.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/memory/race_shared.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session_sections.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 #include "zelk/base/memory/split_record.hpp"
+#include "zelk/base/memory/start_place_record.hpp"
 #include "zelk/base/memory/stage_map.hpp"
 
 namespace zelk {
@@ -131,9 +131,6 @@ struct Session {
     InlineSection<Image<error_list_size>> error_list;
     GuardedSlot<std::optional<race::BestLine>> kept_best_line;
     InlineSection<LevelState> level;
-    // STAND-IN until the race owners land: their shared race record with the race variables the
-    // level load reads (track, direction, car count, car models) and the best line's words.
-    InlineSection<sections::RaceShared> race_shared;
     InlineSection<sections::StartPlace> start_place;
     InlineSection<sections::SplitRecord> split_record;
     // What the closing level-load steps build along the line (course_lists.hpp).

@@ -28,6 +28,14 @@ using race_view = OwnedCell<&RaceCells::view>;
 using race_setup = OwnedCell<&RaceCells::setup>;
 using tyre_change = OwnedCell<&RaceCells::tyre_change>;
 
+// The race's plain words most steps read, each under a borrow of its cell given back at once: the
+// best line's checkpoint count "numsortd" and the game mode of the race settings, the car count
+// "numcars" and player count "s nump" of the race view cell.
+std::uint32_t numsorted(Session& session);
+std::uint32_t game_mode(Session& session);
+std::uint32_t car_count(Session& session);
+std::uint32_t player_count(Session& session);
+
 // The tyre-change time word, plain.
 std::uint32_t tyre_change_time(Session& session);
 void set_tyre_change_time(Session& session, std::uint32_t value);

@@ -21,11 +21,11 @@ constexpr std::uint8_t back_code = 14;
 
 }  // namespace
 
-std::optional<ControllerBinding> player_binding(input::InputStore& store, std::uint32_t player, std::uint32_t controller) {
+std::optional<ControllerBinding> player_binding(menu_input::InputStore& store, std::uint32_t player, std::uint32_t controller) {
     const std::optional<players_store::ControllerIdentity> identity = players_store::controller_identity(store, controller);
     if (!identity) return std::nullopt;
     auto profiles = store.profiles.lock();
-    const input::ControlProfile& profile = input::profile_for_device(*profiles, player, identity->device, identity->id);
+    const menu_input::ControlProfile& profile = menu_input::profile_for_device(*profiles, player, identity->device, identity->id);
     // Kinds past 1 share the third set of pictures.
     return ControllerBinding{static_cast<std::uint8_t>(std::min<std::uint8_t>(identity->device.kind, 2)),
                              profile.per_device_flag, profile.controls};
@@ -61,7 +61,7 @@ std::optional<std::uint8_t> picture_code(const ControllerBinding& binding, std::
     return axis_codes[number & 3];
 }
 
-std::optional<shell::PlayerHints> current_player_binding(Owners& owners, input::InputStore& store,
+std::optional<shell::PlayerHints> current_player_binding(Owners& owners, menu_input::InputStore& store,
                                                          std::span<const shell::HintAsk> asks, bool with_back,
                                                          HasPicture has_picture) {
     const std::uint32_t current =
@@ -84,7 +84,7 @@ std::optional<shell::PlayerHints> current_player_binding(Owners& owners, input::
     return prompts;
 }
 
-std::optional<shell::PlayerHints> current_player_binding(Owners& owners, input::InputStore& store,
+std::optional<shell::PlayerHints> current_player_binding(Owners& owners, menu_input::InputStore& store,
                                                          std::span<const shell::HintAsk> asks, bool with_back) {
     return current_player_binding(owners, store, asks, with_back, &gfx::button_pictures::has_picture);
 }

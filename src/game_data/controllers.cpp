@@ -31,10 +31,10 @@ void set_controller_of(Owners& owners, std::uint32_t player, std::uint32_t numbe
                          [&](PlayerRecord& r) { r.set_u32(pf::controller, number); });
 }
 
-std::optional<input::DeviceRecord> listed_device(input::InputStore& store, std::uint64_t key_a, std::uint64_t key_b) {
-    const std::vector<input::DeviceRecord> devices = store.devices.read();
+std::optional<menu_input::DeviceRecord> listed_device(menu_input::InputStore& store, std::uint64_t key_a, std::uint64_t key_b) {
+    const std::vector<menu_input::DeviceRecord> devices = store.devices.read();
     const auto found = std::find_if(devices.begin(), devices.end(),
-                                    [&](const input::DeviceRecord& d) { return d.key_a == key_a && d.key_b == key_b; });
+                                    [&](const menu_input::DeviceRecord& d) { return d.key_a == key_a && d.key_b == key_b; });
     if (found == devices.end()) return std::nullopt;
     return *found;
 }
@@ -62,14 +62,14 @@ std::string described(const std::optional<DeviceId>& id) {
                        id->nth);
 }
 
-void store_identity(input::InputStore& store, std::uint32_t player, const std::optional<DeviceId>& id) {
+void store_identity(menu_input::InputStore& store, std::uint32_t player, const std::optional<DeviceId>& id) {
     logfile::write_program_line(fmt::format("input: player {} chose {}", player + 1, described(id)));
     if (player > 3) return;
     store.identities.lock()->at(player) = id;
 }
 
 // The player's sensitivity, pedal codes and controller handed to the input layer.
-Status hand_settings(Owners& owners, input::InputStore& store, std::uint32_t player, std::uint32_t number) {
+Status hand_settings(Owners& owners, menu_input::InputStore& store, std::uint32_t player, std::uint32_t number) {
     const PlayerRecord record = players_store::record(owners, player);
     const std::uint32_t level = record.u32(pf::sensitivity_level);
     if (level > 3) return Error::bad_input("a controller sensitivity level past 3");
@@ -85,7 +85,7 @@ Status hand_settings(Owners& owners, input::InputStore& store, std::uint32_t pla
     return ok();
 }
 
-Status set_controller(Owners& owners, input::InputStore& store, bool next) {
+Status set_controller(Owners& owners, menu_input::InputStore& store, bool next) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player");
     const std::uint32_t count = store.table.lock()->count;
@@ -106,7 +106,7 @@ Status set_controller(Owners& owners, input::InputStore& store, bool next) {
 }
 
 // The identity of the current player's controller; none without a current player or controller.
-std::optional<ControllerIdentity> current_identity(Owners& owners, input::InputStore& store) {
+std::optional<ControllerIdentity> current_identity(Owners& owners, menu_input::InputStore& store) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return std::nullopt;
     return controller_identity(store, controller_of(owners, *player));
@@ -134,12 +134,12 @@ std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t pa
 
 }  // namespace
 
-std::vector<ListedDevice> connected_devices(input::InputStore& store) {
-    const input::ControllerTable table = store.table.read();
+std::vector<ListedDevice> connected_devices(menu_input::InputStore& store) {
+    const menu_input::ControllerTable table = store.table.read();
     std::vector<ListedDevice> listed;
-    for (const input::ControllerSlot& slot : table.slots) {
-        if (slot.state == input::empty_slot) continue;
-        const std::optional<input::DeviceRecord> device = listed_device(store, slot.key_a, slot.key_b);
+    for (const menu_input::ControllerSlot& slot : table.slots) {
+        if (slot.state == menu_input::empty_slot) continue;
+        const std::optional<menu_input::DeviceRecord> device = listed_device(store, slot.key_a, slot.key_b);
         listed.push_back(device ? ListedDevice{device->name, device->serial} : ListedDevice{});
     }
     return listed;
@@ -153,18 +153,18 @@ std::optional<DeviceId> nth_of_name(const std::vector<ListedDevice>& devices, st
     return DeviceId{name, devices[p].serial, static_cast<std::uint32_t>(nth)};
 }
 
-std::optional<ControllerIdentity> controller_identity(input::InputStore& store, std::uint32_t number) {
-    if (number == 0 || number > input::slot_count) return std::nullopt;
+std::optional<ControllerIdentity> controller_identity(menu_input::InputStore& store, std::uint32_t number) {
+    if (number == 0 || number > menu_input::slot_count) return std::nullopt;
     std::optional<DeviceId> id = nth_of_name(connected_devices(store), number - 1);
     if (!id) return std::nullopt;
-    const input::ControllerSlot slot = store.table.lock()->slots[number - 1];
-    if (slot.state == input::empty_slot) return std::nullopt;
-    std::optional<input::DeviceRecord> device = listed_device(store, slot.key_a, slot.key_b);
+    const menu_input::ControllerSlot slot = store.table.lock()->slots[number - 1];
+    if (slot.state == menu_input::empty_slot) return std::nullopt;
+    std::optional<menu_input::DeviceRecord> device = listed_device(store, slot.key_a, slot.key_b);
     if (!device) return std::nullopt;
     return ControllerIdentity{std::move(*id), std::move(*device)};
 }
 
-void rebind_controllers(Owners& owners, input::InputStore& store) {
+void rebind_controllers(Owners& owners, menu_input::InputStore& store) {
     const std::vector<ListedDevice> devices = connected_devices(store);
     auto identities = store.identities.lock();
     for (std::uint32_t player = 0; player < 4; ++player) {
@@ -186,27 +186,27 @@ void rebind_controllers(Owners& owners, input::InputStore& store) {
     }
 }
 
-Status next_controller(Owners& owners, input::InputStore& store) {
+Status next_controller(Owners& owners, menu_input::InputStore& store) {
     return set_controller(owners, store, true);
 }
-Status previous_controller(Owners& owners, input::InputStore& store) {
+Status previous_controller(Owners& owners, menu_input::InputStore& store) {
     return set_controller(owners, store, false);
 }
 
-Status profile_action(Owners& owners, input::InputStore& store, ProfileAction action) {
+Status profile_action(Owners& owners, menu_input::InputStore& store, ProfileAction action) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player");
     const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, *player));
     if (!identity) return ok();
     auto profiles = store.profiles.lock();
-    input::ControlProfile& profile = input::profile_for_device(*profiles, *player, identity->device, identity->id);
+    menu_input::ControlProfile& profile = menu_input::profile_for_device(*profiles, *player, identity->device, identity->id);
     switch (action) {
         case ProfileAction::ToggleControllerMode: profile.controller_mode = profile.controller_mode == 0 ? 1 : 0; break;
         case ProfileAction::ToggleEngineVibration: profile.engine_vibration = profile.engine_vibration == 0 ? 1 : 0; break;
         case ProfileAction::NextButtonIcons: profile.button_icons = static_cast<std::uint8_t>((profile.button_icons + 1) % 5); break;
         case ProfileAction::PreviousButtonIcons: profile.button_icons = static_cast<std::uint8_t>((profile.button_icons + 4) % 5); break;
         case ProfileAction::DefaultControls: {
-            input::ControlProfile defaults = input::default_profile(identity->device.kind);
+            menu_input::ControlProfile defaults = menu_input::default_profile(identity->device.kind);
             defaults.device = profile.device;
             profile = std::move(defaults);
             break;
@@ -215,21 +215,21 @@ Status profile_action(Owners& owners, input::InputStore& store, ProfileAction ac
     return ok();
 }
 
-std::uint8_t controller_mode(Owners& owners, input::InputStore& store) {
+std::uint8_t controller_mode(Owners& owners, menu_input::InputStore& store) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return 0;
     const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, *player));
     if (!identity) return 0;
     auto profiles = store.profiles.lock();
-    return input::profile_for_device(*profiles, *player, identity->device, identity->id).controller_mode;
+    return menu_input::profile_for_device(*profiles, *player, identity->device, identity->id).controller_mode;
 }
 
-Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
+Status learn_row(Owners& owners, menu_input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now) {
     if (!current_player(owners)) return Error::bad_input("no current player");
     const std::optional<std::uint16_t> code = control_of_row(controller_mode(owners, store), menus.controls_page, row);
     if (!code) return ok();
-    const std::uint32_t slot = input::control_slot(*code);
+    const std::uint32_t slot = menu_input::control_slot(*code);
     {
         auto learning = store.learning.lock();
         learning->pending_learn = 0;
@@ -241,7 +241,7 @@ Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, 
     return ok();
 }
 
-Result<ControllerPage> controller_page(Owners& owners, input::InputStore& store) {
+Result<ControllerPage> controller_page(Owners& owners, menu_input::InputStore& store) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player record");
     ControllerPage page;
@@ -250,7 +250,7 @@ Result<ControllerPage> controller_page(Owners& owners, input::InputStore& store)
     if (!page.identity) return page;
     page.kind = page.identity->device.kind;
     auto profiles = store.profiles.lock();
-    page.controls = input::profile_for_device(*profiles, *player, page.identity->device, page.identity->id).controls;
+    page.controls = menu_input::profile_for_device(*profiles, *player, page.identity->device, page.identity->id).controls;
     return page;
 }
 

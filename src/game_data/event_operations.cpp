@@ -38,7 +38,7 @@ ControllerKind controller_kind(std::uint32_t number, const ControllerLookup& ide
     return identity(number).value_or(ControllerKind{});
 }
 
-ControllerLookup identity_lookup(input::InputStore& store) {
+ControllerLookup identity_lookup(menu_input::InputStore& store) {
     return [&store](std::uint32_t number) -> std::optional<ControllerKind> {
         const auto identity = players_store::controller_identity(store, number);
         if (!identity) return std::nullopt;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace zelk::input {
+namespace zelk::menu_input {
 
 InputStore& store() {
     static InputStore the_store;
@@ -40,4 +40,4 @@ std::uint32_t control_slot(std::uint16_t code) {
     return (code & 0xFFu) * 8u + (code >> 8);
 }
 
-}  // namespace zelk::input
+}  // namespace zelk::menu_input

@@ -14,7 +14,7 @@
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/core/options/profiles.hpp"
 
-namespace zelk::input {
+namespace zelk::menu_input {
 
 using options::document::DeviceId;
 
@@ -101,4 +101,4 @@ ControlProfile& profile_for_device(std::array<std::vector<ControlProfile>, 4>& p
 // The slot number of a control code (low byte its kind, high byte its number).
 std::uint32_t control_slot(std::uint16_t code);
 
-}  // namespace zelk::input
+}  // namespace zelk::menu_input

@@ -74,7 +74,7 @@ Status menu::run_front_end(Owners& owners) {
     ZELK_TRY(buffer.make());
     ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
     // The players find their controllers again once as the front end starts.
-    players_store::rebind_controllers(owners, input::store());
+    players_store::rebind_controllers(owners, menu_input::store());
     // The main menu fills the engine tables as it opens: the sine table every view and car
     // orientation turns by starts zero, so a race launched from here would see nothing.
     ZELK_TRY(scene::fill_engine_tables(*owners.session));

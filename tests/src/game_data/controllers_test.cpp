@@ -17,7 +17,7 @@ using players_store::ProfileAction;
 // each listed by the platform under its own pair of keys.
 class Controllers : public GameDataTest {
   protected:
-    input::InputStore store;
+    menu_input::InputStore store;
     ProgramLog log;
     std::uint64_t next_key = 1;
 
@@ -27,8 +27,8 @@ class Controllers : public GameDataTest {
         const std::uint64_t key = next_key++;
         store.devices.lock()->push_back({name, std::move(serial), key, key + 100, kind});
         auto table = store.table.lock();
-        for (input::ControllerSlot& slot : table->slots) {
-            if (slot.state != input::empty_slot) continue;
+        for (menu_input::ControllerSlot& slot : table->slots) {
+            if (slot.state != menu_input::empty_slot) continue;
             slot = {key, key + 100, 0};
             break;
         }
@@ -38,17 +38,17 @@ class Controllers : public GameDataTest {
     // Unplugs the device of that key: its slot empties and the later slots move up.
     void unplug(std::uint64_t key) {
         auto devices = store.devices.lock();
-        std::erase_if(*devices, [&](const input::DeviceRecord& d) { return d.key_a == key; });
+        std::erase_if(*devices, [&](const menu_input::DeviceRecord& d) { return d.key_a == key; });
         auto table = store.table.lock();
         auto& slots = table->slots;
-        const auto gone = std::find_if(slots.begin(), slots.end(), [&](const input::ControllerSlot& s) {
-            return s.key_a == key && s.state != input::empty_slot;
+        const auto gone = std::find_if(slots.begin(), slots.end(), [&](const menu_input::ControllerSlot& s) {
+            return s.key_a == key && s.state != menu_input::empty_slot;
         });
         std::rotate(gone, gone + 1, slots.end());
         slots.back() = {};
         --table->count;
     }
-    std::optional<input::DeviceId> identity(std::uint32_t player) { return store.identities.read().at(player); }
+    std::optional<menu_input::DeviceId> identity(std::uint32_t player) { return store.identities.read().at(player); }
     bool logged(const std::string& line) {
         const auto lines = log.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -68,7 +68,7 @@ TEST_F(Controllers, TwoPadsOfOneNameAreTheFirstAndSecondOfThatName) {
 
     const auto second = players_store::controller_identity(store, 3);
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->id, (input::DeviceId{"Pad", std::nullopt, 2}));
+    EXPECT_EQ(second->id, (menu_input::DeviceId{"Pad", std::nullopt, 2}));
     EXPECT_EQ(second->device.key_a, 3u);
     for (const std::uint32_t none : {0u, 4u, 17u}) EXPECT_FALSE(players_store::controller_identity(store, none)) << none;
 }
@@ -89,7 +89,7 @@ TEST_F(Controllers, UnpluggingEitherOfTwoPadsUnbindsThePlayerOnTheSecond) {
         const std::uint64_t keys[] = {plug("Pad"), plug("Pad")};
         set_player_word(0, pf::controller, 2);
         players_store::rebind_controllers(*owners, store);  // takes the identity of the second pad
-        ASSERT_EQ(identity(0), (input::DeviceId{"Pad", std::nullopt, 2}));
+        ASSERT_EQ(identity(0), (menu_input::DeviceId{"Pad", std::nullopt, 2}));
         EXPECT_EQ(player_word(0, pf::controller), 2u);
 
         log.clear();
@@ -103,7 +103,7 @@ TEST_F(Controllers, UnpluggingEitherOfTwoPadsUnbindsThePlayerOnTheSecond) {
 TEST_F(Controllers, AStoredSerialFollowsItsDeviceAndUnboundPlayersStayOnTheKeyboard) {
     const std::uint64_t first = plug("Wheel", "A");
     plug("Wheel", "B");
-    store.identities.lock()->at(1) = input::DeviceId{"Wheel", "B", 1};
+    store.identities.lock()->at(1) = menu_input::DeviceId{"Wheel", "B", 1};
     set_player_word(1, pf::controller, 2);
     set_player_word(2, pf::controller, 5);  // past the list, without an identity
     unplug(first);
@@ -134,8 +134,8 @@ TEST_F(Controllers, NextAndPreviousStepThroughTheKeyboardAndTheControllers) {
     ASSERT_TRUE(players_store::previous_controller(*owners, store).ok());  // 0 -> 2
     EXPECT_EQ(player_word(0, pf::controller), 2u);
     EXPECT_TRUE(logged("input: player 1 chose \"Stick\" (serial number none, number 1 of that name)"));
-    EXPECT_EQ(identity(0), (input::DeviceId{"Stick", std::nullopt, 1}));
-    const input::ControllerSettings settings = store.settings.read();
+    EXPECT_EQ(identity(0), (menu_input::DeviceId{"Stick", std::nullopt, 1}));
+    const menu_input::ControllerSettings settings = store.settings.read();
     EXPECT_EQ(settings.active, 1);
     EXPECT_EQ(settings.level, 3u);
     EXPECT_EQ(settings.response_mode, 2);
@@ -183,7 +183,7 @@ TEST_F(Controllers, ProfileActionsChangeThePlayersProfileOfTheDevice) {
     EXPECT_EQ(players_store::controller_mode(*owners, store), 1);
     ASSERT_TRUE(players_store::profile_action(*owners, store, ProfileAction::DefaultControls).ok());
     EXPECT_EQ(profile().controller_mode, 0);
-    EXPECT_EQ(profile().device, (input::DeviceId{"Pad", std::nullopt, 1}));
+    EXPECT_EQ(profile().device, (menu_input::DeviceId{"Pad", std::nullopt, 1}));
     EXPECT_EQ(store.profiles.read()[0].size(), 1u);
 }
 
@@ -197,12 +197,12 @@ TEST_F(Controllers, LearnRowNamesTheControlOfItsPage) {
         std::optional<std::uint32_t> slot;
     };
     const Case cases[] = {
-        {false, 0, 0, input::control_slot(13)},      // mode 0's first control
-        {false, 1, 5, input::control_slot(12)},      // its fourteenth
+        {false, 0, 0, menu_input::control_slot(13)},      // mode 0's first control
+        {false, 1, 5, menu_input::control_slot(12)},      // its fourteenth
         {false, 1, 6, std::nullopt},                 // past its fourteen
-        {false, 5, 3, input::control_slot(17 | 3 << 8)},  // the last page, 2 for mode 0
-        {true, 1, 6, input::control_slot(0 | 1 << 8)},
-        {true, 2, 5, input::control_slot(1)},
+        {false, 5, 3, menu_input::control_slot(17 | 3 << 8)},  // the last page, 2 for mode 0
+        {true, 1, 6, menu_input::control_slot(0 | 1 << 8)},
+        {true, 2, 5, menu_input::control_slot(1)},
         {true, 3, 8, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -240,8 +240,8 @@ TEST_F(Controllers, ButtonPromptsTakeTheBoundPicturesAndEndOnTheBackPrompt) {
     plug("Pad", std::nullopt, 1);
     {
         auto profiles = store.profiles.lock();
-        input::ControlProfile& p = input::profile_for_device(*profiles, 0, store.devices.read()[0],
-                                                             input::DeviceId{"Pad", std::nullopt, 1});
+        menu_input::ControlProfile& p = menu_input::profile_for_device(*profiles, 0, store.devices.read()[0],
+                                                             menu_input::DeviceId{"Pad", std::nullopt, 1});
         p.controls[0] = 254;          // fixed: picture 0
         p.controls[6] = 255 | 5 << 8;  // table entry 5: picture 9, which the set lacks
         p.controls[2] = 7 | 2 << 8;    // any other form: by the number's low bits

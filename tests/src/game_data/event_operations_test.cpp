@@ -83,7 +83,7 @@ TEST(ControllerKind, NoControllerIsKind255) {
 }
 
 TEST(ControllerKind, ThroughTheControllersIdentities) {
-    input::InputStore store;
+    menu_input::InputStore store;
     store.devices.lock()->push_back({"Wheel", std::nullopt, 0x1'0000'0007, 8, 3});
     {
         auto table = store.table.lock();

@@ -1,0 +1,48 @@
+// The language's keyboard layouts and the yes/no question keys: one key turned into a character
+// through the layout in use (dead keys composed with the next key), compared with the first
+// letters of the language's three answer texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "input/store.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::input::layouts {
+
+// A table's place in the keyboard image: absent, outside the file, or a byte position.
+struct TablePlace {
+    enum Kind : std::uint8_t { Absent, Outside, At };
+    Kind kind = Absent;
+    std::uint32_t position = 0;
+};
+// No place record at all gives five tables marked outside.
+KeyboardLayout layout_from_image(const language::KeyboardImage& image,
+                                 const std::optional<std::array<TablePlace, 5>>& places);
+
+// The keyboard record from the language's keyboard layout: its defaults as the single layout, the
+// file's two groups as the two layouts, its extra group as the third; the switching flag. The
+// pending dead key is forgotten.
+void take_keyboard(KeyboardRecord& keyboard, const language::KeyboardLayout& layout);
+
+// The answer texts of the language: text ids 195 yes, 196 no, 197 the third answer.
+inline constexpr std::uint32_t text_yes = 195, text_no = 196, text_third = 197;
+struct AnswerTexts {
+    std::function<Result<std::string>(std::uint32_t id)> text_of;
+    std::uint8_t default_letter = 'y';
+};
+inline constexpr std::int32_t answer_none = 0, answer_yes = 1, answer_no = -1, answer_third = 2;
+
+Result<std::int32_t> question_answer(const AnswerTexts& texts, InputStore& store, std::uint8_t key);
+
+// The keys: the shift keys, the left and right Alt keys.
+inline constexpr std::uint8_t key_left_shift = 42, key_right_shift = 54, key_alt = 56, key_right_alt = 100;
+
+// Lower case of a Windows-1252 byte.
+std::uint8_t lower_case(std::uint8_t c);
+
+}  // namespace zelk::input::layouts

@@ -1,0 +1,171 @@
+// The input owner record: what the game thread and the input thread share for the whole run. The
+// game thread never touches a device; it writes command words and reads the players' states.
+// Locks: a player's lock is the outer one; the settings, table, profile-lists, resolved-profiles,
+// shifter and state locks are taken inside it, never the other way round.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "input/device_backend.hpp"
+#include "input/keyboard_layout.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/core/options/profiles.hpp"
+
+namespace zelk::input {
+
+using options::document::Profile;
+
+inline constexpr std::size_t player_count = 4;
+inline constexpr std::size_t table_room = 16;
+inline constexpr std::size_t effect_slot_count = 6;
+inline constexpr std::size_t axis_count = 6;
+inline constexpr std::uint8_t ff_past_table = 2;  // the force-feedback flag of an entry past 16
+inline constexpr std::uint32_t cleared_word = 3584;  // gear 14: no gear chosen
+inline constexpr std::uint8_t axis_mode_unchosen = 255;
+
+struct ControllerEntry {
+    std::array<std::uint8_t, 32> name{};  // "(n) " and the cleaned device name, NUL-padded
+    DeviceIdentity identity{};
+    std::uint32_t axis_count = 0;
+    std::uint32_t button_count = 0;
+    std::uint8_t present = 0;
+    std::uint8_t force_feedback = 0;
+    friend bool operator==(const ControllerEntry&, const ControllerEntry&) = default;
+};
+
+struct ControllerTable {
+    std::array<ControllerEntry, table_room> entries{};
+    std::uint32_t count = 0;
+};
+
+struct AxisProperties {
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 65535;
+    std::uint32_t dead_zone = 0;      // 1/10,000 of the half range
+    std::uint32_t saturation = 10000;
+    friend bool operator==(const AxisProperties&, const AxisProperties&) = default;
+};
+
+struct PadHandle {
+    DeviceInfo device;
+    std::uint64_t index = 0;  // the device's place in the backend's list
+    std::array<AxisProperties, axis_count> axes{};
+    std::uint32_t next_effect = 0;
+    std::uint8_t acquired = 0;
+};
+
+struct EffectSlot {
+    std::uint8_t holds_effect = 0;
+    std::uint8_t wanted = 0;
+    std::uint32_t identity = 0;
+};
+
+// The control state the game reads: steering -256..256, brake and accelerate 0..256, and the
+// word of button and gear bits.
+struct StateWords {
+    std::int32_t steering = 0;
+    std::int32_t brake = 0;
+    std::int32_t accelerate = 0;
+    std::uint32_t word = cleared_word;
+    friend bool operator==(const StateWords&, const StateWords&) = default;
+};
+
+// The pad as the device model sees it, rewritten on every reading of a ready pad.
+struct DeviceWords {
+    std::int32_t steering = 0;
+    std::uint32_t accelerate = 0;
+    std::uint32_t brake = 0;
+    std::uint32_t buttons = 0;
+};
+
+// One player's device record; `lock` guards everything but the effect command words (atomic) and
+// the state words (their own lock).
+struct PlayerDevice {
+    std::mutex lock;
+    std::optional<PadHandle> pad;
+    std::array<EffectSlot, effect_slot_count> effects{};
+    std::uint32_t controller = 0;  // 0-based into the controller table
+    std::uint32_t strength = 100;
+    std::uint32_t lower_zone = 0;
+    std::uint32_t upper_zone = 0;
+    std::int32_t axis_code = 0;
+    std::int32_t second_axis_code = 0;
+    std::uint32_t sensitivity_level = 0;
+    DeviceWords device_words;
+    std::array<std::uint8_t, 12> bindings{};  // key codes: left, right, accelerate, brake, ...
+    std::uint8_t ready = 0;
+    std::uint8_t enabled = 0;
+    std::uint8_t axis_mode = axis_mode_unchosen;
+    std::uint8_t force_feedback_on = 0;
+    std::array<std::atomic<std::uint32_t>, effect_slot_count> effect_commands{};
+    std::mutex state_lock;
+    StateWords state;
+};
+
+// The overrides of the settings file.
+struct InputSettings {
+    std::uint32_t joymode = 0;
+    std::int32_t joycode = -1;
+    std::uint32_t joylowerdz = 0xFFFFFFFF;
+    std::uint32_t joyupperdz = 0xFFFFFFFF;
+    std::int32_t alt2axcode = -1;
+    std::uint32_t joyffgain = 0xFFFFFFFF;
+    std::uint8_t nojoy = 0;
+    std::uint8_t noforcefeedback = 0;
+    std::uint8_t mergejoy = 0;
+};
+
+// A race player's control settings as the race hands them over: its controller (1-based, 0 the
+// keyboard), sensitivity level 0..3, axis code, zones and strength in percent, and its twelve
+// key codes (the buttons', then the directions').
+struct PlayerControlEntry {
+    std::uint32_t controller = 0;
+    std::uint32_t sensitivity_level = 0;
+    std::int32_t pedal_axis_codes = 0;
+    std::uint32_t end_zone_percent = 0;
+    std::uint32_t centre_dead_zone_percent = 0;
+    std::uint32_t strength = 100;
+    std::array<std::uint8_t, 12> bindings{};
+};
+
+inline constexpr std::size_t kept_profiles = 16;
+using ProfileList = std::vector<Profile>;  // oldest first
+
+struct InputStore {
+    // The keyboard record and the keyboard state (one byte a key code, bit 7 while held).
+    std::mutex main_lock;
+    KeyboardRecord keyboard;
+    std::array<std::atomic<std::uint8_t>, 256> key_state{};
+    std::atomic<std::uint8_t> last_key{0};  // the last key pressed, taken by the game thread
+    // Which profile list each player uses (4 or more: none).
+    std::array<std::atomic<std::uint32_t>, player_count> profile_list{};
+    std::array<PlayerDevice, player_count> players;
+    std::mutex table_lock;
+    ControllerTable table;
+    GuardedSlot<InputSettings> settings;
+    std::atomic<std::uint32_t> pending_command{0};
+    std::atomic<std::uint32_t> race_players{1};
+    // The race players' control entries, written by the race start-up before its race command.
+    GuardedSlot<std::array<PlayerControlEntry, player_count>> race_controls;
+    std::atomic<std::uint32_t> effects_clock{0};
+    std::atomic<std::uint8_t> input_on{0};
+    GuardedSlot<std::array<ProfileList, player_count>> profiles;
+    GuardedSlot<std::array<std::optional<Profile>, player_count>> resolved;
+    std::atomic<std::uint8_t> controllers_changed{0};
+};
+
+// The process-wide words outside the store: the input thread's running flag, and the flag the
+// window pump sets when SDL reports a joystick added or removed.
+std::atomic<std::uint8_t>& input_running();
+std::atomic<std::uint8_t>& devices_changed();
+
+// Reads a player's state words under its state lock.
+StateWords state_words(PlayerDevice& player);
+void set_state_words(PlayerDevice& player, const StateWords& words);
+
+}  // namespace zelk::input

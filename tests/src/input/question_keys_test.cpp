@@ -1,0 +1,145 @@
+// The yes/no question keys on a synthetic keyboard image: plain, shifted and composed characters,
+// the dead key's life, the answer letters' fall-backs and the switch between two layouts.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "input/layouts.hpp"
+
+namespace zelk {
+namespace {
+
+using input::layouts::TablePlace;
+
+constexpr std::uint8_t key_y = 21, key_n = 49, key_e = 18, key_a = 30, key_dead = 26;
+
+// A keyboard image: a dead-key list at 100 (key 26 gives '^' plain, nothing shifted), a plain
+// table at 200 and a shift table at 400, each 128 bytes, with the given characters.
+struct KeyboardImageRig {
+    language::KeyboardImage image{};
+    KeyboardImageRig(std::map<std::uint8_t, std::uint8_t> plain, std::map<std::uint8_t, std::uint8_t> shifted) {
+        image[100] = key_dead;
+        image[101] = '^';
+        image[102] = 0;
+        for (auto [k, c] : plain) image[200 + k] = c;
+        for (auto [k, c] : shifted) image[400 + k] = c;
+    }
+    input::KeyboardLayout layout() const {
+        return input::layouts::layout_from_image(
+            image, std::array<TablePlace, 5>{TablePlace{TablePlace::At, 100}, TablePlace{TablePlace::At, 200},
+                                             TablePlace{TablePlace::At, 400}, TablePlace{}, TablePlace{}});
+    }
+};
+
+struct QuestionRig {
+    input::InputStore store;
+    std::map<std::uint32_t, std::string> texts{{195, "yes"}, {196, "no"}, {197, "abort"}};
+    input::layouts::AnswerTexts answers() {
+        return {[this](std::uint32_t id) -> Result<std::string> { return texts[id]; }, 'y'};
+    }
+    QuestionRig() {
+        const KeyboardImageRig first({{key_y, 'y'}, {key_n, 'n'}, {key_e, 'e'}, {key_a, 'a'}},
+                                     {{key_y, 'Y'}, {key_n, 'N'}, {key_a, 'A'}});
+        store.keyboard.kind = 1;
+        store.keyboard.layouts[0] = first.layout();
+        store.keyboard.composition[0] = {'^', 'e', 0xEA, 0xCA};
+    }
+    std::int32_t answer(std::uint8_t key) {
+        Result<std::int32_t> given = input::layouts::question_answer(answers(), store, key);
+        EXPECT_TRUE(given.ok()) << (given.ok() ? "" : given.error().text);
+        return given.ok() ? given.value() : -99;
+    }
+};
+
+TEST(QuestionKeys, KeyZeroAnswersNothingWithoutALayout) {
+    QuestionRig rig;
+    rig.store.keyboard.kind = 0;
+    EXPECT_EQ(rig.answer(0), 0);
+    const Result<std::int32_t> refused = input::layouts::question_answer(rig.answers(), rig.store, key_y);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "no keyboard layout");
+}
+
+TEST(QuestionKeys, PlainKeysAnswerByTheFirstLettersAndReleasesGiveNothing) {
+    QuestionRig rig;
+    EXPECT_EQ(rig.answer(key_y), 1);
+    EXPECT_EQ(rig.answer(key_n), -1);
+    EXPECT_EQ(rig.answer(key_a), 2);
+    EXPECT_EQ(rig.answer(key_e), 0);
+    EXPECT_EQ(rig.answer(key_y | 0x80), 0);
+    rig.store.keyboard.ignore[key_y >> 3] = static_cast<std::uint8_t>(1 << (key_y & 7));
+    EXPECT_EQ(rig.answer(key_y), 0);
+}
+
+TEST(QuestionKeys, ADeadKeyThenAnUncomposedKeyGivesThatKeysCharacter) {
+    QuestionRig rig;
+    EXPECT_EQ(rig.answer(key_dead), 0);
+    EXPECT_EQ(rig.store.keyboard.pending_dead_key, '^');
+    EXPECT_EQ(rig.answer(key_a), 2);
+    EXPECT_EQ(rig.store.keyboard.pending_dead_key, 0);
+    // Composed: '^' then 'e' gives 0xEA, the answer letter of a third text that starts with it.
+    rig.texts[197] = "\xEA";
+    EXPECT_EQ(rig.answer(key_dead), 0);
+    EXPECT_EQ(rig.answer(key_e), 2);
+    // Shifted, the dead key's entry has no character: it is an ordinary key without one.
+    rig.store.key_state[input::layouts::key_left_shift] = 0x80;
+    EXPECT_EQ(rig.answer(key_dead), 0);
+    EXPECT_EQ(rig.store.keyboard.pending_dead_key, 0);
+}
+
+TEST(QuestionKeys, EmptyAnswerTextsFallBackToTheLetterBefore) {
+    QuestionRig rig;
+    rig.texts[196] = "";
+    rig.texts[197] = "";
+    EXPECT_EQ(rig.answer(key_y), 1);
+    EXPECT_EQ(rig.answer(key_n), 0);
+    rig.texts[195] = "";
+    EXPECT_EQ(rig.answer(key_y), 1);  // the language's default letter
+    rig.texts[195] = std::string(1025, 'y');
+    const Result<std::int32_t> refused = input::layouts::question_answer(rig.answers(), rig.store, key_y);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a string longer than the text buffer");
+}
+
+TEST(QuestionKeys, AShiftedCapitalMatchesALowerCaseLetterButACapitalLetterNever) {
+    QuestionRig rig;
+    rig.store.key_state[input::layouts::key_right_shift] = 0x80;
+    EXPECT_EQ(rig.answer(key_y), 1);
+    rig.texts[195] = "Yes";
+    EXPECT_EQ(rig.answer(key_y), 0);
+    rig.store.key_state[input::layouts::key_right_shift] = 0;
+    EXPECT_EQ(rig.answer(key_y), 0);
+}
+
+TEST(QuestionKeys, WithTheSwitchingFlagAltAndRightShiftUseTheSecondLayout) {
+    QuestionRig rig;
+    const KeyboardImageRig second({{key_y, 'n'}}, {{key_y, 'N'}});
+    rig.store.keyboard.layouts[1] = second.layout();
+    rig.store.keyboard.switching = 1;
+    rig.store.keyboard.kind = 2;
+    rig.store.key_state[input::layouts::key_alt] = 0x80;
+    rig.store.key_state[input::layouts::key_right_shift] = 0x80;
+    EXPECT_EQ(rig.answer(key_y), -1);
+    rig.store.key_state[input::layouts::key_left_shift] = 0x80;
+    EXPECT_EQ(rig.answer(key_y), 1);
+    rig.store.key_state[input::layouts::key_alt] = 0;
+    rig.store.key_state[input::layouts::key_left_shift] = 0;
+    EXPECT_EQ(rig.answer(key_y), 1);  // shift alone: the first layout
+}
+
+TEST(QuestionKeys, TablesOutsideTheFileOrCutShortAreRefused) {
+    QuestionRig rig;
+    rig.store.keyboard.layouts[0] = input::layouts::layout_from_image({}, std::nullopt);
+    Result<std::int32_t> refused = input::layouts::question_answer(rig.answers(), rig.store, key_y);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a keyboard layout's table outside the file");
+    // A plain table that starts 16 bytes before the image's end: key 21 is past it.
+    rig.store.keyboard.layouts[0] = input::layouts::layout_from_image(
+        {}, std::array<TablePlace, 5>{TablePlace{}, TablePlace{TablePlace::At, 1008}, TablePlace{}, TablePlace{}, TablePlace{}});
+    refused = input::layouts::question_answer(rig.answers(), rig.store, key_y);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a keyboard table past its end");
+}
+
+}  // namespace
+}  // namespace zelk

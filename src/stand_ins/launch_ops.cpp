@@ -153,7 +153,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // the game-mode set-up sees a race of this machine alone.
     ops.init_game_mode = [&owners] { return race::init_game_mode(*owners.session, {}); };
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
-    ops.reset_timers = [&owners] { return race::reset_timers(*owners.session); };
+    ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.system->random[0]); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     // One settling round: each racing car made current and stepped once. The settling word, the
     // car-state sharing and the effects' steps of the round join when they have their homes.

@@ -21,9 +21,10 @@ Status copy_course_faces(Session& session);
 namespace zelk::race {
 
 // Timers (car words 6 and 9) 800 while the credits race word of the blocks store is set, else
-// 0; word 10 and byte 3,366 cleared. Then eight steps of the shared random word (generator B),
-// car n taking the (n+1)th result, a 0 given as 1, into its words 8 and 7. A car block that
-// cannot be reached ends the step with its refusal.
-Status reset_timers(Session& session);
+// 0; word 10 and byte 3,366 cleared. Then eight steps of the game's random word (the one the
+// start-up seeds and the default records and computer times draw from), car n taking the (n+1)th
+// result, a 0 given as 1, into its words 8 and 7. A car block that cannot be reached ends the
+// step with its refusal.
+Status reset_timers(Session& session, std::uint32_t& random_word);
 
 }  // namespace zelk::race

@@ -19,7 +19,7 @@ constexpr std::uint32_t credits_start = 800;
 
 }  // namespace
 
-Status reset_timers(Session& session) {
+Status reset_timers(Session& session, std::uint32_t& random_word) {
     const std::uint32_t start =
         blocks_store::blocks_store_ref(session)->u32(blocks_store::word_at(blocks_store::credits_race_word)) != 0
             ? credits_start
@@ -33,7 +33,7 @@ Status reset_timers(Session& session) {
         car.set_u32(word_10, 0);
     }
     std::array<std::uint32_t, blocks::car_count> words{};
-    for (std::uint32_t& word : words) word = math::next_random(session.race.generator_b);
+    for (std::uint32_t& word : words) word = math::next_random(random_word);
     for (std::uint32_t n = 0; n < blocks::car_count; ++n) {
         const std::uint32_t word = words[n] == 0 ? 1 : words[n];
         auto block = ZELK_TRY(blocks_store::block_mut(session, n));

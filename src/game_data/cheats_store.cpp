@@ -1,5 +1,6 @@
 #include "game_data/cheats_store.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game_data/players_store.hpp"
@@ -13,7 +14,6 @@ namespace zelk::cheats_store {
 
 namespace {
 constexpr std::size_t patch_damages_word = 1254;  // the blocks store's word that marks a patched time
-constexpr std::size_t place_word = 35;            // of a stage record's 41 words
 }  // namespace
 
 Result<bool> enter_cheat(Owners& owners, std::span<const std::uint8_t> list, std::string_view typed,
@@ -149,14 +149,15 @@ Result<TimeRecord> current_player_record(Owners& owners, std::uint8_t place) {
     return record;
 }
 
-Status record_stage_time(Owners& owners, const records::stages_store::TablePlace& table, std::uint32_t row,
+Status record_stage_time(Owners& owners, const records::StageTableRef& table, std::uint32_t row,
                          const RecordInsertion& insert) {
-    const std::size_t records = table.length() / owners::stage_record_size;
-    if (row >= records) return Error::bad_input("a table's end mark read as a record");
-    const Bytes bytes = records::stages_store::read_table_bytes(table, owners.system->stage_tables);
-    const std::size_t at = row * owners::stage_record_size + place_word * 4;
-    std::uint32_t place = 0;
-    std::memcpy(&place, bytes.data() + at, sizeof place);
+    records::StageTableRef at = table;
+    at.record = static_cast<std::int32_t>(std::min<std::uint32_t>(row, 0x7FFFFFFF));
+    const std::int32_t place = ZELK_TRY(system::owner::read(
+        owners.system->stage_tables, [&](const records::StagesStore& store) -> Result<std::int32_t> {
+            const auto record = ZELK_TRY(records::stages_store::record_of(store, at));
+            return records::stages_store::field_i32(record, records::record_field::event_slot);
+        }));
     const TimeRecord record = ZELK_TRY(current_player_record(owners, static_cast<std::uint8_t>(place)));
     return insert(table, row, record);
 }

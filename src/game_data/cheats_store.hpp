@@ -73,13 +73,13 @@ struct TimeRecord {
 Result<TimeRecord> current_player_record(Owners& owners, std::uint8_t place);
 
 // The record table's own insertion of a recorded time at a row of the table.
-using RecordInsertion =
-    std::function<Status(const records::stages_store::TablePlace&, std::uint32_t row, const TimeRecord&)>;
+using RecordInsertion = std::function<Status(const records::StageTableRef&, std::uint32_t row, const TimeRecord&)>;
 
 // Records the current player's stage time at a row of a stage table (rows 0 to 6) or of the
-// overall table (rows 0 to 65): the place number is word 35 of the row. A row past the table's
-// records is "a table's end mark read as a record".
-Status record_stage_time(Owners& owners, const records::stages_store::TablePlace& table, std::uint32_t row,
+// championship table (rows 0 to 65): the place number is the row's `event_slot`. The row at the
+// table's count is "a table's end mark read as a record", one past it "a record index past its
+// table's end".
+Status record_stage_time(Owners& owners, const records::StageTableRef& table, std::uint32_t row,
                          const RecordInsertion& insert);
 
 }  // namespace zelk::cheats_store

@@ -5,6 +5,7 @@
 
 #include "game_data/cars_store.hpp"
 #include "game_data/drivers_store.hpp"
+#include "game_data/event_store.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 
@@ -14,10 +15,7 @@ namespace {
 namespace pf = player_field;
 using event_steps::EventStepOps;
 
-constexpr std::uint32_t section_record_kind = 4;
-constexpr std::size_t last_record = owners::long_table_records;  // record 66, the end mark's place
 constexpr std::uint32_t most_sections = 64;
-constexpr std::string_view no_section = "no such section in the record table";
 
 Error refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
@@ -38,42 +36,15 @@ Result<std::uint32_t> players_taking_part(Owners& owners) {
     return count;
 }
 
-std::uint32_t word_of(std::span<const std::uint8_t> bytes, std::size_t word) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + 4 * word, 4);
-    return value;
-}
-
-// The stage's record table: records 0..65 in one run, record 66 in a place of its own.
-struct RecordTable {
-    const StageTables& tables;
-
-    Result<std::span<const std::uint8_t>> record(std::uint64_t index) const {
-        if (index > last_record) return refusal("a record index past its table's end");
-        if (index == last_record) return std::span<const std::uint8_t>(tables.tail.data(), owners::stage_record_size);
-        return std::span<const std::uint8_t>(tables.stages.data() + index * owners::stage_record_size,
-                                             owners::stage_record_size);
-    }
-    static bool end_mark(std::span<const std::uint8_t> record) { return word_of(record, 0) == 0xFFFFFFFFu; }
-    static std::uint32_t kind(std::span<const std::uint8_t> record) { return owners::stage_kind(record.data()); }
-
-    // Section n starts after the table's n-th section record; none when the table ends first.
-    Result<std::uint32_t> section_start(std::uint32_t n) const {
-        if (n == 0) return 0u;
-        std::uint32_t seen = 0;
-        for (std::uint32_t i = 0; i <= last_record; ++i) {
-            const std::span<const std::uint8_t> r = ZELK_TRY(record(i));
-            if (end_mark(r)) break;
-            if (kind(r) == section_record_kind && ++seen == n) return i + 1;
-        }
-        return refusal(no_section);
-    }
-};
-
 template <typename Fn>
 decltype(auto) with_record_table(Owners& owners, Fn&& fn) {
-    return system::owner::read(owners.system->stage_tables,
-                               [&](const StageTables& tables) { return fn(RecordTable{tables}); });
+    return system::owner::read(owners.system->stage_tables, std::forward<Fn>(fn));
+}
+
+// The tag of championship record `index` (0..66, the end word standing as record 66's).
+std::int32_t tag_at(const records::StagesStore& store, std::int32_t index) {
+    return static_cast<std::int32_t>(
+        *records::stages_store::chain_dword_at(store, std::uint64_t(index) * records::stage_record_size));
 }
 
 // The record of the current stage: the championship store's section and record (both below 64).
@@ -83,10 +54,12 @@ Result<std::uint32_t> current_record_index(Owners& owners) {
     });
     const auto section = place.first, record = place.second;
     if (section >= most_sections || record >= most_sections) return refusal("a record past the table");
-    return with_record_table(owners, [&](const RecordTable& table) -> Result<std::uint32_t> {
-        const std::uint32_t index = ZELK_TRY(table.section_start(section)) + record;
-        if (table.end_mark(ZELK_TRY(table.record(index)))) return refusal("a table's end mark read as a record");
-        return index;
+    return with_record_table(owners, [&](const records::StagesStore& store) -> Result<std::uint32_t> {
+        const std::int32_t index =
+            ZELK_TRY(event_store::find_section_record(store, static_cast<std::int32_t>(record), section));
+        if (tag_at(store, index) == records::record_tag::table_end)
+            return refusal("a table's end mark read as a record");
+        return static_cast<std::uint32_t>(index);
     });
 }
 
@@ -113,12 +86,7 @@ void wait_up_to(const EventStepOps& ops, std::uint32_t limit) {
 }
 
 Result<bool> section_exists(Owners& owners, std::uint32_t n) {
-    return with_record_table(owners, [&](const RecordTable& table) -> Result<bool> {
-        const Result<std::uint32_t> start = table.section_start(n);
-        if (start.ok()) return true;
-        if (start.error().text == no_section) return false;
-        return start.error();
-    });
+    return with_record_table(owners, [&](const records::StagesStore& store) { return event_store::record_for_menu(store, n); });
 }
 
 namespace {
@@ -270,11 +238,11 @@ Status advance_sections(Owners& owners, const EventStepOps& ops) {
     if (from >= 64) return Error::bad_input("a walk past 64 records");
     // The sections up to the first end of a leg or of the event, all found before any is run.
     const std::vector<std::uint32_t> kinds = ZELK_TRY(with_record_table(
-        owners, [&](const RecordTable& table) -> Result<std::vector<std::uint32_t>> {
+        owners, [&](const records::StagesStore& store) -> Result<std::vector<std::uint32_t>> {
             std::vector<std::uint32_t> found;
             for (std::uint32_t s = from; s < 64; ++s) {
-                const std::uint32_t start = ZELK_TRY(table.section_start(s));
-                const std::uint32_t kind = table.kind(ZELK_TRY(table.record(start)));
+                const std::int32_t start = ZELK_TRY(event_store::find_section_record(store, 0, s));
+                const auto kind = static_cast<std::uint32_t>(tag_at(store, start));
                 found.push_back(kind);
                 if (kind == 3 || kind == 4) return found;
             }
@@ -312,10 +280,12 @@ namespace zelk::event_store {
 
 Result<std::uint32_t> current_event_index(Owners& owners) {
     const std::uint32_t index = ZELK_TRY(current_record_index(owners));
-    const std::uint32_t event = ZELK_TRY(with_record_table(
-        owners, [&](const RecordTable& table) -> Result<std::uint32_t> {
-            return word_of(ZELK_TRY(table.record(index)), 0);
-        }));
+    const auto event = static_cast<std::uint32_t>(ZELK_TRY(
+        with_record_table(owners, [&](const records::StagesStore& store) -> Result<std::int32_t> {
+            const auto record =
+                ZELK_TRY(records::stages_store::record_of(store, {0, 0, static_cast<std::int32_t>(index)}));
+            return records::stages_store::field_i32(record, records::record_field::event_slot);
+        })));
     bool inside = false;
     ZELK_TRY(with_stage_best_times(owners, [&](saves::TableRecords& rows) {
         inside = event < rows.count / saves::rows_per_block;

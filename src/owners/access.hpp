@@ -27,21 +27,3 @@ decltype(auto) write(Flagged<T>& field, Fn&& operation) {
 }
 
 }  // namespace zelk::system::owner
-
-namespace zelk::records::stages_store {
-
-// Which stage table a place reaches: a rally's table (0 to 11) or the table of 66 records.
-struct TablePlace {
-    bool rally = false;
-    std::uint32_t number = 0;
-    std::size_t length() const { return rally ? owners::rally_table_size : owners::long_table_size; }
-};
-
-// The bytes of the place's table under a read borrow; a rally past the twelve is a bounds panic.
-Bytes read_table_bytes(const TablePlace& place, Flagged<StageTables>& tables);
-// Stores the bytes record by record (164 bytes each, the count rounded up to whole records, at
-// most the table's records) under a write borrow; a count of 0 stores nothing.
-void write_table_bytes(const TablePlace& place, Flagged<StageTables>& tables,
-                       std::span<const std::uint8_t> bytes);
-
-}  // namespace zelk::records::stages_store

@@ -21,53 +21,6 @@ void put_word(std::uint8_t* at, std::uint32_t word) {
     std::memcpy(at, &word, 4);
 }
 
-// A stage record of a kind, with its number in the first word.
-void put_stage(std::uint8_t* record, std::uint32_t kind, std::uint32_t number) {
-    put_word(record, number);
-    put_word(record + stage_kind_word * 4, kind);
-}
-
-// Stage n (1 to 6) of rally r (0 to 5) races on track 10 (r + 2) + n, the course the track pack
-// lists for it.
-constexpr std::uint32_t stage_track(std::uint32_t rally, std::uint32_t stage) { return 10 * (rally + 2) + stage; }
-
-void put_stage_track(std::uint8_t* record, std::uint32_t track) { put_word(record + 4, track); }
-
-void build_stage_tables(StageTables& tables) {
-    // The stage lists read tables 5 down to 0 and 6 up to 11 as rallies 1 to 6.
-    for (std::uint32_t t = 0; t < rally_count; ++t) {
-        std::uint8_t* rally = tables.rallies[t].data();
-        const std::uint32_t r = t < 6 ? 5 - t : t - 6;
-        put_stage(rally, 5, 0);
-        for (std::uint32_t n = 1; n < rally_records; ++n) {
-            put_stage(rally + n * stage_record_size, 0, n);
-            put_stage_track(rally + n * stage_record_size, stage_track(r, n));
-        }
-    }
-    // Six sections of eleven records: a kind 5, three of kind 1, six of kind 0, then kind 4 (the
-    // last section closes with kind 3).
-    std::size_t at = 0;
-    for (std::uint32_t section = 0; section < 6; ++section) {
-        auto put = [&](std::uint32_t kind, std::uint32_t number) {
-            put_stage(tables.stages.data() + at++ * stage_record_size, kind, number);
-        };
-        put(5, section);
-        for (std::uint32_t n = 0; n < 3; ++n) put(1, n + 1);
-        for (std::uint32_t n = 0; n < 6; ++n) {
-            put_stage_track(tables.stages.data() + at * stage_record_size, stage_track(section, n + 1));
-            put(0, n + 1);
-        }
-        put(section == 5 ? 3 : 4, 0);
-    }
-    // Record 66, after the 66, ends the table.
-    put_word(tables.tail.data(), 0xFFFFFFFFu);
-    // The track pack's 36 entries of 64 bytes name the six rallies' six courses, tracks r1 to r6
-    // for r = 2 to 7 (the numbering the automatic set-ups are indexed by); none is an end mark.
-    for (std::uint32_t e = 0; e < 36; ++e) put_word(tables.track_pack.data() + e * 64 + 52, stage_track(e / 6, e % 6 + 1));
-    constexpr std::string_view pack_name = "Oskevar Rally add-on";
-    std::memcpy(tables.track_pack.data() + 2304, pack_name.data(), pack_name.size());
-}
-
 struct PathText {
     std::size_t at;
     std::string_view text;
@@ -105,7 +58,7 @@ void put_text(std::array<char, N>& room, std::string_view text) {
 
 std::unique_ptr<SystemOwner> build_system() {
     auto system = std::make_unique<SystemOwner>();
-    build_stage_tables(system->stage_tables.value);
+    records::build_stage_tables(system->stage_tables.value);
     put_text(system->version_tag, "Oskevar Rally 1.0.0 (zelk)");
     put_text(system->credit_line, "Oskevar Rally: written by the zelk developers");
     put_text(system->version_text, "zelk 1.0.0");
@@ -267,12 +220,6 @@ void* construct_on_thread(void* out) {
 thread_local Slots game_thread_slots;
 
 }  // namespace
-
-std::uint32_t stage_kind(const std::uint8_t* record) {
-    std::uint32_t kind;
-    std::memcpy(&kind, record + stage_kind_word * 4, 4);
-    return kind;
-}
 
 ViewRecord build_view_record(std::uint32_t view) {
     ViewRecord record;

@@ -22,6 +22,7 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
+#include "records/stages_store.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -52,15 +53,6 @@ namespace owners {
 
 inline constexpr std::size_t construction_stack = 18'612'232;
 
-inline constexpr std::size_t stage_record_size = 164;  // 41 32-bit words
-inline constexpr std::size_t stage_kind_word = 24;
-inline constexpr std::size_t rally_count = 12;
-inline constexpr std::size_t rally_records = 7;
-inline constexpr std::size_t rally_table_size = rally_records * stage_record_size;  // 1,148
-inline constexpr std::size_t long_table_records = 66;
-inline constexpr std::size_t long_table_size = long_table_records * stage_record_size;  // 10,824
-static_assert(rally_table_size == 1148 && long_table_size == 10824);
-
 inline constexpr std::size_t sample_count = 1275;
 inline constexpr std::size_t sound_record_count = 461;
 inline constexpr std::size_t sound_record_size = 52;
@@ -79,13 +71,6 @@ inline constexpr std::size_t player_record_size = 652;
 inline constexpr std::size_t best_times_size = 3208;
 
 }  // namespace owners
-
-struct StageTables {
-    std::array<std::array<std::uint8_t, owners::rally_table_size>, owners::rally_count> rallies{};
-    std::array<std::uint8_t, 2304 + 32> track_pack{};
-    std::array<std::uint8_t, owners::long_table_size> stages{};
-    std::array<std::uint8_t, 178> tail{};  // record 66 (the end of the table) first
-};
 
 struct StartDate {
     std::uint8_t weekday = 0, day = 0, month = 0;
@@ -116,7 +101,7 @@ struct WindowFlags {
 };
 
 struct SystemOwner {
-    Flagged<StageTables> stage_tables;
+    Flagged<records::StagesStore> stage_tables;
     std::array<char, 27> version_tag{};
     std::array<char, 90> credit_line{};
     StartDate start_date;
@@ -494,7 +479,6 @@ std::size_t sound_record_of_sample(std::size_t sample);
 std::array<std::uint8_t, path_table_size> build_path_texts();
 // The text of saves table n while it is absent.
 std::string_view missing_table_text(std::size_t n);
-std::uint32_t stage_kind(const std::uint8_t* record);
 
 // The game thread's slots: the thirteen members and the first recorder; null elsewhere.
 struct Slots {

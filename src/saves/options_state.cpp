@@ -103,12 +103,19 @@ OptionPiece cell_word(Flagged<OptionsCellWords>& cell, std::size_t i) {
             }};
 }
 
-OptionPiece stage_table(Owners& owners, bool rally, std::uint32_t number) {
-    const records::stages_store::TablePlace place{rally, number};
-    Flagged<StageTables>& tables = owners.system->stage_tables;
-    return {Kind::Bytes, place.length(), [&tables, place] { return records::stages_store::read_table_bytes(place, tables); },
-            [&tables, place](std::span<const std::uint8_t> bytes) {
-                records::stages_store::write_table_bytes(place, tables, bytes);
+// A stage record table's piece: its records without the end word.
+OptionPiece stage_table(Owners& owners, const records::StageTableRef& table) {
+    Flagged<records::StagesStore>& tables = owners.system->stage_tables;
+    return {Kind::Bytes, records::stages_store::table_size(table.kind),
+            [&tables, table] {
+                return system::owner::read(tables, [&](const records::StagesStore& store) {
+                    return records::stages_store::table_bytes(store, table.kind, table.slot);
+                });
+            },
+            [&tables, table](std::span<const std::uint8_t> bytes) {
+                system::owner::write(tables, [&](records::StagesStore& store) {
+                    records::stages_store::set_table_bytes(store, table.kind, table.slot, bytes);
+                });
             }};
 }
 
@@ -421,9 +428,7 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     pieces.push_back(bytes_piece(held.menus, &MenuStores::arcade_levels_won));
     pieces.push_back(car_numbers(owners, 0, options::model::first_number_words));
     pieces.push_back(car_numbers(owners, saves::car_lists::kept_numbers, options::model::second_number_words));
-    pieces.push_back(stage_table(owners, false, 0));
-    for (const std::uint32_t table : {5u, 4u, 3u, 2u, 1u, 0u, 6u, 7u, 8u, 9u, 10u, 11u})
-        pieces.push_back(stage_table(owners, true, table));
+    for (const records::StageTableRef& table : records::thirteen_tables) pieces.push_back(stage_table(owners, table));
     for (std::size_t r = 0; r < rally_list_count; ++r) pieces.push_back(rally_list(owners, r));
     for (std::size_t n = 0; n < 4; ++n) pieces.push_back(player_name(owners, n));
     return pieces;

@@ -107,18 +107,3 @@ Result<std::string> split_name(const string_table::TextContext& context, strings
 }
 
 }  // namespace zelk::rank_split_time
-
-namespace zelk::stages_store {
-
-Result<std::uint32_t> track_entry_field(std::uint32_t index, StageTables& tables) {
-    if (index <= 35) return tables.stage_word(index * 16 + 3463);
-    static constexpr std::uint32_t rows[] = {576, 1, 5, 4, 7, 7, 7, 2706, 1, 3456, 44};
-    std::uint64_t row = std::uint64_t{index} * 16 + 3;
-    for (std::uint32_t kind = 1; kind <= std::size(rows); ++kind) {
-        if (row < rows[kind - 1]) return tables.table_word(kind, static_cast<std::uint32_t>(row));
-        row -= rows[kind - 1];
-    }
-    return Error::bad_input("a track entry's field past the stage tables");
-}
-
-}  // namespace zelk::stages_store

@@ -58,16 +58,3 @@ struct SplitValue {
 // The split's name cut or padded with spaces to 8 bytes (built in the owner's text buffer).
 Result<std::string> split_name(const string_table::TextContext& context, strings::LanguageOwner& owner, SplitValue split);
 }  // namespace zelk::rank_split_time
-
-namespace zelk::stages_store {
-// The stage tables as the track-entry numbering reads them.
-class StageTables {
-  public:
-    virtual ~StageTables() = default;
-    virtual std::uint32_t stage_word(std::uint32_t word) = 0;
-    virtual std::uint32_t table_word(std::uint32_t kind, std::uint32_t row) = 0;
-};
-// Entries up to 35 read word index x 16 + 3463 of the stage record; later ones walk row
-// index x 16 + 3 through the eleven tables.
-Result<std::uint32_t> track_entry_field(std::uint32_t index, StageTables& tables);
-}  // namespace zelk::stages_store

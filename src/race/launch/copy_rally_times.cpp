@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fatal/refuse.hpp"
+#include "owners/access.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/core/race/race_tables.hpp"
@@ -13,9 +14,8 @@ namespace zelk::race::rally {
 
 namespace {
 
-constexpr std::size_t block_word = 35;  // of a stage record: the stage's block of best-time rows
-constexpr std::size_t rally_table_end = owners::rally_records;     // 7
-constexpr std::size_t overall_table_end = owners::long_table_records;  // 66
+constexpr std::size_t rally_table_end = records::stage_table_records;     // 7
+constexpr std::size_t overall_table_end = records::championship_records;  // 66
 constexpr std::size_t rows_table_first_set = 7, rows_table_counted = 8;
 
 // A best-time row's fields and where a start entry keeps them.
@@ -92,12 +92,12 @@ Result<std::array<Row, saves::rows_per_block>> block_rows(saves::TypedTable& tab
 
 Result<StagePlace> stage_place(const records::StageListEntry& entry, std::uint32_t record) {
     const bool rally = entry.kind == records::stage_table_kind;
-    if (rally && entry.slot >= owners::rally_count)
+    if (rally && entry.slot >= records::stage_table_count)
         fatal::refuse("race::rally::copy_rally_times", "a rally's stage table past the twelve");
     const std::size_t end = rally ? rally_table_end : overall_table_end;
     if (record > end) return Error::bad_input("a record index past its table's end");
     if (record == end) return Error::bad_input("a table's end mark read as a record");
-    return StagePlace{{rally, rally ? entry.slot : 0}, record};
+    return StagePlace{{rally ? 1u : 0u, rally ? entry.slot : 0, static_cast<std::int32_t>(record)}, record};
 }
 
 Status copy_rally_times(Owners& owners) {
@@ -106,9 +106,12 @@ Status copy_rally_times(Owners& owners) {
     });
     const records::StageListEntry listed = ZELK_TRY(records::stage_list_entry(group, stage));
     const StagePlace place = ZELK_TRY(stage_place(listed, index));
-    const saves::Bytes records = records::stages_store::read_table_bytes(place.table, owners.system->stage_tables);
-    const auto block =
-        static_cast<std::uint32_t>(i32_at(records, place.record * owners::stage_record_size + block_word * 4));
+    // The stage's block of best-time rows is its record's best-times entry.
+    const auto block = static_cast<std::uint32_t>(ZELK_TRY(system::owner::read(
+        owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::int32_t> {
+            const auto record = ZELK_TRY(records::stages_store::record_of(tables, place.table));
+            return records::stages_store::field_i32(record, records::record_field::event_slot);
+        })));
 
     saves::BestTimesStore& store = *owners.saves->best_times_store;
     saves::TypedTable& starts = store.table(0);

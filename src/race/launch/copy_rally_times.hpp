@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "records/stage_list.hpp"
+#include "records/stages_store.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race::rally {
@@ -15,7 +15,7 @@ namespace zelk::race::rally {
 // to 7 and the overall table up to 66, the last of each being its end mark. A rally's table past
 // the twelve ends the program.
 struct StagePlace {
-    records::stages_store::TablePlace table;
+    records::StageTableRef table;
     std::uint32_t record = 0;
 };
 Result<StagePlace> stage_place(const records::StageListEntry& entry, std::uint32_t record);

@@ -154,7 +154,8 @@ Status launch_single_rally(LaunchContext& context, std::uint32_t straight_on, st
     ZELK_TRY(step(LaunchStep::ShowLoadingPicture));
     const std::uint32_t track = session.race.state.read()->u32(fe::track);
     context.slots.track_words = ZELK_TRY(system::owner::read(
-        owners.system->stage_tables, [&](const StageTables& tables) { return track_words(tables.track_pack, track); }));
+        owners.system->stage_tables,
+        [&](const records::StagesStore& tables) { return track_words(tables.track_entries.all(), track); }));
     {
         const PlayerRecord second = player(owners, 1);
         for (std::size_t k = 0; k < 8; ++k) context.slots.controls[1][k] = second.u32(controls_at + k * 4);

@@ -53,11 +53,12 @@ Result<std::uint32_t> placed_track(Owners& owners, const StagePlace& place) {
         return refused();
     const records::StageListEntry entry = ZELK_TRY(records::stage_list_entry(simulation_set, place.rally - 1));
     if (entry.kind == records::end_mark_kind) return refused();
-    return system::owner::read(owners.system->stage_tables, [&](const StageTables& tables) -> Result<std::uint32_t> {
-        const std::size_t at = std::size_t{place.stage} * owners::stage_record_size + 4;  // the record's `track`
-        if (entry.kind != records::stage_table_kind) return word_at(tables.stages, at) & track_bits;
-        if (entry.slot >= tables.rallies.size()) return refused();
-        return word_at(tables.rallies[entry.slot], at) & track_bits;
+    if (entry.kind == records::stage_table_kind && entry.slot >= records::stage_table_count) return refused();
+    const records::StageTableRef ref{entry.kind, entry.slot, static_cast<std::int32_t>(place.stage)};
+    return system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::uint32_t> {
+        const auto record = ZELK_TRY(records::stages_store::record_of(tables, ref));
+        return static_cast<std::uint32_t>(records::stages_store::field_i32(record, records::record_field::track)) &
+               track_bits;
     });
 }
 

@@ -151,10 +151,11 @@ Status load_game_data(Owners& owners) {
     // The options: var/zelk.toml (or var\tov.dat) into the game's option variables.
     ZELK_TRY(options::load_options_part(owners));
     // The best times: the tables created, then var\hst.dat read into them when it is good.
-    ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const StageTables& tables) {
-        return saves::read_best_times_file(
-            *owners.saves->best_times_store,
-            {tables.stages, std::span(tables.tail).first(owners::stage_record_size)});
+    ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& tables) {
+        const std::vector<std::uint8_t> championship = records::stages_store::read_stage_records(tables, 0, 0);
+        return saves::read_best_times_file(*owners.saves->best_times_store,
+                                           {std::span(championship).first(records::championship_size),
+                                            std::span(championship).subspan(records::championship_size)});
     }));
     // var\tov.cfg again, so that its keys override the options.
     ZELK_TRY(settings::read_settings(owners));

@@ -143,12 +143,14 @@ TEST_F(RecordedTimes, AStepsErrorEndsTheCheck) {
 }
 
 TEST_F(RecordedTimes, AStageTimeIsRecordedAtItsRowWithThePlaceOfTheRow) {
-    using records::stages_store::TablePlace;
-    const TablePlace rally{true, 3};
-    Bytes table(owners::rally_table_size, 0);
-    const std::uint32_t place = 6;
-    std::memcpy(table.data() + 2 * owners::stage_record_size + 35 * 4, &place, 4);
-    records::stages_store::write_table_bytes(rally, owners->system->stage_tables, table);
+    using TablePlace = records::StageTableRef;
+    const TablePlace rally{1, 3, 0};
+    system::owner::write(owners->system->stage_tables, [](records::StagesStore& store) {
+        auto row = *records::stages_store::record_mut(store, {1, 3, 2});
+        records::stages_store::set_field(row, records::record_field::event_slot, 6);
+        records::stages_store::set_field(*records::stages_store::record_mut(store, {0, 0, 65}),
+                                         records::record_field::event_slot, 0);
+    });
     set_player(0, 61'234);
     const std::uint64_t code = code_of(0, 6);
 
@@ -164,15 +166,15 @@ TEST_F(RecordedTimes, AStageTimeIsRecordedAtItsRowWithThePlaceOfTheRow) {
         return ok();
     };
     ASSERT_TRUE(cheats_store::record_stage_time(*owners, rally, 2, insert).ok());
-    ASSERT_TRUE(cheats_store::record_stage_time(*owners, TablePlace{false, 0}, 65, insert).ok());
+    ASSERT_TRUE(cheats_store::record_stage_time(*owners, TablePlace{0, 0, 0}, 65, insert).ok());
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_TRUE(calls[0].table.rally);
-    EXPECT_EQ(calls[0].table.number, 3u);
+    EXPECT_TRUE(calls[0].table.stage_table());
+    EXPECT_EQ(calls[0].table.slot, 3u);
     EXPECT_EQ(calls[0].row, 2u);
     EXPECT_EQ(calls[0].record.time_code, code);
     EXPECT_EQ(calls[0].record.time, 61'234u);
     EXPECT_EQ(calls[0].record.player_number, 1u);
-    EXPECT_FALSE(calls[1].table.rally);
+    EXPECT_FALSE(calls[1].table.stage_table());
     EXPECT_EQ(calls[1].row, 65u);
     EXPECT_EQ(calls[1].record.time_code, code_of(0, 0));  // that row's place is 0
 
@@ -184,7 +186,8 @@ TEST_F(RecordedTimes, AStageTimeIsRecordedAtItsRowWithThePlaceOfTheRow) {
     };
     const std::vector<Case> refusals = {
         {"row 7 of a stage table", rally, 7, 0, 1, "a table's end mark read as a record"},
-        {"row 66 of the overall table", TablePlace{false, 0}, 66, 0, 1, "a table's end mark read as a record"},
+        {"row 66 of the overall table", TablePlace{0, 0, 0}, 66, 0, 1, "a table's end mark read as a record"},
+        {"row 8 of a stage table", rally, 8, 0, 1, "a record index past its table's end"},
         {"no current player", rally, 0, 4, 1, "a current player past the four"},
         {"a player without a name", rally, 0, 0, 0, "a player without a name"},
     };

@@ -51,7 +51,7 @@ class EventSteps : public GameDataTest {
             return note(fmt_item(item, v));
         };
         // Every stage record an ordinary one of event 0, record 66 the table's end.
-        write_stages([](std::uint32_t, std::uint8_t* r) { std::memset(r, 0, owners::stage_record_size); });
+        write_stages([](std::uint32_t, std::uint8_t* r) { std::memset(r, 0, records::stage_record_size); });
     }
     Status note(std::string call) {
         calls.push_back(std::move(call));
@@ -71,16 +71,16 @@ class EventSteps : public GameDataTest {
     // Each of the records 0..65 through fn; record 66 is the end mark.
     template <typename Fn>
     void write_stages(Fn&& fn) {
-        system::owner::write(owners->system->stage_tables, [&](StageTables& t) {
-            for (std::uint32_t i = 0; i < owners::long_table_records; ++i) fn(i, t.stages.data() + i * owners::stage_record_size);
-            const std::int32_t end = -1;
-            std::memcpy(t.tail.data(), &end, 4);
+        system::owner::write(owners->system->stage_tables, [&](records::StagesStore& t) {
+            for (std::uint32_t i = 0; i < records::championship_records; ++i)
+                fn(i, t.championship.data() + i * records::stage_record_size);
+            t.championship_end.set_u32(0, 0xFFFFFFFFu);
         });
     }
     void set_kinds(const std::vector<std::uint32_t>& kinds) {
         write_stages([&](std::uint32_t i, std::uint8_t* r) {
             const std::uint32_t kind = i < kinds.size() ? kinds[i] : 4;
-            std::memcpy(r + owners::stage_kind_word * 4, &kind, 4);
+            std::memcpy(r + records::record_field::tag, &kind, 4);
         });
     }
     // The stages' best times with one event's block.
@@ -213,7 +213,7 @@ TEST_F(EventSteps, TheCurrentEventIsCheckedAgainstTheStagesBestTimes) {
     EXPECT_EQ(event_store::current_event_index(*owners).value(), 0u);
     write_stages([](std::uint32_t i, std::uint8_t* r) {
         const std::uint32_t event = i == 2 ? 1 : 0;
-        std::memcpy(r, &event, 4);
+        std::memcpy(r + records::record_field::event_slot, &event, 4);
     });
     EXPECT_EQ(event_store::current_event_index(*owners).error().text, "an event past the stages' best times");
     change([](EventStore& e) { e.champ.section = 1; });

@@ -61,12 +61,9 @@ TEST(OptionsState, StageTablesTravelInTheirOwnOrder) {
     for (std::uint8_t k = 0; k < 12; ++k) model.records.events[k].set_u8(0, static_cast<std::uint8_t>(k + 1));
     model.records.championship.set_u8(0, 99);
     ASSERT_TRUE(read_option_bytes(owners(), model));
-    for (std::uint32_t k = 0; k < 12; ++k) {
-        const Bytes table =
-            records::stages_store::read_table_bytes({true, k}, owners().system->stage_tables);
-        EXPECT_EQ(table[0], k + 1) << k;
-    }
-    EXPECT_EQ(records::stages_store::read_table_bytes({false, 0}, owners().system->stage_tables)[0], 99);
+    const records::StagesStore& store = owners().system->stage_tables.value;
+    for (std::uint32_t k = 0; k < 12; ++k) EXPECT_EQ(records::stages_store::table_bytes(store, 1, k)[0], k + 1) << k;
+    EXPECT_EQ(records::stages_store::table_bytes(store, 0, 0)[0], 99);
     // Piece 47 is table 5, piece 52 table 0.
     const std::vector<OptionPiece> pieces = option_pieces(owners());
     EXPECT_EQ(pieces[47].read()[0], 6);

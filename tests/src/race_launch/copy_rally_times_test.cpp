@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "launch_fixture.hpp"
+#include "owners/access.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "zelk/core/race/race_tables.hpp"
 
@@ -58,7 +59,7 @@ TEST(StageList, ARecordIndexStopsAtItsTablesEndMark) {
             EXPECT_EQ(place.error().text, c.refusal);
         } else {
             ASSERT_TRUE(place.ok()) << c.record;
-            EXPECT_EQ(place.value().table.rally, c.entry.kind == records::stage_table_kind);
+            EXPECT_EQ(place.value().table.stage_table(), c.entry.kind == records::stage_table_kind);
             EXPECT_EQ(place.value().record, c.record);
         }
     }
@@ -76,9 +77,9 @@ class CopyRallyTimes : public test::LaunchTest {
             e.stage = 0;
             e.entry = 2;
         });
-        system::owner::write(owners->system->stage_tables, [](StageTables& t) {
-            const std::uint32_t block = 1;
-            std::memcpy(t.rallies[6].data() + 2 * owners::stage_record_size + 35 * 4, &block, 4);
+        system::owner::write(owners->system->stage_tables, [](records::StagesStore& t) {
+            records::stages_store::set_field(*records::stages_store::record_mut(t, {1, 6, 2}),
+                                             records::record_field::event_slot, 1);
         });
     }
     void make_tables(std::size_t rows_table, std::size_t blocks) {

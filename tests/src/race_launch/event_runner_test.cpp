@@ -102,7 +102,7 @@ TEST(TrackPack, TheTrackIsSearchedUpToAnEndMark) {
 
 TEST(TrackPack, TheBuiltInPackNamesTheSixRalliesSixCourses) {
     const Owners owners = owners::construct_owners();
-    const auto& pack = owners.system->stage_tables.value.track_pack;
+    const auto pack = owners.system->stage_tables.value.track_entries.all();
     for (std::uint32_t track : {21u, 26u, 31u, 45u, 76u}) EXPECT_TRUE(race::track_words(pack, track).ok()) << track;
     for (std::uint32_t track : {0u, 20u, 27u, 30u, 77u, 81u})
         EXPECT_EQ(race::track_words(pack, track).error().text, "a track past the pack") << track;

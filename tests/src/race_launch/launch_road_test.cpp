@@ -35,8 +35,10 @@ class LaunchRoad : public test::LaunchTest {
         const auto entry = records::stage_list_entry(0, rally - 1);
         ASSERT_TRUE(entry.ok());
         ASSERT_EQ(entry->kind, records::stage_table_kind);
-        system::owner::write(owners->system->stage_tables, [&](StageTables& tables) {
-            std::memcpy(tables.rallies[entry->slot].data() + stage * owners::stage_record_size + 4, &track, 4);
+        system::owner::write(owners->system->stage_tables, [&](records::StagesStore& tables) {
+            const records::StageTableRef ref{1, entry->slot, static_cast<std::int32_t>(stage)};
+            records::stages_store::set_field(*records::stages_store::record_mut(tables, ref),
+                                             records::record_field::track, track);
         });
     }
     std::string track_or_refusal(const ml::StageChoice& stage) {

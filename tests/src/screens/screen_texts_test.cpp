@@ -126,20 +126,5 @@ TEST(NumberTextOrDash, ValuesBelowZeroAreADash) {
     EXPECT_EQ(strings::number_text_or_dash(small, 12345, 0, 0).error().text, "past the end of a buffer");
 }
 
-class Tables : public stages_store::StageTables {
-  public:
-    std::uint32_t stage_word(std::uint32_t word) override { return word; }
-    std::uint32_t table_word(std::uint32_t kind, std::uint32_t row) override { return kind * 10000 + row; }
-};
-
-TEST(TrackEntry, RowsWalkTheElevenTables) {
-    Tables tables;
-    EXPECT_EQ(*stages_store::track_entry_field(35, tables), 35u * 16 + 3463);
-    EXPECT_EQ(*stages_store::track_entry_field(36, tables), 30002u);  // row 579: kind 3, row 2
-    auto past = stages_store::track_entry_field(500, tables);
-    ASSERT_FALSE(past);
-    EXPECT_EQ(past.error().text, "a track entry's field past the stage tables");
-}
-
 }  // namespace
 }  // namespace zelk

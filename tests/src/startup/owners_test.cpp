@@ -91,17 +91,6 @@ TEST(Owners, SlotsAreTheGameThreadsOnly) {
     EXPECT_NE(other, &owners::slots());
 }
 
-TEST(Owners, StageTablesHoldTheirKinds) {
-    const StageTables& tables = built().system->stage_tables.value;
-    for (const auto& rally : tables.rallies) {
-        EXPECT_EQ(owners::stage_kind(rally.data()), 5u);
-        for (std::size_t n = 1; n < 7; ++n) EXPECT_EQ(owners::stage_kind(rally.data() + n * 164), 0u);
-    }
-    EXPECT_EQ(owners::stage_kind(tables.stages.data()), 5u);
-    EXPECT_EQ(owners::stage_kind(tables.stages.data() + 10 * 164), 4u);
-    EXPECT_EQ(owners::stage_kind(tables.stages.data() + 65 * 164), 3u);
-}
-
 TEST(Owners, SamplesTakeTheirSoundRecords) {
     const std::pair<std::size_t, std::size_t> cases[] = {{0, 0},   {460, 460},  {461, 0},    {668, 207},
                                                          {669, 0}, {1084, 207}, {1085, 237}, {1274, 426}};
@@ -159,25 +148,6 @@ TEST(OwnerAccess, ReadersShareAndConflictsStopWithTheFlagGivenBack) {
         EXPECT_NE(std::string(fault.what()).find("already mutably borrowed"), std::string::npos);
     }
     EXPECT_EQ(field.flag, 0);
-}
-
-TEST(OwnerAccess, StageTablePlacesReadAndWriteWholeRecords) {
-    Flagged<StageTables> tables;
-    using records::stages_store::TablePlace;
-    EXPECT_EQ((TablePlace{true, 3}).length(), 1148u);
-    EXPECT_EQ((TablePlace{false, 0}).length(), 10824u);
-    std::vector<std::uint8_t> bytes(170, 0xAB);
-    records::stages_store::write_table_bytes({true, 3}, tables, bytes);
-    const Bytes back = records::stages_store::read_table_bytes({true, 3}, tables);
-    ASSERT_EQ(back.size(), 1148u);
-    EXPECT_EQ(back[169], 0xAB);
-    EXPECT_EQ(back[170], 0);
-    // More bytes than the table holds stop at its last record.
-    std::vector<std::uint8_t> big(20000, 1);
-    records::stages_store::write_table_bytes({true, 0}, tables, big);
-    EXPECT_EQ(tables.value.rallies[1][0], 0);
-    EXPECT_THROW(records::stages_store::read_table_bytes({true, 12}, tables), Panic);
-    EXPECT_EQ(tables.flag, 0);
 }
 
 }  // namespace

@@ -1,0 +1,254 @@
+#include "records/stages_store.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace zelk::records {
+
+namespace {
+
+namespace rf = record_field;
+
+constexpr std::uint32_t stage_list_table = 0x737FC2;  // the game's address of stage table 0
+constexpr std::uint32_t stage_list_other = 0x735576;
+constexpr std::uint32_t group_list_base = 0x735522;
+constexpr std::array<std::uint32_t, 5> region_3_words = {0x7556D8, 0x7556E0, 0x7556E8, 0x7556E4, 0xFFFFFFFFu};
+constexpr std::array<std::uint32_t, 4> region_4_k = {1, 0, 1, 0};
+// The stage lists' slots, -1 for the end mark: A, B, A again.
+constexpr std::array<std::int32_t, 7> list_a_slots = {5, 4, 3, 2, 1, 0, -1};
+constexpr std::array<std::int32_t, 7> list_b_slots = {6, 7, 8, 9, 10, 11, -1};
+
+void check_slot(std::uint32_t slot) {
+    if (slot >= stage_table_count) {
+        panic(fmt::format("index out of bounds: the len is {} but the index is {}", stage_table_count, slot));
+    }
+}
+
+std::uint32_t list_word(const std::array<std::int32_t, 7>& slots, std::size_t row) {
+    if (slots[row] < 0) return 0xFFFFFFFFu;
+    return stage_list_table + static_cast<std::uint32_t>(stage_table_stride) * static_cast<std::uint32_t>(slots[row]);
+}
+
+std::uint32_t computed_word(std::size_t region, std::size_t row) {
+    switch (region) {
+        case 3: return region_3_words[row];
+        case 4: return group_list_base + 28 * region_4_k[row];
+        case 5:
+        case 7: return list_word(list_a_slots, row);
+        default: return list_word(list_b_slots, row);
+    }
+}
+
+std::uint32_t u32_of(std::span<const std::uint8_t> bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The stored bytes of a region (none for the computed ones).
+std::span<const std::uint8_t> stored_region(const StagesStore& store, std::size_t region) {
+    switch (region) {
+        case 0: return store.header.all();
+        case 1: return store.track_entries.all();
+        case 2: return store.region_2.all();
+        case 8: return store.championship.all();
+        case 9: return store.championship_end.all();
+        case 10: return store.stage_tables.all();
+        case 11: return store.byte_area.all();
+        default: return {};
+    }
+}
+
+std::uint8_t region_byte(const StagesStore& store, std::size_t region, std::size_t at) {
+    const std::span<const std::uint8_t> stored = stored_region(store, region);
+    if (!stored.empty()) return stored[at];
+    return static_cast<std::uint8_t>(computed_word(region, at / 4) >> (8 * (at % 4)));
+}
+
+// A table's bytes with its end word, as they lie in the store.
+std::span<std::uint8_t> table_span(StagesStore& store, std::uint32_t kind, std::uint32_t slot) {
+    if (kind != 1) return {store.championship.data(), championship_size + 4};
+    check_slot(slot);
+    return {store.stage_tables.data() + slot * stage_table_stride, stage_table_stride};
+}
+
+// The championship table and its end word are two regions; the bytes are joined for readers.
+std::vector<std::uint8_t> joined_table(const StagesStore& store, std::uint32_t kind, std::uint32_t slot) {
+    if (kind == 1) {
+        check_slot(slot);
+        const auto table = store.stage_tables.bytes(slot * stage_table_stride, stage_table_stride);
+        return {table.begin(), table.end()};
+    }
+    std::vector<std::uint8_t> bytes(store.championship.all().begin(), store.championship.all().end());
+    bytes.insert(bytes.end(), store.championship_end.all().begin(), store.championship_end.all().end());
+    return bytes;
+}
+
+}  // namespace
+
+namespace stages_store {
+
+std::size_t table_records(std::uint32_t kind) { return kind == 1 ? stage_table_records : championship_records; }
+std::size_t table_size(std::uint32_t kind) { return table_records(kind) * stage_record_size; }
+
+std::vector<std::uint8_t> read_stage_records(const StagesStore& store, std::uint32_t kind, std::uint32_t slot) {
+    return joined_table(store, kind, slot);
+}
+
+Result<std::int32_t> record_word_at(std::span<const std::uint8_t> record, std::size_t byte) {
+    if (byte % 4 != 0) return Error::bad_input("a record's field off a dword");
+    if (byte + 4 > stage_record_size || byte + 4 > record.size()) return Error::bad_input("a record's field past its end");
+    return static_cast<std::int32_t>(u32_of(record, byte));
+}
+
+namespace {
+
+Result<std::size_t> record_start(const StageTableRef& ref) {
+    if (ref.record < 0) return Error::bad_input("a record index before its table");
+    const auto count = static_cast<std::int64_t>(table_records(ref.kind));
+    if (ref.record > count) return Error::bad_input("a record index past its table's end");
+    if (ref.record == count) return Error::bad_input("a table's end mark read as a record");
+    return static_cast<std::size_t>(ref.record) * stage_record_size;
+}
+
+}  // namespace
+
+Result<std::span<std::uint8_t>> record_mut(StagesStore& store, const StageTableRef& ref) {
+    const std::size_t at = ZELK_TRY(record_start(ref));
+    return table_span(store, ref.kind, ref.slot).subspan(at, stage_record_size);
+}
+
+Result<std::span<const std::uint8_t>> record_of(const StagesStore& store, const StageTableRef& ref) {
+    const std::span<std::uint8_t> record = ZELK_TRY(record_mut(const_cast<StagesStore&>(store), ref));
+    return std::span<const std::uint8_t>(record);
+}
+
+std::int32_t field_i32(std::span<const std::uint8_t> record, std::size_t at) {
+    return static_cast<std::int32_t>(u32_of(record, at));
+}
+
+void set_field(std::span<std::uint8_t> record, std::size_t at, std::uint32_t value) {
+    std::memcpy(record.data() + at, &value, 4);
+}
+
+Result<HolderName> record_holder_name(const StagesStore& store, const StageTableRef& ref, std::uint32_t which) {
+    const std::vector<std::uint8_t> bytes = read_stage_records(store, ref.kind, ref.slot);
+    if (ref.record < 0) return Error::bad_input("a record index before its table");
+    const std::uint64_t start = std::uint64_t(ref.record) * stage_record_size +
+                                (which == 0 ? rf::fastest_name : rf::time_trial_name);
+    if (start >= bytes.size()) return Error::bad_input("a record index past its table's end");
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto nul = std::find(from, bytes.end(), std::uint8_t{0});
+    if (nul == bytes.end()) return Error::bad_input("a record holder's name without its end");
+    const auto length = static_cast<std::size_t>(nul - from);
+    HolderName name;
+    if (length > name.bytes.size()) return Error::bad_input("a record holder's name past its room");
+    std::copy(from, nul, name.bytes.begin());
+    name.length = length;
+    return name;
+}
+
+std::uint32_t chain_word(const StagesStore& store, std::size_t region, std::size_t row) {
+    if (region >= region_count || row * 4 >= region_sizes[region]) panic("a stage tables' region row past its region");
+    std::uint32_t word = 0;
+    for (std::size_t b = 0; b < 4 && row * 4 + b < region_sizes[region]; ++b)
+        word |= std::uint32_t{region_byte(store, region, row * 4 + b)} << (8 * b);
+    return word;
+}
+
+std::optional<std::uint32_t> chain_dword_at(const StagesStore& store, std::uint64_t pos) {
+    std::uint32_t word = 0;
+    for (std::uint64_t b = 0; b < 4; ++b) {
+        std::uint64_t at = pos + b;
+        std::size_t region = championship_region;
+        while (region < region_count && at >= region_sizes[region]) at -= region_sizes[region++];
+        if (region == region_count) return std::nullopt;
+        word |= std::uint32_t{region_byte(store, region, static_cast<std::size_t>(at))} << (8 * b);
+    }
+    return word;
+}
+
+Status update_fastest(StagesStore& store, const StageTableRef& ref, std::uint32_t current_player,
+                      const FastestCandidate& candidate, const NameOfSlot& name_of) {
+    if (current_player > 3) return Error::bad_input("a current player past 3");
+    const std::span<std::uint8_t> record = ZELK_TRY(record_mut(store, ref));
+    if (field_i32(record, rf::fastest_speed) >= candidate.figure) return ok();
+    if (candidate.name_slot < 1 || candidate.name_slot > 4) return Error::bad_input("a player without a name");
+    const auto name = ZELK_TRY(name_of(candidate.name_slot));
+    set_field(record, rf::fastest_nation, candidate.nationality);
+    set_field(record, rf::fastest_car, candidate.car_number);
+    set_field(record, rf::fastest_speed, static_cast<std::uint32_t>(candidate.figure));
+    std::copy(name.begin(), name.end(), record.begin() + rf::fastest_name);
+    return ok();
+}
+
+std::vector<std::uint8_t> table_bytes(const StagesStore& store, std::uint32_t kind, std::uint32_t slot) {
+    std::vector<std::uint8_t> bytes = read_stage_records(store, kind, slot);
+    bytes.resize(table_size(kind));
+    return bytes;
+}
+
+void set_table_bytes(StagesStore& store, std::uint32_t kind, std::uint32_t slot, std::span<const std::uint8_t> bytes) {
+    const std::span<std::uint8_t> table = table_span(store, kind, slot);
+    const std::size_t records = std::min(bytes.size() / stage_record_size, table_records(kind));
+    std::copy_n(bytes.begin(), records * stage_record_size, table.begin());
+}
+
+}  // namespace stages_store
+
+namespace {
+
+// Stage n (1 to 6) of rally r (0 to 5) races on track 10 (r + 2) + n, the course the track
+// entries list for it.
+constexpr std::uint32_t stage_track(std::uint32_t rally, std::uint32_t stage) { return 10 * (rally + 2) + stage; }
+
+constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
+
+void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t number) {
+    stages_store::set_field(record, rf::tag, static_cast<std::uint32_t>(tag));
+    stages_store::set_field(record, rf::number, number);
+    stages_store::set_field(record, rf::pack_id, built_in_pack_id);
+}
+
+// Stage n of rally r: its track, and as its best-times entry its place among the 36 stages, the
+// same in its rally's stage table and in the championship table.
+void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_t stage) {
+    put_record(record, record_tag::stage, stage);
+    stages_store::set_field(record, rf::track, stage_track(rally, stage));
+    stages_store::set_field(record, rf::event_slot, 6 * rally + stage - 1);
+}
+
+}  // namespace
+
+void build_stage_tables(StagesStore& store) {
+    store.header.set_u32(4, built_in_pack_id);
+    // The stage lists read tables 5 down to 0 and 6 up to 11 as rallies 1 to 6.
+    for (std::uint32_t t = 0; t < stage_table_count; ++t) {
+        const std::span<std::uint8_t> table = table_span(store, 1, t);
+        const std::uint32_t r = t < 6 ? 5 - t : t - 6;
+        put_record(table.first(stage_record_size), record_tag::welcome, 0);
+        for (std::uint32_t n = 1; n < stage_table_records; ++n)
+            put_stage(table.subspan(n * stage_record_size, stage_record_size), r, n);
+        stages_store::set_field(table, stage_table_size, 0xFFFFFFFFu);
+    }
+    // Six sections of eleven records: a welcome record, three service areas, six stages, then the
+    // section's end (the last section's end is the end of the last section).
+    std::size_t at = 0;
+    const std::span<std::uint8_t> championship(store.championship.data(), championship_size);
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        auto next = [&] { return championship.subspan(at++ * stage_record_size, stage_record_size); };
+        put_record(next(), record_tag::welcome, section);
+        for (std::uint32_t n = 0; n < 3; ++n) put_record(next(), record_tag::service_area, n + 1);
+        for (std::uint32_t n = 1; n <= 6; ++n) put_stage(next(), section, n);
+        put_record(next(), section == 5 ? record_tag::last_section_end : record_tag::section_end, 0);
+    }
+    store.championship_end.set_u32(0, 0xFFFFFFFFu);
+    // The 36 track entries name the six rallies' six courses, tracks r1 to r6 for r = 2 to 7 (the
+    // numbering the automatic set-ups are indexed by); none is an end mark.
+    for (std::uint32_t e = 0; e < track_entry_count; ++e)
+        store.track_entries.set_u32(e * track_entry_size + 52, stage_track(e / 6, e % 6 + 1));
+}
+
+}  // namespace zelk::records

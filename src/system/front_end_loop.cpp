@@ -12,6 +12,7 @@
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "saves/default_stage_tables.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/loop_handles.hpp"
@@ -78,6 +79,8 @@ Status menu::run_front_end(Owners& owners) {
     // The main menu fills the engine tables as it opens: the sine table every view and car
     // orientation turns by starts zero, so a race launched from here would see nothing.
     ZELK_TRY(scene::fill_engine_tables(*owners.session));
+    // The stage record tables that the options left without holders get their default ones.
+    ZELK_TRY(saves::fill_empty_stage_tables(owners));
     // The front end's recovery point: a race that fails back to the main menu unwinds to here, and
     // the frames go on.
     race::recovery_point_count().fetch_add(1);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "language_folder.hpp"
+#include "owners/access.hpp"
+#include "records/default_stage_records.hpp"
 #include "saves/loaded_options.hpp"
 #include "saves/options_file.hpp"
 #include "zelk/core/saves/car_lists.hpp"
@@ -80,6 +82,39 @@ TEST_F(OptionsLoad, TheLoadedOptionsMarkFollowsAModelInForce) {
     dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [3]\n");
     ASSERT_TRUE(options::load_options_part(owners));
     EXPECT_TRUE(menu::loaded_options_in_force(owners));
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+// The thirteen stage record tables with holders go out into var/zelk.toml and come back whole.
+TEST_F(OptionsLoad, TheThirteenStageRecordTablesTravelThroughTheDocument) {
+    auto& tables = owners.system->stage_tables;
+    std::uint32_t random = 0x1234567;
+    const records::default_stage_records::DriverHolder holders = [](std::uint32_t d) -> Result<records::default_stage_records::DefaultHolder> {
+        return records::default_stage_records::DefaultHolder{"Holder " + std::to_string(d), d % 7, d % 34};
+    };
+    std::vector<std::vector<std::uint8_t>> written;
+    system::owner::write(tables, [&](records::StagesStore& store) {
+        ASSERT_TRUE(records::default_stage_records::fill_empty_tables(store, random, holders));
+        for (const records::StageTableRef& table : records::thirteen_tables)
+            written.push_back(records::stages_store::table_bytes(store, table.kind, table.slot));
+    });
+    ASSERT_TRUE(saves::write_old_options_file(owners));
+    system::owner::write(tables, [](records::StagesStore& store) {
+        for (const records::StageTableRef& table : records::thirteen_tables)
+            records::stages_store::set_table_bytes(store, table.kind, table.slot,
+                                                   std::vector<std::uint8_t>(records::stages_store::table_size(table.kind)));
+    });
+    ASSERT_TRUE(options::load_options_part(owners));
+    for (std::size_t k = 0; k < records::thirteen_tables.size(); ++k) {
+        const records::StageTableRef& table = records::thirteen_tables[k];
+        EXPECT_EQ(records::stages_store::table_bytes(tables.value, table.kind, table.slot), written[k]) << k;
+    }
+    EXPECT_EQ(tables.value.championship_end.u32(0), 0xFFFFFFFFu);
 }
 
 }  // namespace

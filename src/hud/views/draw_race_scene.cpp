@@ -189,7 +189,7 @@ Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n
 Status run_side_by_side(Session& session, FrameContext& context, const PartList& list, DrawPool* pool) {
     FrameOwner& owner = context.owner;
     const std::size_t count = list.entries.size();
-    if (count > scratch_count) return bad(too_many_parts);
+    if (count > scratch_count) return bad(too_many_parts_beside);
     if (count == 0) return bad(parts_on_one_slot);
     std::uint32_t used = 0;
     for (const PartEntry& entry : list.entries) {

@@ -14,7 +14,7 @@
 namespace zelk::race {
 
 using draw_calls::fans::parts_on_one_slot;
-inline constexpr std::string_view too_many_parts = "more parts beside each other than drawing copies";
+inline constexpr std::string_view too_many_parts_beside = "more parts beside each other than drawing copies";
 inline constexpr std::string_view run_not_ended = draw_calls::fans::part_not_ended;
 
 // 1 while a drawing in parts runs.

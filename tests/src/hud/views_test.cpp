@@ -89,7 +89,7 @@ TEST(ViewParts, ABadListIsRefusedBeforeAnyPartRuns) {
         {{}, parts_on_one_slot},
         {{{0, 0}, {0, 0}}, parts_on_one_slot},
         {{{0, 0}, {1, 2}}, parts_on_one_slot},
-        {{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}}, too_many_parts},
+        {{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}}, too_many_parts_beside},
     };
     for (const Case& c : cases) {
         PartList list;

@@ -17,6 +17,7 @@
 #include "draw_calls/handles/remake_renderer.hpp"
 #include "render/renderer_start.hpp"
 #include "shell/renderer_swap/swap_renderer.hpp"
+#include "shell/window/game_clock.hpp"
 #include "run_entry/run_steps.hpp"
 #include "saves/delete_saved_data.hpp"
 #include "shell/dialog/game_dialog_port.hpp"
@@ -131,6 +132,11 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     // A deletion the player asked for runs on the way out, once nothing is saved any more.
     saves::install_saved_data_deleter();
     if (auto line = run_entry::sharing_line(switches.instance, copy)) logfile::write_program_line(*line);
+    if (const std::uint32_t step = system::frame_time_from_environment()) {
+        system::set_fixed_frame_time(step);
+        logfile::write_program_line(
+            fmt::format("platform: the game clock moves on by {} ms a frame shown (ZELK_FRAME_MS)", step));
+    }
     // The 2D switches (ZELK_2D_CHECK, ZELK_QUAD_CHECK, ZELK_2D_QUADS) are read here, once for the run.
     (void)gfx::draw2d::switches();
     standalone::install_panic_hook();

@@ -143,6 +143,7 @@ void shut_down(Owners& owners) {
     while (sync::worker_busy(sync::WorkerKind::NetReceive) &&
            static_cast<std::uint32_t>(milliseconds(owners.system->clock) - start) < 3000) {
         sleep_ms(1);
+        wait_slept(1);  // a fixed game clock runs out this bound too
     }
     // The shutdown worker ends the other workers and logs it; it gives up on them after 3 s, so
     // this wait is bounded too.

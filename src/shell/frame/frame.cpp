@@ -17,6 +17,7 @@
 #include "shell/frame/frame_services.hpp"
 #include "shell/on_screen_keyboard/osk_screen.hpp"
 #include "shell/presence/presence.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/video_capture/video_capture.hpp"
 #include "shell/window/window_follow.hpp"
 #include "shell/window/window_system.hpp"
@@ -210,6 +211,7 @@ bool show_frame(LoopHandles& handles) {
             dump_frame_if_due(handles, record, shown);
         }
     }
+    system::frame_shown();
     refresh_presence();
     log_frame_stats(stats_window_size[0], stats_window_size[1]);
     if (run_entry::rendering()) pacing::inputs().headless.store(true);

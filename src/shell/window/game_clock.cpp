@@ -18,7 +18,29 @@ std::once_flag start_once;
 StartRecord start_record;
 std::atomic<std::optional<std::uint32_t> (*)()> clock_hook{nullptr};
 
+// The fixed clock: its step a frame and the milliseconds it has moved on since the start.
+std::atomic<std::uint32_t> frame_step{0};
+std::atomic<std::uint64_t> fixed_elapsed{0};
+
+std::uint32_t monotonic_elapsed() {
+    std::call_once(start_once, [] { clock_gettime(CLOCK_MONOTONIC, &start_record.start); });
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return elapsed_milliseconds(now.tv_sec - start_record.start.tv_sec, now.tv_nsec - start_record.start.tv_nsec);
+}
+
 }  // namespace
+
+void set_fixed_frame_time(std::uint32_t milliseconds) { frame_step.store(milliseconds); }
+std::uint32_t fixed_frame_time() { return frame_step.load(); }
+
+void frame_shown() {
+    if (const std::uint32_t step = frame_step.load()) fixed_elapsed.fetch_add(step);
+}
+
+void wait_slept(std::uint64_t milliseconds) {
+    if (frame_step.load() != 0) fixed_elapsed.fetch_add(milliseconds);
+}
 
 void set_clock_hook(std::optional<std::uint32_t> (*hook)()) {
     std::optional<std::uint32_t> (*none)() = nullptr;
@@ -40,11 +62,8 @@ std::uint32_t milliseconds(ClockRecord& clock) {
     if (auto hook = clock_hook.load()) {
         if (auto value = hook()) return *value;
     }
-    std::call_once(start_once, [] { clock_gettime(CLOCK_MONOTONIC, &start_record.start); });
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint32_t elapsed = elapsed_milliseconds(now.tv_sec - start_record.start.tv_sec,
-                                                       now.tv_nsec - start_record.start.tv_nsec);
+    const std::uint32_t elapsed = frame_step.load() != 0 ? static_cast<std::uint32_t>(fixed_elapsed.load())
+                                                         : monotonic_elapsed();
     std::lock_guard hold(clock.lock);
     if (clock.frozen != 0) return clock.frozen_value;
     return clock_base + elapsed;

@@ -31,6 +31,16 @@ void set_clock_hook(std::optional<std::uint32_t> (*hook)());
 // Freezes the clock at a value, or lets it run again.
 void freeze_clock(ClockRecord& clock, std::optional<std::uint32_t> value);
 
+// ZELK_FRAME_MS: a fixed game time per frame. While it is set the clock stands still between
+// frames and moves on by these milliseconds with each frame shown, and by the milliseconds a wait
+// of the game's own sleeps, so what a run draws never depends on how fast the machine drew it.
+// 0 (the default) leaves the monotonic clock in charge.
+void set_fixed_frame_time(std::uint32_t milliseconds);
+std::uint32_t fixed_frame_time();
+// A frame was shown; a wait slept these milliseconds. Both move a fixed clock on, nothing else.
+void frame_shown();
+void wait_slept(std::uint64_t milliseconds);
+
 // The clock's milliseconds from a monotonic difference, as the conversion hook or the formula
 // gives them (32 bits, wrapping).
 std::uint32_t elapsed_milliseconds(std::int64_t seconds, std::int64_t nanoseconds);

@@ -8,6 +8,7 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/input/pad_events.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/range_check.hpp"
@@ -16,7 +17,10 @@
 namespace zelk::shell {
 namespace {
 
-WaitSleep wait_sleep = [](std::uint64_t ms) { pacing::system_clock().sleep_ns(ms * 1'000'000); };
+WaitSleep wait_sleep = [](std::uint64_t ms) {
+    pacing::system_clock().sleep_ns(ms * 1'000'000);
+    system::wait_slept(ms);
+};
 
 bool quit_set(const LoopHandles& handles) {
     return handles.window && handles.window->closed != 0;

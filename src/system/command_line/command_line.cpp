@@ -219,6 +219,12 @@ std::uint32_t frames_from_environment() {
     return switches::parse_count(value).value_or(0u);
 }
 
+std::uint32_t frame_time_from_environment() {
+    const char* value = std::getenv("ZELK_FRAME_MS");
+    if (value == nullptr || !text::is_utf8(value)) return 0;
+    return std::min(switches::parse_count(value).value_or(0u), max_frame_time_ms);
+}
+
 void refuse_command_line(std::string_view why) {
     fatal::refuse("system::read_command_line", why);
 }

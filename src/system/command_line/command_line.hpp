@@ -1,6 +1,6 @@
 // The command line as the program's entry judges it: the help, the check of every "--" switch
 // against the switch table, the run switches kept for the run entry, the log file's name and
-// the frame count of ZELK_FRAMES.
+// the frame count of ZELK_FRAMES and the frame time of ZELK_FRAME_MS.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,10 @@ std::string log_file_name(std::span<const std::string> arguments);
 
 // ZELK_FRAMES as a count, 0 when it is not set or not a count.
 std::uint32_t frames_from_environment();
+// ZELK_FRAME_MS as the game time a frame shown takes, at most a second; 0 when it is not set or
+// not a count (the clock then runs on the monotonic clock).
+inline constexpr std::uint32_t max_frame_time_ms = 1000;
+std::uint32_t frame_time_from_environment();
 
 // Ends the program with "system::read_command_line refused: {why}".
 [[noreturn]] void refuse_command_line(std::string_view why);

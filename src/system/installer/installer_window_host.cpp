@@ -108,6 +108,7 @@ std::uint64_t WindowHost::monotonic_ms() {
 
 void WindowHost::sleep_ms(unsigned ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    system::wait_slept(ms);
 }
 
 std::uint8_t WindowHost::take_key() {

@@ -1,7 +1,8 @@
 // The race a player launches in a demo folder: the built program with the folder's `--stage`
 // and `--car` and `--then quit`, under the offscreen video and dummy audio drivers, ending by
-// itself after a number of frames. `environment` ("NAME=value") takes the place of the driver
-// of that name or adds to them.
+// itself after a number of frames, on a fixed game time per frame (ZELK_FRAME_MS), so that what
+// its frames show never depends on how fast the machine drew them. `environment` ("NAME=value")
+// takes the place of the setting of that name or adds to them.
 #pragma once
 
 #include <algorithm>
@@ -16,10 +17,14 @@
 
 namespace zelk::test {
 
+// The game time each frame of a launched race takes: about thirty frames a second.
+inline constexpr std::uint32_t race_frame_ms = 33;
+
 inline ProgramRun run_launched_race(const std::filesystem::path& folder, const DemoFolder& demo, std::uint32_t frames,
                                     const std::vector<std::string>& environment = {}) {
     RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
     for (const std::string& entry : environment) {
         const std::string_view name = std::string_view(entry).substr(0, entry.find('=') + 1);
         auto same = std::find_if(options.environment.begin(), options.environment.end(),

@@ -21,8 +21,7 @@
 namespace zelk::test {
 namespace {
 
-// Few enough frames to end well inside the countdown, however slowly a loaded machine draws them:
-// the car still stands at the start.
+// Few enough frames to end well inside the countdown: the car still stands at the start.
 constexpr std::uint32_t race_frames = 30;
 constexpr std::size_t frame_width = 800, frame_height = 600;  // the race's screen mode, 32 bits a pixel
 constexpr std::uintmax_t frame_bytes = frame_width * frame_height * 4;

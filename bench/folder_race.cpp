@@ -3,9 +3,10 @@
 // - FolderDriveStep: one drive step of the race's cars as a share of the 10 ms tick (a second of
 //   game time, 100 steps, per iteration; tick_share is one step's time over 10 ms);
 // - FolderRaceFrame/W/H: one software-rendered race frame at W x H (the frame drawn into the
-//   recorders, then rasterised into a W x H 32-bit screen picture) over a memcpy of the frame's
-//   bytes (frame_over_memcpy), with the frame's share of the tick and the share of the screen
-//   the frame drew on (lit_share).
+//   recorders, then rasterised into a W x H 32-bit screen picture) on the pool's default workers
+//   over a memcpy of the frame's bytes (frame_over_memcpy); the same frame drawn on one worker
+//   over four (one_over_four) and over the default (one_over_default); the frame's share of the
+//   tick and the share of the screen the frame drew on (lit_share).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,17 +46,6 @@ const DemoFolder& folder() {
     return demo;
 }
 
-// A width x height 32-bit screen picture as the software renderer's target.
-gfx::SharedPixels use_screen(gfx::GfxOwner& gfx, std::uint32_t width, std::uint32_t height) {
-    const std::vector<std::uint8_t> bytes(std::size_t{width} * height * 4, 0);
-    auto pixels = std::make_shared<gfx::LockedPixels>(pool::pool_bytes_of(bytes, std::size_t{width} * 4, false));
-    gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
-    gfx.surface.screen_handle = gfx::screen_pixels_handle;
-    gfx.surface.screen_stride = width * 4;
-    draw_calls::handles::set_target_size(width, height, 32);
-    return pixels;
-}
-
 // The owners with the folder's race ready, the race over them with no window, started on a
 // frozen clock as the race loop starts it.
 struct FolderRace {
@@ -77,11 +67,7 @@ struct FolderRace {
         scene::build_engine_tables(*owners.session);
         ready = ready_folder_race(owners, level, demo);
         if (!ready.ok()) return;
-        shell::ScreenDescription& described = owners.system->window_record.screen;
-        described.width = width;
-        described.height = height;
-        described.pitch = width * 4;
-        screen = use_screen(owners.picture->gfx, width, height);
+        screen = use_software_screen(owners, width, height);
         Session& session = *owners.session;
         {
             namespace vc = race::view_cell;
@@ -132,42 +118,66 @@ void FolderDriveStep(benchmark::State& state) {
 // folder's race within a minute; the steps are counted as they ran).
 BENCHMARK(FolderDriveStep)->Iterations(40)->Unit(benchmark::kMillisecond);
 
+// Draws the race's next frame and rasterises it; gives its seconds.
+double frame_seconds(FolderRace& race) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (!race.owned->hooks.draw_race_frame(race.owned->context).ok()) return -1;
+    draw_calls::fans::draw_noted_frame();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The mean seconds of `frames` frames drawn on a pool of `workers` threads (0: the default),
+// the pool left at the default.
+double mean_frame_seconds(FolderRace& race, std::size_t workers, int frames) {
+    pool::set_worker_count(workers);
+    double total = 0;
+    for (int i = 0; i < frames; ++i) total += frame_seconds(race);
+    pool::set_worker_count(0);
+    return total / frames;
+}
+
 void FolderRaceFrame(benchmark::State& state) {
     const auto width = static_cast<std::uint32_t>(state.range(0));
     const auto height = static_cast<std::uint32_t>(state.range(1));
-    pool::set_worker_count(4);
-    {
-        FolderRace race(width, height);
-        if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
-        // A second into the race: the car settled on the course.
-        if (race.ready.ok() && !race.advance(1000).ok()) state.SkipWithError("a drive step failed");
-        const std::size_t frame_bytes = std::size_t{width} * height * 4;
-        std::vector<std::uint8_t> copy(frame_bytes);
-        double frame = 0, memcpy_seconds = 0;
-        using Clock = std::chrono::steady_clock;
-        for (auto _ : state) {
-            if (!race.ready.ok()) break;
-            const auto start = Clock::now();
-            if (!race.owned->hooks.draw_race_frame(race.owned->context).ok()) state.SkipWithError("the frame failed");
-            draw_calls::fans::draw_noted_frame();
-            const auto drawn = Clock::now();
-            std::memcpy(copy.data(), race.screen->words.data(), frame_bytes);
-            benchmark::DoNotOptimize(copy.data());
-            benchmark::ClobberMemory();
-            const auto copied = Clock::now();
-            frame += std::chrono::duration<double>(drawn - start).count();
-            memcpy_seconds += std::chrono::duration<double>(copied - drawn).count();
-        }
-        if (memcpy_seconds > 0) state.counters["frame_over_memcpy"] = frame / memcpy_seconds;
-        if (state.iterations() > 0) {
-            state.counters["share_of_tick"] = frame / static_cast<double>(state.iterations()) / 0.010;
-            // The share of the screen the last frame drew on (0: a black frame).
-            std::size_t lit = 0;
-            for (std::size_t i = 0; i < std::size_t{width} * height; ++i) lit += race.screen->words[i] != 0;
-            state.counters["lit_share"] = static_cast<double>(lit) / (static_cast<double>(width) * height);
-        }
-    }
     pool::set_worker_count(0);
+    FolderRace race(width, height);
+    if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
+    // A second into the race: the car settled on the course.
+    if (race.ready.ok() && !race.advance(1000).ok()) state.SkipWithError("a drive step failed");
+    const std::size_t frame_bytes = std::size_t{width} * height * 4;
+    std::vector<std::uint8_t> copy(frame_bytes);
+    double frame = 0, memcpy_seconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (!race.ready.ok()) break;
+        const double drawn = frame_seconds(race);
+        if (drawn < 0) state.SkipWithError("the frame failed");
+        const auto start = Clock::now();
+        std::memcpy(copy.data(), race.screen->words.data(), frame_bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        memcpy_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        frame += drawn;
+    }
+    if (!race.ready.ok() || state.iterations() == 0) return;
+    if (memcpy_seconds > 0) state.counters["frame_over_memcpy"] = frame / memcpy_seconds;
+    const double mean = frame / static_cast<double>(state.iterations());
+    state.counters["share_of_tick"] = mean / 0.010;
+    // The same frame on one worker and on four, interleaved so that the machine's other load
+    // falls on both alike.
+    double one = 0, four = 0;
+    for (int round = 0; round < 4; ++round) {
+        one += mean_frame_seconds(race, 1, 4);
+        four += mean_frame_seconds(race, 4, 4);
+    }
+    state.counters["one_over_four"] = four > 0 ? one / four : 0;
+    state.counters["one_over_default"] = one / 4 / mean;
+    state.counters["workers"] = static_cast<double>(pool::worker_count());
+    // The share of the screen the last frame drew on (0: a black frame).
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < std::size_t{width} * height; ++i) lit += race.screen->words[i] != 0;
+    state.counters["lit_share"] = static_cast<double>(lit) / (static_cast<double>(width) * height);
 }
 BENCHMARK(FolderRaceFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 

@@ -203,11 +203,11 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
                 fit_reduced_frame(reduced, rw, rh);
                 fill_reduced_frame(reduced, rh, colour, pitch, width, height);
                 scale_drawing(drawing, width, height, rw, rh);
-                bands = rasteriser::frame_bands(reduced.colour.data(), rw, reduced.depth.data(), rw, rh, drawing.draws.size());
+                bands = rasteriser::frame_bands(reduced.colour.data(), rw, reduced.depth.data(), rw, rh);
                 scaled_pixels = pixels;
                 reduced_height = rh;
             } else {
-                bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height, drawing.draws.size());
+                bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height);
             }
             rasteriser::RasterFrame frame;
             frame.drawing = &drawing;

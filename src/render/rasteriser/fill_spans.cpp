@@ -1,5 +1,7 @@
 // The pixel pipeline of one span: depth test, colour (Gouraud or textured, nearest or bilinear),
-// alpha test, fog, blending, output and the writes, in that order for every pixel.
+// alpha test, fog, blending, output and the writes, in that order for every pixel. The span's
+// checks and the choices that hold for the whole triangle are made once before its pixels; each
+// pixel's arithmetic is the same as a pixel drawn on its own.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,7 +14,9 @@ namespace {
 
 constexpr float byte_scale = 1.0f / 255.0f;
 
-bool passes(std::uint8_t code, float value, float stored) {
+#define ZELK_INLINE inline __attribute__((always_inline))
+
+ZELK_INLINE bool passes(std::uint8_t code, float value, float stored) {
     switch (code) {
         case 1: return false;
         case 2: return value < stored;
@@ -26,65 +30,79 @@ bool passes(std::uint8_t code, float value, float stored) {
 }
 
 // A float to a 32-bit integer, saturating; NaN gives 0.
-std::int32_t to_int(float value) {
+ZELK_INLINE std::int32_t to_int(float value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0f) return 2147483647;
     if (value <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<std::int32_t>(value);
 }
 
-std::int64_t euclid(std::int64_t value, std::int64_t size) {
-    const std::int64_t r = value % size;
-    return r < 0 ? r + size : r;
-}
+// How a texel place outside the texture is brought inside it.
+enum class Addressing : std::uint8_t { Clamp, Mask, Repeat };
 
-std::int64_t address(const TriangleSetup& s, std::int64_t place, std::uint64_t size, std::uint32_t mask) {
-    const auto whole = static_cast<std::int64_t>(std::max<std::uint64_t>(size, 1));
-    if (s.clamp) return std::clamp<std::int64_t>(place, 0, whole - 1);
-    if (s.wrap_by_mask) return place & mask;
-    return euclid(place, whole);
-}
+// What the fetch of one triangle's texels needs, taken from its set-up once.
+struct TexelFetch {
+    const texels::TexelSource* source = nullptr;
+    std::int64_t width = 1, height = 1;  // at least 1
+    std::uint32_t column_mask = 0, row_mask = 0;
+    std::uint64_t row_pitch = 0, bytes_per_texel = 0;
+    bool direct = false, standard = false;
+    std::uint32_t alpha_fill = 0;
+};
 
-std::uint32_t texel_at(const TriangleSetup& s, std::int64_t column, std::int64_t row) {
-    const texels::TexelSource& src = s.source;
-    const std::int64_t c = address(s, column, src.width, s.column_mask);
-    const std::int64_t r = address(s, row, src.height, s.row_mask);
-    std::uint32_t word = 0;
-    if (s.direct_reads) {
-        const std::uint64_t at = s.shift_addressing
-                                     ? (static_cast<std::uint64_t>(r) << s.row_shift) +
-                                           (static_cast<std::uint64_t>(c) << s.texel_shift)
-                                     : static_cast<std::uint64_t>(r) * src.row_pitch +
-                                           static_cast<std::uint64_t>(c) * src.bytes_per_texel;
-        if (at > src.length || src.length - at < 4) panic("rasteriser: a texel past its texture");
-        std::memcpy(&word, src.bytes + at, 4);
+template <Addressing A>
+ZELK_INLINE std::int64_t address(std::int64_t place, std::int64_t whole, std::uint32_t mask) {
+    if constexpr (A == Addressing::Clamp) {
+        return std::clamp<std::int64_t>(place, 0, whole - 1);
+    } else if constexpr (A == Addressing::Mask) {
+        return place & mask;
     } else {
-        word = texels::read_texel(src, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
+        const std::int64_t r = place % whole;
+        return r < 0 ? r + whole : r;
     }
-    if (s.texel_mode == TexelMode::Standard) return word | s.alpha_fill;
-    return texels::convert_by_masks(word, src.masks);
 }
 
-std::uint32_t sample(const TriangleSetup& s, float u, float v) {
-    if (!s.key.linear_filter) return texel_at(s, to_int(std::floor(u)), to_int(std::floor(v)));
-    const float us = u - 0.5f, vs = v - 0.5f;
-    const float cf = std::floor(us), rf = std::floor(vs);
-    const std::int64_t c0 = to_int(cf), r0 = to_int(rf);
-    const std::uint32_t fx = static_cast<std::uint32_t>(std::clamp(to_int((us - cf) * 256.0f), 0, 256));
-    const std::uint32_t fy = static_cast<std::uint32_t>(std::clamp(to_int((vs - rf) * 256.0f), 0, 256));
-    const std::uint32_t t00 = texel_at(s, c0, r0), t10 = texel_at(s, c0 + 1, r0);
-    const std::uint32_t t01 = texel_at(s, c0, r0 + 1), t11 = texel_at(s, c0 + 1, r0 + 1);
-    std::uint32_t out = 0;
-    for (unsigned k = 0; k < 32; k += 8) {
-        const std::uint32_t top = (((t00 >> k) & 0xFF) * (256 - fx) + ((t10 >> k) & 0xFF) * fx) >> 8;
-        const std::uint32_t bottom = (((t01 >> k) & 0xFF) * (256 - fx) + ((t11 >> k) & 0xFF) * fx) >> 8;
-        out |= ((top * (256 - fy) + bottom * fy) >> 8) << k;
+// The texel at (column, row) as four bytes (channel 0 low, alpha high). A direct read is known
+// to lie inside the texture's bytes for every place the addressing gives.
+template <Addressing A>
+ZELK_INLINE std::uint32_t texel_at(const TexelFetch& f, std::int64_t column, std::int64_t row) {
+    const std::int64_t c = address<A>(column, f.width, f.column_mask);
+    const std::int64_t r = address<A>(row, f.height, f.row_mask);
+    std::uint32_t word = 0;
+    if (f.direct) [[likely]] {
+        const std::uint64_t at = static_cast<std::uint64_t>(r) * f.row_pitch + static_cast<std::uint64_t>(c) * f.bytes_per_texel;
+        std::memcpy(&word, f.source->bytes + at, 4);
+    } else {
+        word = texels::read_texel(*f.source, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
     }
-    return out;
+    if (f.standard) [[likely]] return word | f.alpha_fill;
+    return texels::convert_by_masks(word, f.source->masks);
 }
 
-float factor(std::uint8_t code, unsigned channel, const std::array<float, 4>& source,
-             const std::array<float, 3>& destination) {
+template <Addressing A, bool Linear>
+ZELK_INLINE std::uint32_t sample(const TexelFetch& f, float u, float v) {
+    if constexpr (!Linear) {
+        return texel_at<A>(f, to_int(std::floor(u)), to_int(std::floor(v)));
+    } else {
+        const float us = u - 0.5f, vs = v - 0.5f;
+        const float cf = std::floor(us), rf = std::floor(vs);
+        const std::int64_t c0 = to_int(cf), r0 = to_int(rf);
+        const std::uint32_t fx = static_cast<std::uint32_t>(std::clamp(to_int((us - cf) * 256.0f), 0, 256));
+        const std::uint32_t fy = static_cast<std::uint32_t>(std::clamp(to_int((vs - rf) * 256.0f), 0, 256));
+        const std::uint32_t t00 = texel_at<A>(f, c0, r0), t10 = texel_at<A>(f, c0 + 1, r0);
+        const std::uint32_t t01 = texel_at<A>(f, c0, r0 + 1), t11 = texel_at<A>(f, c0 + 1, r0 + 1);
+        std::uint32_t out = 0;
+        for (unsigned k = 0; k < 32; k += 8) {
+            const std::uint32_t top = (((t00 >> k) & 0xFF) * (256 - fx) + ((t10 >> k) & 0xFF) * fx) >> 8;
+            const std::uint32_t bottom = (((t01 >> k) & 0xFF) * (256 - fx) + ((t11 >> k) & 0xFF) * fx) >> 8;
+            out |= ((top * (256 - fy) + bottom * fy) >> 8) << k;
+        }
+        return out;
+    }
+}
+
+ZELK_INLINE float factor(std::uint8_t code, unsigned channel, const std::array<float, 4>& source,
+                         const std::array<float, 3>& destination) {
     switch (code) {
         case 1: return 0.0f;
         case 3: return source[channel];
@@ -100,35 +118,34 @@ float factor(std::uint8_t code, unsigned channel, const std::array<float, 4>& so
     }
 }
 
-std::uint32_t output_byte(float value) {
+ZELK_INLINE std::uint32_t output_byte(float value) {
     return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-}  // namespace
+// Texel fetches of a textured span: none for Gouraud alone.
+enum class Texturing : std::uint8_t { None, Nearest, Linear };
 
-std::uint64_t fill_tile_spans(const TriangleSetup& s, std::uint64_t y, std::uint64_t first, std::uint64_t last,
-                              const RowSetup& row) {
-    if (first > last) return 0;
-    const RasterBand& band = *s.band;
+template <Texturing T, Addressing A, bool Blending>
+std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::uint32_t* colour_row, float* depth_row,
+                         std::uint64_t first, std::uint64_t last, const RowSetup& row) {
     const draw_calls::PipelineKey& key = s.key;
-    const bool textured = s.texel_mode != TexelMode::None;
     const float width = static_cast<float>(s.source.width), height = static_cast<float>(s.source.height);
+    const bool depth_test = key.depth_test != 0, depth_write = key.depth_write != 0;
+    const bool alpha_test = key.alpha_test != 0, fog = key.fog != 0;
+    const std::uint8_t depth_compare = key.depth_compare, alpha_compare = key.alpha_compare;
+    const std::uint8_t texture_blend = key.texture_blend;
+    const std::uint8_t source_blend = key.source_blend, destination_blend = key.destination_blend;
+    const bool texel_alpha = s.source.masks[3] != 0;
     std::uint64_t written = 0;
     for (std::uint64_t x = first; x <= last; ++x) {
-        if (y < band.y0 || y >= band.y1 || x < band.x0 || x >= band.x1)
-            panic("rasteriser: a place outside its tile");
-        const std::uint64_t colour_at = (y - band.y0) * band.colour_pitch + x;
-        const std::uint64_t depth_at = (y - band.y0) * band.depth_pitch + x;
-        if (colour_at >= band.colour_length || depth_at >= band.depth_length)
-            panic("rasteriser: a colour or depth index past its band");
         const float j = static_cast<float>(x - first);
         const float z = j * row.z_step + row.z;
-        if (key.depth_test && !passes(key.depth_compare, z, band.depth[depth_at])) continue;
+        if (depth_test && !passes(depth_compare, z, depth_row[x])) continue;
 
         std::array<float, 4> diffuse{};
         for (unsigned k = 0; k < 4; ++k) diffuse[k] = j * row.diffuse_step[k] + row.diffuse[k];
         std::array<float, 4> colour = diffuse;
-        if (textured) {
+        if constexpr (T != Texturing::None) {
             const float rhw = j * row.rhw_step + row.rhw;
             float u = 0, v = 0;
             if (rhw == 0.0f) {
@@ -139,40 +156,98 @@ std::uint64_t fill_tile_spans(const TriangleSetup& s, std::uint64_t y, std::uint
                 u = (j * row.u_rhw_step + row.u_rhw) * inverse;
                 v = (j * row.v_rhw_step + row.v_rhw) * inverse;
             }
-            const std::uint32_t texel = sample(s, width * u, height * v);
+            const std::uint32_t texel = sample<A, T == Texturing::Linear>(fetch, width * u, height * v);
             std::array<float, 4> t{};
             for (unsigned k = 0; k < 4; ++k) t[k] = static_cast<float>((texel >> (8 * k)) & 0xFF) * byte_scale;
-            if (key.texture_blend == 0) {
+            if (texture_blend == 0) {
                 for (unsigned k = 0; k < 3; ++k) colour[k] = t[k] * diffuse[k];
-                colour[3] = s.source.masks[3] != 0 ? t[3] : diffuse[3];
-            } else if (key.texture_blend == 1) {
+                colour[3] = texel_alpha ? t[3] : diffuse[3];
+            } else if (texture_blend == 1) {
                 colour = t;
             } else {
                 for (unsigned k = 0; k < 4; ++k) colour[k] = t[k] * diffuse[k];
             }
         }
-        if (key.alpha_test && !passes(key.alpha_compare, colour[3], s.alpha_reference)) continue;
-        if (key.fog) {
+        if (alpha_test && !passes(alpha_compare, colour[3], s.alpha_reference)) continue;
+        if (fog) {
             const float f = std::clamp(j * row.fog_step + row.fog, 0.0f, 1.0f);
             for (unsigned k = 0; k < 3; ++k) colour[k] = colour[k] * f + (1.0f - f) * s.fog_colour[k];
         }
-        if (key.blending) {
-            const std::uint32_t stored = band.colour[colour_at];
+        if constexpr (Blending) {
+            const std::uint32_t stored = colour_row[x];
             std::array<float, 3> destination{};
             for (unsigned k = 0; k < 3; ++k)
                 destination[k] = static_cast<float>((stored >> (8 * k)) & 0xFF) * byte_scale;
             std::array<float, 4> blended = colour;
             for (unsigned k = 0; k < 3; ++k) {
-                blended[k] = destination[k] * factor(key.destination_blend, k, colour, destination) +
-                             factor(key.source_blend, k, colour, destination) * colour[k];
+                blended[k] = destination[k] * factor(destination_blend, k, colour, destination) +
+                             factor(source_blend, k, colour, destination) * colour[k];
             }
             colour = blended;
         }
-        band.colour[colour_at] = output_byte(colour[0]) | output_byte(colour[1]) << 8 | output_byte(colour[2]) << 16;
-        if (key.depth_write) band.depth[depth_at] = z;
+        colour_row[x] = output_byte(colour[0]) | output_byte(colour[1]) << 8 | output_byte(colour[2]) << 16;
+        if (depth_write) depth_row[x] = z;
         ++written;
     }
     return written;
+}
+
+using SpanShader = std::uint64_t (*)(const TriangleSetup&, const TexelFetch&, std::uint32_t*, float*, std::uint64_t,
+                                     std::uint64_t, const RowSetup&);
+
+template <Texturing T, bool Blending>
+SpanShader shader_by_addressing(Addressing a) {
+    switch (a) {
+        case Addressing::Clamp: return &shade_span<T, Addressing::Clamp, Blending>;
+        case Addressing::Mask: return &shade_span<T, Addressing::Mask, Blending>;
+        default: return &shade_span<T, Addressing::Repeat, Blending>;
+    }
+}
+
+template <bool Blending>
+SpanShader shader_by_texturing(Texturing t, Addressing a) {
+    switch (t) {
+        case Texturing::None: return &shade_span<Texturing::None, Addressing::Clamp, Blending>;
+        case Texturing::Nearest: return shader_by_addressing<Texturing::Nearest, Blending>(a);
+        default: return shader_by_addressing<Texturing::Linear, Blending>(a);
+    }
+}
+
+}  // namespace
+
+std::uint64_t fill_tile_spans(const TriangleSetup& s, std::uint64_t y, std::uint64_t first, std::uint64_t last,
+                              const RowSetup& row) {
+    if (first > last) return 0;
+    const RasterBand& band = *s.band;
+    // The span's last pixel lies furthest along both buffers: if it is inside, every pixel is.
+    if (y < band.y0 || y >= band.y1 || first < band.x0 || last >= band.x1)
+        panic("rasteriser: a place outside its tile");
+    const std::uint64_t colour_row = (y - band.y0) * band.colour_pitch;
+    const std::uint64_t depth_row = (y - band.y0) * band.depth_pitch;
+    if (colour_row + last >= band.colour_length || depth_row + last >= band.depth_length)
+        panic("rasteriser: a colour or depth index past its band");
+
+    const bool textured = s.texel_mode != TexelMode::None;
+    TexelFetch fetch;
+    Addressing addressing = Addressing::Clamp;
+    Texturing texturing = Texturing::None;
+    if (textured) {
+        fetch.source = &s.source;
+        fetch.width = static_cast<std::int64_t>(std::max<std::uint64_t>(s.source.width, 1));
+        fetch.height = static_cast<std::int64_t>(std::max<std::uint64_t>(s.source.height, 1));
+        fetch.column_mask = s.column_mask;
+        fetch.row_mask = s.row_mask;
+        fetch.row_pitch = s.source.row_pitch;
+        fetch.bytes_per_texel = s.source.bytes_per_texel;
+        fetch.direct = s.direct_reads;
+        fetch.standard = s.texel_mode == TexelMode::Standard;
+        fetch.alpha_fill = s.alpha_fill;
+        addressing = s.clamp ? Addressing::Clamp : s.wrap_by_mask ? Addressing::Mask : Addressing::Repeat;
+        texturing = s.key.linear_filter ? Texturing::Linear : Texturing::Nearest;
+    }
+    const SpanShader shade = s.key.blending ? shader_by_texturing<true>(texturing, addressing)
+                                            : shader_by_texturing<false>(texturing, addressing);
+    return shade(s, fetch, band.colour + colour_row, band.depth + depth_row, first, last, row);
 }
 
 }  // namespace zelk::render::rasteriser

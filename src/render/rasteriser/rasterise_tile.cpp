@@ -290,8 +290,8 @@ std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_pitch, float* depth,
-                                    std::uint64_t width, std::uint64_t height, std::size_t draw_count) {
-    const std::uint64_t rows = draw_count >= 48 ? 16 : std::max<std::uint64_t>(height, 1);
+                                    std::uint64_t width, std::uint64_t height) {
+    const std::uint64_t rows = band_rows;
     const std::uint64_t count = (height + rows - 1) / rows;
     std::vector<RasterBand> bands;
     bands.reserve(count);

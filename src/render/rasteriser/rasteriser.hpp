@@ -45,10 +45,12 @@ struct RasterFrame {
     std::vector<FrameMipEntry> mips;
 };
 
-// The bands of a frame of `height` rows over the buffers: 16 rows a band from 48 draws on, else
-// one band of the whole frame.
+// The bands of a frame of `height` rows over the buffers: `band_rows` rows a band, the last band
+// taking the rows left. A pixel's value never depends on the band it falls in, so however few
+// the draws, the bands share the frame among the pool's workers.
+inline constexpr std::uint64_t band_rows = 16;
 std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_pitch, float* depth,
-                                    std::uint64_t width, std::uint64_t height, std::size_t draw_count);
+                                    std::uint64_t width, std::uint64_t height);
 
 // Draws every band on the data-parallel pool; returns when all are done, with the pixels each
 // band wrote.

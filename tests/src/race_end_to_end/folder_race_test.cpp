@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "../game_folder/demo_folder.hpp"
@@ -68,6 +69,25 @@ TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
     for (const auto [fps, workers] : {std::pair{30.0, 1}, std::pair{144.0, 8}}) {
         const RaceRunResult other = run_race(race_of(fps, static_cast<std::size_t>(workers)));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
+    }
+}
+
+// Every frame of the race drawn by the software renderer is the same, pixel for pixel, whether
+// one worker draws its bands or several share them.
+TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 3;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    const RaceRunResult one = run_race(settings);
+    ASSERT_GE(one.frame_hashes.size(), 60u);
+    EXPECT_GT(one.lit_pixels, 320u * 240 / 2) << "the frame shows the race";
+    EXPECT_GT(std::set<std::uint64_t>(one.frame_hashes.begin(), one.frame_hashes.end()).size(), 10u)
+        << "the frames change as the race runs";
+    for (const std::size_t workers : {3u, 8u}) {
+        settings.pool_workers = workers;
+        const RaceRunResult other = run_race(settings);
+        EXPECT_EQ(other.frame_hashes, one.frame_hashes) << workers << " workers";
     }
 }
 

@@ -1,7 +1,9 @@
 #include "race_run.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/car_fields.hpp"
 #include "drive/race_loop.hpp"
@@ -12,6 +14,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
+#include "zelk/test/folder_race.hpp"
 #include "zelk/test/race_cars.hpp"
 
 namespace zelk::test {
@@ -59,15 +62,31 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     }
     session.replay_mode.write()->set_u32(sections::replay_mode::mode, settings.replay_mode);
 
+    // The race takes the screen's size as it starts.
+    gfx::SharedPixels screen;
+    if (settings.screen_width != 0) {
+        screen = use_software_screen(owners, settings.screen_width, settings.screen_height);
+        draw_calls::fans::set_thread_recorder(&owners.scene->recorders.slots[0]);
+    }
     auto owned = drive::owned_race(owners, [] { throw WindowClosed{}; });
     // No window is opened: the frame is drawn but not shown, and the test closes the race.
     owned->hooks.follow_window = [](drive::RaceContext&) {};
     owned->hooks.show_frame = [](drive::RaceContext&) { return true; };
+    RaceRunResult result;
+    if (screen) {
+        owned->hooks.show_frame = [&](drive::RaceContext&) {
+            draw_calls::fans::draw_noted_frame();
+            const std::span<const std::uint32_t> pixels(screen->words.data(),
+                                                        std::size_t{settings.screen_width} * settings.screen_height);
+            result.frame_hashes.push_back(fnv(pixels));
+            result.lit_pixels = static_cast<std::uint64_t>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }));
+            return true;
+        };
+    }
     if (!settings.prepare) owned->hooks.car_physics_step = input_car_step;
     drive::use_input_tape(owned->hooks, settings.tape);
     if (settings.recording != nullptr) owned->race.kept_seconds = *settings.recording;
 
-    RaceRunResult result;
     auto car0_place = [&session] {
         const auto cars = race::blocks_store::car_blocks_ref(session);
         return std::array<std::int32_t, 3>{cars->i32(drive::car::position), cars->i32(drive::car::position + 4),
@@ -108,6 +127,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     result.kept = owned->race.kept_seconds;
     for (const auto& [second, kept] : result.kept) result.second_hashes.push_back(fnv(kept.starting_state));
     if (settings.tidy) settings.tidy(owners);
+    if (screen) draw_calls::fans::set_thread_recorder(nullptr);
     pool::set_worker_count(0);
     return result;
 }

@@ -36,10 +36,15 @@ struct RaceRunSettings {
     std::function<void(std::uint32_t)> each_turn;
     // The race may end by itself before its time (its players have finished the stage).
     bool may_end = false;
+    // With a width, each frame is drawn by the software renderer onto a screen of this size
+    // (the pool's workers drawing its bands) and its pixels hashed.
+    std::uint32_t screen_width = 0, screen_height = 0;
 };
 
 struct RaceRunResult {
     std::vector<std::uint64_t> second_hashes;  // of each recorded second's starting state
+    std::vector<std::uint64_t> frame_hashes;   // of each drawn frame's pixels (with a screen)
+    std::uint64_t lit_pixels = 0;              // the last frame's pixels other than 0
     std::map<std::uint32_t, drive::RaceWords::KeptSecond> kept;
     std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
     std::uint32_t turns = 0;

@@ -206,10 +206,11 @@ TEST_F(RasteriserTest, FogMixesTowardsTheFogColourAndLeavesByteThreeZero) {
     EXPECT_EQ(scene.pixel(1, 1), 0x0000FFu);
 }
 
-// The same drawing, drawn as one band (fewer than 48 draws) and in bands of 16 rows on pools of
-// one and of three threads, gives the same pixels.
+// The same drawing, drawn in bands of 16 rows on pools of one and of three threads, and as one
+// band of the whole frame on the calling thread, gives the same pixels.
 TEST(RasteriserBands, OneBandOrManyOnAnyPoolGiveEqualPixels) {
-    const auto draw_scene = [](std::size_t empty_clears, std::size_t threads) {
+    std::vector<std::uint32_t> whole_band;
+    const auto draw_scene = [&whole_band](std::size_t threads) {
         pool::set_worker_count(threads);
         DrawScene scene(64, 40);
         draw_calls::DrawRecorder& r = scene.recorder();
@@ -222,28 +223,44 @@ TEST(RasteriserBands, OneBandOrManyOnAnyPoolGiveEqualPixels) {
             const std::uint32_t colour = 0x80000000u | static_cast<std::uint32_t>(i * 0x0B1733);
             scene.fan({{x, y}, {x + 17.5f, y + 3.25f}, {x + 6.5f, y + 11.75f}}, colour);
         }
-        for (std::size_t i = 0; i < empty_clears; ++i) draw_calls::fans::note_clear(r, 70, 50, 70, 50);
+        const draw_calls::NotedDrawing noted = r.drawing;
+        whole_band.assign(64 * 40, untouched_pixel);
+        std::vector<float> depth(64 * 40, 1.0f);
+        rasteriser::RasterBand band;
+        band.colour = whole_band.data();
+        band.colour_length = whole_band.size();
+        band.depth = depth.data();
+        band.depth_length = depth.size();
+        band.colour_pitch = band.depth_pitch = 64;
+        band.frame_height = 40;
+        band.x1 = 64;
+        band.y1 = 40;
+        rasteriser::RasterFrame frame;
+        frame.drawing = &noted;
+        rasteriser::rasterise_tile(frame, band);
         scene.draw();
         return scene.all_pixels();
     };
-    const std::vector<std::uint32_t> one_band = draw_scene(0, 1);
-    EXPECT_EQ(draw_scene(28, 1), one_band);
-    EXPECT_EQ(draw_scene(28, 3), one_band);
+    const std::vector<std::uint32_t> one_thread = draw_scene(1);
+    EXPECT_EQ(whole_band, one_thread);
+    EXPECT_EQ(draw_scene(3), one_thread);
+    EXPECT_NE(one_thread, std::vector<std::uint32_t>(64 * 40, untouched_pixel));
     pool::set_worker_count(0);
 }
 
-TEST(RasteriserBands, BandsOfSixteenRowsFromFortyEightDraws) {
+TEST(RasteriserBands, BandsOfSixteenRowsTheLastTakingTheRest) {
     std::vector<std::uint32_t> colour(10 * 40);
     std::vector<float> depth(10 * 40);
-    const auto rows = [&](std::size_t draws) {
+    const auto rows = [&](std::uint64_t height) {
         std::vector<std::uint64_t> out;
-        for (const auto& b : rasteriser::frame_bands(colour.data(), 10, depth.data(), 10, 40, draws))
-            out.push_back(b.y1 - b.y0);
+        for (const auto& b : rasteriser::frame_bands(colour.data(), 10, depth.data(), 10, height)) out.push_back(b.y1 - b.y0);
         return out;
     };
-    EXPECT_EQ(rows(47), (std::vector<std::uint64_t>{40}));
-    EXPECT_EQ(rows(48), (std::vector<std::uint64_t>{16, 16, 8}));
-    const auto last = rasteriser::frame_bands(colour.data(), 10, depth.data(), 10, 40, 48).back();
+    EXPECT_EQ(rows(40), (std::vector<std::uint64_t>{16, 16, 8}));
+    EXPECT_EQ(rows(16), (std::vector<std::uint64_t>{16}));
+    EXPECT_EQ(rows(5), (std::vector<std::uint64_t>{5}));
+    EXPECT_TRUE(rows(0).empty());
+    const auto last = rasteriser::frame_bands(colour.data(), 10, depth.data(), 10, 40).back();
     EXPECT_EQ(last.colour_length, 7u * 10 + 10);
     EXPECT_EQ(last.depth_length, 80u);
 }
@@ -265,7 +282,7 @@ TEST(RasteriserBands, AFailureInABandIsRaisedOnTheCallingThread) {
     std::vector<float> depth(4 * 40);
     rasteriser::RasterFrame frame;
     frame.drawing = &drawing;
-    const auto bands = rasteriser::frame_bands(colour.data(), 4, depth.data(), 4, 40, drawing.draws.size());
+    const auto bands = rasteriser::frame_bands(colour.data(), 4, depth.data(), 4, 40);
     EXPECT_THROW(rasteriser::draw_bands(bands, frame), Panic);
     pool::set_worker_count(0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/car_fields.hpp"
 #include "race/set_up/current_car.hpp"
@@ -17,6 +18,7 @@
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/platform/pool/pool_bytes.hpp"
 
 namespace zelk::test {
 namespace {
@@ -106,6 +108,21 @@ void tidy_folder_race(Owners& owners) {
     draw_calls::texture_store::release_all_textures(owners.picture->gfx);
     (void)system::release_glyph_store(owners.picture->gfx.glyph_store);
     gfx::free_picture_buffer(owners.picture->gfx);
+}
+
+gfx::SharedPixels use_software_screen(Owners& owners, std::uint32_t width, std::uint32_t height) {
+    shell::ScreenDescription& described = owners.system->window_record.screen;
+    described.width = width;
+    described.height = height;
+    described.pitch = width * 4;
+    const std::vector<std::uint8_t> bytes(std::size_t{width} * height * 4, 0);
+    auto pixels = std::make_shared<gfx::LockedPixels>(pool::pool_bytes_of(bytes, std::size_t{width} * 4, false));
+    gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    gfx.surface.screen_handle = gfx::screen_pixels_handle;
+    gfx.surface.screen_stride = width * 4;
+    draw_calls::handles::set_target_size(width, height, 32);
+    return pixels;
 }
 
 }  // namespace zelk::test

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "owners/owners.hpp"
+#include "zelk/platform/pool/locked_pixels.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -24,6 +25,10 @@ void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& d
 // folder's stage loaded into `level` (the race keeps its level records: `level` outlives the
 // race) and car 0 started on it. The first failing step's error, its step named.
 Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo);
+
+// A width x height 32-bit screen picture, every pixel 0, as the software renderer's target and
+// the window's screen: the race's frames are rasterised onto it when the noted drawing is drawn.
+gfx::SharedPixels use_software_screen(Owners& owners, std::uint32_t width, std::uint32_t height);
 
 // Gives back what the ready step took: the textures, the glyph store and the picture buffer.
 void tidy_folder_race(Owners& owners);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "render/rasteriser/setup.hpp"
 #include "zelk/base/error.hpp"
 
@@ -15,6 +17,13 @@ namespace {
 constexpr float byte_scale = 1.0f / 255.0f;
 
 #define ZELK_INLINE inline __attribute__((always_inline))
+
+// Byte k as a float, k / 255 as the pipeline computes it (the byte as a float times 1 / 255).
+const std::array<float, 256> byte_floats = [] {
+    std::array<float, 256> out{};
+    for (unsigned k = 0; k < 256; ++k) out[k] = static_cast<float>(k) * byte_scale;
+    return out;
+}();
 
 ZELK_INLINE bool passes(std::uint8_t code, float value, float stored) {
     switch (code) {
@@ -35,6 +44,19 @@ ZELK_INLINE std::int32_t to_int(float value) {
     if (value >= 2147483647.0f) return 2147483647;
     if (value <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<std::int32_t>(value);
+}
+
+// to_int(std::floor(value)) without the library's floor where the value is inside the integers'
+// range (there the truncation, one less where it went up); `whole` the floor as a float.
+ZELK_INLINE std::int32_t floor_to_int(float value, float& whole) {
+    if (value > -2147483648.0f && value < 2147483647.0f) [[likely]] {
+        std::int32_t i = static_cast<std::int32_t>(value);
+        if (value < static_cast<float>(i)) --i;
+        whole = static_cast<float>(i);
+        return i;
+    }
+    whole = std::floor(value);
+    return to_int(whole);
 }
 
 // How a texel place outside the texture is brought inside it.
@@ -62,12 +84,9 @@ ZELK_INLINE std::int64_t address(std::int64_t place, std::int64_t whole, std::ui
     }
 }
 
-// The texel at (column, row) as four bytes (channel 0 low, alpha high). A direct read is known
-// to lie inside the texture's bytes for every place the addressing gives.
-template <Addressing A>
-ZELK_INLINE std::uint32_t texel_at(const TexelFetch& f, std::int64_t column, std::int64_t row) {
-    const std::int64_t c = address<A>(column, f.width, f.column_mask);
-    const std::int64_t r = address<A>(row, f.height, f.row_mask);
+// The texel at an addressed column and row as four bytes (channel 0 low, alpha high). A direct
+// read is known to lie inside the texture's bytes for every place the addressing gives.
+ZELK_INLINE std::uint32_t texel_word(const TexelFetch& f, std::int64_t c, std::int64_t r) {
     std::uint32_t word = 0;
     if (f.direct) [[likely]] {
         const std::uint64_t at = static_cast<std::uint64_t>(r) * f.row_pitch + static_cast<std::uint64_t>(c) * f.bytes_per_texel;
@@ -79,47 +98,71 @@ ZELK_INLINE std::uint32_t texel_at(const TexelFetch& f, std::int64_t column, std
     return texels::convert_by_masks(word, f.source->masks);
 }
 
+// Two channels of each texel, 16 bits apart, mixed by weight (256 - w) : w out of 256; each
+// channel's sum stays below 2^16, so neither reaches the other.
+ZELK_INLINE std::uint32_t mix_pairs(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FF;
+}
+
 template <Addressing A, bool Linear>
 ZELK_INLINE std::uint32_t sample(const TexelFetch& f, float u, float v) {
     if constexpr (!Linear) {
-        return texel_at<A>(f, to_int(std::floor(u)), to_int(std::floor(v)));
+        float unused = 0;
+        const std::int64_t c = address<A>(floor_to_int(u, unused), f.width, f.column_mask);
+        const std::int64_t r = address<A>(floor_to_int(v, unused), f.height, f.row_mask);
+        return texel_word(f, c, r);
     } else {
         const float us = u - 0.5f, vs = v - 0.5f;
-        const float cf = std::floor(us), rf = std::floor(vs);
-        const std::int64_t c0 = to_int(cf), r0 = to_int(rf);
+        float cf = 0, rf = 0;
+        const std::int64_t c0 = floor_to_int(us, cf), r0 = floor_to_int(vs, rf);
         const std::uint32_t fx = static_cast<std::uint32_t>(std::clamp(to_int((us - cf) * 256.0f), 0, 256));
         const std::uint32_t fy = static_cast<std::uint32_t>(std::clamp(to_int((vs - rf) * 256.0f), 0, 256));
-        const std::uint32_t t00 = texel_at<A>(f, c0, r0), t10 = texel_at<A>(f, c0 + 1, r0);
-        const std::uint32_t t01 = texel_at<A>(f, c0, r0 + 1), t11 = texel_at<A>(f, c0 + 1, r0 + 1);
-        std::uint32_t out = 0;
-        for (unsigned k = 0; k < 32; k += 8) {
-            const std::uint32_t top = (((t00 >> k) & 0xFF) * (256 - fx) + ((t10 >> k) & 0xFF) * fx) >> 8;
-            const std::uint32_t bottom = (((t01 >> k) & 0xFF) * (256 - fx) + ((t11 >> k) & 0xFF) * fx) >> 8;
-            out |= ((top * (256 - fy) + bottom * fy) >> 8) << k;
-        }
-        return out;
+        const std::int64_t left = address<A>(c0, f.width, f.column_mask), right = address<A>(c0 + 1, f.width, f.column_mask);
+        const std::int64_t top = address<A>(r0, f.height, f.row_mask), bottom = address<A>(r0 + 1, f.height, f.row_mask);
+        const std::uint32_t t00 = texel_word(f, left, top), t10 = texel_word(f, right, top);
+        const std::uint32_t t01 = texel_word(f, left, bottom), t11 = texel_word(f, right, bottom);
+        constexpr std::uint32_t even = 0x00FF00FF;
+        const std::uint32_t top_even = mix_pairs(t00 & even, t10 & even, fx);
+        const std::uint32_t top_odd = mix_pairs((t00 >> 8) & even, (t10 >> 8) & even, fx);
+        const std::uint32_t bottom_even = mix_pairs(t01 & even, t11 & even, fx);
+        const std::uint32_t bottom_odd = mix_pairs((t01 >> 8) & even, (t11 >> 8) & even, fx);
+        return mix_pairs(top_even, bottom_even, fy) | mix_pairs(top_odd, bottom_odd, fy) << 8;
     }
 }
 
-ZELK_INLINE float factor(std::uint8_t code, unsigned channel, const std::array<float, 4>& source,
-                         const std::array<float, 3>& destination) {
+// The blend factor of every colour channel for one code, picked once for the three.
+ZELK_INLINE std::array<float, 3> factors(std::uint8_t code, const std::array<float, 4>& source,
+                                         const std::array<float, 3>& destination) {
     switch (code) {
-        case 1: return 0.0f;
-        case 3: return source[channel];
-        case 4: return 1.0f - source[channel];
-        case 5: return source[3];
-        case 6: return 1.0f - source[3];
-        case 7: return 1.0f;
-        case 8: return 0.0f;
-        case 9: return destination[channel];
-        case 10: return 1.0f - destination[channel];
-        case 11: return std::min(source[3], 0.0f);
-        default: return 1.0f;
+        case 1: return {0.0f, 0.0f, 0.0f};
+        case 3: return {source[0], source[1], source[2]};
+        case 4: return {1.0f - source[0], 1.0f - source[1], 1.0f - source[2]};
+        case 5: return {source[3], source[3], source[3]};
+        case 6: {
+            const float f = 1.0f - source[3];
+            return {f, f, f};
+        }
+        case 7: return {1.0f, 1.0f, 1.0f};
+        case 8: return {0.0f, 0.0f, 0.0f};
+        case 9: return destination;
+        case 10: return {1.0f - destination[0], 1.0f - destination[1], 1.0f - destination[2]};
+        case 11: {
+            const float f = std::min(source[3], 0.0f);
+            return {f, f, f};
+        }
+        default: return {1.0f, 1.0f, 1.0f};
     }
+}
+
+// std::clamp(value, 0, 1) as two instructions: maxss and minss give their second operand when
+// the compare fails, as std::max(value, 0) and std::min(value, 1) give `value` (NaN, -0 kept).
+ZELK_INLINE float clamp_unit(float value) {
+    const __m128 v = _mm_set_ss(value);
+    return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(1.0f), _mm_max_ss(_mm_setzero_ps(), v)));
 }
 
 ZELK_INLINE std::uint32_t output_byte(float value) {
-    return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint32_t>(clamp_unit(value) * 255.0f + 0.5f);
 }
 
 // Texel fetches of a textured span: none for Gouraud alone.
@@ -158,7 +201,7 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
             }
             const std::uint32_t texel = sample<A, T == Texturing::Linear>(fetch, width * u, height * v);
             std::array<float, 4> t{};
-            for (unsigned k = 0; k < 4; ++k) t[k] = static_cast<float>((texel >> (8 * k)) & 0xFF) * byte_scale;
+            for (unsigned k = 0; k < 4; ++k) t[k] = byte_floats[(texel >> (8 * k)) & 0xFF];
             if (texture_blend == 0) {
                 for (unsigned k = 0; k < 3; ++k) colour[k] = t[k] * diffuse[k];
                 colour[3] = texel_alpha ? t[3] : diffuse[3];
@@ -170,20 +213,17 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
         }
         if (alpha_test && !passes(alpha_compare, colour[3], s.alpha_reference)) continue;
         if (fog) {
-            const float f = std::clamp(j * row.fog_step + row.fog, 0.0f, 1.0f);
+            const float f = clamp_unit(j * row.fog_step + row.fog);
             for (unsigned k = 0; k < 3; ++k) colour[k] = colour[k] * f + (1.0f - f) * s.fog_colour[k];
         }
         if constexpr (Blending) {
             const std::uint32_t stored = colour_row[x];
             std::array<float, 3> destination{};
             for (unsigned k = 0; k < 3; ++k)
-                destination[k] = static_cast<float>((stored >> (8 * k)) & 0xFF) * byte_scale;
-            std::array<float, 4> blended = colour;
-            for (unsigned k = 0; k < 3; ++k) {
-                blended[k] = destination[k] * factor(destination_blend, k, colour, destination) +
-                             factor(source_blend, k, colour, destination) * colour[k];
-            }
-            colour = blended;
+                destination[k] = byte_floats[(stored >> (8 * k)) & 0xFF];
+            const std::array<float, 3> to = factors(destination_blend, colour, destination);
+            const std::array<float, 3> from = factors(source_blend, colour, destination);
+            for (unsigned k = 0; k < 3; ++k) colour[k] = destination[k] * to[k] + from[k] * colour[k];
         }
         colour_row[x] = output_byte(colour[0]) | output_byte(colour[1]) << 8 | output_byte(colour[2]) << 16;
         if (depth_write) depth_row[x] = z;

@@ -3,6 +3,8 @@
 // key or setting name it serves. Rows of several cars repeat the entry per car.
 #include "session_field_table.hpp"
 
+#include <array>
+
 namespace zelk::fields {
 
 namespace {
@@ -39,7 +41,7 @@ constexpr std::uint32_t store_word(std::uint32_t word) {
 
 }  // namespace
 
-const SessionField field_table[] = {
+constexpr SessionField hand_rows[] = {
     // CarBlocks: tyre choice, out state, clocks and set-up.
     entry("tyret 1", C::CarBlocks, 0, 0, W::Word, F::Optional),
     entry("tyret 1", C::CarBlocks, 1, 0, W::Word, F::Optional),
@@ -572,51 +574,6 @@ const SessionField field_table[] = {
     entry("no updat", C::SceneLights, 0, 88, W::Byte),
     entry("no drawf", C::SceneLights, 0, 89, W::Byte),
     entry("rep mode", C::ReplayMode, 0, 0),
-    // The race settings: the four players' mud and splash counts, checkpoints, ticks, split mode
-    // and the pause byte.
-    entry("mtoadd a", C::RaceSettings, 0, 0),
-    entry("mtoadd b", C::RaceSettings, 0, 4),
-    entry("mtoadd c", C::RaceSettings, 0, 8),
-    entry("mtoadd d", C::RaceSettings, 0, 12),
-    entry("btoadd a", C::RaceSettings, 0, 16),
-    entry("btoadd b", C::RaceSettings, 0, 20),
-    entry("btoadd c", C::RaceSettings, 0, 24),
-    entry("btoadd d", C::RaceSettings, 0, 28),
-    entry("moncar a", C::RaceSettings, 0, 32),
-    entry("moncar b", C::RaceSettings, 0, 36),
-    entry("moncar c", C::RaceSettings, 0, 40),
-    entry("moncar d", C::RaceSettings, 0, 44),
-    entry("boncar a", C::RaceSettings, 0, 48),
-    entry("boncar b", C::RaceSettings, 0, 52),
-    entry("boncar c", C::RaceSettings, 0, 56),
-    entry("boncar d", C::RaceSettings, 0, 60),
-    entry("numsortd", C::RaceSettings, 0, 64),
-    entry("slow by4", C::RaceSettings, 0, 68),
-    entry("s spmode", C::RaceSettings, 0, 72),
-    entry("morvaspl", C::RaceSettings, 0, 72),
-    entry("gmpaused", C::RaceSettings, 0, race::settings_cell::paused, W::Byte),
-    // The race view cell.
-    entry("morvap1o", C::RaceView, 0, 0),
-    entry("morvap2o", C::RaceView, 0, 4),
-    entry("morvasc1", C::RaceView, 0, 8),
-    entry("morvasc2", C::RaceView, 0, 12),
-    entry("uselight", C::RaceView, 0, 16),
-    entry("morvarps", C::RaceView, 0, 20),
-    entry("morvascn", C::RaceView, 0, 24),
-    entry("numcars", C::RaceView, 0, 28),
-    entry("s nump", C::RaceView, 0, 32),
-    entry("morvansc", C::RaceView, 0, 36),
-    // The front end's race settings.
-    entry("g nump", C::RaceState, 0, 8),
-    entry("or.numpl", C::RaceState, 0, 8),
-    entry("g spmode", C::RaceState, 0, 12),
-    entry("or.steer", C::RaceState, 0, 16),
-    // The race set-up record's arcade places and view share.
-    entry("arcacnum", C::RaceSetup, 0, 3044),
-    entry("arcstpos", C::RaceSetup, 0, 3072),
-    entry("arcbestp", C::RaceSetup, 0, 3076),
-    entry("ctfrac", C::RaceSetup, 0, 3108),
-    entry("timechkd", C::RaceCourse, 0, 4896),
     entry("vidcar0a", C::VideoCars, 0, 0),
     entry("vidcar0b", C::VideoCars, 0, 4),
     entry("vidcar0c", C::VideoCars, 0, 8),
@@ -654,6 +611,128 @@ const SessionField field_table[] = {
     entry("", C::SceneVars, 0, 1704, W::Word, F::Plain, false, U::PlaceTag),
 };
 
-const std::size_t field_count = std::size(field_table);
+// The race owners' developer readers: every word of the owners' cells, made from one pattern, a
+// list of (key, byte) pairs a cell.
+namespace {
+
+struct OwnerWord {
+    std::string_view key;
+    std::uint32_t offset;
+    W width = W::Word;
+};
+
+namespace sc = race::settings_cell;
+namespace vc = race::view_cell;
+namespace sl = race::state_cell;
+namespace ms = marks_settings;
+
+constexpr OwnerWord settings_words[] = {
+    {"mtoadd a", sc::mud_to_add},        {"mtoadd b", sc::mud_to_add + 4},        {"mtoadd c", sc::mud_to_add + 8},
+    {"mtoadd d", sc::mud_to_add + 12},   {"btoadd a", sc::splashes_to_add},       {"btoadd b", sc::splashes_to_add + 4},
+    {"btoadd c", sc::splashes_to_add + 8}, {"btoadd d", sc::splashes_to_add + 12}, {"moncar a", sc::mud_on_car},
+    {"moncar b", sc::mud_on_car + 4},    {"moncar c", sc::mud_on_car + 8},        {"moncar d", sc::mud_on_car + 12},
+    {"boncar a", sc::splashes_on_car},   {"boncar b", sc::splashes_on_car + 4},   {"boncar c", sc::splashes_on_car + 8},
+    {"boncar d", sc::splashes_on_car + 12}, {"numsortd", sc::numsorted},          {"slow by4", sc::race_ticks},
+    {"s spmode", sc::split_mode},        {"morvaspl", sc::split_mode},            {"gmpaused", sc::paused, W::Byte},
+};
+constexpr OwnerWord view_words[] = {
+    {"morvap1o", vc::view1_on},  {"morvap2o", vc::view2_on},       {"morvasc1", vc::view1_car},
+    {"morvasc2", vc::view2_car}, {"uselight", vc::lamps_wanted},   {"morvarps", vc::after_credits},
+    {"morvascn", vc::view_switch}, {"numcars", vc::car_count},    {"s nump", vc::players},
+    {"morvansc", vc::views},
+};
+constexpr OwnerWord state_words[] = {
+    {"g nump", sl::players_wanted}, {"or.numpl", sl::players_wanted}, {"g spmode", sl::split_mode_wanted},
+    {"or.steer", sl::steering},
+};
+constexpr OwnerWord setup_words[] = {{"arcacnum", 3044}, {"arcstpos", 3072}, {"arcbestp", 3076}, {"ctfrac", 3108}};
+constexpr OwnerWord course_words[] = {{"timechkd", race::course_cell::split_car_time}};
+constexpr OwnerWord input_words[] = {{"joyx", race::input_cell::joy_x},
+                                     {"joyy", race::input_cell::joy_y},
+                                     {"joyz", race::input_cell::joy_z},
+                                     {"inputst", race::input_cell::steering_input}};
+constexpr OwnerWord course_place_words[] = {{"courseps", race::course_place_cell::course_place}};
+constexpr OwnerWord car_offset_words[] = {{"car1offx", race::car_offsets_cell::offset_x},
+                                          {"car1offy", race::car_offsets_cell::offset_y},
+                                          {"car1offz", race::car_offsets_cell::offset_z},
+                                          {"crotywan", race::car_offsets_cell::start_heading}};
+constexpr OwnerWord dyno_words[] = {{"0-60", race::dyno_cell::time_0_60},
+                                    {"-100", race::dyno_cell::time_0_100},
+                                    {"maxs", race::dyno_cell::top_speed}};
+constexpr OwnerWord split_words[] = {{"numcheck", race::splits_cell::split_colours},
+                                     {"totatime", race::splits_cell::total_time}};
+constexpr OwnerWord finish_time_words[] = {{"f timer", race::finish_time_cell::timer},
+                                           {"f timeru", race::finish_time_cell::unrounded}};
+constexpr OwnerWord play_back_words[] = {{"pbsecon", race::play_back_cell::seconds},
+                                         {"pbticks", race::play_back_cell::ticks},
+                                         {"rpcams", race::play_back_cell::cameras},
+                                         {"rpcams", race::play_back_cell::cameras + 4}};
+constexpr OwnerWord replay_plain_words[] = {{"rpchunk", 0}, {"rpframe", 4}};
+constexpr OwnerWord frame_words[] = {{"stemp", race::frame_cell::scratch}};
+constexpr OwnerWord view_record_words[] = {
+    {"window", ms::window},          {"part 1n", ms::parts_shown},           {"part 2n", ms::parts_shown + 4},
+    {"part 3n", ms::parts_shown + 8}, {"part 4n", ms::parts_shown + 12},     {"part 5n", ms::parts_shown + 16},
+    {"part 6n", ms::parts_shown + 20}, {"part 7n", ms::parts_shown + 24},    {"commu.hd", ms::listener_near},
+    {"c w c c", ms::mark_car_file},  {"gumbo", ms::sound_objects_shown},
+};
+
+struct OwnerCellWords {
+    C cell;
+    std::span<const OwnerWord> words;
+};
+constexpr OwnerCellWords owner_cells[] = {
+    {C::RaceSettings, settings_words},    {C::RaceView, view_words},
+    {C::RaceState, state_words},          {C::RaceSetup, setup_words},
+    {C::RaceCourse, course_words},        {C::RaceInput, input_words},
+    {C::RaceCoursePlace, course_place_words}, {C::RaceCarOffsets, car_offset_words},
+    {C::RaceDyno, dyno_words},            {C::RaceSplits, split_words},
+    {C::RaceFinishTime, finish_time_words}, {C::RacePlayBack, play_back_words},
+    {C::RaceReplayWords, replay_plain_words}, {C::RaceFrame, frame_words},
+    {C::RaceViews, view_record_words},
+};
+
+// Rows by the car: the views' eight wheel spins in x and z (car n at byte 4 n), and the six replay
+// sizes.
+constexpr std::size_t per_car_rows = 2 * blocks::car_count;
+constexpr std::size_t replay_size_rows = 6;
+
+constexpr std::size_t race_row_count() {
+    std::size_t n = per_car_rows + replay_size_rows + race::car_physics_cell::words.size();
+    for (const OwnerCellWords& cell : owner_cells) n += cell.words.size();
+    return n;
+}
+
+constexpr std::size_t hand_row_count = std::size(hand_rows);
+using FieldTable = std::array<SessionField, hand_row_count + race_row_count()>;
+
+constexpr FieldTable build_field_table() {
+    FieldTable table{};
+    std::size_t n = 0;
+    for (const SessionField& row : hand_rows) table[n++] = row;
+    auto add = [&](std::string_view key, C cell, std::uint32_t offset, W width, int car) {
+        table[n++] = entry(key, cell, car, offset, width);
+    };
+    for (const OwnerCellWords& cell : owner_cells)
+        for (const OwnerWord& word : cell.words) add(word.key, cell.cell, word.offset, word.width, 0);
+    for (std::size_t k = 0; k < race::car_physics_cell::words.size(); ++k)
+        add(race::car_physics_cell::words[k], C::RaceCarPhysics, static_cast<std::uint32_t>(race::car_physics_cell::word(k)),
+            W::Word, 0);
+    for (int car = 0; car < static_cast<int>(blocks::car_count); ++car) {
+        const auto at = static_cast<std::uint32_t>(4 * car);
+        add("whlspnfx", C::RaceViews, ms::wheel_spins_x + at, W::Word, car);
+        add("whlspnfz", C::RaceViews, ms::wheel_spins_z + at, W::Word, car);
+    }
+    for (std::uint32_t k = 0; k < replay_size_rows; ++k)
+        add("rplsizes", C::RaceReplaySizes, race::replay_sizes_cell::sizes + 4 * k, W::Word, 0);
+    return table;
+}
+
+constexpr FieldTable all_fields = build_field_table();
+
+}  // namespace
+
+std::span<const SessionField> field_table() {
+    return all_fields;
+}
 
 }  // namespace zelk::fields

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "zelk/base/memory/session_fields.hpp"
 
 namespace zelk::fields {
-extern const SessionField field_table[];
-extern const std::size_t field_count;
+std::span<const SessionField> field_table();
 }  // namespace zelk::fields

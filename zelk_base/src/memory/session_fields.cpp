@@ -41,6 +41,14 @@ void write_section(InlineSection<T>& section, const SessionField& field, std::ui
     write_shaped(*record, 0, field.shape, value);
 }
 
+// A race owner's developer reader: one flag test and one load. A cell being written stops with
+// "already mutably borrowed", naming this reader of the owner's cell (`Member`).
+template <auto Member>
+std::uint32_t race_row(Session& session, const SessionField& field) {
+    auto record = (session.race.*Member).read(std::source_location::current());
+    return read_shaped(*record, 0, field.shape);
+}
+
 // An entry given to an accessor that does not serve its cell: a fault of the calling table.
 [[noreturn]] void no_such_access(const SessionField& field, std::string_view what) {
     panic(std::string(what) + ": \"" + std::string(field.key) + "\"");
@@ -58,7 +66,7 @@ const SessionField& credits_field() {
 }  // namespace
 
 std::span<const SessionField> session_fields() {
-    return {field_table, field_count};
+    return field_table();
 }
 
 const SessionField* find_row(std::string_view key, std::uint8_t car) {
@@ -106,15 +114,41 @@ std::uint32_t read_row(const SessionField& field, const WatchContext& context) {
         case FieldCell::Credits:
             return read_section(session.credits, field);
         case FieldCell::RaceSettings:
-            return read_section(session.race.settings, field);
+            return race_row<&race::RaceCells::settings>(session, field);
         case FieldCell::RaceView:
-            return read_section(session.race.view, field);
+            return race_row<&race::RaceCells::view>(session, field);
         case FieldCell::RaceState:
-            return read_section(session.race.state, field);
+            return race_row<&race::RaceCells::state>(session, field);
         case FieldCell::RaceSetup:
-            return read_section(session.race.setup, field);
+            return race_row<&race::RaceCells::setup>(session, field);
         case FieldCell::RaceCourse:
-            return read_section(session.race.course, field);
+            return race_row<&race::RaceCells::course>(session, field);
+        case FieldCell::RaceInput:
+            return race_row<&race::RaceCells::input>(session, field);
+        case FieldCell::RaceCoursePlace:
+            return race_row<&race::RaceCells::course_place>(session, field);
+        case FieldCell::RaceCarOffsets:
+            return race_row<&race::RaceCells::car_offsets>(session, field);
+        case FieldCell::RaceDyno:
+            return race_row<&race::RaceCells::dyno>(session, field);
+        case FieldCell::RaceSplits:
+            return race_row<&race::RaceCells::splits>(session, field);
+        case FieldCell::RaceCarPhysics:
+            return race_row<&race::RaceCells::car_physics>(session, field);
+        case FieldCell::RaceFinishTime:
+            return race_row<&race::RaceCells::finish_time>(session, field);
+        case FieldCell::RacePlayBack:
+            return race_row<&race::RaceCells::play_back>(session, field);
+        case FieldCell::RaceReplaySizes:
+            return race_row<&race::RaceCells::replay_sizes>(session, field);
+        case FieldCell::RaceFrame:
+            return race_row<&race::RaceCells::frame>(session, field);
+        case FieldCell::RaceViews: {
+            auto record = session.car_records.read(std::source_location::current());
+            return read_shaped(*record, 0, field.shape);
+        }
+        case FieldCell::RaceReplayWords:
+            return field.shape.offset == 0 ? session.race.replay_chunk : session.race.replay_frame;
         case FieldCell::VideoCars:
             if (!context.race_frame.video_cars) break;
             return read_section(*context.race_frame.video_cars, field);

@@ -30,7 +30,17 @@ inline constexpr std::size_t car_count = 9884;
 inline constexpr std::size_t mark_kind = 9896;       // the current car's mark kind
 inline constexpr std::size_t handed = 9912;          // 1 once the init mark step wrote the record
 inline constexpr std::size_t first_car_slot = 9916;  // 80 + 20 × the local car in a networked race
-inline constexpr std::size_t size = 9920;
+// The views owner's words beside the records: the eight cars' wheel spins in x and in z, the
+// window, the seven parts shown, the listener's nearness, the mark's car file and the sound
+// objects shown.
+inline constexpr std::size_t wheel_spins_x = 9920;  // eight words
+inline constexpr std::size_t wheel_spins_z = 9952;  // eight words
+inline constexpr std::size_t window = 9984;
+inline constexpr std::size_t parts_shown = 9988;  // seven words
+inline constexpr std::size_t listener_near = 10016;
+inline constexpr std::size_t mark_car_file = 10020;
+inline constexpr std::size_t sound_objects_shown = 10024;
+inline constexpr std::size_t size = 10028;
 static_assert(car_part(blocks::car_count) <= car_count);
 
 }  // namespace zelk::marks_settings

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
@@ -135,6 +136,82 @@ inline constexpr std::size_t race_records = car_records + 4 * car_record_size;
 inline constexpr std::size_t size = race_records + 4 * race_record_size;
 }  // namespace state_cell
 
+// The shared owner's input cell: the joystick's three axes and the steering input.
+namespace input_cell {
+inline constexpr std::size_t joy_x = 0;
+inline constexpr std::size_t joy_y = 4;
+inline constexpr std::size_t joy_z = 8;
+inline constexpr std::size_t steering_input = 12;
+inline constexpr std::size_t size = 16;
+}  // namespace input_cell
+
+// The shared owner's course place: the course's place, then the eight cars' places on the course.
+namespace course_place_cell {
+inline constexpr std::size_t course_place = 0;
+inline constexpr std::size_t car_places = 4;  // eight words
+inline constexpr std::size_t size = car_places + 8 * 4;
+}  // namespace course_place_cell
+
+// The physics owner's cells: the car offsets and start heading, the dyno's times and top speed,
+// the splits' colours and the stage's total time, and the current car's 53 physics words.
+namespace car_offsets_cell {
+inline constexpr std::size_t offset_x = 0;
+inline constexpr std::size_t offset_y = 4;
+inline constexpr std::size_t offset_z = 8;
+inline constexpr std::size_t start_heading = 12;
+inline constexpr std::size_t size = 16;
+}  // namespace car_offsets_cell
+namespace dyno_cell {
+inline constexpr std::size_t time_0_60 = 0;
+inline constexpr std::size_t time_0_100 = 4;
+inline constexpr std::size_t top_speed = 8;
+inline constexpr std::size_t size = 12;
+}  // namespace dyno_cell
+namespace splits_cell {
+inline constexpr std::size_t split_colours = 0;
+inline constexpr std::size_t total_time = 4;
+inline constexpr std::size_t size = 8;
+}  // namespace splits_cell
+// The current car's physics words, in the developer window's order; word n lies at byte 4 n.
+namespace car_physics_cell {
+inline constexpr std::array<std::string_view, 53> words{
+    "framernd", "colcrnr",  "collamt",  "landamt1", "landamt2", "landamt3",    "landamt4",      "landamt",
+    "susph",    "susps",    "hardsusp", "softsusp", "speed",    "fwhlspd",     "rwhlspd",       "fwhlspin",
+    "rwhlspin", "water",    "surface",  "wetness",  "ruffspd",  "ruffhardspd", "rufflosoftspd", "lowmul",
+    "gearch",   "gearin",   "brakeon",  "turboon",  "drivetype", "rlim",       "revs",          "rexp",
+    "rexs",     "brkbal",   "chncnoel", "chncnol1", "chncnol2", "chncnol3",    "chncnol4",      "chncnolf",
+    "chncnolb", "chncyoel", "chncyol1", "chncyol2", "chncyol3", "chncyol4",    "chncyolf",      "chncyolb",
+    "tyref",    "tyrer",    "tyretype", "tyrecontact", "tyremiles"};
+constexpr std::size_t word(std::size_t n) {
+    return 4 * n;
+}
+inline constexpr std::size_t size = 4 * words.size();
+}  // namespace car_physics_cell
+
+// The replay owner's cells: the finish time (rounded and not), the play-back's seconds, ticks and
+// two camera words, and the replay's six sizes.
+namespace finish_time_cell {
+inline constexpr std::size_t timer = 0;
+inline constexpr std::size_t unrounded = 4;
+inline constexpr std::size_t size = 8;
+}  // namespace finish_time_cell
+namespace play_back_cell {
+inline constexpr std::size_t seconds = 0;
+inline constexpr std::size_t ticks = 4;
+inline constexpr std::size_t cameras = 8;  // two words
+inline constexpr std::size_t size = 16;
+}  // namespace play_back_cell
+namespace replay_sizes_cell {
+inline constexpr std::size_t sizes = 0;  // six words
+inline constexpr std::size_t size = 24;
+}  // namespace replay_sizes_cell
+
+// The frame owner's cell: the frame step's scratch word "stemp" (its developer switch).
+namespace frame_cell {
+inline constexpr std::size_t scratch = 0;
+inline constexpr std::size_t size = 4;
+}  // namespace frame_cell
+
 // The race set-up record: start tables, arcade places, the view share (3,120 bytes).
 namespace setup_cell {
 inline constexpr std::size_t size = 3120;
@@ -219,6 +296,7 @@ using TyreChangeRecord = Image<tyre_change::size>;
 using CourseRecord = Image<course_cell::size>;
 using LeagueRecord = Image<league_cell::size>;
 
+
 struct RaceCells {
     InlineSection<SettingsRecord> settings;
     InlineSection<ViewRecord> view;
@@ -227,6 +305,20 @@ struct RaceCells {
     InlineSection<TyreChangeRecord> tyre_change;
     InlineSection<CourseRecord> course;
     InlineSection<LeagueRecord> league;
+    InlineSection<Image<input_cell::size>> input;
+    InlineSection<Image<course_place_cell::size>> course_place;
+    // The physics owner's, the replay owner's and the frame owner's cells.
+    InlineSection<Image<car_offsets_cell::size>> car_offsets;
+    InlineSection<Image<dyno_cell::size>> dyno;
+    InlineSection<Image<splits_cell::size>> splits;
+    InlineSection<Image<car_physics_cell::size>> car_physics;
+    InlineSection<Image<finish_time_cell::size>> finish_time;
+    InlineSection<Image<play_back_cell::size>> play_back;
+    InlineSection<Image<replay_sizes_cell::size>> replay_sizes;
+    InlineSection<Image<frame_cell::size>> frame;
+    // The replay owner's plain words "rpchunk" and "rpframe": the block and the frame being played.
+    std::uint32_t replay_chunk = 0;
+    std::uint32_t replay_frame = 0;
     // The race messages' text buffer: 16 bytes of text, then 16 bytes of marks.
     InlineSection<Image<32>> message_texts;
     InlineSection<CreditsState> credits;

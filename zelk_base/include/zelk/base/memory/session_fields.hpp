@@ -30,12 +30,25 @@ enum class FieldCell : std::uint8_t {
     SceneLights,
     ReplayMode,
     Credits,
-    // The race's inline cells (race_cells.hpp).
+    // The race owners' inline cells (race_cells.hpp) and the views owner's records (CarRecords).
     RaceSettings,
     RaceView,
     RaceState,
     RaceSetup,
     RaceCourse,
+    RaceInput,
+    RaceCoursePlace,
+    RaceCarOffsets,
+    RaceDyno,
+    RaceSplits,
+    RaceCarPhysics,
+    RaceFinishTime,
+    RacePlayBack,
+    RaceReplaySizes,
+    RaceFrame,
+    RaceViews,
+    // The replay owner's plain words (offset 0: "rpchunk", 4: "rpframe"), read with no borrow.
+    RaceReplayWords,
     // Members of the watch context: the race frame's section, and words read with no borrow.
     VideoCars,
     Paused,
@@ -98,7 +111,8 @@ struct FrameCounters {
 };
 FrameCounters& frame_counters();
 
-// The row reader of any entry: the field's 32-bit value. A borrow conflict is fatal.
+// The row reader of any entry: the field's 32-bit value. A borrow conflict is fatal; a race
+// owner's cell being written stops with "already mutably borrowed" naming that cell's reader.
 std::uint32_t read_row(const SessionField& field, const WatchContext& context);
 
 // The settings getter and setter; the setter copies a shared block before writing.

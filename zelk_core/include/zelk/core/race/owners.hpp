@@ -27,6 +27,8 @@ using settings = OwnedCell<&RaceCells::settings>;
 using race_view = OwnedCell<&RaceCells::view>;
 using race_setup = OwnedCell<&RaceCells::setup>;
 using tyre_change = OwnedCell<&RaceCells::tyre_change>;
+using input = OwnedCell<&RaceCells::input>;
+using course_place = OwnedCell<&RaceCells::course_place>;
 
 // The race's plain words most steps read, each under a borrow of its cell given back at once: the
 // best line's checkpoint count "numsortd" and the game mode of the race settings, the car count
@@ -41,6 +43,30 @@ std::uint32_t tyre_change_time(Session& session);
 void set_tyre_change_time(Session& session, std::uint32_t value);
 }  // namespace owner_shared
 
+namespace owner_physics {
+using car_offsets = OwnedCell<&RaceCells::car_offsets>;
+using dyno = OwnedCell<&RaceCells::dyno>;
+using splits = OwnedCell<&RaceCells::splits>;
+using car_physics = OwnedCell<&RaceCells::car_physics>;
+}  // namespace owner_physics
+
+namespace owner_replay {
+using finish_time = OwnedCell<&RaceCells::finish_time>;
+using play_back = OwnedCell<&RaceCells::play_back>;
+using replay_sizes = OwnedCell<&RaceCells::replay_sizes>;
+// The plain words "rpchunk" and "rpframe": the block and the frame being played; no cell.
+inline std::uint32_t& replay_chunk(Session& session) {
+    return session.race.replay_chunk;
+}
+inline std::uint32_t& replay_frame(Session& session) {
+    return session.race.replay_frame;
+}
+}  // namespace owner_replay
+
+namespace owner_frame {
+using frame = OwnedCell<&RaceCells::frame>;
+}  // namespace owner_frame
+
 namespace owner_course {
 using course = OwnedCell<&RaceCells::course>;
 
@@ -50,6 +76,16 @@ void set_car_lights(Session& session);
 }  // namespace owner_course
 
 namespace owner_views {
+
+// The views cell: the eight per-car view records and the views' words (marks_settings.hpp).
+struct views {
+    static auto read(Session& session, std::source_location where = std::source_location::current()) {
+        return session.car_records.read(where);
+    }
+    static auto write(Session& session, std::source_location where = std::source_location::current()) {
+        return session.car_records.write(where);
+    }
+};
 
 // The views cell borrowed for writing, with one car's 1,224-byte view record.
 class CarViewRecord {

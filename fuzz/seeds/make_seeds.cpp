@@ -13,6 +13,8 @@
 
 #include "zelk/core/options/model.hpp"
 #include "zelk/core/saves/cheats.hpp"
+#include "zelk/core/saves/code/mod.hpp"
+#include "zelk/core/saves/code/parts.hpp"
 #include "zelk/core/options/model_document.hpp"
 #include "zelk/core/options/old_options_file.hpp"
 #include "zelk/core/toml/text_writer.hpp"
@@ -24,6 +26,7 @@
 #include "zelk/test/packer.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/replay_files.hpp"
+#include "zelk/test/save_codes.hpp"
 #include "zelk/test/save_files.hpp"
 #include "zelk/test/wav_files.hpp"
 #include "zelk/test/zip_builder.hpp"
@@ -299,6 +302,22 @@ void file_seeds() {
 
 }  // namespace
 
+void save_code_seeds() {
+    namespace code = zelk::saves::code;
+    const std::string whole = code::make_save_code(zelk::test::random_code_content(1, 1));
+    seed("save_code", "whole", whole);
+    seed("save_code", "pasted", " \t" + whole.substr(0, 50) + "\r\n" + whole.substr(50) + " \n");
+    seed("save_code", "part", (*code::split_code_parts(whole, true))[1]);
+    code::GatheredSaves nothing;
+    nothing.program = "0.1.0";
+    nothing.saved_games.emplace();
+    nothing.set_ups.emplace();
+    const std::string empty = code::make_save_code(nothing);
+    seed("save_code", "nothing", empty);
+    const Bytes payload = code::pack_code_payload(nothing);
+    seed("save_code", "version_1", code::code_text(1, 0, code::deflate_payload(payload)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_make_seeds <fuzz/corpus folder>\n");
@@ -315,5 +334,6 @@ int main(int argc, char** argv) {
     object_seeds();
     zip_seeds();
     file_seeds();
+    save_code_seeds();
     return 0;
 }

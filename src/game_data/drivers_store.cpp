@@ -5,6 +5,7 @@
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/math/random.hpp"
+#include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::drivers_store {
 
@@ -48,6 +49,29 @@ Result<std::uint32_t> count(Owners& owners) {
         system::owner::read(owners.players->drivers, [&](const DriversTable& table) { return count_of(table, ended); });
     if (!ended) return Error::bad_input(std::string(no_end_entry));
     return n;
+}
+
+Result<std::vector<std::string>> driver_names(Owners& owners) {
+    std::vector<std::uint32_t> entries;
+    system::owner::read(owners.players->drivers, [&](const DriversTable& table) {
+        for (std::uint32_t slot = 0; slot < owners::driver_count; ++slot) {
+            const std::uint32_t entry = table.u32(slot_at(slot) + df::name_entry);
+            if (slot > 0 && entry == 0xFFFFFFFFu) break;
+            entries.push_back(entry);
+        }
+    });
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const std::uint32_t entry : entries) {
+        if (entry >= 1024) return Error::bad_input(std::string(name_entry_far));
+        if (entry >= owners::driver_count) return Error::bad_input(std::string(name_entry_past));
+        std::string name;
+        ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, name,
+                                            strings::first_driver_id + entry));
+        if (name.size() > name_room) return Error::bad_input(std::string(name_too_long));
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 Bytes to_saved(Owners& owners) {

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
@@ -40,6 +42,15 @@ inline constexpr std::string_view too_few = "fewer than 178 drivers, or fewer th
 Result<std::uint32_t> count(Owners& owners);
 Bytes to_saved(Owners& owners);
 Status from_saved(Owners& owners, std::span<const std::uint8_t> saved);
+
+inline constexpr std::string_view name_entry_far = "a driver whose name entry is far past the table";
+inline constexpr std::string_view name_entry_past = "a driver's name entry past the 180";
+inline constexpr std::string_view name_too_long = "a driver's name longer than its place";
+inline constexpr std::size_t name_room = 32;
+
+// The drivers' names in driver order, each the text of id 1445 + the driver's name entry (as
+// Windows-1252 bytes), up to the end entry. Read under the table's shared borrow.
+Result<std::vector<std::string>> driver_names(Owners& owners);
 
 // Every driver running with cleared times; every driver's condition 100; points tables (players'
 // and drivers') to six words of -1 and a 0.

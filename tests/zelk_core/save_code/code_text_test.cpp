@@ -117,6 +117,18 @@ TEST(SaveCodeText, TextsThatAreNoCodeAreRefused) {
     for (const auto& [text, refusal] : cases) EXPECT_EQ(refusal_of_text(text), refusal) << text.substr(0, 40);
 }
 
+TEST(SaveCodeText, APastedTextUpTo8MiBIsRead) {
+    const GatheredSaves saves = small_saves();
+    const std::string code = make_save_code(saves);
+    std::string pasted = code;
+    pasted.resize(code_text_limit, '\n');
+    const auto read = read_save_code(pasted);
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(*read, saves);
+    pasted.push_back('\n');
+    EXPECT_EQ(refusal_of_text(pasted), "not a save code");
+}
+
 TEST(SaveCodeText, TheHeadIsCheckedBeforeAnythingIsUnpacked) {
     const CodeBytes packed = deflate_payload(pack_code_payload(small_saves()));
     EXPECT_EQ(refusal_of_text(code_text(3, 0, packed)), "a save code of version 3");

@@ -45,4 +45,16 @@ endfunction()
 # made up most of the build's time and gained the run nothing.
 function(zelk_test_code target)
   target_compile_options(${target} PRIVATE -O0)
+  zelk_lean_program(${target})
+endfunction()
+
+# zelk_lean_program(target): a test, fuzz or bench program is linked without the debugging
+# sections of the libraries it takes in (their symbols stay, so a trace still names functions).
+# Each would otherwise carry the whole program's debugging data, some 170 MB a program, and the
+# build's folder would outgrow a small disk. The sanitizers' builds keep them for their reports.
+function(zelk_lean_program target)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE" AND NOT ZELK_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endif()
 endfunction()

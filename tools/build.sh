@@ -4,7 +4,5 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
-dir="$top/build"; extra=()
-if [ "${1:-}" = "--sanitize" ]; then dir="$top/build-sanitize"; extra=(-DZELK_SANITIZE=ON); fi
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+dir=$("$top/tools/configure.sh" "$@")
 cmake --build "$dir"

@@ -9,6 +9,6 @@ if [ $# -ne 1 ]; then
 fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target zelk_decomp zelk_make_demo_folder
-exec "$top/build/tests/support/game_folder/zelk_make_demo_folder" "$1"
+dir=$("$top/tools/configure.sh")
+cmake --build "$dir" --target zelk_decomp zelk_make_demo_folder
+exec "$dir/tests/support/game_folder/zelk_make_demo_folder" "$1"

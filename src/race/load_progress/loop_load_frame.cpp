@@ -10,6 +10,7 @@
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "shell/frame/frame.hpp"
+#include "shell/window/game_clock.hpp"
 
 namespace zelk::race {
 
@@ -32,7 +33,10 @@ gfx::Rect rect_of(const BoxRect& box) {
 
 }  // namespace
 
+// On a fixed game clock the bar's frames follow the game's time, so that a run shows as many of
+// them however fast the machine loads.
 std::int64_t LoopLoadFrame::now_ns() {
+    if (const auto fixed = system::fixed_elapsed_milliseconds()) return static_cast<std::int64_t>(*fixed) * 1'000'000;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

@@ -34,6 +34,11 @@ std::uint32_t monotonic_elapsed() {
 void set_fixed_frame_time(std::uint32_t milliseconds) { frame_step.store(milliseconds); }
 std::uint32_t fixed_frame_time() { return frame_step.load(); }
 
+std::optional<std::uint64_t> fixed_elapsed_milliseconds() {
+    if (frame_step.load() == 0) return std::nullopt;
+    return fixed_elapsed.load();
+}
+
 void frame_shown() {
     if (const std::uint32_t step = frame_step.load()) fixed_elapsed.fetch_add(step);
 }

@@ -37,6 +37,9 @@ void freeze_clock(ClockRecord& clock, std::optional<std::uint32_t> value);
 // 0 (the default) leaves the monotonic clock in charge.
 void set_fixed_frame_time(std::uint32_t milliseconds);
 std::uint32_t fixed_frame_time();
+// The milliseconds a fixed clock has moved on since the start; none while the monotonic clock
+// is in charge.
+std::optional<std::uint64_t> fixed_elapsed_milliseconds();
 // A frame was shown; a wait slept these milliseconds. Both move a fixed clock on, nothing else.
 void frame_shown();
 void wait_slept(std::uint64_t milliseconds);

@@ -22,6 +22,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
 #include "system/start/settings_step.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/window/game_proper.hpp"
 #include "sound/requests.hpp"
 #include "stand_ins/launch_ops.hpp"
@@ -43,6 +44,9 @@
 
 namespace zelk {
 namespace {
+
+// The random words' seed on a fixed game clock, in place of the start date's.
+constexpr std::uint32_t fixed_clock_seed = 0x2A5F3C19u;
 
 std::string host_of(std::string_view game_path) {
     return files::host_path(shell::instance_path(game_path).value_or(std::string(game_path)));
@@ -289,8 +293,11 @@ void standalone::run_start_up(Owners& owners) {
     };
 
     step("system::keep_start_time", [&] { system::keep_start_time(system); });
-    step("math::seed_random",
-         [&] { system.random.fill(math::seed_from_date(system.start_date, system.random[0])); });
+    // A run on a fixed game clock (ZELK_FRAME_MS) draws the same random words every time too.
+    step("math::seed_random", [&] {
+        system.random.fill(system::fixed_frame_time() != 0 ? fixed_clock_seed
+                                                           : math::seed_from_date(system.start_date, system.random[0]));
+    });
     step("math::stir_random", [] {});
     step("system::detect_processor", [&] { system::detect_processor(system); });
     step("system::read_windows_version", [&] { system::read_windows_version(system); });

@@ -104,5 +104,30 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     }
 }
 
+// The frame kept after this many frames of a launched race in a fresh demo folder, as its bytes.
+std::vector<char> kept_race_frame(std::uint32_t frames) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    const ProgramRun run = run_launched_race(dir.path(), demo, frames);
+    EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
+    std::ifstream in(dir.path() / "zelk_frame.raw", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// On the fixed game clock the race is the same in every run, however busy the machine: the
+// stage's load shows as many progress frames, the random words start from one seed, and the
+// car, its sounds' threads and the draw pool running beside it, stands in the same place.
+TEST(WholeRace, TheSameLaunchedRaceKeepsTheSameFrameByteForByte) {
+    constexpr std::uint32_t frames = 90;  // well into the countdown: the engine revs, the camera sways
+    const std::vector<char> first = kept_race_frame(frames);
+    const std::vector<char> second = kept_race_frame(frames);
+    ASSERT_EQ(first.size(), frame_bytes);
+    ASSERT_EQ(second.size(), frame_bytes);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); i += 4) differing += !std::equal(&first[i], &first[i] + 4, &second[i]);
+    EXPECT_EQ(differing, 0u) << "pixels that differ between two runs of the same race";
+}
+
 }  // namespace
 }  // namespace zelk::test

@@ -1,5 +1,7 @@
 #include "owners/owners.hpp"
 
+#include "shell/frame/frame_services.hpp"
+
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 
@@ -127,25 +129,6 @@ std::unique_ptr<PictureOwner> build_picture() {
     auto picture = std::make_unique<PictureOwner>();
     picture->gfx.glyph_store.fonts_kilobytes = owners::fonts_kilobytes;
     return picture;
-}
-
-std::unique_ptr<ScreensOwner> build_screens() {
-    auto screens = std::make_unique<ScreensOwner>();
-    screens->items.resize(612);
-    screens->menus.resize(99);
-    // Each menu's 32-byte record: a 64-bit 0, its three layout values (45, 784 and 48 but for
-    // menus 12 and 36, 36, and 24 and 25), its text number (none built in yet: 0) and a 64-bit -1.
-    for (std::size_t m = 0; m < screens->menus.size(); ++m) {
-        const std::uint32_t values[] = {m == 12 || m == 36 ? 43u : 45u, m == 36 ? 400u : 784u,
-                                        m == 24 || m == 25 ? 29u : 48u, 0u};
-        std::array<std::uint8_t, 32>& record = screens->menus[m];
-        record.fill(0);
-        std::memcpy(record.data() + 8, values, sizeof values);
-        std::fill(record.begin() + 24, record.end(), std::uint8_t{0xFF});
-    }
-    screens->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};
-    screens->films = {"files\\fmv\\intro.mpg", "files\\fmv\\logo1.mpg", "files\\fmv\\logo2.mpg"};
-    return screens;
 }
 
 std::unique_ptr<PlayersOwner> build_players() {
@@ -277,7 +260,7 @@ Owners construct_owners() {
     owners.text_entry = build_text_entry();
     owners.network = std::make_unique<NetworkOwner>();
     owners.picture = build_picture();
-    owners.screens = build_screens();
+    owners.screens = menu::build_menu_owner();
     owners.players = build_players();
     owners.install_vars = std::make_unique<install::InstallVars>();
     owners.saves = build_saves();
@@ -285,8 +268,15 @@ Owners construct_owners() {
     return owners;
 }
 
+// The running menu screen's menu + 1 for the frame's checks, from the game thread's owners.
+std::uint32_t current_menu_of_slots() {
+    if (!game_thread_slots.owners) return 0;
+    return game_thread_slots.owners->screens->loop_store.read()->current_menu;
+}
+
 void fill_slots(Owners& owners) {
     game_thread_slots.owners = &owners;
+    shell::set_current_menu_reader(&current_menu_of_slots);
     game_thread_slots.recorder = &owners.scene->recorders.slots[0];
     draw_calls::fans::set_thread_recorder(game_thread_slots.recorder);
     draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);

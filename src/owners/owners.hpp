@@ -22,11 +22,13 @@
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
+#include "menu_state/menu_owner.hpp"
 #include "records/stages_store.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
+#include "zelk/base/memory/flagged.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -42,12 +44,6 @@ namespace zelk {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A value behind a borrow flag, reached through system::owner::read and write.
-template <typename T>
-struct Flagged {
-    session::BorrowFlag flag = 0;
-    T value{};
-};
 
 namespace owners {
 
@@ -57,12 +53,11 @@ inline constexpr std::size_t sample_count = 1275;
 inline constexpr std::size_t sound_record_count = 461;
 inline constexpr std::size_t sound_record_size = 52;
 inline constexpr std::size_t path_table_size = 464;
-// The screens' locale text record: the 64-byte text, its flag byte at 64, and from byte 98 the
-// 15 bytes of pieces that the text is rebuilt from for locale code 2.
-inline constexpr std::size_t locale_text_size = 64;
-inline constexpr std::size_t locale_text_flag = 64;
-inline constexpr std::size_t locale_pieces_at = 98;
-inline constexpr std::size_t locale_record_size = locale_pieces_at + 15;
+// The screens' locale text record (menu_state/menu_owner.hpp).
+using menu::locale_pieces_at;
+using menu::locale_record_size;
+using menu::locale_text_flag;
+using menu::locale_text_size;
 // The fonts' memory list's size in kilobytes before it is scaled by the screen's bytes a pixel.
 inline constexpr std::uint32_t fonts_kilobytes = 256;
 inline constexpr std::size_t car_count = 34;
@@ -116,6 +111,8 @@ struct SystemOwner {
     shell::WindowRecord window_record;
     WindowFlags window;
     ClockRecord clock;
+    // The menu screens' frame clock, set-up time and shown time.
+    menu::ScreenClock screen_clock;
     // The game's random state: three words that the seed step sets alike.
     std::array<std::uint32_t, 3> random{};
     // The version text of the version box (at most 21 characters before its NUL).
@@ -291,90 +288,6 @@ struct PictureOwner {
     std::array<std::uint32_t, 256> install_palette{};
 };
 
-// The menus' carousel of cars: the list kind it shows (255: none), its positions, the last turn
-// (1 forward, 2 back) with its offset (0 or -1), the four cars shown and the car number loaded in
-// each of the four picture slots (-1: free).
-struct MenuCarousel {
-    std::uint8_t list_kind = 255;
-    std::uint32_t position_count = 0, position = 0;
-    std::uint8_t last_direction = 0;
-    std::int32_t turn_offset = 0;
-    std::array<std::int32_t, 4> shown{};
-    std::array<std::int32_t, 4> picture_slots{-1, -1, -1, -1};
-};
-
-// A player's car condition for the service screens: the fourteen figures between their low and
-// high values by the damage, and for thirteen of them the share, condition and threshold entry.
-struct CarFigures {
-    std::array<std::int32_t, 14> values{};
-    std::array<std::int32_t, 13> shares{}, conditions{};
-    std::array<std::uint32_t, 13> thresholds{};
-    std::uint32_t ride_height = 0, suspension_stiffness = 0;
-};
-
-struct EventStore {
-    std::uint32_t stage_group = 0, entry = 0, section = 0;
-    // The players taking part (1 to 4) and the player the current page concerns (0 to 3; any
-    // larger value: none).
-    std::uint32_t player_count = 1;
-    std::uint32_t current_player = 0;
-    // The event's kind and the word after it (kind 14 with 15 races two players), and the flow
-    // store's split mode that the event runner takes into the race and back.
-    std::uint32_t event_kind = 0, kind_word = 0;
-    std::uint32_t split_mode = 0;
-    // What the event set-up leaves for the pages and the flows: the stage number, the two
-    // event-choice numbers, the game mode choice (8 to 12 by the players choice), the event-start
-    // mode (2 or 3), the repeat and done bytes, the text entry's two words, the carousel's last
-    // index, the best-time check's beaten and recorded flags, and the pages' cancel flag (set when
-    // a page is left with its cancel choice).
-    std::uint32_t stage = 0;
-    std::array<std::uint32_t, 2> event_choices{};
-    std::uint32_t game_mode_choice = 0;
-    std::uint8_t event_start_mode = 0, repeat = 0, done = 0;
-    std::array<std::uint32_t, 2> text_entry_words{};
-    std::uint32_t carousel_last_index = 0;
-    std::uint8_t best_time_beaten = 0, best_time_recorded = 0;
-    std::uint8_t pages_cancel = 0;
-    // The index of the car the carousel shows, the carousel and a flag of the text entry that a
-    // turn of the carousel clears.
-    std::uint32_t shown_car = 0;
-    MenuCarousel carousel;
-    std::uint8_t text_entry_flag = 0;
-    std::array<CarFigures, 4> car_figures{};
-    // The championship store's words of the event steps: the service round's running flag, the
-    // player index, the current section and record of the stage, the leg-end flag, the best
-    // scores' entered flag, and the service area's inspection value and time.
-    struct Championship {
-        std::uint8_t running = 0;
-        std::uint32_t player_index = 0;
-        std::uint32_t section = 0, record = 0;
-        std::uint8_t leg_end = 0, entered = 0;
-        std::uint32_t inspection = 0, service_time = 0;
-    } champ;
-    // The event's service flag and clock, the kind of the last section walked, the four section
-    // counters, the standings view's row and page start, and the menus' 32-byte name field.
-    std::uint32_t service_flag = 0, service_clock = 0;
-    std::uint8_t section_kind = 0;
-    std::array<std::uint32_t, 4> section_counters{};
-    std::uint32_t standings_row = 0, standings_page = 0;
-    Image<32> menu_name;
-    // The game path of the picture shown while a race loads (empty: none named).
-    std::string loading_picture;
-};
-
-struct ScreensOwner {
-    InlineSection<std::array<std::uint8_t, owners::locale_record_size>> locale_text;
-    std::vector<std::array<std::uint8_t, 64>> items;
-    std::vector<std::array<std::uint8_t, 32>> menus;
-    Flagged<EventStore> events;
-    session::BorrowFlag state_flag = 0;
-    std::vector<std::string> pictures;
-    std::array<std::string, 3> films;
-    std::string backdrop = "files\\g\\frnt\\back.pcx";
-    std::array<std::string, 2> polygon_messages{"No point in poly", "No point found scanning right"};
-    std::vector<std::uint32_t> car_handles;
-};
-
 // One local player's 652 bytes (players_store.hpp gives the layout).
 using PlayerRecord = Image<owners::player_record_size>;
 
@@ -454,7 +367,8 @@ struct Owners {
     std::unique_ptr<TextEntryOwner> text_entry;
     std::unique_ptr<NetworkOwner> network;
     std::unique_ptr<PictureOwner> picture;
-    std::unique_ptr<ScreensOwner> screens;
+    // The menus' state (the menu owner with its stores).
+    std::unique_ptr<menu::MenuOwner> screens;
     std::unique_ptr<PlayersOwner> players;
     std::unique_ptr<install::InstallVars> install_vars;
     std::unique_ptr<SavesOwner> saves;

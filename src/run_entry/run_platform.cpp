@@ -12,6 +12,9 @@
 #include "files/paths/instance_path.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "install/import/import.hpp"
+#include "menu/screen/dev_requests.hpp"
+#include "menu/screen/screen_neighbours.hpp"
+#include "menu/screen/screen_world.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "draw_calls/handles/remake_renderer.hpp"
@@ -25,6 +28,8 @@
 #include "standalone/end.hpp"
 #include "standalone/panic_hook.hpp"
 #include "system/command_line/command_line.hpp"
+#include "system/launch/dev_tools.hpp"
+#include "system/main_loop.hpp"
 #include "system/start/start_up.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/base/memory/main_thread.hpp"
@@ -103,6 +108,17 @@ std::uint32_t take_lock_and_instance(const system::RunSwitches& switches) {
     return lock.copy;
 }
 
+// The menus' frame hook over the developer window's requests, and the closing path a screen
+// takes when the window closes; both set once, before the front end starts.
+Result<bool> menu_frame_hook(menu::LoopContext& context) {
+    return menu::take_dev_requests(context, &dev::run_tool);
+}
+
+void install_menu_hooks() {
+    menu::set_frame_hook(&menu_frame_hook);
+    menu::set_closing_path(&system::leave_on_close);
+}
+
 }  // namespace
 
 void run_platform(std::string log_name, std::uint32_t frame_count) {
@@ -145,6 +161,7 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
 
     Owners& owners = build_owners();
     owners::fill_slots(owners);
+    install_menu_hooks();
     give_dialog_port(owners, switches);
     standalone::run_start_up(owners);
     standalone::end_with_text("start came to its end", 0);

@@ -142,9 +142,9 @@ std::optional<std::string_view> present(ScreenRecord& record) {
     return std::nullopt;
 }
 
-// The menu of the frame's checks: the menu loop id - 1 while a menu loop runs.
+// The menu of the frame's checks: the running screen's menu while a menu screen runs.
 CheckMenu frame_menu() {
-    const std::uint32_t id = current_menu_loop().load();
+    const std::uint32_t id = current_menu();
     if (id >= 1 && id <= 99) return id - 1;
     return std::nullopt;
 }

@@ -21,6 +21,7 @@ std::atomic<std::uint32_t>& hardware_render_scale() {
 namespace zelk::shell {
 namespace {
 DeveloperFrame developer_frame;
+CurrentMenuReader current_menu_reader = nullptr;
 }  // namespace
 
 std::atomic<std::uint32_t>& render_scale_option() {
@@ -28,9 +29,12 @@ std::atomic<std::uint32_t>& render_scale_option() {
     return percent;
 }
 
-std::atomic<std::uint32_t>& current_menu_loop() {
-    static std::atomic<std::uint32_t> id{0};
-    return id;
+void set_current_menu_reader(CurrentMenuReader reader) {
+    current_menu_reader = reader;
+}
+
+std::uint32_t current_menu() {
+    return current_menu_reader ? current_menu_reader() : 0;
 }
 
 void set_developer_frame(DeveloperFrame draw) {

@@ -1,7 +1,8 @@
-// STAND-IN until the renderer core, the hardware backends, the menu store and the developer
-// window's drawing land: the least of each that the frame's presentation reads or publishes (the
-// washed background's suppression flag, the hardware render scale, the render_scale display
-// option, the current menu loop and the developer window's frame). Replace each by its
+// STAND-IN until the renderer core, the hardware backends and the developer window's drawing
+// land: the least of each that the frame's presentation reads or publishes (the washed
+// background's suppression flag, the hardware render scale, the render_scale display option and
+// the developer window's frame). The current menu is the menus' own, read through the reader the
+// owners set. Replace each by its
 // subsystem's own as it lands; the frame reaches them only through these names.
 #pragma once
 
@@ -29,8 +30,11 @@ namespace zelk::shell {
 
 // The display option render_scale, in percent.
 std::atomic<std::uint32_t>& render_scale_option();
-// The menu store's current loop id (1..99 a menu loop, anything else none).
-std::atomic<std::uint32_t>& current_menu_loop();
+// The running menu screen's menu number + 1 (0: none): the menus' `current_menu`, read through the
+// reader the owners set (none set: no menu).
+using CurrentMenuReader = std::uint32_t (*)();
+void set_current_menu_reader(CurrentMenuReader reader);
+std::uint32_t current_menu();
 
 // The developer window's drawing over the presented frame (none: nothing is drawn).
 using DeveloperFrame = std::function<void(SDL_Renderer*, sdl::RendererToken)>;

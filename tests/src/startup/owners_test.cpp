@@ -64,19 +64,6 @@ TEST(Owners, DriverAndMenuRecordsHoldTheirFixedValues) {
                 << "driver " << d << " at " << word.offset;
     }
 
-    struct Menu {
-        std::size_t menu;
-        std::uint32_t first, second, third;
-    };
-    const Menu menus[] = {{0, 45, 784, 48},  {12, 43, 784, 48}, {24, 45, 784, 29},
-                          {25, 45, 784, 29}, {36, 43, 400, 48}, {98, 45, 784, 48}};
-    for (const Menu& m : menus) {
-        const auto& record = owners.screens->menus.at(m.menu);
-        std::uint32_t words[8];
-        std::memcpy(words, record.data(), sizeof words);
-        const std::uint32_t expected[8] = {0, 0, m.first, m.second, m.third, 0, 0xFFFFFFFF, 0xFFFFFFFF};
-        for (int w = 0; w < 8; ++w) EXPECT_EQ(words[w], expected[w]) << "menu " << m.menu << " word " << w;
-    }
     EXPECT_STREQ(owners.language->name_text.data(), "name000");
 }
 

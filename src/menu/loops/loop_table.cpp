@@ -1,0 +1,52 @@
+#include "menu/loops/loop_table.hpp"
+
+#include <array>
+
+#include <fmt/format.h>
+
+namespace zelk::menu {
+namespace {
+
+struct LoopRow {
+    std::string_view type_name;
+    std::uint8_t field;
+    MenuNumberFn menu_number;
+};
+
+#define LOOP(id, name, field) LoopRow{name, field, &menu_field<field>},
+constexpr std::array<LoopRow, loop_count> loop_rows{{
+#include "menu/loops/loop_names.inc"
+}};
+#undef LOOP
+
+std::array<LoopSpec, loop_count> build_loop_specs() {
+    std::array<LoopSpec, loop_count> specs{};
+    for (std::size_t id = 0; id < loop_count; ++id) {
+        specs[id].type_name = loop_rows[id].type_name;
+        specs[id].menu_number = loop_rows[id].menu_number;
+    }
+    return specs;
+}
+
+}  // namespace
+
+const LoopSpec& loop_spec(std::uint32_t id) {
+    static const std::array<LoopSpec, loop_count> specs = build_loop_specs();
+    const std::uint32_t low = id & 0xFFu;
+    if (low >= loop_count) panic(fmt::format("a loop id past the 88 loops: {}", low));
+    return specs[low];
+}
+
+std::uint8_t menu_field_of(std::uint8_t id) {
+    if (id >= loop_count) panic(fmt::format("a loop id past the 88 loops: {}", id));
+    return loop_rows[id].field;
+}
+
+std::string_view loop_trace_name(const LoopSpec& spec) {
+    constexpr std::string_view crate = "zelk_decomp::";
+    std::string_view name = spec.type_name;
+    if (name.starts_with(crate)) name.remove_prefix(crate.size());
+    return name;
+}
+
+}  // namespace zelk::menu

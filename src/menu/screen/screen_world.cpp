@@ -1,0 +1,65 @@
+#include "menu/screen/screen_world.hpp"
+
+#include "error_dialog/notices.hpp"
+#include "gfx/screen/lock_screen.hpp"
+#include "menu/screen/screen_neighbours.hpp"
+#include "menu/steps/run_loop_step.hpp"
+#include "owners/loop_handles.hpp"
+#include "render/background/wash.hpp"
+#include "shell/window/game_clock.hpp"
+#include "sound/menu_sound.hpp"
+
+namespace zelk::menu {
+namespace {
+
+FrameHook installed_hook = nullptr;
+
+}  // namespace
+
+ScreenWorld default_screen_world() {
+    ScreenWorld world;
+    world.draw_screen_frame = draw_screen_frame;
+    world.run_fn_list = run_fn_list;
+    world.draw_menu_items = draw_menu_items;
+    world.move_along_link = move_along_link;
+    world.screen_screenshot = screen_screenshot;
+    world.wash = [](Owners& owners) {
+        return render::wash::wash_picture(owners.picture->gfx, owners.system->window_record);
+    };
+    world.lock_screen = [](Owners& owners) {
+        return gfx::lock_screen(owners.picture->gfx, owners.system->window_record);
+    };
+    world.clear_screen_lock = [](Owners& owners) { owners.picture->gfx.surface.locked = 0; };
+    world.play_menu_sound = [](Owners& owners, std::uint32_t kind) {
+        sound::play_menu_sound(*owners.audio, owners.sounds->next_menu_sound_time, system::milliseconds(owners.system->clock),
+                               kind);
+    };
+    world.game_clock = [](Owners& owners) { return system::milliseconds(owners.system->clock); };
+    world.show_queued_notices = [] { error_dialog::show_queued_notices(); };
+    world.take_last_key = take_last_key;
+    world.take_text_char = take_text_char;
+    world.forget_last_key = forget_last_key;
+    world.has_keyboard_layout = has_keyboard_layout;
+    world.question_answer = question_answer;
+    world.network_game = network_game;
+    world.run_loop_step = menu::run_loop_step;
+    world.perform_item_action = perform_item_action;
+    world.lobby_loop = net_screens::lobby_loop;
+    world.close_from_screen = close_from_screen;
+    return world;
+}
+
+ScreenWorld& screen_world() {
+    static ScreenWorld world = default_screen_world();
+    return world;
+}
+
+void set_frame_hook(FrameHook hook) {
+    if (!installed_hook) installed_hook = hook;
+}
+
+FrameHook frame_hook() {
+    return installed_hook;
+}
+
+}  // namespace zelk::menu

@@ -1,0 +1,40 @@
+#include "menu_state/lists_store.hpp"
+
+#include <fmt/format.h>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk::menu {
+
+WordLists ListsStore::initial_word_lists() {
+    WordLists made;
+    for (std::size_t id = 0; id < list_count; ++id) made[id].assign(list_lengths[id], 0);
+    return made;
+}
+
+namespace lists {
+namespace {
+
+std::size_t checked_index(std::uint32_t id, std::size_t index) {
+    if (index >= len(id)) panic(fmt::format("an index at or past the length of menu list {}: {}", id, index));
+    return index;
+}
+
+}  // namespace
+
+std::size_t len(std::uint32_t id) {
+    if (id >= list_count) panic(fmt::format("a menu list id past the 31 lists: {}", id));
+    return list_lengths[id];
+}
+
+std::uint32_t get(ListsStore& store, std::uint32_t id, std::size_t index) {
+    return (*store.lists.read())[id][checked_index(id, index)];
+}
+
+void set(ListsStore& store, std::uint32_t id, std::size_t index, std::uint32_t value) {
+    const std::size_t at = checked_index(id, index);
+    (*store.lists.write())[id][at] = value;
+}
+
+}  // namespace lists
+}  // namespace zelk::menu

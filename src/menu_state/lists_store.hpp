@@ -1,0 +1,33 @@
+// The menus' 31 word lists, each at its fixed length, in one borrow cell; the list views read
+// and write them by list id and index. An index at or past a list's length stops the program:
+// the lists and their indexes are the program's own data.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "zelk/base/memory/inline_section.hpp"
+
+namespace zelk::menu {
+
+inline constexpr std::size_t list_count = 31;
+inline constexpr std::array<std::uint8_t, list_count> list_lengths{
+    36, 1, 25, 25, 25, 25, 4, 1, 4, 1, 5, 24, 14, 4, 35, 7, 12, 11, 6, 1, 24, 36, 1, 22, 12, 37, 60, 1, 6, 6, 6};
+
+using WordLists = std::array<std::vector<std::uint32_t>, list_count>;
+struct ListsStore {
+    InlineSection<WordLists> lists{initial_word_lists()};
+    static WordLists initial_word_lists();
+};
+
+namespace lists {
+
+// The length of list `id` (31 or more stops the program).
+std::size_t len(std::uint32_t id);
+std::uint32_t get(ListsStore& store, std::uint32_t id, std::size_t index);
+void set(ListsStore& store, std::uint32_t id, std::size_t index, std::uint32_t value);
+
+}  // namespace lists
+}  // namespace zelk::menu

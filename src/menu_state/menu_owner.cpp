@@ -1,0 +1,14 @@
+#include "menu_state/menu_owner.hpp"
+
+namespace zelk::menu {
+
+std::unique_ptr<MenuOwner> build_menu_owner() {
+    auto owner = std::make_unique<MenuOwner>();
+    build_menu_items(owner->menus_store);
+    owner->backdrops = build_backdrops();
+    owner->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};
+    owner->films = {"files\\fmv\\intro.mpg", "files\\fmv\\logo1.mpg", "files\\fmv\\logo2.mpg"};
+    return owner;
+}
+
+}  // namespace zelk::menu

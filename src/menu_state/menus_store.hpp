@@ -1,0 +1,68 @@
+// The menus store: the 612 run-time item records, each in a borrow cell of its own, grouped by
+// menu; the label area of 101 labels; and the menu-number field of each loop.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "menu_state/static_menus.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/image.hpp"
+
+namespace zelk::menu {
+
+// A run-time item record: what screens and drawing programs change while the menus run. Links,
+// places, numbers and actions are read from the static definition, reached through `menu` and
+// `index`.
+struct MenuItem {
+    ItemDecoration decoration{};
+    std::uint64_t typeface = 0;
+    std::uint64_t lit_typeface = 0;
+    std::uint32_t text = 0;  // the item value `put_item_value` writes
+    std::int32_t shift = 0;
+    std::uint8_t passed_over = 0;
+    std::uint8_t look = 0;
+    std::uint16_t menu = 0;
+    std::uint16_t index = 0;
+};
+
+inline constexpr std::size_t label_count = 101;
+inline constexpr std::size_t label_size = 20;
+
+struct MenusStore {
+    std::array<InlineSection<MenuItem>, item_record_count> items;
+    std::array<InlineSection<Image<label_size>>, label_count> labels;
+};
+
+// The record built from definition `index` of menu `menu`.
+MenuItem item_from_definition(std::uint16_t menu, std::uint16_t index);
+// Every record in menu order, each from its definition.
+void build_menu_items(MenusStore& store);
+
+// The static definition a record was built from (a menu or index out of range stops the program).
+const ItemDef& definition_of(const MenuItem& item);
+
+namespace menus_store {
+
+inline constexpr std::string_view item_number_zero = "item number 0: the original counts through all 32 bits";
+inline constexpr std::string_view item_past_end = "an item past its menu's end";
+
+// The records of menu m (99 or more stops the program).
+std::span<InlineSection<MenuItem>> menu_items(MenusStore& store, std::uint16_t menu);
+// Item n (from 1) of menu m.
+Result<InlineSection<MenuItem>*> menu_item(MenusStore& store, std::uint16_t menu, std::uint32_t number);
+// Sets the item's shown text id, nothing else.
+void put_item_value(InlineSection<MenuItem>& item, std::int32_t value);
+
+}  // namespace menus_store
+
+// The loops' menu-number fields, by field number (0..87).
+using MenuNumbers = std::array<std::uint16_t, 88>;
+inline constexpr std::size_t main_menu_field = 5;
+MenuNumbers initial_menu_numbers();
+
+}  // namespace zelk::menu

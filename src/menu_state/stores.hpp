@@ -1,0 +1,152 @@
+// The records of the menus' stores: the variables the menus keep between screens, grouped by what
+// they serve. Each store lies in a borrow cell of the menu owner (menu_owner.hpp); readers take a
+// shared borrow and writers the exclusive one, each for one field access.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "menu_state/event_store.hpp"
+#include "zelk/base/memory/image.hpp"
+
+namespace zelk::menu {
+
+inline constexpr std::size_t loop_count = 88;
+inline constexpr std::size_t remembered_choices = 103;
+
+// Page numbers of the paged screens (0 the saved-games page, 1 the replays page, the others the
+// slot and list pages) and the answer of the leave question or of a text entry (1 yes, 0 no).
+struct PagesStore {
+    std::array<std::uint32_t, 8> pages{};
+    std::uint8_t answer = 0;
+};
+
+// The screens' captions and `ask_before_leaving` (Escape or the end of a text entry happened).
+struct CaptionsStore {
+    std::array<std::uint32_t, 4> captions{};
+    std::uint8_t ask_before_leaving = 0;
+};
+
+// The five program slots: 0 not set, all ones the flag key, else (list << 16) + position + 1.
+enum class ProgramSlot : std::uint8_t { Screen, Scene, Overlay, Setup, Spare };
+inline constexpr std::size_t program_slot_count = 5;
+
+// The screen flow: the question keys (the screen takes its answer from typed letters) with the
+// two bytes around them, the gearing shown, the program slots, the kept stack, `input_off` (1: the
+// screen takes no keys) and the byte that has a Left or Right move turn the car carousel.
+struct FlowStore {
+    std::uint8_t flag_12 = 0;
+    std::uint8_t question_keys = 0;
+    std::uint8_t flag_13 = 0;
+    std::uint32_t gearing_shown = 0;
+    std::array<std::uint32_t, program_slot_count> programs{};
+    std::vector<std::uint32_t> kept;
+    std::uint32_t input_off = 0;
+    std::uint8_t carousel_follows_choice = 0;
+};
+
+// Drawing scratch: the two result words a loop's leave function answers, the blink phases, the
+// picked item's "the screen goes on unchanged" and `escape_flag`.
+struct DrawWorkStore {
+    std::uint32_t screen_result = 0, second_result = 0;
+    std::uint8_t blink_fast = 0, blink_slow = 0;
+    std::uint8_t keep_screen = 0;
+    std::uint8_t escape_flag = 0;
+};
+
+// The running screen: the highlighted item's value, the idle byte (no key for more than
+// 299,999 ms), the leaving bytes, the D key's toggle, the running screen's menu + 1 (0 none) and
+// the game address of the glyph table whose glyph 160 is drawn over pictures.
+struct LoopStore {
+    std::uint32_t current_value = 0;
+    std::uint8_t idle = 0;
+    std::uint8_t event_left = 0;
+    std::uint8_t leave_screen = 0;
+    std::uint8_t flag_6 = 0;
+    std::uint8_t ask_leave = 0;
+    std::uint8_t d_toggle = 1;
+    std::uint32_t current_menu = 0;
+    std::uint32_t overlay_glyph_table = 0;
+};
+
+// What a saved game is built from, `menu_blocked` (bit 0: the screen takes no keys), two flag
+// bytes and the `sensiblesaving` word.
+struct StateStore {
+    Image<64> saved_game_source;
+    std::uint8_t menu_blocked = 0;
+    std::uint8_t flag_7 = 0, flag_8 = 0;
+    std::uint32_t sensiblesaving = 0;
+};
+
+// The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
+// the entries it shows are the event store's carousel.
+struct CarouselStore {
+    std::int32_t rotation = 0;
+    std::uint32_t turn_entry = 0;
+    std::array<std::uint32_t, 8> table{};
+};
+
+using ScreenItemsStore = std::array<std::uint32_t, remembered_choices>;
+
+// The pick byte (bit 0: the highlighted item was picked), `no_blink` and the key being learnt.
+struct EntryStore {
+    std::uint8_t pick = 0;
+    std::uint8_t no_blink = 0;
+    std::uint32_t key_row = 0, key_word = 0;
+};
+
+// The option values the option pages step, words 0..17; word 11 is `audio_quality`, 12 and 13
+// the sound modes chosen for it.
+inline constexpr std::size_t option_word_count = 18;
+inline constexpr std::size_t audio_quality_word = 11;
+using OptionsStore = std::array<std::uint32_t, option_word_count>;
+
+// The keys being redefined: a player's twelve keys and the one being learnt.
+struct KeysCell {
+    std::array<std::uint32_t, 12> keys{};
+    std::uint32_t learning = 0;
+};
+
+// Championship state, the clock at the last key press on a screen, the clock base of
+// `blink_slow`, four words after it and the championship byte.
+struct ChampStore {
+    std::array<std::uint32_t, 4> state{};
+    std::uint32_t key_time = 0;
+    std::uint32_t blink_base = 0;
+    std::array<std::uint32_t, 4> words{};
+    std::uint8_t champ_byte = 0;
+};
+
+// The results after a race, as the results screens keep them.
+struct ResultsStore {
+    std::array<std::uint32_t, 16> words{};
+};
+
+// The arcade run: its level (0..5), stage and words.
+struct ArcadeStore {
+    std::uint32_t arcade_level = 0, arcade_stage = 0;
+    std::array<std::uint32_t, 4> words{};
+};
+
+// A scrolled list (lobby sessions, replay viewer rows): the first row shown, the lit row and the
+// row count.
+struct ListState {
+    std::uint32_t top = 0, lit = 0, count = 0;
+};
+
+}  // namespace zelk::menu
+
+namespace zelk::menu {
+
+// The window words the screen loop keeps: the clock at the frame's idle poll, the clock when the
+// screen was set up, and the time the screen has shown since (kept beside the window words until
+// the race's shared owner holds it).
+struct ScreenClock {
+    std::uint32_t frame_clock = 0;
+    std::uint32_t screen_start = 0;
+    std::uint32_t screen_time = 0;
+};
+
+}  // namespace zelk::menu

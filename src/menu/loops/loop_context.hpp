@@ -9,6 +9,11 @@
 
 namespace zelk::menu {
 
+// The owners as the menus name them: the race shared owner and the plain-slot holder are the
+// session (`session`), the window record is the system owner's (`system`), the sound settings
+// `sounds`, the audio record `audio`, the network record `network`, the frame record `picture`,
+// the menu owner `screens`, the game data owner `players`, the results owner `saves`, and both
+// text sources the language record (`language`).
 struct LoopContext {
     Owners& owners;
     MenuOwner& menu;

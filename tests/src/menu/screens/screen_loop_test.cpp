@@ -2,6 +2,7 @@
 // leave question, the keys' effects, the bindings' passes and the end's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "menu_state/menu_flags.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/program_log.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -394,6 +396,68 @@ TEST(ScreenLoop, AStepListsCodesSteerTheScreen) {
     ASSERT_TRUE(left.ok());
     EXPECT_EQ(left->reason.reason, 1);
     EXPECT_EQ(left->frames, 2u);
+}
+
+}  // namespace
+}  // namespace zelk::menu
+
+namespace zelk::menu {
+namespace {
+
+using test::MenuScreenHarness;
+using test::TestLoop;
+namespace key = test::screen_key;
+
+std::uint32_t depth_during_action = 0;
+void note_depth(LoopContext&, std::uint32_t) {
+    depth_during_action = menu_depth().load();
+}
+
+TEST(ScreenPick, AMainMenuPickRunsWithTheMenuDepthRaised) {
+    for (const std::uint16_t main : {std::uint16_t{5}, std::uint16_t{0}}) {
+        MenuScreenHarness h;
+        (*h.menu.screen_items_store.write())[0] = 3;
+        h.menu.menu_numbers[main_menu_field] = main;
+        h.on_action = &note_depth;
+        depth_during_action = 99;
+        TestLoop loop;  // shows menu 0
+        h.feed_keys({key::enter, key::escape});
+        ASSERT_TRUE(h.run(loop.ready()).ok());
+        EXPECT_EQ(depth_during_action, main == 0 ? 1u : 0u) << "main menu " << main;
+        EXPECT_EQ(menu_depth().load(), 0u);
+    }
+}
+
+TEST(ScreenPick, APendingInvitationIsFollowedThroughTheLobby) {
+    test::ProgramLog log;
+    {
+        MenuScreenHarness h;
+        Invitation invitation;
+        invitation.tag = 0;
+        invitation.payload[0] = 7;
+        post_invitation(invitation);
+        TestLoop loop;
+        h.feed_keys({0, key::escape});
+        const Result<ScreenEnd> ran = h.run(loop.ready());
+        ASSERT_TRUE(ran.ok()) << ran.error().text;
+        EXPECT_TRUE(h.has("lobby 2"));
+        EXPECT_FALSE(h.has("action 0")) << "the invitation takes the pick's place";
+        EXPECT_EQ(ran->actions, 1u);
+        EXPECT_FALSE(take_invitation()) << "the slot is empty again";
+    }
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "menu: an invitation to a network game is followed"), lines.end());
+
+    MenuScreenHarness h;
+    Invitation invitation;
+    invitation.tag = 0;
+    post_invitation(invitation);
+    TestLoop loop;
+    loop.spec.invitation_allowed = false;
+    h.feed_keys({0, key::escape});
+    ASSERT_TRUE(h.run(loop.ready()).ok());
+    EXPECT_FALSE(h.has("lobby 2"));
+    EXPECT_TRUE(take_invitation()) << "left for a screen that takes it";
 }
 
 }  // namespace

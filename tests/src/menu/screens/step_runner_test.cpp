@@ -59,7 +59,6 @@ TEST(StepRunner, WordsByNumberLandInTheirStores) {
     std::vector<ScreenStep> entries;
     for (std::uint32_t n = 0; n <= 9; ++n) entries.push_back(steps::set_word(n, 100 + n));
     entries.push_back(steps::set_word(10, 555, 102));
-    entries.push_back(steps::set_word(11, 999));
     ASSERT_TRUE(step_run_list(h, entries).ok());
     EXPECT_EQ(h.menu.arcade_store.read()->arcade_level, 100u);
     EXPECT_EQ(h.menu.arcade_store.read()->arcade_stage, 101u);
@@ -74,7 +73,17 @@ TEST(StepRunner, WordsByNumberLandInTheirStores) {
     EXPECT_EQ(h.menu.loop_store.read()->current_value, 109u);
     EXPECT_EQ((*h.menu.screen_items_store.read())[102], 555u);
     // Number 11 writes nothing: every word keeps what it had.
-    EXPECT_EQ(e.time_credit, 0u);
+    const auto words = [&] {
+        std::vector<std::uint32_t> all{h.menu.arcade_store.read()->arcade_level, h.menu.arcade_store.read()->arcade_stage,
+                                       h.owners.players->cheats.value.pending, e.current_player, e.stage_word, e.section,
+                                       e.stage_group, e.entry, e.stage, h.menu.loop_store.read()->current_value};
+        const ScreenItemsStore choices = *h.menu.screen_items_store.read();
+        all.insert(all.end(), choices.begin(), choices.end());
+        return all;
+    };
+    const std::vector<std::uint32_t> before = words();
+    ASSERT_TRUE(step_run_list(h, {steps::set_word(11, 999, 5), steps::set_word(200, 999)}).ok());
+    EXPECT_EQ(words(), before);
     EXPECT_DEATH(test::as_game_thread([&] { set_menu_word(h.owners, 10, 1, 103); }), "past the 103");
 }
 

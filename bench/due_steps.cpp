@@ -9,6 +9,7 @@
 #include "drive/due_steps.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -28,9 +29,9 @@ void place_cars(Session& session) {
 void EightCarSteps(benchmark::State& state) {
     auto session = session::build_session();
     place_cars(*session);
+    race::owner_shared::car_count.set(*session, 8);
+    race::owner_shared::player_count.set(*session, 2);
     RaceWords race;
-    race.car_count = 8;
-    race.player_count = 2;
     ClockRecord clock;
     RaceInput input;
     RaceNet net;

@@ -8,6 +8,7 @@
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -48,8 +49,8 @@ Status drive_computer_car(RaceContext& context) {
     turn.by.bots = context.net.bots;
     turn.by.current_car = blocks_store_ref(session)->u32(word_at(current_car_word));
     turn.by.computer_word = context.race.computer_word;
-    turn.by.race_mode = context.race.race_mode;
-    turn.player_count = context.race.player_count;
+    turn.by.race_mode = race::owner_shared::game_mode(session);
+    turn.player_count = race::owner_shared::player_count(session);
     turn.replay_mode = session.replay_mode.read()->u32(sections::replay_mode::mode);
     turn.car0_checkpoint = car_blocks_ref(session)->i32(car::checkpoint);
     turn.settings = context.race.drive_settings;
@@ -60,7 +61,7 @@ Status drive_computer_car(RaceContext& context) {
 
     const InputRecord& input = context.input.record;
     const CarInputs inputs{input.a, input.keys, input.b, input.c};
-    const CheckpointLine line = session_checkpoint_line(session, context.race.checkpoint_count);
+    const CheckpointLine line = session_checkpoint_line(session, race::owner_shared::numsorted(session));
     auto car = session.current_car.write();
     return drive_computer_car(context.race.computer, *car, inputs, context.input.record.controls, turn, line);
 }

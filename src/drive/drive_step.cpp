@@ -14,6 +14,7 @@
 #include "drive/steering.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/core/race/current_car_cue.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -73,7 +74,8 @@ void watch_left_player(RaceContext& context, std::uint32_t car) {
 
 Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
     ZELK_TRY(context.hooks.read_player_input(context));
-    const std::uint32_t taped = context.net.networked != 0 ? context.race.car_count : context.race.player_count;
+    const std::uint32_t taped = context.net.networked != 0 ? race::owner_shared::car_count(context.session)
+                                                           : race::owner_shared::player_count(context.session);
     if (mode == 1 && car < taped) ZELK_TRY(write_tape_entry(context, car));
     if (mode == 2) ZELK_TRY(read_tape_entry(context, car));
 
@@ -84,7 +86,8 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
 
     if (context.session.current_car.read()->u8(car::driver_kind) != 0) {
         ZELK_TRY(drive_computer_car(context));
-        guard_controls(*context.session.current_car.write(), context.input.record.controls, context.race.race_mode);
+        guard_controls(*context.session.current_car.write(), context.input.record.controls,
+                       race::owner_shared::game_mode(context.session));
         steer_from_keys(context);
         apply_pedals(context);
         ZELK_TRY(watch_stuck_car(context));
@@ -141,7 +144,7 @@ Status start_countdown(RaceContext& context) {
 }
 
 Status replay_check(RaceContext& context) {
-    const std::uint32_t car_count = context.race.car_count;
+    const std::uint32_t car_count = race::owner_shared::car_count(context.session);
     if (car_count == 0 || car_count > 8) return Error::bad_input("a cars' count of 0 or past 8");
     ZELK_TRY(shown_cars::shown_cars(context));
 

@@ -13,6 +13,7 @@
 #include "shell/video_capture/video_capture.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -61,7 +62,7 @@ Status picture_series(RaceContext& context) {
 
 Status car_notices(RaceContext& context) {
     const std::uint32_t code = notice_layout(context);
-    const std::uint32_t views = std::min<std::uint32_t>(context.race.views, 4);
+    const std::uint32_t views = std::min<std::uint32_t>(race::owner_shared::views(context.session), 4);
     for (std::uint32_t view = 0; view < views; ++view) {
         const auto box =
             view_box(code, view, views, context.race.screen_width, context.race.screen_height);
@@ -151,13 +152,16 @@ std::optional<ViewBox> view_box(std::uint32_t code, std::uint32_t view, std::uin
 }
 
 std::uint32_t notice_layout(const RaceContext& context) {
-    const RaceWords& race = context.race;
-    const bool playback = const_cast<Session&>(context.session).replay_mode.read()->u32(sections::replay_mode::mode) == 2;
-    if (playback && race.morvascn < 256) {
-        if (auto layout = layout_of_camera(race.morvascn)) return *layout;
+    namespace shared = race::owner_shared;
+    Session& session = context.session;
+    const bool playback = session.replay_mode.read()->u32(sections::replay_mode::mode) == 2;
+    const std::uint32_t view_switch = shared::view_switch(session);
+    if (playback && view_switch < 256) {
+        if (auto layout = layout_of_camera(view_switch)) return *layout;
     }
-    if (race.views >= 4) return four_view_layouts[race.split_layout_option % four_view_layouts.size()];
-    return three_view_layouts[race.split_layout_option % three_view_layouts.size()];
+    const std::uint32_t choice = shared::split_choice(session);
+    if (shared::views(session) >= 4) return four_view_layouts[choice % four_view_layouts.size()];
+    return three_view_layouts[choice % three_view_layouts.size()];
 }
 
 bool car_notice_on(ImageCRef<blocks::car_size> car) {
@@ -198,10 +202,10 @@ Status frame_step(RaceContext& context, const Overlay& overlay) {
     if (!hooks.lock_screen(context)) return ok();
 
     if (context.race.credits_race != 0) ZELK_TRY(hooks.credits_script(context));
-    if (context.race.show_frame_rate != 0 && !headless) {
+    if (race::owner_frame::frame::read(context.session)->u32(race::frame_cell::scratch) != 0 && !headless) {
         if (auto text = frame_rate_text(context.race.frame_rate)) ZELK_TRY(hooks.draw_text(context, *text, 400, 4));
     }
-    if (context.race.views >= 3 && context.race.view_labels_off == 0) ZELK_TRY(car_notices(context));
+    if (race::owner_shared::views(context.session) >= 3 && context.race.view_labels_off == 0) ZELK_TRY(car_notices(context));
     race_notices_step(context);
 
     if (hooks.show_frame(context)) {

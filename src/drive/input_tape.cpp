@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
@@ -28,7 +29,7 @@ void use_input_tape(RaceHooks& hooks, InputTape tape) {
         using namespace race::blocks_store;
         const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
         const InputRecord taped =
-            car < context.race.player_count ? taped_input(*shared, car, context.race.race_ticks) : InputRecord{};
+            car < race::owner_shared::player_count(context.session) ? taped_input(*shared, car, context.race.race_ticks) : InputRecord{};
         InputRecord& record = context.input.record;
         record.a = taped.a;
         record.keys = taped.keys;

@@ -6,6 +6,7 @@
 #include "logfile/game_log.hpp"
 #include "race/set_up/current_car.hpp"
 #include "zelk/base/memory/car_places.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -30,8 +31,10 @@ void duel_sound_levels(RaceContext& context) {
 }
 
 void two_car_order(RaceContext& context) {
+    const std::uint32_t players = race::owner_shared::player_count(context.session);
+    const std::uint32_t mode = race::owner_shared::game_mode(context.session);
     auto cars = session::car_blocks_mut(context.session);
-    two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), context.race.player_count, context.race.race_mode);
+    two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), players, mode);
 }
 
 Status replay_v2_step(RaceContext& context) {

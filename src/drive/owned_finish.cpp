@@ -35,7 +35,7 @@ std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& r
     // race, for the first frame.
     c.init_everything = [&owners, &race, init = std::move(steps.init_everything)]() -> Status {
         if (init) ZELK_TRY(init());
-        take_race_words(race.race, race.session, owners.system->window_record);
+        settle_race_start(race.race, race.session, owners.system->window_record);
         return shown_cars::shown_cars(race);
     };
     c.tidy_everything = std::move(steps.tidy_everything);

@@ -14,6 +14,7 @@
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
@@ -29,19 +30,16 @@ OwnedRace::OwnedRace(Owners& owners)
     frame.car_sounds = &car_sounds;
 }
 
-void take_race_words(RaceWords& race, Session& session, const shell::WindowRecord& window) {
-    namespace vc = race::view_cell;
+void settle_race_start(RaceWords& race, Session& session, const shell::WindowRecord& window) {
     {
-        const auto view = session.race.view.read();
-        race.car_count = std::clamp<std::uint32_t>(view->u32(vc::car_count), 1, blocks::car_count);
-        race.player_count = std::min(std::max<std::uint32_t>(view->u32(vc::players), 1), race.car_count);
-        race.views = std::clamp<std::uint32_t>(view->u32(vc::views), 1, 4);
-        race.view_car_1 = view->u32(vc::view1_car);
-        race.view_car_2 = view->u32(vc::view2_car);
+        namespace vc = race::view_cell;
+        auto view = race::owner_shared::race_view::write(session);
+        const std::uint32_t cars = std::clamp<std::uint32_t>(view->u32(vc::car_count), 1, blocks::car_count);
+        view->set_u32(vc::car_count, cars);
+        view->set_u32(vc::players, std::min(std::max<std::uint32_t>(view->u32(vc::players), 1), cars));
+        view->set_u32(vc::views, std::clamp<std::uint32_t>(view->u32(vc::views), 1, 4));
     }
-    race.game_mode = session.race.state.read()->u32(race::state_cell::game_mode);
-    race.race_mode = race.game_mode;
-    race.sound_views = std::max<std::uint32_t>(race.views, 2);
+    race.sound_views = std::max<std::uint32_t>(race::owner_shared::views(session), 2);
     session::borrow_for_reading(window.screen_flag);
     session::ReadHold hold(window.screen_flag);
     if (window.screen.width != 0 && window.screen.height != 0) {
@@ -53,7 +51,7 @@ void take_race_words(RaceWords& race, Session& session, const shell::WindowRecor
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
                                       bool level) {
     auto owned = std::make_unique<OwnedRace>(owners);
-    take_race_words(owned->race, *owners.session, owners.system->window_record);
+    settle_race_start(owned->race, *owners.session, owners.system->window_record);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
     // The views draw the course once a level load has left one.
@@ -67,7 +65,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->objects->objects->poses = owned->poses;
         // The views draw the cars from the parts records this step leaves each frame.
         owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) {
-            return run_car_parts(session, race.car_parts, race.race.car_count);
+            return run_car_parts(session, race.car_parts, race::owner_shared::car_count(session));
         };
         fill_course_textures(*owned->frame.scenes->textures, owners.scene->texture_slots);
     }
@@ -75,7 +73,8 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.
-    for (std::uint32_t k = 0; k < owned->race.player_count; ++k) owned->sound_feed.player_slots[k] = {1, k};
+    const std::uint32_t players = race::owner_shared::player_count(*owners.session);
+    for (std::uint32_t k = 0; k < players; ++k) owned->sound_feed.player_slots[k] = {1, k};
     // Places are 16.16 world units; the sounds are placed, and fade, by whole units.
     owned->sound_feed.position_scale = 1.0f / 65536.0f;
     owned->hooks.sound_step = [&owners](RaceContext& context) {

@@ -56,8 +56,9 @@ struct OwnedRace {
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
                                       bool level = false);
 
-// The race's words that the front end's race set-up decides: the car, player and view counts,
-// the game mode, the view cars and the screen's size.
-void take_race_words(RaceWords& race, Session& session, const shell::WindowRecord& window);
+// A race's start: the race view cell's counts settled (one to eight cars, one player up to the car
+// count, one view up to four), then the race's own words that follow them and the window: the
+// sound tables' view count (at least 2) and the screen's size.
+void settle_race_start(RaceWords& race, Session& session, const shell::WindowRecord& window);
 
 }  // namespace zelk::drive

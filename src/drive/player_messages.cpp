@@ -10,6 +10,7 @@
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/program_log.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -101,7 +102,7 @@ Status send_player_message(RaceContext& context, std::uint32_t kind) {
 
 Status send_progress(RaceContext& context, std::int32_t clock) {
     const std::uint32_t checkpoint = context.session.current_car.read()->u32(car::checkpoint);
-    const std::uint32_t percent = progress_percent(checkpoint, context.race.checkpoint_count);
+    const std::uint32_t percent = progress_percent(checkpoint, race::owner_shared::numsorted(context.session));
     bool send = false;
     {
         auto& state = message_state();

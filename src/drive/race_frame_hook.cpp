@@ -6,8 +6,18 @@
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scene_hook.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
+namespace {
+
+// The car a view's handle names; car 0 for a handle that names none.
+std::uint32_t view_car_number(std::uint32_t handle) {
+    const std::uint32_t car = handle ^ race::blocks_store::car_handle_base;
+    return car < blocks::car_count ? car : 0;
+}
+
+}  // namespace
 
 void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
     hooks.draw_race_frame = [&frame](RaceContext& context) {
@@ -17,7 +27,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.blend_fraction = &context.race.step_blend;
         drawing.frame_blend = frame.smooth;
         drawing.settings = frame.settings;
-        drawing.settings.split_layout = context.race.split_layout_option;
+        drawing.settings.split_layout = race::owner_shared::split_choice(context.session);
         drawing.mirror.credits_race = context.race.credits_race;
         drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
         if (frame.car_sounds != nullptr)
@@ -34,10 +44,12 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         }
         if (frame.scenes) {
             race::frame_draw::RaceViewWords& words = frame.view_words;
-            words.race_cars = context.race.car_count;
-            words.player_count = context.race.player_count;
-            words.player_cars = {context.race.view_car_a, context.race.view_car_b};
-            words.game_mode = context.race.game_mode;
+            namespace shared = race::owner_shared;
+            Session& session = context.session;
+            words.race_cars = shared::car_count(session);
+            words.player_count = shared::player_count(session);
+            words.player_cars = {view_car_number(shared::view_car_1(session)), view_car_number(shared::view_car_2(session))};
+            words.game_mode = shared::game_mode(session);
             race::use_view_scene(drawing.scene, *frame.scenes, words);
         }
         // The texture record goes back to the race however the frame ends.

@@ -13,6 +13,7 @@
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/program_log.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 
 namespace zelk::drive {
@@ -63,10 +64,11 @@ Result<bool> quit_bit_of(Session& session, std::uint32_t handle) {
 }
 
 Result<bool> quit_requested(RaceContext& context) {
-    const RaceWords& race = context.race;
-    if (ZELK_TRY(quit_bit_of(context.session, race.view_car_1))) return true;
-    if (race.views != 1 && ZELK_TRY(quit_bit_of(context.session, race.view_car_2))) return true;
-    const std::uint32_t players = std::min<std::uint32_t>(race.player_count, 4);
+    namespace shared = race::owner_shared;
+    Session& session = context.session;
+    if (ZELK_TRY(quit_bit_of(session, shared::view_car_1(session)))) return true;
+    if (shared::views(session) != 1 && ZELK_TRY(quit_bit_of(session, shared::view_car_2(session)))) return true;
+    const std::uint32_t players = std::min<std::uint32_t>(shared::player_count(session), 4);
     for (std::uint32_t car = 2; car < players; ++car)
         if (ZELK_TRY(quit_bit_of(context.session, car_handle(car)))) return true;
     return false;
@@ -132,7 +134,7 @@ Result<Answer> ask_quit_question(RaceContext& context) {
     RaceWords& race = context.race;
     context.hooks.stop_sounds(context);
     context.input.answer_latch.store(0);
-    race.gmpaused = 1;
+    race::owner_shared::paused.set(context.session, 1);
     const std::uint32_t notice = question_text + (race.third_answer_offered != 0 ? 1 : 0);
     const bool prepared = context.hooks.prepare_question(context, notice);
     for_each_car(context.session, [&](physics::CarRef car) {
@@ -151,7 +153,7 @@ Result<Answer> ask_quit_question(RaceContext& context) {
             }
             given = ZELK_TRY(context.hooks.question_answer(context, context.input.typed_key.exchange(0)));
         }
-        if (given == 2 && race.game_mode != 2 && race.third_answer_offered != 0) {
+        if (given == 2 && race::owner_shared::game_mode(context.session) != 2 && race.third_answer_offered != 0) {
             answer = {true, 1, -2};
             break;
         }
@@ -180,7 +182,7 @@ Result<Answer> ask_quit_question(RaceContext& context) {
         car.set_u32(car::msgprepp, 0);
         car.set_u32(car::input_keys, 0);
     });
-    race.gmpaused = 0;
+    race::owner_shared::paused.set(context.session, 0);
     race.question.reset();
     context.hooks.start_sounds(context);
     return answer;
@@ -198,7 +200,7 @@ void mark_cars_left(RaceContext& context, std::int32_t latch, std::int32_t count
         if (context.net.local_player < blocks::car_count) mark(car_at(context.net.local_player), latch, countdown);
         return;
     }
-    const std::uint32_t players = context.race.player_count;
+    const std::uint32_t players = race::owner_shared::player_count(context.session);
     const std::uint32_t count = std::min<std::uint32_t>(std::max<std::uint32_t>(players, 2), 4);
     for (std::uint32_t c = 0; c < count; ++c) {
         if (players >= 2 && players <= 4 && car_at(c).u32(car::finish_flag) != 0) mark(car_at(c), 2, 2);
@@ -269,7 +271,7 @@ Status race_loop(RaceContext& context) {
     LoopScope scope(context);
 
     for_each_car(context.session, [](physics::CarRef car) { car.set_u32(car::placed_frames, 10); });
-    context.race.gmpaused = 0;
+    race::owner_shared::paused.set(context.session, 0);
     context.race.race_time = system::milliseconds(context.clock);
     reset_draw_records(context);
     const std::uint32_t pads = context.input.pad_presses.load();

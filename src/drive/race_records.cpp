@@ -3,6 +3,7 @@
 #include "drive/car_fields.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_places.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
@@ -26,7 +27,7 @@ RaceHooks default_hooks() {
     hooks.prepare_question = [](RaceContext& c, std::uint32_t notice) {
         c.race.question.reset();
         if (c.race.quit_pictures == 0) return false;
-        const bool third = c.race.third_answer_offered != 0 && c.race.game_mode != 2;
+        const bool third = c.race.third_answer_offered != 0 && race::owner_shared::game_mode(c.session) != 2;
         c.race.question = prepare_question(c.hooks.question_pad(c), c.hooks.text_of(notice), third);
         return c.race.question.has_value();
     };
@@ -84,7 +85,7 @@ void add_race_notice(RaceNotice notice) {
 Result<bool> players_done(RaceContext& context) {
     using namespace race::blocks_store;
     std::uint32_t first = 0;
-    std::uint32_t count = context.race.player_count;
+    std::uint32_t count = race::owner_shared::player_count(context.session);
     if (context.net.networked != 0) {
         if (context.net.local_player >= blocks::car_count) return Error::bad_input("a chosen car past the eight");
         first = context.net.local_player;

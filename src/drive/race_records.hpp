@@ -64,7 +64,7 @@ struct PictureSeries {
     std::uint32_t interval_ms = 0;
 };
 
-// STAND-IN for the race's plain words of the Session, the plain slot and the race cell.
+// STAND-IN for the race's plain words of the Session and the plain slot that no owner keeps yet.
 struct RaceWords {
     // The due steps' clock words.
     std::uint32_t race_time = 0;
@@ -74,28 +74,16 @@ struct RaceWords {
     std::uint32_t race_ticks = 0;
     std::uint32_t morvarps = 0;  // slow motion: 0 every step, 1 half, else a quarter
     float step_blend = 1.0f;
-    // The race cell.
-    std::uint32_t car_count = 1;
-    std::uint32_t player_count = 1;
-    std::uint32_t race_mode = 0;
-    std::uint32_t checkpoint_count = 0;
-    std::uint32_t game_mode = 0;
+    // The car and player counts, the game mode, the views and their cars, the view switch, the
+    // split mode and layout and the pause byte are the race cells' (race::owner_shared).
     std::uint32_t local_player_copy = 0;  // the race's copy of this machine's player number
     // The quit question.
-    std::uint8_t gmpaused = 0;
     std::uint8_t third_answer_offered = 0;
     std::uint8_t quit_pictures = 0;              // the option: the pad's pictures in the question
     std::optional<PreparedQuestion> question;  // from the question's opening to its closing
-    // The views.
-    std::uint32_t views = 1;
+    // The views: the car list's entry of the first view, this machine's car in a network race.
     std::uint32_t first_entry = 0;
-    std::uint32_t view_car_a = 0, view_car_b = 1;  // as numbers
-    std::uint32_t view_car_1 = race::blocks_store::car_handle(0);
-    std::uint32_t view_car_2 = race::blocks_store::car_handle(1);
-    std::uint32_t viewed_car = 0;    // this machine's car in a network race
-    std::uint32_t morvascn = 0x100;  // the layout code; above 255: none
-    std::uint32_t split_mode = 0;
-    std::uint32_t split_layout_option = 0;
+    std::uint32_t viewed_car = 0;
     std::uint8_t view_labels_off = 0;
     ShownCars shown_cars{};
     // The replay owner's car list, used while car_list_used is 1. Its lock also guards the step
@@ -118,7 +106,6 @@ struct RaceWords {
     std::uint32_t screen_width = 800, screen_height = 600;
     std::uint32_t race_start = 0, race_elapsed = 0;
     float frame_rate = 0.0f;
-    std::uint8_t show_frame_rate = 0;  // the developer variable stemp
     PictureSeries pictures;
     bool loop_running = false;
     gfx::RaceFreezePair freeze;
@@ -148,8 +135,8 @@ struct RaceWords {
     physics::GroundRecords ground;
     // The replay cameras' words: the replay work, the camera records' classes (the camera
     // block's), the wishes of cars 4 to 7 (the replay block store's), the players' option bits,
-    // the players' car word, the further players' offset, the random word, Cameras 1 and 2 and
-    // the two view switches.
+    // the players' car word, the further players' offset and the random word (Cameras 1 and 2
+    // are the replay owner's, the two view switches the race view cell's).
     struct ReplayCameraState {
         ReplayWork work;
         std::array<std::uint32_t, 52> camera_classes{};
@@ -158,8 +145,6 @@ struct RaceWords {
         std::uint32_t players_car_word = 0x00010000;
         std::uint32_t further_offset = 0;
         std::uint32_t random = 0;
-        std::array<std::uint32_t, 2> cameras{};
-        std::uint8_t view_1_on = 0, view_2_on = 0;
     } replay_cameras;
     // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
     float steering_scale = 1.0f;

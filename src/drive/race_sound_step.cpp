@@ -4,6 +4,7 @@
 #include "drive/computer_driving.hpp"
 #include "drive/shown_cars.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
@@ -15,23 +16,30 @@ bool hot_key_struck(const RaceInput& input, std::uint32_t kind, std::uint32_t su
 Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound) {
     // The shown cars first: the players' car handles the keys act on are theirs.
     ZELK_TRY(shown_cars::shown_cars(context));
-    RaceWords& words = context.race;
-    sound::HotKeyRace race{context.session, sound.shared, sound.race_music_volume, words.split_mode,
-                           words.split_layout_option};
-    race.car_handles = {words.view_car_1, words.view_car_2};
-    race.players = words.player_count;
-    race.car_base = words.first_entry;
+    namespace shared = race::owner_shared;
+    Session& session = context.session;
+    // The keys step copies of the split words, which go back to their cells once they have run.
+    std::uint32_t split_mode = shared::split_mode(session);
+    std::uint32_t split_choice = shared::split_choice(session);
+    const std::uint32_t players = shared::player_count(session);
+    sound::HotKeyRace race{session, sound.shared, sound.race_music_volume, split_mode, split_choice};
+    race.car_handles = {shared::view_car_1(session), shared::view_car_2(session)};
+    race.players = players;
+    race.car_base = context.race.first_entry;
     race.view_messages = view_messages;
     race.keys_down = context.input.keys_down;
     race.struck = [&context](std::uint32_t kind, std::uint32_t sub) { return hot_key_struck(context.input, kind, sub); };
     race.set_tune_volume = sound.set_tune_volume;
-    race.cycle_camera_view = [&context, &words](std::uint32_t car) {
-        auto cars = session::car_blocks_mut(context.session);
+    race.cycle_camera_view = [&session, players](std::uint32_t car) {
+        auto cars = session::car_blocks_mut(session);
         ImageRef<blocks::car_size> block(cars->data() + car * blocks::car_size);
-        cycle_camera_view(block, words.player_count);
+        cycle_camera_view(block, players);
         return block.u32(car::camera_view);
     };
-    return sound::race_hot_keys(race);
+    const Status done = sound::race_hot_keys(race);
+    if (split_mode != shared::split_mode(session)) shared::split_mode.set(session, split_mode);
+    if (split_choice != shared::split_choice(session)) shared::split_choice.set(session, split_choice);
+    return done;
 }
 
 }  // namespace zelk::drive

@@ -5,6 +5,7 @@
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -37,11 +38,11 @@ Status replay_cameras(RaceContext& context) {
     in.four_car = race.four_car_flag;
     in.block = context.session.replay_staging.lock()->playback.second;
     in.camera_classes = race.replay_cameras.camera_classes;
-    in.players = race.player_count;
+    in.players = race::owner_shared::player_count(context.session);
     in.option_h = race.replay_cameras.option_h;
     in.option_m = race.replay_cameras.option_m;
     in.players_car_word = race.replay_cameras.players_car_word;
-    in.views = race.views;
+    in.views = race::owner_shared::views(context.session);
     in.further_offset = race.replay_cameras.further_offset;
     // STAND-IN until the race state's camera kinds land: no view code names a kind, so car 0
     // takes player 1's option bits and car 1 player 2's.
@@ -64,12 +65,18 @@ Status replay_cameras(RaceContext& context) {
         replay_cameras(race.replay_cameras.work, in, cameras, race.replay_cameras.random, sync::wait_for_turn, words);
     // Cars handled before a refusal keep their new camera.
     for (std::size_t n = 0; n < 8; ++n) put_camera(block(n), cameras[n]);
-    race.replay_cameras.cameras = words.cameras;
+    {
+        auto play_back = race::owner_replay::play_back::write(context.session);
+        for (std::size_t k = 0; k < 2; ++k) play_back->set_u32(race::play_back_cell::cameras + 4 * k, words.cameras[k]);
+    }
     if (!stepped) return stepped;
-    race.replay_cameras.view_1_on = words.view_1_on;
-    race.replay_cameras.view_2_on = words.view_2_on;
+    {
+        auto view = race::owner_shared::race_view::write(context.session);
+        view->set_u32(race::view_cell::view1_on, words.view_1_on);
+        view->set_u32(race::view_cell::view2_on, words.view_2_on);
+        view->set_u32(race::view_cell::view_switch, words.view_switch);
+    }
     race.morvarps = words.after_credits;
-    race.morvascn = words.view_switch;
     return ok();
 }
 

@@ -5,6 +5,7 @@
 
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive::shown_cars {
 namespace {
@@ -89,18 +90,22 @@ Status shown_cars(RaceContext& context) {
     const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(flagged.size(), 8));
     auto map = [&](std::uint32_t c) { return c < 8 && c < n ? flagged[c] : c; };
 
-    std::uint32_t views = std::min<std::uint32_t>(race.player_count, 4);
+    namespace shared = race::owner_shared;
+    const std::uint32_t players = shared::player_count(context.session);
+    const std::uint32_t view_switch = shared::view_switch(context.session);
+    const std::uint32_t split_before = shared::split_mode(context.session);
+    std::uint32_t views = std::min<std::uint32_t>(players, 4);
     std::uint32_t car_a = 0;
-    std::uint32_t car_b = race.player_count != 1 ? 1 : 0;
+    std::uint32_t car_b = players != 1 ? 1 : 0;
     std::uint32_t first = 0;
-    std::uint32_t split = race.split_mode;
+    std::uint32_t split = split_before;
     ShownCars shown{};
 
     const bool networked = context.net.networked != 0;
     if (networked && race.viewed_car >= 8) return Error::bad_input("a network car above 7 (past the eight)");
 
     Layout layout;
-    if (race.morvascn <= 255) layout = layout_views(race.morvascn, n);
+    if (view_switch <= 255) layout = layout_views(view_switch, n);
     if (std::holds_alternative<OneView>(layout)) layout = std::monostate{};
 
     const bool playback = context.session.replay_mode.read()->u32(sections::replay_mode::mode) == 2;
@@ -127,7 +132,7 @@ Status shown_cars(RaceContext& context) {
         split = 0;
         extra_views = true;
     } else {
-        const std::uint32_t code = race.morvascn;
+        const std::uint32_t code = view_switch;
         split = 0;
         views = 1;
         if (code == 1) {
@@ -157,21 +162,15 @@ Status shown_cars(RaceContext& context) {
     if (past) return Error::bad_input("a shown car past the eight");
     for (std::uint32_t c = 0; c < std::min<std::size_t>(listed, 8); ++c) shown[c] = ShownCar{1, c};
 
-    race.views = views;
     race.first_entry = first;
-    race.view_car_a = car_a;
-    race.view_car_b = car_b;
-    race.view_car_1 = race::blocks_store::car_handle(car_a);
-    race.view_car_2 = race::blocks_store::car_handle(car_b);
-    if (race.split_mode != split) race.split_mode = split;
     race.shown_cars = shown;
-    // The race frame and the overlays read the views and their cars from the Session's view cell.
     {
-        auto view = context.session.race.view.write();
+        auto view = shared::race_view::write(context.session);
         view->set_u32(race::view_cell::views, views);
-        view->set_u32(race::view_cell::view1_car, race.view_car_1);
-        view->set_u32(race::view_cell::view2_car, race.view_car_2);
+        view->set_u32(race::view_cell::view1_car, race::blocks_store::car_handle(car_a));
+        view->set_u32(race::view_cell::view2_car, race::blocks_store::car_handle(car_b));
     }
+    if (split != split_before) shared::split_mode.set(context.session, split);
     return ok();
 }
 

@@ -7,6 +7,7 @@
 #include "physics/sound_feed.hpp"
 #include "physics/step.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -139,7 +140,7 @@ Status step_physics(RaceContext& context) {
     caller.part_fall = &context.race.part_fall;
     caller.race_camera = &context.race.race_camera;
     // The cars are heard from the first view's car.
-    if (context.sound_feed) physics::follow_view_car(*context.sound_feed, context.session, context.race.view_car_1);
+    if (context.sound_feed) physics::follow_view_car(*context.sound_feed, context.session, race::owner_shared::view_car_1(context.session));
     caller.sound = context.sound_feed;
     physics::StepContext step{context.session, caller};
     if (!context.hooks.car_physics_step) return step_physics(step);

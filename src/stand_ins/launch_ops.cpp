@@ -88,7 +88,7 @@ struct WindowClosedInRace {};
 // players driven by the scripted input tape until the input devices land.
 Status run_race_loop(Owners& owners, bool level) {
     auto owned = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, level);
-    drive::use_input_tape(owned->hooks, drive::scripted_tape(owned->race.player_count));
+    drive::use_input_tape(owned->hooks, drive::scripted_tape(race::owner_shared::player_count(*owners.session)));
     try {
         return drive::race_loop(owned->context);
     } catch (const WindowClosedInRace&) {

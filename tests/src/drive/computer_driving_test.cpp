@@ -15,6 +15,7 @@
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/test/checkpoint_line.hpp"
 #include "zelk/test/course_tables.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -459,8 +460,8 @@ TEST_F(SessionLine, TheReadersFollowTheCheckpointTables) {
 }
 
 TEST_F(SessionLine, TheDriveStepHandsABotItsControls) {
-    race.race.race_mode = 2;
-    race.race.checkpoint_count = count;
+    race::owner_shared::game_mode.set(race.session(), 2);
+    race::owner_shared::numsorted.set(race.session(), count);
     race.set_car_u8(1, car::driver_kind, 2);
     race.set_car_i32(1, car::run_ticks, 799);
     session::car_blocks_mut(race.session())->set_f32(blocks::car_size + car::uprightness, 1.0f);
@@ -484,7 +485,7 @@ TEST_F(SessionLine, TheDriveStepHandsABotItsControls) {
 }
 
 TEST_F(SessionLine, ABotWithoutCheckpointsFailsTheDriveStep) {
-    race.race.race_mode = 2;
+    race::owner_shared::game_mode.set(race.session(), 2);
     race.set_car_u8(1, car::driver_kind, 2);
     race.set_car_i32(1, car::run_ticks, 900);
     session::car_blocks_mut(race.session())->set_f32(blocks::car_size + car::uprightness, 1.0f);

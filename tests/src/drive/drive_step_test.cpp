@@ -6,6 +6,7 @@
 #include "drive/replay_tape.hpp"
 #include "race_fixture.hpp"
 #include "zelk/test/program_lines.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -16,7 +17,7 @@ using drive::replay_check;
 TEST(DriveStep, RefusesACarCountOutsideOneToEight) {
     for (std::uint32_t count : {0u, 9u}) {
         test::RaceFixture race;
-        race.race.car_count = count;
+        race::owner_shared::car_count.set(race.session(), count);
         const auto before = test::car_block_hash(race.session(), 0);
         const Status refused = replay_check(race.context);
         ASSERT_FALSE(refused.ok());
@@ -114,7 +115,7 @@ std::vector<std::uint64_t> drive_steps(test::RaceFixture& race, int steps) {
 
 TEST(Tape, APlayBackDrivesTheRecordedRace) {
     test::RaceFixture recording;
-    recording.race.player_count = 2;
+    race::owner_shared::player_count.set(recording.session(), 2);
     recording.set_replay_mode(1);
     int calls = 0;
     scripted_inputs(recording, calls);
@@ -127,7 +128,7 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     const std::uint32_t same = counters.same.load();
 
     test::RaceFixture playback;
-    playback.race.player_count = 2;
+    race::owner_shared::player_count.set(playback.session(), 2);
     playback.set_replay_mode(2);
     playback.race.kept_seconds = recording.race.kept_seconds;
     playback.hooks.read_player_input = [](drive::RaceContext& context) {
@@ -143,14 +144,14 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
 
 TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
     test::RaceFixture recording;
-    recording.race.player_count = 2;
+    race::owner_shared::player_count.set(recording.session(), 2);
     recording.set_replay_mode(1);
     int calls = 0;
     scripted_inputs(recording, calls);
     (void)drive_steps(recording, 200);
 
     test::RaceFixture playback;
-    playback.race.player_count = 2;
+    race::owner_shared::player_count.set(playback.session(), 2);
     playback.set_replay_mode(2);
     playback.race.kept_seconds = recording.race.kept_seconds;
     (void)drive_steps(playback, 100);
@@ -186,7 +187,7 @@ TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {
 
 TEST(Tape, OnlyThePlayersCarsAreTapedOutsideANetworkRace) {
     test::RaceFixture race(3);
-    race.race.player_count = 1;
+    race::owner_shared::player_count.set(race.session(), 1);
     race.set_replay_mode(1);
     race.hooks.read_player_input = [](drive::RaceContext& context) {
         context.input.record.a = 5;

@@ -5,6 +5,7 @@
 #include "drive/due_steps.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "race_fixture.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -113,7 +114,7 @@ TEST(DueSteps, StepsStopWhenThePlayersAreOutOrCarZeroHasNoProbes) {
         if (++steps == 6) context.session.current_car.write()->set_u32(drive::car::out_state, 1);
         return ok();
     };
-    race.race.car_count = 1;
+    race::owner_shared::car_count.set(race.session(), 1);
     race.race.stepped_time = 100000;
     race.set_clock(100500);
     ASSERT_TRUE(run_due_steps(race.context).ok());

@@ -8,6 +8,7 @@
 
 #include "drive/frame_step.hpp"
 #include "race_fixture.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -107,10 +108,10 @@ TEST(FrameStep, CarNoticesOnlyWithThreeOrFourViews) {
         race.set_car_i32(c, car::msgprepp, 7);
         race.race.shown_cars[c] = {1, c};
     }
-    race.race.views = 2;
+    race::owner_shared::views.set(race.session(), 2);
     ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
     EXPECT_TRUE(drawn.texts.empty());
-    race.race.views = 4;
+    race::owner_shared::views.set(race.session(), 4);
     ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
     EXPECT_EQ(drawn.texts.size(), 4u);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "race_fixture.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -35,7 +36,7 @@ TEST(InputTape, ACarTakesItsOwnLastEntryWhoseStepHasCome) {
 
 TEST(InputTape, TheTapeDrivesOnlyThePlayersCars) {
     test::RaceFixture race(2);
-    race.race.player_count = 1;
+    race::owner_shared::player_count.set(race.session(), 1);
     use_input_tape(race.hooks, {{0, 0, 0x1FF, 0, 0, 0}, {0, 1, 0x1FF, 0, 0, 0}});
     race.input.record.a = 7;
     auto current = [&](std::uint32_t car) {

@@ -95,22 +95,30 @@ TEST_F(OwnedFinishTest, AFailingStartUpEndsTheSceneBeforeAnyFrame) {
     EXPECT_EQ(frames, 0);
 }
 
-TEST_F(OwnedFinishTest, TheRaceTakesItsWordsFromTheStartUpNotFromBeforeIt) {
+// The race settles the counts the start-up leaves, not those from before it: a start-up that leaves
+// nine cars and no player races eight cars and one player.
+TEST_F(OwnedFinishTest, TheRaceSettlesTheCountsTheStartUpLeaves) {
+    namespace vc = race::view_cell;
     FinishSteps start_up = steps();
     start_up.init_everything = [this] {
-        owners.session->race.state.write()->set_u32(race::state_cell::game_mode, 3);
+        test::place_race_cars(*owners.session, 8);
+        auto view = owners.session->race.view.write();
+        view->set_u32(vc::car_count, 9);
+        view->set_u32(vc::players, 0);
         return ok();
     };
     auto finish = owned_finish(owners, {2, 69, 5, 0}, start_up);
     script(*finish);
-    std::uint32_t mode_seen = 0;
+    std::uint32_t cars_seen = 0, players_seen = 0;
     finish->context.frame_step = [&] {
-        mode_seen = finish->race->race.game_mode;
+        cars_seen = owners.session->race.view.read()->u32(vc::car_count);
+        players_seen = owners.session->race.view.read()->u32(vc::players);
         return drive::frame_step(finish->race->context, no_overlay);
     };
     const Status ran = finish_run(finish->context);
     ASSERT_TRUE(ran.ok()) << ran.error().text;
-    EXPECT_EQ(mode_seen, 3u);
+    EXPECT_EQ(cars_seen, 8u);
+    EXPECT_EQ(players_seen, 1u);
 }
 
 }  // namespace

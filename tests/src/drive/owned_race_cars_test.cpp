@@ -11,6 +11,7 @@
 #include "demo_race.hpp"
 #include "drive/car_fields.hpp"
 #include "physics/layout.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -75,7 +76,7 @@ class OwnedRaceCarsTest : public test_race::DemoRaceTest {
     }
     Status step(OwnedRace& race) {
         race::frame_view::take_car_snapshots(session());
-        const Status done = run_car_parts(session(), race.car_parts, race.race.car_count);
+        const Status done = run_car_parts(session(), race.car_parts, race::owner_shared::car_count(session()));
         race::frame_view::end_car_snapshots(session());
         return done;
     }

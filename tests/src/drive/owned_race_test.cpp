@@ -1,4 +1,4 @@
-// A race over the owners: its words come from the Session's race cells and the window record,
+// A race over the owners: it reads its words from the Session's race cells and the window record,
 // it runs on the system owner's clock, draws into the scene owner's recorders, and a window
 // closed during the race takes the caller's closing path.
 #include "drive/owned_race.hpp"
@@ -76,7 +76,9 @@ TEST_F(OwnedRaceTest, ARaceOverALevelHoldsTheObjectsMemories) {
     EXPECT_FALSE(owners.scene->objects.memories_held);
 }
 
-TEST_F(OwnedRaceTest, TheRaceWordsComeFromTheRaceCellsWithinTheirRanges) {
+// The race's start settles the race view cell's counts in the cell itself, where every step of the
+// race reads them, and leaves the views' cars as the set-up put them.
+TEST_F(OwnedRaceTest, TheRaceStartSettlesTheCountsInTheRaceViewCell) {
     struct Case {
         std::uint32_t cars, players, views;
         std::uint32_t want_cars, want_players, want_views, want_sound_views;
@@ -88,20 +90,21 @@ TEST_F(OwnedRaceTest, TheRaceWordsComeFromTheRaceCellsWithinTheirRanges) {
         {9, 9, 7, 8, 8, 4, 4},  // past the race's room
         {2, 3, 2, 2, 2, 2, 2},  // no more players than cars
     };
+    namespace shared = race::owner_shared;
     for (const Case& c : cases) {
         set_view(c.cars, c.players, c.views);
         RaceWords race;
-        take_race_words(race, session(), owners.system->window_record);
-        EXPECT_EQ(race.car_count, c.want_cars) << c.cars;
-        EXPECT_EQ(race.player_count, c.want_players) << c.players;
-        EXPECT_EQ(race.views, c.want_views) << c.views;
+        settle_race_start(race, session(), owners.system->window_record);
+        EXPECT_EQ(shared::car_count(session()), c.want_cars) << c.cars;
+        EXPECT_EQ(shared::player_count(session()), c.want_players) << c.players;
+        EXPECT_EQ(shared::views(session()), c.want_views) << c.views;
         EXPECT_EQ(race.sound_views, c.want_sound_views) << c.views;
     }
     session().race.view.write()->set_u32(vc::view1_car, car_handle(1));
     RaceWords race;
-    take_race_words(race, session(), owners.system->window_record);
-    EXPECT_EQ(race.view_car_1, car_handle(1));
-    EXPECT_EQ(race.view_car_2, car_handle(1));
+    settle_race_start(race, session(), owners.system->window_record);
+    EXPECT_EQ(shared::view_car_1(session()), car_handle(1));
+    EXPECT_EQ(shared::view_car_2(session()), car_handle(1));
 }
 
 TEST_F(OwnedRaceTest, ARaceDrivesByTheTapeUntilTheWindowClosesAndThenTakesTheClosingPath) {

@@ -9,6 +9,7 @@
 #include "drive/race_records.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_cars.hpp"
 
 namespace zelk::test {
@@ -17,7 +18,18 @@ class RaceFixture {
   public:
     explicit RaceFixture(std::uint32_t cars = 2) {
         place_race_cars(*session_, cars);
-        race.car_count = cars;
+        // The race view cell as a race starts: the cars, one player, one view on car 0 (the
+        // second on car 1) and no replay layout.
+        {
+            namespace vc = race::view_cell;
+            auto view = race::owner_shared::race_view::write(*session_);
+            view->set_u32(vc::car_count, cars);
+            view->set_u32(vc::players, 1);
+            view->set_u32(vc::views, 1);
+            view->set_u32(vc::view1_car, race::blocks_store::car_handle(0));
+            view->set_u32(vc::view2_car, race::blocks_store::car_handle(1));
+            view->set_u32(vc::view_switch, 0x100);
+        }
         set_clock(100000);
         hooks.car_physics_step = [](drive::RaceContext& context) {
             auto car = context.session.current_car.write();

@@ -12,6 +12,8 @@
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/program_lines.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/base/memory/session_fields.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -83,7 +85,7 @@ TEST_F(RaceLoop, ARaceRunsBetweenStartAndFinisWithTheLogOff) {
         if (++steps == 300) context.session.current_car.write()->set_u32(car::out_state, 1);
         return ok();
     };
-    race_.race.car_count = 1;
+    race::owner_shared::car_count.set(race_.session(), 1);
     drive::race_loop_done() = false;
     ASSERT_TRUE(drive::race_loop(race_.context).ok());
     EXPECT_EQ(game_log(),
@@ -114,7 +116,24 @@ TEST_F(RaceLoop, AHeldQuitRequestOpensTheQuestionOnce) {
     EXPECT_EQ(question_turns_, (std::vector<int>{1, 7}));
     EXPECT_EQ(race_.car_i32(0, car::out_state), 0);  // left with latch 0 and countdown -1
     EXPECT_EQ(race_.car_i32(0, car::out_state_2), -1);
-    EXPECT_EQ(race_.race.gmpaused, 0);
+    EXPECT_EQ(race::owner_shared::paused(race_.session()), 0);
+}
+
+// The pause the race loop sets for the question is the race settings' pause byte, which the
+// developer window's "gmpaused" row reads: 1 while the question is open, 0 once it is answered.
+TEST_F(RaceLoop, TheQuestionsPauseShowsInTheDevelopersGamePausedRow) {
+    const fields::SessionField* row = fields::find_row("gmpaused");
+    ASSERT_NE(row, nullptr);
+    const fields::WatchContext watch{race_.session()};
+    std::vector<std::uint32_t> shown;
+    race_.hooks.question_answer = [&](drive::RaceContext&, std::uint8_t) -> Result<std::int32_t> {
+        shown.push_back(fields::read_row(*row, watch));
+        return 1;
+    };
+    keys_ = [this](int) { hold_quit(true); };
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(shown, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(fields::read_row(*row, watch), 0u);
 }
 
 TEST_F(RaceLoop, AfterAResumeTheQuestionStaysShutTwoTurns) {
@@ -174,7 +193,7 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
 }
 
 TEST_F(RaceLoop, AViewWithoutItsCarEndsTheRace) {
-    race_.race.view_car_1 = 0;
+    race::owner_shared::view_car_1.set(race_.session(), 0);
     const Status refused = drive::race_loop(race_.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a view's block");
@@ -186,7 +205,7 @@ TEST_F(RaceLoop, TheQuestionWithoutAKeyboardLayoutEndsTheRace) {
     const Status refused = drive::race_loop(race_.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no keyboard layout");
-    EXPECT_EQ(race_.race.gmpaused, 1);
+    EXPECT_EQ(race::owner_shared::paused(race_.session()), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "drive/race_sound_step.hpp"
 #include "race_fixture.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -73,7 +74,7 @@ TEST(RaceSoundStep, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
     EXPECT_EQ(race.shared->device.master_volume.load(), 36u);
 
     // Two players: Ctrl+F12 is the second player's car.
-    race.race.player_count = 2;
+    race::owner_shared::player_count.set(race.session(), 2);
     ASSERT_TRUE(race.strike({f12}, {ctrl}));
     EXPECT_EQ(race.car_i32(1, option_bits) & 0x10, 0x10);
 }

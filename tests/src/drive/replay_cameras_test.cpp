@@ -7,6 +7,7 @@
 #include "drive/replay_cameras.hpp"
 #include "drive/replay_cameras_step.hpp"
 #include "race_fixture.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -123,10 +124,10 @@ TEST(ReplayCamerasStep, APlayBackStepSetsTheCarsCamerasFromCarZero) {
     EXPECT_EQ(race.car_i32(1, car_camera::pending_2), 0);  // player 1's block word was cleared first
     EXPECT_EQ(race.car_i32(0, car_camera::option_bits), 0x21);
     EXPECT_EQ(race.car_i32(1, car_camera::option_bits), 0x42);
-    EXPECT_EQ(race.race.replay_cameras.cameras[0], 0x00012F04u);
+    EXPECT_EQ(race::owner_replay::play_back::read(race.session())->u32(race::play_back_cell::cameras), 0x00012F04u);
     EXPECT_EQ(race.race.morvarps, 2u);
-    EXPECT_EQ(race.race.morvascn, 5u);
-    EXPECT_EQ(race.race.replay_cameras.view_1_on, 1);
+    EXPECT_EQ(race::owner_shared::view_switch(race.session()), 5u);
+    EXPECT_EQ(race::owner_shared::race_view::read(race.session())->u32(race::view_cell::view1_on), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "drive/shown_cars.hpp"
 #include "race_fixture.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -59,14 +60,14 @@ using Marks = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 TEST(ShownCars, LiveRacesFollowTheLocalPlayers) {
     test::RaceFixture race(4);
-    race.race.player_count = 2;
+    race::owner_shared::player_count.set(race.session(), 2);
     ASSERT_TRUE(shown_cars(race.context).ok());
-    EXPECT_EQ(race.race.views, 2u);
-    EXPECT_EQ(race.race.view_car_1, 0xCB000000u);
-    EXPECT_EQ(race.race.view_car_2, 0xCB000001u);
+    EXPECT_EQ(race::owner_shared::views(race.session()), 2u);
+    EXPECT_EQ(race::owner_shared::view_car_1(race.session()), 0xCB000000u);
+    EXPECT_EQ(race::owner_shared::view_car_2(race.session()), 0xCB000001u);
     EXPECT_EQ(marked(race.race.shown_cars), (Marks{{0, 0}, {1, 1}}));
 
-    race.race.player_count = 4;
+    race::owner_shared::player_count.set(race.session(), 4);
     ASSERT_TRUE(shown_cars(race.context).ok());
     EXPECT_EQ(marked(race.race.shown_cars), (Marks{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 
@@ -83,7 +84,7 @@ TEST(ShownCars, LiveRacesFollowTheLocalPlayers) {
 
 TEST(ShownCars, TheViewsAndTheirCarsReachTheSessionsViewCell) {
     test::RaceFixture race(4);
-    race.race.player_count = 2;
+    race::owner_shared::player_count.set(race.session(), 2);
     race.net.networked = 1;
     race.race.viewed_car = 3;
     ASSERT_TRUE(shown_cars(race.context).ok());
@@ -115,10 +116,10 @@ TEST(ShownCars, ReplaysFollowTheListedPlayers) {
         race.set_replay_mode(2);
         race.race.car_list_used = 1;
         race.race.car_list = c.list;
-        race.race.morvascn = c.code;
+        race::owner_shared::view_switch.set(race.session(), c.code);
         ASSERT_TRUE(shown_cars(race.context).ok()) << c.code;
-        EXPECT_EQ(race.race.views, c.views) << c.code;
-        EXPECT_EQ(race.race.split_mode, c.split) << c.code;
+        EXPECT_EQ(race::owner_shared::views(race.session()), c.views) << c.code;
+        EXPECT_EQ(race::owner_shared::split_mode(race.session()), c.split) << c.code;
         EXPECT_EQ(marked(race.race.shown_cars), c.marks) << c.code;
     }
 }
@@ -129,13 +130,13 @@ TEST(ShownCars, ListedCarsAreShownAndACarPastTheEightIsRefused) {
     race.race.car_list_used = 1;
     race.race.show_listed_cars = 1;
     race.race.car_list = car_list({0, 1, 2, 3});
-    race.race.morvascn = 0x100;
+    race::owner_shared::view_switch.set(race.session(), 0x100);
     ASSERT_TRUE(shown_cars(race.context).ok());
     EXPECT_EQ(marked(race.race.shown_cars), (Marks{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 
     race.race.show_listed_cars = 0;
     race.race.car_list = car_list({0, 1, 2, 3, 4, 5, 6, 7}, 3);  // flagged entries 3 .. 10
-    race.race.morvascn = 17;                                      // views from entry 4: entries 7 .. 10
+    race::owner_shared::view_switch.set(race.session(), 17);  // views from entry 4: entries 7 .. 10
     const Status refused = shown_cars(race.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a shown car past the eight");

@@ -6,22 +6,6 @@ namespace zelk::race {
 
 static_assert(error_list::size == error_list_size);
 
-std::uint32_t owner_shared::numsorted(Session& session) {
-    return settings::read(session)->u32(settings_cell::numsorted);
-}
-
-std::uint32_t owner_shared::game_mode(Session& session) {
-    return settings::read(session)->u32(settings_cell::game_mode);
-}
-
-std::uint32_t owner_shared::car_count(Session& session) {
-    return race_view::read(session)->u32(view_cell::car_count);
-}
-
-std::uint32_t owner_shared::player_count(Session& session) {
-    return race_view::read(session)->u32(view_cell::players);
-}
-
 std::uint32_t owner_shared::tyre_change_time(Session& session) {
     return tyre_change::read(session)->u32(race::tyre_change::time);
 }

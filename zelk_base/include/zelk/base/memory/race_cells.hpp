@@ -93,7 +93,9 @@ inline constexpr std::size_t camera_code = 60;
 inline constexpr std::size_t current_view = 64;
 inline constexpr std::size_t car_base = 68;
 inline constexpr std::size_t player_places = 72;  // two words
-inline constexpr std::size_t size = 80;
+// The layout the players chose for three or four views (the hot key steps it).
+inline constexpr std::size_t split_choice = 80;
+inline constexpr std::size_t size = 84;
 }  // namespace view_cell
 
 // The front end's race settings (the race state store): the race-settings option word as an

@@ -2,6 +2,7 @@
 // borrowed only here, so a borrow conflict (a fatal stop) names one of these accessors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <utility>
@@ -22,6 +23,18 @@ struct OwnedCell {
     }
 };
 
+// One word of an inline cell of the race (`RaceCells::*Member`, at byte `Offset`), read by a call
+// and written by `set`, each under a borrow of the cell given back before it returns.
+template <auto Member, std::size_t Offset, typename T = std::uint32_t>
+struct CellWord {
+    T operator()(Session& session, std::source_location where = std::source_location::current()) const {
+        return (session.race.*Member).read(where)->template load<T>(Offset);
+    }
+    void set(Session& session, T value, std::source_location where = std::source_location::current()) const {
+        (session.race.*Member).write(where)->template store<T>(Offset, value);
+    }
+};
+
 namespace owner_shared {
 using settings = OwnedCell<&RaceCells::settings>;
 using race_view = OwnedCell<&RaceCells::view>;
@@ -30,13 +43,23 @@ using tyre_change = OwnedCell<&RaceCells::tyre_change>;
 using input = OwnedCell<&RaceCells::input>;
 using course_place = OwnedCell<&RaceCells::course_place>;
 
-// The race's plain words most steps read, each under a borrow of its cell given back at once: the
-// best line's checkpoint count "numsortd" and the game mode of the race settings, the car count
-// "numcars" and player count "s nump" of the race view cell.
-std::uint32_t numsorted(Session& session);
-std::uint32_t game_mode(Session& session);
-std::uint32_t car_count(Session& session);
-std::uint32_t player_count(Session& session);
+// The race's words the steps read and write, each under a borrow of its cell given back at once:
+// of the race settings the best line's checkpoint count "numsortd", the game mode, the split mode
+// "s spmode" (the two-view layout: 0 none, 1 beside, 2 above) and the pause byte "gmpaused"; of
+// the race view cell the car count "numcars", the player count "s nump", the views "morvansc",
+// the views' cars "morvasc1" and "morvasc2" (car-block handles), the view switch "morvascn" (a
+// replay's layout code, above 255 none) and the layout the players chose for three or four views.
+inline constexpr CellWord<&RaceCells::settings, settings_cell::numsorted> numsorted{};
+inline constexpr CellWord<&RaceCells::settings, settings_cell::game_mode> game_mode{};
+inline constexpr CellWord<&RaceCells::settings, settings_cell::split_mode> split_mode{};
+inline constexpr CellWord<&RaceCells::settings, settings_cell::paused, std::uint8_t> paused{};
+inline constexpr CellWord<&RaceCells::view, view_cell::car_count> car_count{};
+inline constexpr CellWord<&RaceCells::view, view_cell::players> player_count{};
+inline constexpr CellWord<&RaceCells::view, view_cell::views> views{};
+inline constexpr CellWord<&RaceCells::view, view_cell::view1_car> view_car_1{};
+inline constexpr CellWord<&RaceCells::view, view_cell::view2_car> view_car_2{};
+inline constexpr CellWord<&RaceCells::view, view_cell::view_switch> view_switch{};
+inline constexpr CellWord<&RaceCells::view, view_cell::split_choice> split_choice{};
 
 // The tyre-change time word, plain.
 std::uint32_t tyre_change_time(Session& session);

@@ -15,6 +15,7 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/base/program_log.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
@@ -56,7 +57,7 @@ void apply_script(FinishContext& c) {
     for (const FinishScriptEntry& e : finish_script()) {
         if (e.kind == -2) return;
         if (e.kind == -1) {
-            set_race_variable(c.session, c.variables, static_cast<std::uint32_t>(e.index), e.value);
+            set_race_variable(c.session, static_cast<std::uint32_t>(e.index), e.value);
             continue;
         }
         std::size_t at = script_fields.at(static_cast<std::size_t>(e.kind));
@@ -80,25 +81,58 @@ Status ok_or(const std::function<Status()>& step) {
 
 }  // namespace
 
-void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t code, std::int32_t value) {
-    if (code >= variables.values.size()) return;
-    const std::int32_t stored = (switch_codes >> code & 1) != 0 ? (value != 0 ? 1 : 0) : value;
-    variables.values[code] = stored;
+namespace {
+
+// Where a race variable lives: a word of the race settings, of the race view cell or of the frame
+// owner's cell, or the Session's finish_running byte.
+enum class Home : std::uint8_t { Settings, View, Frame, FinishRunning };
+struct VariableHome {
+    Home home;
+    std::size_t at = 0;
+};
+
+constexpr std::array<VariableHome, 21> variable_homes() {
     namespace rs = race::settings_cell;
     namespace vc = race::view_cell;
-    constexpr std::size_t none = SIZE_MAX;
-    // By code: the word of the race settings, then of the view cell.
-    constexpr std::array<std::pair<std::size_t, std::size_t>, 21> homes{{
-        {none, none}, {none, none}, {rs::direction, none}, {none, none}, {rs::game_mode, none},
-        {rs::split_mode, none}, {none, vc::players}, {none, vc::car_count},
-        {rs::lens_flare, none}, {rs::reflections, none}, {rs::car_shadow, none}, {rs::car_detail, none},
-        {rs::headlights, none}, {none, none}, {rs::rally, none}, {rs::stage, none}, {none, none},
-        {none, none}, {none, none}, {none, none}, {none, vc::after_credits},
+    namespace fc = race::frame_cell;
+    using H = Home;
+    return {{
+        {H::Settings, rs::finish_word_0}, {H::Settings, rs::finish_flag_1}, {H::Settings, rs::direction},
+        {H::Settings, rs::finish_word_3}, {H::Settings, rs::game_mode},    {H::Settings, rs::split_mode},
+        {H::View, vc::players},           {H::View, vc::car_count},        {H::Settings, rs::lens_flare},
+        {H::Settings, rs::reflections},   {H::Settings, rs::car_shadow},   {H::Settings, rs::car_detail},
+        {H::Settings, rs::headlights},    {H::Settings, rs::finish_flag_13}, {H::Settings, rs::rally},
+        {H::Settings, rs::stage},         {H::FinishRunning},              {H::Settings, rs::finish_fade_on},
+        {H::Frame, fc::camera_e},         {H::Frame, fc::camera_a},        {H::View, vc::after_credits},
     }};
-    const auto [settings_at, view_at] = homes[code];
-    if (settings_at != none) session.race.settings.write()->set_i32(settings_at, stored);
-    if (view_at != none) session.race.view.write()->set_i32(view_at, stored);
-    if (code == 16) *session.finish_running.write() = static_cast<std::uint8_t>(stored);
+}
+
+}  // namespace
+
+void set_race_variable(Session& session, std::uint32_t code, std::int32_t value) {
+    constexpr auto homes = variable_homes();
+    if (code >= homes.size()) return;
+    const std::int32_t stored = (switch_codes >> code & 1) != 0 ? (value != 0 ? 1 : 0) : value;
+    const VariableHome& home = homes[code];
+    switch (home.home) {
+        case Home::Settings: race::owner_shared::settings::write(session)->set_i32(home.at, stored); break;
+        case Home::View: race::owner_shared::race_view::write(session)->set_i32(home.at, stored); break;
+        case Home::Frame: race::owner_frame::frame::write(session)->set_i32(home.at, stored); break;
+        case Home::FinishRunning: *session.finish_running.write() = static_cast<std::uint8_t>(stored); break;
+    }
+}
+
+std::int32_t race_variable(Session& session, std::uint32_t code) {
+    constexpr auto homes = variable_homes();
+    if (code >= homes.size()) return 0;
+    const VariableHome& home = homes[code];
+    switch (home.home) {
+        case Home::Settings: return race::owner_shared::settings::read(session)->i32(home.at);
+        case Home::View: return race::owner_shared::race_view::read(session)->i32(home.at);
+        case Home::Frame: return race::owner_frame::frame::read(session)->i32(home.at);
+        case Home::FinishRunning: return *session.finish_running.read();
+    }
+    return 0;
 }
 
 std::span<const FinishScriptEntry> finish_script() {
@@ -122,8 +156,6 @@ Status finish_run(FinishContext& c) {
         return Error::bad_input(std::string(finish_dword_past));
     }
     const std::int32_t course = static_cast<std::int32_t>(t.words[c.finish_stage]);
-    c.variables.morvatracknum = course;
-    c.variables.morvacarnum1 = c.finish_car;
     {
         auto settings = c.session.race.settings.write();
         settings->set_i32(race::settings_cell::track, course);
@@ -136,11 +168,11 @@ Status finish_run(FinishContext& c) {
     game_log("----------------------");
     game_log("CALLING FINISH ROUTINE");
     game_log_pair("[morvatracknum]", course);
-    game_log_pair("[morvacarnum1]", c.variables.morvacarnum1);
+    game_log_pair("[morvacarnum1]", c.finish_car);
     game_log_pair("[car1.ctd_carnum]", c.finish_ctd_carnum);
     apply_script(c);
     ZELK_TRY(ok_or(c.init_everything));
-    set_race_variable(c.session, c.variables, 20, 0);
+    set_race_variable(c.session, 20, 0);
     with_car0(c.session, [&](auto car) {
         const Value moved = Value(t.f32(fw::shift)) * Value(c.shift_scale) + Value(car.i32(shifted_word));
         car.set_i32(shifted_word, to_int_or_min(moved));
@@ -163,7 +195,7 @@ Status finish_run(FinishContext& c) {
         const float fade_start = t.f32(fw::fade_start), fade_end = t.f32(fw::fade_end);
         if (c.finish_length == 1 && n >= fade_start) {
             fade = n < fade_end ? ((Value(n) - Value(fade_start)) / (Value(fade_end) - Value(fade_start))).f32() : 1.0f;
-            set_race_variable(c.session, c.variables, 17, 1);
+            set_race_variable(c.session, 17, 1);
         }
         t.set_f32(fw::fade_share, fade);
         if (c.finish_length > 1) return Error::bad_input(std::string(finish_length_past));
@@ -172,7 +204,7 @@ Status finish_run(FinishContext& c) {
         const bool pressed = (c.leave_keys && c.leave_keys()) || (c.press_count && c.press_count() != presses);
         if (n >= end || pressed) {
             ZELK_TRY(ok_or(c.tidy_everything));
-            for (std::uint32_t code : {17u, 16u, 18u, 19u}) set_race_variable(c.session, c.variables, code, 0);
+            for (std::uint32_t code : {17u, 16u, 18u, 19u}) set_race_variable(c.session, code, 0);
             game_log("EXITING FINISH ROUTINE");
             game_log("----------------------");
             return ok();

@@ -26,17 +26,14 @@ inline constexpr std::string_view finish_length_past = "a finish length past the
 using race::FinishTable;
 namespace finish_word = race::finish_word;
 
-// The race variables the finish writes, by code 0 to 20. Codes 1, 13 and 16 are switches. Each
-// is written to its home: the race settings (direction, game mode, split mode, the picture
-// switches, rally and stage), the view cell (players, cars and after-the-credits), the Session's
-// `finish_running` byte (16). `values` keeps every code.
-// STAND-IN for the homes of codes 0, 1, 3, 13 and 17 to 19 (18 and 19 the camera block's values
-// E and A) until they land.
-struct RaceVariables {
-    std::array<std::int32_t, 21> values{};
-    std::int32_t morvatracknum = 0, morvacarnum1 = 0;
-};
-void set_race_variable(Session& session, RaceVariables& variables, std::uint32_t code, std::int32_t value);
+// The race variables the finish writes, by code 0 to 20, each in its home: the race settings
+// (codes 0, 1, 3 and 13, direction, game mode, split mode, the picture switches, rally, stage and
+// the fade switch 17), the race view cell (players, cars and after-the-credits), the Session's
+// `finish_running` byte (16) and the frame owner's cell (18 and 19, the camera block's values E
+// and A). Codes 1, 13 and 16 are switches, stored as 0 or 1; a code past 20 is left alone.
+void set_race_variable(Session& session, std::uint32_t code, std::int32_t value);
+// The race variable of a code as its home holds it; 0 for a code past 20.
+std::int32_t race_variable(Session& session, std::uint32_t code);
 
 // A finish script entry: kind -1 sets race variable `index`; kinds 0 to 7 set a field of car 0.
 struct FinishScriptEntry {
@@ -57,7 +54,6 @@ struct FinishCamera {
 struct FinishContext {
     Session& session;
     FinishTable& table;
-    RaceVariables& variables;
     std::uint32_t finish_stage = 0;
     std::int32_t finish_ctd_carnum = 0;
     std::int32_t finish_car = 0;

@@ -13,7 +13,7 @@ constexpr std::size_t escape_key = 1, return_key = 28;
 }  // namespace
 
 OwnedFinish::OwnedFinish(Owners& owners, std::unique_ptr<OwnedRace> owned)
-    : race(std::move(owned)), context{*owners.session, table, variables} {}
+    : race(std::move(owned)), context{*owners.session, table} {}
 
 std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& request, FinishSteps steps) {
     auto finish = std::make_unique<OwnedFinish>(owners, owned_race(owners, std::move(steps.leave_on_close)));

@@ -37,7 +37,6 @@ struct OwnedFinish {
     OwnedFinish& operator=(const OwnedFinish&) = delete;
 
     FinishTable table;
-    RaceVariables variables;
     std::unique_ptr<OwnedRace> race;
     FinishContext context;
 };

@@ -5,10 +5,10 @@
 
 #include "game_data/players_store.hpp"
 #include "logfile/game_log.hpp"
-#include "zelk/base/memory/guarded_slot.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/saves/cheat_cars.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::cheats_store {
 
@@ -54,7 +54,7 @@ Status apply_cheats(Owners& owners) {
     PlayersOwner& players = *owners.players;
     const cheats::AppliedCheats applied = ZELK_TRY(cheats::apply_cheats(*players.car_lists, cheat_bits(owners)));
     system::owner::write(players.cheats, [&](CheatWords& words) { words.bits = applied.bits; });
-    if (applied.turn_switch_on) system::owner::write(players.cheat_switch, [](std::uint32_t& word) { word = 1; });
+    if (applied.turn_switch_on) race::owner_shared::cheat_switch.set(*owners.session, 1);
     for (const std::string_view text : applied.log_texts) logfile::write_line(text, true, 1);
     return ok();
 }
@@ -98,21 +98,8 @@ std::uint32_t loop_mode_value(Owners& owners, std::uint8_t mode_byte) {
     return cheats::loop_mode_value(cheat_bits(owners), mode_byte);
 }
 
-namespace {
-// STAND-IN home of the time-code key until the replay owner keeps it, under the lock it will have.
-GuardedSlot<std::uint64_t>& time_code_key_slot() {
-    static GuardedSlot<std::uint64_t> key{cheats::default_time_code_key};
-    return key;
-}
-}  // namespace
-
-std::uint64_t time_code_key() {
-    return time_code_key_slot().read();
-}
-
-void set_time_code_key_low(std::uint32_t low) {
-    auto key = time_code_key_slot().lock();
-    *key = (*key & 0xFFFFFFFF'00000000ull) | low;
+Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place) {
+    return time_code(owners, place, race::owner_replay::time_code_key(*owners.session));
 }
 
 Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place, std::uint64_t key) {

@@ -48,13 +48,10 @@ void set_pending(Owners& owners, bool on);
 // The mode value a menu loop entered through the event steps runs with.
 std::uint32_t loop_mode_value(Owners& owners, std::uint8_t mode_byte);
 
-// The time-code key: the default key until a menu item sets its low 32 bits.
-std::uint64_t time_code_key();
-void set_time_code_key_low(std::uint32_t low);
-
 // The sealed time code of the current player's time at the record's place ("a current player
-// past 3 or missing").
-Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place, std::uint64_t key = time_code_key());
+// past 3 or missing"), under the key given or the replay owner's time-code key.
+Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place, std::uint64_t key);
+Result<std::uint64_t> time_code(Owners& owners, std::uint8_t place);
 
 // What a recorded time carries to a record table's insertion.
 struct TimeRecord {

@@ -327,10 +327,7 @@ struct PlayersOwner {
     std::uint32_t state = 0;
     std::uint32_t flags = 0;
     NameStore names;
-    Flagged<CheatWords> cheats;
-    // STAND-IN until the race's shared owner keeps it: the cheat switch word that the lasting race
-    // cheats turn on.
-    Flagged<std::uint32_t> cheat_switch;
+    Flagged<CheatWords> cheats;  // the cheat switch word they turn on is race::owner_shared's
     // The car set-ups' word the options carry (the kept table's `set_ups`).
     std::uint32_t set_ups = 0;
     std::array<char, 64> computer_name{};

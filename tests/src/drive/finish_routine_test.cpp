@@ -59,8 +59,7 @@ class FinishRoutine : public ::testing::Test {
 
     std::unique_ptr<Session> session_ = session::build_session();
     FinishTable table_;
-    RaceVariables variables_;
-    FinishContext context_{*session_, table_, variables_};
+    FinishContext context_{*session_, table_};
     std::uint32_t now_ = 50000;
     std::vector<std::string> events_;
     std::vector<FinishCamera> cameras_;
@@ -70,8 +69,8 @@ class FinishRoutine : public ::testing::Test {
 
 TEST_F(FinishRoutine, RunsTheSceneToItsEndTimeAndTidies) {
     ASSERT_TRUE(finish_run(context_));
-    EXPECT_EQ(variables_.morvatracknum, 31);
-    EXPECT_EQ(variables_.morvacarnum1, 12);
+    EXPECT_EQ(session_->race.settings.read()->i32(race::settings_cell::track), 31);
+    EXPECT_EQ(session_->race.settings.read()->i32(race::settings_cell::car_kind(0)), 12);
     EXPECT_EQ(car0(48), 12);
     EXPECT_EQ(car0(ctd_carnum), -3);
     EXPECT_EQ(events_, (std::vector<std::string>{"init", "tidy"}));
@@ -82,19 +81,19 @@ TEST_F(FinishRoutine, RunsTheSceneToItsEndTimeAndTidies) {
                              "EXITING FINISH ROUTINE"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_LT(text.find("CALLING"), text.find("EXITING"));
-    for (std::uint32_t code : {16u, 17u, 18u, 19u}) EXPECT_EQ(variables_.values[code], 0) << code;
+    for (std::uint32_t code : {16u, 17u, 18u, 19u}) EXPECT_EQ(race_variable(*session_, code), 0) << code;
     EXPECT_EQ(running(), 0) << "the Session's finish byte, which the level load reads";
     EXPECT_EQ(car0(1480), 6);
 }
 
 TEST_F(FinishRoutine, TheScriptAppliesInOrder) {
-    variables_.values[2] = 9;
+    set_race_variable(*session_, 2, 9);
     context_.init_everything = [this] {
         // Seen before the start: the script has run.
-        EXPECT_EQ(variables_.values[0], 2);
-        EXPECT_EQ(variables_.values[2], 0);  // set twice, 0 at the end
-        EXPECT_EQ(variables_.values[4], 3);
-        EXPECT_EQ(variables_.values[16], 1);
+        EXPECT_EQ(race_variable(*session_, 0), 2);
+        EXPECT_EQ(race_variable(*session_, 2), 0);  // set twice, 0 at the end
+        EXPECT_EQ(race_variable(*session_, 4), 3);
+        EXPECT_EQ(race_variable(*session_, 16), 1);
         EXPECT_EQ(running(), 1);
         EXPECT_EQ(car0(524), -1);
         EXPECT_EQ(car0(60), 128);
@@ -174,13 +173,13 @@ TEST_F(FinishRoutine, ALongFinishFadesFromItsStart) {
     EXPECT_FLOAT_EQ(fades_[31], 0.4f);
     EXPECT_EQ(fades_.back(), 1.0f);
     EXPECT_FLOAT_EQ(cameras_.back().e, 10.0f);
-    EXPECT_EQ(variables_.values[17], 0);  // set while fading, cleared at the end
+    EXPECT_EQ(race_variable(*session_, 17), 0);  // set while fading, cleared at the end
 }
 
 TEST_F(FinishRoutine, AShortFinishNeverFades) {
     bool fade_on = false;
     context_.frame_step = [&] {
-        fade_on = fade_on || variables_.values[17] != 0;
+        fade_on = fade_on || race_variable(*session_, 17) != 0;
         return ok();
     };
     ASSERT_TRUE(finish_run(context_));
@@ -214,18 +213,44 @@ TEST_F(FinishRoutine, AKeyOrAPressEndsTheSceneAtTheNextTurn) {
     }
 }
 
+// Every race variable the finish writes reads back from its owner's cell: codes 0, 1, 3, 13 and
+// the fade switch 17 from the race settings, the camera values 18 and 19 from the frame's cell.
+TEST_F(FinishRoutine, EveryRaceVariableLivesInItsOwnersCell) {
+    for (std::uint32_t code = 0; code <= 20; ++code) {
+        const bool toggle = code == 1 || code == 13 || code == 16;
+        set_race_variable(*session_, code, static_cast<std::int32_t>(100 + code));
+        EXPECT_EQ(race_variable(*session_, code), toggle ? 1 : static_cast<std::int32_t>(100 + code)) << code;
+    }
+    namespace rs = race::settings_cell;
+    namespace fc = race::frame_cell;
+    struct Case {
+        std::uint32_t code;
+        bool frame;
+        std::size_t at;
+    };
+    for (const Case& c : {Case{0, false, rs::finish_word_0}, Case{1, false, rs::finish_flag_1},
+                          Case{3, false, rs::finish_word_3}, Case{13, false, rs::finish_flag_13},
+                          Case{17, false, rs::finish_fade_on}, Case{18, true, fc::camera_e}, Case{19, true, fc::camera_a}}) {
+        const std::int32_t held = c.frame ? race::owner_frame::frame::read(*session_)->i32(c.at)
+                                          : race::owner_shared::settings::read(*session_)->i32(c.at);
+        EXPECT_EQ(held, race_variable(*session_, c.code)) << c.code;
+    }
+    set_race_variable(*session_, 21, 5);  // past the codes: nothing written
+    EXPECT_EQ(race_variable(*session_, 21), 0);
+}
+
 TEST_F(FinishRoutine, RaceVariableSwitchesTakeAnyNonZero) {
-    set_race_variable(*session_, variables_, 13, 7);
-    set_race_variable(*session_, variables_, 14, 7);
-    set_race_variable(*session_, variables_, 16, -5);
-    EXPECT_EQ(variables_.values[13], 1);
-    EXPECT_EQ(variables_.values[14], 7);
+    set_race_variable(*session_, 13, 7);
+    set_race_variable(*session_, 14, 7);
+    set_race_variable(*session_, 16, -5);
+    EXPECT_EQ(race_variable(*session_, 13), 1);
+    EXPECT_EQ(race_variable(*session_, 14), 7);
     EXPECT_EQ(running(), 1);
 }
 
 TEST_F(FinishRoutine, AfterTheCreditsIsTheViewCellsWordAndTheSceneClearsIt) {
     session_->race.view.write()->set_u32(race::view_cell::after_credits, 2);
-    set_race_variable(*session_, variables_, 20, 5);
+    set_race_variable(*session_, 20, 5);
     EXPECT_EQ(session_->race.view.read()->i32(race::view_cell::after_credits), 5);
     context_.init_everything = [this] {
         session_->race.view.write()->set_u32(race::view_cell::after_credits, 1);  // left by the start-up

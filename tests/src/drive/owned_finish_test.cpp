@@ -69,7 +69,7 @@ TEST_F(OwnedFinishTest, TheSceneDrawsRaceFramesUntilItsEndBetweenTheStartUpAndTh
     EXPECT_EQ(calls, (std::vector<std::string>{"init", "tidy"}));
     EXPECT_GE(frames, 10) << "a second of frames 100 ms apart";
     EXPECT_LE(frames, 11);
-    EXPECT_EQ(finish->variables.morvatracknum, 31);
+    EXPECT_EQ(owners.session->race.settings.read()->i32(race::settings_cell::track), 31);
     EXPECT_EQ(race::blocks_store::car_blocks_ref(*owners.session)->i32(ctd_carnum), 69);
     EXPECT_EQ(finish->race->race.race_start, 50000u) << "the race loop's clock words";
     EXPECT_EQ(finish->race->race.race_elapsed, now - 50000) << "the last turn's elapsed time, which ended it";

@@ -39,6 +39,9 @@ struct HookedRace : test::RaceFixture {
 
 TEST(RaceFrameHook, TheFrameStepDrawsTheRaceFrameOverTheCarsSnapshots) {
     HookedRace r;
+    // No car counted in the race: the frame's skid step, which writes the cars' skid words, lays
+    // nothing, and what is left to see is the snapshots' blend.
+    race::owner_shared::car_count.set(r.session(), 0);
     r.set_car_i32(0, 440, 0x40);  // car 0's option bits: the stage bar
     r.race.step_blend = 0.5f;
     const auto before = r.cars();

@@ -10,6 +10,7 @@
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/memory/session_fields.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk {
 namespace {
@@ -115,25 +116,25 @@ TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
     EXPECT_EQ(cheats_store::time_code(owners(), 3).error(), Error::bad_input("a current player past 3 or missing"));
 }
 
-// A menu item sets the time-code key's low 32 bits: the high word stays, every code changes with
+// A menu item sets the low 32 bits of the replay owner's time-code key: the high word stays, every code changes with
 // it, and the same time under the same key gives the same code again.
 TEST(CheatsStore, TheTimeCodeKeysLowWordIsSettable) {
     set_current(0);
     PlayerRecord record = players_store::record(owners(), 0);
     record.set_u32(player_field::time, 45'000);
     players_store::set_record(owners(), 0, record);
-    const std::uint64_t first = cheats_store::time_code_key();
+    const std::uint64_t first = race::owner_replay::time_code_key(*owners().session);
     const auto before = cheats_store::time_code(owners(), 2);
     ASSERT_TRUE(before.ok());
     EXPECT_EQ(first, cheats::default_time_code_key);
 
-    cheats_store::set_time_code_key_low(0x0BADF00Du);
-    EXPECT_EQ(cheats_store::time_code_key(), (first & 0xFFFFFFFF'00000000ull) | 0x0BADF00Du);
+    race::owner_replay::set_time_code_key_low(*owners().session, 0x0BADF00Du);
+    EXPECT_EQ(race::owner_replay::time_code_key(*owners().session), (first & 0xFFFFFFFF'00000000ull) | 0x0BADF00Du);
     const auto after = cheats_store::time_code(owners(), 2);
     EXPECT_NE(*after, *before);
-    EXPECT_EQ(*after, *cheats_store::time_code(owners(), 2, cheats_store::time_code_key()));
+    EXPECT_EQ(*after, *cheats_store::time_code(owners(), 2, race::owner_replay::time_code_key(*owners().session)));
 
-    cheats_store::set_time_code_key_low(static_cast<std::uint32_t>(first));
+    race::owner_replay::set_time_code_key_low(*owners().session, static_cast<std::uint32_t>(first));
     EXPECT_EQ(*cheats_store::time_code(owners(), 2), *before);
 }
 
@@ -157,7 +158,7 @@ TEST(CheatsStore, AMatchedCheatIsAppliedAtOnce) {
               (car_lists::Entries{car_lists::handle_base + 28}));
     ASSERT_TRUE(*cheats_store::enter_cheat(fresh, list, "FLIP", table, sound));
     EXPECT_EQ(cheats_store::cheat_bits(fresh), 1u << 18);
-    EXPECT_EQ(fresh.players->cheat_switch.value, 1u);
+    EXPECT_EQ(race::owner_shared::cheat_switch(*fresh.session), 1u);
     EXPECT_EQ(sounds, 2);
 
     {

@@ -14,6 +14,15 @@ void owner_shared::set_tyre_change_time(Session& session, std::uint32_t value) {
     tyre_change::write(session)->set_u32(race::tyre_change::time, value);
 }
 
+std::uint64_t owner_replay::time_code_key(Session& session) {
+    return session.race.time_code_key.read();
+}
+
+void owner_replay::set_time_code_key_low(Session& session, std::uint32_t low) {
+    auto key = session.race.time_code_key.lock();
+    *key = (*key & 0xFFFFFFFF'00000000ull) | low;
+}
+
 void owner_course::set_car_lights(Session& session) {
     Image<course_cell::light_table_size> lights;
     {

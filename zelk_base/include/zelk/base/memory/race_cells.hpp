@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/time_code_key.hpp"
 
 namespace zelk::race {
 
@@ -50,11 +52,18 @@ inline constexpr std::size_t stage_object = 240;   // the object of object slot 
 inline constexpr std::size_t word_1480 = 244;      // -1 before the last replay plays
 inline constexpr std::size_t word_1512 = 248;      // cleared before every race loop
 inline constexpr std::size_t word_1980 = 252;      // cleared by a developer launch before its race
-inline constexpr std::size_t colour_ramps_on = 256;  // byte: the colour ramps follow the course's lamps
-inline constexpr std::size_t extra_plates = 257;     // byte: the race asks for the extra plates
-inline constexpr std::size_t credits_byte = 258;     // byte: set by the credits race's settings
-inline constexpr std::size_t paused = 259;           // byte "gmpaused", the last field
-inline constexpr std::size_t size = 260;
+inline constexpr std::size_t cheat_switch = 256;   // the word the lasting race cheats turn on
+// The finish routine's race variables 0, 1, 3 and 13 (1 and 13 switches) and its fade switch.
+inline constexpr std::size_t finish_word_0 = 260;
+inline constexpr std::size_t finish_flag_1 = 264;
+inline constexpr std::size_t finish_word_3 = 268;
+inline constexpr std::size_t finish_flag_13 = 272;
+inline constexpr std::size_t finish_fade_on = 276;
+inline constexpr std::size_t colour_ramps_on = 280;  // byte: the colour ramps follow the course's lamps
+inline constexpr std::size_t extra_plates = 281;     // byte: the race asks for the extra plates
+inline constexpr std::size_t credits_byte = 282;     // byte: set by the credits race's settings
+inline constexpr std::size_t paused = 283;           // byte "gmpaused", the last field
+inline constexpr std::size_t size = 284;
 
 constexpr std::size_t car_kind(std::size_t car) {
     return car_kinds + 4 * car;
@@ -208,10 +217,13 @@ inline constexpr std::size_t sizes = 0;  // six words
 inline constexpr std::size_t size = 24;
 }  // namespace replay_sizes_cell
 
-// The frame owner's cell: the frame step's scratch word "stemp" (its developer switch).
+// The frame owner's cell: the frame step's scratch word "stemp" (its developer switch: the frame
+// rate shown), then the camera block's values E and A that the finish routine sets.
 namespace frame_cell {
 inline constexpr std::size_t scratch = 0;
-inline constexpr std::size_t size = 4;
+inline constexpr std::size_t camera_e = 4;
+inline constexpr std::size_t camera_a = 8;
+inline constexpr std::size_t size = 12;
 }  // namespace frame_cell
 
 // The race set-up record: start tables, arcade places, the view share (3,120 bytes).
@@ -321,6 +333,8 @@ struct RaceCells {
     // The replay owner's plain words "rpchunk" and "rpframe": the block and the frame being played.
     std::uint32_t replay_chunk = 0;
     std::uint32_t replay_frame = 0;
+    // The replay owner's time-code key, under its lock.
+    GuardedSlot<std::uint64_t> time_code_key{default_time_code_key};
     // The race messages' text buffer: 16 bytes of text, then 16 bytes of marks.
     InlineSection<Image<32>> message_texts;
     InlineSection<CreditsState> credits;

@@ -60,6 +60,8 @@ inline constexpr CellWord<&RaceCells::view, view_cell::view1_car> view_car_1{};
 inline constexpr CellWord<&RaceCells::view, view_cell::view2_car> view_car_2{};
 inline constexpr CellWord<&RaceCells::view, view_cell::view_switch> view_switch{};
 inline constexpr CellWord<&RaceCells::view, view_cell::split_choice> split_choice{};
+// The cheat switch word of the race settings, which the lasting race cheats turn on.
+inline constexpr CellWord<&RaceCells::settings, settings_cell::cheat_switch> cheat_switch{};
 
 // The tyre-change time word, plain.
 std::uint32_t tyre_change_time(Session& session);
@@ -84,6 +86,9 @@ inline std::uint32_t& replay_chunk(Session& session) {
 inline std::uint32_t& replay_frame(Session& session) {
     return session.race.replay_frame;
 }
+// The time-code key, under its lock: the default key until a menu item sets its low 32 bits.
+std::uint64_t time_code_key(Session& session);
+void set_time_code_key_low(Session& session, std::uint32_t low);
 }  // namespace owner_replay
 
 namespace owner_frame {

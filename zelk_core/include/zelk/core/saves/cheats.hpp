@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/time_code_key.hpp"
 
 namespace zelk::cheats {
 
@@ -61,9 +62,8 @@ std::uint64_t time_block(const TimeCodeFields& fields);
 // One DES block (FIPS 46-3) under the key, both taken as big-endian 64-bit values.
 std::uint64_t des_seal(std::uint64_t block, std::uint64_t key);
 
-// The key time codes are sealed with unless the player sets its low word. It seals against casual
-// edits of the stored times only.
-inline constexpr std::uint64_t default_time_code_key = 0x5A17E3C4'90B2D6F1ull;
+// The key time codes are sealed with unless the player sets its low word (the replay owner's).
+using race::default_time_code_key;
 
 std::uint64_t time_code(const TimeCodeFields& fields, std::uint64_t key);
 

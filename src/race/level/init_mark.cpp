@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "effects/stage_surface.hpp"
 #include "logfile/game_log.hpp"
-#include "race/level/level_stand_ins.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -18,7 +18,6 @@ namespace ms = marks_settings;
 constexpr std::size_t car_model_word = 48;
 constexpr std::size_t mark_kind_row = 4;
 constexpr std::int32_t last_sized_model = 22;  // the model records of the marks' sizes
-constexpr std::array<std::uint32_t, 4> mark_slots{16, 17, 19, 20};
 
 constexpr std::uint32_t car_object_slot(std::uint32_t car) {
     return 90 + 20 * car;
@@ -63,7 +62,7 @@ void write_car_part(ImageRef<ms::size> record, std::uint32_t car, std::uint32_t 
 
 }  // namespace
 
-Status init_mark_step(Session& session, SceneOwner& scene, bool networked) {
+Status init_mark_step(Session& session, SceneOwner&, bool networked) {
     const LogSwitchOff log_off;
     std::uint32_t count, local;
     {
@@ -92,14 +91,14 @@ Status init_mark_step(Session& session, SceneOwner& scene, bool networked) {
         for (std::uint32_t i = 0; i < count; ++i)
             write_car_part(*record, marks[i], car_object_slot(i), model_records.image(), models[i]);
     }
-    return effects::init_marks(session, mark_kind, scene, mark_slots);
+    return ok();
 }
 
 Status tidy_world3d(Session& session) {
     const LogSwitchOff log_off;
     const std::int32_t count = session.car_records.read()->i32(ms::car_count);
     if (count < 0 || count > 8) return Error::bad_input(std::string(world_tidy_count));
-    return ok();
+    return effects::mask_store::free_mask_lists(session.marks);
 }
 
 }  // namespace zelk::race

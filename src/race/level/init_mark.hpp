@@ -1,7 +1,8 @@
 // Level-load step "init mark": for each car that leaves marks, the part of the marks settings
 // record the course marks start from (the car's object slots, seven size values of its model and
-// the fixed list of mark slots), the record's car count, current mark kind and first car slot;
-// then the marks set-up. The game log is switched off while it runs.
+// the fixed list of line kinds), the record's car count, current mark kind and first car slot, the
+// record marked handed over; the level load then runs the marks set-up (effects::init_marks). The
+// game log is switched off while it runs.
 #pragma once
 
 #include <string_view>
@@ -26,7 +27,7 @@ inline constexpr std::string_view world_tidy_count = "a cars' count below 0 or a
 
 // Tidy step "world3d_tidy", the mirror of the init mark: the marks settings record's car count
 // must be 0..8 (read as a signed word); the game log stays off for the step and gets its switch
-// back however it ends. The marks' own buffers join the step when the course marks have them.
+// back however it ends. Then the marks' memory lists are given back (effects::mask_store::free_mask_lists).
 Status tidy_world3d(Session& session);
 
 }  // namespace zelk::race

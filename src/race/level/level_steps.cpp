@@ -5,7 +5,8 @@
 #include "race/level/lights_data.hpp"
 #include "race/level/mud.hpp"
 #include "race/level/objects_step.hpp"
-#include "race/level/level_stand_ins.hpp"
+#include "draw_calls/texture_store/marks_textures.hpp"
+#include "effects/init_marks.hpp"
 #include "race/level/stage_map/game_map.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -52,11 +53,28 @@ Status load_game_map(LevelLoad& load) {
     race::StageMap map = ZELK_TRY(game_map::load(load.session, map_path, key_path, *load.texture_store,
                                                  load.texture_store->textures.map_kind));
     *load.session.map_tiles.lock() = std::move(map);
-    return effects::init_mark_lists(load.session);
+    return ok();
+}
+
+draw_calls::texture_store::MarksTextures marks_textures(scene::TextureSlots& slots) {
+    namespace ts = draw_calls::texture_store;
+    const auto place = [](std::int32_t p) { return static_cast<std::uint32_t>(p); };  // -1: past the pool
+    ts::MarksTextures textures;
+    textures.mask = place(slots.system_places[ts::mask_texture_slot]);
+    textures.surface = place(slots.system_places[ts::surface_texture_slot]);
+    textures.mask_wanted = place(slots.card_places[ts::mask_texture_slot]);
+    textures.surface_wanted = place(slots.card_places[ts::surface_texture_slot]);
+    textures.wanted = slots.loaded;
+    return textures;
 }
 
 Status init_mark_step(LevelLoad& load) {
-    return race::init_mark_step(load.session, load.scene, load.networked);
+    ZELK_TRY(race::init_mark_step(load.session, load.scene, load.networked));
+    if (!load.texture_store || !load.pictures) return Error::bad_input(std::string(no_texture_store));
+    effects::MarksFrame frame{*load.texture_store, *load.pictures, marks_textures(load.scene.texture_slots),
+                              static_cast<float>(load.pictures->screen_width / 2),
+                              static_cast<float>(load.pictures->screen_height / 2)};
+    return effects::init_marks(load.session, marks_seed, frame);
 }
 
 Status init_mud(LevelLoad& load) {

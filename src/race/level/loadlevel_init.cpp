@@ -7,7 +7,6 @@
 #include "zelk/core/race/car_model_table.hpp"
 #include "race/closing/norms.hpp"
 #include "race/level/course_prefs.hpp"
-#include "race/level/level_stand_ins.hpp"
 #include "race/level/level_steps.hpp"
 #include "race/level/load_level.hpp"
 #include "race/level/stage_files.hpp"

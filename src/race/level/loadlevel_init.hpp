@@ -48,6 +48,8 @@ struct LevelLoad {
     std::function<void()> take_screenshot;
     // The texture store the catalogue allocates in, and its mip-mapping switch.
     gfx::GfxOwner* texture_store = nullptr;
+    // The screen and the picture loader's session the marks' pictures load with.
+    gfx::PictureSession* pictures = nullptr;
     std::uint32_t mipmapping = 0;
     // STAND-IN until network play lands: the views owner's flag of a networked race.
     bool networked = false;

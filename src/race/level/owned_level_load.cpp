@@ -38,6 +38,7 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     LevelLoad load{*owners.session, *owners.scene, level.progress};
     load.audio_race_level = &owners.audio->trace_switch;
     load.texture_store = &owners.picture->gfx;
+    load.pictures = &level.pictures;
     load.networked = false;
     PictureOwner& picture = *owners.picture;
     const shell::WindowRecord& window = owners.system->window_record;

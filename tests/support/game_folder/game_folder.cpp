@@ -19,6 +19,7 @@
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
+#include "zelk/test/marks_files.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/packed_map.hpp"
@@ -457,6 +458,9 @@ void add_car_files(std::vector<FolderFile>& files) {
     for (std::uint32_t k = 0; k < 8; ++k)
         add(files, texture_path(first_plate + k), k % 2 == 0 ? car_picture() : opaque_mask, FolderReader::texture);
     add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
+    // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
+    for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, car_model))))
+        add(files, std::move(f.path), std::move(f.bytes), FolderReader::stage_data);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "zelk/base/memory/marks_block.hpp"
 #include "zelk/base/memory/race_memory.hpp"
 
 namespace zelk::memory {
@@ -45,25 +46,32 @@ TEST_F(MemoryLists, TakingABlockReplacesTheHeldOneAndChargesTheOwner) {
     EXPECT_EQ((*holder.lock())->size(), 20u);
 }
 
-TEST_F(MemoryLists, SurfaceListIsOneRingOfAllEntries) {
-    OwnerCount owner;
-    BlockHolder holder;
-    make_surface_list(holder, owner);
-    EXPECT_EQ(*owner.read(), 151552u);
+TEST_F(MemoryLists, TheMarksRingIsOneCircleOfAllEntriesAccountedToItsList) {
+    marks::ParticleRing ring;
+    MemoryList list;
+    marks::build_marks_ring(ring, list);
+    EXPECT_EQ(list.read()->size, 151552u);
     EXPECT_EQ(counters(), (MemoryCounters{151552, 151552, 151552}));
-    const Block list = **holder.lock();
-    ASSERT_EQ(list.size(), 151552u);
-    EXPECT_EQ(u32_at(list, 16), 1024u);
-    EXPECT_EQ(u32_at(list, 20), 2u);
-    EXPECT_EQ(u32_at(list, 1023 * 148 + 16), 1023u);
-    EXPECT_EQ(u32_at(list, 1023 * 148 + 20), 1u);
-    EXPECT_EQ(u32_at(list, 5 * 148 + 16), 5u);
-    EXPECT_EQ(u32_at(list, 5 * 148 + 20), 7u);
-    EXPECT_EQ(list[5 * 148 + 24], 0);
+    std::vector<marks::RingEntry> entries;
+    {
+        marks::ParticleRing::Entries::Step step(ring.entries);
+        ASSERT_TRUE(step.value().has_value());
+        entries = *step.value();
+    }
+    ASSERT_EQ(entries.size(), 1024u);
+    const Block image = surface_list_image();
+    EXPECT_EQ(std::memcmp(entries.data(), image.data(), image.size()), 0) << "one layout of the circle";
+    EXPECT_EQ(u32_at(image, 16), 1024u);
+    EXPECT_EQ(u32_at(image, 20), 2u);
+    EXPECT_EQ(u32_at(image, 1023 * 148 + 16), 1023u);
+    EXPECT_EQ(u32_at(image, 1023 * 148 + 20), 1u);
+    EXPECT_EQ(u32_at(image, 5 * 148 + 16), 5u);
+    EXPECT_EQ(u32_at(image, 5 * 148 + 20), 7u);
+    EXPECT_EQ(image[5 * 148 + 24], 0);
 
-    BlockHolder other;
-    auto borrowed = owner.read();
-    EXPECT_THROW(make_surface_list(other, owner), Panic);
+    marks::ParticleRing other;
+    auto borrowed = other.variables.read();
+    EXPECT_THROW(marks::build_marks_ring(other, list), Panic);
 }
 
 TEST_F(MemoryLists, ReleaseIsRefusedWhileTheListHoldsABlock) {

@@ -44,10 +44,7 @@ TEST_F(SessionBuild, StartsWithFreeUnbuiltCellsAndAbsentTables) {
         {session->object_points, "no objects' points", 0x180000},
         {session->mud, "no mud", 0x10000},
         {session->particle_ring, "no particle ring", 0},
-        {session->marks_ring, "no marks ring", 0},
-        {session->marks_mask, "no marks mask", 0},
         {session->marks_bordered_mask, "no marks bordered mask", 0},
-        {session->mask_work, "no mask work", 0},
     };
     for (const auto& entry : shared) {
         EXPECT_TRUE(entry.table.absent()) << entry.text;

@@ -38,9 +38,9 @@ Block surface_list_image() {
     return list;
 }
 
-void make_surface_list(BlockHolder& holder, OwnerCount& owner) {
-    Block list = surface_list_image();
-    take_block(owner, holder, surface_list_size, std::move(list));
+void count_into(MemoryList& list, std::uint32_t size) {
+    auto state = list.write();
+    count_in(size, &state->size);
 }
 
 Status release_list(MemoryList& list) {

@@ -50,31 +50,18 @@ void ThreeStateRun::write_word(std::size_t index, std::uint32_t value) {
 
 namespace zelk::plain_run {
 
-namespace {
-// Unique to each live thread and cheap to compare: the address of a per-thread variable.
 const void* this_thread_marker() {
     thread_local const char marker = 0;
     return &marker;
 }
 
+namespace {
 std::uint32_t u32_at(const std::uint8_t* bytes) {
     std::uint32_t value = 0;
     std::memcpy(&value, bytes, 4);
     return value;
 }
 }  // namespace
-
-ReentryGuard::Step::Step(ReentryGuard& guard) : guard_(guard), lock_(guard.lock_) {
-    guard_.owner_.store(this_thread_marker(), std::memory_order_relaxed);
-}
-
-ReentryGuard::Step::~Step() {
-    guard_.owner_.store(nullptr, std::memory_order_relaxed);
-}
-
-bool ReentryGuard::held_by_this_thread() const {
-    return owner_.load(std::memory_order_relaxed) == this_thread_marker();
-}
 
 RankingTable default_ranking_table() {
     RankingTable table;

@@ -21,6 +21,9 @@ inline constexpr std::size_t body_slot = 852;         // i32: the car's object s
 inline constexpr std::size_t object_slot = 856;       // i32: the car's object slot
 inline constexpr std::size_t line_kinds = 884;        // seventeen i32
 inline constexpr std::size_t view_flag = 704;         // 1 in the initial record
+inline constexpr std::size_t motion_history = 176;    // four (x, y, z) f32 displacements
+inline constexpr std::size_t pause = 736;             // u32
+inline constexpr std::size_t motion = 764;            // (x, y, z) f32
 // The floats of a car model record copied to model_sizes, in order.
 inline constexpr std::array<std::size_t, 7> model_size_floats{27, 35, 36, 33, 34, 32, 37};
 inline constexpr std::array<std::int32_t, 17> car_line_kinds{10, 11, 24, 25, 12, 13, 22, 23, 26,
@@ -41,6 +44,11 @@ inline constexpr std::size_t listener_near = 10016;
 inline constexpr std::size_t mark_car_file = 10020;
 inline constexpr std::size_t sound_objects_shown = 10024;
 inline constexpr std::size_t size = 10028;
+// The windscreen flakes frame and the plane pass read this word as an integer; the marks set-up
+// writes -34002 into it. It is also the second of the seven parts shown.
+inline constexpr std::size_t flakes_word = 9992;
+inline constexpr std::int32_t flakes_word_value = -34002;
+static_assert(flakes_word > parts_shown && flakes_word < listener_near);
 static_assert(car_part(blocks::car_count) <= car_count);
 
 }  // namespace zelk::marks_settings

@@ -43,15 +43,13 @@ using OwnerCount = InlineSection<std::uint32_t>;
 void take_block(OwnerCount& owner, BlockHolder& holder, std::uint32_t size, Block block);
 
 // The surface list: 1,024 entries of 148 bytes, all zero except the 1-based numbers of the
-// entry before (byte 16) and after (byte 20), one free ring of all entries.
+// entry before (byte 16) and after (byte 20), one free ring of all entries (the marks' particle
+// ring is built from it, marks_block.hpp).
 inline constexpr std::size_t surface_entries = 1024;
 inline constexpr std::size_t surface_entry_size = 148;
 inline constexpr std::uint32_t surface_list_size = surface_entries * surface_entry_size;
 static_assert(surface_list_size == 0x25000);
 Block surface_list_image();
-// Builds the list, counts its 151,552 bytes in against the owner (which must not be
-// borrowed) and stores it in the holder.
-void make_surface_list(BlockHolder& holder, OwnerCount& owner);
 
 // A memory list record: the held block and the list's size, behind a borrow flag.
 struct MemoryListState {
@@ -64,6 +62,8 @@ using MemoryList = InlineSection<MemoryListState>;
 // refused while it holds a block, nothing to do at size 0, else its size is counted out and
 // the list cleared.
 Status release_list(MemoryList& list);
+// Accounts size more bytes to the list and to the counters (the list must not be borrowed).
+void count_into(MemoryList& list, std::uint32_t size);
 Status release_list_2(MemoryList& list);
 
 }  // namespace zelk::memory

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "zelk/base/error.hpp"
@@ -63,34 +64,57 @@ struct RankingEntry {
 };
 using RankingTable = std::array<RankingEntry, ranking_entries>;
 
-class ReentryGuard {
+// Unique to each live thread and cheap to compare: the address of a per-thread variable.
+const void* this_thread_marker();
+
+// A locked table that knows which thread holds it: a thread that finds itself the holder is
+// inside its own step and is refused ("a table reached again inside its own step") instead of
+// waiting for itself for ever. The value is absent (answered with the absent text) until set.
+template <typename Value>
+class TableGuard {
   public:
     // Holds the lock with this thread recorded as the owner; the owner is cleared before the lock
-    // is released, so a thread that finds itself the owner is inside its own step.
+    // is released.
     class Step {
       public:
-        explicit Step(ReentryGuard& guard);
+        explicit Step(TableGuard& guard) : guard_(guard), lock_(guard.lock_) {
+            guard_.owner_.store(this_thread_marker(), std::memory_order_relaxed);
+        }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
-        ~Step();
-        std::optional<GuardedValue>& value() const { return guard_.value_; }
+        ~Step() { guard_.owner_.store(nullptr, std::memory_order_relaxed); }
+        std::optional<Value>& value() const { return guard_.value_; }
 
       private:
-        ReentryGuard& guard_;
+        TableGuard& guard_;
         PoisonGuard lock_;
     };
 
-    explicit ReentryGuard(std::string_view absent_text) : absent_text_(absent_text) {}
+    explicit TableGuard(std::string_view absent_text) : absent_text_(absent_text) {}
+    TableGuard(const TableGuard&) = delete;
+    TableGuard& operator=(const TableGuard&) = delete;
     std::string_view absent_text() const { return absent_text_; }
-    bool held_by_this_thread() const;
+    bool held_by_this_thread() const { return owner_.load(std::memory_order_relaxed) == this_thread_marker(); }
     bool poisoned() const { return lock_.poisoned(); }
+
+    // Runs work(value) under the lock and gives its result (a Result or a Status): the re-entry
+    // refusal comes first, without waiting for the lock, then the absent text.
+    template <typename Work>
+    auto with(Work&& work) -> std::invoke_result_t<Work, Value&> {
+        if (held_by_this_thread()) return Error::bad_input(std::string(reached_again));
+        Step step(*this);
+        if (!step.value()) return Error::bad_input(std::string(absent_text_));
+        return work(*step.value());
+    }
 
   private:
     std::string_view absent_text_;
     PoisonLock lock_;
-    std::optional<GuardedValue> value_;
+    std::optional<Value> value_;
     std::atomic<const void*> owner_{nullptr};
 };
+
+using ReentryGuard = TableGuard<GuardedValue>;
 
 // Entry i is (1445 + i, i mod 23, 12,000 + 1,000 i): a driver name's text id and two values.
 RankingTable default_ranking_table();

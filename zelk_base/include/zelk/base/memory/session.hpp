@@ -21,6 +21,7 @@
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/lazy_locked.hpp"
 #include "zelk/base/memory/lit_face_list.hpp"
+#include "zelk/base/memory/marks_block.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/once_text.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
@@ -106,10 +107,10 @@ struct Session {
     // The current car's mud strengths, one byte a texel, left by the level load's mud step.
     SharedTable mud{"no mud", race::mud_map_size};
     SharedTable particle_ring{"no particle ring", 0};
-    SharedTable marks_ring{"no marks ring", 0};
-    SharedTable marks_mask{"no marks mask", 0};
     SharedTable marks_bordered_mask{"no marks bordered mask", 0};
-    SharedTable mask_work{"no mask work", 0};
+
+    // The marks' own record for the race (marks_block.hpp).
+    marks::MarksBlock marks;
 
     // 4. Plain tables, texts and values.
     initial_data::InitialTables tables;

@@ -1,0 +1,18 @@
+// What the frame owner gives the marks set-up: the texture store (which also carries the picture
+// loader's request fields), the marks' two textures in it, the view centre and the screen.
+#pragma once
+
+#include "draw_calls/texture_store/marks_textures.hpp"
+#include "gfx/owner.hpp"
+#include "gfx/pictures/neighbours.hpp"
+
+namespace zelk::effects {
+
+struct MarksFrame {
+    gfx::GfxOwner& store;
+    gfx::PictureSession& screen;
+    draw_calls::texture_store::MarksTextures textures;
+    float centre_x = 0, centre_y = 0;
+};
+
+}  // namespace zelk::effects

@@ -1,0 +1,31 @@
+// STAND-IN until the shape objects, the spline objects, the lines, the effects frame and the
+// windscreen game land: the least of each step the marks set-up calls, under its final name.
+// The shape, spline and line steps succeed with nothing built; the effects clock is armed with
+// zero times; the windscreen game is left as it is.
+#pragma once
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/memory/marks_block.hpp"
+
+namespace zelk::effects {
+
+// STAND-IN until "Swinging shape objects are built at level load" lands.
+Status build_shapes(marks::MarksBlock& block);
+// STAND-IN until "Course objects move in every drawn frame" lands.
+Status splines(marks::MarksBlock& block);
+
+namespace lines {
+// STAND-IN until "Course objects move in every drawn frame" lands.
+Status set_up_lines(marks::MarksBlock& block);
+}  // namespace lines
+
+namespace setup {
+// STAND-IN until "Each race view runs its effects frame" lands: the clock armed with zero times
+// (no elapsed milliseconds, the first frame's rate of 1e-6, no spin).
+Status frame_clock(marks::MarksBlock& block);
+}  // namespace setup
+
+// STAND-IN until "Cars' shadows and the windscreen" lands: the windscreen game's reset.
+void pong(marks::MarksBlock& block, float screen_inset);
+
+}  // namespace zelk::effects

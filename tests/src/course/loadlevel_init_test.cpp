@@ -8,6 +8,7 @@
 #include "race/level/load_level.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/test/marks_files.hpp"
 
 namespace zelk::race {
 namespace {
@@ -23,6 +24,11 @@ class LevelLoadSteps : public test::LevelTest {
         set_view_word(race::view_cell::players, 1);
         set_view_word(race::view_cell::car_count, 1);
         load.texture_store = store.owner.get();
+        // The marks set-up's pictures of the car's marks kind (model 0: kind 0), read through the
+        // store's picture buffer.
+        for (const test::MarksFile& f : test::marks_files(0)) dir.write(f.path, f.bytes);
+        ASSERT_TRUE(gfx::allocate_picture_buffer(*store.owner).ok());
+        load.pictures = &pictures;
         load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
         load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
             drawn.push_back(percent);
@@ -40,6 +46,7 @@ class LevelLoadSteps : public test::LevelTest {
     LoadProgress progress{0, 100, 0};
     std::atomic<std::uint32_t> audio_flag{0};
     LevelLoad load{*session, *scene, progress, &audio_flag, {}, {}, {}};
+    gfx::PictureSession pictures;
     std::vector<std::uint32_t> sent, drawn;
     Status draw_result = ok();
 };
@@ -75,8 +82,11 @@ TEST_F(LevelLoadSteps, EveryStepRunsInOrderWithItsProgress) {
     EXPECT_EQ(audio_flag.load(), 1u);
     EXPECT_EQ(session->course.info.byte_length(), 0x400000u);
     EXPECT_EQ(scene->system_plate_slots[8191], 0xFF);
-    // The later steps leave their records: the marks settings, the mud and an empty stage map.
+    // The later steps leave their records: the marks settings and the marks set up, the mud and an
+    // empty stage map.
     EXPECT_EQ(session->car_records.read()->u32(marks_settings::car_count), 1u);
+    EXPECT_EQ(session->marks.handover.read()->ready, 1);
+    EXPECT_EQ(session->marks.ring.variables.read()->head, 1u);
     EXPECT_EQ(session->mud.byte_length(), mud_map_size);
     EXPECT_EQ(session->map_tiles.lock()->value().tile_count, 0u);
     EXPECT_TRUE(logfile::log_enabled());

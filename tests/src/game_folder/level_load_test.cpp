@@ -131,6 +131,11 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     const auto& pictures = stage.owners.scene->texture_slots.loaded_pictures;
     for (std::int32_t number : {100, 1800, 900, 1000, 1007})
         EXPECT_NE(std::ranges::find(pictures, number), pictures.end()) << number;
+    // The marks set up from the car's marks kind: its pictures read, the particle ring built.
+    EXPECT_EQ(session.marks.handover.read()->ready, 1);
+    EXPECT_EQ(std::string(session.marks.kind_scales.read()->stage_path.data()), "files\\m\\edge00.pcx");
+    EXPECT_EQ(session.marks.ring.variables.read()->head, 1u);
+    EXPECT_EQ(session.marks.lists.ring.read()->size, 151552u);
     EXPECT_NE(game_log().find("LOADLEVEL_INIT : finis"), std::string::npos);
 }
 
@@ -177,6 +182,8 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
         {FolderReader::stage_data, ""},
         // A picture's rows past its file's end read as the format's empty rows.
         {FolderReader::texture, ""},
+        // So do the marks' pictures, whose rows the marks read back whole.
+        {FolderReader::marks_picture, ""},
         // The race's font picture: a cut sheet holds the glyphs above its cut.
         {FolderReader::font_picture, ""},
     };

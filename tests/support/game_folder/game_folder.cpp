@@ -460,7 +460,7 @@ void add_car_files(std::vector<FolderFile>& files) {
     add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
     // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
     for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, car_model))))
-        add(files, std::move(f.path), std::move(f.bytes), FolderReader::stage_data);
+        add(files, std::move(f.path), std::move(f.bytes), FolderReader::marks_picture);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ enum class FolderReader : std::uint8_t {
     stage_map,   // the packed stage map
     object,      // an object file (.ro3)
     texture,     // a texture picture (8-bit PCX)
+    marks_picture,  // a picture of the marks' set-up: stage, ground masks, ground, surface (24-bit PCX)
     sound,       // a sample (WAV)
 };
 

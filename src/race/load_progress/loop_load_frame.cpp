@@ -33,14 +33,14 @@ gfx::Rect rect_of(const BoxRect& box) {
 
 }  // namespace
 
-// On a fixed game clock the bar's frames follow the game's time, so that a run shows as many of
-// them however fast the machine loads.
 std::int64_t LoopLoadFrame::now_ns() {
-    if (const auto fixed = system::fixed_elapsed_milliseconds()) return static_cast<std::int64_t>(*fixed) * 1'000'000;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// On a fixed game clock (ZELK_FRAME_MS) the bar shows no frames: how many it would show follows how
+// fast the machine loads, and each would move that clock on.
 bool LoopLoadFrame::frame_wanted() {
+    if (system::fixed_elapsed_milliseconds()) return false;
     return handles_.window != nullptr && handles_.gfx != nullptr && handles_.window->closed == 0 &&
            handles_.gfx->surface.screen_handle != 0;
 }

@@ -19,22 +19,22 @@ constexpr std::array<LoopRow, loop_count> loop_rows{{
 }};
 #undef LOOP
 
-std::array<LoopSpec, loop_count> build_loop_specs() {
-    std::array<LoopSpec, loop_count> specs{};
+std::array<LoopDescriptor, loop_count> build_loop_descriptors() {
+    std::array<LoopDescriptor, loop_count> descriptors{};
     for (std::size_t id = 0; id < loop_count; ++id) {
-        specs[id].type_name = loop_rows[id].type_name;
-        specs[id].menu_number = loop_rows[id].menu_number;
+        descriptors[id].type_name = loop_rows[id].type_name;
+        descriptors[id].menu_number = loop_rows[id].menu_number;
     }
-    return specs;
+    return descriptors;
 }
 
 }  // namespace
 
-const LoopSpec& loop_spec(std::uint32_t id) {
-    static const std::array<LoopSpec, loop_count> specs = build_loop_specs();
+const LoopDescriptor& loop_descriptor(std::uint32_t id) {
+    static const std::array<LoopDescriptor, loop_count> descriptors = build_loop_descriptors();
     const std::uint32_t low = id & 0xFFu;
     if (low >= loop_count) panic(fmt::format("a loop id past the 88 loops: {}", low));
-    return specs[low];
+    return descriptors[low];
 }
 
 std::uint8_t menu_field_of(std::uint8_t id) {
@@ -42,9 +42,9 @@ std::uint8_t menu_field_of(std::uint8_t id) {
     return loop_rows[id].field;
 }
 
-std::string_view loop_trace_name(const LoopSpec& spec) {
+std::string_view loop_trace_name(const LoopDescriptor& descriptor) {
     constexpr std::string_view crate = "zelk_decomp::";
-    std::string_view name = spec.type_name;
+    std::string_view name = descriptor.type_name;
     if (name.starts_with(crate)) name.remove_prefix(crate.size());
     return name;
 }

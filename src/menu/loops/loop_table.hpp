@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "menu/loops/loop_spec.hpp"
+#include "menu/loops/loop_descriptor.hpp"
 
 namespace zelk::menu {
 
@@ -16,10 +16,10 @@ inline constexpr std::uint8_t cspecs_loop = 26;
 inline constexpr std::uint8_t section_times_loop = 64;
 
 // The descriptor of a loop id (only its low byte counts; past 87 stops the program).
-const LoopSpec& loop_spec(std::uint32_t id);
+const LoopDescriptor& loop_descriptor(std::uint32_t id);
 // The menu-number field a loop's `menu_number` reads.
 std::uint8_t menu_field_of(std::uint8_t id);
 // The type name without "zelk_decomp::", as the loop traces show it.
-std::string_view loop_trace_name(const LoopSpec& spec);
+std::string_view loop_trace_name(const LoopDescriptor& descriptor);
 
 }  // namespace zelk::menu

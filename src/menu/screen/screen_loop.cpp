@@ -44,7 +44,11 @@ bool quitting(Owners& owners) {
 class Screen {
   public:
     Screen(const ScreenOptions& options, ScreenState& state)
-        : options_(options), state_(state), spec_(state.spec), context_(state.context), owners_(state.context.owners),
+        : options_(options),
+          state_(state),
+          descriptor_(state.descriptor),
+          context_(state.context),
+          owners_(state.context.owners),
           menu_(state.context.menu), world_(screen_world()) {}
 
     Result<ScreenEnd> run() {
@@ -61,7 +65,7 @@ class Screen {
   private:
     using Next = Result<State>;
 
-    Result<std::uint8_t> steps(StepSelector selector) { return run_screen_steps(spec_, context_, selector); }
+    Result<std::uint8_t> steps(StepSelector selector) { return run_screen_steps(descriptor_, context_, selector); }
 
     Next step(State at) {
         switch (at) {
@@ -84,14 +88,14 @@ class Screen {
     // The binding passes.
     Status store_bindings_at_set_up() {
         menu_.loop_store.write()->current_menu = state_.menu + 1u;
-        for (const ProgramBinding& binding : spec_.bindings) {
+        for (const ProgramBinding& binding : descriptor_.bindings) {
             if (binding.run_now != 0) ZELK_TRY(world_.run_fn_list(owners_, binding.key));
             store_slot(binding);
         }
         return ok();
     }
     void restore_bindings(std::span<const ProgramBinding> bindings) {
-        menu_.loop_store.write()->current_menu = spec_.menu_number(menu_) + 1u;
+        menu_.loop_store.write()->current_menu = descriptor_.menu_number(menu_) + 1u;
         for (const ProgramBinding& binding : bindings)
             if (binding.run_now != 1) store_slot(binding);
     }
@@ -107,7 +111,7 @@ class Screen {
 
     Next set_up() {
         ZELK_TRY(steps(StepSelector::OnSetUp));
-        if (!options_.restore_choice_late) restore_choice(spec_, context_);
+        if (!options_.restore_choice_late) restore_choice(descriptor_, context_);
         ZELK_TRY(steps(StepSelector::AfterRestore));
         ZELK_TRY(store_bindings_at_set_up());
         ZELK_TRY(steps(StepSelector::AfterBindings));
@@ -135,9 +139,9 @@ class Screen {
             clock.screen_time = 0;
         }
         ZELK_TRY(steps(StepSelector::AfterFirstDraw));
-        restore_bindings(spec_.later_bindings.value_or(spec_.bindings));
+        restore_bindings(descriptor_.later_bindings.value_or(descriptor_.bindings));
         ZELK_TRY(world_.draw_screen_frame(state_, true));
-        if (options_.restore_choice_late) restore_choice(spec_, context_);
+        if (options_.restore_choice_late) restore_choice(descriptor_, context_);
         return State::FrameBegin;
     }
 
@@ -161,7 +165,7 @@ class Screen {
         }
         if (options_.clear_pick_each_frame) menu_.entry_store.write()->pick = 0;
         ZELK_TRY(steps(StepSelector::FrameBeforeDraw));
-        restore_bindings(spec_.bindings);
+        restore_bindings(descriptor_.bindings);
         ZELK_TRY(world_.draw_screen_frame(state_, false));
         {
             auto& clock = owners_.system->screen_clock;
@@ -176,7 +180,7 @@ class Screen {
         }
     }
 
-    std::size_t pick_slot() const { return spec_.pick_choice_slot.value_or(spec_.choice_slot); }
+    std::size_t pick_slot() const { return descriptor_.pick_choice_slot.value_or(descriptor_.choice_slot); }
 
     void clear_escape() {
         auto work = menu_.draw_work_store.write();
@@ -284,7 +288,7 @@ class Screen {
     void set_key_time() { menu_.champ_store.write()->key_time = owners_.system->screen_clock.frame_clock; }
 
     Next input() {
-        if (spec_.invitation_allowed && !world_.network_game(owners_) && !quitting(owners_)) {
+        if (descriptor_.invitation_allowed && !world_.network_game(owners_) && !quitting(owners_)) {
             if (std::optional<Invitation> taken = take_invitation()) {
                 state_.invitation = *taken;
                 return State::Pick;
@@ -369,7 +373,7 @@ class Screen {
 
     // Leaving.
     Next save_choice_and_leave() {
-        const std::size_t slot = spec_.leave_choice_slot.value_or(spec_.choice_slot);
+        const std::size_t slot = descriptor_.leave_choice_slot.value_or(descriptor_.choice_slot);
         remembered(*menu_.screen_items_store.write(), slot) = menu_.loop_store.read()->current_value;
         clear_escape();
         ZELK_TRY(steps(StepSelector::OnLeave));
@@ -386,13 +390,13 @@ class Screen {
     }
 
     Next leaving() {
-        if (spec_.leave_at_once_flag != 255 && check_menu_flag(spec_.leave_at_once_flag, menu_) != 0)
+        if (descriptor_.leave_at_once_flag != 255 && check_menu_flag(descriptor_.leave_at_once_flag, menu_) != 0)
             return State::Done;
-        if (!spec_.question) {
+        if (!descriptor_.question) {
             ZELK_TRY(steps(StepSelector::LeaveUnasked));
             return save_choice_and_leave();
         }
-        const LeaveQuestion& question = *spec_.question;
+        const LeaveQuestion& question = *descriptor_.question;
         if (!question_due(question)) {
             if (!question.skip_choice_save) return save_choice_and_leave();
             ZELK_TRY(steps(StepSelector::OnLeave));
@@ -422,7 +426,7 @@ class Screen {
 
     const ScreenOptions& options_;
     ScreenState& state_;
-    const LoopSpec& spec_;
+    const LoopDescriptor& descriptor_;
     LoopContext& context_;
     Owners& owners_;
     MenuOwner& menu_;
@@ -443,22 +447,22 @@ bool is_settings_page(std::uint8_t id) {
     return std::find(settings_pages.begin(), settings_pages.end(), id) != settings_pages.end();
 }
 
-ScreenOptions screen_options(const LoopSpec& spec) {
+ScreenOptions screen_options(const LoopDescriptor& descriptor) {
     ScreenOptions options;
-    options.restore_choice_late = spec.restore_choice_late;
-    options.leave_on_request = spec.leave_on_request;
-    options.clear_pick_each_frame = spec.clear_pick_each_frame;
-    options.rerun_frame_begin = spec.rerun_frame_begin;
-    options.pick_ending = spec.pick_ending;
-    options.skip_choice_save = spec.question ? (spec.question->skip_choice_save ? 1 : 0) : 2;
-    options.question_mode = spec.question ? (spec.question->always_ask ? 1 : 0) : 2;
+    options.restore_choice_late = descriptor.restore_choice_late;
+    options.leave_on_request = descriptor.leave_on_request;
+    options.clear_pick_each_frame = descriptor.clear_pick_each_frame;
+    options.rerun_frame_begin = descriptor.rerun_frame_begin;
+    options.pick_ending = descriptor.pick_ending;
+    options.skip_choice_save = descriptor.question ? (descriptor.question->skip_choice_save ? 1 : 0) : 2;
+    options.question_mode = descriptor.question ? (descriptor.question->always_ask ? 1 : 0) : 2;
     return options;
 }
 
-ScreenState screen_state(const LoopSpec& spec, LoopContext& context) {
-    const std::uint16_t menu = spec.menu_number(context.menu);
-    const std::uint16_t pick_menu = spec.pick_menu_number ? spec.pick_menu_number(context.menu) : menu;
-    return ScreenState{spec, context, menu, pick_menu, Invitation{}};
+ScreenState screen_state(const LoopDescriptor& descriptor, LoopContext& context) {
+    const std::uint16_t menu = descriptor.menu_number(context.menu);
+    const std::uint16_t pick_menu = descriptor.pick_menu_number ? descriptor.pick_menu_number(context.menu) : menu;
+    return ScreenState{descriptor, context, menu, pick_menu, Invitation{}};
 }
 
 std::string leave_reason_text(const LeaveReason& reason) {
@@ -484,9 +488,9 @@ Result<ScreenEnd> run_screen(const ScreenOptions& options, ScreenState& state) {
     return Screen(options, state).run();
 }
 
-void restore_choice(const LoopSpec& spec, LoopContext& context) {
+void restore_choice(const LoopDescriptor& descriptor, LoopContext& context) {
     MenuOwner& menu = context.menu;
-    const std::uint32_t value = remembered(*menu.screen_items_store.write(), spec.choice_slot);
+    const std::uint32_t value = remembered(*menu.screen_items_store.write(), descriptor.choice_slot);
     menu.loop_store.write()->current_value = value;
     menu.captions_store.write()->ask_before_leaving = 0;
     auto work = menu.draw_work_store.write();
@@ -524,13 +528,13 @@ Result<std::optional<std::size_t>> find_picked_item(std::span<const ItemDef> ite
 }
 
 Result<std::pair<std::uint32_t, std::uint32_t>> run_loop(std::uint8_t id, LoopContext& context) {
-    const LoopSpec& spec = loop_spec(id);
-    ScreenState state = screen_state(spec, context);
-    const ScreenOptions options = screen_options(spec);
+    const LoopDescriptor& descriptor = loop_descriptor(id);
+    ScreenState state = screen_state(descriptor, context);
+    const ScreenOptions options = screen_options(descriptor);
     const Result<ScreenEnd> ran = run_screen(options, state);
     if (!ran) return ran.error();
     if (is_settings_page(id)) saves::save_on_leaving_page(context.owners);
-    if (spec.leave) return spec.leave(context.menu);
+    if (descriptor.leave) return descriptor.leave(context.menu);
     return std::pair<std::uint32_t, std::uint32_t>{2, 0};
 }
 

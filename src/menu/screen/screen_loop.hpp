@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "menu/loops/loop_context.hpp"
-#include "menu/loops/loop_spec.hpp"
+#include "menu/loops/loop_descriptor.hpp"
 #include "menu_state/process_values.hpp"
 #include "zelk/base/error.hpp"
 
@@ -25,7 +25,7 @@ inline constexpr std::string_view invitation_followed = "menu: an invitation to 
 // What the screen runs with: the loop's descriptor and context, the menu it shows and the one
 // whose items it picks, and an invitation taken from the pending slot (tag 2: none).
 struct ScreenState {
-    const LoopSpec& spec;
+    const LoopDescriptor& descriptor;
     LoopContext& context;
     std::uint16_t menu = 0;
     std::uint16_t pick_menu = 0;
@@ -42,9 +42,9 @@ struct ScreenOptions {
     std::uint8_t question_mode = 2;     // 2: no leave question; else `always_ask`
     std::uint8_t skip_choice_save = 2;  // 2: no leave question
 };
-ScreenOptions screen_options(const LoopSpec& spec);
+ScreenOptions screen_options(const LoopDescriptor& descriptor);
 // The state of a loop's screen: its menu and pick menu as their functions answer now.
-ScreenState screen_state(const LoopSpec& spec, LoopContext& context);
+ScreenState screen_state(const LoopDescriptor& descriptor, LoopContext& context);
 
 // Reason 0 Escape, 1 the Escape flag with `leave_on_request`, 2 a step list's code 2, 3 after the
 // action of a picked item (how and detail say what ended it; item is the picked value).
@@ -65,7 +65,7 @@ Result<ScreenEnd> run_screen(const ScreenOptions& options, ScreenState& state);
 
 // `current_value` := the remembered choice at the loop's slot; `ask_before_leaving` := 0; with
 // `escape_flag` 1 it and `leave_screen` := 0.
-void restore_choice(const LoopSpec& spec, LoopContext& context);
+void restore_choice(const LoopDescriptor& descriptor, LoopContext& context);
 // Reads the game clock into `frame_clock`, shows the queued notices, sets the blink phases and
 // `idle` from the time since the last key; answers that time.
 std::uint32_t poll_idle(LoopContext& context);

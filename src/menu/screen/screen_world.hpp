@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "menu/loops/loop_context.hpp"
-#include "menu/loops/loop_spec.hpp"
+#include "menu/loops/loop_descriptor.hpp"
 #include "menu_state/process_values.hpp"
 #include "zelk/base/error.hpp"
 

@@ -135,9 +135,9 @@ Result<std::uint8_t> run_step_list(StepList list, LoopContext& context) {
     return std::uint8_t{0};
 }
 
-Result<std::uint8_t> run_screen_steps(const LoopSpec& spec, LoopContext& context, StepSelector selector) {
-    if (is_question_list(selector) && !spec.question) return std::uint8_t{0};
-    return run_step_list(spec.list(selector), context);
+Result<std::uint8_t> run_screen_steps(const LoopDescriptor& descriptor, LoopContext& context, StepSelector selector) {
+    if (is_question_list(selector) && !descriptor.question) return std::uint8_t{0};
+    return run_step_list(descriptor.list(selector), context);
 }
 
 Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::PictureSession& session, MenuOwner& menu) {

@@ -9,7 +9,7 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "gfx/pictures/picture_load.hpp"
 #include "menu/loops/loop_context.hpp"
-#include "menu/loops/loop_spec.hpp"
+#include "menu/loops/loop_descriptor.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -20,7 +20,7 @@ inline constexpr std::string_view fatal_error_trace = "a screen loop raises fata
 std::string_view step_tag_name(StepTag tag);
 
 // The list of the selector (10..12 are empty without a leave question); Ok(code) or an error.
-Result<std::uint8_t> run_screen_steps(const LoopSpec& spec, LoopContext& context, StepSelector selector);
+Result<std::uint8_t> run_screen_steps(const LoopDescriptor& descriptor, LoopContext& context, StepSelector selector);
 // One list, as run_screen_steps runs it.
 Result<std::uint8_t> run_step_list(StepList list, LoopContext& context);
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "menu/loops/loop_context.hpp"
-#include "menu/loops/loop_spec.hpp"
+#include "menu/loops/loop_descriptor.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {

@@ -139,10 +139,10 @@ void MenuScreenHarness::feed_keys(std::initializer_list<std::uint8_t> keys) {
     for (const std::uint8_t key : keys) frames.push_back({key, 0});
 }
 
-Result<menu::ScreenEnd> MenuScreenHarness::run(const menu::LoopSpec& spec) {
-    menu::ScreenState state = menu::screen_state(spec, context);
+Result<menu::ScreenEnd> MenuScreenHarness::run(const menu::LoopDescriptor& descriptor) {
+    menu::ScreenState state = menu::screen_state(descriptor, context);
     try {
-        return menu::run_screen(menu::screen_options(spec), state);
+        return menu::run_screen(menu::screen_options(descriptor), state);
     } catch (const ScreenClosed&) {
         return Error::recoverable("the window was closed");
     }
@@ -157,16 +157,16 @@ std::size_t MenuScreenHarness::count(std::string_view entry) const {
 }
 
 TestLoop::TestLoop() {
-    spec.type_name = "zelk_decomp::menu::test_loop";
-    spec.menu_number = &menu::menu_field<0>;
-    spec.choice_slot = 0;
+    descriptor.type_name = "zelk_decomp::menu::test_loop";
+    descriptor.menu_number = &menu::menu_field<0>;
+    descriptor.choice_slot = 0;
     ready();
 }
 
-const menu::LoopSpec& TestLoop::ready() {
-    spec.bindings = bindings;
-    for (std::size_t n = 0; n < menu::step_list_count; ++n) spec.steps[n] = lists[n];
-    return spec;
+const menu::LoopDescriptor& TestLoop::ready() {
+    descriptor.bindings = bindings;
+    for (std::size_t n = 0; n < menu::step_list_count; ++n) descriptor.steps[n] = lists[n];
+    return descriptor;
 }
 
 void TestLoop::add(menu::StepSelector selector, menu::ScreenStep step) {

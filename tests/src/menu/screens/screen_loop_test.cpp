@@ -111,7 +111,7 @@ TEST(ScreenLoop, APickEndsAsItsPickEndingSays) {
         h.on_action = &pick_case_action;
         light_item_three(h);
         TestLoop loop;
-        loop.spec.pick_ending = c.pick_ending;
+        loop.descriptor.pick_ending = c.pick_ending;
         h.feed_keys({key::enter, key::escape});
         const Result<ScreenEnd> ran = h.run(loop.ready());
         ASSERT_TRUE(ran.ok()) << c.name << ": " << ran.error().text;
@@ -178,7 +178,7 @@ Status count_set_up(MenuOwner&) {
 struct QuestionLoop : TestLoop {
     QuestionLoop() {
         opened = set_up = 0;
-        spec.question = LeaveQuestion{};
+        descriptor.question = LeaveQuestion{};
         add(StepSelector::OnOpen, steps::call(StepTag::CallMenu, &count_open));
         add(StepSelector::OnSetUp, steps::call(StepTag::CallMenu, &count_set_up));
         add(StepSelector::BeforeQuestion, steps::set_flag(2, 1));  // the question screen takes letters
@@ -217,7 +217,7 @@ TEST(ScreenLoop, ANoToTheQuestionSetsTheScreenUpAgainWithoutOpening) {
 TEST(ScreenLoop, AWindowClosedWhileAQuestionIsDueAnswersYesUnshown) {
     MenuScreenHarness h;
     QuestionLoop loop;
-    loop.spec.question->ask_when = 3;
+    loop.descriptor.question->ask_when = 3;
     loop.add(StepSelector::OnOpen, steps::set_flag(3, 1));
     loop.add(StepSelector::FrameEnd, steps::call(StepTag::CheckMenu, &test::answer_code<2>));
     h.feed_keys({0});
@@ -362,7 +362,7 @@ TEST(ScreenLoop, EveryFrameStoresTheBindingsAndTheLaterBindingsOnce) {
                      {ProgramSlot::Setup, program_key(7), 1},
                      {ProgramSlot::Scene, program_key(5), 0}};
     const std::vector<ProgramBinding> later{{ProgramSlot::Scene, program_key(9), 0}};
-    loop.spec.later_bindings = later;
+    loop.descriptor.later_bindings = later;
     scene_slots.clear();
     loop.add(StepSelector::FrameEarly, steps::call(StepTag::CheckFlow, &note_scene_slot));
     h.feed_keys({0, 0, key::escape});
@@ -389,7 +389,7 @@ TEST(ScreenLoop, AStepListsCodesSteerTheScreen) {
     }
     MenuScreenHarness again;
     TestLoop on_request;
-    on_request.spec.leave_on_request = true;
+    on_request.descriptor.leave_on_request = true;
     on_request.add(StepSelector::FrameBeforeDraw, steps::set_flag(0, 1));
     again.feed_keys({0, 0});
     const Result<ScreenEnd> left = again.run(on_request.ready());
@@ -453,7 +453,7 @@ TEST(ScreenPick, APendingInvitationIsFollowedThroughTheLobby) {
     invitation.tag = 0;
     post_invitation(invitation);
     TestLoop loop;
-    loop.spec.invitation_allowed = false;
+    loop.descriptor.invitation_allowed = false;
     h.feed_keys({0, key::escape});
     ASSERT_TRUE(h.run(loop.ready()).ok());
     EXPECT_FALSE(h.has("lobby 2"));

@@ -127,8 +127,8 @@ TEST(StepRunner, QuestionListsAreEmptyWithoutAQuestion) {
     loop.add(StepSelector::BeforeQuestion, steps::set_pick(1));
     ASSERT_EQ(*run_screen_steps(loop.ready(), h.context, StepSelector::BeforeQuestion), 0);
     EXPECT_EQ(h.menu.entry_store.read()->pick, 0);
-    loop.spec.question = LeaveQuestion{};
-    ASSERT_TRUE(run_screen_steps(loop.spec, h.context, StepSelector::BeforeQuestion).ok());
+    loop.descriptor.question = LeaveQuestion{};
+    ASSERT_TRUE(run_screen_steps(loop.descriptor, h.context, StepSelector::BeforeQuestion).ok());
     EXPECT_EQ(h.menu.entry_store.read()->pick, 1);
 }
 

@@ -46,7 +46,7 @@ class MenuScreenHarness {
     void feed(std::vector<FrameInput> given);
     void feed_keys(std::initializer_list<std::uint8_t> keys);
     // Runs the screen of a descriptor as the loop runner would.
-    Result<menu::ScreenEnd> run(const menu::LoopSpec& spec);
+    Result<menu::ScreenEnd> run(const menu::LoopDescriptor& descriptor);
     // What happened, in order: "program L/P", "items M", "frame first|next", "move D", "sound K",
     // "action A", "screenshot", "lobby", "wash", "hook".
     std::vector<std::string> taken;
@@ -82,15 +82,15 @@ class MenuScreenHarness {
     menu::ScreenWorld kept_;
 };
 
-// A LoopSpec of the test's own with its screen program bound (list 1 from 0) and its lists
+// A LoopDescriptor of the test's own with its screen program bound (list 1 from 0) and its lists
 // given by selector.
 struct TestLoop {
-    menu::LoopSpec spec;
+    menu::LoopDescriptor descriptor;
     std::array<std::vector<menu::ScreenStep>, menu::step_list_count> lists;
     std::vector<menu::ProgramBinding> bindings{{menu::ProgramSlot::Screen, menu::program_key(1), 0}};
     TestLoop();
-    // Points the spec's lists and bindings at this loop's vectors (call after changing them).
-    const menu::LoopSpec& ready();
+    // Points the descriptor's lists and bindings at this loop's vectors (call after changing them).
+    const menu::LoopDescriptor& ready();
     void add(menu::StepSelector selector, menu::ScreenStep step);
 };
 

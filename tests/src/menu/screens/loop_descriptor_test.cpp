@@ -20,27 +20,28 @@ std::string sort_name_of(std::string_view type_name) {
 }
 
 TEST(LoopTable, IdsFollowTheNamesInByteOrder) {
-    EXPECT_EQ(loop_spec(0).type_name, "zelk_decomp::menu::advanced_loop");
-    EXPECT_EQ(loop_spec(1).type_name, "zelk_decomp::menu::advanced_audio_loop");
-    EXPECT_EQ(loop_spec(30).type_name, "zelk_decomp::menu::leave_question_loop");
-    EXPECT_EQ(loop_spec(34).type_name, "zelk_decomp::menu::main_menu_loop");
-    EXPECT_EQ(loop_spec(41).type_name, "zelk_decomp::menu::player_pages::player1_buttons");
-    EXPECT_EQ(loop_spec(87).type_name, "zelk_decomp::menu::service_area::service_area_loop");
-    EXPECT_EQ(loop_trace_name(loop_spec(38)), "menu::options_loop");
+    EXPECT_EQ(loop_descriptor(0).type_name, "zelk_decomp::menu::advanced_loop");
+    EXPECT_EQ(loop_descriptor(1).type_name, "zelk_decomp::menu::advanced_audio_loop");
+    EXPECT_EQ(loop_descriptor(30).type_name, "zelk_decomp::menu::leave_question_loop");
+    EXPECT_EQ(loop_descriptor(34).type_name, "zelk_decomp::menu::main_menu_loop");
+    EXPECT_EQ(loop_descriptor(41).type_name, "zelk_decomp::menu::player_pages::player1_buttons");
+    EXPECT_EQ(loop_descriptor(87).type_name, "zelk_decomp::menu::service_area::service_area_loop");
+    EXPECT_EQ(loop_trace_name(loop_descriptor(38)), "menu::options_loop");
     for (std::uint32_t id = 1; id < 87; ++id)
-        EXPECT_LT(sort_name_of(loop_spec(id - 1).type_name), sort_name_of(loop_spec(id).type_name)) << "id " << id;
-    EXPECT_EQ(&loop_spec(34 + 256), &loop_spec(34)) << "only the low byte counts";
-    EXPECT_DEATH(test::as_game_thread([] { (void)loop_spec(88); }), "past the 88 loops");
+        EXPECT_LT(sort_name_of(loop_descriptor(id - 1).type_name), sort_name_of(loop_descriptor(id).type_name))
+            << "id " << id;
+    EXPECT_EQ(&loop_descriptor(34 + 256), &loop_descriptor(34)) << "only the low byte counts";
+    EXPECT_DEATH(test::as_game_thread([] { (void)loop_descriptor(88); }), "past the 88 loops");
 }
 
 TEST(LoopTable, EachLoopShowsTheMenuOfItsOwnField) {
     const auto owner = build_menu_owner();
-    EXPECT_EQ(loop_spec(34).menu_number(*owner), 5);
-    EXPECT_EQ(loop_spec(0).menu_number(*owner), 98);
-    EXPECT_EQ(loop_spec(30).menu_number(*owner), 89);
-    EXPECT_EQ(loop_spec(87).menu_number(*owner), 35);
+    EXPECT_EQ(loop_descriptor(34).menu_number(*owner), 5);
+    EXPECT_EQ(loop_descriptor(0).menu_number(*owner), 98);
+    EXPECT_EQ(loop_descriptor(30).menu_number(*owner), 89);
+    EXPECT_EQ(loop_descriptor(87).menu_number(*owner), 35);
     owner->menu_numbers[menu_field_of(34)] = 7;
-    EXPECT_EQ(loop_spec(34).menu_number(*owner), 7) << "a changed field is read at once";
+    EXPECT_EQ(loop_descriptor(34).menu_number(*owner), 7) << "a changed field is read at once";
 }
 
 TEST(ProgramKeys, SlotsHoldTheKeyPlusOneAndReadersUndoIt) {

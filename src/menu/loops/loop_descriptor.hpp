@@ -134,7 +134,7 @@ struct LeaveQuestion {
 using MenuNumberFn = std::uint16_t (*)(MenuOwner&);
 using LeaveFn = std::pair<std::uint32_t, std::uint32_t> (*)(MenuOwner&);
 
-struct LoopSpec {
+struct LoopDescriptor {
     std::string_view type_name;
     MenuNumberFn menu_number = nullptr;
     MenuNumberFn pick_menu_number = nullptr;  // none: the menu at the start

@@ -1,0 +1,39 @@
+#include "net/password.hpp"
+
+#include <nettle/sha2.h>
+
+namespace zelk::net::password {
+
+namespace {
+
+// The digest of two pieces joined.
+Digest digest_of(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second) {
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, first.size(), first.data());
+    sha256_update(&context, second.size(), second.data());
+    Digest out;
+    sha256_digest(&context, out.size(), out.data());
+    return out;
+}
+
+}  // namespace
+
+Digest sha256(std::span<const std::uint8_t> bytes) { return digest_of(bytes, {}); }
+
+Key stretch_key(const Salt& salt, std::span<const std::uint8_t> password) {
+    Digest h = digest_of(salt, password);
+    for (int round = 1; round < stretch_digests; ++round) h = digest_of(h, salt);
+    return h;
+}
+
+Digest proof(const Challenge& challenge, const Key& key) { return digest_of(challenge, key); }
+
+bool same_proof(std::span<const std::uint8_t> received, const Digest& expected) {
+    if (received.size() != expected.size()) return false;
+    std::uint8_t difference = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) difference |= received[i] ^ expected[i];
+    return difference == 0;
+}
+
+}  // namespace zelk::net::password

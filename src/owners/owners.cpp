@@ -258,7 +258,7 @@ Owners construct_owners() {
     owners.sounds = build_sounds();
     owners.audio = build_audio();
     owners.text_entry = build_text_entry();
-    owners.network = std::make_unique<NetworkOwner>();
+    owners.network = net::build_store();
     owners.picture = build_picture();
     owners.screens = menu::build_menu_owner();
     owners.players = build_players();
@@ -316,13 +316,5 @@ Owners& build_owners() {
     }
     return *owners;
 }
-
-namespace net {
-std::array<ByteRing, 8> new_byte_rings() {
-    std::array<ByteRing, 8> rings;
-    for (auto& ring : rings) ring.bytes.assign(16384, 0);
-    return rings;
-}
-}  // namespace net
 
 }  // namespace zelk

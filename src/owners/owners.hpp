@@ -23,6 +23,7 @@
 #include "gfx/textures/reload_system_textures.hpp"
 #include "install/pages/vars.hpp"
 #include "menu_state/menu_owner.hpp"
+#include "net/store_handle.hpp"
 #include "records/stages_store.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
@@ -236,31 +237,6 @@ struct TextEntryOwner {
     std::atomic<std::uint8_t> key_pressed{0};
 };
 
-struct ByteRing {
-    Bytes bytes;
-    std::uint32_t capacity = 16384, read = 0, write = 0;
-};
-
-// The network session's shared state, released with its last holder.
-struct NetSession {
-    std::uint32_t word = 0;
-    std::uint16_t half = 0;
-    std::uint32_t second = 0;
-    std::uint8_t live = 1;
-};
-
-struct NetworkOwner {
-    std::optional<std::vector<std::uint32_t>> lists;  // "no network lists" while absent
-    std::mutex rings_lock;
-    std::optional<std::array<ByteRing, 8>> rings;  // built on first use
-    std::mutex lock;
-    std::shared_ptr<NetSession> session;
-    std::uint32_t most_players = 8;
-    std::atomic<std::uint32_t> receiving{0};
-    std::int32_t minus_one = -1;
-    std::array<std::uint32_t, 2> values{1, 3};
-};
-
 struct PictureOwner {
     std::array<std::optional<Bytes>, 3> buffers;  // "no picture buffer" while absent
     std::uint32_t width = 800, height = 600;
@@ -330,7 +306,6 @@ struct PlayersOwner {
     Flagged<CheatWords> cheats;  // the cheat switch word they turn on is race::owner_shared's
     // The car set-ups' word the options carry (the kept table's `set_ups`).
     std::uint32_t set_ups = 0;
-    std::array<char, 64> computer_name{};
     // What loading a language sets for the players: their keyboard layout behind its mutex,
     // their locale values, and the font word the font building reads.
     language::LanguageTargets language_targets;
@@ -362,7 +337,7 @@ struct Owners {
     std::unique_ptr<SoundsOwner> sounds;
     std::unique_ptr<AudioOwner> audio;
     std::unique_ptr<TextEntryOwner> text_entry;
-    std::unique_ptr<NetworkOwner> network;
+    net::NetStoreHandle network;  // the net store (net/store.hpp)
     std::unique_ptr<PictureOwner> picture;
     // The menus' state (the menu owner with its stores).
     std::unique_ptr<menu::MenuOwner> screens;
@@ -400,9 +375,5 @@ void fill_slots(Owners& owners);
 const Slots& slots();
 
 }  // namespace owners
-
-namespace net {
-std::array<ByteRing, 8> new_byte_rings();
-}
 
 }  // namespace zelk

@@ -1,6 +1,7 @@
 // STAND-IN for the holders of option variables whose owners are not built yet: the screen-mode
-// settings, the audio settings' volumes, the network and menu stores, the input owner's devices and
-// profiles, and the display values of the renderer and the shell. Each group is a small record
+// settings, the audio settings' volumes, the menu stores, the input owner's devices and profiles,
+// and the display values of the renderer and the shell. (The host password and the remembered
+// host are the options state's own, each under its own lock.) Each group is a small record
 // behind a lock of its own, held only while one value is copied in or out, as the owners will
 // hold them; the options state reaches them only through these names.
 #pragma once
@@ -33,15 +34,6 @@ struct AudioSettings {
     std::uint32_t sound_in_background = 0;
 };
 
-struct NetStore {
-    Image<64> machine_name;  // (the most players word is the network owner's)
-    Image<64> host_address;
-    std::uint32_t port = 0;
-    Image<16> saved_connection;
-    std::string password;  // the bytes before the first zero byte
-    std::string last_host;
-};
-
 struct MenuStores {
     std::uint32_t menu_music_volume = 0, race_music_level = 0, menu_effects_volume = 0, menu_voices_volume = 0;
     Image<44> switches;
@@ -70,7 +62,9 @@ struct DisplayValues {
 struct OptionHolders {
     GuardedSlot<ScreenModeSettings> screen_modes;
     GuardedSlot<AudioSettings> audio;
-    GuardedSlot<NetStore> net;
+    // The host password (the bytes before the first zero byte) and the last host joined.
+    GuardedSlot<std::string> host_password;
+    GuardedSlot<std::string> last_host;
     GuardedSlot<MenuStores> menus;
     GuardedSlot<InputChoices> input;
     GuardedSlot<DisplayValues> display;

@@ -7,6 +7,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "net/store.hpp"
 #include "owners/access.hpp"
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
@@ -92,6 +93,27 @@ OptionPiece bytes_piece(GuardedSlot<T>& slot, Image<N> T::*member) {
                 auto out = ((*slot.lock()).*member).all_mut();
                 std::copy(bytes.begin(), bytes.end(), out.begin());
             }};
+}
+
+// A piece over all the bytes of a plain buffer, each copy under the buffer's borrow.
+template <std::size_t N>
+OptionPiece net_buffer_piece(PlainBuffer<N>& buffer) {
+    return {Kind::Bytes, N,
+            [&buffer] {
+                const auto all = buffer.read()->all();
+                return Run(all.begin(), all.end());
+            },
+            [&buffer](std::span<const std::uint8_t> bytes) {
+                auto out = buffer.write()->all_mut();
+                std::copy_n(bytes.begin(), std::min(bytes.size(), N), out.begin());
+            }};
+}
+
+// A piece over a word of the net store's cells, through its bound reader and writer.
+OptionPiece net_store_word(net::NetStore& store, std::uint32_t (*reader)(net::NetStore&),
+                       void (*writer)(net::NetStore&, std::uint32_t)) {
+    return {Kind::Word, 4, [&store, reader] { return word_run(reader(store)); },
+            [&store, writer](std::span<const std::uint8_t> bytes) { writer(store, word_of(bytes)); }};
 }
 
 // A piece over one of the options cell's four words.
@@ -245,11 +267,8 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
         model.sound.film_volume = audio.film_volume;
         model.sound.sound_in_background = audio.sound_in_background != 0 ? 1 : 0;
     }
-    {
-        const holders::NetStore net = held.net.read();
-        model.network.password = text_64(net.password);
-        model.network.last_host = text_64(net.last_host);
-    }
+    model.network.password = text_64(held.host_password.read());
+    model.network.last_host = text_64(held.last_host.read());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = shell::render_scale_option().load();
     const holders::DisplayValues values = held.display.read();
@@ -309,10 +328,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         audio.film_volume = model.sound.film_volume;
         audio.sound_in_background = model.sound.sound_in_background != 0 ? 1 : 0;
     });
-    change(held.net, [&](holders::NetStore& net) { net.password = before_zero(model.network.password); });
-    change(held.net, [&](holders::NetStore& net) {
-        net.last_host = std::string(text::trim(before_zero(model.network.last_host)));
-    });
+    held.host_password.write(before_zero(model.network.password));
+    held.last_host.write(std::string(text::trim(before_zero(model.network.last_host))));
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));
     const std::uint32_t scale = stepped_render_scale(display.render_scale);
     shell::render_scale_option().store(scale);
@@ -378,9 +395,9 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     auto& held = option_holders();
     using holders::AudioSettings;
     using holders::MenuStores;
-    using holders::NetStore;
     using holders::ScreenModeSettings;
     Flagged<OptionsCellWords>& cell = owners.saves->options_cell;
+    net::NetStore& network = *owners.network;
     audio::SoundDeviceState& device = owners.audio->device;
     Flagged<SoundSettings>& sound_store = owners.sounds->settings;
     std::vector<OptionPiece> pieces{
@@ -396,11 +413,11 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
         atomic_piece(device.tune_turn),
         sound_piece(sound_store, &SoundSettings::music_volume),
         sound_piece(sound_store, &SoundSettings::race_music_volume),
-        bytes_piece(held.net, &NetStore::machine_name),
-        plain_word(owners.network->most_players),
-        bytes_piece(held.net, &NetStore::host_address),
-        word_piece(held.net, &NetStore::port),
-        bytes_piece(held.net, &NetStore::saved_connection),
+        net_buffer_piece(net::store::session_name(network)),
+        net_store_word(network, net::store::most_players, net::store::set_most_players),
+        net_buffer_piece(net::store::host_address(network)),
+        net_store_word(network, net::store::port, net::store::set_port),
+        net_buffer_piece(net::store::chosen_connection_id(network)),
         plain_word(owners.saves->saved_games_a),
         plain_word(owners.saves->saved_games_b),
         plain_word(owners.players->set_ups),

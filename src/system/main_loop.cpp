@@ -10,6 +10,7 @@
 #include "install/installed/after_exit.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "net/store.hpp"
 #include "owners/loop_handles.hpp"
 #include "saves/save_game_data.hpp"
 #include "shell/window/game_clock.hpp"
@@ -136,8 +137,9 @@ Status main_loop(Owners& owners) {
 
 void shut_down(Owners& owners) {
     standalone::announce_step("net::shut_down");
-    NetworkOwner& network = *owners.network;
-    network.receiving.store(0);
+    net::NetStore& network = *owners.network;
+    // The net receive worker stops handing messages over.
+    network.race_networked.store(0);
     // Bounded like the shutdown worker's own wait, so that a stuck worker cannot hang the exit.
     const std::uint32_t start = milliseconds(owners.system->clock);
     while (sync::worker_busy(sync::WorkerKind::NetReceive) &&
@@ -149,9 +151,9 @@ void shut_down(Owners& owners) {
     // this wait is bounded too.
     sync::wait_for_shutdown_worker(4000);
     if (Status closed = net::destroy_dplay(owners); closed.ok()) {
-        std::shared_ptr<NetSession> old;
-        std::lock_guard hold(network.lock);
-        old = std::move(network.session);
+        // Released with its last holder, outside the session's lock.
+        std::shared_ptr<net::SessionLayer> old;
+        std::swap(old, *network.session.lock());
     } else {
         standalone::check_step("net::shut_down", closed.error());
     }

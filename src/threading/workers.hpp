@@ -14,7 +14,7 @@ struct WorkerStartRecord {
     SoundsOwner* sounds = nullptr;
     SystemOwner* system = nullptr;
     Session* session = nullptr;
-    NetworkOwner* network = nullptr;
+    net::NetStore* network = nullptr;
 };
 }  // namespace zelk::sync
 

@@ -7,6 +7,7 @@
 #include "game_data/cheats_store.hpp"
 #include "game_data/names_store.hpp"
 #include "game_data/secret_cars.hpp"
+#include "net/store.hpp"
 #include "owners/access.hpp"
 #include "saves/auto_slots.hpp"
 #include "saves/best_times_file.hpp"
@@ -44,11 +45,11 @@ Result<std::string> id_text(Owners& owners, std::uint32_t id) {
 
 // The text and its NUL into a room of fixed size, the rest zero.
 template <std::size_t N>
-Status put_name(std::array<char, N>& room, std::string_view text) {
+Status put_name(PlainBuffer<N>& room, std::string_view text) {
     if (text.size() + 1 > N) return Error::bad_input("a default name longer than its place");
-    room.fill('\0');
-    std::memcpy(room.data(), text.data(), text.size());
-    return ok();
+    std::string whole(text);
+    whole.resize(N, '\0');
+    return room.write_at(0, whole, "a default name");
 }
 
 std::string without_nul(std::string text) {
@@ -82,12 +83,15 @@ Status fill_player_names(Owners& owners) {
 }
 
 Status fill_computer_name(Owners& owners) {
-    auto& room = owners.players->computer_name;
-    if (room[0] != '\0') return ok();
+    // The machine's name is the net store's session name.
+    auto& room = net::store::session_name(*owners.network);
+    if (room.read_byte(0) != 0) return ok();
     ZELK_TRY(read_computer_name(owners));
-    const std::string cleaned = without_nul(strings::clean_name({room.data(), room.size()}, room.size(), true));
+    const auto all = room.read()->all();
+    const std::string cleaned =
+        without_nul(strings::clean_name({reinterpret_cast<const char*>(all.data()), all.size()}, all.size(), true));
     ZELK_TRY(put_name(room, cleaned));
-    if (room[0] != '\0') return ok();
+    if (room.read_byte(0) != 0) return ok();
     return put_name(room, ZELK_TRY(id_text(owners, computer_default_text)));
 }
 

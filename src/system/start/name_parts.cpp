@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "game_data/names_store.hpp"
+#include "net/store.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/strings/code_page.hpp"
@@ -61,11 +62,9 @@ Status read_computer_name(Owners& owners) {
     if (::gethostname(host, 255) != 0) return ok();
     const auto name = computer_name_of(std::string_view(host, std::strlen(host)));
     if (!name) return ok();
-    auto& room = owners.players->computer_name;
-    if (name->size() + 1 > room.size()) return Error::bad_input("past the end of a buffer");
-    std::fill(room.begin(), room.end(), '\0');
-    std::memcpy(room.data(), name->data(), name->size());
-    return ok();
+    std::string whole = *name;
+    whole.resize(64, '\0');
+    return net::store::session_name(*owners.network).write_at(0, whole, "the computer's name");
 }
 
 Result<std::uint32_t> random_below(std::uint32_t& random_word, std::uint32_t n) {

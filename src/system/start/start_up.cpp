@@ -20,6 +20,7 @@
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "net/store.hpp"
 #include "owners/access.hpp"
 #include "system/start/settings_step.hpp"
 #include "shell/window/game_clock.hpp"
@@ -99,15 +100,6 @@ void set_component_format(Owners& owners) {
     }
 }
 
-void set_up_network(Owners& owners) {
-    NetworkOwner& network = *owners.network;
-    // The locale record's code byte (its ninth) of the loaded language.
-    if (owners.language->language_number == 2)
-        network.most_players = std::min<std::uint32_t>(network.most_players, 4);
-    auto fresh = std::make_shared<NetSession>();
-    std::lock_guard hold(network.lock);
-    network.session = std::move(fresh);
-}
 
 [[noreturn]] void show_version(SystemOwner& system) {
     const auto& text = system.version_text;
@@ -135,6 +127,13 @@ void standalone::check_step(std::string_view what, const Error& error) {
     // that came to its end.
     if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
     fatal::treat_error(what, error);
+}
+
+void system::set_up_network(Owners& owners) {
+    net::NetStore& network = *owners.network;
+    // The locale record's code byte (its ninth) of the loaded language.
+    if (owners.language->language_number == 2)
+        net::store::set_most_players(network, std::min<std::uint32_t>(net::store::most_players(network), 4));
 }
 
 void system::keep_start_time(SystemOwner& system) {
@@ -317,7 +316,7 @@ void standalone::run_start_up(Owners& owners) {
     step("system::load_game_data", [&] { return system::load_game_data(owners); });
     step("gfx::list_primary_modes",
          [&] { return gfx::list_primary_modes(owners.picture->gfx, system.window_record); });
-    step("net::set_up", [&] { set_up_network(owners); });
+    step("net::set_up", [&] { system::set_up_network(owners); });
     game_data::install_controller_hooks();
     step("threading::start_workers", [&] { return threading::start_workers(owners); });
     step("sound::wait_for_commands", [&] { return sound::sound_request(owners, sound::request_of(sound::sync_and_wait)); });

@@ -32,5 +32,7 @@ Status start_game_log(SystemOwner& system);
 Status read_command_line(Owners& owners);
 // The head of the game log: the start date, the processor, the system, memory and disk space.
 void system_report(SystemOwner& system);
+// The network's set-up: a language of locale code 2 bounds the most players to 4.
+void set_up_network(Owners& owners);
 
 }  // namespace zelk::system

@@ -1,5 +1,6 @@
 // The options state over the owners: the 69 pieces reach their holders and come back, the values
 // outside the pieces are converted both ways, and a short run stops the applying where it stands.
+#include "net/store.hpp"
 #include "saves/options_state.hpp"
 
 #include <gtest/gtest.h>
@@ -138,8 +139,8 @@ TEST(OptionsState, PlainWordsLiveWithTheirOwners) {
     EXPECT_EQ(owners().saves->saved_games_a, 12u);
     EXPECT_EQ(owners().saves->saved_games_b, 13u);
     EXPECT_EQ(owners().players->set_ups, 14u);
-    EXPECT_EQ(owners().network->most_players, 3u);
-    owners().network->most_players = 4;  // as the network set-up clamps it
+    EXPECT_EQ(net::store::most_players(*owners().network), 3u);
+    net::store::set_most_players(*owners().network, 4);  // as the network set-up clamps it
     EXPECT_EQ(options_from_pieces(owners())->network.most_players, 4u);
 }
 
@@ -244,7 +245,7 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     ASSERT_TRUE(read_option_bytes(owners(), model));
     EXPECT_EQ(pacing::inputs().frame_limit.load(), 62u);
     EXPECT_FALSE(pacing::inputs().smooth_frames.load());
-    EXPECT_EQ(holders::option_holders().net.read().last_host, "host.example");
+    EXPECT_EQ(holders::option_holders().last_host.read(), "host.example");
     EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
     const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));

@@ -2,6 +2,7 @@
 // compiled into the owners' language record, which the game data's default names and the
 // installer's window host then read; a missing or broken language ends the step with the
 // loader's own error.
+#include "net/store.hpp"
 #include "system/start/language_step.hpp"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
         EXPECT_EQ(name_of(owners.players->names, n), "Racer " + std::to_string(n + 1));
     char host_bytes[256] = {};
     const auto host_name = ::gethostname(host_bytes, 255) == 0 ? system::computer_name_of(host_bytes) : std::nullopt;
-    EXPECT_EQ(std::string(owners.players->computer_name.data()), host_name.value_or("The Machine"));
+    EXPECT_EQ(*net::store::session_name(*owners.network).read_text(), host_name.value_or("The Machine"));
 
     // The installer's host reads the same record.
     install::WindowHost host(owners);

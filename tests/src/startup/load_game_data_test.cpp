@@ -1,6 +1,7 @@
 // The game-data load step in a synthetic game folder with a lexicon of its own: the default names
 // of players, computer, tyre-change holder and slots, the secret-car switch, and the order of the
 // parts that a failing one stops.
+#include "net/store.hpp"
 #include "system/start/load_game_data.hpp"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(LoadGameData, EmptyNamesAndSlotsTakeTheirDefaults) {
     // USER of two spaces gives no name: player 1 takes text 396 like the others take theirs.
     for (std::size_t n = 0; n < 4; ++n)
         EXPECT_EQ(names_store::name_entry(owners.players->names, n).text(0), "Racer " + std::to_string(n + 1));
-    EXPECT_NE(owners.players->computer_name[0], '\0');
+    EXPECT_NE(net::store::session_name(*owners.network).read_byte(0), 0);
 
     // The holder's draw steps the session's random word once.
     EXPECT_EQ(owners.system->random[0], random);

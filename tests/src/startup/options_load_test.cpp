@@ -7,10 +7,12 @@
 #include <string>
 
 #include "language_folder.hpp"
+#include "net/store.hpp"
 #include "owners/access.hpp"
 #include "records/default_stage_records.hpp"
 #include "saves/loaded_options.hpp"
 #include "saves/options_file.hpp"
+#include "system/start/start_up.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 
 namespace zelk {
@@ -115,6 +117,43 @@ TEST_F(OptionsLoad, TheThirteenStageRecordTablesTravelThroughTheDocument) {
         EXPECT_EQ(records::stages_store::table_bytes(tables.value, table.kind, table.slot), written[k]) << k;
     }
     EXPECT_EQ(tables.value.championship_end.u32(0), 0xFFFFFFFFu);
+}
+
+// The network page's settings live in the net store's cells and travel through the document.
+TEST_F(OptionsLoad, TheNetworkSettingsTravelThroughTheDocument) {
+    net::NetStore& network = *owners.network;
+    net::store::set_most_players(network, 5);
+    net::store::set_port(network, 2350);
+    ASSERT_TRUE(net::store::host_address(network).write_at(0, std::string_view("10.1.2.3\0", 9), "a host"));
+    ASSERT_TRUE(net::store::session_name(network).write_at(0, std::string_view("Pit lane\0", 9), "a name"));
+    ASSERT_TRUE(net::store::chosen_connection_id(network).write_at(0, std::string(16, '\x11'), "an id"));
+    ASSERT_TRUE(saves::write_old_options_file(owners));
+    const std::vector<std::uint8_t> written = dir.read("var/zelk.toml");
+    const std::string document(written.begin(), written.end());
+    for (const char* line : {"most_players = 5", "port = 2350", "host_address = \"10.1.2.3\"",
+                             "machine_name = \"Pit lane\"", "saved_connection = \"11111111-1111-1111-1111-111111111111\""})
+        EXPECT_NE(document.find(line), std::string::npos) << line;
+
+    net::store::set_most_players(network, 0);
+    net::store::set_port(network, 0);
+    ASSERT_TRUE(net::store::host_address(network).write_at(0, std::string(64, '\0'), "a host"));
+    ASSERT_TRUE(options::load_options_part(owners));
+    EXPECT_EQ(net::store::most_players(network), 5u);
+    EXPECT_EQ(net::store::port(network), 2350u);
+    EXPECT_EQ(*net::store::host_address(network).read_text(), "10.1.2.3");
+    EXPECT_EQ(*net::store::session_name(network).read_text(), "Pit lane");
+}
+
+TEST_F(OptionsLoad, TheNetworkSetUpBoundsTheMostPlayersForLocaleCodeTwo) {
+    const struct {
+        std::uint32_t language, most, bounded;
+    } cases[] = {{2, 8, 4}, {2, 3, 3}, {1, 8, 8}, {0, 6, 6}};
+    for (const auto& c : cases) {
+        owners.language->language_number = c.language;
+        net::store::set_most_players(*owners.network, c.most);
+        system::set_up_network(owners);
+        EXPECT_EQ(net::store::most_players(*owners.network), c.bounded) << c.language << ", " << c.most;
+    }
 }
 
 }  // namespace

@@ -1,20 +1,4 @@
-// The message of the panic a step ends in ("" when it ends without one).
+// The panic text helper is shared by every test program.
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "zelk/base/error.hpp"
-
-namespace zelk::test {
-
-inline std::string panic_text(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const Panic& p) {
-        return p.message();
-    }
-    return "";
-}
-
-}  // namespace zelk::test
+#include "zelk/test/panic_text.hpp"

@@ -1,20 +1,4 @@
-// The message of the panic a call raises, or "no panic".
+// The panic text helper is shared by every test program.
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "zelk/base/error.hpp"
-
-namespace zelk::test {
-
-inline std::string panic_text(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const Panic& stop) {
-        return stop.message();
-    }
-    return "no panic";
-}
-
-}  // namespace zelk::test
+#include "zelk/test/panic_text.hpp"

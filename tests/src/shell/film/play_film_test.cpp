@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/paths/directories.hpp"
+#include "files/paths/host_path.hpp"
+#include "files/paths/resolve_path.hpp"
+#include "shell/film/play_film.hpp"
+#include "zelk/test/film_rig.hpp"
+#include "zelk/test/program_log.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::gfx {
+namespace {
+
+using std::chrono::milliseconds;
+using namespace std::string_literals;
+
+// A game folder that film paths resolve into.
+class FilmFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install::reset_directories();
+        ASSERT_TRUE(install::set_folder(0, dir.path().string() + "/").ok());
+        ASSERT_TRUE(install::set_folder(1, "english\\").ok());
+        install::set_install_mode(0);
+    }
+    void TearDown() override { install::reset_directories(); }
+
+    // Writes the film at its game path; gives the host path the player traces.
+    std::string write_film(std::string_view game_path, const std::vector<std::uint8_t>& bytes) const {
+        std::string resolved = files::resolve_path(game_path).value();
+        std::replace(resolved.begin(), resolved.end(), '\\', '/');
+        dir.write(resolved.substr(dir.path().string().size() + 1), bytes);
+        return film_host_path(game_path);
+    }
+    static std::string film_host_path(std::string_view game_path) {
+        return files::host_path(files::resolve_path(game_path).value());
+    }
+
+    test::TempDir dir;
+};
+
+FilmPathReader film_path_of(std::string path) {
+    return [path](std::string_view what) -> Result<std::string> {
+        EXPECT_EQ(what, "a film's path");
+        return path;
+    };
+}
+
+std::vector<std::uint8_t> film_bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+TEST_F(FilmFolder, FilmsThatCannotBePlayedAreTracedAndGiveFalse) {
+    const std::string riff_avi = "RIFF\x04\0\0\0AVI "s;
+    const std::string pack = "\0\0\x01\xBA"s;
+    struct Case {
+        const char* name;
+        std::string bytes;  // the film's file
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"three bytes", "abc", "neither an AVI nor an MPEG program stream"},
+        {"RIFF and six bytes", "RIFFabcdef", "not an AVI (RIFF ... AVI)"},
+        {"RIFF without AVI", "RIFF\x04\0\0\0WAVE"s, "not an AVI (RIFF ... AVI)"},
+        {"an AVI", riff_avi, "no decoder built in for IV41"},
+        {"an MPEG program stream", pack + "more", "no decoder built in for MPEG-1"},
+        {"anything else", "\0\0\x01\xB3"s, "neither an AVI nor an MPEG program stream"},
+        {"an empty file", "", "neither an AVI nor an MPEG program stream"},
+    };
+    shell::InputState input;
+    shell::LoopHandles handles;
+    handles.input = &input;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string host = write_film("files\\fmv\\film.mpg", film_bytes(c.bytes));
+        test::ProgramLog log;
+        input.keys[0] = 30;
+        EXPECT_FALSE(play_film(handles, film_path_of("files\\fmv\\film.mpg"), 64));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"gfx::play_film: " + host + " not played: " + c.reason,
+                                                          "gfx::play_film: " + host + " skipped"}));
+        EXPECT_EQ(input.keys[0], 0);  // taken before the film
+    }
+}
+
+TEST_F(FilmFolder, MissingFilesAndRefusedPathsAreTracedAndGiveFalse) {
+    shell::InputState input;
+    shell::LoopHandles handles;
+    handles.input = &input;
+    const std::string too_long(300, 'a');
+    const std::string resolve_refusal = files::resolve_path(too_long).error().text;
+    dir.write("files/fmv/folder.mpg/inside", "");
+    const std::string folder_host = film_host_path("files\\fmv\\folder.mpg");
+    struct Case {
+        const char* name;
+        FilmPathReader reader;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a missing file", film_path_of("files\\fmv\\none.mpg"),
+         {"gfx::play_film: " + film_host_path("files\\fmv\\none.mpg") + " is not there"}},
+        {"a path the reader refuses",
+         [](std::string_view) -> Result<std::string> { return Error::bad_input("no text 4100"); },
+         {"gfx::play_film: the path refused: no text 4100"}},
+        {"a path that does not resolve", film_path_of(too_long),
+         {"gfx::play_film: the path refused: " + resolve_refusal}},
+        {"a folder in the film's place: its read fails", film_path_of("files\\fmv\\folder.mpg"),
+         {"gfx::play_film: " + folder_host + " not played: " + folder_host + ": Is a directory (os error 21)",
+          "gfx::play_film: " + folder_host + " skipped"}},
+    };
+    for (const Case& c : cases) {
+        test::ProgramLog log;
+        EXPECT_FALSE(play_film(handles, c.reader, 64)) << c.name;
+        EXPECT_EQ(log.lines(), c.lines) << c.name;
+    }
+}
+
+// A sound output that keeps what it was given and says when it is given back.
+class KeptFilmAudioOut : public FilmAudioOut {
+public:
+    explicit KeptFilmAudioOut(bool* released) : released_(released) {}
+    ~KeptFilmAudioOut() override { *released_ = true; }
+    std::uint64_t queued_bytes() override { return resumed ? 0 : 1; }
+    void resume() override { ++resumed; }
+    int resumed = 0;
+
+private:
+    bool* released_;
+};
+
+// The set-ups of a test film: an MPEG one of three pictures a period apart with the sound given.
+struct FilmMakersRig {
+    std::optional<film::DecodedSound> sound;
+    std::vector<std::int16_t> opened_with;  // the samples the output was opened with
+    std::uint32_t opened_channels = 0, opened_rate = 0;
+    bool output_opens = true, released = false;
+    int setups = 0;
+    test::StubFilmDecoder* decoder = nullptr;
+
+    FilmMakers makers() {
+        FilmMakers m;
+        m.mpeg = [this](std::vector<std::uint8_t>, const std::string&) -> Result<FilmSetup> {
+            ++setups;
+            FilmSetup setup;
+            auto stub = std::make_unique<test::StubFilmDecoder>();
+            decoder = stub.get();
+            setup.decoder = std::move(stub);
+            setup.packets = test::film_packets({1, 2, 3});
+            setup.info = "MPEG-1 352x240";
+            setup.frame_period = milliseconds(40);
+            setup.sound = sound;
+            return setup;
+        };
+        m.open_sound = [this](std::span<const std::int16_t> samples, std::uint32_t channels,
+                              std::uint32_t rate) -> std::unique_ptr<FilmAudioOut> {
+            opened_with.assign(samples.begin(), samples.end());
+            opened_channels = channels;
+            opened_rate = rate;
+            if (!output_opens) return nullptr;
+            return std::make_unique<KeptFilmAudioOut>(&released);
+        };
+        return m;
+    }
+};
+
+TEST_F(FilmFolder, APlayedFilmIsTracedAndAKeyPressedBeforeItDoesNotEndIt) {
+    const std::string host = write_film("files\\fmv\\intro.mpg", film_bytes("\0\0\x01\xBA"s));
+    test::FilmLoopRig rig;
+    rig.pending_key = 30;
+    FilmMakersRig makers;
+    test::ProgramLog log;
+    EXPECT_TRUE(play_film_with(film_path_of("files\\fmv\\intro.mpg"), 64, makers.makers(), rig.ports()));
+    EXPECT_EQ(rig.drawn, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(rig.traces, std::vector<std::string>{"gfx::play_film: " + host + ": MPEG-1 352x240"});
+    EXPECT_TRUE(makers.opened_with.empty());  // a film without sound opens no output
+}
+
+TEST_F(FilmFolder, TheSoundIsScaledByTheFilmVolumeAndGivenBackAtTheEnd) {
+    write_film("files\\fmv\\intro.mpg", film_bytes("\0\0\x01\xBA"s));
+    const std::vector<std::int16_t> samples{-32768, -100, -1, 1, 100, 32767};
+    struct Case {
+        std::uint32_t volume;
+        std::vector<std::int16_t> heard;
+    };
+    const Case cases[] = {
+        {64, samples},
+        {100, samples},
+        {0, {0, 0, 0, 0, 0, 0}},
+        {32, {-16384, -50, 0, 0, 50, 16383}},
+        {1, {-512, -1, 0, 0, 1, 511}},
+    };
+    for (const Case& c : cases) {
+        test::FilmLoopRig rig;
+        FilmMakersRig makers;
+        makers.sound = film::DecodedSound{samples, 2, 22050};
+        EXPECT_TRUE(play_film_with(film_path_of("files\\fmv\\intro.mpg"), c.volume, makers.makers(), rig.ports()));
+        EXPECT_EQ(makers.opened_with, c.heard) << c.volume;
+        EXPECT_EQ(makers.opened_channels, 2u);
+        EXPECT_EQ(makers.opened_rate, 22050u);
+        EXPECT_TRUE(makers.released) << c.volume;
+        EXPECT_EQ(rig.drawn.size(), 3u);
+    }
+}
+
+TEST_F(FilmFolder, AFilmWhoseSoundCannotOpenPlaysSilent) {
+    write_film("files\\fmv\\intro.mpg", film_bytes("\0\0\x01\xBA"s));
+    test::FilmLoopRig rig;
+    FilmMakersRig makers;
+    makers.sound = film::DecodedSound{{5, 5}, 1, 8000};
+    makers.output_opens = false;
+    EXPECT_TRUE(play_film_with(film_path_of("files\\fmv\\intro.mpg"), 64, makers.makers(), rig.ports()));
+    EXPECT_EQ(makers.opened_with.size(), 2u);
+    // The wall clock paces it: a picture a period.
+    EXPECT_EQ(rig.shown_at.back() - rig.shown_at.front(), milliseconds(80));
+}
+
+TEST(FilmSoundOutput, UnderTheDummyDriverAFilmWithSoundPlaysToItsEnd) {
+    // A tenth of a second at 8 kHz mono, and five pictures 40 ms apart on the steady clock.
+    const std::vector<std::int16_t> samples(800, 1000);
+    std::optional<FilmSound> sound = start_film_sound(samples, 8000, 1, open_sdl_film_audio);
+    ASSERT_TRUE(sound) << "the dummy audio driver opens a device";
+    EXPECT_EQ(sound->bytes_put, 1600u);
+    EXPECT_EQ(sound->bytes_per_second, 16000.0);
+    EXPECT_EQ(sound->out->queued_bytes(), 1600u);  // paused until the first picture
+    test::FilmLoopRig rig;
+    FilmLoopPorts ports = rig.ports();
+    ports.now = [] { return std::chrono::steady_clock::now(); };
+    ports.sleep = [](FilmDuration wait) { std::this_thread::sleep_for(wait); };
+    test::StubFilmDecoder decoder;
+    const auto packets = test::film_packets({1, 2, 3, 4, 5});
+    EXPECT_TRUE(run_film_loop({&decoder, &packets, milliseconds(40), &*sound}, ports));
+    EXPECT_EQ(rig.drawn, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    sound.reset();  // the device closed and the audio subsystem given back
+    EXPECT_FALSE(start_film_sound(samples, 8000, 0, open_sdl_film_audio));
+}
+
+}  // namespace
+}  // namespace zelk::gfx

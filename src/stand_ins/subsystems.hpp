@@ -33,6 +33,9 @@ std::uint32_t pack_colour(const PictureOwner& picture, std::uint32_t rgb);
 namespace zelk::menu {
 // The front end: until the menu engine is built, the least game loop (front_end_loop.cpp).
 Status run_front_end(Owners& owners);
+// The game's films outside a menu screen (system/play_films.cpp): mode 0 the intro films before the main
+// menu.
+Status play_films(Owners& owners, std::uint32_t mode);
 // The menus' own car lists, in place before the start-up: until the menus land with their lists,
 // the first and second car lists hold car description 0 alone, so that the start-up's secret-car
 // step keeps a car in each.

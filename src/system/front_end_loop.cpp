@@ -5,10 +5,12 @@
 // opening cleared them. The menu engine replaces this file with its own `menu::run_front_end`.
 #include <mutex>
 #include <utility>
+#include <variant>
 
 #include "error_dialog/notices.hpp"
 #include "game_data/controllers.hpp"
 #include "gfx/screen/screen.hpp"
+#include "menu/launch/launch_request.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "race/launch/launch_steps.hpp"
@@ -90,6 +92,9 @@ Status menu::run_front_end(Owners& owners) {
     // Without a screen no frame is ever shown, so nothing could end the loop: the front end is
     // over at once and the main loop shuts down as usual.
     if (screen_is_open()) {
+        // A run whose command line asked for nothing plays the intro films first.
+        if (std::holds_alternative<std::monostate>(menu::launch::launch_request()))
+            ZELK_TRY(menu::play_films(owners, 0));
         // The launch the command line asked for runs once, on the first pass; a race that fails
         // back to the main menu lands in the frames below like any other.
         bool launched = false;

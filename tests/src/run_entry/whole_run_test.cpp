@@ -85,6 +85,25 @@ TEST(WholeRun, AGameFolderRunsToTheEndOfStart) {
     EXPECT_FALSE(fs::exists(game.path() / "instances"));
 }
 
+// Without a launch the front end plays the two intro films through the film player first: here
+// one that is no film and one that is missing, each traced, and the run goes on to the menus.
+TEST(WholeRun, TheIntroFilmsGoThroughTheFilmPlayerBeforeTheMenus) {
+    GameFolder game;
+    game.dir.write("FILES/FMV/intro.mpg", "abc");
+    const ProgramRun run = run_program(game.path(), {});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::string log = game.log();
+    EXPECT_TRUE(ran_to_end(log));
+    // The game data is the run's own folder, so the traced paths are relative to it.
+    const std::string films =
+        "menu::play_films: runs (mode 0)\n"
+        "gfx::play_film: FILES/FMV/intro.mpg not played: neither an AVI nor an MPEG program stream\n"
+        "gfx::play_film: FILES/FMV/intro.mpg skipped\n"
+        "gfx::play_film: FILES/FMV/logo1.mpg is not there\n"
+        "menu::play_films: done\n";
+    EXPECT_NE(log.find(films), std::string::npos) << log;
+}
+
 TEST(WholeRun, TheLogIsNamedByTheFreeArgumentAndEmptiedAtStart) {
     GameFolder game;
     game.dir.write("mylog.txt", "an older run\n");

@@ -140,6 +140,8 @@ struct FilmMakersRig {
     std::vector<std::int16_t> opened_with;  // the samples the output was opened with
     std::uint32_t opened_channels = 0, opened_rate = 0;
     bool output_opens = true, released = false;
+    bool through_sdl = false;  // the output is the film's own SDL device
+    bool sdl_opened = false;
     int setups = 0;
     test::StubFilmDecoder* decoder = nullptr;
 
@@ -163,6 +165,11 @@ struct FilmMakersRig {
             opened_channels = channels;
             opened_rate = rate;
             if (!output_opens) return nullptr;
+            if (through_sdl) {
+                auto out = open_sdl_film_audio(samples, channels, rate);
+                sdl_opened = out != nullptr;
+                return out;
+            }
             return std::make_unique<KeptFilmAudioOut>(&released);
         };
         return m;
@@ -220,8 +227,16 @@ TEST_F(FilmFolder, AFilmWhoseSoundCannotOpenPlaysSilent) {
     EXPECT_EQ(rig.shown_at.back() - rig.shown_at.front(), milliseconds(80));
 }
 
-TEST(FilmSoundOutput, UnderTheDummyDriverAFilmWithSoundPlaysToItsEnd) {
-    // A tenth of a second at 8 kHz mono, and five pictures 40 ms apart on the steady clock.
+// The film's own SDL device under the dummy audio driver, on the steady clock.
+FilmLoopPorts film_ports_on_the_steady_clock(test::FilmLoopRig& rig) {
+    FilmLoopPorts ports = rig.ports();
+    ports.now = [] { return std::chrono::steady_clock::now(); };
+    ports.sleep = [](FilmDuration wait) { std::this_thread::sleep_for(wait); };
+    return ports;
+}
+
+TEST(FilmSoundOutput, TheDummyDriversDeviceTakesTheSoundPaused) {
+    // A tenth of a second at 8 kHz mono under five pictures 40 ms apart.
     const std::vector<std::int16_t> samples(800, 1000);
     std::optional<FilmSound> sound = start_film_sound(samples, 8000, 1, open_sdl_film_audio);
     ASSERT_TRUE(sound) << "the dummy audio driver opens a device";
@@ -229,15 +244,24 @@ TEST(FilmSoundOutput, UnderTheDummyDriverAFilmWithSoundPlaysToItsEnd) {
     EXPECT_EQ(sound->bytes_per_second, 16000.0);
     EXPECT_EQ(sound->out->queued_bytes(), 1600u);  // paused until the first picture
     test::FilmLoopRig rig;
-    FilmLoopPorts ports = rig.ports();
-    ports.now = [] { return std::chrono::steady_clock::now(); };
-    ports.sleep = [](FilmDuration wait) { std::this_thread::sleep_for(wait); };
     test::StubFilmDecoder decoder;
     const auto packets = test::film_packets({1, 2, 3, 4, 5});
-    EXPECT_TRUE(run_film_loop({&decoder, &packets, milliseconds(40), &*sound}, ports));
+    EXPECT_TRUE(run_film_loop({&decoder, &packets, milliseconds(40), &*sound}, film_ports_on_the_steady_clock(rig)));
     EXPECT_EQ(rig.drawn, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
     sound.reset();  // the device closed and the audio subsystem given back
     EXPECT_FALSE(start_film_sound(samples, 8000, 0, open_sdl_film_audio));
+}
+
+TEST_F(FilmFolder, UnderTheDummyDriverAFilmWithSoundPlaysToItsEnd) {
+    write_film("files\\fmv\\intro.mpg", film_bytes("\0\0\x01\xBA"s));
+    test::FilmLoopRig rig;
+    FilmMakersRig makers;
+    makers.sound = film::DecodedSound{std::vector<std::int16_t>(4410, 3000), 2, 22050};
+    makers.through_sdl = true;
+    EXPECT_TRUE(play_film_with(film_path_of("files\\fmv\\intro.mpg"), 48, makers.makers(),
+                               film_ports_on_the_steady_clock(rig)));
+    EXPECT_TRUE(makers.sdl_opened);
+    EXPECT_EQ(rig.drawn, (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
 }  // namespace

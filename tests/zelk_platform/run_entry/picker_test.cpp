@@ -37,11 +37,6 @@ struct Video {
     Video() { EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError(); }
 };
 
-Uint32 quit_later(Uint32, void*) {
-    push_quit();
-    return 0;
-}
-
 TEST(Picker, QuitAndEscapeEndIt) {
     Video video;
     push_quit();
@@ -73,13 +68,13 @@ TEST(Picker, AButtonWhoseDialogGivesNothingSaysSo) {
     // x 250..440, y 150..180 in layout units. A click beside both buttons does nothing.
     push_click(10, 10);
     push_click(2 * 300, 2 * 160);
-    SDL_AddTimer(150, quit_later, nullptr);
+    push_quit();  // queued right behind the click: the dialog's answer is taken before it
     const PickOutcome outcome = run_picker("");
     EXPECT_EQ(outcome.kind, PickOutcome::Kind::Quit);
     EXPECT_EQ(outcome.last_message, "Nothing was picked.");
 
     push_click(2 * 235, 2 * 160);  // between the two buttons
-    SDL_AddTimer(100, quit_later, nullptr);
+    push_quit();
     EXPECT_EQ(run_picker("").last_message, "");
 }
 

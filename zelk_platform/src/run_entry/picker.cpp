@@ -174,11 +174,12 @@ PickOutcome run_picker(std::string message) {
     if (!window.open()) return {PickOutcome::Kind::NoWindow, {}, message};
     PendingPick pending;
     while (true) {
+        // A dialog's answer is taken before the next event, so a quit that follows it keeps its message.
+        auto [state, path] = pending.take();
+        if (state == PendingPick::State::Picked) return {PickOutcome::Kind::Picked, std::move(path), message};
+        if (state == PendingPick::State::NothingPicked) message = "Nothing was picked.";
         const std::optional<sdl::Event> event = sdl::poll_event();
         if (!event) {
-            auto [state, path] = pending.take();
-            if (state == PendingPick::State::Picked) return {PickOutcome::Kind::Picked, std::move(path), message};
-            if (state == PendingPick::State::NothingPicked) message = "Nothing was picked.";
             draw_picker(window, message);
             sleep_ms(16);
             continue;

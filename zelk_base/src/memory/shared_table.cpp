@@ -2,7 +2,9 @@
 #include "zelk/base/memory/shared_table.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace zelk {
 
@@ -12,9 +14,21 @@ Status SharedTable::set_byte_length(std::size_t length) {
     return ok();
 }
 
+// The rooms are large (16 MB for each course table) and mostly unused: the words come from
+// calloc, whose fresh pages are zero already and cost nothing until a word on them is touched,
+// where zeroing each word would touch the whole room. A zero word is a zero atomic word here.
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+              alignof(std::atomic<std::uint32_t>) == alignof(std::uint32_t) &&
+              std::atomic<std::uint32_t>::is_always_lock_free);
+
+void SharedTable::FreeWords::operator()(std::atomic<std::uint32_t>* words) const { std::free(words); }
+
 std::atomic<std::uint32_t>* SharedTable::words() const {
-    std::call_once(words_once_,
-                   [this] { words_ = std::make_unique<std::atomic<std::uint32_t>[]>(word_count()); });
+    std::call_once(words_once_, [this] {
+        void* room = std::calloc(std::max<std::size_t>(word_count(), 1), sizeof(std::uint32_t));
+        if (room == nullptr) throw std::bad_alloc();
+        words_.reset(static_cast<std::atomic<std::uint32_t>*>(room));
+    });
     return words_.get();
 }
 
@@ -148,10 +162,13 @@ Status replace_all(SharedTable& table, std::span<const std::uint8_t> bytes) {
     table.set_absent();
     std::atomic<std::uint32_t>* words = table.words();
     const std::size_t whole = bytes.size() / 4;
+    // The course's points come with the rest of a 15 MB read buffer, mostly zero: a zero is
+    // stored only over a word that is not zero, so the untouched pages of a fresh room stay
+    // untouched.
     for (std::size_t w = 0; w < whole; ++w) {
         std::uint32_t word;
         std::memcpy(&word, bytes.data() + 4 * w, 4);
-        words[w].store(word, std::memory_order_relaxed);
+        if (word != 0 || words[w].load(std::memory_order_relaxed) != 0) words[w].store(word, std::memory_order_relaxed);
     }
     if (const std::size_t rest = bytes.size() % 4; rest != 0) {
         std::uint32_t word = 0;

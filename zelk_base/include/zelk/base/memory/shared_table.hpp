@@ -48,8 +48,11 @@ class SharedTable {
     std::size_t word_count() const { return (storage_size_ + 3) / 4; }
 
   private:
+    struct FreeWords {
+        void operator()(std::atomic<std::uint32_t>* words) const;
+    };
     std::string_view absent_text_;
-    mutable std::unique_ptr<std::atomic<std::uint32_t>[]> words_;
+    mutable std::unique_ptr<std::atomic<std::uint32_t>[], FreeWords> words_;
     mutable std::once_flag words_once_;
     std::atomic<std::size_t> byte_length_{absent_length};
     std::size_t storage_size_;

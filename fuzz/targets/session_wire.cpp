@@ -1,5 +1,5 @@
 // Any bytes as a peer would send them: read as each session record, request and change notice,
-// as a hello, a session message and a race message. Whatever decodes must encode back to the
+// as a frame, a hello, a session message and a race message. Whatever decodes must encode back to the
 // very bytes it was read from.
 #include <algorithm>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "net/dp_session/wire_frame_bodies.hpp"
 #include "net/dp_session/wire_frames.hpp"
 #include "net/dp_session/wire_records.hpp"
 #include "net/message.hpp"
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_back(bytes, decode_group, encode_group);
     read_back(bytes, decode_request, encode_request);
     read_back(bytes, decode_change, encode_change);
+    {
+        Cursor cursor(bytes);
+        if (const auto frame = decode_frame(cursor)) {
+            const Bytes again = encode_frame(*frame);
+            if (again.size() != cursor.position() || !std::equal(again.begin(), again.end(), bytes.begin())) std::abort();
+        }
+    }
     (void)read_hello(bytes);
     const auto message = bytes.first(std::min(size, net_message_limit));
     if (!message.empty()) {

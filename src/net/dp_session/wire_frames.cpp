@@ -59,19 +59,6 @@ HelloKind read_hello(std::span<const std::uint8_t> frame) {
     return HelloKind::NotOurs;
 }
 
-Bytes hello_frame() {
-    Bytes frame{static_cast<std::uint8_t>(FrameType::Hello)};
-    frame.insert(frame.end(), version_magic.begin(), version_magic.end());
-    return frame;
-}
-
-Bytes challenge_frame(const password::Salt& salt, const password::Challenge& nonce) {
-    Bytes frame{static_cast<std::uint8_t>(FrameType::PasswordChallenge)};
-    put_raw(frame, salt);
-    put_raw(frame, nonce);
-    return frame;
-}
-
 bool proof_accepted(std::span<const std::uint8_t> frame, const password::Key& key,
                     const password::Challenge& nonce) {
     constexpr std::size_t proof_size = std::tuple_size_v<password::Digest>;

@@ -54,10 +54,7 @@ enum class HelloKind : std::uint8_t {
     NotOurs,       // not a hello of this program: the link is closed without a word
 };
 HelloKind read_hello(std::span<const std::uint8_t> frame);
-Bytes hello_frame();
 
-// A challenge frame: the type, the salt and the nonce.
-Bytes challenge_frame(const password::Salt& salt, const password::Challenge& nonce);
 // Whether a proof frame (type 12, then at least 32 bytes) carries the proof of the key.
 bool proof_accepted(std::span<const std::uint8_t> frame, const password::Key& key,
                     const password::Challenge& nonce);

@@ -12,13 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "net/dp_session/wire_cursor.hpp"
-
-// The fields of a record in their wire order, for the one encoder and decoder of every record.
-#define ZELK_WIRE_FIELDS(Record, ...)                     \
-    auto fields() { return std::tie(__VA_ARGS__); }       \
-    auto fields() const { return std::tie(__VA_ARGS__); } \
-    friend bool operator==(const Record&, const Record&) = default;
+#include "net/dp_session/wire_fields.hpp"
 
 namespace zelk::net::dp_session {
 
@@ -56,7 +50,7 @@ struct SessionGroup {
 };
 
 // A group reader reserves room for this many members at the most, whatever the count says.
-inline constexpr std::size_t group_members_reserved = 256;
+inline constexpr std::size_t group_members_reserved = wire::list_reserved;
 
 // The bodies that requests and change notices share in shape, each kind its own type (the tag).
 namespace body {

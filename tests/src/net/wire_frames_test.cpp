@@ -1,5 +1,7 @@
 #include "net/dp_session/wire_frames.hpp"
 
+#include "net/dp_session/wire_frame_bodies.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -114,8 +116,8 @@ TEST(SessionFrames, HellosAreToldByTheirMagic) {
         {{}, HelloKind::NotOurs},
     };
     for (const auto& c : cases) EXPECT_EQ(read_hello(c.frame), c.kind) << c.frame.size() << " bytes";
-    EXPECT_EQ(read_hello(hello_frame()), HelloKind::ThisVersion);
-    EXPECT_EQ(hello_frame().size(), 9u);
+    EXPECT_EQ(read_hello(encode_frame(frame::Hello{})), HelloKind::ThisVersion);
+    EXPECT_EQ(encode_frame(frame::Hello{}).size(), 9u);
 }
 
 TEST(SessionFrames, TheHostAcceptsOnlyTheProofOfItsKeyAndNonce) {
@@ -124,7 +126,7 @@ TEST(SessionFrames, TheHostAcceptsOnlyTheProofOfItsKeyAndNonce) {
     const password::Key key = password::stretch_key(salt, {});
     password::Challenge nonce{};
     nonce[0] = 0x42;
-    const Bytes challenge = challenge_frame(salt, nonce);
+    const Bytes challenge = encode_frame(frame::Challenge{salt, nonce});
     ASSERT_EQ(challenge.size(), 33u);
     EXPECT_EQ(challenge[0], 11);
     EXPECT_EQ(challenge[4], 3);

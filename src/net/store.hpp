@@ -122,7 +122,7 @@ struct NetStore {
     std::uint32_t sessions_found = 0;
     std::uint32_t own_player_id = 0;
     std::uint32_t race_group_id = 0;
-    std::uint8_t session_opened = 0;
+    std::atomic<std::uint8_t> session_opened{0};  // taken with an exchange when the network is shut down
     GuardedSlot<std::vector<AddressChunk>> address_chunks;
     std::array<std::atomic<std::uint32_t>, player_slot_count> acknowledged{};
     std::array<PlayerSlot, player_slot_count> players;

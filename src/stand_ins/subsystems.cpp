@@ -59,10 +59,6 @@ void options::set_auto_save_progress(bool on) {
     auto_save_on.store(on);
 }
 
-Status net::destroy_dplay(Owners&) {
-    return ok();
-}
-
 Status stand_in::run_worker_body(int kind, SystemOwner& system) {
     static constexpr std::string_view tags[] = {"INPUTTDB", "", "NETRXTDB"};
     const std::string_view tag = tags[kind];

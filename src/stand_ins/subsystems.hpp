@@ -1,6 +1,6 @@
 // STAND-INS for the subsystems that the start-up steps, the main loop and the shut-down call but
 // that are not built yet: the settings and game-data loaders, the screen layer, the input and net
-// receive bodies, the network session, the front end and the saves.
+// receive bodies, the front end and the saves.
 // Each does the least its caller needs so that a run goes end to end; each is replaced by its
 // subsystem's own function under the same name.
 #pragma once
@@ -41,10 +41,6 @@ Status play_films(Owners& owners, std::uint32_t mode);
 // step keeps a car in each.
 void place_car_lists(Owners& owners);
 }  // namespace zelk::menu
-
-namespace zelk::net {
-Status destroy_dplay(Owners& owners);
-}  // namespace zelk::net
 
 namespace zelk::stand_in {
 // The bodies of the input and net receive workers: each writes its start line, waits for

@@ -10,6 +10,7 @@
 #include "install/installed/after_exit.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "net/destroy.hpp"
 #include "net/store.hpp"
 #include "owners/loop_handles.hpp"
 #include "saves/save_game_data.hpp"
@@ -150,7 +151,7 @@ void shut_down(Owners& owners) {
     // The shutdown worker ends the other workers and logs it; it gives up on them after 3 s, so
     // this wait is bounded too.
     sync::wait_for_shutdown_worker(4000);
-    if (Status closed = net::destroy_dplay(owners); closed.ok()) {
+    if (Status closed = net::destroy_dplay(network); closed.ok()) {
         // Released with its last holder, outside the session's lock.
         std::shared_ptr<net::SessionLayer> old;
         std::swap(old, *network.session.lock());

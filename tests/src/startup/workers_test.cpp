@@ -1,8 +1,10 @@
 // The worker threads and the shutdown worker's one deadline, with bodies of the test's own.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -98,17 +100,27 @@ TEST_F(Workers, OneDeadlineOfThreeSecondsForAll) {
     EXPECT_LT(took, 5000ms);
 }
 
-TEST(WaitSignal, ASetFlagIsNoTimeOutEvenPastTheDeadline) {
-    sync::WorkerSignal signal;
-    EXPECT_TRUE(sync::wait_signal(signal, 0, 0));
+TEST(SyncSignal, ASetFlagIsNoTimeOutEvenPastTheDeadline) {
+    using sync::SignalWait;
+    sync::Signal signal;
+    EXPECT_EQ(signal.wait_until(0, 0), SignalWait::TimedOut);
     signal.set();
-    EXPECT_FALSE(sync::wait_signal(signal, 0, 0));
-    EXPECT_FALSE(sync::wait_signal(signal, 0, 0));  // not auto-reset: it stays set
-    sync::WorkerSignal once;
-    once.auto_reset = true;
+    EXPECT_EQ(signal.wait_until(0, 0), SignalWait::Signalled);
+    EXPECT_EQ(signal.wait_until(0, 0), SignalWait::Signalled);  // not auto-reset: it stays set
+    sync::Signal once(true);
     once.set();
-    EXPECT_FALSE(sync::wait_signal(once, 0, 0));
-    EXPECT_TRUE(sync::wait_signal(once, 0, 0));
+    EXPECT_EQ(once.wait_until(0, 0), SignalWait::Signalled);
+    EXPECT_EQ(once.wait_until(0, 0), SignalWait::TimedOut);
+}
+
+TEST(SyncSignal, ASetFromAnotherThreadWakesAWaiterLongBeforeItsDeadline) {
+    auto signal = std::make_shared<sync::Signal>(true);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::thread setter([signal] { signal->set(); });
+    // A deadline no run reaches: only the set can end the wait.
+    EXPECT_EQ(signal->wait_until(now.tv_sec + 3600, 0), sync::SignalWait::Signalled);
+    setter.join();
 }
 
 TEST(EndThisThread, OffAWorkerEndsTheProcess) {

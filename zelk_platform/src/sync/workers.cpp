@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, worker_kinds> names = {"input", "audio", 
 
 struct WorkerRecord {
     std::mutex lock;
-    std::shared_ptr<WorkerSignal> done;
+    std::shared_ptr<Signal> done;
     std::atomic<std::uint32_t> thread_number{0};
     std::atomic<bool> busy{false};
 };
@@ -38,7 +38,7 @@ struct WorkerStart {
     const WorkerStartRecord* record;
     WorkerKind kind;
     std::uint32_t number;
-    std::shared_ptr<WorkerSignal> signal;
+    std::shared_ptr<Signal> signal;
 };
 
 std::uint32_t next_number() {
@@ -92,14 +92,6 @@ std::string_view worker_name(WorkerKind kind) {
     return names[static_cast<int>(kind)];
 }
 
-void WorkerSignal::set() {
-    {
-        std::lock_guard hold(lock);
-        done = true;
-    }
-    changed.notify_all();
-}
-
 void set_worker_hooks(const WorkerHooks& given) {
     hooks = given;
 }
@@ -109,7 +101,7 @@ Status start_worker(WorkerKind kind, const WorkerStartRecord* record) {
     slot.busy.store(false);
     const std::uint32_t number = next_number();
     slot.thread_number.store(number);
-    auto signal = std::make_shared<WorkerSignal>();
+    auto signal = std::make_shared<Signal>();
     auto* start = new WorkerStart{record, kind, number, signal};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -129,25 +121,10 @@ Status start_worker(WorkerKind kind, const WorkerStartRecord* record) {
     return ok();
 }
 
-bool wait_signal(WorkerSignal& signal, std::int64_t deadline_seconds, std::uint32_t deadline_nanoseconds) {
-    std::unique_lock hold(signal.lock);
-    while (true) {
-        if (signal.done) {
-            if (signal.auto_reset) signal.done = false;
-            return false;
-        }
-        const timespec now = now_monotonic();
-        const std::int64_t left = (deadline_seconds - now.tv_sec) * 1'000'000'000 +
-                                  (static_cast<std::int64_t>(deadline_nanoseconds) - now.tv_nsec);
-        if (left <= 0) return true;
-        signal.changed.wait_for(hold, std::chrono::nanoseconds(left));
-    }
-}
-
 Status shut_down_workers() {
     game_log("SHUTDOWN:START", true);
     set_worker_busy(WorkerKind::Shutdown, true);
-    std::array<std::shared_ptr<WorkerSignal>, 3> taken;
+    std::array<std::shared_ptr<Signal>, 3> taken;
     for (int kind = 0; kind < 3; ++kind) {
         std::lock_guard hold(records[kind].lock);
         taken[kind] = std::move(records[kind].done);
@@ -157,7 +134,7 @@ Status shut_down_workers() {
     bool timed_out = false;
     for (int kind : {2, 1, 0}) {
         if (!taken[kind]) continue;
-        if (wait_signal(*taken[kind], deadline.tv_sec, static_cast<std::uint32_t>(deadline.tv_nsec))) {
+        if (taken[kind]->wait_until(deadline.tv_sec, static_cast<std::uint32_t>(deadline.tv_nsec)) == SignalWait::TimedOut) {
             timed_out = true;
             break;
         }
@@ -200,7 +177,7 @@ int worker_kind_of(std::uint32_t thread_number) {
 }
 
 bool wait_for_shutdown_worker(std::uint32_t most_milliseconds) {
-    std::shared_ptr<WorkerSignal> signal;
+    std::shared_ptr<Signal> signal;
     {
         WorkerRecord& slot = records[static_cast<int>(WorkerKind::Shutdown)];
         std::lock_guard hold(slot.lock);
@@ -211,7 +188,7 @@ bool wait_for_shutdown_worker(std::uint32_t most_milliseconds) {
     deadline.tv_sec += most_milliseconds / 1000;
     deadline.tv_nsec += static_cast<long>(most_milliseconds % 1000) * 1'000'000;
     if (deadline.tv_nsec >= 1'000'000'000) deadline.tv_sec += 1, deadline.tv_nsec -= 1'000'000'000;
-    return !wait_signal(*signal, deadline.tv_sec, static_cast<std::uint32_t>(deadline.tv_nsec));
+    return signal->wait_until(deadline.tv_sec, static_cast<std::uint32_t>(deadline.tv_nsec)) == SignalWait::Signalled;
 }
 
 bool on_worker_thread() {

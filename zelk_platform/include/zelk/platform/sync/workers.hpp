@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "zelk/base/error.hpp"
+#include "zelk/platform/sync/signal.hpp"
 
 namespace zelk::sync {
 
@@ -23,13 +24,6 @@ std::string_view worker_name(WorkerKind kind);
 // The owners a worker's body may use; defined by the program, passed through untouched here.
 struct WorkerStartRecord;
 
-struct WorkerSignal {
-    std::mutex lock;
-    bool done = false;
-    bool auto_reset = false;
-    std::condition_variable changed;
-    void set();
-};
 
 // What the program supplies: the bodies of the first three kinds, the game log, the fatal report,
 // the refusal end and the identity of a worker thread in reports.
@@ -47,8 +41,6 @@ void set_worker_hooks(const WorkerHooks& hooks);
 Status start_worker(WorkerKind kind, const WorkerStartRecord* record);
 // The shutdown worker's body.
 Status shut_down_workers();
-// True when the deadline on the monotonic clock passed before the done flag was set.
-bool wait_signal(WorkerSignal& signal, std::int64_t deadline_seconds, std::uint32_t deadline_nanoseconds);
 // Ends the calling worker thread (its done signal is set as on a normal end); on any other
 // thread ends the process.
 [[noreturn]] void end_this_thread();

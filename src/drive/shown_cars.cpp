@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "drive/car_fields.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -164,6 +165,13 @@ Status shown_cars(RaceContext& context) {
 
     race.first_entry = first;
     race.shown_cars = shown;
+    {
+        std::vector<std::uint32_t> kinds;
+        const auto cars = race::blocks_store::car_blocks_ref(context.session);
+        for (std::size_t c = 0; c < blocks::car_count; ++c)
+            if (shown[c].shown != 0) kinds.push_back(cars->u32(c * blocks::car_size + car::car_kind));
+        *context.session.shown_car_kinds.lock() = std::move(kinds);
+    }
     {
         auto view = shared::race_view::write(context.session);
         view->set_u32(race::view_cell::views, views);

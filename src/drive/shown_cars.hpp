@@ -40,8 +40,9 @@ std::vector<std::uint32_t> flagged_entries_indices(const std::vector<CarListEntr
 // more with flag bit 0 or any with flag bit 3.
 std::optional<std::vector<std::uint32_t>> flagged_entries(const std::vector<CarListEntry>& list);
 
-// Decides the shown cars and writes them with the views' words. "a network car above 7 (past
-// the eight)" for a network race whose viewed car is 8 or more.
+// Decides the shown cars and writes them with the views' words and, under their lock, the
+// Session's list of their car kinds. "a network car above 7 (past the eight)" for a network race
+// whose viewed car is 8 or more.
 Status shown_cars(RaceContext& context);
 
 }  // namespace zelk::drive::shown_cars

@@ -120,6 +120,9 @@ struct SystemOwner {
     std::array<char, 22> version_text{};
     // The count of runs the options carry (the kept table's `runs`).
     std::uint32_t runs = 0;
+    // The shell's angle word: a whole turn as the race sound tables add it up when they are first
+    // prepared.
+    float angle = 0.0f;
 };
 
 struct ViewRecord {
@@ -205,9 +208,6 @@ struct SoundsOwner {
     Flagged<SoundSettings> settings;
     // The game clock's time before which no further menu sound plays.
     std::int32_t next_menu_sound_time = 0;
-    // STAND-IN until the race loop's shown cars list lands: the shown cars' car kinds, copied
-    // under the list's lock, or none while it is not set; the race sound load reads it.
-    std::function<std::optional<std::vector<std::uint32_t>>()> shown_car_kinds;
 };
 
 // The audio side's shared record: the queue, the device words, the trace switch, the samples'

@@ -56,8 +56,10 @@ float sine_of(std::uint32_t c) {
     return x87::store_f32(s);
 }
 
-void fill_engine_block(ImageRef<engine_tables::payload_size> block) {
-    std::uint32_t state = table_seed;
+// `state` is the Session's generator word: set to the seed before each of its two uses, it holds
+// the last state drawn afterwards.
+void fill_engine_block(ImageRef<engine_tables::payload_size> block, std::uint32_t& state) {
+    state = table_seed;
     for (std::size_t k = 0; k < permutation_entries; ++k) block.set_u16(permutation_at + 2 * k, static_cast<std::uint16_t>(k));
     for (std::size_t k = 0; k < permutation_entries; ++k) {
         std::uint32_t t = math::next_random_masked(state);
@@ -98,7 +100,7 @@ void build_engine_tables(Session& session) {
     }
     std::vector<std::uint8_t> bytes(engine_tables::payload_size, 0);
     ImageRef<engine_tables::payload_size> block(bytes.data());
-    fill_engine_block(block);
+    fill_engine_block(block, session.race.generator_c);
     auto cell = session::write(session.engine_tables);
     cell.image().put_bytes(0, bytes);
 }

@@ -20,8 +20,8 @@ namespace zelk::sound {
 
 using Step = std::function<Status()>;
 
-// STAND-IN until their subsystems land: the steps of the road that other subsystems do. An
-// empty step does nothing and succeeds.
+// The steps of the road that other subsystems do, set where the launch context is made
+// (race::road_steps). An empty step does nothing and succeeds.
 struct RoadSteps {
     Step race_sound_objects;  // the race sound tables over the race sound objects, no car list
     Step loading_picture, release_first_list, release_second_list, release_textures, race, reopen_screen,

@@ -2,6 +2,7 @@
 
 #include "audio/sample_table.hpp"
 #include "sound/race_sets.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::sound {
 
@@ -24,6 +25,10 @@ Status send_car_layers(race::RaceSounds& sounds, audio::AudioShared& shared, std
 
 }  // namespace
 
+std::optional<std::vector<std::uint32_t>> shown_car_kinds(Session& session) {
+    return session.shown_car_kinds.read();
+}
+
 Status set_speech_keys(audio::AudioShared& shared, std::uint32_t first_sample, std::uint32_t voice_a,
                        std::uint32_t voice_b) {
     const bool a = voice_a != 0;
@@ -41,7 +46,8 @@ Status set_speech_keys(audio::AudioShared& shared, std::uint32_t first_sample, s
     return ok();
 }
 
-Status load_race_sound_sets(race::RaceSounds& sounds, audio::AudioShared& shared, const ShownCarKinds& shown) {
+Status load_race_sound_sets(race::RaceSounds& sounds, audio::AudioShared& shared,
+                            const std::optional<std::vector<std::uint32_t>>& shown) {
     const auto [first, second] = sounds.player_objects;
     if (first >= 8 || second >= 8) return Error::bad_input("a car's number past the sound objects");
     const int mode = sounds.sound_set_shared != 0 ? 2 : sounds.player_count == 1 ? 0 : 1;
@@ -66,10 +72,8 @@ Status load_race_sound_sets(race::RaceSounds& sounds, audio::AudioShared& shared
 
     if (mode == 2) {
         if (sounds.car_list_given == 0 || !shown) return ok();
-        const auto kinds = shown();
-        if (!kinds) return ok();
-        for (std::size_t e = 0; e < kinds->size() && e < shown_car_bases.size(); ++e)
-            ZELK_TRY(send_car_layers(sounds, shared, (*kinds)[e], shown_car_bases[e]));
+        for (std::size_t e = 0; e < shown->size() && e < shown_car_bases.size(); ++e)
+            ZELK_TRY(send_car_layers(sounds, shared, (*shown)[e], shown_car_bases[e]));
         return ok();
     }
     if (count >= 3 && sounds.mark_by_drivers == 0) {

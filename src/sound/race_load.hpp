@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "zelk/base/error.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
+
+namespace zelk {
+struct Session;
+}
 
 namespace zelk::sound {
 
@@ -20,16 +23,18 @@ inline constexpr std::uint32_t other_car_base = 461;
 // The sample offsets of the shown cars 0..7 of a race that shares one set.
 inline constexpr std::array<std::uint32_t, 8> shown_car_bases = {0, 1, 461, 462, 669, 670, 877, 878};
 
-// STAND-IN until the race loop's shown cars list lands: the car kinds of the shown cars, copied
-// under their lock, or none while the list is not set.
-using ShownCarKinds = std::function<std::optional<std::vector<std::uint32_t>>()>;
-
 // Sets the name keys of the 95 speeches of two players from the first sample on (first + 2i the
 // first player's speech i, first + 2i + 1 the second's), by the two players' speech voices.
 Status set_speech_keys(audio::AudioShared& shared, std::uint32_t first_sample, std::uint32_t voice_a,
                        std::uint32_t voice_b);
 
-// Sends the race's sound-set commands, as above.
-Status load_race_sound_sets(race::RaceSounds& sounds, audio::AudioShared& shared, const ShownCarKinds& shown);
+// A copy of the shown cars' car kinds (in car order), taken under the shown cars' lock; none
+// before a race's views have decided them.
+std::optional<std::vector<std::uint32_t>> shown_car_kinds(Session& session);
+
+// Sends the race's sound-set commands, as above; `shown` is the shown cars' car kinds, none while
+// they are not set.
+Status load_race_sound_sets(race::RaceSounds& sounds, audio::AudioShared& shared,
+                            const std::optional<std::vector<std::uint32_t>>& shown);
 
 }  // namespace zelk::sound

@@ -32,7 +32,8 @@ Status sound_request(Owners& owners, const SoundRequest& request) {
             drain_wait(audio, quit, nullptr);
             return ok();
         case load_race_sounds_request:
-            return load_race_sound_sets(*owners.sounds->race_sounds, audio, owners.sounds->shown_car_kinds);
+            return load_race_sound_sets(*owners.sounds->race_sounds, audio,
+                                        shown_car_kinds(*owners.session));
         default:
             if (request.u32(0) <= static_cast<std::uint32_t>(audio::CommandKind::Tune)) {
                 audio::send_audio_command(audio, request);

@@ -2,7 +2,11 @@
 #include "stand_ins/launch_ops.hpp"
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "drive/computer_car.hpp"
 #include "drive/input_tape.hpp"
+#include "drive/lit_faces_step.hpp"
+#include "drive/shown_cars.hpp"
+#include "drive/steering.hpp"
 #include "drive/launched_finish.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
@@ -22,6 +26,7 @@
 #include "race/launch/results_back.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
+#include "race/set_up/arcade_grid.hpp"
 #include "race/set_up/race_init_cars.hpp"
 #include "race/level/init_mark.hpp"
 #include "race/level/mud.hpp"
@@ -49,13 +54,6 @@ void menu::report_recovery(const std::string& message) {
 
 namespace {
 
-// STAND-IN until the race sound code's shared sounding-car count and the shell's angle word have
-// their homes: the words the race sound tables set.
-race::SoundShared& race_sound_shared() {
-    static race::SoundShared shared;
-    return shared;
-}
-
 // What the race sound tables read of the front end's race settings.
 race::SoundSetUp race_sound_set_up(Session& session) {
     namespace fe = race::state_cell;
@@ -71,30 +69,43 @@ race::SoundSetUp race_sound_set_up(Session& session) {
     return set_up;
 }
 
-// What a race started through the launch steps keeps from its level load to the end of its loop.
-// STAND-IN until the Session holds them: the race's two memory lists and the four point-record
-// tables that the second list stands for.
-struct LaunchedRace {
-    std::unique_ptr<race::OwnedLevel> level;
-    memory::RaceMemorySection memory;
-    std::unique_ptr<memory::PointRecordTables> points = std::make_unique<memory::PointRecordTables>();
-};
-
 // The race's way out when the window closes: the loop ends there and the launch road, which sees
 // the closed window, takes the closing path once the race is taken down.
 struct WindowClosedInRace {};
 
-// The race loop over the owners (`level`: a level load left the Session its stage map and mud), its
-// players driven by the scripted input tape until the input devices land.
-Status run_race_loop(Owners& owners, bool level) {
-    auto owned = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, level);
-    drive::use_input_tape(owned->hooks, drive::scripted_tape(race::owner_shared::player_count(*owners.session)));
+// What a race keeps beside the owners from its start to its tidy: what its level load built,
+// and the race's own records, made for the start's settling rounds and raced by the race loop
+// (its players driven by the scripted input tape until the input devices land).
+struct RaceHold {
+    std::unique_ptr<race::OwnedLevel> level;
+    std::unique_ptr<drive::OwnedRace> race;
+};
+
+drive::OwnedRace& held_race(Owners& owners, RaceHold& hold) {
+    if (!hold.race) {
+        hold.race = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, hold.level != nullptr);
+        drive::use_input_tape(hold.race->hooks,
+                              drive::scripted_tape(race::owner_shared::player_count(*owners.session)));
+    }
+    return *hold.race;
+}
+
+bool no_screen(Session& session) {
+    return race::blocks_store::blocks_store_ref(session)->u32(
+               race::blocks_store::word_at(race::blocks_store::no_screen_word)) != 0;
+}
+
+// The race loop over the race's records; they go with the loop's end.
+Status run_race_loop(Owners& owners, RaceHold& hold) {
+    drive::OwnedRace& owned = held_race(owners, hold);
+    Status raced = ok();
     try {
-        return drive::race_loop(owned->context);
+        raced = drive::race_loop(owned.context);
     } catch (const WindowClosedInRace&) {
         logfile::write_program_line("drive::race_loop: the window was closed during the race");
-        return ok();
     }
+    hold.race.reset();
+    return raced;
 }
 
 // The loading picture the event names, resampled to the window; with none named nothing is shown.
@@ -118,17 +129,40 @@ Status show_loading_picture(Owners& owners) {
 
 }  // namespace
 
+race::SingleCarOps race::settling_car_ops(drive::RaceContext& context) {
+    SingleCarOps ops;
+    ops.clear_drive_requests = [&context] {
+        drive::InputRecord& record = context.input.record;
+        record.a = 0;
+        record.keys = 0;
+        record.b = 0;
+        record.c = 0;
+    };
+    ops.shown_cars = [&context] { return drive::shown_cars::shown_cars(context); };
+    ops.drive_computer_car = [&context] { return drive::drive_computer_car(context); };
+    // The computer car's control step: the controls record fitted to the current car.
+    ops.computer_car_control = [&context] {
+        drive::guard_controls(*context.session.current_car.write(), context.input.record.controls,
+                              race::owner_shared::game_mode(context.session));
+        return ok();
+    };
+    ops.step_physics = [&context] { return drive::step_physics(context); };
+    ops.animate_lit_faces = [&context] { return drive::animate_lit_faces(context); };
+    ops.fill_start_tables = [&context] { return race::fill_start_tables(context.session); };
+    return ops;
+}
+
 race::LaunchOps race::launch_ops(Owners& owners) {
     LaunchOps ops;
     RaceSounds& sounds = *owners.sounds->race_sounds;
     ops.start_sounds = [&owners, &sounds] {
         const std::uint32_t cars = owners.session->race.view.read()->u32(view_cell::car_count);
-        return race::start_sounds(sounds, cars, false, sound::audio_calls(owners));
+        return race::start_sounds(sounds, cars, no_screen(*owners.session), sound::audio_calls(owners));
     };
     // The race sound tables over the front end's set-up: no watched car, no car list, and no chosen
     // car (a race from the menu follows its players).
     ops.set_up_race_sound_objects = [&owners, &sounds] {
-        return race::sound_tables(sounds, race_sound_set_up(*owners.session), race_sound_shared(),
+        return race::sound_tables(sounds, race_sound_set_up(*owners.session), owners.system->angle,
                                   sound::audio_calls(owners));
     };
     ops.stop_sounds = [&owners, &sounds] { return race::stop_sounds(sounds, sound::audio_calls(owners)); };
@@ -155,9 +189,13 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
     ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.system->random[0]); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
-    // One settling round: each racing car made current and stepped once. The settling word, the
-    // car-state sharing and the effects' steps of the round join when they have their homes.
-    ops.settling_round = [&owners] { return race::single_car_init(*owners.session, {}); };
+    // One settling round: each racing car made current, driven and stepped once on the race's
+    // own records. The round's frame (the car-state sharing and the effects' steps) joins when
+    // it has its home.
+    auto launched = std::make_shared<RaceHold>();
+    ops.settling_round = [&owners, launched] {
+        return race::single_car_init(*owners.session, race::settling_car_ops(held_race(owners, *launched).context));
+    };
     // Each car in turn (made current by the caller) goes to its start place: its block kept as the
     // current car, started, and written back.
     ops.start_car = [&owners](std::uint32_t) -> Status {
@@ -170,20 +208,19 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::current_car_block(session);
     };
     // The level load over the owners, its records kept for the race; then the race loop.
-    auto launched = std::make_shared<LaunchedRace>();
     ops.load_level = [&owners, launched]() -> Status {
+        launched->race.reset();
         launched->level = std::make_unique<race::OwnedLevel>();
         return race::load_owned_level(owners, *launched->level);
     };
     // The race's memory lists given back before the race, the second list first; one still
     // holding a block refuses the race.
-    ops.release_lists = [launched]() -> Status {
-        ZELK_TRY(memory::release_list_b(launched->memory, *launched->points));
-        return memory::release_list_a(launched->memory);
+    ops.release_lists = [&owners]() -> Status {
+        Session& session = *owners.session;
+        ZELK_TRY(memory::release_list_b(session.race_memory, *session.point_records));
+        return memory::release_list_a(session.race_memory);
     };
-    ops.race_loop = [&owners, launched] {
-        return run_race_loop(owners, launched->level != nullptr);
-    };
+    ops.race_loop = [&owners, launched] { return run_race_loop(owners, *launched); };
     // The finish scene: a one-car race of the launch's own initialisation and tidy over its
     // finish table.
     ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
@@ -211,7 +248,35 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     };
     // The renderer's draw lists the level load took go back, so the next load counts them afresh.
     ops.tidy_render3d = [&owners] { return session::tidy_render3d(*owners.session, owners.scene->draw_lists); };
+    // The course's memory lists go back, the second first; each leaves its words.
+    ops.dealloc_course_2 = [&owners]() -> Status {
+        Session& session = *owners.session;
+        ZELK_TRY(memory::release_list(session.course_lists[1]));
+        session.tidy_words.write()->course_2_word = 0;
+        return ok();
+    };
+    ops.dealloc_course = [&owners]() -> Status {
+        Session& session = *owners.session;
+        ZELK_TRY(memory::release_list(session.course_lists[0]));
+        session.tidy_words.write()->course_markers.fill(-1);
+        session.course_tidies.fetch_add(1);
+        session.course_tidies.fetch_add(1);
+        return ok();
+    };
+    // The objects' words, then the race-level flag and its copies in the scene and the audio
+    // record: the race's level is gone.
     ops.tidy_objects = [&owners, launched]() -> Status {
+        Session& session = *owners.session;
+        {
+            auto words = session.tidy_words.write();
+            words->object_words.fill(0);
+            words->object_markers.fill(-1);
+            words->object_byte = 0;
+        }
+        session.level.write()->race_level = 0;
+        owners.scene->race_level = 0;
+        owners.audio->trace_switch.store(0);
+        launched->race.reset();
         if (!launched->level) return ok();
         gfx::release_glyph_tables_at(owners.picture->gfx.glyph_store, launched->level->fonts.list);
         launched->level.reset();
@@ -233,10 +298,6 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
-    // Of the race's generator words only the shared generator has its home in the session yet.
-    ops.seed_generators = [&owners](const std::array<std::uint32_t, 4>& words) {
-        owners.session->race.generator_b = words[0];
-    };
     // The in-game music: the tune command, then the audio thread waited for.
     ops.start_music = [&owners](const RaceTune& t) -> Status {
         ZELK_TRY(sound::sound_request(owners, audio::tune(t.tune, t.next, t.volume, t.mode)));
@@ -280,12 +341,23 @@ race::LaunchOps race::launch_ops(Owners& owners) {
 sound::RoadSteps race::road_steps(LaunchContext& context) {
     const LaunchOps& ops = context.ops;
     sound::RoadSteps steps;
+    Owners& owners = context.owners;
     steps.race_sound_objects = ops.set_up_race_sound_objects;
     steps.loading_picture = ops.show_loading_picture;
-    steps.release_textures = ops.release_textures;
+    steps.release_first_list = [&owners] { return memory::release_list_a(owners.session->race_memory); };
+    steps.release_second_list = [&owners] {
+        return memory::release_list_b(owners.session->race_memory, *owners.session->point_records);
+    };
+    steps.release_textures = [&owners, release = ops.release_textures]() -> Status {
+        ZELK_TRY(run_op(release));
+        race::clear_scene_tables(*owners.scene);
+        return ok();
+    };
     steps.reopen_screen = ops.set_menu_screen_mode;
     steps.fill_engine_tables = ops.set_up_engine;
     steps.load_scene_objects = ops.set_up_front_end_scene;
+    steps.race_tidy = [&context] { return race::tidy_everything(context, false); };
+    steps.release_glyph_tables = ops.unload_game_fonts;
     // The race itself: the launch's race word cleared, then the finish scene of the racer the
     // standings set up (a leader's is the long one).
     steps.race = [&context]() -> Status {

@@ -34,7 +34,6 @@ constexpr std::size_t turned_cue_time = 496;     // nextofft
 constexpr std::size_t off_line_cue_time = 500;   // nextoffc
 // The physics record's distances.
 constexpr std::size_t course_distance = 2224;
-constexpr std::size_t split_point_distance = 2228;
 
 constexpr std::uint32_t last_checkpoint = 0x1418;
 constexpr std::uint32_t split_room = 0x40;

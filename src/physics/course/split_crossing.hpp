@@ -23,6 +23,9 @@ inline constexpr std::uint32_t off_line_cue = 82;
 inline constexpr std::int32_t first_warning = 300;
 inline constexpr std::int32_t warning_repeat = 3000;
 inline constexpr std::uint32_t tracked_reach = 0xA0000;
+// The physics record's f32 this step keeps: the car's distance from its next split point (the
+// best line's build clears it).
+inline constexpr std::size_t split_point_distance = 2228;
 
 // STAND-IN until the race's plain variables and the sound owner hold them: the car-to-player
 // table, the sound owner's sound records of players 0 and 1 and which sound records are in use,

@@ -6,6 +6,7 @@
 
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
+#include "physics/course/split_crossing.hpp"
 #include "race/best_line/line_course.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
@@ -224,6 +225,7 @@ Status build(Session& session, SceneOwner& scene) {
     trace("numsortedm1");
     trace(fmt::format("{}", numsortedm1), true);
     trace(dashes, true);
+    session::physics_record_mut(session)->set_u32(physics::split_point_distance, 0);
     return ok();
 }
 

@@ -16,6 +16,10 @@ namespace {
 namespace rs = settings_cell;
 
 constexpr std::size_t car_order_piece = 30;
+// The strongest kind the draw can give ((0xAD2D2D2D x 34) >> 32) and how far apart in the car
+// order an opponent may be.
+constexpr std::uint32_t last_drawn_kind = 22;
+constexpr std::int64_t power_apart = 4;
 
 Result<std::uint32_t> power_of(const SetupRecord& setup, std::uint32_t kind) {
     for (std::uint32_t a = 0; a < 34; ++a)
@@ -42,24 +46,30 @@ bool regular_kind(std::uint32_t kind) {
     return kind <= 22 || kind == 33;
 }
 
-std::vector<std::uint32_t> regular_candidates(std::uint32_t player_kind) {
+Result<std::vector<std::uint32_t>> arcade_candidates(const SetupRecord& setup, std::uint32_t player_kind) {
+    const std::uint32_t power = ZELK_TRY(power_of(setup, player_kind));
     std::vector<std::uint32_t> kinds;
-    for (std::uint32_t k = 0; k < 34; ++k)
-        if (regular_kind(k) && k != player_kind && k != 6) kinds.push_back(k);
+    for (std::uint32_t k = 0; k <= last_drawn_kind; ++k) {
+        if (k == 6 || k == player_kind) continue;
+        const std::int64_t apart = std::int64_t{ZELK_TRY(power_of(setup, k))} - power;
+        if (std::llabs(apart) <= power_apart) kinds.push_back(k);
+    }
     return kinds;
 }
 
-Status set_up_arcade_cars(Session& session, const ArcadeCandidates& candidates) {
+Status set_up_arcade_cars(Session& session) {
     RaceCells& race = session.race;
     if (race.settings.read()->u32(rs::game_mode) == 2) {
         logfile::write_line("SETUPARCADECARS", true, 1);
         logfile::set_log_indent(logfile::log_indent() + 3);
         const std::uint32_t player = race.settings.read()->u32(rs::car_kinds);
-        if (candidates(player).size() < 3) {
+        const SetupRecord setup = *race.setup.read();
+        const Result<std::vector<std::uint32_t>> candidates = arcade_candidates(setup, player);
+        if (!candidates.ok() || candidates->size() < 3) {
             logfile::set_log_indent(logfile::log_indent() - 3);
+            if (!candidates.ok()) return candidates.error();
             return Error::bad_input(std::string(too_few_opponents));
         }
-        const SetupRecord setup = *race.setup.read();
         const std::uint32_t power = ZELK_TRY(power_of(setup, player));
         logfile::write_line("seed", false, 1);
         logfile::write_line(strings::format::signed_number_text(static_cast<std::int32_t>(race.arcade_seed), 0, 0), false, 1);
@@ -76,7 +86,7 @@ Status set_up_arcade_cars(Session& session, const ArcadeCandidates& candidates) 
                 if (c > 0xAD2D2D2Du || k == 6) continue;
                 const std::uint32_t a = ZELK_TRY(power_of(setup, k));
                 const std::int64_t apart = std::int64_t{a} - power;
-                if (std::llabs(apart) > 4 || std::find(used.begin(), used.end(), k) != used.end()) continue;
+                if (std::llabs(apart) > power_apart || std::find(used.begin(), used.end(), k) != used.end()) continue;
                 used.push_back(k);
                 race.settings.write()->set_u32(rs::car_kinds + (i + 1) * 4, k);
                 log_pair(labels[i], k, a);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,15 +21,16 @@ inline constexpr std::uint32_t opponent_draws = 10'000;
 // The arcade generator's step: the shift-register step, then an exclusive-or with 0x87654321.
 std::uint32_t step_generator_a(std::uint32_t& word);
 
-// The kinds that can be drawn against the player's car (STAND-IN for the game modes' list until
-// they land: every regular kind but the player's own).
-using ArcadeCandidates = std::function<std::vector<std::uint32_t>(std::uint32_t player_kind)>;
-std::vector<std::uint32_t> regular_candidates(std::uint32_t player_kind);
+// The kinds that can be drawn against the player's car: kinds 0 to 22 but 6 and the player's own,
+// whose place in the car order (piece 30 of the set-up tables; 0 for a kind not in it) is at most
+// 4 from the player's kind's place, as the draw judges them. An error of the car order's reading
+// is the result.
+Result<std::vector<std::uint32_t>> arcade_candidates(const SetupRecord& setup, std::uint32_t player_kind);
 
 // Whether a car kind has an ordinary view: kinds 0..22 and 33.
 bool regular_kind(std::uint32_t kind);
 
-Status set_up_arcade_cars(Session& session, const ArcadeCandidates& candidates = regular_candidates);
+Status set_up_arcade_cars(Session& session);
 
 struct ChosenCars {
     std::uint32_t car = 0;

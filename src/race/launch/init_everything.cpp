@@ -6,6 +6,7 @@
 #include "owners/access.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/race_seed.hpp"
+#include "shell/window/game_clock.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 
@@ -33,6 +34,7 @@ Status race_init(LaunchContext& context, Headings& headings) {
         race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
             race::blocks_store::word_at(race::blocks_store::current_car_word), n);
         ZELK_TRY(run_op(ops.start_car, n));
+        session.race.start_record.fill(0);
     }
     headings.heading("RACEINIT : initobjectsoncourse");
     ZELK_TRY(run_op(ops.copy_course_faces));
@@ -45,7 +47,13 @@ Status race_init(LaunchContext& context, Headings& headings) {
     headings.heading("RACEINIT : resettimers");
     ZELK_TRY(run_op(ops.reset_timers));
     headings.heading("RACEINIT : singlecarinit");
-    for (std::uint32_t round = 0; round < settling_rounds; ++round) ZELK_TRY(run_op(ops.settling_round));
+    for (std::uint32_t round = 0; round < settling_rounds; ++round) {
+        ZELK_TRY(run_op(ops.settling_round));
+        session.race.settling = 1;
+        const Status framed = run_op(ops.settling_frame);
+        session.race.settling = 0;
+        ZELK_TRY(framed);
+    }
     session.race.car_part_words.fill(0);
     headings.heading("RACEINIT : resetalldamagemessages");
     ZELK_TRY(run_op(ops.reset_damage_messages));
@@ -55,11 +63,17 @@ Status race_init(LaunchContext& context, Headings& headings) {
 
 // The level load with the loading bar running, after the pending race seed was taken; the time
 // it took and the bar's frames go to the program's log.
-Status load_level(const LaunchOps& ops) {
+Status load_level(const LaunchOps& ops, RaceCells& race) {
     LoadBar& bar = load_bar();
     bar.loading.store(1);
-    const std::optional<std::uint32_t> seed = take_race_seed();
-    if (seed && ops.seed_generators) ops.seed_generators(seeded_generators(*seed));
+    race.level_byte = 0;
+    if (const std::optional<std::uint32_t> seed = take_race_seed()) {
+        const std::array<std::uint32_t, 4> words = seeded_generators(*seed);
+        race.generator_a = words[0];
+        race.generator_b = words[1];
+        race.generator_c = words[2];
+        race.generator_d = words[3];
+    }
     const auto start = std::chrono::steady_clock::now();
     ZELK_TRY(run_op(ops.load_level));
     bar.loading.store(0);
@@ -75,15 +89,21 @@ Status load_level(const LaunchOps& ops) {
 
 Status init_everything(LaunchContext& context) {
     const LaunchOps& ops = context.ops;
+    Session& session = *context.owners.session;
     Headings headings;
     log_line("");
     log_line(dashes_28);
     log_line("MORVAINITEVERYTHING - START");
     headings.heading("MORVAINITEVERYTHING : loading screen / sounds");
-    ZELK_TRY(run_op(ops.show_loading_picture));
+    // A race run without its loading screen shows no picture; its sounds stay off as well (the
+    // sounds' start reads the same word).
+    if (race::blocks_store::blocks_store_ref(session)->u32(race::blocks_store::word_at(race::blocks_store::no_screen_word)) == 0)
+        ZELK_TRY(run_op(ops.show_loading_picture));
+    session.race.view.write()->set_u32(view_cell::view_switch, 0);
+    session.race.settings.write()->set_u32(settings_cell::word_1480, 0xFFFFFFFFu);
     ZELK_TRY(run_op(ops.start_sounds));
     headings.heading("MORVAINITEVERYTHING : loadlevel_init");
-    ZELK_TRY(load_level(ops));
+    ZELK_TRY(load_level(ops, session.race));
     headings.heading("MORVAINITEVERYTHING : doingamemusic");
     {
         const std::uint32_t choice = context.owners.session->race.state.read()->u32(state_cell::tune_choice);
@@ -100,6 +120,13 @@ Status init_everything(LaunchContext& context) {
     headings.heading("MORVAINITEVERYTHING : race init");
     ZELK_TRY(race_init(context, headings));
     headings.close();
+    const std::uint32_t now = system::milliseconds(context.owners.system->clock);
+    session.race.start_times.fill(now);
+    {
+        auto settings = session.race.settings.write();
+        settings->set_u32(settings_cell::word_1512, 0);
+        settings->set_u32(settings_cell::word_1980, 0);
+    }
     {
         auto view = context.owners.session->race.view.write();
         view->set_u32(view_cell::view1_on, 1);

@@ -32,18 +32,28 @@ Status race_chain(LaunchContext& context) {
     Session& session = *context.owners.session;
     ZELK_TRY(run_op(ops.release_lists));
     ZELK_TRY(run_op(ops.release_textures));
+    clear_scene_tables(*context.owners.scene);
     logfile::set_log_indent(0);
+    // The race's words at their start values: a race needs its best line, and both views are on.
     session.race.no_best_line = 0;
+    {
+        auto view = session.race.view.write();
+        view->set_u32(view_cell::view1_on, 1);
+        view->set_u32(view_cell::view2_on, 1);
+    }
     if (session.race.state.read()->u32(state_cell::game_mode) == 2 &&
         session.race.state.read()->u32(state_cell::stage_number) == 0)
         session.race.arcade_seed = math::next_random(session.race.generator_b);
     ZELK_TRY(settings_copy::copy_settings_in(session, ops.mipmapping,
                                              context.owners.saves->best_times_store->table(0)));
     ZELK_TRY(set_up_arcade_cars(session));
+    session.race.race_started = 1;
     ZELK_TRY(check_chosen_cars(session, ops.chosen));
     ZELK_TRY(init_everything(context));
     ZELK_TRY(run_op(ops.replay_header_kind));
     ZELK_TRY(run_op(ops.save_replay));
+    // A race from the menu is no race after the credits.
+    session.race.view.write()->set_u32(view_cell::after_credits, 0);
     ZELK_TRY(run_op(ops.race_loop));
     ZELK_TRY(run_op(ops.record_replay_frame));
     ZELK_TRY(tidy_everything(context, false));
@@ -76,6 +86,13 @@ Status race_from_menu(LaunchContext& context) {
 }
 
 }  // namespace
+
+void clear_scene_tables(SceneOwner& scene) {
+    scene.temporary = 0;
+    scene.system_plate_slots.fill(0xFF);
+    scene.texture_slots.system_levels.fill(scene::no_texture);
+    scene.texture_slots.video_levels.fill(scene::no_texture);
+}
 
 std::string_view debug_name(LaunchStep step) {
     switch (step) {

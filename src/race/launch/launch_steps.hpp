@@ -74,10 +74,9 @@ struct LaunchOps {
     Op start_sounds, load_level, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;
     std::function<Status(std::uint32_t car)> start_car;
-    Op settling_round;  // one round of the cars' and effects' steps
+    Op settling_round;  // one round of the cars' steps
+    Op settling_frame;  // the round's frame of the cars, run while the settling word is 1
     std::function<std::uint32_t()> best_line_count;
-    // The race's generator words given a pending race seed (three words, then the fourth).
-    std::function<void(const std::array<std::uint32_t, 4>&)> seed_generators;
     // The in-game music: the tune command sent, then the audio thread waited for.
     std::function<Status(const RaceTune&)> start_music;
     // The tidy's neighbours: each LOADLEVEL_TIDY step's action.
@@ -139,6 +138,10 @@ Status run_rally_step(LaunchContext& context, LaunchStep step);
 // out, then the steps back to the menu; each part that fails is logged and the next runs.
 void recover_from_race(LaunchContext& context);
 }  // namespace rally
+
+// After the textures are released: the scene's word several steps leave their value in cleared,
+// its system-plate slots and its slots' two level tables emptied (every byte 0xFF).
+void clear_scene_tables(SceneOwner& scene);
 
 // The race initialisation, from the copied settings to the state where the first frame can run.
 Status init_everything(LaunchContext& context);

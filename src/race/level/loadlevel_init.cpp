@@ -64,6 +64,9 @@ void set_direction(LevelLoad& load) {
 }
 
 Status alloc_course_memory(LevelLoad& load) {
+    // The course's room and its info table's, each on its own list until the race tidy.
+    memory::count_into(load.session.course_lists[0], course_memory);
+    memory::count_into(load.session.course_lists[1], course_info_words * 4);
     {
         auto level = load.session.level.write();
         level->memory_counter_a += course_memory;

@@ -60,7 +60,16 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     load.draw_load_progress = [frame](LoadProgress&, std::uint32_t percent) {
         return draw_loop_load_progress(*frame, static_cast<std::int32_t>(percent));
     };
+    // The screenshot-on-request step over the same window: a picture while keypad 0 is held and
+    // screenshots are switched on.
+    load.take_screenshot = [frame, &level] {
+        shell::LoopHandles handles = *frame;
+        if (!handles.input) handles.input = &level.input;
+        gfx::RaceFreezePair freeze;
+        (void)gfx::take_screenshot(handles, level.keys, freeze);
+    };
     Session& session = *owners.session;
+    load.mipmapping = owner_shared::settings::read(session)->u32(settings_cell::mipmapping);
     SceneOwner& scene = *owners.scene;
     load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress](
                                       LoadProgress& progress) {

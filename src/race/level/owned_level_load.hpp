@@ -11,12 +11,18 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "owners/owners.hpp"
 #include "race/level/loadlevel_init.hpp"
+#include "shell/input/take_screenshot.hpp"
+#include "shell/window/loop_handles.hpp"
 
 namespace zelk::race {
 
 // What a race's level load keeps beside the owners for as long as the race runs.
 struct OwnedLevel {
     LoadProgress progress;
+    // The key state the screenshot-on-request step reads while the loop handles bring none, and
+    // its key tables.
+    shell::InputState input;
+    gfx::KeyTables keys;
     gfx::FontPicture fonts;
     gfx::PictureSession pictures;
     scene::RaceCars cars;

@@ -98,7 +98,7 @@ Status single_car_init(Session& session, const SingleCarOps& ops) {
     ZELK_TRY(run(ops.shown_cars));
     set_current_car(session, 0);
     for (std::uint32_t car = current_car(session); car < cars; car = current_car(session)) {
-        // The drive record's two 64-bit words at its bytes 8 and 16 (the step's requests).
+        if (ops.clear_drive_requests) ops.clear_drive_requests();
         const std::uint32_t handle =
             blocks_store::blocks_store_ref(session)->u32(blocks_store::word_at(blocks_store::car_places_word + (car & 7)));
         if (handle != blocks_store::no_car) blocks_store::checked_handle_car(handle);

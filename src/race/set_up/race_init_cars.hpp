@@ -48,6 +48,9 @@ Status reset_damage_messages(Session& session);
 
 // The neighbours the single-car init calls, each for the current car; an empty one succeeds.
 struct SingleCarOps {
+    // Clears the drive record's two 64-bit words of requests before each car's step; none: the
+    // race has no drive record.
+    std::function<void()> clear_drive_requests;
     std::function<Status()> shown_cars;
     std::function<Status()> drive_computer_car;
     std::function<Status()> computer_car_control;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "level_fixture.hpp"
+#include "physics/course/split_crossing.hpp"
 #include "race/best_line/line_course.hpp"
 #include "race/level/load_level.hpp"
 #include "race/level/course_number.hpp"
@@ -58,7 +59,10 @@ TEST_F(BestLineTest, LineFacesAreOrderedByTheirLinksWithHeadingsChecksAndDistanc
     course.face(line[0]).set_u32(12, line[3]);
     course.face(line[3]).set_u32(12, line[2]);
     course.face(line[2]).set_u32(12, line[1]);
+    // The split crossing's kept distance from a race before: the completed line clears it.
+    session::physics_record_mut(*session)->set_f32(physics::split_point_distance, 12.5f);
     ASSERT_TRUE(load().ok());
+    EXPECT_EQ(session::physics_record_ref(*session)->u32(physics::split_point_distance), 0u);
     EXPECT_EQ(race_word(rs::numsorted), 4);
     EXPECT_EQ(course_word(cc::numblo), 4);
     EXPECT_EQ(course_word(cc::numsortedm1), 3);

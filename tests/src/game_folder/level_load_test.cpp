@@ -15,6 +15,9 @@
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "race/level/owned_level_load.hpp"
+#include "race/launch/level_tidy.hpp"
+#include "stand_ins/launch_ops.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "owners/owners.hpp"
@@ -52,13 +55,14 @@ struct StageLoad {
     OwnedLevel level;
     std::optional<LevelLoad> load;
 
-    StageLoad() {
+    explicit StageLoad(std::uint32_t mipmapping = 0) {
         owners.scene->path_texts = owners::build_path_texts();
         owners.scene->system_textures.texts = owners.scene->path_texts;
         {
             auto shared = race::owner_shared::settings::write(*owners.session);
             shared->set_u32(rs::track, demo().track);
             shared->set_i32(rs::car_kind(0), demo().car_model);
+            shared->set_u32(rs::mipmapping, mipmapping);
         }
         {
             auto view = race::owner_shared::race_view::write(*owners.session);
@@ -95,6 +99,74 @@ struct StageLoad {
 };
 
 class LevelLoadInFolder : public test::InDemoFolder {};
+
+// The race settings' mip-mapping word reaches the texture catalogue: at 1 the textures it
+// allocates have their smaller levels.
+TEST_F(LevelLoadInFolder, ARaceWithMipMappingAllocatesTheTexturesLevels) {
+    auto most_levels = [](const Owners& owners) {
+        const gfx::TexturePool& pool = owners.picture->gfx.textures.system;
+        std::uint32_t most = 0;
+        for (std::uint32_t n = 0; n < pool.count; ++n) most = std::max(most, pool.textures[n].level_count);
+        return most;
+    };
+    StageLoad plain(0);
+    const Status loaded = plain.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    EXPECT_EQ(most_levels(plain.owners), 1u);
+    // The demo folder's pictures are too small to halve into every level: the load that follows
+    // the catalogue refuses them, after the levels were allocated.
+    StageLoad mipmapped(1);
+    (void)mipmapped.run();
+    EXPECT_GT(most_levels(mipmapped.owners), 1u);
+}
+
+// The race tidy gives the course's two memory lists back, and the next race's load takes them
+// again: a second race in the same run loads its level as the first did.
+TEST_F(LevelLoadInFolder, TheTidyGivesTheCourseListsBackAndTheNextRaceLoadsItsLevelAgain) {
+    StageLoad stage;
+    Session& session = *stage.owners.session;
+    auto sizes = [&session] {
+        return std::array<std::uint32_t, 2>{session.course_lists[0].read()->size, session.course_lists[1].read()->size};
+    };
+    const Status first = stage.run();
+    ASSERT_TRUE(first.ok()) << first.error().text;
+    const std::array<std::uint32_t, 2> loaded = sizes();
+    EXPECT_EQ(loaded, (std::array<std::uint32_t, 2>{0x1300000, 0x400000}));
+    race::LaunchContext context{stage.owners, race::launch_ops(stage.owners)};
+    ASSERT_TRUE(race::unload_game_fonts(stage.owners.picture->gfx.glyph_store, stage.level.fonts).ok());
+    stage.owners.system->window.quit.store(1);  // no audio thread here: the sounds' waits end after one slice
+    const Status tidied = race::tidy_everything(context, false);
+    stage.owners.system->window.quit.store(0);
+    ASSERT_TRUE(tidied.ok()) << tidied.error().text;
+    EXPECT_EQ(sizes(), (std::array<std::uint32_t, 2>{0, 0}));
+    const Status again = stage.run();
+    ASSERT_TRUE(again.ok()) << again.error().text;
+    EXPECT_EQ(sizes(), loaded);
+    EXPECT_NE(game_log().find("LOADLEVEL_TIDY : dealloc course"), std::string::npos);
+}
+
+// With screenshots switched on and keypad 0 held, the texture levels' step takes a screenshot of
+// the screen the frame holds (this test's screen has no rows, so the writer says why there is no
+// picture); with the key up it takes none.
+TEST_F(LevelLoadInFolder, KeypadZeroHeldDuringTheLoadTakesAScreenshot) {
+    auto screenshots_tried = [this] {
+        std::size_t tried = 0;
+        for (const std::string& line : program_log.lines()) tried += line.starts_with("gfx: the screenshot was not taken");
+        return tried;
+    };
+    for (const bool held : {false, true}) {
+        StageLoad stage;
+        gfx::GfxOwner& gfx = stage.owners.picture->gfx;
+        gfx.screenshot_switch = 1;
+        gfx.surface.locked = 1;  // the loading frame holds the screen
+        if (held) stage.level.input.keys[gfx::key_keypad_0].store(0xFF);
+        program_log.clear();
+        const Status loaded = stage.run();
+        gfx.surface.locked = 0;
+        ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+        EXPECT_EQ(screenshots_tried(), held ? 1u : 0u) << held;
+    }
+}
 
 TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     StageLoad stage;

@@ -8,6 +8,7 @@
 #include "physics_fixture.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/math/engine_tables.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::physics::testing {
 namespace {
@@ -36,6 +37,18 @@ TEST_F(EngineTablesTest, PermutationAndNoiseFollowTheSeed) {
     // The first draw from 1,234,567 is 0x80096B43.
     EXPECT_EQ(tables.u8(0x27000), ((0x80096B43u >> 12) ^ 0x54u) & 0xFFu);
     EXPECT_EQ(built(), block);  // the same on every build
+}
+
+TEST_F(EngineTablesTest, TheTablesDrawFromTheSessionsGeneratorWord) {
+    session().race.generator_c = 0xDEADBEEF;
+    const auto block = built();
+    // Started from 1,234,567 whatever it held, it keeps the noise bytes' last state.
+    std::uint32_t state = scene::table_seed;
+    for (std::size_t k = 0x27000; k < engine_tables::payload_size; ++k) math::next_random_masked(state);
+    EXPECT_EQ(session().race.generator_c, state);
+    session().race.generator_c = 5;
+    EXPECT_EQ(built(), block);
+    EXPECT_EQ(session().race.generator_c, state);
 }
 
 TEST_F(EngineTablesTest, ArcTangentEntriesStayNearTheTrueAngle) {

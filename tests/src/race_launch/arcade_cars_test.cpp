@@ -67,9 +67,33 @@ TEST_F(ArcadeCars, AGeneratorStuckAtZeroEndsTheDraws) {
     arcade(10, 0xDEADBEEFu);
     session.race.generator_b = 0;  // steps to 0 for ever: kind 0, too weak against kind 10
     EXPECT_EQ(race::set_up_arcade_cars(session).error().text, race::too_few_opponents);
-    arcade(10, 1);
-    auto none = [](std::uint32_t) { return std::vector<std::uint32_t>{4, 5}; };
-    EXPECT_EQ(race::set_up_arcade_cars(session, none).error().text, race::too_few_opponents);
+}
+
+TEST_F(ArcadeCars, TheCandidatesAreTheDrawableKindsNearThePlayersPlace) {
+    const race::SetupRecord setup = *session.race.setup.read();
+    struct Case {
+        std::uint32_t player;
+        std::vector<std::uint32_t> kinds;
+    };
+    const Case cases[] = {
+        {10, {7, 8, 9, 11, 12, 13, 14}},  // 6 is never drawn
+        {24, {20, 21, 22}},               // nothing past 22
+        {25, {21, 22}},
+        {33, {}},
+    };
+    for (const Case& c : cases) {
+        const auto candidates = race::arcade_candidates(setup, c.player);
+        ASSERT_TRUE(candidates.ok());
+        EXPECT_EQ(*candidates, c.kinds) << c.player;
+    }
+    // Too few candidates end the arcade set-up before any draw; three are enough.
+    arcade(25, 1);
+    EXPECT_EQ(race::set_up_arcade_cars(session).error().text, race::too_few_opponents);
+    arcade(24, 1);
+    ASSERT_TRUE(race::set_up_arcade_cars(session).ok());
+    auto k = kinds();
+    std::sort(k.begin() + 1, k.end());
+    EXPECT_EQ(k, (std::array<std::uint32_t, 4>{24, 20, 21, 22}));
 }
 
 TEST_F(ArcadeCars, ChosenCarsSetTheSplitAndTheViews) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "draw_calls/handles/platform_handles.hpp"
+#include "drive/owned_race.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
@@ -10,6 +14,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "race/launch/race_seed.hpp"
+#include "shell/window/game_clock.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "zelk/test/car_figures.hpp"
 
@@ -179,8 +184,12 @@ TEST_F(Launch, TheInGameMusicFollowsTheSpecialTuneAndTheRaceMusicSwitch) {
 
 TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
-    std::vector<std::array<std::uint32_t, 4>> seeded;
-    context.ops.seed_generators = [&](const std::array<std::uint32_t, 4>& words) { seeded.push_back(words); };
+    race::RaceCells& cells = owners->session->race;
+    auto generators = [&cells] {
+        return std::array<std::uint32_t, 4>{cells.generator_a, cells.generator_b, cells.generator_c, cells.generator_d};
+    };
+    cells.generator_a = cells.generator_b = cells.generator_c = cells.generator_d = 7;
+    cells.level_byte = 1;
     context.ops.load_level = [] {
         race::load_bar().frames.store(12);
         race::load_bar().micros.store(34567);
@@ -188,15 +197,16 @@ TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
     };
     race::leave_race_seed(0);  // a seed of 0 is a seed
     ASSERT_TRUE(race::init_everything(context).ok());
-    ASSERT_EQ(seeded.size(), 1u);
-    EXPECT_EQ(seeded[0], (std::array<std::uint32_t, 4>{0, 0, 0, 0x9E3779B9u}));
+    EXPECT_EQ(generators(), (std::array<std::uint32_t, 4>{0, 0, 0, 0x9E3779B9u}));
+    EXPECT_EQ(cells.level_byte, 0u);
     EXPECT_TRUE(logged(" ms, 12 bar frames in 34 ms"));
     EXPECT_EQ(race::load_bar().frames.load(), 0u);
     EXPECT_EQ(race::load_bar().loading.load(), 0u);
 
     // Taken once: the next race start finds none waiting and writes nothing.
+    cells.generator_a = cells.generator_b = cells.generator_c = cells.generator_d = 7;
     ASSERT_TRUE(race::init_everything(context).ok());
-    EXPECT_EQ(seeded.size(), 1u);
+    EXPECT_EQ(generators(), (std::array<std::uint32_t, 4>{7, 7, 7, 7}));
     EXPECT_EQ(race::seeded_generators(0x12345678u)[3], 0x56781234u ^ 0x9E3779B9u);
 }
 
@@ -226,6 +236,9 @@ TEST_F(Launch, TheRaceSoundObjectsTakeTheFrontEndsPlayersAndCars) {
     EXPECT_EQ(sounds.objects[2].read()->car_kind, 7u);
     EXPECT_EQ(sounds.objects[2].read()->car_voice, 2);
     EXPECT_EQ(sounds.objects[3].read()->car_voice, -4);  // three players: object 3 keeps its slot
+    // The three players' cue queues and speech are heard, and the shell keeps the turn's angle.
+    EXPECT_EQ(sounds.player_sound_slots, 3u);
+    EXPECT_EQ(owners->system->angle, 6.2831817f);
 }
 
 TEST_F(Launch, SetUpEngineFillsTheEngineTablesAndTheirErrorIsTheSteps) {
@@ -342,6 +355,217 @@ TEST_F(Launch, TheFrontEndSceneIsLoadedAgainAfterTheRace) {
     draw_calls::texture_store::release_all_textures(gfx);
     ASSERT_TRUE(loaded.ok()) << loaded.error().text;
     EXPECT_EQ(owners->session->level.read()->front_end_loaded, 1u);
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST_F(Launch, ARaceFromTheMenuStartsFromItsWordsStartValues) {
+    namespace vc = race::view_cell;
+    Session& session = *owners->session;
+    SceneOwner& scene = *owners->scene;
+    scene.temporary = 5;
+    scene.system_plate_slots.fill(0);
+    scene.texture_slots.system_levels.fill(2);
+    scene.texture_slots.video_levels.fill(2);
+    session.race.no_best_line = 1;
+    session.race.race_started = 0;
+    session.race.view.write()->set_u32(vc::after_credits, 1);
+    struct Seen {
+        std::int32_t temporary = -1;
+        bool plates_empty = false, levels_empty = false;
+        std::uint8_t no_best_line = 1;
+        std::uint32_t race_started = 0, after_credits = 1, started_at_check = 0;
+    } seen;
+    // The word is set before the chosen cars are checked: the check's own neighbour, the race
+    // start, finds it set.
+    context.ops.show_loading_picture = [&] {
+        seen.started_at_check = session.race.race_started;
+        return ok();
+    };
+    context.ops.race_loop = [&] {
+        seen.temporary = scene.temporary;
+        seen.plates_empty = std::all_of(scene.system_plate_slots.begin(), scene.system_plate_slots.end(),
+                                        [](std::uint8_t b) { return b == 0xFF; });
+        auto none = [](std::int32_t level) { return level == scene::no_texture; };
+        seen.levels_empty = std::all_of(scene.texture_slots.system_levels.begin(), scene.texture_slots.system_levels.end(), none) &&
+                            std::all_of(scene.texture_slots.video_levels.begin(), scene.texture_slots.video_levels.end(), none);
+        seen.no_best_line = session.race.no_best_line;
+        seen.race_started = session.race.race_started;
+        seen.after_credits = session.race.view.read()->u32(vc::after_credits);
+        return ok();
+    };
+    ASSERT_TRUE(run(context, LaunchStep::RaceFromMenu).ok());
+    EXPECT_EQ(seen.temporary, 0);
+    EXPECT_TRUE(seen.plates_empty);
+    EXPECT_TRUE(seen.levels_empty);
+    EXPECT_EQ(seen.no_best_line, 0);
+    EXPECT_EQ(seen.started_at_check, 1u);
+    EXPECT_EQ(seen.race_started, 1u);
+    EXPECT_EQ(seen.after_credits, 0u);
+    const auto view = session.race.view.read();
+    EXPECT_EQ(view->u32(vc::view1_on), 1u);
+    EXPECT_EQ(view->u32(vc::view2_on), 1u);
+}
+
+TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNothing) {
+    namespace vc = race::view_cell;
+    namespace rs = race::settings_cell;
+    Session& session = *owners->session;
+    owners->system->window.quit.store(1);  // no audio thread here: its waits end after one slice
+    const race::LaunchOps own = race::launch_ops(*owners);
+    context.ops.start_sounds = own.start_sounds;
+    {
+        auto view = session.race.view.write();
+        view->set_u32(vc::car_count, 2);
+        view->set_u32(vc::view_switch, 3);
+    }
+    {
+        auto settings = session.race.settings.write();
+        settings->set_u32(rs::word_1512, 7);
+        settings->set_u32(rs::word_1980, 7);
+    }
+    std::size_t pictures = 0;
+    context.ops.show_loading_picture = [&] {
+        ++pictures;
+        return ok();
+    };
+    std::vector<std::uint8_t> record_at_start;
+    context.ops.start_car = [&](std::uint32_t) {
+        record_at_start.push_back(session.race.start_record[99]);
+        session.race.start_record.fill(0xAB);
+        return ok();
+    };
+    std::vector<std::uint32_t> settling_seen;
+    context.ops.settling_frame = [&] {
+        settling_seen.push_back(session.race.settling);
+        return ok();
+    };
+    race::RaceSounds& sounds = *owners->sounds->race_sounds;
+    sounds.sound_object_count = 1;
+    race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
+        race::blocks_store::word_at(race::blocks_store::no_screen_word), 1);
+    ASSERT_TRUE(race::init_everything(context).ok());
+    EXPECT_EQ(pictures, 0u);
+    EXPECT_EQ(sounds.objects[0].read()->active, 0) << "the sounds stay off";
+    EXPECT_EQ(record_at_start, (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_EQ(session.race.start_record[0], 0);
+    EXPECT_EQ(settling_seen, std::vector<std::uint32_t>(race::settling_rounds, 1u));
+    EXPECT_EQ(session.race.settling, 0u);
+    EXPECT_EQ(session.race.view.read()->u32(vc::view_switch), 0u);
+    EXPECT_EQ(session.race.settings.read()->u32(rs::word_1480), 0xFFFFFFFFu);
+    EXPECT_EQ(session.race.settings.read()->u32(rs::word_1512), 0u);
+    EXPECT_EQ(session.race.settings.read()->u32(rs::word_1980), 0u);
+    const std::uint32_t now = system::milliseconds(owners->system->clock);
+    for (std::uint32_t t : session.race.start_times) {
+        EXPECT_NE(t, 0u);
+        EXPECT_LE(t, now);
+    }
+
+    race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
+        race::blocks_store::word_at(race::blocks_store::no_screen_word), 0);
+    ASSERT_TRUE(race::init_everything(context).ok());
+    EXPECT_EQ(pictures, 1u);
+    EXPECT_EQ(sounds.objects[0].read()->active, 1);
+}
+
+TEST_F(Launch, TheTidyGivesTheCourseListsBackAndLeavesTheirWords) {
+    Session& session = *owners->session;
+    const race::LaunchOps own = race::launch_ops(*owners);
+    context.ops.dealloc_course_2 = own.dealloc_course_2;
+    context.ops.dealloc_course = own.dealloc_course;
+    context.ops.tidy_objects = own.tidy_objects;
+    memory::count_into(session.course_lists[0], 0x1000);
+    memory::count_into(session.course_lists[1], 0x2000);
+    session.tidy_words.write()->course_2_word = 9;
+    session.tidy_words.write()->object_byte = 9;
+    session.level.write()->race_level = 1;
+    owners->scene->race_level = 1;
+    owners->audio->trace_switch.store(1);
+    const std::uint64_t tidies = session.course_tidies.load();
+    ASSERT_TRUE(race::tidy_everything(context, false).ok());
+    for (memory::MemoryList& list : session.course_lists) {
+        EXPECT_EQ(list.read()->size, 0u);
+        EXPECT_FALSE(list.read()->block.has_value());
+    }
+    {
+        const auto words = session.tidy_words.read();
+        EXPECT_EQ(words->course_2_word, 0u);
+        EXPECT_EQ(words->course_markers, (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
+        EXPECT_EQ(words->object_markers, (std::array<std::int32_t, 2>{-1, -1}));
+        EXPECT_EQ(words->object_byte, 0u);
+    }
+    EXPECT_EQ(session.course_tidies.load(), tidies + 2);
+    EXPECT_EQ(session.level.read()->race_level, 0u);
+    EXPECT_EQ(owners->scene->race_level, 0u);
+    EXPECT_EQ(owners->audio->trace_switch.load(), 0u);
+
+    // A course list still holding a block ends a normal tidy there: the objects keep their words.
+    session.course_lists[0].write()->block = memory::Block(4, 0);
+    session.level.write()->race_level = 1;
+    const Status held = race::tidy_everything(context, false);
+    ASSERT_FALSE(held.ok());
+    EXPECT_EQ(held.error().text, memory::holding_a_block);
+    EXPECT_EQ(session.level.read()->race_level, 1u);
+    EXPECT_EQ(calls_of("stop_sounds"), 1u);
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST_F(Launch, EachSettlingRoundShowsTheCarsThenDrivesAndStepsEachRacingCar) {
+    Session& session = *owners->session;
+    auto owned = drive::owned_race(*owners, [] {});
+    const race::SingleCarOps own = race::settling_car_ops(owned->context);
+    ASSERT_TRUE(own.clear_drive_requests && own.shown_cars && own.drive_computer_car && own.computer_car_control &&
+                own.step_physics && own.animate_lit_faces && own.fill_start_tables);
+    std::map<std::string, std::uint32_t> counts;
+    std::vector<std::string> order;
+    auto through = [&](std::string name, std::function<Status()> real) {
+        return [&, name, real] {
+            ++counts[name];
+            order.push_back(name);
+            return real ? real() : ok();
+        };
+    };
+    drive::InputRecord& record = owned->context.input.record;
+    std::uint32_t requests_left = 0;
+    race::SingleCarOps counted = own;
+    counted.shown_cars = through("shown", own.shown_cars);
+    counted.animate_lit_faces = through("lit", own.animate_lit_faces);
+    counted.fill_start_tables = through("start", own.fill_start_tables);
+    // The course the computer drives on and the cars step on is not loaded here: those three are
+    // counted, the drive record read and filled again for the next car.
+    counted.drive_computer_car = [&] {
+        requests_left += record.a != 0 || record.keys != 0 || record.b != 0 || record.c != 0;
+        record = {1, 2, 3, 4, record.controls};
+        return through("drive", nullptr)();
+    };
+    counted.computer_car_control = through("control", nullptr);
+    counted.step_physics = through("step", nullptr);
+    context.ops.settling_round = [&] { return race::single_car_init(session, counted); };
+    race::owner_shared::race_view::write(session)->set_u32(race::view_cell::car_count, 2);
+    // Car 0 races; car 1 is fetched but neither driven nor stepped.
+    {
+        auto cars = session::car_blocks_mut(session);
+        cars->set_u8(3394, 1);
+        cars->set_u8(blocks::car_size + 3394, 0);
+    }
+    record = {1, 2, 3, 4, record.controls};
+    const Status started = race::init_everything(context);
+    ASSERT_TRUE(started.ok()) << debug_form(started.error());
+    for (const char* name : {"shown", "drive", "control", "step", "lit", "start"})
+        EXPECT_EQ(counts[name], race::settling_rounds) << name;
+    EXPECT_EQ(requests_left, 0u);
+    const std::vector<std::string> round{"shown", "drive", "control", "step", "lit", "start"};
+    ASSERT_GE(order.size(), round.size());
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 6), round);
 }
 
 }  // namespace

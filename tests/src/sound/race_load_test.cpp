@@ -42,7 +42,7 @@ protected:
 TEST_F(RaceLoad, OnePlayerAndTwoCarsSendFiveSets) {
     sounds->player_count = 1;
     sounds->sound_object_count = 2;
-    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, nullptr).ok());
+    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, std::nullopt).ok());
     const auto commands = sent();
     EXPECT_EQ(commands.size(), 5u);
     EXPECT_EQ(of_kind(commands, 1), 5u);
@@ -52,7 +52,7 @@ TEST_F(RaceLoad, FourPlayersAddTheOtherCarsSamplesAndTheirSpeech) {
     sounds->player_count = 4;
     sounds->sound_object_count = 4;
     sounds->player_sound_slots = 4;
-    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, nullptr).ok());
+    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, std::nullopt).ok());
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 7u + 6u + 1u);
     EXPECT_EQ(of_kind(commands, 1), 7u);
@@ -63,7 +63,7 @@ TEST_F(RaceLoad, FourPlayersAddTheOtherCarsSamplesAndTheirSpeech) {
 
     // With the voices marked from the drivers the other cars get no samples of their own.
     sounds->mark_by_drivers = 1;
-    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, nullptr).ok());
+    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, std::nullopt).ok());
     EXPECT_EQ(of_kind(sent(), 2), 0u);
 }
 
@@ -71,7 +71,7 @@ TEST_F(RaceLoad, ASharedSetSendsOneSetAndThreeSamplesPerShownCar) {
     sounds->sound_set_shared = 1;
     sounds->car_list_given = 1;
     const std::vector<std::uint32_t> kinds(10, 0);  // past the eighth are ignored
-    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, [&kinds] { return kinds; }).ok());
+    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, kinds).ok());
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u + 3u * 8u);
     EXPECT_EQ(of_kind(commands, 1), 1u);
@@ -79,10 +79,10 @@ TEST_F(RaceLoad, ASharedSetSendsOneSetAndThreeSamplesPerShownCar) {
     for (std::size_t e = 0; e < 8; ++e) firsts.push_back(commands[1 + 3 * e].number);
     EXPECT_EQ(firsts, (std::vector<std::uint32_t>{10, 11, 471, 472, 679, 680, 887, 888}));
 
-    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, [] { return std::nullopt; }).ok());
+    ASSERT_TRUE(load_race_sound_sets(*sounds, *shared, std::nullopt).ok());
     EXPECT_EQ(sent().size(), 1u);
     const std::vector<std::uint32_t> bad{34};
-    EXPECT_EQ(load_race_sound_sets(*sounds, *shared, [&bad] { return bad; }).error().text,
+    EXPECT_EQ(load_race_sound_sets(*sounds, *shared, bad).error().text,
               "a car's kind past the table of sound sets");
 }
 
@@ -103,10 +103,10 @@ TEST_F(RaceLoad, SpeechVoicesChooseTheListsOfThePlayers) {
 
 TEST_F(RaceLoad, RefusalsSendNothing) {
     sounds->player_objects = {8, 1};
-    EXPECT_EQ(load_race_sound_sets(*sounds, *shared, nullptr).error().text, "a car's number past the sound objects");
+    EXPECT_EQ(load_race_sound_sets(*sounds, *shared, std::nullopt).error().text, "a car's number past the sound objects");
     sounds->player_objects = {0, 1};
     sounds->objects[0].write()->car_kind = 34;
-    EXPECT_EQ(load_race_sound_sets(*sounds, *shared, nullptr).error().text,
+    EXPECT_EQ(load_race_sound_sets(*sounds, *shared, std::nullopt).error().text,
               "a car's kind past the table of sound sets");
     EXPECT_TRUE(sent().empty());
 }

@@ -26,16 +26,16 @@ TEST(RaceSounds, ListenersAndSoundingCarsFollowTheRace) {
     const std::vector<std::uint32_t> list{11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     for (const Counts& c : cases) {
         auto sounds = std::make_unique<RaceSounds>();
-        SoundShared shared;
+        float angle = 0.0f;
         SoundSetUp set_up;
         set_up.players = c.players;
         set_up.game_mode = c.game_mode;
         set_up.watch = c.watch;
         if (c.list) set_up.car_list = std::span(list).first(c.list);
-        ASSERT_TRUE(sound_tables(*sounds, set_up, shared, {}).ok());
+        ASSERT_TRUE(sound_tables(*sounds, set_up, angle, {}).ok());
         EXPECT_EQ(sounds->player_count, c.listeners) << c.players << " " << c.game_mode << " " << c.list;
         EXPECT_EQ(sounds->sound_object_count, c.sounding) << c.players << " " << c.game_mode << " " << c.list;
-        EXPECT_EQ(shared.sounding, c.shared) << c.players << " " << c.game_mode << " " << c.list;
+        EXPECT_EQ(sounds->player_sound_slots, c.shared) << c.players << " " << c.game_mode << " " << c.list;
         EXPECT_EQ(sounds->arcade, c.game_mode == 2 && !c.list);
         EXPECT_EQ(sounds->car_sounds_running, 1);
     }
@@ -47,27 +47,27 @@ TEST(RaceSounds, ObjectsTakeTheirCarsAndTheTablesArePreparedOnce) {
     sounds->car_sound_sets[0][32] = 14;
     sounds->car_sound_sets[0][4] = std::bit_cast<std::uint32_t>(1.5f);
     sounds->car_sound_sets[0][5] = 4;
-    SoundShared shared;
+    float angle = 0.0f;
     SoundSetUp three;
     three.players = 3;
     three.car_kinds = {5, 6, 7, 8};
-    ASSERT_TRUE(sound_tables(*sounds, three, shared, {}).ok());
+    ASSERT_TRUE(sound_tables(*sounds, three, angle, {}).ok());
     EXPECT_EQ(std::bit_cast<float>(sounds->car_sound_sets[0][33]), 0.25f);
     EXPECT_EQ(std::bit_cast<float>(sounds->car_sound_sets[0][6]), 2.5f);
-    EXPECT_EQ(shared.angle, 6.2831817f);
+    EXPECT_EQ(angle, 6.2831817f);
     EXPECT_EQ(sounds->objects[2].read()->car_kind, 7u);
     EXPECT_EQ(sounds->objects[3].read()->car_voice, -4);
 
     SoundSetUp chosen;
     chosen.chosen = SoundSetUp::Chosen{7, 1, 1};
-    ASSERT_TRUE(sound_tables(*sounds, chosen, shared, {}).ok());
+    ASSERT_TRUE(sound_tables(*sounds, chosen, angle, {}).ok());
     EXPECT_EQ(sounds->objects[7].read()->car_voice, 0);
     chosen.chosen->car = 8;
-    EXPECT_EQ(sound_tables(*sounds, chosen, shared, {}).error().text, "a chosen car past the eight");
+    EXPECT_EQ(sound_tables(*sounds, chosen, angle, {}).error().text, "a chosen car past the eight");
 
     auto bad = std::make_unique<RaceSounds>();
     bad->kind_to_set[3] = 34;
-    EXPECT_EQ(sound_tables(*bad, {}, shared, {}).error().text, "a sound table's entry off its piece");
+    EXPECT_EQ(sound_tables(*bad, {}, angle, {}).error().text, "a sound table's entry off its piece");
     EXPECT_TRUE(bad->built);
 }
 

@@ -57,7 +57,7 @@ float turn_angle() {
     return angle;
 }
 
-Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& shared, const AudioCalls& audio) {
+Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_angle, const AudioCalls& audio) {
     if (set_up.chosen && set_up.chosen->car >= 8) return Error::bad_input("a chosen car past the eight");
     if (!sounds.built) {
         sounds.built = true;
@@ -66,7 +66,7 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
             if (j > 33) return Error::bad_input("a sound table's entry off its piece");
             prepare_record(sounds.car_sound_sets[j]);
         }
-        shared.angle = turn_angle();
+        shell_angle = turn_angle();
     }
 
     sounds.car_list_given = set_up.car_list ? 1 : 0;
@@ -74,7 +74,7 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
     sounds.arcade = 0;
     auto listed = [&] {
         sounds.sound_object_count = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(set_up.car_list->size()), 2, 8);
-        shared.sounding = 2;
+        sounds.player_sound_slots = 2;
     };
     if (set_up.watch) {
         sounds.player_count = 2;
@@ -86,14 +86,14 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& s
     } else if (arcade) {
         sounds.sound_object_count = 4;
         sounds.arcade = 1;
-        shared.sounding = 2;
+        sounds.player_sound_slots = 2;
     } else if (set_up.watch) {
         sounds.sound_object_count = 2;
-        shared.sounding = 2;
+        sounds.player_sound_slots = 2;
     } else {
         const std::uint32_t n = set_up.players >= 3 && set_up.players <= 4 ? set_up.players : set_up.players == 1 ? 1 : 2;
         sounds.sound_object_count = n;
-        shared.sounding = std::max<std::uint32_t>(n, 2);
+        sounds.player_sound_slots = std::max<std::uint32_t>(n, 2);
     }
     sounds.player_objects = {0, 1};
     if (set_up.chosen) {

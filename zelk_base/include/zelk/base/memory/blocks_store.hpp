@@ -36,6 +36,7 @@ inline constexpr std::size_t stage_counts_word = 1004;
 inline constexpr std::size_t current_car_word = 1112;  // also pointer place 16
 inline constexpr std::size_t race_variant_word = 1113;  // 0..2: which contact faces are tested
 inline constexpr std::size_t silent_word = 1114;        // non-zero: objects of materials 48 and 78 are left out
+inline constexpr std::size_t no_screen_word = 1115;     // non-zero: a race run without loading screen and sounds
 inline constexpr std::size_t car_parts_allocated_word = 1131;
 inline constexpr std::size_t credits_race_word = 1226;  // non-zero while the credits race runs
 inline constexpr std::size_t credit_cars_word = 1227;   // the 23 cars the credits race draws from

@@ -352,6 +352,10 @@ struct RaceCells {
     std::uint32_t arcade_seed = 0;
     std::uint32_t generator_a = 0;
     std::uint32_t generator_b = 0;
+    // The engine tables' generator word (their fill starts it from 1,234,567 and draws from it)
+    // and the fourth word a pending race seed sets.
+    std::uint32_t generator_c = 0;
+    std::uint32_t generator_d = 0;
     std::uint8_t no_best_line = 0;
     std::uint32_t stage_time = 0;
     std::array<std::uint32_t, 2> model_words{};
@@ -359,6 +363,15 @@ struct RaceCells {
     AutoSetupTable auto_setups = middle_auto_setups();
     // The start grid's push of the kept cars' pace per checkpoint apart.
     float pace_push = 0.0f;
+    // The race start's own words: set to 1 while the chosen cars are checked and the race is
+    // started; the byte the level load clears as it begins; the record each car's start place
+    // works in (cleared after every car); the settling word, 1 while a settling round steps the
+    // cars' frame; the game clock at the race's start, three times.
+    std::uint32_t race_started = 0;
+    std::uint8_t level_byte = 0;
+    std::array<std::uint8_t, 100> start_record{};
+    std::uint32_t settling = 0;
+    std::array<std::uint32_t, 3> start_times{};
 };
 
 }  // namespace zelk::race

@@ -5,9 +5,12 @@
 // ends; the game thread owns its borrow flags.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "zelk/base/memory/best_line_record.hpp"
 #include "zelk/base/memory/blocks.hpp"
@@ -28,6 +31,7 @@
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/physics_records.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/race_memory.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session_sections.hpp"
 #include "zelk/base/memory/shared_table.hpp"
@@ -59,6 +63,17 @@ struct LevelState {
 };
 
 inline constexpr std::size_t track_count = 100;
+
+// What the race tidy leaves as it gives the course and the objects back: the word of the second
+// course list (zeroed with it), the course's four markers and the objects' two (-1 once given
+// back), the objects' two words and byte (zeroed).
+struct TidyWords {
+    std::uint32_t course_2_word = 0;
+    std::array<std::int32_t, 4> course_markers{};
+    std::array<std::uint32_t, 2> object_words{};
+    std::array<std::int32_t, 2> object_markers{};
+    std::uint8_t object_byte = 0;
+};
 
 namespace race {
 inline constexpr std::size_t mud_map_size = 0x10000;  // the mud file's bytes, all the mud table holds
@@ -111,6 +126,20 @@ struct Session {
 
     // The marks' own record for the race (marks_block.hpp).
     marks::MarksBlock marks;
+
+    // The race's two memory lists with their values, and the four point-record tables that the
+    // second list stands for; a race from the menu gives both lists back before it starts.
+    memory::RaceMemorySection race_memory;
+    std::unique_ptr<memory::PointRecordTables> point_records = std::make_unique<memory::PointRecordTables>();
+    // The course's two memory lists: the course's own room and its info table's, taken by the
+    // level load and given back by the race tidy, with the words the tidy writes as it gives the
+    // course and the objects back.
+    std::array<memory::MemoryList, 2> course_lists;
+    InlineSection<TidyWords> tidy_words;
+    std::atomic<std::uint64_t> course_tidies{0};  // two more for each course given back
+    // The car kinds of the cars the views show, in car order, behind the shown cars' lock; none
+    // before a race's first frame decides them.
+    GuardedSlot<std::optional<std::vector<std::uint32_t>>> shown_car_kinds;
 
     // 4. Plain tables, texts and values.
     initial_data::InitialTables tables;

@@ -46,7 +46,9 @@ struct RaceSounds {
     std::uint8_t owner_built = 1;
     std::uint8_t mark_by_drivers = 0;  // 1: the car voices follow the driver kinds every step
     sound::NearSlot near_a, near_b;
-    std::uint32_t player_sound_slots = 2;  // 2..4: the players whose cue queues and speech are heard
+    // 2..4: the players whose cue queues and speech are heard (the sound tables' shared count of
+    // sounding cars).
+    std::uint32_t player_sound_slots = 2;
     std::uint32_t sound_stamp = 0;         // the game clock at the end of the last frame's call
     std::uint32_t last_car_sounds = 0;     // the stamp at which the sound step last ran
     std::uint32_t sound_clock_copy = 0;
@@ -75,12 +77,6 @@ struct SoundSetUp {
     std::optional<Chosen> chosen;
 };
 
-// The race sound code's count of sounding cars, and the shell's angle word.
-struct SoundShared {
-    std::uint32_t sounding = 0;
-    float angle = 0.0f;
-};
-
 // Sends the sync record and waits for the audio thread; sends one command.
 struct AudioCalls {
     std::function<void()> sync_and_wait;
@@ -89,7 +85,9 @@ struct AudioCalls {
     std::function<void(std::uint32_t)> set_sounds_released;
 };
 
-Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, SoundShared& shared, const AudioCalls& audio);
+// The shared count of sounding cars goes into `player_sound_slots`; the turn's angle, worked out
+// when the tables are first prepared, into the shell's angle word.
+Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_angle, const AudioCalls& audio);
 Status start_sounds(RaceSounds& sounds, std::uint32_t car_count, bool no_screen, const AudioCalls& audio);
 Status stop_sounds(RaceSounds& sounds, const AudioCalls& audio);
 

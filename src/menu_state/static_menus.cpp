@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "menu_state/menu_catalogue.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -18,24 +19,6 @@ const std::array<std::uint16_t, menu_count + 1> menu_item_starts{
 
 namespace {
 
-// Menus that show one definition list: each menu here takes the list of the first of its group.
-struct SharedList {
-    std::uint8_t first;
-    std::array<std::uint8_t, 4> others;  // 0: none
-};
-constexpr SharedList shared_lists[] = {
-    {13, {15, 17, 19, 0}}, {26, {27, 28, 29, 0}}, {31, {32, 33, 0, 0}}, {41, {92, 0, 0, 0}},
-    {42, {43, 44, 45, 46}}, {57, {59, 64, 0, 0}},  {58, {60, 65, 0, 0}}, {61, {62, 63, 69, 0}},
-    {72, {73, 74, 75, 76}},
-};
-
-std::uint8_t list_owner(std::uint8_t menu) {
-    for (const SharedList& shared : shared_lists)
-        for (const std::uint8_t other : shared.others)
-            if (other != 0 && other == menu) return shared.first;
-    return menu;
-}
-
 // The project's own layout of a menu's items: one column of rows under the title, the marker
 // glyph at the box place and the text beside it.
 struct ItemLayout {
@@ -44,19 +27,14 @@ struct ItemLayout {
 };
 constexpr ItemLayout item_layout{260, 150, 30, 24, 1, 4, 1};
 
-// Items whose skip flag starts set: (menu, item number).
-constexpr std::array<std::uint8_t, 2> passed_over_items[] = {{6, 2}};
-
-std::vector<ItemDef> build_list(std::uint8_t menu, std::size_t count) {
-    std::vector<ItemDef> items(count);
-    for (std::size_t k = 0; k < count; ++k) {
+// A menu's definitions: what the catalogue says its items do, placed by the layout.
+std::vector<ItemDef> build_list(const CatalogueMenu& entry) {
+    std::vector<ItemDef> items = entry.items;
+    const std::size_t count = std::size_t{menu_item_starts[entry.number + 1u]} - menu_item_starts[entry.number];
+    if (items.size() != count)
+        panic(fmt::format("menu {} has {} items in the catalogue and {} records", entry.number, items.size(), count));
+    for (std::size_t k = 0; k < items.size(); ++k) {
         ItemDef& item = items[k];
-        const auto number = static_cast<std::uint32_t>(k + 1);
-        item.value = number;
-        const auto up = static_cast<std::uint32_t>(k == 0 ? count : k);
-        const auto down = static_cast<std::uint32_t>(k + 1 == count ? 1 : k + 2);
-        item.links[static_cast<std::size_t>(LinkSide::Up)] = {static_cast<std::uint32_t>(LinkKind::Item), up};
-        item.links[static_cast<std::size_t>(LinkSide::Down)] = {static_cast<std::uint32_t>(LinkKind::Item), down};
         item.box_x = item_layout.box_x;
         item.box_y = item_layout.first_row + item_layout.row_step * static_cast<std::int32_t>(k);
         item.text_x = item.box_x + item_layout.text_dx;
@@ -65,8 +43,6 @@ std::vector<ItemDef> build_list(std::uint8_t menu, std::size_t count) {
         item.typeface_choice = item_layout.typeface_choice;
         item.lit_typeface_choice = item_layout.lit_typeface_choice;
         item.decoration = {0, 0, 0, 0};
-        for (const auto& [m, n] : passed_over_items)
-            if (m == menu && n == number) item.passed_over = 1;
     }
     return items;
 }
@@ -76,16 +52,17 @@ struct MenuTable {
     std::array<StaticMenu, menu_count> menus;
 };
 
+// A menu with the items and moves of another shows that menu's definitions (its run-time
+// records are its own all the same).
 MenuTable build_menu_table() {
+    const std::vector<CatalogueMenu>& catalogue = menu_catalogue();
     MenuTable table;
     for (std::size_t m = 0; m < menu_count; ++m) {
-        const auto menu = static_cast<std::uint8_t>(m);
-        if (list_owner(menu) == menu)
-            table.lists[m] = build_list(menu, menu_item_starts[m + 1] - menu_item_starts[m]);
-    }
-    for (std::size_t m = 0; m < menu_count; ++m) {
-        const std::vector<ItemDef>& list = table.lists[list_owner(static_cast<std::uint8_t>(m))];
-        table.menus[m] = {0, std::span<const ItemDef>(list)};
+        const CatalogueMenu& entry = catalogue[m];
+        std::size_t list = m;
+        while (catalogue[list].same_as) list = *catalogue[list].same_as;
+        if (list == m) table.lists[m] = build_list(entry);
+        table.menus[m] = {entry.first_label, std::span<const ItemDef>(table.lists[list])};
     }
     return table;
 }

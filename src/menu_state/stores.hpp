@@ -78,6 +78,7 @@ struct StateStore {
     std::uint8_t menu_blocked = 0;
     std::uint8_t flag_7 = 0, flag_8 = 0;
     std::uint32_t sensiblesaving = 0;
+    std::uint8_t class_mode = 1;  // 1 or 2 (the results by class)
 };
 
 // The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
@@ -117,6 +118,10 @@ struct ChampStore {
     std::uint32_t blink_base = 0;
     std::array<std::uint32_t, 4> words{};
     std::uint8_t champ_byte = 0;
+    // The first row (from 1) of the ten the results tables show, and the event mode (2, 3, or 19
+    // for the mode with three standings tables).
+    std::uint32_t first_row = 1;
+    std::uint8_t event_mode = 0;
 };
 
 // The results after a race, as the results screens keep them.
@@ -124,10 +129,13 @@ struct ResultsStore {
     std::array<std::uint32_t, 16> words{};
 };
 
-// The arcade run: its level (0..5), stage and words.
+// The arcade run: its level, stage and words, the level's progress word and the levels won
+// (one flag a level 1..8).
 struct ArcadeStore {
     std::uint32_t arcade_level = 0, arcade_stage = 0;
     std::array<std::uint32_t, 4> words{};
+    std::uint32_t progress = 0;
+    std::array<std::uint8_t, 8> levels_won{};
 };
 
 // A scrolled list (lobby sessions, replay viewer rows): the first row shown, the lit row and the

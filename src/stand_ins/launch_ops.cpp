@@ -45,13 +45,6 @@
 
 namespace zelk {
 
-void menu::report_recovery(const std::string& message) {
-    logfile::write_program_line("recover: back to the main menu: " + message);
-    if (race::recovery_point_count().load() == 0)
-        fatal::refuse("menu::report_recovery", "an error with nowhere to go back to: " + message);
-    throw race::RecoveryStop(message);
-}
-
 namespace {
 
 // What the race sound tables read of the front end's race settings.

@@ -5,17 +5,13 @@
 
 #include <string>
 
+#include "menu_state/recovery.hpp"
 #include "owners/owners.hpp"
 #include "drive/race_records.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/set_up/race_init_cars.hpp"
 #include "sound/launch_sounds.hpp"
 
-namespace zelk::menu {
-// Logs "recover: back to the main menu: {message}" and unwinds to the front end's recovery point;
-// with none left the program ends ("an error with nowhere to go back to: {message}").
-[[noreturn]] void report_recovery(const std::string& message);
-}  // namespace zelk::menu
 
 namespace zelk::race {
 // The launch operations of the owners: the race sounds, the recovery report; the rest empty.

@@ -13,7 +13,7 @@
 #include "menu/launch/launch_request.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
-#include "race/launch/launch_steps.hpp"
+#include "menu_state/recovery.hpp"
 #include "saves/default_stage_tables.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "shell/frame/frame.hpp"
@@ -83,12 +83,9 @@ Status menu::run_front_end(Owners& owners) {
     ZELK_TRY(scene::fill_engine_tables(*owners.session));
     // The stage record tables that the options left without holders get their default ones.
     ZELK_TRY(saves::fill_empty_stage_tables(owners));
-    // The front end's recovery point: a race that fails back to the main menu unwinds to here, and
-    // the frames go on.
-    race::recovery_point_count().fetch_add(1);
-    struct Leave {
-        ~Leave() { race::recovery_point_count().fetch_sub(1); }
-    } leave;
+    // The front end's main menu run catches: a race that fails back to the main menu unwinds to
+    // here, and the frames go on.
+    menu::CatchingRun caught;
     // Without a screen no frame is ever shown, so nothing could end the loop: the front end is
     // over at once and the main loop shuts down as usual.
     if (screen_is_open()) {
@@ -105,7 +102,7 @@ Status menu::run_front_end(Owners& owners) {
                 if (owners.system->window.quit.load() != 0) break;
                 show_frames(owners);
                 break;
-            } catch (const race::RecoveryStop&) {
+            } catch (const menu::Recovery&) {
                 // Back at the main menu: the stop's message was logged where it began.
             }
         }

@@ -7,12 +7,13 @@
 
 #include "menu/flow/leave_flags.hpp"
 #include "menu/loops/loop_table.hpp"
+#include "menu/screen/main_menu_catch.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu/screen/step_runner.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "menu_state/menu_flags.hpp"
+#include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
-#include "saves/options_file.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
@@ -236,10 +237,13 @@ class Screen {
         menu_.draw_work_store.write()->keep_screen = def.pick_kind == 2 ? 1 : 0;
         const std::uint32_t action = packed_action(def.action);
         if (state_.pick_menu == menu_.menu_numbers[main_menu_field]) {
-            menu_depth().fetch_add(1);
-            const Status done = world_.perform_item_action(context_, action);
-            menu_depth().fetch_sub(1);
-            ZELK_TRY(done);
+            // The main menu's pick is the catch a recovery below it unwinds to.
+            try {
+                CatchingRun caught;
+                ZELK_TRY(world_.perform_item_action(context_, action));
+            } catch (const Recovery& recovery) {
+                back_at_main_menu(context_, recovery.text());
+            }
         } else {
             ZELK_TRY(world_.perform_item_action(context_, action));
         }
@@ -533,7 +537,7 @@ Result<std::pair<std::uint32_t, std::uint32_t>> run_loop(std::uint8_t id, LoopCo
     const ScreenOptions options = screen_options(descriptor);
     const Result<ScreenEnd> ran = run_screen(options, state);
     if (!ran) return ran.error();
-    if (is_settings_page(id)) saves::save_on_leaving_page(context.owners);
+    if (is_settings_page(id)) screen_world().save_settings(context.owners);
     if (descriptor.leave) return descriptor.leave(context.menu);
     return std::pair<std::uint32_t, std::uint32_t>{2, 0};
 }

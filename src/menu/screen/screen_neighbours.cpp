@@ -86,7 +86,6 @@ Result<std::int32_t> question_answer(Owners&, std::uint8_t key) {
 }
 
 bool network_game(Owners&) { return false; }
-Status perform_item_action(LoopContext&, std::uint32_t) { return ok(); }
 
 namespace net_screens {
 Status lobby_loop(LoopContext&, std::uint8_t, const Invitation&) { return ok(); }

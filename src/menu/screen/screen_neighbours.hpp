@@ -1,5 +1,4 @@
-// STAND-IN until the screens' drawing and moves, the function-list interpreter, the menu actions,
-// the lobby and the input store's keys land: the least of each that a screen loop needs, under
+// STAND-IN until the screens' drawing and moves, the function-list interpreter, the lobby and the input store's keys land: the least of each that a screen loop needs, under
 // their final names.
 // - `draw_screen_frame`: takes the window events and shows the frame (no programs drawn).
 // - `run_fn_list`, `draw_menu_items`, `screen_screenshot`: draw nothing, answer Ok.
@@ -9,7 +8,7 @@
 //   owners; `forget_last_key` does nothing meanwhile; a keyboard layout is always there; the
 //   question keys are Y and Return for yes, N and Escape for no.
 // - `network_game`: no network game runs.
-// - `perform_item_action`, `net_screens::lobby_loop`: do nothing, answer Ok.
+// - `net_screens::lobby_loop`: does nothing, answers Ok.
 // `close_from_screen` is real: the closing path the main loop sets.
 #pragma once
 
@@ -30,7 +29,6 @@ void forget_last_key(Owners& owners);
 bool has_keyboard_layout(Owners& owners);
 Result<std::int32_t> question_answer(Owners& owners, std::uint8_t key);
 bool network_game(Owners& owners);
-Status perform_item_action(LoopContext& context, std::uint32_t action);
 
 namespace net_screens {
 Status lobby_loop(LoopContext& context, std::uint8_t mode, const Invitation& invitation);

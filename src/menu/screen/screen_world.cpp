@@ -1,13 +1,17 @@
 #include "menu/screen/screen_world.hpp"
 
 #include "error_dialog/notices.hpp"
+#include "menu/actions/item_action.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "menu/screen/screen_neighbours.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "owners/loop_handles.hpp"
 #include "render/background/wash.hpp"
+#include "saves/options_file.hpp"
 #include "shell/window/game_clock.hpp"
+#include "shell/window/window_follow.hpp"
 #include "sound/menu_sound.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -46,6 +50,19 @@ ScreenWorld default_screen_world() {
     world.perform_item_action = perform_item_action;
     world.lobby_loop = net_screens::lobby_loop;
     world.close_from_screen = close_from_screen;
+    world.follow_window = [](Owners& owners) {
+        shell::LoopHandles handles = owners::loop_handles(owners);
+        shell::follow_window(handles);
+    };
+    world.key_pending = [](Owners& owners) {
+        const shell::LoopHandles handles = owners::loop_handles(owners);
+        return handles.input && handles.input->keys[0].load() != 0;
+    };
+    world.sleep_ms = [](std::uint32_t ms) {
+        pacing::system_clock().sleep_ns(std::uint64_t{ms} * 1'000'000);
+        system::wait_slept(ms);
+    };
+    world.save_settings = saves::save_on_leaving_page;
     return world;
 }
 

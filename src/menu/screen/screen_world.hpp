@@ -52,6 +52,13 @@ struct ScreenWorld {
     std::function<Status(LoopContext&, std::uint8_t mode, const Invitation&)> lobby_loop;
     // The closing path: saves, stops the workers and ends the program; never returns.
     std::function<void(LoopContext&)> close_from_screen;
+    // What the refusal waits of the actions use: the window pump, whether the input record holds
+    // a pending key, and a sleep of some milliseconds on the monotonic clock.
+    std::function<void(Owners&)> follow_window;
+    std::function<bool(Owners&)> key_pending;
+    std::function<void(std::uint32_t ms)> sleep_ms;
+    // The save of the settings when a settings page is left.
+    std::function<void(Owners&)> save_settings;
 };
 
 // The world the screen loops use.

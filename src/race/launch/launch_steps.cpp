@@ -3,6 +3,7 @@
 #include <array>
 
 #include "logfile/game_log.hpp"
+#include "menu_state/recovery.hpp"
 #include "race/launch/copy_rally_times.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/settings_copy.hpp"
@@ -12,20 +13,6 @@
 namespace zelk::race {
 
 namespace {
-
-// Holds one more recovery point for its life.
-class RecoveryPoint {
-  public:
-    RecoveryPoint() { recovery_point_count().fetch_add(1); }
-    ~RecoveryPoint() { leave(); }
-    void leave() {
-        if (open_) recovery_point_count().fetch_sub(1);
-        open_ = false;
-    }
-
-  private:
-    bool open_ = true;
-};
 
 Status race_chain(LaunchContext& context) {
     LaunchOps& ops = context.ops;
@@ -66,14 +53,14 @@ void report(LaunchContext& context, const std::string& message) {
 }
 
 Status race_from_menu(LaunchContext& context) {
-    RecoveryPoint point;
+    menu::CatchingRun point;
     Status raced = ok();
     try {
         raced = race_chain(context);
-    } catch (const RecoveryStop& stop) {
+    } catch (const menu::Recovery& stop) {
         point.leave();
         rally::recover_from_race(context);
-        report(context, stop.message());
+        report(context, stop.text());
         throw;  // when the report hands back, the stop goes on as it came
     }
     point.leave();
@@ -103,11 +90,6 @@ std::string_view debug_name(LaunchStep step) {
 #undef ZELK_LAUNCH_NAME
     }
     return "LaunchStep";
-}
-
-std::atomic<std::uint32_t>& recovery_point_count() {
-    static std::atomic<std::uint32_t> count{0};
-    return count;
 }
 
 Status rally::run_rally_step(LaunchContext& context, LaunchStep step) {

@@ -1,6 +1,7 @@
 // The road from a menu screen into a race and back, cut into fifteen launch steps that the event
-// runner names one after another. RaceFromMenu is the race itself and a recovery point: a
-// Recoverable error inside it closes the race in order and goes on to the front end's.
+// runner names one after another. RaceFromMenu is the race itself and catches for as long as it
+// runs: a Recoverable error inside it closes the race in order and goes on to the main menu's
+// catch (menu_state/recovery.hpp).
 #pragma once
 
 #include <array>
@@ -44,20 +45,6 @@ enum class LaunchStep : std::uint8_t {
 };
 std::string_view debug_name(LaunchStep step);
 
-// The open recovery points: the front end's while it runs, one more while a race from the menu
-// runs.
-std::atomic<std::uint32_t>& recovery_point_count();
-
-// The unwinding of a Recoverable error to the nearest recovery point, with its message.
-class RecoveryStop : public std::runtime_error {
-  public:
-    explicit RecoveryStop(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
-    const std::string& message() const { return message_; }
-
-  private:
-    std::string message_;
-};
-
 using Op = std::function<Status()>;
 struct LaunchContext;
 
@@ -93,7 +80,7 @@ struct LaunchOps {
     std::function<Status(LaunchContext&, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
                          std::uint32_t length)>
         finish_run;
-    // menu::report_recovery: logs the message and unwinds to the front end's recovery point.
+    // menu::report_recovery: logs the message and unwinds to the main menu's catch.
     std::function<void(const std::string&)> report_recovery;
 
     // The event runner's neighbours: the window's quit flag and the closing path (which ends the

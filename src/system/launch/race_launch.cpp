@@ -12,6 +12,7 @@
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/launch/launch_request.hpp"
+#include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
 #include "race/launch/race_seed.hpp"
@@ -202,10 +203,10 @@ void run_launch(Owners& owners) {
         race::LaunchContext context = launch_context(owners);
         try {
             if (Status ran = launch_race(context, *launch); !ran.ok()) treat_failure(owners, ran.error());
-        } catch (const race::RecoveryStop& stop) {
+        } catch (const menu::Recovery& stop) {
             // Back at the main menu (the race closed in order): the menus carry on unless the run
             // was to end after the race.
-            leave_if_then_quit(owners, stop.message());
+            leave_if_then_quit(owners, stop.text());
             throw;
         }
         return;

@@ -26,6 +26,7 @@
 #include "shell/window/game_clock.hpp"
 #include "shell/window/game_proper.hpp"
 #include "sound/requests.hpp"
+#include "menu_state/recovery.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "strings/language_text.hpp"

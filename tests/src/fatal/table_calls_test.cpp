@@ -19,7 +19,8 @@ TEST(TableCallsReport, ErrorKindsEndUnderTheStepName) {
         std::string line;
     };
     const Case cases[] = {
-        {Error::recoverable("no work store"), 0, "recover: menu::table_calls: screens::service_area_frame: no work store"},
+        // Outside a main menu's pick there is nowhere to go back to.
+        {Error::recoverable("no work store"), 1, "standalone: ending: an error with nowhere to go back to: no work store"},
         {Error::bad_input("a wash of no rows"), 1,
          "standalone: ending: menu::table_calls: screens::service_area_frame refused: a wash of no rows"},
         {Error::fatal(0x80A19091, "no size"), 1,

@@ -72,7 +72,7 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         // The front end's fonts are not built: with no menu to go back to, the run fails.
         {"files/d/fnt/pal_00.pcx", 1,
          "gfx: the picture files\\d\\fnt\\pal_00.pcx was not read: the palette could not be read",
-         "standalone: ending: menu::report_recovery refused: an error with nowhere to go back to: Error loading PCX "
+         "standalone: ending: an error with nowhere to go back to: Error loading PCX "
          "file\n"},
     };
     std::set<std::string_view> cut;

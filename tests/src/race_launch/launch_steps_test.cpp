@@ -9,6 +9,8 @@
 #include "drive/owned_race.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "launch_fixture.hpp"
+#include "menu_state/process_values.hpp"
+#include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
 #include "race/best_line/best_line.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -29,9 +31,9 @@ Status run(race::LaunchContext& context, LaunchStep step) {
 }
 
 TEST_F(Launch, ARaceFromTheMenuRunsItsStepsInOrder) {
-    const std::uint32_t before = race::recovery_point_count().load();
+    const std::uint32_t before = menu::menu_depth().load();
     ASSERT_TRUE(run(context, LaunchStep::RaceFromMenu).ok());
-    EXPECT_EQ(race::recovery_point_count().load(), before);
+    EXPECT_EQ(menu::menu_depth().load(), before);
     EXPECT_EQ(calls_of("settling_round"), 50u);
     EXPECT_EQ(calls_of("start_car"), 1u);
 
@@ -59,9 +61,9 @@ TEST_F(Launch, ARaceFromTheMenuRunsItsStepsInOrder) {
 TEST_F(Launch, ARecoverableErrorClosesTheRaceAndGoesBackToTheMenu) {
     context.ops.race_loop = [] { return Status(Error::recoverable("the peer left")); };
     context.ops.apply_settings = [] { return Status(Error::bad_input("no sound device")); };
-    const std::uint32_t before = race::recovery_point_count().load();
+    const std::uint32_t before = menu::menu_depth().load();
     EXPECT_TRUE(run(context, LaunchStep::RaceFromMenu).ok());
-    EXPECT_EQ(race::recovery_point_count().load(), before);
+    EXPECT_EQ(menu::menu_depth().load(), before);
     EXPECT_EQ(calls_of("set_up_engine"), 2u);
     EXPECT_EQ(calls_of("take_key"), 1u);
     EXPECT_EQ(calls_of("record_replay_frame"), 1u);  // the recovery's, the race never got there
@@ -76,25 +78,25 @@ TEST_F(Launch, OtherErrorsComeBackWithoutRecovery) {
     for (const Error& error : errors) {
         calls.clear();
         context.ops.race_loop = [&] { return Status(error); };
-        const std::uint32_t before = race::recovery_point_count().load();
+        const std::uint32_t before = menu::menu_depth().load();
         Status raced = run(context, LaunchStep::RaceFromMenu);
         ASSERT_FALSE(raced.ok());
         EXPECT_EQ(raced.error(), error);
-        EXPECT_EQ(race::recovery_point_count().load(), before);
+        EXPECT_EQ(menu::menu_depth().load(), before);
         EXPECT_EQ(calls_of("set_up_engine"), 0u);
         EXPECT_TRUE(reported.empty());
     }
 }
 
 TEST_F(Launch, ARecoveryStopInsideTheRaceIsCaughtAndPassedOn) {
-    context.ops.race_loop = []() -> Status { throw race::RecoveryStop("lost the connection"); };
+    context.ops.race_loop = []() -> Status { throw menu::Recovery("lost the connection"); };
     context.ops.report_recovery = [this](const std::string& message) {
         reported.push_back(message);
-        throw race::RecoveryStop(message);  // the front end's recovery point is further up
+        throw menu::Recovery(message);  // the main menu's catch is further up
     };
-    const std::uint32_t before = race::recovery_point_count().load();
-    EXPECT_THROW((void)run(context, LaunchStep::RaceFromMenu), race::RecoveryStop);
-    EXPECT_EQ(race::recovery_point_count().load(), before);
+    const std::uint32_t before = menu::menu_depth().load();
+    EXPECT_THROW((void)run(context, LaunchStep::RaceFromMenu), menu::Recovery);
+    EXPECT_EQ(menu::menu_depth().load(), before);
     EXPECT_EQ(calls_of("set_up_engine"), 2u);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], "lost the connection");

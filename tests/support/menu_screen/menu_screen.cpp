@@ -113,6 +113,13 @@ menu::ScreenWorld harness_world() {
         note("closed");
         throw ScreenClosed{};
     };
+    world.follow_window = [](Owners&) { ++harness().pumps; };
+    world.save_settings = [](Owners&) { note("save settings"); };
+    world.key_pending = [](Owners&) { return harness().pending.key != 0; };
+    world.sleep_ms = [](std::uint32_t ms) {
+        harness().clock += ms;
+        harness().slept += ms;
+    };
     return world;
 }
 
@@ -154,6 +161,11 @@ bool MenuScreenHarness::has(std::string_view entry) const {
 
 std::size_t MenuScreenHarness::count(std::string_view entry) const {
     return static_cast<std::size_t>(std::count(taken.begin(), taken.end(), entry));
+}
+
+void bind_screen_program(MenuScreenHarness& harness) {
+    harness.menu.flow_store.write()->programs[static_cast<std::size_t>(menu::ProgramSlot::Screen)] =
+        menu::program_slot_value(menu::program_key(1));
 }
 
 TestLoop::TestLoop() {

@@ -116,7 +116,7 @@ TEST(ScreenLoop, APickEndsAsItsPickEndingSays) {
         const Result<ScreenEnd> ran = h.run(loop.ready());
         ASSERT_TRUE(ran.ok()) << c.name << ": " << ran.error().text;
         EXPECT_EQ(ran->actions, 1u) << c.name;
-        EXPECT_TRUE(h.has("action 0")) << c.name;
+        EXPECT_TRUE(h.has("action 78")) << c.name;  // menu 0's item 3 does Nothing
         EXPECT_EQ(ran->reason, c.end.value_or(LeaveReason{})) << c.name << ": " << screen_end_text(*ran);
         EXPECT_EQ(h.count("frame first"), c.set_up_again ? 2u : 1u) << c.name;
         EXPECT_EQ((*h.menu.screen_items_store.read())[0], 3u) << c.name;
@@ -133,7 +133,7 @@ TEST(ScreenLoop, APickWithoutAMatchingItemStillCountsAndEnds) {
     const Result<ScreenEnd> ran = h.run(loop.ready());
     ASSERT_TRUE(ran.ok());
     EXPECT_EQ(ran->actions, 1u);
-    EXPECT_FALSE(h.has("action 0"));
+    EXPECT_FALSE(h.has("action 78"));
 }
 
 TEST(ScreenLoop, AMenuWalkedPastTwoHundredAndFiftyFiveItemsHasNoEnd) {
@@ -441,7 +441,7 @@ TEST(ScreenPick, APendingInvitationIsFollowedThroughTheLobby) {
         const Result<ScreenEnd> ran = h.run(loop.ready());
         ASSERT_TRUE(ran.ok()) << ran.error().text;
         EXPECT_TRUE(h.has("lobby 2"));
-        EXPECT_FALSE(h.has("action 0")) << "the invitation takes the pick's place";
+        EXPECT_FALSE(h.has("action 78")) << "the invitation takes the pick's place";
         EXPECT_EQ(ran->actions, 1u);
         EXPECT_FALSE(take_invitation()) << "the slot is empty again";
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/actions/event_world.hpp"
 #include "menu/loops/loop_context.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "menu/screen/screen_world.hpp"
@@ -48,7 +49,7 @@ class MenuScreenHarness {
     // Runs the screen of a descriptor as the loop runner would.
     Result<menu::ScreenEnd> run(const menu::LoopDescriptor& descriptor);
     // What happened, in order: "program L/P", "items M", "frame first|next", "move D", "sound K",
-    // "action A", "screenshot", "lobby", "wash", "hook".
+    // "action A", "screenshot", "lobby", "wash", "hook", "save settings".
     std::vector<std::string> taken;
     bool has(std::string_view entry) const;
     std::size_t count(std::string_view entry) const;
@@ -65,6 +66,9 @@ class MenuScreenHarness {
     // The window closes at the start of this frame (counting draws of the frame drawer).
     std::optional<std::size_t> close_at_frame;
     std::size_t frames_drawn = 0;
+    // The refusal waits: each pump is counted, each sleep moves the clock on by its milliseconds.
+    std::size_t pumps = 0;
+    std::uint32_t slept = 0;
 
     // The loop steps: none given, each is noted "step K" and answers Ok(false) (kind 0 forgets the
     // pending key).
@@ -93,6 +97,24 @@ struct TestLoop {
     const menu::LoopDescriptor& ready();
     void add(menu::StepSelector selector, menu::ScreenStep step);
 };
+
+// The event actions' world for a test's life: `world` starts as the program's and is put back
+// when the scope goes.
+class EventWorldScope {
+  public:
+    EventWorldScope() : kept_(menu::event_world()) {}
+    ~EventWorldScope() { menu::event_world() = kept_; }
+    EventWorldScope(const EventWorldScope&) = delete;
+    EventWorldScope& operator=(const EventWorldScope&) = delete;
+    menu::EventWorld& world = menu::event_world();
+
+  private:
+    menu::EventWorld kept_;
+};
+
+// Binds the screen program of every screen run on the harness (the loops' own bindings are
+// not filled yet), so a catalogue loop's screen can be drawn.
+void bind_screen_program(MenuScreenHarness& harness);
 
 // A fault of the program panics; on the game thread nothing catches it and the program ends
 // (death tests run a step this way).

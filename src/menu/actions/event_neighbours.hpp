@@ -1,0 +1,37 @@
+// STAND-IN until the stage record tables, the standings and points, the results and standings
+// screens, the event flows, the replay viewer and the lobby land: the least of each that the
+// event actions need, under their final names.
+// - `stage_tables_for_choice`, `stage_view_steps`: Ok, nothing done.
+// - `champ_store::standings_caption` and the standings and results builders: no failure, nothing
+//   built; the results list has no rows; the displays show nothing.
+// - `arcade_flow::arcade_results`, `flow::start_event`: Ok without running anything.
+// - `viewer::run_viewer`: no replay is played.
+// - `net_screens::network_settings`: Ok.
+// - `sync_audio` after menu tune 4: Ok.
+// - The race state words: the simulation is locked, no replay was recorded, the launch word is 0.
+#pragma once
+
+#include "menu/actions/event_world.hpp"
+
+namespace zelk::menu {
+
+Status stage_tables_for_choice(Owners& owners);
+Status stage_view_steps(Owners& owners);
+namespace champ_store {
+FailureText standings_caption(Owners& owners);
+}
+namespace arcade_flow {
+Status arcade_results(LoopContext& context, std::uint32_t mode);
+}
+namespace flow {
+Status start_event(LoopContext& context, PlayerMode mode, EventKind kind);
+}
+namespace net_screens {
+Status network_settings(LoopContext& context);
+}
+
+}  // namespace zelk::menu
+
+namespace zelk::race::viewer {
+Status run_viewer(menu::LoopContext& context, std::uint32_t mode);
+}

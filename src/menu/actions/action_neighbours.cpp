@@ -21,7 +21,3 @@ void reset_graphics_page(Owners&) {}
 void reset_advanced_page(Owners&) {}
 
 }  // namespace zelk::menu::pages
-
-namespace zelk::menu {
-Status play_films(LoopContext&, std::uint8_t) { return ok(); }
-}  // namespace zelk::menu

@@ -14,7 +14,6 @@
 // - `settings_file_action`: rain and snow, and deleting all saved data.
 // - `load_saved_game_action`, `save_code_page`, `axis_page_step`, `car_stream_step` (the car
 //   carousel's and the slide show's steps) and `choice_car`.
-// - `play_films`: no films are played.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +40,3 @@ void reset_graphics_page(Owners& owners);
 void reset_advanced_page(Owners& owners);
 
 }  // namespace zelk::menu::pages
-
-namespace zelk::menu {
-// The films of a mode (1: the intro films).
-Status play_films(LoopContext& context, std::uint8_t mode);
-}  // namespace zelk::menu

@@ -4,6 +4,7 @@
 #include "menu/actions/event_world.hpp"
 #include "menu/actions/nested_loop.hpp"
 #include "menu/screen/screen_world.hpp"
+#include "stand_ins/subsystems.hpp"
 
 namespace zelk::menu {
 
@@ -59,8 +60,8 @@ Status flip_yes_no(LoopContext& screen, const MenuAction&, std::uint32_t) {
 }
 
 Status show_intro(LoopContext& screen, const MenuAction& action, std::uint32_t constant) {
-    constexpr std::uint8_t intro_films = 1;
-    ZELK_TRY(play_films(screen, intro_films));
+    constexpr std::uint32_t films_on_request = 1;
+    ZELK_TRY(play_films(screen.owners, films_on_request));
     return go_back(screen, action, constant);
 }
 

@@ -114,6 +114,7 @@ TEST(MenuActions, LeavingActionsSetTheirFlags) {
     };
     const Case cases[] = {
         {ActionId::GoBack, 1, 0, 0, 0, 0},
+        {ActionId::ShowIntro, 1, 0, 0, 0, 0},
         {ActionId::LeaveWithCarry, 1, 1, 1, 0, 7},
         {ActionId::AskToLeave, 0, 1, 0, 1, 7},
     };

@@ -90,7 +90,7 @@ struct EventStore {
     // The stage choice the stage pages step: the page and the last page, the first stage of the
     // page list and the current stage (page + first stage), the stage within its group (0..5;
     // `stage_group` is 0 or 1 and `stage` the stage number 1..6), the results tables' row count
-    // and the byte that is 1 in a time trial (2 and above for the other car-specification modes).
+    // and the byte that is 1 in a time trial (2 and above for the other car-details modes).
     std::uint32_t stage_page = 0, last_stage_page = 0;
     std::uint32_t first_stage = 0, current_stage = 0;
     std::uint32_t stage_in_group = 0;

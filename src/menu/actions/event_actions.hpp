@@ -35,7 +35,7 @@ Status championship_standings(LoopContext& screen, const MenuAction& action, std
 // constant 1 host, 2 join (the lobby in that mode), 0 the network settings entry.
 Status network_entry(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 
-// The car-specification display mode of an event's time-trial byte and the cheat bits.
+// The car-details display mode of an event's time-trial byte and the cheat bits.
 std::uint8_t car_specs_mode(std::uint8_t time_trial, std::uint32_t cheat_bits);
 
 }  // namespace zelk::menu

@@ -118,4 +118,6 @@ std::optional<std::vector<std::int16_t>> ffmpeg_decode_mp2(const std::filesystem
     return samples;
 }
 
+bool run_quiet_tool(std::vector<std::string> argv) { return run_mpeg_tool(std::move(argv)); }
+
 }  // namespace zelk::test

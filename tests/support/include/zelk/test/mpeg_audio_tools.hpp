@@ -31,4 +31,7 @@ std::optional<std::vector<std::uint8_t>> twolame_mp2(const std::filesystem::path
 std::optional<std::vector<std::int16_t>> ffmpeg_decode_mp2(const std::filesystem::path& folder,
                                                            const std::vector<std::uint8_t>& stream);
 
+// Runs a tool by its argument vector, without a shell, its output thrown away; true on exit 0.
+bool run_quiet_tool(std::vector<std::string> argv);
+
 }  // namespace zelk::test

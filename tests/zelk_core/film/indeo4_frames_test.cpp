@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zelk/core/film/indeo4/decoder.hpp"
+#include "zelk/test/indeo4_films.hpp"
+
+namespace zelk::film::indeo4 {
+namespace {
+
+using test::Iv41Frame;
+
+// A gradient over the padded luma plane, inside the 8-bit range.
+int iv41_gradient(std::uint32_t x, std::uint32_t y) { return static_cast<int>((x * 3 + y * 5) % 200) + 20; }
+
+Indeo4Result<std::optional<Indeo4Picture>> decode_frame(Indeo4Decoder& decoder, const Iv41Frame& frame) {
+    const std::vector<std::uint8_t> bytes = test::write_iv41_frame(frame);
+    return decode_indeo4_frame(decoder, bytes, true);
+}
+
+Indeo4Picture decoded_picture(Indeo4Decoder& decoder, const Iv41Frame& frame) {
+    Indeo4Result<std::optional<Indeo4Picture>> result = decode_frame(decoder, frame);
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : std::string(result.error().text));
+    if (!result || !result.value()) {
+        ADD_FAILURE() << "no picture";
+        return {};
+    }
+    return *result.value();
+}
+
+// The luma plane the picture should hold: samples by place, the visible width and height.
+std::vector<std::uint8_t> luma_of(std::uint32_t width, std::uint32_t height, const test::Iv41Samples& samples) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) out.push_back(static_cast<std::uint8_t>(samples(x, y)));
+    return out;
+}
+
+TEST(Indeo4Frames, IntraPicturesGiveTheSamplesTheyCarry) {
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    const Indeo4Picture flat = decoded_picture(decoder, test::iv41_intra(160, 120, [](auto, auto) { return 77; }, 200, 30));
+    EXPECT_EQ(flat.width, 160u);
+    EXPECT_EQ(flat.chroma_width, 40u);
+    EXPECT_EQ(flat.chroma_height, 30u);
+    EXPECT_EQ(flat.luma, std::vector<std::uint8_t>(160 * 120, 77));
+    EXPECT_EQ(flat.red, std::vector<std::uint8_t>(40 * 30, 200));
+    EXPECT_EQ(flat.blue, std::vector<std::uint8_t>(40 * 30, 30));
+    EXPECT_EQ(decoder.planes[1].pitch, 40u);
+    EXPECT_EQ(decoder.planes[1].padded_height, 32u);
+    EXPECT_EQ(decoder.planes[0].pitch, 160u);
+
+    const Indeo4Picture gradient = decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+    EXPECT_EQ(gradient.luma, luma_of(160, 120, iv41_gradient));
+    // Another size (written out in the header) plans the layout again.
+    const Indeo4Picture odd = decoded_picture(decoder, test::iv41_intra(100, 50, iv41_gradient, 1, 254));
+    EXPECT_EQ(odd.luma, luma_of(100, 50, iv41_gradient));
+    EXPECT_EQ(odd.red, std::vector<std::uint8_t>(25 * 13, 1));
+}
+
+TEST(Indeo4Frames, InterPicturesMoveTheReferenceByWholeAndHalfSamples) {
+    struct Case {
+        const char* name;
+        int mx, my;  // in the band's units
+        bool half;
+    };
+    const Case cases[] = {
+        {"still", 0, 0, false},  {"whole right and down", 3, 2, false}, {"whole left and up", -5, -4, false},
+        {"half across", 3, 0, true}, {"half down", 0, -3, true},         {"half both", 5, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Indeo4Decoder decoder = new_indeo4_decoder();
+        decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+        // Edge macroblocks stay still so that every vector keeps its block inside the plane.
+        auto vectors = [&](std::uint32_t column, std::uint32_t row) -> std::pair<int, int> {
+            if (column == 0 || row == 0 || column == 9 || row >= 6) return {0, 0};
+            return {c.mx, c.my};
+        };
+        const Indeo4Picture moved = decoded_picture(decoder, test::iv41_moved(2, 160, 120, vectors, c.half));
+        const int h = c.half ? 1 : 0;
+        const int kind = c.half ? (c.my & 1) * 2 + (c.mx & 1) : 0;
+        for (std::uint32_t y = 0; y < 120; ++y) {
+            for (std::uint32_t x = 0; x < 160; ++x) {
+                const auto [mx, my] = vectors(x / 16, y / 16);
+                const int sx = static_cast<int>(x) + (mx >> h), sy = static_cast<int>(y) + (my >> h);
+                auto r = [&](int dx, int dy) { return iv41_gradient(sx + dx, sy + dy) - 128; };
+                int v = r(0, 0);
+                if (mx != 0 || my != 0) {
+                    if (kind == 1) v = (r(0, 0) + r(1, 0)) >> 1;
+                    if (kind == 2) v = (r(0, 0) + r(0, 1)) >> 1;
+                    if (kind == 3) v = (r(0, 0) + r(1, 0) + r(0, 1) + r(1, 1)) >> 2;
+                }
+                ASSERT_EQ(moved.luma[y * 160 + x], v + 128) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A chroma plane of column-dependent samples, written straight into the decoder's reference.
+TEST(Indeo4Frames, ChromaBandsInheritTheLumaVectorsScaled) {
+    for (const int luma_vector : {6, -6}) {
+        SCOPED_TRACE(luma_vector);
+        Indeo4Decoder decoder = new_indeo4_decoder();
+        decoded_picture(decoder, test::iv41_intra(160, 120, [](auto, auto) { return 128; }, 128, 128));
+        // Paint the last picture's red plane with its column numbers.
+        Indeo4Band& red = decoder.planes[1];
+        for (std::uint32_t y = 0; y < red.padded_height; ++y)
+            for (std::uint32_t x = 0; x < red.pitch; ++x)
+                red.buffers[decoder.current][y * red.pitch + x] = static_cast<std::int16_t>(x);
+        auto vectors = [&](std::uint32_t column, std::uint32_t row) -> std::pair<int, int> {
+            if (column == 0 || column == 9 || row == 0) return {0, 0};
+            return {luma_vector, 0};
+        };
+        const Indeo4Picture moved = decoded_picture(decoder, test::iv41_moved(2, 160, 120, vectors, false));
+        const int chroma_vector = luma_vector > 0 ? 2 : -2;
+        for (std::uint32_t y = 0; y < 30; ++y) {
+            for (std::uint32_t x = 0; x < 40; ++x) {
+                const bool still = x / 4 == 0 || x / 4 == 9 || y / 4 == 0;
+                ASSERT_EQ(moved.red[y * 40 + x], static_cast<int>(x) + (still ? 0 : chroma_vector) + 128) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(Indeo4Frames, EmptyTilesAndMacroblocksKeepTheReference) {
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 90, 160));
+    const std::vector<std::uint8_t> expected = luma_of(160, 120, iv41_gradient);
+
+    // The luma and chroma tiles empty.
+    Iv41Frame empty_tiles = test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false);
+    for (test::Iv41Band& band : empty_tiles.bands) band.tiles.assign(1, test::Iv41Tile{true, {}});
+    Indeo4Picture picture = decoded_picture(decoder, empty_tiles);
+    EXPECT_EQ(picture.luma, expected);
+    EXPECT_EQ(picture.red, std::vector<std::uint8_t>(40 * 30, 90));
+
+    // One coded tile whose macroblocks are all empty.
+    Iv41Frame empty_macroblocks = test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false);
+    for (test::Iv41Band& band : empty_macroblocks.bands)
+        for (test::Iv41Macroblock& mb : band.tiles[0].macroblocks) mb.empty = true;
+    picture = decoded_picture(decoder, empty_macroblocks);
+    EXPECT_EQ(picture.luma, expected);
+    EXPECT_EQ(picture.blue, std::vector<std::uint8_t>(40 * 30, 160));
+}
+
+TEST(Indeo4Frames, FrameKindsSwitchBuffersAndThePendingPictureWaitsForKindSix) {
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    const Iv41Frame still = test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false);
+    std::vector<std::uint8_t> packets[3];
+    // An intra picture of 60 with an inter picture behind it that adds nothing; then an intra
+    // picture of 200 behind which the inter one is shown by kind 6.
+    const std::vector<std::uint8_t> intra60 = test::write_iv41_frame(test::iv41_intra(160, 120, [](auto, auto) { return 60; }, 128, 128));
+    const std::vector<std::uint8_t> inter = test::write_iv41_frame(still);
+    const std::vector<std::uint8_t> packet = test::iv41_packet_with_second(intra60, "a text", inter);
+    std::vector<Indeo4Picture> shown;
+    auto sink = [&](const Indeo4Picture& picture) { shown.push_back(picture); };
+    decode_indeo4_packet(decoder, std::span<const std::uint8_t>(packet), sink);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].luma[0], 60);
+    ASSERT_TRUE(decoder.pending.has_value());
+
+    const std::vector<std::uint8_t> kind6 = test::write_iv41_empty_frame(6);
+    decode_indeo4_packet(decoder, std::span<const std::uint8_t>(kind6), sink);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].luma, std::vector<std::uint8_t>(160 * 120, 60));
+    EXPECT_FALSE(decoder.pending.has_value());
+    decode_indeo4_packet(decoder, std::span<const std::uint8_t>(kind6), sink);
+    EXPECT_EQ(shown.size(), 2u);  // nothing pending any more
+
+    // Kind 5 gives no picture and no error; kind 4 is not kept as a reference.
+    const std::vector<std::uint8_t> kind5 = test::write_iv41_empty_frame(5);
+    Indeo4Result<std::optional<Indeo4Picture>> empty = decode_indeo4_frame(decoder, kind5, true);
+    ASSERT_TRUE(empty.ok());
+    EXPECT_FALSE(empty.value().has_value());
+
+    decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+    const Indeo4Picture droppable =
+        decoded_picture(decoder, test::iv41_moved(4, 160, 120, [](auto c, auto r) {
+            return c > 0 && c < 9 && r > 0 && r < 6 ? std::pair{4, 0} : std::pair{0, 0};
+        }, false));
+    EXPECT_NE(droppable.luma, luma_of(160, 120, iv41_gradient));
+    // The next inter picture predicts from the intra picture, not from the droppable one.
+    EXPECT_EQ(decoded_picture(decoder, still).luma, luma_of(160, 120, iv41_gradient));
+    (void)packets;
+}
+
+TEST(Indeo4Frames, ASizeChangePredictsFromZeroedBuffers) {
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 10, 20));
+    Iv41Frame other = test::iv41_moved(2, 176, 144, [](auto, auto) { return std::pair{0, 0}; }, false);
+    for (test::Iv41Band& band : other.bands) band.keep_transform = false;
+    const Indeo4Picture picture = decoded_picture(decoder, other);
+    EXPECT_EQ(picture.luma, std::vector<std::uint8_t>(176 * 144, 128));
+    EXPECT_EQ(picture.red, std::vector<std::uint8_t>(44 * 36, 128));
+}
+
+TEST(Indeo4Frames, PicturesUpTo2048ASide) {
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    const Indeo4Picture big = decoded_picture(decoder, test::iv41_intra(2048, 2048, [](auto, auto) { return 99; }, 128, 128));
+    EXPECT_EQ(big.luma.size(), 2048u * 2048u);
+    EXPECT_EQ(big.luma.back(), 99);
+    EXPECT_TRUE(plan_indeo4_picture(decoder, 2048, 2048, 2048, 2048).ok());
+    const Indeo4Status wide = plan_indeo4_picture(decoder, 2049, 16, 2049, 16);
+    ASSERT_FALSE(wide.ok());
+    EXPECT_EQ(wide.error(), unsupported("a picture larger than 2048 a side"));
+    EXPECT_FALSE(decoder.layout.has_value());
+}
+
+}  // namespace
+}  // namespace zelk::film::indeo4

@@ -107,6 +107,7 @@ void write_iv41_tiles(LsbBitWriter& w, std::uint32_t plane, const Iv41Band& band
         std::size_t size = (at + 10 + 7) / 8 - tile_start + body.size();
         const bool long_size = size >= 255;
         if (long_size) size = (at + 34 + 7) / 8 - tile_start + body.size();
+        size += static_cast<std::size_t>(tile.size_error);
         w.put(0, 1);
         w.put(1, 1);
         if (long_size) {
@@ -117,7 +118,7 @@ void write_iv41_tiles(LsbBitWriter& w, std::uint32_t plane, const Iv41Band& band
         }
         w.align();
         for (std::uint8_t byte : body) w.put(byte, 8);
-        tile_start += size;
+        tile_start += size - static_cast<std::size_t>(tile.size_error);
     }
     w.align();
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -198,14 +200,109 @@ TEST(Indeo4Frames, ASizeChangePredictsFromZeroedBuffers) {
 
 TEST(Indeo4Frames, PicturesUpTo2048ASide) {
     Indeo4Decoder decoder = new_indeo4_decoder();
-    const Indeo4Picture big = decoded_picture(decoder, test::iv41_intra(2048, 2048, [](auto, auto) { return 99; }, 128, 128));
+    const Indeo4Picture big = decoded_picture(decoder, test::iv41_intra(2048, 2048, [](auto, auto) { return 128; }, 99, 128));
     EXPECT_EQ(big.luma.size(), 2048u * 2048u);
-    EXPECT_EQ(big.luma.back(), 99);
+    EXPECT_EQ(big.red.size(), 512u * 512u);
+    EXPECT_EQ(big.red.back(), 99);
     EXPECT_TRUE(plan_indeo4_picture(decoder, 2048, 2048, 2048, 2048).ok());
     const Indeo4Status wide = plan_indeo4_picture(decoder, 2049, 16, 2049, 16);
     ASSERT_FALSE(wide.ok());
     EXPECT_EQ(wide.error(), unsupported("a picture larger than 2048 a side"));
     EXPECT_FALSE(decoder.layout.has_value());
+}
+
+TEST(Indeo4Frames, RefusedPacketsGiveNoPicture) {
+    const auto flat = [](auto, auto) { return 128; };
+    const std::vector<std::uint8_t> good = test::write_iv41_frame(test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+    auto with = [&](const std::function<void(Iv41Frame&)>& change, std::uint32_t width = 160) {
+        Iv41Frame frame = test::iv41_intra(width, 120, flat, 128, 128);
+        change(frame);
+        return test::write_iv41_frame(frame);
+    };
+    std::vector<std::uint8_t> kind3 = test::write_iv41_empty_frame(5), kind7 = kind3, zero_bit = kind3;
+    kind3[2] = static_cast<std::uint8_t>((kind3[2] & 0xE3) | (3 << 2));
+    kind7[2] = static_cast<std::uint8_t>((kind7[2] & 0xE3) | (7 << 2));
+    zero_bit[2] |= 0x40;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> packet;
+        Indeo4Error error;
+    };
+    const Case cases[] = {
+        {"a bidirectional frame", kind3, unsupported("a bidirectional frame")},
+        {"frame kind 7", kind7, damaged("an unknown frame kind")},
+        {"two bytes", {0xF8, 0xFF}, damaged("no picture start code")},
+        {"the zero bit", zero_bit, damaged("the picture header's zero bit is set")},
+        {"a first end-of-block", with([](Iv41Frame& f) { f.bands[0].tiles[0].macroblocks[3].blocks[1].clear(); }),
+         damaged("a block's coefficients")},
+        {"a tile of the wrong size", with([](Iv41Frame& f) { f.bands[1].tiles[0].size_error = 1; }),
+         damaged("a tile of another size than its header says")},
+        {"an empty macroblock in an intra frame", with([](Iv41Frame& f) { f.bands[2].tiles[0].macroblocks[5].empty = true; }),
+         damaged("an empty macroblock in an intra frame")},
+        {"an 8x8 step not held", with([](Iv41Frame& f) {
+             f.bands[0].quant = 5;
+             f.bands[0].tiles[0].macroblocks[0].blocks[0].emplace_back(9, 1);
+         }), unsupported(missing_table_entry)},
+        {"2049 wide", with([](Iv41Frame&) {}, 2049), unsupported("a picture larger than 2048 a side")},
+        {"an empty frame after it", test::write_iv41_empty_frame(5), damaged("an empty frame after a damaged one")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Indeo4Decoder decoder = new_indeo4_decoder();
+        if (std::string_view(c.name) != "an empty frame after it") {
+            ASSERT_TRUE(decode_indeo4_frame(decoder, good, true).ok());
+        } else {
+            ASSERT_TRUE(decode_indeo4_frame(decoder, good, true).ok());
+            // A damaged picture of kind 4 leaves its buffer the current one for the empty frame.
+            const std::vector<std::uint8_t> broken = with([](Iv41Frame& f) {
+                f.kind = 4;
+                f.bands[1].tiles[0].size_error = 2;
+            });
+            ASSERT_FALSE(decode_indeo4_frame(decoder, broken, true).ok());
+        }
+        Indeo4Decoder copy = decoder;
+        const Indeo4Result<std::optional<Indeo4Picture>> refused = decode_indeo4_frame(copy, c.packet, true);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), c.error);
+        int pictures = 0;
+        decode_indeo4_packet(decoder, std::span<const std::uint8_t>(c.packet), [&](const Indeo4Picture&) { ++pictures; });
+        EXPECT_EQ(pictures, 0);
+        // The decoder goes on with the next good packet.
+        decode_indeo4_packet(decoder, std::span<const std::uint8_t>(good), [&](const Indeo4Picture&) { ++pictures; });
+        EXPECT_EQ(pictures, 1);
+    }
+    EXPECT_EQ(new_indeo4_decoder().layout, std::nullopt);
+    Indeo4Decoder fresh = new_indeo4_decoder();
+    EXPECT_EQ(decode_indeo4_frame(fresh, test::write_iv41_empty_frame(5), true).error(), damaged("no picture layout yet"));
+}
+
+TEST(Indeo4Frames, DequantisationAndEscapes) {
+    EXPECT_EQ(dequantised(0, 2), -1);
+    EXPECT_EQ(dequantised(0, 3), 0);
+    EXPECT_EQ(dequantised(0, 4), -2);
+    EXPECT_EQ(dequantised(5, 1), 5);
+    EXPECT_EQ(dequantised(-5, 0), -5);
+    EXPECT_EQ(dequantised(3, 4), 14);
+    EXPECT_EQ(dequantised(-3, 4), -14);
+    EXPECT_EQ(inherited_component(6, 2), 2);
+    EXPECT_EQ(inherited_component(-6, 2), -2);
+    EXPECT_EQ(inherited_component(-6, 0), -6);
+    // An escape with r 0, lo 3, hi 1 (value 34), and lo 4 (value -34): the first sample, then
+    // the second block's DC difference.
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    Iv41Frame frame = test::iv41_intra(160, 120, [](auto, auto) { return 128; }, 128, 128);
+    frame.bands[0].tiles[0].macroblocks[0].blocks[0] = {{0, 34}};
+    frame.bands[0].tiles[0].macroblocks[0].blocks[1] = {{0, -34}};
+    const Indeo4Picture picture = decoded_picture(decoder, frame);
+    EXPECT_EQ(picture.luma[0], 128 + 34);
+    EXPECT_EQ(picture.luma[8], 128);
+    EXPECT_EQ(picture.luma[16], 128);
+
+    // A correction pair swaps the end-of-block symbol's place.
+    const std::pair<std::uint8_t, std::uint8_t> swap[] = {{7, 4}};
+    const RunValueMap corrected = corrected_map(run_value_map(8), swap);
+    EXPECT_EQ(corrected.end_of_block, 7);
+    EXPECT_EQ(run_value_map(8).end_of_block, 4);
 }
 
 }  // namespace

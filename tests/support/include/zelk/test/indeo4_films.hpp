@@ -54,6 +54,7 @@ struct Iv41Macroblock {
 struct Iv41Tile {
     bool empty = false;
     std::vector<Iv41Macroblock> macroblocks;
+    int size_error = 0;  // added to the data size the tile's header gives
 };
 
 struct Iv41Band {

@@ -20,6 +20,7 @@
 #include "zelk/core/toml/text_writer.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/packed_map.hpp"
@@ -318,6 +319,19 @@ void save_code_seeds() {
     seed("save_code", "version_1", code::code_text(1, 0, code::deflate_payload(payload)));
 }
 
+// AVI films of IV41 pictures (intra, moved with half samples, empty frames) and bare packets.
+void film_seeds() {
+    using namespace zelk::test;
+    const auto gradient = [](std::uint32_t x, std::uint32_t y) { return static_cast<int>((x * 7 + y * 3) % 256); };
+    const Bytes intra = write_iv41_frame(iv41_intra(48, 32, gradient, 90, 170));
+    const auto vectors = [](std::uint32_t column, std::uint32_t) { return std::pair{column == 1 ? 3 : 0, 0}; };
+    const Bytes moved = write_iv41_frame(iv41_moved(2, 48, 32, vectors, true));
+    seed("avi_film", "intra_packet", intra);
+    seed("avi_film", "film", iv41_avi({intra, moved, {}, write_iv41_empty_frame(5),
+                                       iv41_packet_with_second(intra, "seed", moved), write_iv41_empty_frame(6)},
+                                      48, 32));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_make_seeds <fuzz/corpus folder>\n");
@@ -325,6 +339,7 @@ int main(int argc, char** argv) {
     }
     corpus = argv[1];
     picture_seeds();
+    film_seeds();
     text_seeds();
     packed_seeds();
     glyph_seeds();

@@ -18,7 +18,7 @@ std::uint32_t avi_word(std::span<const std::uint8_t> file, std::size_t at) {
 }
 
 bool avi_id_is(std::span<const std::uint8_t> file, std::size_t at, std::string_view id) {
-    return std::memcmp(file.data() + at, id.data(), 4) == 0;
+    return std::memcmp(file.data() + at, id.data(), id.size()) == 0;
 }
 
 // Bytes as UTF-8 text, each byte that starts no well-formed character as U+FFFD.

@@ -12,6 +12,7 @@
 #include "files/paths/resolve_path.hpp"
 #include "shell/film/play_film.hpp"
 #include "zelk/test/film_rig.hpp"
+#include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -69,7 +70,7 @@ TEST_F(FilmFolder, FilmsThatCannotBePlayedAreTracedAndGiveFalse) {
         {"three bytes", "abc", "neither an AVI nor an MPEG program stream"},
         {"RIFF and six bytes", "RIFFabcdef", "not an AVI (RIFF ... AVI)"},
         {"RIFF without AVI", "RIFF\x04\0\0\0WAVE"s, "not an AVI (RIFF ... AVI)"},
-        {"an AVI", riff_avi, "no decoder built in for IV41"},
+        {"an AVI without chunks", riff_avi, "no video stream or no frames"},
         {"an MPEG program stream", pack + "more", "no decoder built in for MPEG-1"},
         {"anything else", "\0\0\x01\xB3"s, "neither an AVI nor an MPEG program stream"},
         {"an empty file", "", "neither an AVI nor an MPEG program stream"},
@@ -262,6 +263,58 @@ TEST_F(FilmFolder, UnderTheDummyDriverAFilmWithSoundPlaysToItsEnd) {
                                film_ports_on_the_steady_clock(rig)));
     EXPECT_TRUE(makers.sdl_opened);
     EXPECT_EQ(rig.drawn, (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+// An AVI with a sound stream and IV41 pictures: a flat red one, an empty chunk, a damaged
+// packet, a blue one with an inter picture behind it, and the empty frame that shows that one.
+TEST_F(FilmFolder, AnAviFilmPlaysItsPicturesSilently) {
+    const auto iv41 = [](int luma, int red, int blue) {
+        return test::write_iv41_frame(test::iv41_intra(160, 120, [=](auto, auto) { return luma; }, red, blue));
+    };
+    const std::vector<std::uint8_t> still = test::write_iv41_frame(
+        test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false));
+    const std::vector<std::uint8_t> packets[] = {
+        iv41(100, 220, 60), {}, {0xF8, 0xFF, 0x03},
+        test::iv41_packet_with_second(iv41(100, 60, 220), "made by a test", still), test::write_iv41_empty_frame(6)};
+    std::vector<std::uint8_t> movi = film_bytes("movi");
+    for (const auto& packet : packets) {
+        for (const auto& chunk : {test::riff_chunk("00wb", film_bytes("sound")), test::riff_chunk("01dc", packet)})
+            movi.insert(movi.end(), chunk.begin(), chunk.end());
+    }
+    const std::vector<std::uint8_t> avi = test::riff_list(
+        "RIFF", "AVI ",
+        {test::riff_list("LIST", "hdrl",
+                         {test::riff_chunk("avih", test::avi_main_header(0, 160, 120)),
+                          test::riff_list("LIST", "strl", {test::riff_chunk("strh", test::avi_stream_header("auds", "", 1, 22050))}),
+                          test::riff_list("LIST", "strl", {test::riff_chunk("strh", test::avi_stream_header("vids", "IV41", 1, 15))})}),
+         test::riff_chunk("LIST", movi)});
+    const std::string host = write_film("files\\fmv\\intro.avi", avi);
+    test::FilmLoopRig rig;
+    std::vector<std::uint32_t> first_pixels;
+    FilmLoopPorts ports = rig.ports();
+    ports.draw = [&](const FilmPicture& picture) {
+        rig.drawn.push_back(picture.width);
+        first_pixels.push_back(picture.pixels.at(0));
+    };
+    FilmMakers makers;
+    bool sound_opened = false;
+    makers.open_sound = [&](std::span<const std::int16_t>, std::uint32_t, std::uint32_t) -> std::unique_ptr<FilmAudioOut> {
+        sound_opened = true;
+        return nullptr;
+    };
+    EXPECT_TRUE(play_film_with(film_path_of("files\\fmv\\intro.avi"), 64, makers, ports));
+    EXPECT_EQ(rig.traces, std::vector<std::string>{"gfx::play_film: " + host + ": AVI 160 x 120, IV41, 66666 us a frame"});
+    EXPECT_FALSE(sound_opened);
+    // The damaged packet gives no picture and no trace; the others a picture a period.
+    EXPECT_EQ(rig.drawn, (std::vector<std::uint32_t>{160, 160, 160, 160}));
+    ASSERT_EQ(rig.shown_at.size(), 4u);
+    EXPECT_EQ(rig.shown_at[3] - rig.shown_at[0], std::chrono::microseconds(3 * 66666));
+    auto red_of = [](std::uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xFF); };
+    auto blue_of = [](std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); };
+    EXPECT_GT(red_of(first_pixels[0]), blue_of(first_pixels[0]));
+    EXPECT_EQ(first_pixels[1], first_pixels[0]);  // the empty chunk repeats it
+    EXPECT_LT(red_of(first_pixels[2]), blue_of(first_pixels[2]));
+    EXPECT_EQ(first_pixels[3], first_pixels[2]);  // the inter picture kept for the empty frame
 }
 
 }  // namespace

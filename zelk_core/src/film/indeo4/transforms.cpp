@@ -194,18 +194,18 @@ Indeo4Status motion_compensate_block(std::span<const std::int16_t> reference, st
     if (block.kind > 3 || reference.size() < whole || current.size() < whole || block.offset > last ||
         block.offset < 0 || source < 0 || source > last - extra[block.kind])
         return damaged("a moved block out of the picture");
+    const std::int64_t across = (block.kind & 1) ? 1 : 0, down = (block.kind & 2) ? pitch : 0;
+    const int shift = (across != 0) + (down != 0);
     for (std::int64_t i = 0; i < n; ++i) {
+        const std::int16_t* r = reference.data() + source + i * pitch;
+        std::int16_t* out = current.data() + block.offset + i * pitch;
         for (std::int64_t j = 0; j < n; ++j) {
-            const std::int64_t t = source + i * pitch + j;
-            std::int32_t p = reference[t];
-            switch (block.kind) {
-                case 1: p = (p + reference[t + 1]) >> 1; break;
-                case 2: p = (p + reference[t + pitch]) >> 1; break;
-                case 3: p = (p + reference[t + 1] + reference[t + pitch] + reference[t + pitch + 1]) >> 2; break;
-                default: break;
-            }
-            std::int16_t& out = current[block.offset + i * pitch + j];
-            out = block.add ? wrap16(std::int32_t{out} + wrap16(p)) : wrap16(p);
+            std::int32_t p = r[j];
+            if (across) p += r[j + 1];
+            if (down) p += r[j + down];
+            if (across && down) p += r[j + down + 1];
+            p >>= shift;
+            out[j] = block.add ? wrap16(std::int32_t{out[j]} + wrap16(p)) : wrap16(p);
         }
     }
     return {};

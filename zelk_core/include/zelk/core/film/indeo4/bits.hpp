@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -43,7 +44,7 @@ public:
         const std::size_t byte = position_ >> 3;
         std::uint64_t word = 0;
         if (byte + 8 <= bytes_.size()) {
-            for (unsigned i = 0; i < 8; ++i) word |= std::uint64_t{bytes_[byte + i]} << (8 * i);
+            std::memcpy(&word, bytes_.data() + byte, 8);  // the stream is little-endian, as the host
         } else {
             for (std::size_t i = 0; i < 8 && byte + i < bytes_.size(); ++i)
                 word |= std::uint64_t{bytes_[byte + i]} << (8 * i);

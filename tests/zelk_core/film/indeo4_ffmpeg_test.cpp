@@ -152,5 +152,36 @@ TEST(Indeo4AgainstFfmpeg, FilmsOfEveryTransformDecodeAlike) {
     }
 }
 
+// Empty frames and an inter picture kept behind an intra one: the pictures each decoder gives.
+TEST(Indeo4AgainstFfmpeg, EmptyFramesAndThePendingPicture) {
+    test::TempDir dir;
+    std::mt19937 rng(41);
+    const std::vector<std::uint8_t> intra = test::write_iv41_frame(iv41_random(rng, 0, 4, 11, false));
+    const std::vector<std::uint8_t> inter = test::write_iv41_frame(iv41_random(rng, 2, 4, 11, true));
+    const std::vector<std::vector<std::uint8_t>> packets = {
+        intra, test::write_iv41_frame(iv41_random(rng, 2, 4, 11, false)), test::write_iv41_empty_frame(5),
+        test::iv41_packet_with_second(test::write_iv41_frame(iv41_random(rng, 0, 0, 10, false)), "text", inter),
+        test::write_iv41_empty_frame(6), test::write_iv41_frame(iv41_random(rng, 2, 0, 10, true))};
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    std::vector<std::uint8_t> ours;
+    std::size_t pictures = 0;
+    for (const auto& packet : packets) {
+        decode_indeo4_packet(decoder, std::span<const std::uint8_t>(packet), [&](const Indeo4Picture& p) {
+            ours.insert(ours.end(), p.luma.begin(), p.luma.end());
+            ours.insert(ours.end(), p.blue.begin(), p.blue.end());
+            ours.insert(ours.end(), p.red.begin(), p.red.end());
+            ++pictures;
+        });
+    }
+    EXPECT_EQ(pictures, 5u);
+    const std::optional<std::vector<std::uint8_t>> theirs =
+        test::ffmpeg_yuv410_planes(dir.path().string(), test::iv41_avi(packets, 160, 120));
+    ASSERT_TRUE(theirs.has_value()) << "ffmpeg did not decode the film";
+    const std::size_t picture_bytes = 160 * 120 + 2 * 40 * 30;
+    ASSERT_EQ(theirs->size(), ours.size()) << theirs->size() / picture_bytes << " pictures against " << pictures;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_EQ(ours[i], (*theirs)[i]) << "picture " << i / picture_bytes << " byte " << i % picture_bytes;
+}
+
 }  // namespace
 }  // namespace zelk::film::indeo4

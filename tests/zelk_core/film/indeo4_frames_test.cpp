@@ -17,13 +17,13 @@ using test::Iv41Frame;
 // A gradient over the padded luma plane, inside the 8-bit range.
 int iv41_gradient(std::uint32_t x, std::uint32_t y) { return static_cast<int>((x * 3 + y * 5) % 200) + 20; }
 
-Indeo4Result<std::optional<Indeo4Picture>> decode_frame(Indeo4Decoder& decoder, const Iv41Frame& frame) {
+Indeo4Result<std::optional<Indeo4Picture>> iv41_decode_frame(Indeo4Decoder& decoder, const Iv41Frame& frame) {
     const std::vector<std::uint8_t> bytes = test::write_iv41_frame(frame);
     return decode_indeo4_frame(decoder, bytes, true);
 }
 
-Indeo4Picture decoded_picture(Indeo4Decoder& decoder, const Iv41Frame& frame) {
-    Indeo4Result<std::optional<Indeo4Picture>> result = decode_frame(decoder, frame);
+Indeo4Picture iv41_picture_of(Indeo4Decoder& decoder, const Iv41Frame& frame) {
+    Indeo4Result<std::optional<Indeo4Picture>> result = iv41_decode_frame(decoder, frame);
     EXPECT_TRUE(result.ok()) << (result.ok() ? "" : std::string(result.error().text));
     if (!result || !result.value()) {
         ADD_FAILURE() << "no picture";
@@ -33,7 +33,7 @@ Indeo4Picture decoded_picture(Indeo4Decoder& decoder, const Iv41Frame& frame) {
 }
 
 // The luma plane the picture should hold: samples by place, the visible width and height.
-std::vector<std::uint8_t> luma_of(std::uint32_t width, std::uint32_t height, const test::Iv41Samples& samples) {
+std::vector<std::uint8_t> iv41_luma_of(std::uint32_t width, std::uint32_t height, const test::Iv41Samples& samples) {
     std::vector<std::uint8_t> out;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) out.push_back(static_cast<std::uint8_t>(samples(x, y)));
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> luma_of(std::uint32_t width, std::uint32_t height, con
 
 TEST(Indeo4Frames, IntraPicturesGiveTheSamplesTheyCarry) {
     Indeo4Decoder decoder = new_indeo4_decoder();
-    const Indeo4Picture flat = decoded_picture(decoder, test::iv41_intra(160, 120, [](auto, auto) { return 77; }, 200, 30));
+    const Indeo4Picture flat = iv41_picture_of(decoder, test::iv41_intra(160, 120, [](auto, auto) { return 77; }, 200, 30));
     EXPECT_EQ(flat.width, 160u);
     EXPECT_EQ(flat.chroma_width, 40u);
     EXPECT_EQ(flat.chroma_height, 30u);
@@ -53,11 +53,11 @@ TEST(Indeo4Frames, IntraPicturesGiveTheSamplesTheyCarry) {
     EXPECT_EQ(decoder.planes[1].padded_height, 32u);
     EXPECT_EQ(decoder.planes[0].pitch, 160u);
 
-    const Indeo4Picture gradient = decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
-    EXPECT_EQ(gradient.luma, luma_of(160, 120, iv41_gradient));
+    const Indeo4Picture gradient = iv41_picture_of(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+    EXPECT_EQ(gradient.luma, iv41_luma_of(160, 120, iv41_gradient));
     // Another size (written out in the header) plans the layout again.
-    const Indeo4Picture odd = decoded_picture(decoder, test::iv41_intra(100, 50, iv41_gradient, 1, 254));
-    EXPECT_EQ(odd.luma, luma_of(100, 50, iv41_gradient));
+    const Indeo4Picture odd = iv41_picture_of(decoder, test::iv41_intra(100, 50, iv41_gradient, 1, 254));
+    EXPECT_EQ(odd.luma, iv41_luma_of(100, 50, iv41_gradient));
     EXPECT_EQ(odd.red, std::vector<std::uint8_t>(25 * 13, 1));
 }
 
@@ -74,13 +74,13 @@ TEST(Indeo4Frames, InterPicturesMoveTheReferenceByWholeAndHalfSamples) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Indeo4Decoder decoder = new_indeo4_decoder();
-        decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+        iv41_picture_of(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
         // Edge macroblocks stay still so that every vector keeps its block inside the plane.
         auto vectors = [&](std::uint32_t column, std::uint32_t row) -> std::pair<int, int> {
             if (column == 0 || row == 0 || column == 9 || row >= 6) return {0, 0};
             return {c.mx, c.my};
         };
-        const Indeo4Picture moved = decoded_picture(decoder, test::iv41_moved(2, 160, 120, vectors, c.half));
+        const Indeo4Picture moved = iv41_picture_of(decoder, test::iv41_moved(2, 160, 120, vectors, c.half));
         const int h = c.half ? 1 : 0;
         const int kind = c.half ? (c.my & 1) * 2 + (c.mx & 1) : 0;
         for (std::uint32_t y = 0; y < 120; ++y) {
@@ -105,7 +105,7 @@ TEST(Indeo4Frames, ChromaBandsInheritTheLumaVectorsScaled) {
     for (const int luma_vector : {6, -6}) {
         SCOPED_TRACE(luma_vector);
         Indeo4Decoder decoder = new_indeo4_decoder();
-        decoded_picture(decoder, test::iv41_intra(160, 120, [](auto, auto) { return 128; }, 128, 128));
+        iv41_picture_of(decoder, test::iv41_intra(160, 120, [](auto, auto) { return 128; }, 128, 128));
         // Paint the last picture's red plane with its column numbers.
         Indeo4Band& red = decoder.planes[1];
         for (std::uint32_t y = 0; y < red.padded_height; ++y)
@@ -115,7 +115,7 @@ TEST(Indeo4Frames, ChromaBandsInheritTheLumaVectorsScaled) {
             if (column == 0 || column == 9 || row == 0) return {0, 0};
             return {luma_vector, 0};
         };
-        const Indeo4Picture moved = decoded_picture(decoder, test::iv41_moved(2, 160, 120, vectors, false));
+        const Indeo4Picture moved = iv41_picture_of(decoder, test::iv41_moved(2, 160, 120, vectors, false));
         const int chroma_vector = luma_vector > 0 ? 2 : -2;
         for (std::uint32_t y = 0; y < 30; ++y) {
             for (std::uint32_t x = 0; x < 40; ++x) {
@@ -128,13 +128,13 @@ TEST(Indeo4Frames, ChromaBandsInheritTheLumaVectorsScaled) {
 
 TEST(Indeo4Frames, EmptyTilesAndMacroblocksKeepTheReference) {
     Indeo4Decoder decoder = new_indeo4_decoder();
-    decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 90, 160));
-    const std::vector<std::uint8_t> expected = luma_of(160, 120, iv41_gradient);
+    iv41_picture_of(decoder, test::iv41_intra(160, 120, iv41_gradient, 90, 160));
+    const std::vector<std::uint8_t> expected = iv41_luma_of(160, 120, iv41_gradient);
 
     // The luma and chroma tiles empty.
     Iv41Frame empty_tiles = test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false);
     for (test::Iv41Band& band : empty_tiles.bands) band.tiles.assign(1, test::Iv41Tile{true, {}});
-    Indeo4Picture picture = decoded_picture(decoder, empty_tiles);
+    Indeo4Picture picture = iv41_picture_of(decoder, empty_tiles);
     EXPECT_EQ(picture.luma, expected);
     EXPECT_EQ(picture.red, std::vector<std::uint8_t>(40 * 30, 90));
 
@@ -142,7 +142,7 @@ TEST(Indeo4Frames, EmptyTilesAndMacroblocksKeepTheReference) {
     Iv41Frame empty_macroblocks = test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false);
     for (test::Iv41Band& band : empty_macroblocks.bands)
         for (test::Iv41Macroblock& mb : band.tiles[0].macroblocks) mb.empty = true;
-    picture = decoded_picture(decoder, empty_macroblocks);
+    picture = iv41_picture_of(decoder, empty_macroblocks);
     EXPECT_EQ(picture.luma, expected);
     EXPECT_EQ(picture.blue, std::vector<std::uint8_t>(40 * 30, 160));
 }
@@ -177,30 +177,30 @@ TEST(Indeo4Frames, FrameKindsSwitchBuffersAndThePendingPictureWaitsForKindSix) {
     ASSERT_TRUE(empty.ok());
     EXPECT_FALSE(empty.value().has_value());
 
-    decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
+    iv41_picture_of(decoder, test::iv41_intra(160, 120, iv41_gradient, 128, 128));
     const Indeo4Picture droppable =
-        decoded_picture(decoder, test::iv41_moved(4, 160, 120, [](auto c, auto r) {
+        iv41_picture_of(decoder, test::iv41_moved(4, 160, 120, [](auto c, auto r) {
             return c > 0 && c < 9 && r > 0 && r < 6 ? std::pair{4, 0} : std::pair{0, 0};
         }, false));
-    EXPECT_NE(droppable.luma, luma_of(160, 120, iv41_gradient));
+    EXPECT_NE(droppable.luma, iv41_luma_of(160, 120, iv41_gradient));
     // The next inter picture predicts from the intra picture, not from the droppable one.
-    EXPECT_EQ(decoded_picture(decoder, still).luma, luma_of(160, 120, iv41_gradient));
+    EXPECT_EQ(iv41_picture_of(decoder, still).luma, iv41_luma_of(160, 120, iv41_gradient));
     (void)packets;
 }
 
 TEST(Indeo4Frames, ASizeChangePredictsFromZeroedBuffers) {
     Indeo4Decoder decoder = new_indeo4_decoder();
-    decoded_picture(decoder, test::iv41_intra(160, 120, iv41_gradient, 10, 20));
+    iv41_picture_of(decoder, test::iv41_intra(160, 120, iv41_gradient, 10, 20));
     Iv41Frame other = test::iv41_moved(2, 176, 144, [](auto, auto) { return std::pair{0, 0}; }, false);
     for (test::Iv41Band& band : other.bands) band.keep_transform = false;
-    const Indeo4Picture picture = decoded_picture(decoder, other);
+    const Indeo4Picture picture = iv41_picture_of(decoder, other);
     EXPECT_EQ(picture.luma, std::vector<std::uint8_t>(176 * 144, 128));
     EXPECT_EQ(picture.red, std::vector<std::uint8_t>(44 * 36, 128));
 }
 
 TEST(Indeo4Frames, PicturesUpTo2048ASide) {
     Indeo4Decoder decoder = new_indeo4_decoder();
-    const Indeo4Picture big = decoded_picture(decoder, test::iv41_intra(2048, 2048, [](auto, auto) { return 128; }, 99, 128));
+    const Indeo4Picture big = iv41_picture_of(decoder, test::iv41_intra(2048, 2048, [](auto, auto) { return 128; }, 99, 128));
     EXPECT_EQ(big.luma.size(), 2048u * 2048u);
     EXPECT_EQ(big.red.size(), 512u * 512u);
     EXPECT_EQ(big.red.back(), 99);
@@ -293,7 +293,7 @@ TEST(Indeo4Frames, DequantisationAndEscapes) {
     Iv41Frame frame = test::iv41_intra(160, 120, [](auto, auto) { return 128; }, 128, 128);
     frame.bands[0].tiles[0].macroblocks[0].blocks[0] = {{0, 34}};
     frame.bands[0].tiles[0].macroblocks[0].blocks[1] = {{0, -34}};
-    const Indeo4Picture picture = decoded_picture(decoder, frame);
+    const Indeo4Picture picture = iv41_picture_of(decoder, frame);
     EXPECT_EQ(picture.luma[0], 128 + 34);
     EXPECT_EQ(picture.luma[8], 128);
     EXPECT_EQ(picture.luma[16], 128);

@@ -10,10 +10,10 @@
 namespace zelk::film::indeo4 {
 namespace {
 
-using Samples = std::vector<std::int32_t>;
+using KernelSamples = std::vector<std::int32_t>;
 
 // The kernels again, written apart from the decoder's, on vectors.
-Samples ref_haar(const Samples& x) {
+KernelSamples kernel_haar(const KernelSamples& x) {
     if (x.size() == 4) {
         const int a = (x[0] + x[1]) >> 1, b = (x[0] - x[1]) >> 1;
         return {(a + x[2]) >> 1, (a - x[2]) >> 1, (b + x[3]) >> 1, (b - x[3]) >> 1};
@@ -24,7 +24,7 @@ Samples ref_haar(const Samples& x) {
             (r + x[6]) >> 1, (r - x[6]) >> 1, (s + x[7]) >> 1, (s - x[7]) >> 1};
 }
 
-Samples ref_slant(const Samples& x) {
+KernelSamples kernel_slant(const KernelSamples& x) {
     if (x.size() == 4) {
         const int a = x[1] + ((x[1] + 2 * x[3] + 2) >> 2);
         const int b = ((2 * x[1] - x[3] + 2) >> 2) - x[3];
@@ -42,29 +42,29 @@ Samples ref_slant(const Samples& x) {
     return {m + h, l + o, l - o, m - h, t + u, v + w, v - w, t - u};
 }
 
-Samples ref_rounded(Samples x) {
+KernelSamples kernel_rounded(KernelSamples x) {
     for (int& v : x) v = (v + 1) >> 1;
     return x;
 }
 
 // The whole block by the table of the 13 transforms, as 16-bit samples in row order.
-std::vector<std::int16_t> ref_transform(std::uint32_t number, const Samples& coefficients) {
+std::vector<std::int16_t> kernel_transform(std::uint32_t number, const KernelSamples& coefficients) {
     const int n = number <= 6 ? 8 : 4;
     const bool slant = number == 4 || number == 5 || number == 6 || number == 11 || number == 15 || number == 16;
     const bool columns = number == 0 || number == 2 || number == 4 || number == 6 || number == 10 || number == 11 ||
                          number == 14 || number == 16;
     const bool rows = number == 0 || number == 1 || number == 4 || number == 5 || number == 10 || number == 11 ||
                       number == 13 || number == 15;
-    Samples block = coefficients;
+    KernelSamples block = coefficients;
     if (number == 3) {
         std::vector<std::int16_t> out;
         for (int v : block) out.push_back(static_cast<std::int16_t>(v));
         return out;
     }
     if (columns) {
-        Samples out(n * n, 0);
+        KernelSamples out(n * n, 0);
         for (int c = 0; c < n; ++c) {
-            Samples col;
+            KernelSamples col;
             bool any = false;
             for (int r = 0; r < n; ++r) {
                 col.push_back(block[r * n + c]);
@@ -73,16 +73,16 @@ std::vector<std::int16_t> ref_transform(std::uint32_t number, const Samples& coe
             if (!any) continue;
             if ((number == 0 || number == 10) && c < n / 2)
                 for (int r = 0; r < n / 2; ++r) col[r] *= 2;
-            col = slant ? ref_slant(col) : ref_haar(col);
-            if (slant && !rows) col = ref_rounded(col);
+            col = slant ? kernel_slant(col) : kernel_haar(col);
+            if (slant && !rows) col = kernel_rounded(col);
             for (int r = 0; r < n; ++r) out[r * n + c] = col[r];
         }
         block = out;
     }
     if (rows) {
         for (int r = 0; r < n; ++r) {
-            Samples row(block.begin() + r * n, block.begin() + (r + 1) * n);
-            row = slant ? ref_rounded(ref_slant(row)) : ref_haar(row);
+            KernelSamples row(block.begin() + r * n, block.begin() + (r + 1) * n);
+            row = slant ? kernel_rounded(kernel_slant(row)) : kernel_haar(row);
             std::copy(row.begin(), row.end(), block.begin() + r * n);
         }
     }
@@ -91,19 +91,19 @@ std::vector<std::int16_t> ref_transform(std::uint32_t number, const Samples& coe
     return out;
 }
 
-constexpr std::size_t transforms_pitch = 11;
+constexpr std::size_t kernel_pitch = 11;
 
-std::vector<std::int16_t> decoded_block(std::uint32_t number, const CoefficientBlock& block) {
+std::vector<std::int16_t> kernel_decoded_block(std::uint32_t number, const CoefficientBlock& block) {
     const unsigned n = transform_size(number);
-    std::vector<std::int16_t> buffer(transforms_pitch * 9, 0x5A5A);
-    inverse_transform(number, block, buffer, transforms_pitch + 1, transforms_pitch);
+    std::vector<std::int16_t> buffer(kernel_pitch * 9, 0x5A5A);
+    inverse_transform(number, block, buffer, kernel_pitch + 1, kernel_pitch);
     std::vector<std::int16_t> out;
     for (unsigned r = 0; r < n; ++r)
-        for (unsigned c = 0; c < n; ++c) out.push_back(buffer[transforms_pitch + 1 + r * transforms_pitch + c]);
+        for (unsigned c = 0; c < n; ++c) out.push_back(buffer[kernel_pitch + 1 + r * kernel_pitch + c]);
     return out;
 }
 
-CoefficientBlock block_of(const Samples& values, unsigned n) {
+CoefficientBlock kernel_block_of(const KernelSamples& values, unsigned n) {
     CoefficientBlock block;
     for (std::size_t i = 0; i < values.size(); ++i) {
         block.values[i] = values[i];
@@ -112,16 +112,16 @@ CoefficientBlock block_of(const Samples& values, unsigned n) {
     return block;
 }
 
-const std::uint32_t all_transforms[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 13, 14, 15, 16};
+const std::uint32_t kernel_transform_numbers[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 13, 14, 15, 16};
 
 TEST(Indeo4Transforms, KernelsRoundDownAndDcFormsMatchTheirTransforms) {
     std::int32_t h4[4] = {-1, 0, 0, 0};
     haar4(h4);
     EXPECT_EQ(std::vector<std::int32_t>(h4, h4 + 4), (std::vector<std::int32_t>{-1, -1, -1, -1}));
     for (const auto& [number, expected] : {std::pair{0u, 1}, std::pair{4u, 4}}) {
-        Samples dc(64, 0);
+        KernelSamples dc(64, 0);
         dc[0] = 8;
-        EXPECT_EQ(decoded_block(number, block_of(dc, 8)), std::vector<std::int16_t>(64, static_cast<std::int16_t>(expected)));
+        EXPECT_EQ(kernel_decoded_block(number, kernel_block_of(dc, 8)), std::vector<std::int16_t>(64, static_cast<std::int16_t>(expected)));
         std::vector<std::int16_t> buffer(64);
         dc_only_transform(number, 8, buffer, 0, 8);
         EXPECT_EQ(buffer, std::vector<std::int16_t>(64, static_cast<std::int16_t>(expected)));
@@ -139,15 +139,15 @@ TEST(Indeo4Transforms, KernelsRoundDownAndDcFormsMatchTheirTransforms) {
 
 TEST(Indeo4Transforms, EachTransformEqualsItsScalarVersion) {
     std::mt19937 rng(41);
-    for (std::uint32_t number : all_transforms) {
+    for (std::uint32_t number : kernel_transform_numbers) {
         SCOPED_TRACE(number);
         const unsigned n = transform_size(number);
         for (int round = 0; round < 200; ++round) {
-            Samples values(n * n, 0);
+            KernelSamples values(n * n, 0);
             const int spread = round % 3 == 0 ? 40000 : 300;  // large ones wrap when stored
             for (auto& v : values)
                 if (rng() % 3 == 0) v = std::uniform_int_distribution<int>(-spread, spread)(rng);
-            ASSERT_EQ(decoded_block(number, block_of(values, n)), ref_transform(number, values)) << round;
+            ASSERT_EQ(kernel_decoded_block(number, kernel_block_of(values, n)), kernel_transform(number, values)) << round;
         }
     }
 }

@@ -32,7 +32,9 @@ int iv41_fitting(std::mt19937& rng, int at, int size, int room, bool half) {
     }
 }
 
-void fill_random_band(std::mt19937& rng, Iv41Band& band, const Iv41Shape& shape, std::uint32_t kind, bool chroma) {
+// With `luma_deltas` every luma macroblock is inter and carries a quantiser delta.
+void fill_random_band(std::mt19937& rng, Iv41Band& band, const Iv41Shape& shape, std::uint32_t kind, bool chroma,
+                      bool luma_deltas = false) {
     band.tiles.clear();
     const unsigned blocks = chroma ? 1 : 4, block_len = chroma ? 16 : 64;
     const std::uint32_t size = shape.mb_size;
@@ -46,12 +48,13 @@ void fill_random_band(std::mt19937& rng, Iv41Band& band, const Iv41Shape& shape,
             for (std::uint32_t y = tile_y; y < tile_y + tile_h; y += size) {
                 for (std::uint32_t x = tile_x; x < tile_x + tile_w; x += size) {
                     Iv41Macroblock mb;
+                    if (luma_deltas) mb.quant_delta = std::uniform_int_distribution<int>(-4, 4)(rng);
                     if (kind >= 2 && chance(15)) {
                         mb.empty = true;
                         tile.macroblocks.push_back(mb);
                         continue;
                     }
-                    mb.type = kind >= 2 && chance(80) ? 1 : 0;
+                    mb.type = luma_deltas || (kind >= 2 && chance(80)) ? 1 : 0;
                     for (unsigned k = 0; k < blocks; ++k) {
                         if (!chance(60)) continue;
                         mb.pattern |= static_cast<std::uint8_t>(1u << k);
@@ -150,6 +153,38 @@ TEST(Indeo4AgainstFfmpeg, FilmsOfEveryTransformDecodeAlike) {
         const std::size_t picture = i / picture_bytes, at = i % picture_bytes;
         ASSERT_EQ(ours[i], (*theirs)[i]) << "picture " << picture << " byte " << at;
     }
+}
+
+// Inter luma blocks through the one whole 8x8 inter table, with the picture's quantiser deltas,
+// and chroma bands that take the luma deltas.
+TEST(Indeo4AgainstFfmpeg, LumaQuantiserDeltasAndInheritedOnes) {
+    test::TempDir dir;
+    std::mt19937 rng(4);
+    std::vector<std::vector<std::uint8_t>> packets{test::write_iv41_frame(iv41_random(rng, 0, 0, 11, false))};
+    for (int i = 0; i < 4; ++i) {
+        Iv41Frame frame = iv41_random(rng, 2, i % 2 == 0 ? 0 : 4, 11, i >= 2);
+        frame.quant_delta = true;
+        frame.bands[0].matrix = 12;
+        frame.bands[0].quant = 3 + static_cast<std::uint32_t>(i) * 7;
+        fill_random_band(rng, frame.bands[0], {160, 120, 160, 128, 16, 160}, 2, false, true);
+        frame.bands[1].inherit_quant = i % 2 == 1;
+        packets.push_back(test::write_iv41_frame(frame));
+    }
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    std::vector<std::uint8_t> ours;
+    for (const auto& packet : packets) {
+        Indeo4Result<std::optional<Indeo4Picture>> frame = decode_indeo4_frame(decoder, packet, true);
+        ASSERT_TRUE(frame.ok()) << frame.error().text;
+        const Indeo4Picture& p = *frame.value();
+        for (const auto* plane : {&p.luma, &p.blue, &p.red}) ours.insert(ours.end(), plane->begin(), plane->end());
+    }
+    const std::optional<std::vector<std::uint8_t>> theirs =
+        test::ffmpeg_yuv410_planes(dir.path().string(), test::iv41_avi(packets, 160, 120));
+    ASSERT_TRUE(theirs.has_value()) << "ffmpeg did not decode the film";
+    const std::size_t picture_bytes = 160 * 120 + 2 * 40 * 30;
+    ASSERT_EQ(theirs->size(), ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_EQ(ours[i], (*theirs)[i]) << "picture " << i / picture_bytes << " byte " << i % picture_bytes;
 }
 
 // Empty frames and an inter picture kept behind an intra one: the pictures each decoder gives.

@@ -8,7 +8,29 @@ namespace {
 
 constexpr std::uint8_t iv41_default_mb_rows[] = {0, 4, 4, 4, 3, 3, 2, 3, 2, 2, 2, 2};
 constexpr std::uint8_t iv41_default_block_rows[] = {3, 4, 4, 5, 5, 5, 6, 5, 5};
-constexpr std::uint32_t iv41_escape = 11, iv41_end_of_block = 4;  // run/value map 8
+// The end-of-block and escape symbols of the nine run/value maps.
+constexpr std::pair<std::uint32_t, std::uint32_t> iv41_map_symbols[9] = {{5, 2}, {0, 38}, {2, 11}, {0, 35}, {0, 34},
+                                                                         {2, 33}, {2, 13}, {2, 38}, {4, 11}};
+
+// The band's end-of-block and escape symbols after its corrections.
+std::pair<std::uint32_t, std::uint32_t> iv41_band_symbols(const Iv41Band& band) {
+    auto [end, escape] = iv41_map_symbols[band.map_number.value_or(8)];
+    for (const auto& [a, b] : band.corrections) {
+        for (std::uint32_t* symbol : {&end, &escape}) {
+            if (*symbol == a)
+                *symbol = b;
+            else if (*symbol == b)
+                *symbol = a;
+        }
+    }
+    return {end, escape};
+}
+
+void put_iv41_custom_book(LsbBitWriter& w, const std::vector<std::uint8_t>& rows) {
+    w.put(7, 3);
+    w.put(static_cast<std::uint32_t>(rows.size()), 4);
+    for (std::uint8_t row : rows) w.put(row, 4);
+}
 
 std::uint32_t iv41_symbol_of(int value) {
     return value > 0 ? static_cast<std::uint32_t>(2 * value - 1) : static_cast<std::uint32_t>(-2 * value);
@@ -44,9 +66,18 @@ void write_iv41_band_header(LsbBitWriter& w, std::uint32_t plane, const Iv41Band
         w.put(band.scan, 4);
         w.put(band.matrix, 5);
     }
-    w.put(0, 1);  // the picture's block code book
-    w.put(0, 1);  // run/value map 8
-    w.put(0, 1);  // no corrections
+    w.put(!band.block_rows.empty(), 1);
+    if (!band.block_rows.empty()) put_iv41_custom_book(w, band.block_rows);
+    w.put(band.map_number.has_value(), 1);
+    if (band.map_number) w.put(*band.map_number, 3);
+    w.put(!band.corrections.empty(), 1);
+    if (!band.corrections.empty()) {
+        w.put(static_cast<std::uint32_t>(band.corrections.size()), 8);
+        for (const auto& [a, b] : band.corrections) {
+            w.put(a, 8);
+            w.put(b, 8);
+        }
+    }
     w.align();
 }
 
@@ -54,8 +85,12 @@ void write_iv41_band_header(LsbBitWriter& w, std::uint32_t plane, const Iv41Band
 std::vector<std::uint8_t> write_iv41_tile_body(const Iv41Tile& tile, std::uint32_t plane, const Iv41Band& band,
                                                const Iv41Frame& frame) {
     LsbBitWriter w;
-    const std::vector<Iv41Code>& mb_codes = iv41_macroblock_codes();
-    const std::vector<Iv41Code>& block_codes = iv41_block_codes();
+    const std::vector<Iv41Code> mb_codes =
+        frame.macroblock_rows.empty() ? iv41_macroblock_codes() : iv41_codes(frame.macroblock_rows);
+    const std::vector<Iv41Code> block_codes = !band.block_rows.empty() ? iv41_codes(band.block_rows)
+                                              : !frame.block_rows.empty() ? iv41_codes(frame.block_rows)
+                                                                          : iv41_block_codes();
+    const auto [end_of_block, escape] = iv41_band_symbols(band);
     const bool one_block = band.block_code != 0;
     int predictor_x = 0, predictor_y = 0;
     for (const Iv41Macroblock& mb : tile.macroblocks) {
@@ -82,13 +117,13 @@ std::vector<std::uint8_t> write_iv41_tile_body(const Iv41Tile& tile, std::uint32
             int position = -1;
             for (const auto& [at, value] : block) {
                 const std::uint32_t code = iv41_symbol_of(value);
-                put_iv41_symbol(w, block_codes, iv41_escape);
+                put_iv41_symbol(w, block_codes, escape);
                 put_iv41_symbol(w, block_codes, static_cast<std::uint32_t>(at - position - 1));
                 put_iv41_symbol(w, block_codes, code & 63);
                 put_iv41_symbol(w, block_codes, code >> 6);
                 position = at;
             }
-            put_iv41_symbol(w, block_codes, iv41_end_of_block);
+            put_iv41_symbol(w, block_codes, end_of_block);
         }
     }
     w.align();
@@ -197,8 +232,10 @@ std::vector<std::uint8_t> write_iv41_frame(const Iv41Frame& frame) {
     w.put(3, 2);  // one chroma band
     w.put(0, 1);
     w.put(0, 1);
-    w.put(0, 1);  // the default macroblock code book
-    w.put(0, 1);  // the default block code book
+    w.put(!frame.macroblock_rows.empty(), 1);
+    if (!frame.macroblock_rows.empty()) put_iv41_custom_book(w, frame.macroblock_rows);
+    w.put(!frame.block_rows.empty(), 1);
+    if (!frame.block_rows.empty()) put_iv41_custom_book(w, frame.block_rows);
     w.put(0, 1);
     w.put(0, 1);
     w.put(frame.quant_delta, 1);

@@ -187,6 +187,42 @@ TEST(Indeo4AgainstFfmpeg, LumaQuantiserDeltasAndInheritedOnes) {
         ASSERT_EQ(ours[i], (*theirs)[i]) << "picture " << i / picture_bytes << " byte " << i % picture_bytes;
 }
 
+// Custom code books of the picture and of a band, other run/value maps and their corrections
+// (the escape and end-of-block symbols moved to other symbols).
+TEST(Indeo4AgainstFfmpeg, CustomCodeBooksAndCorrectedMaps) {
+    test::TempDir dir;
+    std::mt19937 rng(8);
+    std::vector<std::vector<std::uint8_t>> packets;
+    for (int i = 0; i < 4; ++i) {
+        Iv41Frame frame = iv41_random(rng, i == 0 ? 0 : 2, 0, 11, i == 3);
+        frame.macroblock_rows = {1, 2, 3, 4, 5};
+        frame.block_rows = i == 2 ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>{2, 3, 4, 5, 6};
+        frame.bands[1].block_rows = {3, 3, 4, 5, 6};
+        frame.bands[1].map_number = 3;
+        frame.bands[2].map_number = 5;
+        frame.bands[2].corrections = {{2, 40}, {33, 7}, {9, 10}};
+        frame.bands[0].map_number = 1;
+        frame.bands[0].corrections = {{0, 12}};
+        packets.push_back(test::write_iv41_frame(frame));
+    }
+    Indeo4Decoder decoder = new_indeo4_decoder();
+    std::vector<std::uint8_t> ours;
+    for (const auto& packet : packets) {
+        Indeo4Result<std::optional<Indeo4Picture>> frame = decode_indeo4_frame(decoder, packet, true);
+        ASSERT_TRUE(frame.ok()) << frame.error().text;
+        const Indeo4Picture& p = *frame.value();
+        for (const auto* plane : {&p.luma, &p.blue, &p.red}) ours.insert(ours.end(), plane->begin(), plane->end());
+    }
+    EXPECT_EQ(decoder.macroblock_choice.cached_rows, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    const std::optional<std::vector<std::uint8_t>> theirs =
+        test::ffmpeg_yuv410_planes(dir.path().string(), test::iv41_avi(packets, 160, 120));
+    ASSERT_TRUE(theirs.has_value()) << "ffmpeg did not decode the film";
+    const std::size_t picture_bytes = 160 * 120 + 2 * 40 * 30;
+    ASSERT_EQ(theirs->size(), ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_EQ(ours[i], (*theirs)[i]) << "picture " << i / picture_bytes << " byte " << i % picture_bytes;
+}
+
 // Empty frames and an inter picture kept behind an intra one: the pictures each decoder gives.
 TEST(Indeo4AgainstFfmpeg, EmptyFramesAndThePendingPicture) {
     test::TempDir dir;

@@ -63,6 +63,9 @@ struct Iv41Band {
     std::uint32_t quant = 0;
     bool half_pel = false, inherit_mv = false, inherit_quant = false;
     bool keep_transform = false;
+    std::vector<std::uint8_t> block_rows;  // the band's own custom block code book, if any
+    std::optional<std::uint32_t> map_number;  // none: map 8
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> corrections;
     std::vector<Iv41Tile> tiles;
 };
 
@@ -71,6 +74,7 @@ struct Iv41Frame {
     std::uint32_t width = 160, height = 120;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_codes;  // (height code, width code)
     bool quant_delta = false;
+    std::vector<std::uint8_t> macroblock_rows, block_rows;  // custom code books, if any
     Iv41Band bands[3];
 };
 

@@ -11,6 +11,7 @@
 #include "program_run.hpp"
 #include "system/command_line/switch_table.hpp"
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
+#include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -248,6 +249,28 @@ TEST(WholeRun, NoGameDataAndThePickerQuit) {
     EXPECT_EQ(run.exit_code, 1);
     // SDL may say something of its own first.
     EXPECT_TRUE(run.err.ends_with("zelk: no game data in this folder, and none was picked.\n")) << run.err;
+}
+
+// An intro film that is an AVI of IV41 pictures (the player goes by its bytes, not its name)
+// plays through the decoder in a real run: its first picture is the one frame the run shows,
+// flat over the whole screen, and the window's close after it ends the film and the run.
+TEST(WholeRun, AnAviIntroFilmPlaysItsPictures) {
+    GameFolder game;
+    const auto grey = [](std::uint32_t, std::uint32_t) { return 128; };
+    game.dir.write("FILES/FMV/logo1.mpg",
+                   iv41_avi({write_iv41_frame(iv41_intra(160, 120, grey, 100, 150)), write_iv41_empty_frame(5)}, 160, 120));
+    const ProgramRun run = run_program(game.path(), {});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::string log = game.log();
+    EXPECT_NE(log.find("gfx::play_film: FILES/FMV/logo1.mpg: AVI 160 x 120, IV41, 66666 us a frame\n"
+                       "platform: 1 frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits); quitting\n"
+                       "menu::play_films: done\n"),
+              std::string::npos)
+        << log;
+    const std::string frame = read_text(game.path() / "zelk_frame.raw");
+    ASSERT_EQ(frame.size(), 800u * 600u * 4u);
+    EXPECT_NE(frame.substr(0, 4), std::string(4, '\0'));
+    for (std::size_t at = 0; at < frame.size(); at += 4) ASSERT_EQ(frame.compare(at, 4, frame, 0, 4), 0) << at;
 }
 
 }  // namespace

@@ -147,11 +147,16 @@ TEST(Indeo4AgainstFfmpeg, FilmsOfEveryTransformDecodeAlike) {
     std::vector<std::vector<std::uint8_t>> packets;
     for (std::size_t i = 0; i < 7; ++i) {
         const std::uint32_t lt = luma_transforms[i], ct = chroma_transforms[i % 6];
-        packets.push_back(test::write_iv41_frame(iv41_random(rng, 0, lt, ct, false)));
+        // The keep-transform flag: an intra frame of kind 0 still sends its transform, one of
+        // kind 1 keeps the luma band's transform, scan and matrix from the picture before.
+        Iv41Frame first = iv41_random(rng, 0, lt, ct, false), last = iv41_random(rng, 1, lt, ct, false);
+        first.bands[0].keep_transform = i % 2 == 1;
+        last.bands[0].keep_transform = true;
+        packets.push_back(test::write_iv41_frame(first));
         packets.push_back(test::write_iv41_frame(iv41_random(rng, 2, lt, ct, false)));
         packets.push_back(test::write_iv41_frame(iv41_random(rng, 2, lt, ct, true)));
         packets.push_back(test::write_iv41_frame(iv41_random(rng, 4, lt, ct, true)));
-        packets.push_back(test::write_iv41_frame(iv41_random(rng, 1, lt, ct, false)));
+        packets.push_back(test::write_iv41_frame(last));
     }
     // Tiles of 64 and of 32 samples, some of them empty in the inter pictures.
     for (const std::uint32_t tile_code : {1u, 0u}) {

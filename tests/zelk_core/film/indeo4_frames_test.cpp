@@ -150,7 +150,6 @@ TEST(Indeo4Frames, EmptyTilesAndMacroblocksKeepTheReference) {
 TEST(Indeo4Frames, FrameKindsSwitchBuffersAndThePendingPictureWaitsForKindSix) {
     Indeo4Decoder decoder = new_indeo4_decoder();
     const Iv41Frame still = test::iv41_moved(2, 160, 120, [](auto, auto) { return std::pair{0, 0}; }, false);
-    std::vector<std::uint8_t> packets[3];
     // An intra picture of 60 with an inter picture behind it that adds nothing; then an intra
     // picture of 200 behind which the inter one is shown by kind 6.
     const std::vector<std::uint8_t> intra60 = test::write_iv41_frame(test::iv41_intra(160, 120, [](auto, auto) { return 60; }, 128, 128));
@@ -185,7 +184,6 @@ TEST(Indeo4Frames, FrameKindsSwitchBuffersAndThePendingPictureWaitsForKindSix) {
     EXPECT_NE(droppable.luma, iv41_luma_of(160, 120, iv41_gradient));
     // The next inter picture predicts from the intra picture, not from the droppable one.
     EXPECT_EQ(iv41_picture_of(decoder, still).luma, iv41_luma_of(160, 120, iv41_gradient));
-    (void)packets;
 }
 
 TEST(Indeo4Frames, ASizeChangePredictsFromZeroedBuffers) {

@@ -62,6 +62,18 @@ class Sender {
         return true;
     }
 
+    // Without waiting: false (the value dropped) when the receiver is gone or a bounded channel
+    // is full. Not for a rendezvous channel.
+    bool try_send(T value) {
+        std::lock_guard guard(state_->lock);
+        auto& s = *state_;
+        if (!s.receiver || (s.capacity > 0 && s.queue.size() >= s.capacity)) return false;
+        s.queue.push_back(std::move(value));
+        ++s.sent;
+        s.changed.notify_all();
+        return true;
+    }
+
   private:
     std::shared_ptr<detail::ChannelState<T>> state_;
 };
@@ -87,6 +99,18 @@ class Receiver {
         std::unique_lock guard(state_->lock);
         auto& s = *state_;
         s.changed.wait(guard, [&] { return !s.queue.empty() || s.senders == 0; });
+        return take_front(s);
+    }
+
+    // The next value when one is waiting, without waiting for one.
+    std::optional<T> try_receive() {
+        std::lock_guard guard(state_->lock);
+        return take_front(*state_);
+    }
+
+  private:
+    // The first value waiting, taken under the channel's lock.
+    static std::optional<T> take_front(detail::ChannelState<T>& s) {
         if (s.queue.empty()) return std::nullopt;
         T value = std::move(s.queue.front());
         s.queue.pop_front();
@@ -95,7 +119,6 @@ class Receiver {
         return value;
     }
 
-  private:
     std::shared_ptr<detail::ChannelState<T>> state_;
 };
 

@@ -105,7 +105,7 @@ ScanResult scan_save_code(ScanContext& context) {
     state.camera = open_camera(*context.cameras, ids[0]);
     if (!state.camera) return ended_with_failure(text_id::no_camera);
     ports.clear_keys();
-    state.worker.emplace(start_qr_worker());
+    state.worker.emplace(context.start_worker ? context.start_worker() : start_qr_worker());
 
     for (;;) {
         ports.follow_window();
@@ -136,6 +136,11 @@ ScanResult scan_save_code(ScanContext& context) {
         if (key == key_code::left) step = count - 1;
         if (step && !switch_camera(context, state, *step)) return ended_with_failure(text_id::no_camera);
     }
+}
+
+ScanResult scan_save_code(shell::LoopHandles& handles, bool touch) {
+    ScanContext context{scan_ports(handles), handles.gfx, handles.language, &camera::camera_system(), touch, {}};
+    return scan_save_code(context);
 }
 
 ScanPorts scan_ports(shell::LoopHandles& handles) {

@@ -39,6 +39,8 @@ struct ScanContext {
     strings::LanguageOwner* language = nullptr;
     CameraSystem* cameras = nullptr;
     bool touch = false;
+    // Starts the reading worker (start_qr_worker when empty).
+    std::function<QrWorkerEnds()> start_worker;
 };
 
 // How the page ended: with a code text, with the text id of why it could not scan, or with
@@ -70,6 +72,8 @@ struct ScanState {
 };
 
 ScanResult scan_save_code(ScanContext& context);
+// The page on the run's window, screen, keys, texts and cameras.
+ScanResult scan_save_code(shell::LoopHandles& handles, bool touch);
 
 // The page's ports over the loop handles of a run.
 ScanPorts scan_ports(shell::LoopHandles& handles);

@@ -1,6 +1,7 @@
 #include "save_code/camera_picture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -78,9 +79,10 @@ bool convert_planar(PixelFormat format, std::span<const std::uint8_t> data, std:
         if (!pairs) return false;
         const std::size_t u_at = format == PixelFormat::nv12 ? 0 : 1, v_at = 1 - u_at;
         for (std::size_t y = 0; y < h; ++y) {
-            const auto& pair_row = (*pairs)[y / 2];
+            const std::uint8_t* ys = (*luma)[y].data();
+            const std::uint8_t* pair = (*pairs)[y / 2].data();
             for (std::size_t x = 0; x < w; ++x, out += 4)
-                put_yuv(out, (*luma)[y][x], pair_row[2 * (x / 2) + u_at], pair_row[2 * (x / 2) + v_at]);
+                put_yuv(out, ys[x], pair[(x & ~std::size_t{1}) + u_at], pair[(x & ~std::size_t{1}) + v_at]);
         }
         return true;
     }
@@ -89,8 +91,10 @@ bool convert_planar(PixelFormat format, std::span<const std::uint8_t> data, std:
     if (!first || !second) return false;
     const Rows& u_rows = format == PixelFormat::iyuv ? *first : *second;
     const Rows& v_rows = format == PixelFormat::iyuv ? *second : *first;
-    for (std::size_t y = 0; y < h; ++y)
-        for (std::size_t x = 0; x < w; ++x, out += 4) put_yuv(out, (*luma)[y][x], u_rows[y / 2][x / 2], v_rows[y / 2][x / 2]);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t *ys = (*luma)[y].data(), *us = u_rows[y / 2].data(), *vs = v_rows[y / 2].data();
+        for (std::size_t x = 0; x < w; ++x, out += 4) put_yuv(out, ys[x], us[x / 2], vs[x / 2]);
+    }
     return true;
 }
 
@@ -201,36 +205,51 @@ std::vector<std::uint32_t> scaled_picture(const CameraPicture& picture, std::uin
                                           std::uint32_t height, bool mirrored) {
     std::vector<std::uint32_t> out(std::size_t{width} * height);
     const std::uint64_t fw = picture.width, fh = picture.height;
-    if (fw == 0 || fh == 0 || width == 0 || height == 0) return out;
-    // The source span [first, last) of output cell n of count over a side of `side`.
-    auto span_of = [](std::uint64_t n, std::uint64_t count, std::uint64_t side) {
+    if (fw == 0 || fh == 0 || width == 0 || height == 0 || picture.rgba.size() < fw * fh * 4) return out;
+    // The samples of output cell n of count over a side: at most 3, spread over the cell's source
+    // span [first, last), which holds at least one pixel.
+    struct Samples {
+        std::array<std::uint32_t, 3> at{};
+        std::uint32_t count = 0;
+    };
+    auto samples_of = [](std::uint64_t n, std::uint64_t count, std::uint64_t side) {
         const std::uint64_t first = n * side / count;
         std::uint64_t last = ((n + 1) * side + count - 1) / count;
         last = std::min(std::max(last, first + 1), side);
-        return std::pair(first, last);
+        Samples samples;
+        samples.count = static_cast<std::uint32_t>(std::min<std::uint64_t>(last - first, 3));
+        for (std::uint32_t k = 0; k < samples.count; ++k)
+            samples.at[k] = static_cast<std::uint32_t>(first + k * (last - first) / samples.count);
+        return samples;
     };
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> columns(width);
-    for (std::uint32_t c = 0; c < width; ++c) columns[c] = span_of(mirrored ? width - 1 - c : c, width, fw);
+    std::vector<Samples> columns(width);
+    for (std::uint32_t c = 0; c < width; ++c) {
+        columns[c] = samples_of(mirrored ? width - 1 - c : c, width, fw);
+        for (std::uint32_t& x : columns[c].at) x *= 4;
+    }
+    // sum / count for the sums of at most 9 samples, as (sum x m) >> 20 with m = ceil(2^20 / count):
+    // exact, the error staying under 1 / 9.
+    std::array<std::uint32_t, 10> reciprocal{};
+    for (std::uint32_t d = 1; d < reciprocal.size(); ++d) reciprocal[d] = ((1u << 20) + d - 1) / d;
+    const std::uint8_t* rgba = picture.rgba.data();
     for (std::uint32_t r = 0; r < height; ++r) {
-        const auto [y0, y1] = span_of(r, height, fh);
-        const std::uint64_t ny = std::min<std::uint64_t>(y1 - y0, 3);
+        const Samples rows = samples_of(r, height, fh);
+        std::array<const std::uint8_t*, 3> row_start{};
+        for (std::uint32_t j = 0; j < rows.count; ++j) row_start[j] = rgba + std::size_t{rows.at[j]} * fw * 4;
+        std::uint32_t* line = out.data() + std::size_t{r} * width;
         for (std::uint32_t c = 0; c < width; ++c) {
-            const auto [x0, x1] = columns[c];
-            const std::uint64_t nx = std::min<std::uint64_t>(x1 - x0, 3);
-            std::uint64_t red = 0, green = 0, blue = 0;
-            for (std::uint64_t j = 0; j < ny; ++j) {
-                const std::uint64_t y = y0 + j * (y1 - y0) / ny;
-                for (std::uint64_t i = 0; i < nx; ++i) {
-                    const std::uint64_t x = x0 + i * (x1 - x0) / nx;
-                    const std::uint8_t* p = picture.rgba.data() + 4 * (y * fw + x);
+            const Samples& cols = columns[c];
+            std::uint32_t red = 0, green = 0, blue = 0;
+            for (std::uint32_t j = 0; j < rows.count; ++j) {
+                for (std::uint32_t i = 0; i < cols.count; ++i) {
+                    const std::uint8_t* p = row_start[j] + cols.at[i];
                     red += p[0];
                     green += p[1];
                     blue += p[2];
                 }
             }
-            const std::uint64_t count = nx * ny;
-            out[std::size_t{r} * width + c] =
-                static_cast<std::uint32_t>((red / count) << 16 | (green / count) << 8 | (blue / count));
+            const std::uint32_t m = reciprocal[rows.count * cols.count];
+            line[c] = (red * m >> 20) << 16 | (green * m >> 20) << 8 | (blue * m >> 20);
         }
     }
     return out;

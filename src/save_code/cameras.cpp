@@ -10,9 +10,9 @@ namespace {
 constexpr std::int64_t wanted_pixels = 1920 * 1080;
 constexpr std::int64_t least_frame_rate = 10;
 
-std::int64_t frame_rate_of(const CameraSpec& spec) {
-    const std::int64_t denominator = spec.framerate_denominator < 2 ? 1 : spec.framerate_denominator;
-    return std::int64_t{spec.framerate_numerator} / denominator;
+std::int64_t frame_rate_of(const CameraMode& mode) {
+    const std::int64_t denominator = mode.framerate_denominator < 2 ? 1 : mode.framerate_denominator;
+    return std::int64_t{mode.framerate_numerator} / denominator;
 }
 
 std::uint32_t position_rank(camera::CameraPosition position) {
@@ -44,18 +44,18 @@ std::uint32_t format_class(camera::PixelFormat format) {
     return 1;
 }
 
-std::optional<std::size_t> best_spec(std::span<const CameraSpec> specs) {
-    if (specs.empty()) return std::nullopt;
+std::optional<std::size_t> best_mode(std::span<const CameraMode> modes) {
+    if (modes.empty()) return std::nullopt;
     // Smaller is better in every key.
-    auto keys = [](const CameraSpec& spec) {
-        const std::int64_t rate = frame_rate_of(spec);
-        const std::int64_t pixels = std::int64_t{spec.width} * std::int64_t{spec.height};
+    auto keys = [](const CameraMode& mode) {
+        const std::int64_t rate = frame_rate_of(mode);
+        const std::int64_t pixels = std::int64_t{mode.width} * std::int64_t{mode.height};
         const std::int64_t distance = pixels > wanted_pixels ? pixels - wanted_pixels : wanted_pixels - pixels;
-        return std::tuple(format_class(spec.format), rate >= least_frame_rate ? 0 : 1, distance, -rate);
+        return std::tuple(format_class(mode.format), rate >= least_frame_rate ? 0 : 1, distance, -rate);
     };
     std::size_t best = 0;
-    for (std::size_t k = 1; k < specs.size(); ++k)
-        if (keys(specs[k]) < keys(specs[best])) best = k;
+    for (std::size_t k = 1; k < modes.size(); ++k)
+        if (keys(modes[k]) < keys(modes[best])) best = k;
     return best;
 }
 
@@ -80,13 +80,13 @@ std::vector<CameraId> list_cameras(CameraSystem& system) {
 }
 
 std::optional<OpenedCamera> open_camera(CameraSystem& system, CameraId id) {
-    std::vector<CameraSpec> specs;
+    std::vector<CameraMode> modes;
     if (auto formats = system.formats(id)) {
-        for (const std::optional<CameraSpec>& spec : *formats)
-            if (spec) specs.push_back(*spec);
+        for (const std::optional<CameraMode>& mode : *formats)
+            if (mode) modes.push_back(*mode);
     }
-    const std::optional<std::size_t> best = best_spec(specs);
-    std::unique_ptr<camera::OpenCamera> opened = system.open(id, best ? &specs[*best] : nullptr);
+    const std::optional<std::size_t> best = best_mode(modes);
+    std::unique_ptr<camera::OpenCamera> opened = system.open(id, best ? &modes[*best] : nullptr);
     if (!opened) return std::nullopt;
     return OpenedCamera{std::move(opened), system.position(id) == camera::CameraPosition::front_facing};
 }

@@ -13,16 +13,16 @@
 namespace zelk::save_code {
 
 using camera::CameraId;
-using camera::CameraSpec;
+using camera::CameraMode;
 using camera::CameraSystem;
 
 // 0 the forms the scanning page converts itself, 2 MJPG, 1 every other.
 std::uint32_t format_class(camera::PixelFormat format);
 
-// The index of the spec to open a camera with: the lowest class, then a frame rate of at least
+// The index of the mode to open a camera with: the lowest class, then a frame rate of at least
 // 10 a second, then the pixel count nearest 1920 x 1080, then more frames a second; the earlier
-// on a tie. None for no spec.
-std::optional<std::size_t> best_spec(std::span<const CameraSpec> specs);
+// on a tie. None for no mode.
+std::optional<std::size_t> best_mode(std::span<const CameraMode> modes);
 
 // Whether a camera can be used: the cameras' side started and a camera listed. Worked out once a
 // run over the process's camera system.

@@ -14,47 +14,47 @@ namespace {
 using camera::CameraPosition;
 using camera::PixelFormat;
 
-CameraSpec spec(PixelFormat format, std::int32_t w, std::int32_t h, std::int32_t num, std::int32_t den = 1) {
+CameraMode camera_mode(PixelFormat format, std::int32_t w, std::int32_t h, std::int32_t num, std::int32_t den = 1) {
     return {format, 0, w, h, num, den};
 }
 
-TEST(CameraChoice, TheBestSpecGoesByClassRateGroupDistanceAndRate) {
+TEST(CameraChoice, TheBestModeGoesByClassRateGroupDistanceAndRate) {
     struct Case {
         const char* what;
-        std::vector<CameraSpec> specs;
+        std::vector<CameraMode> modes;
         std::size_t best;
     };
     const std::vector<Case> cases = {
         {"MJPG only: nearest 1920 x 1080 among 10 a second or more",
-         {spec(PixelFormat::mjpg, 3840, 2160, 30), spec(PixelFormat::mjpg, 1920, 1080, 5),
-          spec(PixelFormat::mjpg, 1280, 720, 30), spec(PixelFormat::mjpg, 640, 480, 30)},
+         {camera_mode(PixelFormat::mjpg, 3840, 2160, 30), camera_mode(PixelFormat::mjpg, 1920, 1080, 5),
+          camera_mode(PixelFormat::mjpg, 1280, 720, 30), camera_mode(PixelFormat::mjpg, 640, 480, 30)},
          2},
         {"NV12 1280 x 720 at 30 before MJPG 1920 x 1080",
-         {spec(PixelFormat::mjpg, 1920, 1080, 30), spec(PixelFormat::nv12, 1280, 720, 30)},
+         {camera_mode(PixelFormat::mjpg, 1920, 1080, 30), camera_mode(PixelFormat::nv12, 1280, 720, 30)},
          1},
         {"another form before MJPG, after the page's own",
-         {spec(PixelFormat::mjpg, 1920, 1080, 30), spec(PixelFormat::unknown, 1920, 1080, 30),
-          spec(PixelFormat::yuy2, 320, 240, 5)},
+         {camera_mode(PixelFormat::mjpg, 1920, 1080, 30), camera_mode(PixelFormat::unknown, 1920, 1080, 30),
+          camera_mode(PixelFormat::yuy2, 320, 240, 5)},
          2},
         {"a tie goes to more frames a second",
-         {spec(PixelFormat::yuy2, 1280, 720, 15), spec(PixelFormat::nv12, 1280, 720, 30)},
+         {camera_mode(PixelFormat::yuy2, 1280, 720, 15), camera_mode(PixelFormat::nv12, 1280, 720, 30)},
          1},
         {"a full tie keeps the earlier",
-         {spec(PixelFormat::yuy2, 1280, 720, 30), spec(PixelFormat::nv12, 1280, 720, 30)},
+         {camera_mode(PixelFormat::yuy2, 1280, 720, 30), camera_mode(PixelFormat::nv12, 1280, 720, 30)},
          0},
         {"a denominator below 2 counts as 1; 30000 / 1001 is 29",
-         {spec(PixelFormat::nv12, 1280, 720, 29, 1), spec(PixelFormat::nv12, 1280, 720, 30000, 1001),
-          spec(PixelFormat::nv12, 1280, 720, 9, 0)},
+         {camera_mode(PixelFormat::nv12, 1280, 720, 29, 1), camera_mode(PixelFormat::nv12, 1280, 720, 30000, 1001),
+          camera_mode(PixelFormat::nv12, 1280, 720, 9, 0)},
          0},
         {"equal distances either side",
-         {spec(PixelFormat::nv12, 1920, 1080 - 10, 30), spec(PixelFormat::nv12, 1920, 1080 + 10, 30)},
+         {camera_mode(PixelFormat::nv12, 1920, 1080 - 10, 30), camera_mode(PixelFormat::nv12, 1920, 1080 + 10, 30)},
          0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(best_spec(c.specs), c.best);
+        EXPECT_EQ(best_mode(c.modes), c.best);
     }
-    EXPECT_EQ(best_spec({}), std::nullopt);
+    EXPECT_EQ(best_mode({}), std::nullopt);
 }
 
 TEST(CameraChoice, CamerasAreListedBackUnknownFrontInTheirOrderWithin) {
@@ -74,9 +74,9 @@ TEST(CameraChoice, ACameraOpensInItsBestFormatAndKnowsWhetherItFacesFront) {
     system.cameras_there = {
         {.id = 7,
          .position = CameraPosition::front_facing,
-         .formats = std::vector<std::optional<CameraSpec>>{std::nullopt, spec(PixelFormat::mjpg, 1920, 1080, 30),
-                                                           std::nullopt, spec(PixelFormat::nv12, 1280, 720, 30)}},
-        {.id = 8, .formats = std::vector<std::optional<CameraSpec>>{spec(PixelFormat::mjpg, 640, 480, 30)}},
+         .formats = std::vector<std::optional<CameraMode>>{std::nullopt, camera_mode(PixelFormat::mjpg, 1920, 1080, 30),
+                                                           std::nullopt, camera_mode(PixelFormat::nv12, 1280, 720, 30)}},
+        {.id = 8, .formats = std::vector<std::optional<CameraMode>>{camera_mode(PixelFormat::mjpg, 640, 480, 30)}},
         {.id = 9, .formats = std::nullopt},
         {.id = 10, .opens = false}};
     const std::optional<OpenedCamera> front = open_camera(system, 7);
@@ -88,8 +88,8 @@ TEST(CameraChoice, ACameraOpensInItsBestFormatAndKnowsWhetherItFacesFront) {
     EXPECT_TRUE(open_camera(system, 9));  // no formats: the camera's own choice
     EXPECT_FALSE(open_camera(system, 10));
     ASSERT_EQ(system.opened.size(), 4u);
-    EXPECT_EQ(system.opened[0].second, spec(PixelFormat::nv12, 1280, 720, 30));
-    EXPECT_EQ(system.opened[1].second, spec(PixelFormat::mjpg, 640, 480, 30));
+    EXPECT_EQ(system.opened[0].second, camera_mode(PixelFormat::nv12, 1280, 720, 30));
+    EXPECT_EQ(system.opened[1].second, camera_mode(PixelFormat::mjpg, 640, 480, 30));
     EXPECT_EQ(system.opened[2].second, std::nullopt);
 }
 

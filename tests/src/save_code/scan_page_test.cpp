@@ -217,7 +217,7 @@ TEST_F(ScanPage, RightSkipsACameraThatFailsAndComesBackToTheOpenOne) {
     EXPECT_EQ(run(), ScanResult{});
     auto opened_ids = [this] {
         std::vector<camera::CameraId> ids;
-        for (const auto& [id, spec] : cameras.opened) ids.push_back(id);
+        for (const auto& [id, mode] : cameras.opened) ids.push_back(id);
         return ids;
     };
     EXPECT_EQ(opened_ids(), (std::vector<camera::CameraId>{10, 20, 30}));

@@ -186,10 +186,10 @@ public:
 
     CameraPosition position(CameraId) override { return CameraPosition::unknown; }
 
-    std::optional<std::vector<std::optional<CameraSpec>>> formats(CameraId id) override {
+    std::optional<std::vector<std::optional<CameraMode>>> formats(CameraId id) override {
         DeviceFile device(id);
         if (!capture_card(device.fd())) return std::nullopt;
-        std::vector<std::optional<CameraSpec>> specs;
+        std::vector<std::optional<CameraMode>> modes;
         v4l2_fmtdesc description{};
         description.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         for (description.index = 0; v4l2_ioctl(device.fd(), VIDIOC_ENUM_FMT, &description) == 0; ++description.index) {
@@ -201,34 +201,34 @@ public:
                 const std::uint32_t width = discrete ? size.discrete.width : size.stepwise.max_width;
                 const std::uint32_t height = discrete ? size.discrete.height : size.stepwise.max_height;
                 for (const auto& [numerator, denominator] : frame_rates(device.fd(), fourcc, width, height)) {
-                    specs.push_back(CameraSpec{format_of_fourcc(fourcc), 0, static_cast<std::int32_t>(width),
+                    modes.push_back(CameraMode{format_of_fourcc(fourcc), 0, static_cast<std::int32_t>(width),
                                                static_cast<std::int32_t>(height), numerator, denominator});
                 }
                 if (!discrete) break;
             }
         }
-        return specs;
+        return modes;
     }
 
-    std::unique_ptr<OpenCamera> open(CameraId id, const CameraSpec* spec) override {
+    std::unique_ptr<OpenCamera> open(CameraId id, const CameraMode* mode) override {
         DeviceFile device(id);
         if (!capture_card(device.fd())) return nullptr;
         v4l2_format format{};
         format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         if (v4l2_ioctl(device.fd(), VIDIOC_G_FMT, &format) != 0) return nullptr;
-        if (spec) {
-            const std::optional<std::uint32_t> fourcc = fourcc_of(device.fd(), spec->format);
-            if (!fourcc || spec->width < 1 || spec->height < 1) return nullptr;
-            format.fmt.pix.width = static_cast<std::uint32_t>(spec->width);
-            format.fmt.pix.height = static_cast<std::uint32_t>(spec->height);
+        if (mode) {
+            const std::optional<std::uint32_t> fourcc = fourcc_of(device.fd(), mode->format);
+            if (!fourcc || mode->width < 1 || mode->height < 1) return nullptr;
+            format.fmt.pix.width = static_cast<std::uint32_t>(mode->width);
+            format.fmt.pix.height = static_cast<std::uint32_t>(mode->height);
             format.fmt.pix.pixelformat = *fourcc;
             format.fmt.pix.field = V4L2_FIELD_ANY;
             if (v4l2_ioctl(device.fd(), VIDIOC_S_FMT, &format) != 0) return nullptr;
-            if (spec->framerate_numerator > 0 && spec->framerate_denominator > 0) {
+            if (mode->framerate_numerator > 0 && mode->framerate_denominator > 0) {
                 v4l2_streamparm parameters{};
                 parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-                parameters.parm.capture.timeperframe.numerator = static_cast<std::uint32_t>(spec->framerate_denominator);
-                parameters.parm.capture.timeperframe.denominator = static_cast<std::uint32_t>(spec->framerate_numerator);
+                parameters.parm.capture.timeperframe.numerator = static_cast<std::uint32_t>(mode->framerate_denominator);
+                parameters.parm.capture.timeperframe.denominator = static_cast<std::uint32_t>(mode->framerate_numerator);
                 (void)v4l2_ioctl(device.fd(), VIDIOC_S_PARM, &parameters);  // a rate the device keeps is no failure
             }
         }

@@ -1,6 +1,6 @@
 // A camera system of the test's own for the scanning page and the camera choice: cameras with a
 // position, a name, the formats they offer and the frames they give in turn, which may refuse to
-// open or be refused permission. It keeps which cameras were opened with which spec. Header-only:
+// open or be refused permission. It keeps which cameras were opened with which mode. Header-only:
 // only programs that link zelk_platform include it.
 #pragma once
 
@@ -27,8 +27,8 @@ struct FakeCamera {
     camera::CameraId id = 1;
     camera::CameraPosition position = camera::CameraPosition::unknown;
     std::optional<std::string> name = "camera";
-    std::optional<std::vector<std::optional<camera::CameraSpec>>> formats =
-        std::vector<std::optional<camera::CameraSpec>>{};
+    std::optional<std::vector<std::optional<camera::CameraMode>>> formats =
+        std::vector<std::optional<camera::CameraMode>>{};
     bool opens = true;
     camera::CameraPermission permission = 1;
     std::deque<FakeFrame> frames;  // given one a turn, the last one again and again
@@ -39,8 +39,8 @@ public:
     bool starts = true;
     bool listable = true;
     std::vector<FakeCamera> cameras_there;
-    // Each open asked for: the camera and the spec (none: the camera's own choice).
-    std::vector<std::pair<camera::CameraId, std::optional<camera::CameraSpec>>> opened;
+    // Each open asked for: the camera and the mode (none: the camera's own choice).
+    std::vector<std::pair<camera::CameraId, std::optional<camera::CameraMode>>> opened;
     int frames_released = 0;
 
     bool start() override { return starts; }
@@ -54,12 +54,12 @@ public:
         const FakeCamera* c = find(id);
         return c ? c->position : camera::CameraPosition::unknown;
     }
-    std::optional<std::vector<std::optional<camera::CameraSpec>>> formats(camera::CameraId id) override {
+    std::optional<std::vector<std::optional<camera::CameraMode>>> formats(camera::CameraId id) override {
         const FakeCamera* c = find(id);
         return c ? c->formats : std::nullopt;
     }
-    std::unique_ptr<camera::OpenCamera> open(camera::CameraId id, const camera::CameraSpec* spec) override {
-        opened.emplace_back(id, spec ? std::optional(*spec) : std::nullopt);
+    std::unique_ptr<camera::OpenCamera> open(camera::CameraId id, const camera::CameraMode* mode) override {
+        opened.emplace_back(id, mode ? std::optional(*mode) : std::nullopt);
         FakeCamera* c = find(id);
         if (!c || !c->opens) return nullptr;
         return std::make_unique<Opened>(*this, *c);

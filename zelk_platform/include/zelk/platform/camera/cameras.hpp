@@ -29,14 +29,14 @@ enum class PixelFormat : std::uint8_t {
     mjpg,
 };
 
-struct CameraSpec {
+struct CameraMode {
     PixelFormat format = PixelFormat::unknown;
     std::uint32_t colorspace = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t framerate_numerator = 0;    // frames a second: numerator / denominator
     std::int32_t framerate_denominator = 0;
-    friend bool operator==(const CameraSpec&, const CameraSpec&) = default;
+    friend bool operator==(const CameraMode&, const CameraMode&) = default;
 };
 
 // One frame as the camera lends it until it is given back: its size, row pitch and form, the
@@ -73,10 +73,10 @@ public:
     virtual std::optional<std::vector<CameraId>> cameras() = 0;
     virtual CameraPosition position(CameraId id) = 0;
     // The formats a camera offers (an entry may be empty), or none when they cannot be read.
-    virtual std::optional<std::vector<std::optional<CameraSpec>>> formats(CameraId id) = 0;
-    // Opens the camera with the spec, or with a format of its own choice without one; none on
+    virtual std::optional<std::vector<std::optional<CameraMode>>> formats(CameraId id) = 0;
+    // Opens the camera with the mode, or with a format of its own choice without one; none on
     // failure.
-    virtual std::unique_ptr<OpenCamera> open(CameraId id, const CameraSpec* spec) = 0;
+    virtual std::unique_ptr<OpenCamera> open(CameraId id, const CameraMode* mode) = 0;
     // The camera's name as its bytes, none when it has none.
     virtual std::optional<std::string> name(CameraId id) = 0;
 };

@@ -9,6 +9,8 @@
 #include "../install/in_folder.hpp"
 #include "owners/access.hpp"
 #include "save_code/cameras.hpp"
+#include "saves/option_holders.hpp"
+#include "system/command_line/command_line.hpp"
 #include "zelk/core/saves/code/mod.hpp"
 
 namespace zelk::save_code {
@@ -42,6 +44,19 @@ TEST_F(BuildCodeQr, NoScreenModeLeavesNoRoomSoTheSmallListIsShown) {
     ASSERT_TRUE(qr.ok()) << qr.error().text;
     EXPECT_TRUE(qr.value().small_parts);
     EXPECT_TRUE(qr.value().has_symbol);
+}
+
+TEST(PointerChoice, WithoutTheSwitchThePointerOptionChoosesTouch) {
+    ASSERT_EQ(system::run_switches().pointer, switches::pointer_none);
+    auto& modes = saves::holders::option_holders().screen_modes;
+    const saves::holders::ScreenModeSettings before = modes.read();
+    for (const auto& [pointer, touch] : {std::pair<std::uint8_t, bool>{0, false}, {1, false}, {2, true}}) {
+        saves::holders::ScreenModeSettings changed = before;
+        changed.pointer = pointer;
+        modes.write(changed);
+        EXPECT_EQ(pointer_is_touch(), touch) << int{pointer};
+    }
+    modes.write(before);
 }
 
 }  // namespace

@@ -14,9 +14,7 @@
 extern char** environ;
 
 namespace zelk::test {
-namespace {
 
-// Runs the tool with its arguments, its output and errors thrown away; true on exit code 0.
 bool run_mpeg_tool(std::vector<std::string> argv) {
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(arg.data());
@@ -45,6 +43,8 @@ std::optional<std::vector<std::uint8_t>> read_mpeg_file(const std::filesystem::p
     if (!in) return std::nullopt;
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
+
+namespace {
 
 std::filesystem::path signal_wav(const std::filesystem::path& folder, const std::vector<std::int16_t>& samples,
                                  std::uint32_t rate, std::uint32_t channels) {

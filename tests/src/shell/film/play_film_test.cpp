@@ -71,7 +71,7 @@ TEST_F(FilmFolder, FilmsThatCannotBePlayedAreTracedAndGiveFalse) {
         {"RIFF and six bytes", "RIFFabcdef", "not an AVI (RIFF ... AVI)"},
         {"RIFF without AVI", "RIFF\x04\0\0\0WAVE"s, "not an AVI (RIFF ... AVI)"},
         {"an AVI without chunks", riff_avi, "no video stream or no frames"},
-        {"an MPEG program stream", pack + "more", "no decoder built in for MPEG-1"},
+        {"an MPEG program stream without video", pack + "more", "an MPEG stream without video"},
         {"anything else", "\0\0\x01\xB3"s, "neither an AVI nor an MPEG program stream"},
         {"an empty file", "", "neither an AVI nor an MPEG program stream"},
     };

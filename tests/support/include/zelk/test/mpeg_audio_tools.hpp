@@ -1,6 +1,6 @@
 // MPEG audio streams made and decoded by tools outside the project (Debian's ffmpeg and
-// twolame, run without a shell), for the tests of the film sound decoder; and the test signal
-// they encode.
+// twolame, run without a shell), for the tests of the film sound decoder; the test signal they
+// encode; and the tool runner the film tests share.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,12 @@
 #include <vector>
 
 namespace zelk::test {
+
+// Runs a tool (its full path, then its arguments; no shell) with its output and errors thrown
+// away; true on exit code 0.
+bool run_mpeg_tool(std::vector<std::string> argv);
+void write_mpeg_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::optional<std::vector<std::uint8_t>> read_mpeg_file(const std::filesystem::path& path);
 
 // A deterministic test signal of `seconds`: two tones and a little noise a channel, the second
 // channel a different tone; `gain` 1 keeps it well inside the 16-bit range.

@@ -13,6 +13,7 @@
 #include "shell/film/play_film.hpp"
 #include "zelk/test/film_rig.hpp"
 #include "zelk/test/indeo4_films.hpp"
+#include "zelk/test/mpeg_video_tools.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -315,6 +316,54 @@ TEST_F(FilmFolder, AnAviFilmPlaysItsPicturesSilently) {
     EXPECT_EQ(first_pixels[1], first_pixels[0]);  // the empty chunk repeats it
     EXPECT_LT(red_of(first_pixels[2]), blue_of(first_pixels[2]));
     EXPECT_EQ(first_pixels[3], first_pixels[2]);  // the inter picture kept for the empty frame
+}
+
+// The built-in MPEG set-up over films ffmpeg makes, with a sound output that does not open (so
+// the rig's clock paces the pictures).
+TEST_F(FilmFolder, AnMpegFilmPlaysItsPicturesAndTracesThePacketsItPassesOver) {
+    struct Case {
+        const char* name;
+        test::MpegFilmRecipe recipe;
+        std::size_t pictures;
+        std::string info;
+        int passed_over;  // packets traced as passed over for their MPEG-2 sequence extension
+    };
+    test::MpegFilmRecipe mpeg1, mpeg2;
+    mpeg1.source = mpeg2.source = "testsrc2=s=64x48:r=25:d=2";
+    mpeg2.video = {"-c:v", "mpeg2video", "-g", "12", "-bf", "2"};
+    const Case cases[] = {
+        {"MPEG-1", mpeg1, 50, "MPEG-1, 50 packets, 25.000 a second, sound 44100 Hz 2 channels, 2.0 s", 0},
+        {"MPEG-2", mpeg2, 0, "MPEG-1, 50 packets, 25.000 a second, sound 44100 Hz 2 channels, 2.0 s", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto film = test::ffmpeg_mpeg_film(dir.path(), c.recipe);
+        ASSERT_TRUE(film);
+        const std::string host = write_film("files\\fmv\\intro.mpg", *film);
+        test::FilmLoopRig rig;
+        FilmMakers makers;
+        std::uint32_t opened_rate = 0, opened_channels = 0;
+        makers.open_sound = [&](std::span<const std::int16_t>, std::uint32_t channels,
+                                std::uint32_t rate) -> std::unique_ptr<FilmAudioOut> {
+            opened_rate = rate;
+            opened_channels = channels;
+            return nullptr;
+        };
+        EXPECT_TRUE(play_film_with(film_path_of("files\\fmv\\intro.mpg"), 64, makers, rig.ports()));
+        ASSERT_FALSE(rig.traces.empty());
+        EXPECT_EQ(rig.traces[0], "gfx::play_film: " + host + ": " + c.info);
+        EXPECT_EQ(opened_rate, 44100u);
+        EXPECT_EQ(opened_channels, 2u);
+        const auto passed_over = std::count(rig.traces.begin(), rig.traces.end(),
+                                            "gfx::play_film: a video packet passed over: an MPEG-2 sequence, "
+                                            "which is not decoded");
+        EXPECT_EQ(passed_over, c.passed_over);
+        if (c.pictures > 0) {
+            EXPECT_EQ(rig.traces.size(), 1u);
+            EXPECT_EQ(rig.drawn, std::vector<std::uint32_t>(c.pictures, 64));
+            EXPECT_EQ(rig.shown_at.back() - rig.shown_at.front(), milliseconds(40 * (c.pictures - 1)));
+        }
+    }
 }
 
 }  // namespace

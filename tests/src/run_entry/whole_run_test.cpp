@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
 #include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
+#include "zelk/test/mpeg_video_tools.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -88,6 +90,7 @@ TEST(WholeRun, AGameFolderRunsToTheEndOfStart) {
 
 // Without a launch the front end plays the two intro films through the film player first: here
 // one that is no film and one that is missing, each traced, and the run goes on to the menus.
+// Then one that is an MPEG film, played through to its end.
 TEST(WholeRun, TheIntroFilmsGoThroughTheFilmPlayerBeforeTheMenus) {
     GameFolder game;
     game.dir.write("FILES/FMV/intro.mpg", "abc");
@@ -103,6 +106,28 @@ TEST(WholeRun, TheIntroFilmsGoThroughTheFilmPlayerBeforeTheMenus) {
         "gfx::play_film: FILES/FMV/logo1.mpg is not there\n"
         "menu::play_films: done\n";
     EXPECT_NE(log.find(films), std::string::npos) << log;
+
+    // The run ends at its one frame: the film's first picture, stretched over the screen.
+    TempDir tools;
+    MpegFilmRecipe recipe;
+    recipe.source = "testsrc2=s=64x48:r=25:d=0.2";
+    const auto film = ffmpeg_mpeg_film(tools.path(), recipe);
+    ASSERT_TRUE(film) << "ffmpeg made no film (tools/packages/film.txt)";
+    game.dir.write("FILES/FMV/logo1.mpg", *film);
+    const ProgramRun played = run_program(game.path(), {});
+    EXPECT_EQ(played.exit_code, 0) << played.out << played.err;
+    const std::string played_log = game.log();
+    const std::string mpeg =
+        "gfx::play_film: FILES/FMV/logo1.mpg: MPEG-1, 5 packets, 25.000 a second, sound 44100 Hz 2 channels, "
+        "2.0 s\n"
+        "platform: 1 frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits); quitting\n"
+        "menu::play_films: done\n";
+    EXPECT_NE(played_log.find(mpeg), std::string::npos) << played_log;
+    const std::string frame = read_text(game.path() / "zelk_frame.raw");
+    ASSERT_EQ(frame.size(), 800u * 600 * 4);
+    std::set<std::string> colours;
+    for (std::size_t at = 0; at < frame.size(); at += 4 * 97) colours.insert(frame.substr(at, 3));
+    EXPECT_GT(colours.size(), 20u) << "the film's picture on the screen";
 }
 
 TEST(WholeRun, TheLogIsNamedByTheFreeArgumentAndEmptiedAtStart) {

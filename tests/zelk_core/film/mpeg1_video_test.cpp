@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,52 @@ TEST(Mpeg1Decoding, RefusesMpeg2InEveryPacketWithItsSequenceExtension) {
         EXPECT_EQ(picture.error().text, "an MPEG-2 sequence, which is not decoded");
     }
     EXPECT_EQ(refused, 3);  // one a group
+}
+
+}  // namespace
+}  // namespace zelk::film
+
+namespace zelk::film {
+namespace {
+
+// Damaged films: bytes changed, packets cut short or joined. Each packet decodes or is refused;
+// nothing reads or writes outside the decoder's planes (run under the sanitizers to see it).
+TEST(Mpeg1Decoding, DamagedFilmsAreDecodedOrRefusedPacketByPacket) {
+    test::TempDir folder;
+    test::MpegFilmRecipe recipe;
+    recipe.source = "testsrc2=s=48x32:r=25:d=0.6";
+    const auto film = test::ffmpeg_mpeg_film(folder.path(), recipe);
+    ASSERT_TRUE(film);
+    std::mt19937 random(1154);
+    int refused = 0, pictures = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> damaged = *film;
+        const int changes = 1 + round % 6;
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = random() % damaged.size();
+            damaged[at] = round % 3 == 0 ? static_cast<std::uint8_t>(damaged[at] ^ (1u << (random() % 8)))
+                                         : static_cast<std::uint8_t>(random());
+        }
+        if (round % 5 == 0) damaged.resize(random() % damaged.size());
+        const auto streams = demux_program_stream(damaged);
+        if (!streams) continue;
+        Mpeg1Decoder decoder = new_mpeg1_decoder();
+        auto ranges = index_video_pictures(streams->video);
+        for (const PictureRange& range : ranges) {
+            std::span<const std::uint8_t> packet(streams->video.data() + range.begin, range.end - range.begin);
+            if (round % 7 == 0) packet = packet.subspan(0, packet.size() / 2);
+            const auto picture = decode_mpeg1_picture(decoder, packet);
+            if (!picture) {
+                ++refused;
+            } else if (picture.value()) {
+                ++pictures;
+                EXPECT_EQ(picture.value()->luma.size(), picture.value()->luma_pitch * ((picture.value()->height + 15) / 16) * 16);
+            }
+        }
+        (void)decode_mpeg1_picture(decoder, {});
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(pictures, 0);
 }
 
 }  // namespace

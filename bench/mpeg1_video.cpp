@@ -20,8 +20,9 @@ void decode_mpeg1_film(benchmark::State& state) {
     recipe.video = {"-c:v", "mpeg1video", "-g", "15", "-bf", "2", "-b:v", "1500k"};
     recipe.sound = false;
     const auto film = zelk::test::ffmpeg_mpeg_film(folder.path(), recipe);
-    const auto streams = film ? zelk::film::demux_program_stream(*film)
-                              : zelk::Result<zelk::film::ElementaryStreams>(zelk::Error::bad_input("no film"));
+    const auto streams = film
+                             ? zelk::film::demux_program_stream(*film)
+                             : zelk::Result<zelk::film::ElementaryStreams>(zelk::Error::bad_input("no film"));
     if (!streams) {
         state.SkipWithError("ffmpeg made no film (tools/packages/film.txt)");
         return;

@@ -37,7 +37,9 @@ MpegBitWriter& MpegBitWriter::start_code(std::uint8_t code) {
     return bytes({0, 0, 1, code});
 }
 
-std::vector<std::uint8_t> MpegBitWriter::finished() const { return bytes_; }
+std::vector<std::uint8_t> MpegBitWriter::finished() const {
+    return bytes_;
+}
 
 void put_sequence_header(MpegBitWriter& out, const MpegSequenceFields& fields) {
     out.start_code(0xB3).put(fields.width, 12).put(fields.height, 12).put(1, 4).put(fields.rate_code, 4);
@@ -64,8 +66,9 @@ std::vector<std::uint8_t> mpeg1_pack_header() {
 }
 
 std::vector<std::uint8_t> mpeg2_pack_header(std::uint8_t stuffing) {
-    std::vector<std::uint8_t> pack = {0x00, 0x00, 0x01, 0xBA, 0x44, 0x00, 0x04, 0x00,
-                                      0x04, 0x01, 0x01, 0x89, 0xC3, static_cast<std::uint8_t>(0xF8 | stuffing)};
+    std::vector<std::uint8_t> pack = {
+        0x00, 0x00, 0x01, 0xBA, 0x44, 0x00, 0x04,
+        0x00, 0x04, 0x01, 0x01, 0x89, 0xC3, static_cast<std::uint8_t>(0xF8 | stuffing)};
     pack.insert(pack.end(), stuffing, 0xFF);
     return pack;
 }
@@ -73,8 +76,8 @@ std::vector<std::uint8_t> mpeg2_pack_header(std::uint8_t stuffing) {
 std::vector<std::uint8_t> mpeg_packet(std::uint8_t stream, const std::vector<std::uint8_t>& header,
                                       const std::vector<std::uint8_t>& payload) {
     const std::size_t length = header.size() + payload.size();
-    std::vector<std::uint8_t> packet = {0x00, 0x00, 0x01, stream, static_cast<std::uint8_t>(length >> 8),
-                                        static_cast<std::uint8_t>(length)};
+    std::vector<std::uint8_t> packet = {
+        0x00, 0x00, 0x01, stream, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
     packet.insert(packet.end(), header.begin(), header.end());
     packet.insert(packet.end(), payload.begin(), payload.end());
     return packet;
@@ -88,9 +91,9 @@ std::vector<std::uint8_t> mpeg_program_stream(const std::vector<std::uint8_t>& v
         for (std::size_t at = 0; at < bytes.size(); at += most) {
             const auto pack = mpeg1_pack_header();
             file.insert(file.end(), pack.begin(), pack.end());
-            const std::vector<std::uint8_t> piece(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                                  bytes.begin() + static_cast<std::ptrdiff_t>(
-                                                                      std::min(bytes.size(), at + most)));
+            const std::vector<std::uint8_t> piece(
+                bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + most)));
             const auto packet = mpeg_packet(stream, {0x0F}, piece);
             file.insert(file.end(), packet.begin(), packet.end());
         }

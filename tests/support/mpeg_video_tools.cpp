@@ -13,8 +13,8 @@ MpegFilmRecipe mpeg_film_with(std::vector<std::string> more_video) {
 std::optional<std::vector<std::uint8_t>> ffmpeg_mpeg_film(const std::filesystem::path& folder,
                                                           const MpegFilmRecipe& recipe) {
     const auto out = folder / "film.mpg";
-    std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi",
-                                     "-i", recipe.source};
+    std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-nostdin", "-v",         "error", "-y", "-f",
+                                     "lavfi",           "-i",       recipe.source};
     if (recipe.sound) argv.insert(argv.end(), {"-f", "lavfi", "-i", "sine=d=2:r=44100"});
     argv.insert(argv.end(), recipe.video.begin(), recipe.video.end());
     if (recipe.sound) argv.insert(argv.end(), {"-c:a", "mp2", "-ac", "2"});
@@ -29,9 +29,10 @@ std::optional<std::vector<YuvFrame>> ffmpeg_decode_mpeg_video(const std::filesys
     const auto in = folder / "decode.mpg";
     const auto out = folder / "decoded.yuv";
     write_mpeg_file(in, film);
-    if (!run_mpeg_tool({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-idct", "simple", "-cpuflags", "0",
-                        "-flags", "+bitexact", "-i", in.string(), "-map", "0:v", "-fps_mode", "passthrough", "-f",
-                        "rawvideo", "-pix_fmt", "yuv420p", out.string()}))
+    if (!run_mpeg_tool({"/usr/bin/ffmpeg", "-nostdin",  "-v",      "error",     "-y",          "-idct",
+                        "simple",          "-cpuflags", "0",       "-flags",    "+bitexact",   "-i",
+                        in.string(),       "-map",      "0:v",     "-fps_mode", "passthrough", "-f",
+                        "rawvideo",        "-pix_fmt",  "yuv420p", out.string()}))
         return std::nullopt;
     const auto bytes = read_mpeg_file(out);
     if (!bytes) return std::nullopt;
@@ -41,11 +42,11 @@ std::optional<std::vector<YuvFrame>> ffmpeg_decode_mpeg_video(const std::filesys
     std::vector<YuvFrame> frames;
     for (std::size_t at = 0; at + frame <= bytes->size(); at += frame) {
         const auto begin = bytes->begin() + static_cast<std::ptrdiff_t>(at);
-        frames.push_back({{begin, begin + static_cast<std::ptrdiff_t>(luma)},
-                          {begin + static_cast<std::ptrdiff_t>(luma),
-                           begin + static_cast<std::ptrdiff_t>(luma + chroma)},
-                          {begin + static_cast<std::ptrdiff_t>(luma + chroma),
-                           begin + static_cast<std::ptrdiff_t>(frame)}});
+        frames.push_back(
+            {{begin, begin + static_cast<std::ptrdiff_t>(luma)},
+             {begin + static_cast<std::ptrdiff_t>(luma), begin + static_cast<std::ptrdiff_t>(luma + chroma)},
+             {begin + static_cast<std::ptrdiff_t>(luma + chroma),
+              begin + static_cast<std::ptrdiff_t>(frame)}});
     }
     return frames;
 }

@@ -11,10 +11,11 @@ namespace zelk::gfx {
 namespace {
 
 class Mpeg1FilmDecoder : public FilmDecoder {
-public:
+  public:
     Status decode(std::optional<std::span<const std::uint8_t>> packet,
                   const std::function<void(const YuvPicture&)>& sink) override {
-        const auto decoded = film::decode_mpeg1_picture(decoder_, packet.value_or(std::span<const std::uint8_t>{}));
+        const auto decoded =
+            film::decode_mpeg1_picture(decoder_, packet.value_or(std::span<const std::uint8_t>{}));
         if (!decoded) return decoded.error();
         if (const auto& picture = decoded.value()) {
             sink(YuvPicture{{picture->luma, picture->luma_pitch},
@@ -28,7 +29,7 @@ public:
         return ok();
     }
 
-private:
+  private:
     film::Mpeg1Decoder decoder_ = film::new_mpeg1_decoder();
 };
 

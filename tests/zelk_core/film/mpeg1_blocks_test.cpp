@@ -27,7 +27,8 @@ TEST(MpegCodeTables, EachTableReadsBackEveryCodeOfItsList) {
                 out.put(codes[i].bits, codes[i].length).put(tail, 8).put(0xFFFFFFFF, 32);
                 const auto bytes = out.finished();
                 MpegBits bits(bytes);
-                EXPECT_EQ(read_vlc(table, bits), std::optional<int>(static_cast<int>(i))) << "list " << l << " code " << i;
+                EXPECT_EQ(read_vlc(table, bits), std::optional<int>(static_cast<int>(i)))
+                    << "list " << l << " code " << i;
                 EXPECT_EQ(bits.position(), codes[i].length) << "list " << l << " code " << i;
             }
         }
@@ -81,18 +82,21 @@ TEST(MpegBlockCoefficients, EscapesFirstCodesAndDequantisation) {
         const char* name;
         bool intra;
         std::string_view bits;
-        int index;       // raster index of the one coefficient
+        int index;  // raster index of the one coefficient
         int value;
         std::uint64_t length;
     };
     const Case cases[] = {
-        {"escape 0x80 0x05: level -251", true, "0000 01 000011 10000000 00000101 10", 9, -501, 6 + 6 + 16 + 2},
+        {"escape 0x80 0x05: level -251", true, "0000 01 000011 10000000 00000101 10", 9, -501,
+         6 + 6 + 16 + 2},
         {"escape 0x00 0xC8: level 200", true, "0000 01 000011 00000000 11001000 10", 9, 399, 6 + 6 + 16 + 2},
         {"escape of a plain byte 0xFD: level -3", true, "0000 01 000000 11111101 10", 1, -5, 6 + 6 + 8 + 2},
         {"level 1 after the DC term", true, "11 0 10", 1, 1 * 2 - 1, 5},
-        {"a non-intra block's own first code 11: level -1", false, "11 10", 0, -((3 * 2 * 16 >> 5) - 1 | 1), 4},
+        {"a non-intra block's own first code 11: level -1", false, "11 10", 0, -((3 * 2 * 16 >> 5) - 1 | 1),
+         4},
         {"a non-intra first code 10: level 1", false, "10 10", 0, (3 * 2 * 16 >> 5) - 1 | 1, 4},
-        {"a non-intra block read from its table: run 2", false, "0101 1 10", 8, -((3 * 2 * 16 >> 5) - 1 | 1), 7},
+        {"a non-intra block read from its table: run 2", false, "0101 1 10", 8, -((3 * 2 * 16 >> 5) - 1 | 1),
+         7},
     };
     for (const Case& c : cases) {
         MpegBitWriter out;
@@ -141,7 +145,7 @@ bool reference_idct(const Mpeg1Block& in, int out[64]) {
     const std::int64_t w[8] = {0, 22725, 21407, 19266, 16383, 12873, 8867, 4520};
     // Coefficient of x[n] in a[i] (even n) or b[i] (odd n), i = 0..3.
     const std::int64_t terms[8][4] = {
-        {w[4], w[4], w[4], w[4]},   {w[1], w[3], w[5], w[7]},   {w[2], w[6], -w[6], -w[2]},
+        {w[4], w[4], w[4], w[4]},    {w[1], w[3], w[5], w[7]},   {w[2], w[6], -w[6], -w[2]},
         {w[3], -w[7], -w[1], -w[5]}, {w[4], -w[4], -w[4], w[4]}, {w[5], -w[1], w[7], w[3]},
         {w[6], -w[2], w[2], -w[6]},  {w[7], -w[5], w[3], -w[1]},
     };
@@ -151,7 +155,8 @@ bool reference_idct(const Mpeg1Block& in, int out[64]) {
             std::int64_t a = rounding, b = 0;
             for (int n = 0; n < 8; n += 2) a += terms[n][i] * x[n];
             for (int n = 1; n < 8; n += 2) b += terms[n][i] * x[n];
-            for (std::int64_t sum : {a, b, a + b, a - b}) fits = fits && sum == static_cast<std::int32_t>(sum);
+            for (std::int64_t sum : {a, b, a + b, a - b})
+                fits = fits && sum == static_cast<std::int32_t>(sum);
             y[i] = (a + b) >> shift;
             y[7 - i] = (a - b) >> shift;
         }
@@ -189,7 +194,8 @@ TEST(MpegInverseDct, EqualsItsFormulaOnRandomBlocks) {
         Mpeg1Block block{};
         const int coefficients = round % 7 == 0 ? 1 : count(random);
         for (int i = 0; i < coefficients; ++i)
-            block[static_cast<std::size_t>(round % 7 == 0 ? 0 : place(random))] = static_cast<std::int16_t>(value(random));
+            block[static_cast<std::size_t>(round % 7 == 0 ? 0 : place(random))] =
+                static_cast<std::int16_t>(value(random));
         int expected[64];
         if (!reference_idct(block, expected)) continue;
         ++compared;
@@ -232,24 +238,22 @@ TEST(MpegBlockPrediction, HalfSamplesAverageTheirNeighbours) {
     // 10 11 / 12 14 repeated: every half-sample in both directions is (10 + 11 + 12 + 14 + 2) >> 2 = 12.
     std::vector<std::uint8_t> reference(9 * 9);
     for (std::size_t y = 0; y < 9; ++y)
-        for (std::size_t x = 0; x < 9; ++x) reference[y * 9 + x] = static_cast<std::uint8_t>(y % 2 ? (x % 2 ? 14 : 12) : (x % 2 ? 11 : 10));
+        for (std::size_t x = 0; x < 9; ++x)
+            reference[y * 9 + x] = static_cast<std::uint8_t>(y % 2 ? (x % 2 ? 14 : 12) : (x % 2 ? 11 : 10));
     struct Case {
         bool half_x, half_y, average;
         std::uint8_t first;  // the prediction at (0, 0)
     };
     const Case cases[] = {
-        {true, true, false, 12},
-        {true, false, false, 11},  // (10 + 11 + 1) >> 1
-        {false, true, false, 11},  // (10 + 12 + 1) >> 1
-        {false, false, false, 10},
-        {true, true, true, 56},    // (100 + 12 + 1) >> 1
+        {true, true, false, 12},   {true, false, false, 11},  // (10 + 11 + 1) >> 1
+        {false, true, false, 11},                             // (10 + 12 + 1) >> 1
+        {false, false, false, 10}, {true, true, true, 56},    // (100 + 12 + 1) >> 1
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> target(9 * 9, 100);
         ASSERT_TRUE(predict_block(target, 0, reference, 0, 9, {8, c.half_x, c.half_y, c.average}));
         EXPECT_EQ(target[0], c.first);
-        if (c.half_x && c.half_y && !c.average)
-            EXPECT_EQ(std::count(target.begin(), target.end(), 12), 64);
+        if (c.half_x && c.half_y && !c.average) EXPECT_EQ(std::count(target.begin(), target.end(), 12), 64);
         EXPECT_EQ(target[8], 100);  // the ninth column is not the block's
     }
     std::vector<std::uint8_t> target(9 * 9);

@@ -11,8 +11,8 @@
 namespace zelk::film {
 namespace {
 
-std::vector<std::uint8_t> cropped_plane(std::span<const std::uint8_t> plane, std::size_t pitch, std::uint32_t width,
-                                        std::uint32_t height) {
+std::vector<std::uint8_t> cropped_plane(std::span<const std::uint8_t> plane, std::size_t pitch,
+                                        std::uint32_t width, std::uint32_t height) {
     std::vector<std::uint8_t> out;
     for (std::uint32_t y = 0; y < height; ++y)
         out.insert(out.end(), plane.begin() + static_cast<std::ptrdiff_t>(y * pitch),
@@ -62,7 +62,8 @@ FilmDecode decode_film(const std::vector<std::uint8_t>& film) {
 // 64 entries, raster order, as ffmpeg takes a matrix.
 std::string matrix_argument(int first, int step) {
     std::string text;
-    for (int i = 0; i < 64; ++i) text += (i ? "," : "") + std::to_string(i == 0 ? 8 : first + (i * step) % 97);
+    for (int i = 0; i < 64; ++i)
+        text += (i ? "," : "") + std::to_string(i == 0 ? 8 : first + (i * step) % 97);
     return text;
 }
 
@@ -81,8 +82,8 @@ TEST(Mpeg1Film, PicturesEqualFfmpegsOwnDecode) {
     const Case cases[] = {
         {"plain", test::MpegFilmRecipe{}},
         {"closed groups", test::mpeg_film_with({"-flags", "+cgop", "-sc_threshold", "1000000000"})},
-        {"loaded matrices",
-         test::mpeg_film_with({"-intra_matrix", matrix_argument(9, 7), "-inter_matrix", matrix_argument(12, 5)})},
+        {"loaded matrices", test::mpeg_film_with({"-intra_matrix", matrix_argument(9, 7), "-inter_matrix",
+                                                  matrix_argument(12, 5)})},
         {"finest quantiser", test::mpeg_film_with({"-q:v", "1"})},
         {"coarsest quantiser", test::mpeg_film_with({"-q:v", "31"})},
         {"100 x 76", small},

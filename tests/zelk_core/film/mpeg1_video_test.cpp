@@ -109,7 +109,8 @@ TEST(Mpeg1Decoding, PassesOverTheBPicturesOfAnOpenGroupThatStartsTheFilm) {
     EXPECT_EQ(pictures_given(decoder, tail, *frames), (std::vector<int>{-1, -1, -1, 12}));
 }
 
-std::vector<std::uint8_t> grey_p_picture(std::uint32_t width, std::uint32_t height, std::string_view macroblocks) {
+std::vector<std::uint8_t> grey_p_picture(std::uint32_t width, std::uint32_t height,
+                                         std::string_view macroblocks) {
     MpegBitWriter out;
     put_sequence_header(out, {width, height});
     put_picture_header(out, 2);
@@ -271,7 +272,7 @@ TEST(Mpeg1Decoding, RefusesWhatItCannotDecode) {
 
 TEST(Mpeg1Decoding, TakesTheLargestSequenceAndLoadedMatrices) {
     std::vector<std::uint8_t> intra(64, 20), non_intra(64, 30);
-    intra[0] = 99;  // the DC weight is 8 whatever comes
+    intra[0] = 99;      // the DC weight is 8 whatever comes
     non_intra[1] = 31;  // zigzag position 1 is raster index 1, position 2 raster index 8
     non_intra[2] = 32;
     MpegBitWriter out;
@@ -291,11 +292,10 @@ TEST(Mpeg1Decoding, TakesTheLargestSequenceAndLoadedMatrices) {
 
 TEST(Mpeg1Decoding, RefusesMpeg2InEveryPacketWithItsSequenceExtension) {
     test::TempDir folder;
-    const auto film = test::ffmpeg_mpeg_film(folder.path(), test::MpegFilmRecipe{
-                                                                "testsrc2=s=64x48:r=25:d=1",
-                                                                {"-c:v", "mpeg2video", "-g", "12", "-bf", "2"},
-                                                                "mpeg",
-                                                                false});
+    const auto film = test::ffmpeg_mpeg_film(
+        folder.path(),
+        test::MpegFilmRecipe{
+            "testsrc2=s=64x48:r=25:d=1", {"-c:v", "mpeg2video", "-g", "12", "-bf", "2"}, "mpeg", false});
     ASSERT_TRUE(film);
     const std::vector<std::uint8_t> extension = {0, 0, 1, 0xB5};
     Mpeg1Decoder decoder = new_mpeg1_decoder();
@@ -342,14 +342,16 @@ TEST(Mpeg1Decoding, DamagedFilmsAreDecodedOrRefusedPacketByPacket) {
         Mpeg1Decoder decoder = new_mpeg1_decoder();
         auto ranges = index_video_pictures(streams->video);
         for (const PictureRange& range : ranges) {
-            std::span<const std::uint8_t> packet(streams->video.data() + range.begin, range.end - range.begin);
+            std::span<const std::uint8_t> packet(streams->video.data() + range.begin,
+                                                 range.end - range.begin);
             if (round % 7 == 0) packet = packet.subspan(0, packet.size() / 2);
             const auto picture = decode_mpeg1_picture(decoder, packet);
             if (!picture) {
                 ++refused;
             } else if (picture.value()) {
                 ++pictures;
-                EXPECT_EQ(picture.value()->luma.size(), picture.value()->luma_pitch * ((picture.value()->height + 15) / 16) * 16);
+                EXPECT_EQ(picture.value()->luma.size(),
+                          picture.value()->luma_pitch * ((picture.value()->height + 15) / 16) * 16);
             }
         }
         (void)decode_mpeg1_picture(decoder, {});

@@ -34,32 +34,46 @@ TEST(MpegProgramStream, TakesTheFirstVideoAndAudioStreamsOutOfTheirPackets) {
     };
     const Case cases[] = {
         {"MPEG-1 packs and plain packets",
-         joined({mpeg1_pack_header(), mpeg_packet(0xE0, {0x0F}, video), mpeg_packet(0xC0, {0x0F}, audio)}), video,
-         audio},
+         joined({mpeg1_pack_header(), mpeg_packet(0xE0, {0x0F}, video), mpeg_packet(0xC0, {0x0F}, audio)}),
+         video, audio},
         {"stuffing, a buffer field and two time stamps",
-         joined({mpeg1_pack_header(), mpeg_packet(0xE0, stamped, video)}), video, {}},
-        {"one time stamp", joined({mpeg1_pack_header(), mpeg_packet(0xE0, {0x21, 0, 1, 0, 1}, video)}), video, {}},
+         joined({mpeg1_pack_header(), mpeg_packet(0xE0, stamped, video)}),
+         video,
+         {}},
+        {"one time stamp",
+         joined({mpeg1_pack_header(), mpeg_packet(0xE0, {0x21, 0, 1, 0, 1}, video)}),
+         video,
+         {}},
         {"MPEG-2 packs of 14 bytes and their stuffing",
          joined({mpeg2_pack_header(0), mpeg_packet(0xE0, {0x0F}, video), mpeg2_pack_header(5),
                  mpeg_packet(0xC0, {0x0F}, audio)}),
          video, audio},
-        {"MPEG-2 packet headers", joined({mpeg2_pack_header(2), mpeg_packet(0xE0, mpeg2_header, video)}), video, {}},
+        {"MPEG-2 packet headers",
+         joined({mpeg2_pack_header(2), mpeg_packet(0xE0, mpeg2_header, video)}),
+         video,
+         {}},
         {"second streams, padding and a system header",
          joined({mpeg1_pack_header(), mpeg_packet(0xBB, {}, {1, 2, 3}), mpeg_packet(0xE1, {0x0F}, {9, 9}),
                  mpeg_packet(0xC1, {0x0F}, {8}), mpeg_packet(0xBE, {}, Bytes(20, 0xFF)),
                  mpeg_packet(0xE0, {0x0F}, video)}),
-         video, {}},
+         video,
+         {}},
         {"the program end stops the reading",
-         joined({mpeg_packet(0xE0, {0x0F}, video), {0, 0, 1, 0xB9}, mpeg_packet(0xE0, {0x0F}, video)}), video, {}},
+         joined({mpeg_packet(0xE0, {0x0F}, video), {0, 0, 1, 0xB9}, mpeg_packet(0xE0, {0x0F}, video)}),
+         video,
+         {}},
         {"a packet cut by the file's end keeps what is there",
          [&] {
              Bytes file = mpeg_packet(0xE0, {0x0F}, video);
              file.resize(file.size() - 2);
              return file;
          }(),
-         Bytes(video.begin(), video.end() - 2), {}},
+         Bytes(video.begin(), video.end() - 2),
+         {}},
         {"junk and other start codes between packets",
-         joined({{7, 0, 0, 1, 0xB3, 0, 0}, mpeg_packet(0xE0, {0x0F}, video)}), video, {}},
+         joined({{7, 0, 0, 1, 0xB3, 0, 0}, mpeg_packet(0xE0, {0x0F}, video)}),
+         video,
+         {}},
     };
     for (const Case& c : cases) {
         const auto streams = demux_program_stream(c.file);
@@ -76,7 +90,8 @@ TEST(MpegProgramStream, RefusesAFileWithoutVideoOrWithAPacketPastItsEnd) {
         const char* message;
     };
     const Case cases[] = {
-        {"video only in stream 0xE1", joined({mpeg1_pack_header(), mpeg_packet(0xE1, {0x0F}, {0, 0, 1, 0xB3})}),
+        {"video only in stream 0xE1",
+         joined({mpeg1_pack_header(), mpeg_packet(0xE1, {0x0F}, {0, 0, 1, 0xB3})}),
          "an MPEG stream without video"},
         {"a pack and nothing else", mpeg1_pack_header(), "an MPEG stream without video"},
         {"a packet header past the end", joined({mpeg1_pack_header(), {0, 0, 1, 0xE0, 0x00}}),
@@ -90,7 +105,9 @@ TEST(MpegProgramStream, RefusesAFileWithoutVideoOrWithAPacketPastItsEnd) {
 }
 
 TEST(MpegProgramStream, ThePictureRateOfTheFirstSequenceHeader) {
-    auto header = [](std::uint8_t code) { return Bytes{0, 0, 1, 0xB3, 0x0B, 0x00, 0x90, static_cast<std::uint8_t>(0x10 | code)}; };
+    auto header = [](std::uint8_t code) {
+        return Bytes{0, 0, 1, 0xB3, 0x0B, 0x00, 0x90, static_cast<std::uint8_t>(0x10 | code)};
+    };
     const Bytes film_rate = header(1);
     struct Case {
         Bytes video;
@@ -104,7 +121,7 @@ TEST(MpegProgramStream, ThePictureRateOfTheFirstSequenceHeader) {
         {header(9), 25},
         {header(0), 25},
         {Bytes(film_rate.begin(), film_rate.end() - 1), 25},  // cut before the rate
-        {{0, 0, 1, 0x00, 0x11, 0x22}, 25},                   // no sequence header
+        {{0, 0, 1, 0x00, 0x11, 0x22}, 25},                    // no sequence header
         {{0, 0, 1}, 25},
     };
     for (const Case& c : cases) EXPECT_EQ(mpeg_picture_rate(c.video), c.rate);
@@ -114,7 +131,9 @@ TEST(MpegProgramStream, CutsTheVideoIntoOnePictureARange) {
     const Bytes sequence = {0, 0, 1, 0xB3, 0x0B, 0x00, 0x90, 0x13}, group = {0, 0, 1, 0xB8, 0, 8, 0, 0x40};
     const Bytes picture = {0, 0, 1, 0x00, 0x00, 0x0F}, slice = {0, 0, 1, 0x01, 0x08, 0x00, 0x00, 0x01, 0x77};
     const Bytes slice2 = {0, 0, 1, 0x02, 0x09, 0x55}, end = {0, 0, 1, 0xB7};
-    auto coding_extension = [](std::uint8_t structure) { return Bytes{0, 0, 1, 0xB5, 0x8F, 0xFF, static_cast<std::uint8_t>(0xF0 | structure), 0x80}; };
+    auto coding_extension = [](std::uint8_t structure) {
+        return Bytes{0, 0, 1, 0xB5, 0x8F, 0xFF, static_cast<std::uint8_t>(0xF0 | structure), 0x80};
+    };
     const Bytes sequence_extension = {0, 0, 1, 0xB5, 0x14, 0x8A, 0x00, 0x01};
     struct Case {
         const char* name;
@@ -122,7 +141,8 @@ TEST(MpegProgramStream, CutsTheVideoIntoOnePictureARange) {
     };
     const Case cases[] = {
         {"headers go with the picture after them",
-         {joined({sequence, group, picture, slice, slice2}), joined({picture, slice}), joined({picture, slice2})}},
+         {joined({sequence, group, picture, slice, slice2}), joined({picture, slice}),
+          joined({picture, slice2})}},
         {"the sequence end stays in the last range",
          {joined({sequence, picture, slice}), joined({picture, slice, end})}},
         {"a sequence end cuts where it stands", {joined({sequence, end}), joined({picture, slice})}},
@@ -130,8 +150,8 @@ TEST(MpegProgramStream, CutsTheVideoIntoOnePictureARange) {
          {joined({sequence, sequence_extension, picture, coding_extension(3), slice}),
           joined({picture, coding_extension(3), slice})}},
         {"both fields of a frame in one range",
-         {joined({sequence, sequence_extension, picture, coding_extension(1), slice, picture, coding_extension(2),
-                  slice}),
+         {joined({sequence, sequence_extension, picture, coding_extension(1), slice, picture,
+                  coding_extension(2), slice}),
           joined({picture, coding_extension(2), slice, picture, coding_extension(1), slice})}},
         {"a sequence header between two fields lets the next picture close",
          {joined({picture, coding_extension(1), slice, sequence, picture, slice}), joined({picture, slice})}},

@@ -1,31 +1,30 @@
 #include "mpeg1_slice.hpp"
 
-#include <fmt/format.h>
-
 namespace zelk::film {
 namespace {
 
 // The zeros of a start code: the next 32 bits below this have at least 15 leading zeros.
-constexpr std::uint32_t start_code_bits = 0x20000;
+constexpr std::uint32_t slice_start_code_bits = 0x20000;
 
-struct MotionVector {
+struct Mpeg1MotionVector {
     int x = 0, y = 0;  // half samples
 };
 
-class SliceDecoder {
-public:
-    SliceDecoder(Mpeg1Decoder& decoder, std::span<const std::uint8_t> data)
+class Mpeg1SliceDecoder {
+  public:
+    Mpeg1SliceDecoder(Mpeg1Decoder& decoder, std::span<const std::uint8_t> data)
         : d_(decoder),
           tables_(decoder.tables),
           target_(decoder.slots[static_cast<std::size_t>(decoder.current)]),
-          forward_ref_(decoder.slots[static_cast<std::size_t>(decoder.forward >= 0 ? decoder.forward : grey_slot)]),
+          forward_ref_(
+              decoder.slots[static_cast<std::size_t>(decoder.forward >= 0 ? decoder.forward : grey_slot)]),
           backward_ref_(
               decoder.slots[static_cast<std::size_t>(decoder.backward >= 0 ? decoder.backward : grey_slot)]),
           bits_(data) {}
 
     Result<std::uint64_t> run(std::uint32_t row);
 
-private:
+  private:
     Status read_header();
     // The next increment, stuffing passed over and escapes adding 33; 0 when the zeros of a start
     // code come first (left unread).
@@ -36,15 +35,15 @@ private:
     Result<MacroblockKind> macroblock_kind();
     Status read_motion(int& predictor, const MotionCode& code);
     Status predict(std::uint32_t address, bool forward, bool backward);
-    Status predict_direction(const Mpeg1Picture& reference, std::uint32_t address, MotionVector vector,
+    Status predict_direction(const Mpeg1Picture& reference, std::uint32_t address, Mpeg1MotionVector vector,
                              bool average);
     Status intra_blocks(std::uint32_t address);
     Status coded_blocks(std::uint32_t address, std::uint32_t pattern);
-    MotionVector forward_vector() const {
+    Mpeg1MotionVector forward_vector() const {
         const int scale = d_.forward_code.full_pel ? 2 : 1;
         return {predictors_[0] * scale, predictors_[1] * scale};
     }
-    MotionVector backward_vector() const {
+    Mpeg1MotionVector backward_vector() const {
         const int scale = d_.backward_code.full_pel ? 2 : 1;
         return {predictors_[2] * scale, predictors_[3] * scale};
     }
@@ -63,7 +62,7 @@ private:
     Mpeg1Block block_{};
 };
 
-Status SliceDecoder::read_header() {
+Status Mpeg1SliceDecoder::read_header() {
     const std::uint32_t scale = bits_.take(5);
     if (scale == 0) return Error::bad_input("a slice with quantiser 0");
     quantiser_value_ = static_cast<int>(2 * scale);
@@ -74,7 +73,7 @@ Status SliceDecoder::read_header() {
     return ok();
 }
 
-Result<std::uint32_t> SliceDecoder::address_increment(const char* damaged) {
+Result<std::uint32_t> Mpeg1SliceDecoder::address_increment(const char* damaged) {
     std::uint32_t total = 0;
     for (;;) {
         const std::uint64_t at = bits_.position();
@@ -94,13 +93,14 @@ Result<std::uint32_t> SliceDecoder::address_increment(const char* damaged) {
 }
 
 // At the zeros of an address: the slice ends at a start code within its data.
-Status SliceDecoder::end_at_start_code() const {
-    if (bits_.peek_bits32() >= start_code_bits) return Error::bad_input("a slice ending inside a macroblock address");
+Status Mpeg1SliceDecoder::end_at_start_code() const {
+    if (bits_.peek_bits32() >= slice_start_code_bits)
+        return Error::bad_input("a slice ending inside a macroblock address");
     if (bits_.bits_left() < 0) return Error::bad_input("a slice read past its end");
     return ok();
 }
 
-Result<MacroblockKind> SliceDecoder::macroblock_kind() {
+Result<MacroblockKind> Mpeg1SliceDecoder::macroblock_kind() {
     switch (d_.picture_type) {
         case Mpeg1PictureType::intra: {
             const std::uint32_t two = bits_.peek(2);
@@ -127,7 +127,7 @@ Result<MacroblockKind> SliceDecoder::macroblock_kind() {
     }
 }
 
-Status SliceDecoder::read_motion(int& predictor, const MotionCode& code) {
+Status Mpeg1SliceDecoder::read_motion(int& predictor, const MotionCode& code) {
     const std::optional<int> magnitude = read_vlc(tables_.motion_magnitude, bits_);
     if (!magnitude) return Error::bad_input("a damaged motion vector");
     int difference = 0;
@@ -140,12 +140,13 @@ Status SliceDecoder::read_motion(int& predictor, const MotionCode& code) {
     }
     // The sum wraps into f_code + 4 bits, two's complement.
     const unsigned spare = 32 - (code.f_code + 4);
-    predictor = static_cast<std::int32_t>(static_cast<std::uint32_t>(predictor + difference) << spare) >> spare;
+    predictor =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(predictor + difference) << spare) >> spare;
     return ok();
 }
 
-Status SliceDecoder::predict_direction(const Mpeg1Picture& reference, std::uint32_t address, MotionVector vector,
-                                       bool average) {
+Status Mpeg1SliceDecoder::predict_direction(const Mpeg1Picture& reference, std::uint32_t address,
+                                            Mpeg1MotionVector vector, bool average) {
     const std::int64_t mb_x = address % d_.columns, mb_y = address / d_.columns;
     const std::int64_t column = 16 * mb_x + (vector.x >> 1), row = 16 * mb_y + (vector.y >> 1);
     const bool half_x = (vector.x & 1) != 0, half_y = (vector.y & 1) != 0;
@@ -157,30 +158,31 @@ Status SliceDecoder::predict_direction(const Mpeg1Picture& reference, std::uint3
     ZELK_TRY(predict_block(target_.luma, static_cast<std::size_t>(16 * mb_y) * luma_pitch + 16 * mb_x,
                            reference.luma, static_cast<std::size_t>(row) * luma_pitch + column, luma_pitch,
                            {16, half_x, half_y, average}));
-    const MotionVector chroma{vector.x / 2, vector.y / 2};
+    const Mpeg1MotionVector chroma{vector.x / 2, vector.y / 2};
     const std::size_t pitch = target_.chroma_pitch;
     const std::size_t at = static_cast<std::size_t>(8 * mb_y) * pitch + 8 * mb_x;
-    const std::size_t from =
-        static_cast<std::size_t>(8 * mb_y + (chroma.y >> 1)) * pitch + static_cast<std::size_t>(8 * mb_x + (chroma.x >> 1));
+    const std::size_t from = static_cast<std::size_t>(8 * mb_y + (chroma.y >> 1)) * pitch +
+                             static_cast<std::size_t>(8 * mb_x + (chroma.x >> 1));
     const BlockPrediction how{8, (chroma.x & 1) != 0, (chroma.y & 1) != 0, average};
     ZELK_TRY(predict_block(target_.blue, at, reference.blue, from, pitch, how));
     ZELK_TRY(predict_block(target_.red, at, reference.red, from, pitch, how));
     return ok();
 }
 
-Status SliceDecoder::predict(std::uint32_t address, bool forward, bool backward) {
+Status Mpeg1SliceDecoder::predict(std::uint32_t address, bool forward, bool backward) {
     if (forward) ZELK_TRY(predict_direction(forward_ref_, address, forward_vector(), false));
     if (backward) ZELK_TRY(predict_direction(backward_ref_, address, backward_vector(), forward));
     return ok();
 }
 
 // Where block b (Y0 to Y3, Cb, Cr) of the macroblock lies: its plane and offset.
-struct BlockPlace {
+struct Mpeg1BlockPlace {
     std::span<std::uint8_t> plane;
     std::size_t offset, pitch;
 };
 
-BlockPlace block_place(Mpeg1Picture& picture, std::uint32_t columns, std::uint32_t address, int b) {
+Mpeg1BlockPlace mpeg1_block_place(Mpeg1Picture& picture, std::uint32_t columns, std::uint32_t address,
+                                  int b) {
     const std::size_t mb_x = address % columns, mb_y = address / columns;
     if (b < 4) {
         const std::size_t pitch = picture.luma_pitch;
@@ -192,7 +194,7 @@ BlockPlace block_place(Mpeg1Picture& picture, std::uint32_t columns, std::uint32
             8 * mb_y * pitch + 8 * mb_x, pitch};
 }
 
-Status SliceDecoder::intra_blocks(std::uint32_t address) {
+Status Mpeg1SliceDecoder::intra_blocks(std::uint32_t address) {
     for (int b = 0; b < 6; ++b) {
         const bool luma = b < 4;
         const std::optional<int> size = read_vlc(luma ? tables_.dc_size_luma : tables_.dc_size_chroma, bits_);
@@ -207,24 +209,25 @@ Status SliceDecoder::intra_blocks(std::uint32_t address) {
         block_.fill(0);
         block_[0] = static_cast<std::int16_t>(predictor * d_.intra_matrix[0]);
         ZELK_TRY(decode_block_coefficients(bits_, tables_, block_, d_.intra_matrix, quantiser_value_, true));
-        const BlockPlace place = block_place(target_, d_.columns, address, b);
+        const Mpeg1BlockPlace place = mpeg1_block_place(target_, d_.columns, address, b);
         ZELK_TRY(inverse_dct_block(block_, place.plane, place.offset, place.pitch, false));
     }
     return ok();
 }
 
-Status SliceDecoder::coded_blocks(std::uint32_t address, std::uint32_t pattern) {
+Status Mpeg1SliceDecoder::coded_blocks(std::uint32_t address, std::uint32_t pattern) {
     for (int b = 0; b < 6; ++b) {
         if ((pattern & (32u >> b)) == 0) continue;
         block_.fill(0);
-        ZELK_TRY(decode_block_coefficients(bits_, tables_, block_, d_.non_intra_matrix, quantiser_value_, false));
-        const BlockPlace place = block_place(target_, d_.columns, address, b);
+        ZELK_TRY(
+            decode_block_coefficients(bits_, tables_, block_, d_.non_intra_matrix, quantiser_value_, false));
+        const Mpeg1BlockPlace place = mpeg1_block_place(target_, d_.columns, address, b);
         ZELK_TRY(inverse_dct_block(block_, place.plane, place.offset, place.pitch, true));
     }
     return ok();
 }
 
-Status SliceDecoder::macroblock(std::uint32_t address) {
+Status Mpeg1SliceDecoder::macroblock(std::uint32_t address) {
     const MacroblockKind kind = ZELK_TRY(macroblock_kind());
     if (kind.quantiser) quantiser_value_ = static_cast<int>(2 * bits_.take(5));
     if (kind.forward) {
@@ -259,7 +262,7 @@ Status SliceDecoder::macroblock(std::uint32_t address) {
     return coded_blocks(address, pattern);
 }
 
-Status SliceDecoder::skipped_macroblock(std::uint32_t address) {
+Status Mpeg1SliceDecoder::skipped_macroblock(std::uint32_t address) {
     d_.intra_map[address] = 0;
     reset_dc();
     if (d_.picture_type == Mpeg1PictureType::predicted) {
@@ -269,7 +272,7 @@ Status SliceDecoder::skipped_macroblock(std::uint32_t address) {
     return predict(address, last_forward_, last_backward_);
 }
 
-Result<std::uint64_t> SliceDecoder::run(std::uint32_t row) {
+Result<std::uint64_t> Mpeg1SliceDecoder::run(std::uint32_t row) {
     ZELK_TRY(read_header());
     const std::uint32_t first = ZELK_TRY(address_increment("a damaged first macroblock address"));
     if (first == 0) return Error::bad_input("a damaged first macroblock address");
@@ -307,7 +310,7 @@ Result<std::uint64_t> SliceDecoder::run(std::uint32_t row) {
 
 Result<std::uint64_t> decode_mpeg1_slice(Mpeg1Decoder& decoder, std::span<const std::uint8_t> data,
                                          std::uint32_t row) {
-    SliceDecoder slice(decoder, data);
+    Mpeg1SliceDecoder slice(decoder, data);
     return slice.run(row);
 }
 

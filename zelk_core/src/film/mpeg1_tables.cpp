@@ -6,7 +6,7 @@ namespace zelk::film {
 namespace {
 
 // Codes are written as their bits, with blanks between groups of four for reading.
-VlcCode code_of(std::string_view text) {
+VlcCode mpeg1_code_of(std::string_view text) {
     VlcCode code;
     for (char c : text) {
         if (c != '0' && c != '1') continue;
@@ -16,13 +16,13 @@ VlcCode code_of(std::string_view text) {
     return code;
 }
 
-struct DctRow {
+struct Mpeg1DctRow {
     std::uint8_t run, level;
     std::string_view code;  // without its sign bit
 };
 
 // 11172-2 B.5c and B.5d, by run, then level.
-constexpr DctRow dct_rows[dct_run_levels] = {
+constexpr Mpeg1DctRow mpeg1_dct_rows[dct_run_levels] = {
     {0, 1, "11"},
     {0, 2, "0100"},
     {0, 3, "0010 1"},
@@ -138,12 +138,12 @@ constexpr DctRow dct_rows[dct_run_levels] = {
 
 // 11172-2 B.5a and B.5b, sizes 0-11.
 constexpr std::string_view dc_luma_codes[] = {
-    "100", "00", "01", "101", "110", "1110", "1111 0", "1111 10", "1111 110", "1111 1110", "1111 1111 0",
-    "1111 1111 1",
+    "100",    "00",      "01",       "101",       "110",         "1110",
+    "1111 0", "1111 10", "1111 110", "1111 1110", "1111 1111 0", "1111 1111 1",
 };
 constexpr std::string_view dc_chroma_codes[] = {
-    "00", "01", "10", "110", "1110", "1111 0", "1111 10", "1111 110", "1111 1110", "1111 1111 0",
-    "1111 1111 10", "1111 1111 11",
+    "00",      "01",       "10",        "110",         "1110",         "1111 0",
+    "1111 10", "1111 110", "1111 1110", "1111 1111 0", "1111 1111 10", "1111 1111 11",
 };
 
 // 11172-2 B.1: increments 1-33, escape, stuffing, and the zeros that begin a start code.
@@ -188,40 +188,54 @@ constexpr std::string_view address_codes[] = {
 
 // 11172-2 B.3, patterns 0-63.
 constexpr std::string_view pattern_codes[] = {
-    "0000 0000 1", "0101 1",     "0100 1",     "0011 01",    "1101",       "0010 111",   "0010 011",
-    "0001 1111",   "1100",       "0010 110",   "0010 010",   "0001 1110",  "1001 1",     "0001 1011",
-    "0001 0111",   "0001 0011",  "1011",       "0010 101",   "0010 001",   "0001 1101",  "1000 1",
-    "0001 1001",   "0001 0101",  "0001 0001",  "0011 11",    "0000 1111",  "0000 1101",  "0000 0001 1",
-    "0111 1",      "0000 1011",  "0000 0111",  "0000 0011 1", "1010",      "0010 100",   "0010 000",
-    "0001 1100",   "0011 10",    "0000 1110",  "0000 1100",  "0000 0001 0", "1000 0",    "0001 1000",
-    "0001 0100",   "0001 0000",  "0111 0",     "0000 1010",  "0000 0110",  "0000 0011 0", "1001 0",
-    "0001 1010",   "0001 0110",  "0001 0010",  "0110 1",     "0000 1001",  "0000 0101",  "0000 0010 1",
-    "0110 0",      "0000 1000",  "0000 0100",  "0000 0010 0", "111",       "0101 0",     "0100 0",
+    "0000 0000 1", "0101 1",    "0100 1",    "0011 01",     "1101",        "0010 111",    "0010 011",
+    "0001 1111",   "1100",      "0010 110",  "0010 010",    "0001 1110",   "1001 1",      "0001 1011",
+    "0001 0111",   "0001 0011", "1011",      "0010 101",    "0010 001",    "0001 1101",   "1000 1",
+    "0001 1001",   "0001 0101", "0001 0001", "0011 11",     "0000 1111",   "0000 1101",   "0000 0001 1",
+    "0111 1",      "0000 1011", "0000 0111", "0000 0011 1", "1010",        "0010 100",    "0010 000",
+    "0001 1100",   "0011 10",   "0000 1110", "0000 1100",   "0000 0001 0", "1000 0",      "0001 1000",
+    "0001 0100",   "0001 0000", "0111 0",    "0000 1010",   "0000 0110",   "0000 0011 0", "1001 0",
+    "0001 1010",   "0001 0110", "0001 0010", "0110 1",      "0000 1001",   "0000 0101",   "0000 0010 1",
+    "0110 0",      "0000 1000", "0000 0100", "0000 0010 0", "111",         "0101 0",      "0100 0",
     "0011 00",
 };
 
 // 11172-2 B.4, magnitudes 0-16 without the sign bit.
 constexpr std::string_view motion_codes[] = {
-    "1",           "01",          "001",         "0001",        "0000 11",     "0000 101",
-    "0000 100",    "0000 011",    "0000 0101 1", "0000 0101 0", "0000 0100 1", "0000 0100 01",
-    "0000 0100 00", "0000 0011 11", "0000 0011 10", "0000 0011 01", "0000 0011 00",
+    "1",
+    "01",
+    "001",
+    "0001",
+    "0000 11",
+    "0000 101",
+    "0000 100",
+    "0000 011",
+    "0000 0101 1",
+    "0000 0101 0",
+    "0000 0100 1",
+    "0000 0100 01",
+    "0000 0100 00",
+    "0000 0011 11",
+    "0000 0011 10",
+    "0000 0011 01",
+    "0000 0011 00",
 };
 
-struct TypeRow {
+struct Mpeg1TypeRow {
     std::string_view code;
     MacroblockKind kind;  // quantiser, forward, backward, pattern, intra
 };
 
 // 11172-2 B.2b.
-constexpr TypeRow p_type_rows[] = {
-    {"0001 1", {false, false, false, false, true}},  {"01", {false, false, false, true, false}},
-    {"001", {false, true, false, false, false}},     {"1", {false, true, false, true, false}},
-    {"0000 01", {true, false, false, false, true}},  {"0000 1", {true, false, false, true, false}},
+constexpr Mpeg1TypeRow mpeg1_p_type_rows[] = {
+    {"0001 1", {false, false, false, false, true}}, {"01", {false, false, false, true, false}},
+    {"001", {false, true, false, false, false}},    {"1", {false, true, false, true, false}},
+    {"0000 01", {true, false, false, false, true}}, {"0000 1", {true, false, false, true, false}},
     {"0001 0", {true, true, false, true, false}},
 };
 
 // 11172-2 B.2c.
-constexpr TypeRow b_type_rows[] = {
+constexpr Mpeg1TypeRow mpeg1_b_type_rows[] = {
     {"0001 1", {false, false, false, false, true}}, {"010", {false, false, true, false, false}},
     {"011", {false, false, true, true, false}},     {"0010", {false, true, false, false, false}},
     {"0011", {false, true, false, true, false}},    {"10", {false, true, true, false, false}},
@@ -231,16 +245,16 @@ constexpr TypeRow b_type_rows[] = {
 };
 
 template <std::size_t N>
-std::vector<VlcCode> codes_of(const std::string_view (&texts)[N]) {
+std::vector<VlcCode> mpeg1_codes_of(const std::string_view (&texts)[N]) {
     std::vector<VlcCode> codes;
-    for (std::string_view text : texts) codes.push_back(code_of(text));
+    for (std::string_view text : texts) codes.push_back(mpeg1_code_of(text));
     return codes;
 }
 
 template <std::size_t N>
-std::vector<VlcCode> type_codes_of(const TypeRow (&rows)[N]) {
+std::vector<VlcCode> mpeg1_type_codes_of(const Mpeg1TypeRow (&rows)[N]) {
     std::vector<VlcCode> codes;
-    for (const TypeRow& row : rows) codes.push_back(code_of(row.code));
+    for (const Mpeg1TypeRow& row : rows) codes.push_back(mpeg1_code_of(row.code));
     return codes;
 }
 
@@ -266,26 +280,26 @@ const std::array<std::uint16_t, 64> mpeg1_default_intra_matrix = {
 std::vector<VlcCode> mpeg1_code_list(Mpeg1Code which) {
     switch (which) {
         case Mpeg1Code::dc_size_luma:
-            return codes_of(dc_luma_codes);
+            return mpeg1_codes_of(dc_luma_codes);
         case Mpeg1Code::dc_size_chroma:
-            return codes_of(dc_chroma_codes);
+            return mpeg1_codes_of(dc_chroma_codes);
         case Mpeg1Code::dct_coefficient: {
             std::vector<VlcCode> codes;
-            for (const DctRow& row : dct_rows) codes.push_back(code_of(row.code));
-            codes.push_back(code_of("0000 01"));  // escape
-            codes.push_back(code_of("10"));       // end of block
+            for (const Mpeg1DctRow& row : mpeg1_dct_rows) codes.push_back(mpeg1_code_of(row.code));
+            codes.push_back(mpeg1_code_of("0000 01"));  // escape
+            codes.push_back(mpeg1_code_of("10"));       // end of block
             return codes;
         }
         case Mpeg1Code::address_increment:
-            return codes_of(address_codes);
+            return mpeg1_codes_of(address_codes);
         case Mpeg1Code::block_pattern:
-            return codes_of(pattern_codes);
+            return mpeg1_codes_of(pattern_codes);
         case Mpeg1Code::motion_magnitude:
-            return codes_of(motion_codes);
+            return mpeg1_codes_of(motion_codes);
         case Mpeg1Code::p_macroblock_type:
-            return type_codes_of(p_type_rows);
+            return mpeg1_type_codes_of(mpeg1_p_type_rows);
         case Mpeg1Code::b_macroblock_type:
-            return type_codes_of(b_type_rows);
+            return mpeg1_type_codes_of(mpeg1_b_type_rows);
     }
     return {};
 }
@@ -303,7 +317,9 @@ unsigned mpeg1_code_width(Mpeg1Code which) {
 }
 
 Mpeg1Tables build_mpeg1_tables() {
-    auto table = [](Mpeg1Code which) { return build_vlc_table(mpeg1_code_list(which), mpeg1_code_width(which)); };
+    auto table = [](Mpeg1Code which) {
+        return build_vlc_table(mpeg1_code_list(which), mpeg1_code_width(which));
+    };
     Mpeg1Tables tables;
     tables.dc_size_luma = table(Mpeg1Code::dc_size_luma);
     tables.dc_size_chroma = table(Mpeg1Code::dc_size_chroma);
@@ -314,11 +330,11 @@ Mpeg1Tables build_mpeg1_tables() {
     tables.p_macroblock_type = table(Mpeg1Code::p_macroblock_type);
     tables.b_macroblock_type = table(Mpeg1Code::b_macroblock_type);
     for (int i = 0; i < dct_run_levels; ++i) {
-        tables.dct_run[i] = dct_rows[i].run;
-        tables.dct_level[i] = dct_rows[i].level;
+        tables.dct_run[i] = mpeg1_dct_rows[i].run;
+        tables.dct_level[i] = mpeg1_dct_rows[i].level;
     }
-    for (std::size_t i = 0; i < tables.p_kinds.size(); ++i) tables.p_kinds[i] = p_type_rows[i].kind;
-    for (std::size_t i = 0; i < tables.b_kinds.size(); ++i) tables.b_kinds[i] = b_type_rows[i].kind;
+    for (std::size_t i = 0; i < tables.p_kinds.size(); ++i) tables.p_kinds[i] = mpeg1_p_type_rows[i].kind;
+    for (std::size_t i = 0; i < tables.b_kinds.size(); ++i) tables.b_kinds[i] = mpeg1_b_type_rows[i].kind;
     return tables;
 }
 

@@ -9,30 +9,31 @@
 namespace zelk::film {
 namespace {
 
-constexpr std::uint8_t picture_start = 0x00, last_slice_start = 0xAF, sequence_header_code = 0xB3,
-                       extension_code = 0xB5, sequence_end_code = 0xB7, group_code = 0xB8;
+constexpr std::uint8_t mpeg1_picture_start = 0x00, mpeg1_last_slice_start = 0xAF,
+                       mpeg1_sequence_header_code = 0xB3, mpeg1_extension_code = 0xB5,
+                       mpeg1_sequence_end_code = 0xB7, mpeg1_group_code = 0xB8;
 
 // What the scan of one packet has met so far.
-enum class PacketPlace : std::uint8_t { outside, picture, slices };
+enum class Mpeg1PacketPlace : std::uint8_t { outside, picture, slices };
 
-struct PacketState {
-    PacketPlace place = PacketPlace::outside;
+struct Mpeg1PacketState {
+    Mpeg1PacketPlace place = Mpeg1PacketPlace::outside;
     bool passed_over = false;  // the packet's picture was passed over
     bool first_slice = false;  // its first slice came in this packet
 };
 
-Mpeg1PictureView view_of(const Mpeg1Picture& picture) {
-    return {picture.luma, picture.blue, picture.red, picture.width, picture.height, picture.luma_pitch,
-            picture.chroma_pitch};
+Mpeg1PictureView mpeg1_view_of(const Mpeg1Picture& picture) {
+    return {picture.luma,   picture.blue,       picture.red,         picture.width,
+            picture.height, picture.luma_pitch, picture.chroma_pitch};
 }
 
-Status read_sequence_header(Mpeg1Decoder& d, std::span<const std::uint8_t> data) {
+Status read_mpeg1_sequence_header(Mpeg1Decoder& d, std::span<const std::uint8_t> data) {
     MpegBits bits(data);
     const std::uint32_t width = bits.take(12), height = bits.take(12);
     if (width == 0 || height == 0) return Error::bad_input("a sequence header with no width or height");
     if (width > mpeg1_largest_side || height > mpeg1_largest_side)
-        return Error::bad_input(fmt::format("a sequence header of {} x {} (more than {} a side)", width, height,
-                                            mpeg1_largest_side));
+        return Error::bad_input(fmt::format("a sequence header of {} x {} (more than {} a side)", width,
+                                            height, mpeg1_largest_side));
     bits.skip(4 + 4 + 18);  // aspect ratio, picture rate, bit rate
     if (bits.take(1) != 1) return Error::bad_input("a sequence header without its marker bit");
     bits.skip(10 + 1);  // buffer size, constrained parameters
@@ -61,7 +62,7 @@ Status read_sequence_header(Mpeg1Decoder& d, std::span<const std::uint8_t> data)
     return ok();
 }
 
-void allocate_slots(Mpeg1Decoder& d) {
+void allocate_mpeg1_slots(Mpeg1Decoder& d) {
     const std::size_t luma_pitch = std::size_t{d.columns} * 16, chroma_pitch = std::size_t{d.columns} * 8;
     for (std::size_t i = 0; i < d.slots.size(); ++i) {
         Mpeg1Picture& slot = d.slots[i];
@@ -80,8 +81,8 @@ void allocate_slots(Mpeg1Decoder& d) {
     d.forward = d.backward = d.current = no_slot;
 }
 
-void read_picture_header(Mpeg1Decoder& d, std::span<const std::uint8_t> data) {
-    if (d.width != d.allocated_width || d.height != d.allocated_height) allocate_slots(d);
+void read_mpeg1_picture_header(Mpeg1Decoder& d, std::span<const std::uint8_t> data) {
+    if (d.width != d.allocated_width || d.height != d.allocated_height) allocate_mpeg1_slots(d);
     MpegBits bits(data);
     bits.skip(10);  // temporal reference
     switch (bits.take(3)) {
@@ -113,7 +114,7 @@ void read_picture_header(Mpeg1Decoder& d, std::span<const std::uint8_t> data) {
 }
 
 // The decisions at a pending picture's first slice: false when the picture is passed over.
-Result<bool> start_picture(Mpeg1Decoder& d, std::size_t packet_size) {
+Result<bool> start_mpeg1_picture(Mpeg1Decoder& d, std::size_t packet_size) {
     const Mpeg1PictureType type = d.picture_type;
     if (type == Mpeg1PictureType::none) return false;
     if (type == Mpeg1PictureType::bidirectional && d.forward == no_slot && !d.closed_group) return false;
@@ -138,14 +139,14 @@ Result<bool> start_picture(Mpeg1Decoder& d, std::size_t packet_size) {
 }
 
 // A slice at `at` (its start code's first byte): gives where the scan goes on.
-Result<std::size_t> read_slice(Mpeg1Decoder& d, std::span<const std::uint8_t> packet, std::size_t at,
-                               PacketState& state) {
+Result<std::size_t> read_mpeg1_slice(Mpeg1Decoder& d, std::span<const std::uint8_t> packet, std::size_t at,
+                                     Mpeg1PacketState& state) {
     const std::span<const std::uint8_t> data = packet.subspan(at + 4);
     if (data.size() < 2) return Error::bad_input("a slice of less than two bytes");
     const std::uint32_t row = packet[at + 3] - 1u;
     if (row >= d.rows) return Error::bad_input(fmt::format("a slice below the picture (row {})", row));
     if (d.picture_pending) {
-        const bool started = ZELK_TRY(start_picture(d, packet.size()));
+        const bool started = ZELK_TRY(start_mpeg1_picture(d, packet.size()));
         if (!started) {
             state.passed_over = true;
             return at + 4;
@@ -153,28 +154,29 @@ Result<std::size_t> read_slice(Mpeg1Decoder& d, std::span<const std::uint8_t> pa
         state.first_slice = true;
     }
     if (d.current == no_slot) return Error::bad_input("a slice without a picture to decode it into");
-    state.place = PacketPlace::slices;
+    state.place = Mpeg1PacketPlace::slices;
     const std::uint64_t read = ZELK_TRY(decode_mpeg1_slice(d, data, row));
     // On from the byte that holds the slice's last bit.
     return at + 4 + static_cast<std::size_t>((std::max<std::uint64_t>(read, 1) - 1) / 8);
 }
 
 // The picture now due once the packet is read, in display order.
-std::optional<Mpeg1PictureView> picture_due(Mpeg1Decoder& d, const PacketState& state) {
+std::optional<Mpeg1PictureView> mpeg1_picture_due(Mpeg1Decoder& d, const Mpeg1PacketState& state) {
     std::optional<Mpeg1PictureView> due;
     if (!state.passed_over && state.first_slice && d.current != no_slot) {
         if (d.picture_type == Mpeg1PictureType::bidirectional) {
-            due = view_of(d.slots[static_cast<std::size_t>(d.current)]);
+            due = mpeg1_view_of(d.slots[static_cast<std::size_t>(d.current)]);
         } else if (d.forward != no_slot && d.forward != grey_slot) {
-            due = view_of(d.slots[static_cast<std::size_t>(d.forward)]);
+            due = mpeg1_view_of(d.slots[static_cast<std::size_t>(d.forward)]);
         }
     }
     d.current = no_slot;
     return due;
 }
 
-Result<std::optional<Mpeg1PictureView>> scan_packet(Mpeg1Decoder& d, std::span<const std::uint8_t> packet) {
-    PacketState state;
+Result<std::optional<Mpeg1PictureView>> scan_mpeg1_packet(Mpeg1Decoder& d,
+                                                          std::span<const std::uint8_t> packet) {
+    Mpeg1PacketState state;
     std::size_t at = 0;
     while (at + 3 < packet.size()) {
         if (packet[at] != 0 || packet[at + 1] != 0 || packet[at + 2] != 1) {
@@ -183,34 +185,34 @@ Result<std::optional<Mpeg1PictureView>> scan_packet(Mpeg1Decoder& d, std::span<c
         }
         const std::uint8_t code = packet[at + 3];
         const std::span<const std::uint8_t> after = packet.subspan(at + 4);
-        if (code >= 0x01 && code <= last_slice_start) {
-            if (state.place == PacketPlace::outside) {
+        if (code >= 0x01 && code <= mpeg1_last_slice_start) {
+            if (state.place == Mpeg1PacketPlace::outside) {
                 at += 4;
                 continue;
             }
-            at = ZELK_TRY(read_slice(d, packet, at, state));
+            at = ZELK_TRY(read_mpeg1_slice(d, packet, at, state));
             continue;
         }
-        if (code == picture_start) {
-            if (state.place == PacketPlace::outside) {
+        if (code == mpeg1_picture_start) {
+            if (state.place == Mpeg1PacketPlace::outside) {
                 if (!d.sequence_seen) return Error::bad_input("a picture before any sequence header");
-                read_picture_header(d, after);
-                state.place = PacketPlace::picture;
+                read_mpeg1_picture_header(d, after);
+                state.place = Mpeg1PacketPlace::picture;
             }
-        } else if (state.place == PacketPlace::outside) {
-            if (code == group_code) {
+        } else if (state.place == Mpeg1PacketPlace::outside) {
+            if (code == mpeg1_group_code) {
                 d.closed_group = after.size() > 3 && (after[3] & 0x40) != 0;
                 d.reference_point = true;
-            } else if (code == extension_code) {
+            } else if (code == mpeg1_extension_code) {
                 if (!after.empty() && after[0] >> 4 == 1)
                     return Error::bad_input("an MPEG-2 sequence, which is not decoded");
-            } else if (code == sequence_header_code) {
-                ZELK_TRY(read_sequence_header(d, after));
+            } else if (code == mpeg1_sequence_header_code) {
+                ZELK_TRY(read_mpeg1_sequence_header(d, after));
             }
         }
         at += 4;
     }
-    return picture_due(d, state);
+    return mpeg1_picture_due(d, state);
 }
 
 }  // namespace
@@ -225,14 +227,15 @@ Mpeg1Decoder new_mpeg1_decoder() {
 
 Result<std::optional<Mpeg1PictureView>> decode_mpeg1_picture(Mpeg1Decoder& decoder,
                                                              std::span<const std::uint8_t> packet) {
-    constexpr std::uint8_t end_code[] = {0, 0, 1, sequence_end_code};
-    if (packet.empty() || std::equal(packet.begin(), packet.end(), std::begin(end_code), std::end(end_code))) {
+    constexpr std::uint8_t end_code[] = {0, 0, 1, mpeg1_sequence_end_code};
+    if (packet.empty() ||
+        std::equal(packet.begin(), packet.end(), std::begin(end_code), std::end(end_code))) {
         if (decoder.backward == no_slot) return std::optional<Mpeg1PictureView>{};
         const int held = decoder.backward;
         decoder.backward = no_slot;
-        return std::optional<Mpeg1PictureView>(view_of(decoder.slots[static_cast<std::size_t>(held)]));
+        return std::optional<Mpeg1PictureView>(mpeg1_view_of(decoder.slots[static_cast<std::size_t>(held)]));
     }
-    auto result = scan_packet(decoder, packet);
+    auto result = scan_mpeg1_packet(decoder, packet);
     decoder.picture_type = Mpeg1PictureType::none;
     if (!result) decoder.current = no_slot;
     return result;

@@ -34,7 +34,8 @@ void fill_vlc_level(std::vector<VlcEntry>& entries, std::size_t start, unsigned 
         const unsigned sub_width = std::min(longest, width);
         const std::size_t sub_start = entries.size();
         entries.resize(sub_start + (std::size_t{1} << sub_width));
-        entries[start + key] = {static_cast<std::int16_t>(sub_start), static_cast<std::int8_t>(-int(sub_width))};
+        entries[start + key] = {static_cast<std::int16_t>(sub_start),
+                                static_cast<std::int8_t>(-int(sub_width))};
         fill_vlc_level(entries, sub_start, sub_width, group);
     }
 }

@@ -6,16 +6,17 @@
 namespace zelk::film {
 namespace {
 
-constexpr std::uint8_t pack_code = 0xBA, program_end_code = 0xB9, video_stream = 0xE0, audio_stream = 0xC0;
+constexpr std::uint8_t ps_pack_code = 0xBA, ps_program_end_code = 0xB9, ps_video_stream = 0xE0,
+                       ps_audio_stream = 0xC0;
 
-bool start_code_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+bool ps_start_code_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     return bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1;
 }
 
 // Where a packet's payload begins, from the byte after its length field. MPEG-1 packets carry
 // stuffing, the buffer field and their time stamps; MPEG-2 ones (first byte 10xxxxxx) flags
 // and a header length.
-std::size_t payload_start(std::span<const std::uint8_t> file, std::size_t at, std::size_t end) {
+std::size_t ps_payload_start(std::span<const std::uint8_t> file, std::size_t at, std::size_t end) {
     while (at < end && file[at] == 0xFF) ++at;
     if (at >= end) return at;
     if ((file[at] & 0xC0) == 0x80) return at + 3 <= end ? at + 3 + file[at + 2] : end;
@@ -37,12 +38,12 @@ Result<ElementaryStreams> demux_program_stream(std::span<const std::uint8_t> fil
     ElementaryStreams streams;
     std::size_t at = 0;
     while (at + 4 <= file.size()) {
-        if (!start_code_at(file, at)) {
+        if (!ps_start_code_at(file, at)) {
             ++at;
             continue;
         }
         const std::uint8_t code = file[at + 3];
-        if (code == pack_code) {
+        if (code == ps_pack_code) {
             if (at + 4 < file.size() && file[at + 4] >> 4 == 0b0010) {
                 at += 12;
             } else {
@@ -50,17 +51,17 @@ Result<ElementaryStreams> demux_program_stream(std::span<const std::uint8_t> fil
             }
             continue;
         }
-        if (code == program_end_code) break;
-        if (code < pack_code) {
+        if (code == ps_program_end_code) break;
+        if (code < ps_pack_code) {
             at += 4;
             continue;
         }
         if (at + 6 > file.size()) return Error::bad_input("a packet past the file's end");
         const std::size_t length = std::size_t{file[at + 4]} << 8 | file[at + 5];
         const std::size_t end = std::min(at + 6 + length, file.size());
-        if (code == video_stream || code == audio_stream) {
-            const std::size_t begin = payload_start(file, at + 6, end);
-            std::vector<std::uint8_t>& stream = code == video_stream ? streams.video : streams.audio;
+        if (code == ps_video_stream || code == ps_audio_stream) {
+            const std::size_t begin = ps_payload_start(file, at + 6, end);
+            std::vector<std::uint8_t>& stream = code == ps_video_stream ? streams.video : streams.audio;
             if (begin < end) stream.insert(stream.end(), file.begin() + begin, file.begin() + end);
         }
         at = end;
@@ -70,10 +71,11 @@ Result<ElementaryStreams> demux_program_stream(std::span<const std::uint8_t> fil
 }
 
 double mpeg_picture_rate(std::span<const std::uint8_t> video) {
-    constexpr std::array<double, 8> rates = {24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
+    constexpr std::array<double, 8> rates = {24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50,
+                                             60000.0 / 1001, 60};
     constexpr double plain_rate = 25;
     for (std::size_t at = 0; at + 4 <= video.size(); ++at) {
-        if (!start_code_at(video, at) || video[at + 3] != 0xB3) continue;
+        if (!ps_start_code_at(video, at) || video[at + 3] != 0xB3) continue;
         if (at + 7 >= video.size()) return plain_rate;
         const unsigned code = video[at + 7] & 0x0Fu;
         return code >= 1 && code <= 8 ? rates[code - 1] : plain_rate;
@@ -86,7 +88,7 @@ std::vector<PictureRange> index_video_pictures(std::span<const std::uint8_t> vid
     constexpr std::uint8_t sequence_end = 0xB7, sequence_header = 0xB3, extension = 0xB5;
     std::vector<PictureRange> ranges;
     std::uint32_t window = no_bytes;  // the last bytes; in an extension header, bytes since its code
-    unsigned state = 0;  // 0 free, 1 and 3 in an extension, 2 between two fields, 4 in slices
+    unsigned state = 0;               // 0 free, 1 and 3 in an extension, 2 between two fields, 4 in slices
     std::size_t begin = 0;
     auto cut = [&](std::size_t end) {
         ranges.push_back({begin, end});

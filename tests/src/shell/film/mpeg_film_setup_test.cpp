@@ -28,8 +28,8 @@ TEST(MpegFilmSetUp, DescribesTheFilmAndHandsOverItsPacketsPeriodAndSound) {
     const Case cases[] = {
         {"25 a second with sound", plain,
          "MPEG-1, 50 packets, 25.000 a second, sound 44100 Hz 2 channels, 2.0 s", FilmDuration{40000000}},
-        {"24000/1001 a second", film_rate, "MPEG-1, 48 packets, 23.976 a second, sound 44100 Hz 2 channels, 2.0 s",
-         FilmDuration{41708333}},
+        {"24000/1001 a second", film_rate,
+         "MPEG-1, 48 packets, 23.976 a second, sound 44100 Hz 2 channels, 2.0 s", FilmDuration{41708333}},
         {"no sound", silent, "MPEG-1, 25 packets, 25.000 a second, sound none", FilmDuration{40000000}},
     };
     for (const Case& c : cases) {
@@ -71,8 +71,9 @@ TEST(MpegFilmSetUp, ASoundThatDoesNotDecodeIsTracedAndTheFilmPlaysSilent) {
     ASSERT_TRUE(setup) << setup.error().text;
     EXPECT_FALSE(setup->sound);
     EXPECT_EQ(setup->info, "MPEG-1, 1 packets, 25.000 a second, sound none");
-    EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "gfx::play_film: films/intro.mpg: played without sound: no sound frame decoded"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{
+                  "gfx::play_film: films/intro.mpg: played without sound: no sound frame decoded"});
 }
 
 TEST(MpegFilmSetUp, RefusesAStreamWithoutVideo) {

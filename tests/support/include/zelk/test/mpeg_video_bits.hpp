@@ -12,7 +12,7 @@ namespace zelk::test {
 
 // Bits most significant first.
 class MpegBitWriter {
-public:
+  public:
     MpegBitWriter& put(std::uint32_t value, unsigned count);
     // Bits written out ("0010 1"; blanks are for reading).
     MpegBitWriter& put(std::string_view bits);
@@ -23,7 +23,7 @@ public:
     // The bytes so far, the last one filled with zero bits.
     std::vector<std::uint8_t> finished() const;
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
     unsigned bits_in_last_ = 8;
 };

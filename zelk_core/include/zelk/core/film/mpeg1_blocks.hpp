@@ -14,7 +14,7 @@
 
 namespace zelk::film {
 
-using Mpeg1Block = std::array<std::int16_t, 64>;      // raster order
+using Mpeg1Block = std::array<std::int16_t, 64>;        // raster order
 using QuantiserMatrix = std::array<std::uint16_t, 64>;  // raster order
 
 // Reads the block's coefficients up to its end of block into the cleared block (an intra
@@ -25,8 +25,8 @@ Status decode_block_coefficients(MpegBits& bits, const Mpeg1Tables& tables, Mpeg
 
 // Transforms the block and writes it at the offset, rows `pitch` bytes apart: stored (clamped
 // to 0-255), or added onto the prediction already there.
-Status inverse_dct_block(Mpeg1Block& block, std::span<std::uint8_t> plane, std::size_t offset, std::size_t pitch,
-                         bool add);
+Status inverse_dct_block(Mpeg1Block& block, std::span<std::uint8_t> plane, std::size_t offset,
+                         std::size_t pitch, bool add);
 
 struct BlockPrediction {
     std::size_t size = 16;  // 16 (luma) or 8 (chroma)

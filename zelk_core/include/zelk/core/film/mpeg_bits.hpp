@@ -12,7 +12,7 @@
 namespace zelk::film {
 
 class MpegBits {
-public:
+  public:
     MpegBits() = default;
     explicit MpegBits(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
@@ -50,7 +50,7 @@ public:
         return static_cast<std::int64_t>(size_bits()) - static_cast<std::int64_t>(position_);
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::uint64_t position_ = 0;
 };

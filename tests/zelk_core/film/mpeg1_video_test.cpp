@@ -257,6 +257,20 @@ TEST(Mpeg1Decoding, RefusesWhatItCannotDecode) {
              // An intra macroblock of DC sizes 0 and ends of block, then an increment of 2.
              out.start_code(1).put(1, 5).put("0 1 1 100 10 100 10 100 10 100 10 00 10 00 10 011");
          }},
+        {"a macroblock type no B picture has",
+         [](MpegBitWriter& out) {
+             put_sequence_header(out, {48, 16});
+             test::put_group_header(out, true);  // a closed group: B pictures need no picture before
+             put_picture_header(out, 3);
+             out.start_code(1).put(1, 5).put("0 1 0000 00");
+         }},
+        {"a macroblock passed over after an intra one",
+         [](MpegBitWriter& out) {
+             put_sequence_header(out, {48, 16});
+             test::put_group_header(out, true);
+             put_picture_header(out, 3);
+             out.start_code(1).put(1, 5).put("0 1 0001 1 100 10 100 10 100 10 100 10 00 10 00 10 011");
+         }},
     };
     for (const Case& c : cases) {
         MpegBitWriter out;

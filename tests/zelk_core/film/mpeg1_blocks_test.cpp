@@ -92,10 +92,10 @@ TEST(MpegBlockCoefficients, EscapesFirstCodesAndDequantisation) {
         {"escape 0x00 0xC8: level 200", true, "0000 01 000011 00000000 11001000 10", 9, 399, 6 + 6 + 16 + 2},
         {"escape of a plain byte 0xFD: level -3", true, "0000 01 000000 11111101 10", 1, -5, 6 + 6 + 8 + 2},
         {"level 1 after the DC term", true, "11 0 10", 1, 1 * 2 - 1, 5},
-        {"a non-intra block's own first code 11: level -1", false, "11 10", 0, -((3 * 2 * 16 >> 5) - 1 | 1),
+        {"a non-intra block's own first code 11: level -1", false, "11 10", 0, -(((3 * 2 * 16 >> 5) - 1) | 1),
          4},
-        {"a non-intra first code 10: level 1", false, "10 10", 0, (3 * 2 * 16 >> 5) - 1 | 1, 4},
-        {"a non-intra block read from its table: run 2", false, "0101 1 10", 8, -((3 * 2 * 16 >> 5) - 1 | 1),
+        {"a non-intra first code 10: level 1", false, "10 10", 0, ((3 * 2 * 16 >> 5) - 1) | 1, 4},
+        {"a non-intra block read from its table: run 2", false, "0101 1 10", 8, -(((3 * 2 * 16 >> 5) - 1) | 1),
          7},
     };
     for (const Case& c : cases) {
@@ -253,7 +253,9 @@ TEST(MpegBlockPrediction, HalfSamplesAverageTheirNeighbours) {
         std::vector<std::uint8_t> target(9 * 9, 100);
         ASSERT_TRUE(predict_block(target, 0, reference, 0, 9, {8, c.half_x, c.half_y, c.average}));
         EXPECT_EQ(target[0], c.first);
-        if (c.half_x && c.half_y && !c.average) EXPECT_EQ(std::count(target.begin(), target.end(), 12), 64);
+        if (c.half_x && c.half_y && !c.average) {
+            EXPECT_EQ(std::count(target.begin(), target.end(), 12), 64);
+        }
         EXPECT_EQ(target[8], 100);  // the ninth column is not the block's
     }
     std::vector<std::uint8_t> target(9 * 9);

@@ -186,13 +186,17 @@ TEST(Mpeg1Decoding, RefusesWhatItCannotDecode) {
     };
     std::vector<std::uint8_t> zero_entry(64, 16);
     zero_entry[9] = 0;
+    test::MpegSequenceFields no_marker, zero_intra, zero_non_intra;
+    no_marker.marker = 0;
+    zero_intra.intra_matrix = zero_entry;
+    zero_non_intra.non_intra_matrix = zero_entry;
     const Case cases[] = {
         {"a sequence header of 4000 x 240 (more than 2048 a side)", with_header({4000, 240})},
         {"a sequence header of 240 x 2049 (more than 2048 a side)", with_header({240, 2049})},
         {"a sequence header with no width or height", with_header({0, 16})},
-        {"a sequence header without its marker bit", with_header({16, 16, 3, 0})},
-        {"a quantiser matrix with a zero", with_header({16, 16, 3, 1, zero_entry})},
-        {"a quantiser matrix with a zero", with_header({16, 16, 3, 1, std::nullopt, zero_entry})},
+        {"a sequence header without its marker bit", with_header(no_marker)},
+        {"a quantiser matrix with a zero", with_header(zero_intra)},
+        {"a quantiser matrix with a zero", with_header(zero_non_intra)},
         {"a damaged sequence header",
          [](MpegBitWriter& out) {
              put_sequence_header(out);
@@ -290,7 +294,10 @@ TEST(Mpeg1Decoding, TakesTheLargestSequenceAndLoadedMatrices) {
     non_intra[1] = 31;  // zigzag position 1 is raster index 1, position 2 raster index 8
     non_intra[2] = 32;
     MpegBitWriter out;
-    put_sequence_header(out, {2048, 2048, 3, 1, intra, non_intra});
+    test::MpegSequenceFields largest(2048, 2048);
+    largest.intra_matrix = intra;
+    largest.non_intra_matrix = non_intra;
+    put_sequence_header(out, largest);
     Mpeg1Decoder decoder = new_mpeg1_decoder();
     const auto packet = out.finished();
     const auto picture = decode_mpeg1_picture(decoder, packet);

@@ -73,6 +73,8 @@ TEST_F(FilmFolder, FilmsThatCannotBePlayedAreTracedAndGiveFalse) {
         {"RIFF without AVI", "RIFF\x04\0\0\0WAVE"s, "not an AVI (RIFF ... AVI)"},
         {"an AVI without chunks", riff_avi, "no video stream or no frames"},
         {"an MPEG program stream without video", pack + "more", "an MPEG stream without video"},
+        {"an MPEG packet header past the end", pack + "\x21\0\x01\0\x01\x80\0\x01\0\0\x01\xE0\0"s,
+         "a packet past the file's end"},
         {"anything else", "\0\0\x01\xB3"s, "neither an AVI nor an MPEG program stream"},
         {"an empty file", "", "neither an AVI nor an MPEG program stream"},
     };

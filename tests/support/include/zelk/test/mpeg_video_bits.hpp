@@ -29,6 +29,9 @@ class MpegBitWriter {
 };
 
 struct MpegSequenceFields {
+    MpegSequenceFields() = default;
+    MpegSequenceFields(std::uint32_t w, std::uint32_t h) : width(w), height(h) {}
+
     std::uint32_t width = 16, height = 16;
     std::uint32_t rate_code = 3;
     std::uint32_t marker = 1;

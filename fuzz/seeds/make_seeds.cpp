@@ -22,6 +22,8 @@
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
+#include "zelk/test/mpeg_video_bits.hpp"
+#include "zelk/test/mpeg_video_tools.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/packed_map.hpp"
 #include "zelk/test/packer.hpp"
@@ -29,6 +31,7 @@
 #include "zelk/test/replay_files.hpp"
 #include "zelk/test/save_codes.hpp"
 #include "zelk/test/save_files.hpp"
+#include "zelk/test/temp_dir.hpp"
 #include "zelk/test/wav_files.hpp"
 #include "zelk/test/zip_builder.hpp"
 #include "../support/demo_files.hpp"
@@ -332,6 +335,25 @@ void film_seeds() {
                                       48, 32));
 }
 
+// MPEG films: one of I, P and B pictures made by ffmpeg (bit-exact), and a
+// hand-built P picture over mid-grey as a film and as a bare packet.
+void mpeg_seeds() {
+    using namespace zelk::test;
+    TempDir folder;
+    MpegFilmRecipe recipe;
+    recipe.source = "testsrc2=s=32x32:r=25:d=0.24";
+    recipe.sound = false;
+    recipe.video = {"-c:v", "mpeg1video", "-g", "4", "-bf", "1", "-flags", "+bitexact", "-fflags", "+bitexact"};
+    if (const auto film = ffmpeg_mpeg_film(folder.path(), recipe)) seed("mpeg_film", "ffmpeg_film", *film);
+    MpegBitWriter picture;
+    put_sequence_header(picture, {32, 16});
+    put_group_header(picture, false);
+    put_picture_header(picture, 2);
+    picture.start_code(1).put(1, 5).put("0 1 1 010 1 1101 11 10 1 001 1 1");
+    seed("mpeg_film", "grey_packet", picture.finished());
+    seed("mpeg_film", "grey_film", mpeg_program_stream(picture.finished()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_make_seeds <fuzz/corpus folder>\n");
@@ -340,6 +362,7 @@ int main(int argc, char** argv) {
     corpus = argv[1];
     picture_seeds();
     film_seeds();
+    mpeg_seeds();
     text_seeds();
     packed_seeds();
     glyph_seeds();

@@ -158,3 +158,87 @@ TEST_F(OptionsLoad, TheNetworkSetUpBoundsTheMostPlayersForLocaleCodeTwo) {
 
 }  // namespace
 }  // namespace zelk
+
+#include "game_data/event_steps.hpp"
+#include "saves/options_state.hpp"
+
+namespace zelk {
+namespace {
+
+// The game's options as their 69 pieces' bytes, the thirteen stage record tables among them.
+std::vector<std::uint8_t> option_bytes(Owners& owners) {
+    const Result<options::OptionsModel> model = saves::options_from_pieces(owners);
+    EXPECT_TRUE(model.ok());
+    std::vector<std::uint8_t> bytes;
+    if (model) options::model::append_pieces(*model, bytes);
+    return bytes;
+}
+
+// The game's own options (its built stage tables, not zeroed defaults) come back byte for byte
+// from the document stored from them, and a document that sets nothing or is refused leaves them
+// as they are; what is stored after any of these loads back as stored.
+TEST_F(OptionsLoad, TheGamesOwnOptionsComeBackFromEveryDocumentThatLoads) {
+    const std::vector<std::uint8_t> game = option_bytes(owners);
+    {
+        // The built championship table keeps its kinds: a welcome record, then service areas.
+        const records::StagesStore& store = owners.system->stage_tables.value;
+        ASSERT_EQ(records::stages_store::table_bytes(store, 0, 0)[0], records::record_tag::welcome);
+        ASSERT_EQ(records::stages_store::table_bytes(store, 0, 0)[records::stage_record_size],
+                  records::record_tag::service_area);
+    }
+    const struct {
+        const char* name;
+        std::optional<std::string> document;  // none: the document stored from the game's options
+    } cases[] = {{"stored", std::nullopt}, {"empty", ""}, {"version alone", "version = 2\n"},
+                 {"not UTF-8", "\xFF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.document)
+            dir.write("var/zelk.toml", *c.document);
+        else
+            ASSERT_TRUE(saves::write_old_options_file(owners));
+        ASSERT_TRUE(options::load_options_part(owners));
+        EXPECT_EQ(option_bytes(owners), game);
+        // The next start loads what this one stores.
+        ASSERT_TRUE(saves::write_old_options_file(owners));
+        ASSERT_TRUE(options::load_options_part(owners));
+        EXPECT_EQ(option_bytes(owners), game);
+    }
+}
+
+// After a restart with a stored document the event steps find the championship's sections and
+// the end of its leg in the loaded table.
+TEST_F(OptionsLoad, TheEventStepsFindSectionsAndLegEndsInTheLoadedTables) {
+    // Section 0 a stage; section 1 (after record 1) a service; section 2 (after record 3) a leg's end.
+    const std::int32_t kinds[] = {0, 4, 1, 4, 3};
+    system::owner::write(owners.system->stage_tables, [&](records::StagesStore& store) {
+        std::vector<std::uint8_t> table = records::stages_store::table_bytes(store, 0, 0);
+        for (std::size_t r = 0; r < records::championship_records; ++r) {
+            const std::int32_t kind = r < std::size(kinds) ? kinds[r] : records::record_tag::last_section_end;
+            std::memcpy(table.data() + r * records::stage_record_size, &kind, 4);
+        }
+        records::stages_store::set_table_bytes(store, 0, 0, table);
+    });
+    ASSERT_TRUE(saves::write_old_options_file(owners));
+
+    Owners& restarted = test::fresh_owners();
+    ASSERT_TRUE(options::load_options_part(restarted));
+    EXPECT_TRUE(event_steps::section_exists(restarted, 2).value());
+    EXPECT_FALSE(event_steps::section_exists(restarted, 3).value());
+    memory::MemoryListState list;
+    ASSERT_TRUE(restarted.saves->best_times_store->table(2).create_at_size(list, saves::row_block_size).ok());
+    system::owner::write(restarted.screens->events, [](EventStore& e) { e.player_count = 1; });
+    int stages = 0;
+    event_steps::EventStepOps ops;
+    ops.calc_cpu_times = [&] {
+        ++stages;
+        return ok();
+    };
+    const Status walked = drivers_store::advance_sections(restarted, ops);
+    ASSERT_TRUE(walked) << walked.error().text;
+    EXPECT_EQ(stages, 1);
+    EXPECT_EQ(system::owner::read(restarted.screens->events, [](const EventStore& e) { return e.champ.leg_end; }), 1);
+}
+
+}  // namespace
+}  // namespace zelk

@@ -280,5 +280,46 @@ TEST(GlyphBlit, LongHeadersCopyTheirOwnPixelWidth) {
         "a read past a glyph's record");
 }
 
+// A long record carries pixels of its own size: on a target of any other depth its runs would be
+// placed by one size and written by the other, past the clip. It is refused before any write.
+TEST(GlyphBlit, ALongRecordOfAnotherPixelSizeThanItsTargetIsRefused) {
+    const Bytes two = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0x34, 0x12, 0, 0};
+    const Bytes four = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                        0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0};
+    // The block the game reads a glyph file into: one long record of 14 bytes (xo 5, yo 2, xs 25,
+    // ys 384, a first run of 127 pixels), then the zeroed rest of the block.
+    Bytes block = {0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 2, 0, 25, 0, 0x80, 0x01, 127, 0};
+    block.resize(5120, 0);
+    const struct Case {
+        const Bytes* record;
+        std::uint32_t depth;
+        std::int32_t x, y;
+        bool drawn;
+    } cases[] = {{&two, 2, 0, 0, true},    {&two, 1, 0, 0, false},   {&two, 4, 0, 0, false},
+                 {&four, 4, 0, 0, true},   {&four, 2, 0, 0, false},  {&four, 3, 0, 0, false},
+                 {&block, 2, 2, 14, false}, {&block, 1, 2, 14, false}, {&block, 4, 2, 14, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.record->size() << " bytes on depth " << c.depth);
+        Canvas canvas{40, 24, c.depth};
+        GlyphExtent extent{9, 9, 9, 9};
+        const Status drawn = blit_glyph(*c.record, c.x, c.y, {}, false, canvas.target(), {0, 39, 0, 23}, extent,
+                                        canvas.write());
+        EXPECT_FALSE(canvas.writer.overflow);
+        if (c.drawn) {
+            EXPECT_TRUE(drawn.ok());
+            continue;
+        }
+        EXPECT_EQ(refusal(drawn), "a glyph record of another pixel size than its target");
+        EXPECT_EQ(canvas.bytes, Bytes(canvas.bytes.size(), 0));
+        EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
+                  (std::array{9, 9, 9, 9}));
+    }
+    // A target whose bits ask for wider pixels than its bytes a pixel hold takes no short record.
+    Canvas narrow{4, 1, 1};
+    GlyphExtent extent{};
+    EXPECT_EQ(refusal(blit_glyph(two_runs, 0, 0, {}, false, {4, 1, 16}, {0, 3, 0, 0}, extent, narrow.write())),
+              "a glyph record of another pixel size than its target");
+}
+
 }  // namespace
 }  // namespace zelk::gfx

@@ -1,5 +1,6 @@
 // Any bytes as the working replay file, opened as its slot: the header, the notes and the index
-// are read and checked before play-back starts; refused or opened, never a fault.
+// are read and checked before play-back starts; refused or opened, never a fault. The working
+// file carries the mark that it holds a replay, as after a race: without it the slot opens nothing.
 #include <cstdint>
 #include <span>
 
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zelk::install::reset_directories();
     ReplayState state;
     state.working_name = "savedata\\replay\\working";
+    state.index.working_replay = 1;  // the mark that the working file holds a replay
     (void)open_replay_slot(state, 222);
     close_replay(state);
     return 0;

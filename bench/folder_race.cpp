@@ -21,7 +21,6 @@
 #include "drive/owned_race.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "shell/window/game_clock.hpp"
-#include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"
@@ -68,15 +67,8 @@ struct FolderRace {
         ready = ready_folder_race(owners, level, demo);
         if (!ready.ok()) return;
         screen = use_software_screen(owners, width, height);
-        Session& session = *owners.session;
-        {
-            namespace vc = race::view_cell;
-            auto view = session.race.view.write();
-            view->set_u32(vc::views, 1);
-            view->set_u32(vc::view1_car, race::blocks_store::car_handle(0));
-            view->set_u32(vc::view2_car, race::blocks_store::car_handle(0));
-        }
-        session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
+        view_car_0(owners);
+        owners.session->replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
         owned = drive::owned_race(owners, [] {});
         owned->hooks.follow_window = [](drive::RaceContext&) {};
         owned->hooks.show_frame = [](drive::RaceContext&) { return true; };

@@ -171,18 +171,27 @@ void course_seeds() {
     seed("course_level", "loop", loop.bytes());
     seed("course_level", "demo_loop", zelk::test::demo_course());
     // The demo folder's files a race's start reads, each whole after the two bytes that pick it;
-    // one of every reader's kind, and every object file (the car's and the course's).
+    // one of every reader's kind, every object file (the car's and the course's), the car's first
+    // plate and its mud file.
     const zelk::test::DemoFolder demo = zelk::test::demo_folder();
     const auto files = zelk::fuzz::race_start_files(demo);
     std::vector<zelk::test::FolderReader> seeded;
+    bool plate_seeded = false;
     for (std::size_t k = 0; k < files.size(); ++k) {
         const auto reader = files[k]->reader;
-        if (reader != zelk::test::FolderReader::object && std::find(seeded.begin(), seeded.end(), reader) != seeded.end())
+        const std::string& path = files[k]->path;
+        const bool car_plate = !plate_seeded && reader == zelk::test::FolderReader::texture && path.starts_with("files/b/");
+        plate_seeded = plate_seeded || car_plate;
+        if (reader != zelk::test::FolderReader::object && !car_plate && !path.starts_with("files/b/mudfile") &&
+            std::find(seeded.begin(), seeded.end(), reader) != seeded.end())
             continue;
         seeded.push_back(reader);
         Bytes bytes{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8)};
-        bytes.insert(bytes.end(), files[k]->bytes.begin(), files[k]->bytes.end());
-        std::string name = files[k]->path;
+        // The mud file is read over a zeroed room: its first kilobyte keeps the seed small.
+        const std::size_t kept = path.starts_with("files/b/mudfile") ? std::min<std::size_t>(files[k]->bytes.size(), 1024)
+                                                                      : files[k]->bytes.size();
+        bytes.insert(bytes.end(), files[k]->bytes.begin(), files[k]->bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+        std::string name = path;
         std::replace(name.begin(), name.end(), '/', '_');
         seed("demo_stage", name, bytes);
     }

@@ -110,6 +110,14 @@ void tidy_folder_race(Owners& owners) {
     gfx::free_picture_buffer(owners.picture->gfx);
 }
 
+void view_car_0(Owners& owners) {
+    namespace vc = race::view_cell;
+    auto view = owners.session->race.view.write();
+    view->set_u32(vc::views, 1);
+    view->set_u32(vc::view1_car, race::blocks_store::car_handle(0));
+    view->set_u32(vc::view2_car, race::blocks_store::car_handle(0));
+}
+
 gfx::SharedPixels use_software_screen(Owners& owners, std::uint32_t width, std::uint32_t height) {
     shell::ScreenDescription& described = owners.system->window_record.screen;
     described.width = width;

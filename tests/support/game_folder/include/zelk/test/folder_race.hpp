@@ -30,6 +30,9 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
 // the window's screen: the race's frames are rasterised onto it when the noted drawing is drawn.
 gfx::SharedPixels use_software_screen(Owners& owners, std::uint32_t width, std::uint32_t height);
 
+// One race view, car 0's, as a one-player race shows it.
+void view_car_0(Owners& owners);
+
 // Gives back what the ready step took: the textures, the glyph store and the picture buffer.
 void tidy_folder_race(Owners& owners);
 

@@ -197,6 +197,23 @@ void course_seeds() {
     }
 }
 
+// The game-data load's files, each after the byte that picks it (the target's order: the options,
+// the best times, the settings text, the driver names, a saved game, a replay, a car set-up).
+void game_data_seeds() {
+    const auto picked = [](std::string_view name, std::uint8_t file, std::string_view bytes) {
+        Bytes input{file};
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        seed("game_data_load", name, input);
+    };
+    picked("options", 0, "version = 2\n[cars]\nfirst_numbers = [3]\n[records]\ntyre_change_holder = \"Kim\"\n");
+    picked("settings_text", 2, "logfile 2\r\nrace_sound_mode 1\r\n");
+    picked("driver_names", 3, "name007 \"Red Fox\" 12 5\r\nname179 Lynx\r\n");
+    picked("saved_game", 4, zelk::test::save_file({"Q7SG", zelk::test::savegame_version, "Kept", 48}));
+    picked("replay", 5,
+           zelk::test::save_file({"ZELR", zelk::test::replay_chunked_version, "Ridge run", zelk::test::replay_head_size}));
+    picked("set_up", 6, zelk::test::save_file({"CRSU", 0x50000, "Gravel soft", 72}));
+}
+
 // An object file behind the shape target's nine bytes of selection: flags, group mask, height.
 void object_seeds() {
     using zelk::test::ObjectFileBuilder;
@@ -381,6 +398,7 @@ int main(int argc, char** argv) {
     object_seeds();
     zip_seeds();
     file_seeds();
+    game_data_seeds();
     save_code_seeds();
     return 0;
 }

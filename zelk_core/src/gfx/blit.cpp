@@ -103,12 +103,10 @@ Status draw2d::blit_glyph(std::span<const std::uint8_t> record, std::int32_t x, 
         xo = u16(4), yo = u16(6), xs = u16(8), ys = u16(10);
         run.at = 12;
     }
-    // Runs are placed by the bytes a pixel they write and the row by the target's: a long record
-    // must carry the target's own pixels, and no record may write wider pixels than the target's,
-    // or its runs would pass the clip.
-    const bool long_header = run.format >= 3;
-    if (long_header ? run.written != target.bytes_per_pixel : run.written > target.bytes_per_pixel)
-        return Error::bad_input(std::string(other_pixel_size));
+    // The row is placed by the target's bytes a pixel and the runs by the bytes a pixel they
+    // write: a record whose written pixels are of another size (a long record's own, a short
+    // one's by the target's bits) would put its runs outside the clip.
+    if (run.written != target.bytes_per_pixel) return Error::bad_input(std::string(other_pixel_size));
     const std::int64_t X = std::int64_t{x} + xo;
     const std::int64_t Y = std::int64_t{y} + yo;
     const std::int64_t skip_left = X < clip.left ? clip.left - X : 0;

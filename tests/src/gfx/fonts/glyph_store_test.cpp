@@ -280,8 +280,9 @@ TEST(GlyphBlit, LongHeadersCopyTheirOwnPixelWidth) {
         "a read past a glyph's record");
 }
 
-// A long record carries pixels of its own size: on a target of any other depth its runs would be
-// placed by one size and written by the other, past the clip. It is refused before any write.
+// A record's runs are written in pixels of its own size (a long record's) or of the size the
+// target's bits give (a short one's): on a target of another bytes a pixel they would be placed by
+// one size and written by the other, past the clip. Such a record is refused before any write.
 TEST(GlyphBlit, ALongRecordOfAnotherPixelSizeThanItsTargetIsRefused) {
     const Bytes two = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0x34, 0x12, 0, 0};
     const Bytes four = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0,
@@ -314,11 +315,15 @@ TEST(GlyphBlit, ALongRecordOfAnotherPixelSizeThanItsTargetIsRefused) {
         EXPECT_EQ((std::array{extent.skip_left, extent.drawn_width, extent.skip_top, extent.rows_drawn}),
                   (std::array{9, 9, 9, 9}));
     }
-    // A target whose bits ask for wider pixels than its bytes a pixel hold takes no short record.
-    Canvas narrow{4, 1, 1};
-    GlyphExtent extent{};
-    EXPECT_EQ(refusal(blit_glyph(two_runs, 0, 0, {}, false, {4, 1, 16}, {0, 3, 0, 0}, extent, narrow.write())),
-              "a glyph record of another pixel size than its target");
+    // A short record writes pixels of the size the target's bits give: a target whose bytes a
+    // pixel are another size (24 bits in 3 bytes, 16 bits in 1) takes none.
+    for (const BlitTarget& target : {BlitTarget{12, 3, 24}, BlitTarget{4, 1, 16}}) {
+        Canvas canvas{4, 1, target.bytes_per_pixel};
+        GlyphExtent extent{};
+        EXPECT_EQ(refusal(blit_glyph(two_runs, -1, 0, {}, false, target, {0, 3, 0, 0}, extent, canvas.write())),
+                  "a glyph record of another pixel size than its target");
+        EXPECT_EQ(canvas.bytes, Bytes(canvas.bytes.size(), 0));
+    }
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "effects/ground_masks.hpp"
 #include "effects/kind_values.hpp"
 #include "effects/marks_stand_ins.hpp"
+#include "effects/shapes/build_shapes.hpp"
 #include "effects/stage_surface.hpp"
 #include "effects/windscreen_tables.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
+#include "zelk/base/memory/object_tables.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/effects/noise.hpp"
 
@@ -58,6 +60,22 @@ Result<InlineSection<CarRecords>*> handed_settings(MarksBlock& block) {
         handover->settings->read()->u32(ms::handed) != 1)
         return Error::bad_input(std::string(no_marks_settings));
     return handover->settings;
+}
+
+// The loaded objects' faces and points; without loaded objects every object has no faces.
+ShapeTables shape_tables(Session& session, const MarksFrame& frame) {
+    static const std::array<std::uint32_t, scene::object_slots> none{};
+    const scene::ObjectTables* objects = frame.objects;
+    return ShapeTables{
+        session.object_faces,
+        session.object_points,
+        [&session](std::uint32_t n) {
+            return session::big_table_word(BlockPlace<zelk::blocks::ObjectWords>::live(session.object_words), n);
+        },
+        {objects ? std::span<const std::uint32_t>(objects->first_face) : std::span<const std::uint32_t>(none),
+         objects ? std::span<const std::uint32_t>(objects->face_count) : std::span<const std::uint32_t>(none)},
+        1,
+    };
 }
 
 std::uint32_t picture_of(std::uint32_t kind) {
@@ -166,10 +184,6 @@ void set_screen_halves(MarksBlock& block, const gfx::PictureSession& screen) {
 
 }  // namespace
 
-float int_minus_f32(std::int32_t i, float x) {
-    return (Value(i) - Value(x)).f32();
-}
-
 Status blocks::fill_car_marks_settings(MarksBlock& block) {
     InlineSection<CarRecords>* settings = ZELK_TRY(handed_settings(block));
     auto record = settings->write();
@@ -205,7 +219,7 @@ Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {
         const float level = block.kind_rows.read()->levels[n];
         *block.angle_c.write() = (Value(level) * Value(block.kind_scales.read()->level_factor)).f32();
     }
-    ZELK_TRY(build_shapes(block));
+    ZELK_TRY(build_shapes(block, shape_tables(session, frame)));
     ZELK_TRY(shapes::prepare_drop_tables(block));
     ZELK_TRY(shapes::prepare_flake_tables(block));
     ZELK_TRY(splines(block));

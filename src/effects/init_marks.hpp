@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "effects/marks_frame.hpp"
+#include "effects/shapes/turns.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/marks_block.hpp"
 
@@ -40,6 +41,6 @@ void clear_mark_slot_words(marks::MarksBlock& block);
 }  // namespace setup
 
 // (i - x) rounded to f32.
-float int_minus_f32(std::int32_t i, float x);
+using turns::int_minus_f32;
 
 }  // namespace zelk::effects

@@ -1,10 +1,12 @@
 // What the frame owner gives the marks set-up: the texture store (which also carries the picture
-// loader's request fields), the marks' two textures in it, the view centre and the screen.
+// loader's request fields), the marks' two textures in it, the view centre, the screen and the
+// loaded objects.
 #pragma once
 
 #include "draw_calls/texture_store/marks_textures.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/pictures/neighbours.hpp"
+#include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk::effects {
 
@@ -13,6 +15,7 @@ struct MarksFrame {
     gfx::PictureSession& screen;
     draw_calls::texture_store::MarksTextures textures;
     float centre_x = 0, centre_y = 0;
+    const scene::ObjectTables* objects = nullptr;  // the loaded objects' faces, for the shapes
 };
 
 }  // namespace zelk::effects

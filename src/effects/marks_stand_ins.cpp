@@ -2,7 +2,6 @@
 
 namespace zelk::effects {
 
-Status build_shapes(marks::MarksBlock&) { return ok(); }
 Status splines(marks::MarksBlock&) { return ok(); }
 
 Status lines::set_up_lines(marks::MarksBlock&) { return ok(); }

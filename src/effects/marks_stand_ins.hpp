@@ -1,6 +1,6 @@
-// STAND-IN until the shape objects, the spline objects, the lines, the effects frame and the
-// windscreen game land: the least of each step the marks set-up calls, under its final name.
-// The shape, spline and line steps succeed with nothing built; the effects clock is armed with
+// STAND-IN until the spline objects, the lines, the effects frame and the windscreen game land:
+// the least of each step the marks set-up calls, under its final name. The spline and line steps
+// succeed with nothing built; the effects clock is armed with
 // zero times; the windscreen game is left as it is.
 #pragma once
 
@@ -9,8 +9,6 @@
 
 namespace zelk::effects {
 
-// STAND-IN until "Swinging shape objects are built at level load" lands.
-Status build_shapes(marks::MarksBlock& block);
 // STAND-IN until "Course objects move in every drawn frame" lands.
 Status splines(marks::MarksBlock& block);
 

@@ -6,7 +6,7 @@
 namespace zelk::race {
 namespace {
 
-Error refused(std::string_view text) {
+Error screen_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -99,7 +99,7 @@ Status paint_label(DialRecord& record, const std::optional<ControlRecord>& contr
 Result<std::string> tyre_change_text(std::string_view text, std::int32_t number) {
     std::string out(text);
     out += std::to_string(number);
-    if (out.size() + 1 > text_buffer) return refused(tyre_text_too_long);
+    if (out.size() + 1 > text_buffer) return screen_refused(tyre_text_too_long);
     return out;
 }
 
@@ -128,7 +128,7 @@ std::optional<ButtonChoice> label_button(const ControlRecord& c) {
 Status draw_tyre_change(std::uint32_t player, const TyreChangeRequest& request, DialRecord& record,
                         TyreChangeScreen& screen, const std::optional<ControlRecord>& control,
                         TyreChangePainter& painter) {
-    if (player > 3) return refused(device_past_table);
+    if (player > 3) return screen_refused(device_past_table);
     screen.input_slots[player] = request.reference;
     if (screen.prepared != 1) ZELK_TRY(paint_banner(record, painter));
     ZELK_TRY(paint_panels(request, record, screen, painter));

@@ -73,7 +73,7 @@ Status init_mark_step(LevelLoad& load) {
     if (!load.texture_store || !load.pictures) return Error::bad_input(std::string(no_texture_store));
     effects::MarksFrame frame{*load.texture_store, *load.pictures, marks_textures(load.scene.texture_slots),
                               static_cast<float>(load.pictures->screen_width / 2),
-                              static_cast<float>(load.pictures->screen_height / 2)};
+                              static_cast<float>(load.pictures->screen_height / 2), &load.scene.objects};
     return effects::init_marks(load.session, marks_seed, frame);
 }
 

@@ -18,6 +18,7 @@
 #include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/plain_run.hpp"
+#include "zelk/base/memory/shape_block.hpp"
 
 namespace zelk {
 struct CourseTables;
@@ -282,6 +283,11 @@ inline constexpr std::uint32_t corner_list_size = 462880;
 
 struct MarksBlock {
     InlineSection<Handover> handover;
+    InlineSection<ShapeBlock> shapes;
+    InlineSection<MaskStore> mask_store;
+    InlineSection<ShapeValues> shape_values;
+    WorkBlock work_block{"no marks work block"};
+    InlineSection<std::uint32_t> work_held;  // the bytes the work block's list holds
     InlineSection<KindRows> kind_rows{initial_kind_rows()};
     InlineSection<KindScales> kind_scales;
     InlineSection<std::array<std::uint8_t, stage_mask_size>> stage_mask;

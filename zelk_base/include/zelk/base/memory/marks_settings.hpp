@@ -28,7 +28,11 @@ inline constexpr std::size_t motion = 764;            // (x, y, z) f32
 inline constexpr std::array<std::size_t, 7> model_size_floats{27, 35, 36, 33, 34, 32, 37};
 inline constexpr std::array<std::int32_t, 17> car_line_kinds{10, 11, 24, 25, 12, 13, 22, 23, 26,
                                                              27, 14, 15, 16, 17, 19, 20, 18};
-// After the cars' parts.
+// After the cars' parts: the stage's shape objects (a count, then up to 19 object numbers). No
+// step of the level load writes them yet, so a stage has none.
+inline constexpr std::size_t shape_object_count = 9792;  // i32
+inline constexpr std::size_t shape_objects = 9796;       // u32 each
+inline constexpr std::size_t most_shape_objects = 19;
 inline constexpr std::size_t car_count = 9884;
 inline constexpr std::size_t mark_kind = 9896;       // the current car's mark kind
 inline constexpr std::size_t handed = 9912;          // 1 once the init mark step wrote the record
@@ -50,5 +54,7 @@ inline constexpr std::size_t flakes_word = 9992;
 inline constexpr std::int32_t flakes_word_value = -34002;
 static_assert(flakes_word > parts_shown && flakes_word < listener_near);
 static_assert(car_part(blocks::car_count) <= car_count);
+static_assert(car_part(blocks::car_count) <= shape_object_count &&
+              shape_objects + 4 * most_shape_objects <= car_count);
 
 }  // namespace zelk::marks_settings

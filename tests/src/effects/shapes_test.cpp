@@ -69,6 +69,13 @@ TEST_F(ShapeBuild, EachListHoldsItsTexturesDistinctPointsAboutTheLowestPoint) {
     // points 1 and 3 lie farther apart but were first met on different faces.
     EXPECT_EQ(s.pair_a, (std::array<std::uint32_t, 2>{1, 0}));
     EXPECT_EQ(s.sources_a[3], objects.face_addresses[1]);
+    // The swing turns about the third axis, so every step's corners keep the pair's own z:
+    // the rise of the corner tables goes into y alone.
+    const auto store = block->mask_store.read();
+    for (std::size_t step = 0; step < marks::swing_steps; ++step) {
+        EXPECT_EQ(store->corners_a[step][0][2], listed_point(s.points_a, 1)[2]) << step;
+        EXPECT_EQ(store->corners_a[step][1][2], listed_point(s.points_a, 0)[2]) << step;
+    }
 }
 
 TEST_F(ShapeBuild, EqualTexturesPutEveryFaceInListAAndA65thPointIsDropped) {

@@ -140,9 +140,14 @@ const ImDrawData& DearImGuiContext::run_frame(float width, float height, float s
     ImGui::NewFrame();
     if (content) content();
     ImGui::Render();
+    frame_ran();
+    return *ImGui::GetDrawData();
+}
+
+void DearImGuiContext::frame_ran() {
+    ImGuiIO& io = io_of(context_);
     buttons_.frame_ran(std::span(io.MouseDown));
     keys_.frame_ran(key_fields(io));
-    return *ImGui::GetDrawData();
 }
 
 Result<std::unique_ptr<UiContext>> make_dear_imgui_context() {

@@ -84,6 +84,8 @@ class DearImGuiContext final : public UiContext {
     const ImDrawData& run_frame(float width, float height, float seconds,
                                 const std::function<void()>& content);
 
+    // After a frame rendered on this context: the held releases come in for the next one.
+    void frame_ran();
     // Makes this context the current one of Dear ImGui and gives it.
     ImGuiContext* make_current() const;
     const std::string& ini_filename() const { return ini_; }

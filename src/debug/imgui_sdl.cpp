@@ -125,6 +125,7 @@ bool ensure_state() {
     slot.state = std::make_unique<DeveloperState>();
     slot.state->context = std::move(context);
     slot.state->made = std::chrono::steady_clock::now();
+    slot.state->last_time = slot.state->made;
     return true;
 }
 
@@ -196,6 +197,13 @@ bool feed_event(const InputEvent& event) {
     return false;
 }
 
+bool with_developer_state(const std::function<void(DeveloperState&)>& step) {
+    SlotBorrow borrow;
+    if (!ensure_state()) return false;
+    step(*slot.state);
+    return true;
+}
+
 bool has_developer_state() {
     return slot.state != nullptr;
 }
@@ -208,7 +216,7 @@ void drop_developer_state() {
     SlotBorrow borrow;
     std::unique_ptr<DeveloperState> state = std::move(slot.state);
     if (!state) return;
-    for (const auto& [id, texture] : state->textures) sdl::destroy_texture(texture);
+    for (const auto& [id, texture] : state->textures) sdl::destroy_ui_texture(texture);
 }
 
 }  // namespace zelk::debug

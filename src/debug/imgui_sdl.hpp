@@ -14,6 +14,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_ui.hpp"
 
 namespace zelk::debug {
 
@@ -95,11 +96,17 @@ struct InputEvent {
 
 inline constexpr std::int32_t key_f11 = 0x40000044;
 
-// The developer window's state on the game thread.
+// The developer window's state on the game thread: its UI context and the frame's own state,
+// which live as long as the context.
 struct DeveloperState {
     std::unique_ptr<UiContext> context;
     std::chrono::steady_clock::time_point made;
-    std::map<std::uint64_t, sdl::StreamingTexture> textures;
+    // The window height the font scale was last set for (0: none yet) and the last frame's time.
+    std::int32_t last_height = 0;
+    std::chrono::steady_clock::time_point last_time;
+    // The textures made for the UI, by the identity the UI's draw commands name them with.
+    std::map<std::uint64_t, sdl::UiTexture> textures;
+    std::uint64_t next_texture = 1;
     std::uint64_t frames = 0;
 };
 
@@ -121,6 +128,9 @@ bool feed_event(const InputEvent& event);
 bool has_developer_state();
 // The calling thread's UI context, or none before the first fed event and after a drop.
 UiContext* developer_context();
+// Runs the step on the calling thread's state, made first when there is none; false (the step not
+// run) when the context cannot be made.
+bool with_developer_state(const std::function<void(DeveloperState&)>& step);
 // Drops the state after destroying each of its textures whose renderer is still live.
 void drop_developer_state();
 

@@ -1,5 +1,7 @@
 #include "physics/ground.hpp"
 
+#include "debug/dev_counters.hpp"
+
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/course_header.hpp"
 
@@ -95,6 +97,7 @@ Result<bool> ground_search(InlineSection<std::uint32_t>& mask, InlineSection<Gro
                                  static_cast<std::uint32_t>(q.z)));
     q.found = probe.hit ? 1 : 0;
     if (!probe.hit) q.face = -1;
+    debug::count_ground_search(probe.hit);
     return probe.hit;
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "dev_window/dev_window.hpp"
 #include "error_dialog/dialog_port.hpp"
 #include "fatal/platform_hook_bodies.hpp"
 #include "fatal/refuse.hpp"
@@ -162,6 +163,7 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     Owners& owners = build_owners();
     owners::fill_slots(owners);
     install_menu_hooks();
+    dev_window::install_dev_frame(owners);
     give_dialog_port(owners, switches);
     standalone::run_start_up(owners);
     standalone::end_with_text("start came to its end", 0);

@@ -12,6 +12,7 @@
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "render/background/wash_source.hpp"
+#include "shell/frame/developer_frame.hpp"
 #include "shell/frame/frame_checks.hpp"
 #include "shell/frame/frame_dump.hpp"
 #include "shell/frame/frame_services.hpp"
@@ -137,7 +138,7 @@ std::optional<std::string_view> present(ScreenRecord& record) {
         sdl::draw_texture_part(renderer, token, texture, std::nullopt, {fit.x, fit.y, fit.width, fit.height});
     }
     follow_developer_window();
-    if (debug::developer_window_shown()) run_developer_frame(renderer, token);
+    if (debug::developer_window_shown()) run_developer_frame(record.window, record.renderer);
     sdl::present(renderer, token);
     return std::nullopt;
 }

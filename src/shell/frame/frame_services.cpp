@@ -20,7 +20,6 @@ std::atomic<std::uint32_t>& hardware_render_scale() {
 
 namespace zelk::shell {
 namespace {
-DeveloperFrame developer_frame;
 CurrentMenuReader current_menu_reader = nullptr;
 }  // namespace
 
@@ -35,14 +34,6 @@ void set_current_menu_reader(CurrentMenuReader reader) {
 
 std::uint32_t current_menu() {
     return current_menu_reader ? current_menu_reader() : 0;
-}
-
-void set_developer_frame(DeveloperFrame draw) {
-    developer_frame = std::move(draw);
-}
-
-void run_developer_frame(SDL_Renderer* renderer, sdl::RendererToken token) {
-    if (developer_frame) developer_frame(renderer, token);
 }
 
 }  // namespace zelk::shell

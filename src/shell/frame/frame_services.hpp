@@ -1,16 +1,12 @@
-// STAND-IN until the renderer core, the hardware backends and the developer window's drawing
-// land: the least of each that the frame's presentation reads or publishes (the washed
-// background's suppression flag, the hardware render scale, the render_scale display option and
-// the developer window's frame). The current menu is the menus' own, read through the reader the
-// owners set. Replace each by its
-// subsystem's own as it lands; the frame reaches them only through these names.
+// STAND-IN until the renderer core and the hardware backends land: the least of each that the
+// frame's presentation reads or publishes (the washed background's suppression flag, the
+// hardware render scale and the render_scale display option). The current menu is the menus'
+// own, read through the reader the owners set. Replace each by its subsystem's own as it lands;
+// the frame reaches them only through these names.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
-
-#include "zelk/platform/ffi/sdl.hpp"
 
 namespace zelk::render::wash {
 
@@ -35,10 +31,5 @@ std::atomic<std::uint32_t>& render_scale_option();
 using CurrentMenuReader = std::uint32_t (*)();
 void set_current_menu_reader(CurrentMenuReader reader);
 std::uint32_t current_menu();
-
-// The developer window's drawing over the presented frame (none: nothing is drawn).
-using DeveloperFrame = std::function<void(SDL_Renderer*, sdl::RendererToken)>;
-void set_developer_frame(DeveloperFrame draw);
-void run_developer_frame(SDL_Renderer* renderer, sdl::RendererToken token);
 
 }  // namespace zelk::shell

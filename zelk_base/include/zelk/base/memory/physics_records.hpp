@@ -48,8 +48,9 @@ inline constexpr std::size_t weight_c = 2696;       // 64 f32
 inline constexpr std::size_t kept_x = 2952;         // 64 i32
 inline constexpr std::size_t kept_z = 3208;         // 64 i32
 inline constexpr std::size_t kept_faces = 3464;     // 64 u32
-inline constexpr std::size_t size = 3720;
-static_assert(kept_faces + 4 * points == size);
+inline constexpr std::size_t count = 3720;          // u32: the points the last probing filled
+inline constexpr std::size_t size = 3724;
+static_assert(kept_faces + 4 * points == count);
 }  // namespace probe_record
 
 // The arithmetic tables of Session words 206..973: word 206 is 1.0, then the reciprocals

@@ -1,0 +1,48 @@
+// The developer window's content: the top row (the race freeze, the probe points and the hint),
+// then the tab bar of its thirteen pages, of which only the open one is drawn and read. Here are
+// the Display and Watch list pages (the row table over their rows) and the Dumps page.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dev_window/dev_frame.hpp"
+#include "dev_window/dev_rows.hpp"
+#include "dev_window/dev_tables.hpp"
+
+namespace zelk::dev_window {
+
+inline constexpr std::array<std::string_view, 13> page_labels = {
+    "Display",  "Watch list", "Dumps",   "Profiler", "GPU",     "Kstar modes", "Switches",
+    "Rivals",   "Effects",    "Dyno",    "Players",  "Screens", "Developers",
+};
+
+struct DevFrontEndInputs {
+    KeptRect& window_rect;
+    std::array<float, 2> display_size{};
+    Session& session;
+    RowSource rows;  // what the Display and Watch list rows read
+};
+
+// The tables' kept filters.
+DevTableState& display_table_state();
+DevTableState& watch_table_state();
+
+// The window's content of one frame, between the window's Begin and End.
+void draw_dev_front_end(const DevFrontEndInputs& inputs);
+
+// The Dumps page's four dumps, as text lines: each title, then its rows.
+struct DumpSpec {
+    std::string_view title;
+    std::string_view note;
+    std::size_t rows;
+    std::size_t values;
+    DumpReader reader;
+};
+std::span<const DumpSpec> dumps();
+// The lines "Write the four to the log" writes.
+std::vector<std::string> dump_lines(Session& session);
+
+}  // namespace zelk::dev_window

@@ -1,0 +1,81 @@
+#include "dev_window/dev_window.hpp"
+
+#include "dev_window/dev_front_end.hpp"
+#include "owners/owners.hpp"
+#include "shell/frame/developer_frame.hpp"
+#include "zelk/base/memory/physics_records.hpp"
+#include "zelk/base/memory/session_sections.hpp"
+
+namespace zelk::dev_window {
+
+namespace {
+
+namespace pr = sections::probe_record;
+
+// STAND-IN until the shell's pause flag and the race frame's records land: the paused word, the
+// video cars and the first view's depth-sorted entries that the Watch rows read stay 0.
+struct UnheldWatchWords {
+    std::uint32_t paused = 0;
+    InlineSection<fields::VideoCars> video_cars;
+    std::uint32_t sorted_entries = 0;
+};
+UnheldWatchWords& unheld_watch_words() {
+    static UnheldWatchWords words;
+    return words;
+}
+
+std::array<std::uint32_t, 2> game_screen_size(Owners& owners) {
+    const shell::WindowRecord& window = owners.system->window_record;
+    session::borrow_for_reading(window.screen_flag);
+    session::ReadHold hold(window.screen_flag);
+    return {window.screen.width, window.screen.height};
+}
+
+}  // namespace
+
+std::vector<ProbePoint> read_probe_points(Session& session) {
+    auto probes = session.probe_record.read();
+    const std::size_t count = std::min<std::size_t>(probes->u32(pr::count), most_probe_points);
+    std::vector<ProbePoint> points(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ProbePoint& p = points[i];
+        p.kind = probes->u8(pr::on_ground + i);
+        p.x = probes->i32(pr::place + 4 * i);
+        p.y = probes->i32(pr::place + 256 + 4 * i);
+        p.z = probes->i32(pr::place + 512 + 4 * i);
+        p.ground = probes->i32(pr::ground_height + 4 * i);
+        p.above_ground = probes->i32(pr::depth + 4 * i);
+    }
+    return points;
+}
+
+std::optional<std::array<std::int32_t, 2>> read_sun_point(Session& session) {
+    namespace sl = sections::scene_lights;
+    auto lights = session.scene_lights.read();
+    if (lights->u8(sl::sun_on_screen) == 0) return std::nullopt;
+    return std::array<std::int32_t, 2>{lights->i32(sl::sun_screen_x), lights->i32(sl::sun_screen_y)};
+}
+
+void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& owners) {
+    const auto output = sdl::render_output_size(renderer.renderer, renderer.token);
+    const auto size = window ? sdl::window_size(window) : std::nullopt;
+    Session& session = *owners.session;
+    FrameGame game;
+    game.probe_points = [&] { return read_probe_points(session); };
+    game.sun_point = [&] { return read_sun_point(session); };
+    game.game_screen = game_screen_size(owners);
+    UnheldWatchWords& unheld = unheld_watch_words();
+    const RowSource rows{fields::WatchContext{session, &unheld.paused, {&unheld.video_cars, &unheld.sorted_entries}},
+                         owners.sounds ? owners.sounds->race_sounds.get() : nullptr};
+    SdlUiRenderer target(renderer);
+    run_frame(size, output, target, game, [&](KeptRect& kept, std::array<float, 2> display) {
+        draw_dev_front_end(DevFrontEndInputs{kept, display, session, rows});
+    });
+}
+
+void install_dev_frame(Owners& owners) {
+    shell::set_developer_frame(
+        [&owners](SDL_Window* window, sdl::RendererHandle renderer) { run_dev_frame(window, renderer, owners); });
+}
+
+}  // namespace zelk::dev_window

@@ -55,9 +55,9 @@ std::int32_t world(float offset, float unit, std::int32_t place) {
 Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settings, BumpGrid grid,
                     const GroundLookup& lookup) {
     const std::uint32_t n = car.u32(car::probe_count);
+    if (n == 0) return ok();
     if (n > probe_points_room) return Error::bad_input(std::string(too_many_probe_points));
     probes.set_u32(pr::count, n);
-    if (n == 0) return ok();
     probes.set_u32(pr::off_course_flag, 0);
 
     std::array<float, 15> matrix{};

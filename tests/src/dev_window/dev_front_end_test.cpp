@@ -118,6 +118,27 @@ TEST_F(DevFrontEnd, TickingTheFreezeLogsIt) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// Only the open page reads: while Display is open a writer may hold what the Watch list and the
+// Dumps read (a read would stop the program), and the other way round once Watch list is open.
+TEST_F(DevFrontEnd, OnlyTheOpenPageReads) {
+    {
+        auto sound = sounds.objects[0].write();
+        auto league = session->race.league.write();
+        frame();
+        frame();
+    }
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiTabBar* bar = g.TabBars.GetByIndex(0);
+    const ImGuiTabItem& watch = bar->Tabs[1];
+    click(ImVec2(bar->BarRect.Min.x + watch.Offset + watch.Width / 2, (bar->BarRect.Min.y + bar->BarRect.Max.y) / 2));
+    EXPECT_EQ(bar->SelectedTabId, watch.ID);
+    {
+        auto readouts = session->force_readouts.write();
+        auto league = session->race.league.write();
+        frame();
+    }
+}
+
 TEST_F(DevFrontEnd, TheDumpsWriteSixtyTwoLines) {
     const std::vector<std::string> lines = dump_lines(*session);
     ASSERT_EQ(lines.size(), 62u);

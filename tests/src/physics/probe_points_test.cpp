@@ -70,6 +70,7 @@ TEST_F(ProbePoints, CountsFromNoneToTheListsRoom) {
     ASSERT_TRUE(run(64).ok());
     EXPECT_EQ(asked_previous.size(), 64u);
     EXPECT_EQ(probes.u32(pr::off_course_flag), 0u);
+    EXPECT_EQ(probes.u32(pr::count), 64u);  // what the developer window's probe overlay reads
 }
 
 TEST_F(ProbePoints, DepthsArePointHeightsAboveTheGround) {

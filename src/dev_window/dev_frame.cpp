@@ -22,10 +22,6 @@ std::atomic<std::uint8_t>& mark_sun_point() {
     static std::atomic<std::uint8_t> on{0};
     return on;
 }
-ProbeCamera& probe_camera() {
-    static ProbeCamera camera;
-    return camera;
-}
 KeptWindowRect& kept_window_rect() {
     static KeptWindowRect kept;
     return kept;
@@ -112,7 +108,7 @@ void draw_overlays(const FrameGame& game, std::array<float, 2> display) {
     if (show_probe_points().load() != 0 && game.probe_points) {
         ProbeCameraView camera;
         {
-            ProbeCamera& shared = probe_camera();
+            debug::ProbeCamera& shared = debug::probe_camera();
             std::lock_guard hold(shared.lock);
             camera = shared.view;
         }

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "debug/first_view.hpp"
 #include "dev_window/hand_over.hpp"
 
 namespace zelk::dev_window {
@@ -23,18 +24,7 @@ namespace zelk::dev_window {
 std::atomic<std::uint8_t>& show_probe_points();
 std::atomic<std::uint8_t>& mark_sun_point();
 
-// The first view's camera, written by the race frame while the window is shown.
-struct ProbeCameraView {
-    bool present = false;
-    std::array<float, 16> m{};  // rows of four
-    float focal = 0.0f;
-    float cx = 0.0f, cy = 0.0f;
-};
-struct ProbeCamera {
-    std::mutex lock;
-    ProbeCameraView view;
-};
-ProbeCamera& probe_camera();
+using debug::ProbeCameraView;
 
 // The window's kept place and size, and the display size they were kept at.
 struct KeptRect {

@@ -4,7 +4,6 @@
 #include "owners/owners.hpp"
 #include "shell/frame/developer_frame.hpp"
 #include "zelk/base/memory/physics_records.hpp"
-#include "zelk/base/memory/session_sections.hpp"
 
 namespace zelk::dev_window {
 
@@ -49,11 +48,10 @@ std::vector<ProbePoint> read_probe_points(Session& session) {
     return points;
 }
 
-std::optional<std::array<std::int32_t, 2>> read_sun_point(Session& session) {
-    namespace sl = sections::scene_lights;
-    auto lights = session.scene_lights.read();
-    if (lights->u8(sl::sun_on_screen) == 0) return std::nullopt;
-    return std::array<std::int32_t, 2>{lights->i32(sl::sun_screen_x), lights->i32(sl::sun_screen_y)};
+std::optional<std::array<std::int32_t, 2>> read_sun_point() {
+    debug::SunPoint& sun = debug::sun_point();
+    std::lock_guard hold(sun.lock);
+    return sun.place;
 }
 
 void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& owners) {
@@ -62,7 +60,7 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
     Session& session = *owners.session;
     FrameGame game;
     game.probe_points = [&] { return read_probe_points(session); };
-    game.sun_point = [&] { return read_sun_point(session); };
+    game.sun_point = [] { return read_sun_point(); };
     game.game_screen = game_screen_size(owners);
     UnheldWatchWords& unheld = unheld_watch_words();
     const RowSource rows{fields::WatchContext{session, &unheld.paused, {&unheld.video_cars, &unheld.sorted_entries}},

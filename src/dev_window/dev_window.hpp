@@ -16,10 +16,10 @@ struct Session;
 
 namespace zelk::dev_window {
 
-// The probe points the physics step left (the first min(count, 64)) and the sun's point when it
-// is on the screen, each read under its record's borrow.
+// The probe points the physics step left (the first min(count, 64)), read under the probe
+// record's borrow, and the sun's point that the race frame left, when it is on the screen.
 std::vector<ProbePoint> read_probe_points(Session& session);
-std::optional<std::array<std::int32_t, 2>> read_sun_point(Session& session);
+std::optional<std::array<std::int32_t, 2>> read_sun_point();
 
 // One developer-window frame on the window's renderer. A renderer that is no longer live stops
 // the program ("a renderer used after it was destroyed (platform bug)").

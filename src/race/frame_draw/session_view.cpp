@@ -1,5 +1,7 @@
 #include "race/frame_draw/session_view.hpp"
 
+#include "debug/first_view.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -292,6 +294,11 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
         return scene::workers::ListView{view.slot, view.recorder, points, drawers, run_faces};
     };
     ZELK_TRY(draw_view_scene(scene, state));
+    if (view.view == 0 && !view.mirror) {
+        std::optional<std::array<std::int32_t, 2>> sun;
+        if (state.sun.on_screen) sun = state.sun.screen;
+        debug::note_first_view(state.matrices.view.m, place.g, {place.centre_x_f, place.centre_y_f}, sun);
+    }
     SessionViewReport out;
     out.place = state.mirror_place;
     return out;

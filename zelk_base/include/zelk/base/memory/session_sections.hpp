@@ -35,7 +35,6 @@ inline constexpr std::size_t sun_screen_x = 80;
 inline constexpr std::size_t sun_screen_y = 84;
 inline constexpr std::size_t not_updating = 88;  // byte
 inline constexpr std::size_t not_drawing = 89;   // byte
-inline constexpr std::size_t sun_on_screen = 90;  // byte: the sun's place above is on the screen
 inline constexpr std::size_t size = 92;
 }  // namespace scene_lights
 

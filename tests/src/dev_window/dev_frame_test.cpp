@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "debug/dev_counters.hpp"
+#include "debug/first_view.hpp"
 #include "debug/imgui_context.hpp"
 #include "debug/imgui_sdl.hpp"
 #include "dev_window/hand_over.hpp"
@@ -51,6 +53,19 @@ TEST(DevFrameCounters, EachFrameGivesTheIncreasesToTheRows) {
     EXPECT_EQ(counters.ground_found.load(), 0u);
     note_frame_counts(1250, 2, 5);  // the search counter wrapped
     EXPECT_EQ(counters.ground_searches.load(), 2u - 13u);
+}
+
+TEST(DevFrameCounters, GroundSearchesCountOnlyWhileShown) {
+    const std::uint32_t searches = debug::ground_searches().load(), found = debug::ground_found().load();
+    debug::set_developer_window_shown(false);
+    debug::count_ground_search(true);
+    EXPECT_EQ(debug::ground_searches().load(), searches);
+    debug::set_developer_window_shown(true);
+    debug::count_ground_search(true);
+    debug::count_ground_search(false);
+    debug::set_developer_window_shown(false);
+    EXPECT_EQ(debug::ground_searches().load(), searches + 2);
+    EXPECT_EQ(debug::ground_found().load(), found + 1);
 }
 
 // A camera looking down +z: depth is z, the screen centre (100, 50), focal length 100.
@@ -204,6 +219,65 @@ TEST_F(DevFrameRun, AFailedHandOverIsLoggedAndTheNextFrameTriesAgain) {
     run_frame(std::array<std::int32_t, 2>{1280, 720}, std::nullopt, renderer, game,
               [&](KeptRect&, std::array<float, 2>) { drawn = true; });
     EXPECT_FALSE(drawn);
+}
+
+// The overlays draw on the foreground list only when switched on and given what they show.
+TEST_F(DevFrameRun, TheOverlaysFollowTheirSwitches) {
+    NotingRenderer renderer;
+    FrameGame game;
+    game.game_screen = {640, 360};
+    int asked = 0;
+    game.probe_points = [&] {
+        ++asked;
+        return std::vector<ProbePoint>(70, ProbePoint{0, 0, 0, 5000, 0, 1});
+    };
+    game.sun_point = [] { return std::optional<std::array<std::int32_t, 2>>{{{320, 180}}}; };
+    const auto foreground_vertices = [&] {
+        run_frame(std::array<std::int32_t, 2>{1280, 720}, std::array<std::int32_t, 2>{1280, 720}, renderer, game, {});
+        return ImGui::GetForegroundDrawList()->VtxBuffer.Size;
+    };
+    {
+        std::lock_guard hold(debug::probe_camera().lock);
+        debug::probe_camera().view = straight_camera();
+    }
+    EXPECT_EQ(foreground_vertices(), 0);
+    EXPECT_EQ(asked, 0);
+    show_probe_points().store(1);
+    const int probes = foreground_vertices();
+    EXPECT_GT(probes, 0);
+    EXPECT_EQ(asked, 1);
+    mark_sun_point().store(1);
+    EXPECT_GT(foreground_vertices(), probes);
+    show_probe_points().store(0);
+    mark_sun_point().store(0);
+    // No camera noted since the window was shown: no probe marks.
+    {
+        std::lock_guard hold(debug::probe_camera().lock);
+        debug::probe_camera().view = {};
+    }
+    show_probe_points().store(1);
+    EXPECT_EQ(foreground_vertices(), 0);
+    show_probe_points().store(0);
+}
+
+// The race frame's note is kept only while the window is shown.
+TEST(DevFirstView, TheRaceFrameNotesItsViewWhileShown) {
+    debug::set_developer_window_shown(false);
+    {
+        std::lock_guard hold(debug::probe_camera().lock);
+        debug::probe_camera().view = {};
+    }
+    const std::array<float, 16> m = straight_camera().m;
+    debug::note_first_view(m, 90.0f, {320, 240}, std::array<std::int32_t, 2>{5, 6});
+    EXPECT_FALSE(debug::probe_camera().view.present);
+    debug::set_developer_window_shown(true);
+    debug::note_first_view(m, 90.0f, {320, 240}, std::array<std::int32_t, 2>{5, 6});
+    EXPECT_TRUE(debug::probe_camera().view.present);
+    EXPECT_EQ(debug::probe_camera().view.focal, 90.0f);
+    EXPECT_EQ(debug::sun_point().place, (std::array<std::int32_t, 2>{5, 6}));
+    debug::note_first_view(m, 90.0f, {320, 240}, std::nullopt);
+    EXPECT_FALSE(debug::sun_point().place.has_value());
+    debug::set_developer_window_shown(false);
 }
 
 std::uint32_t pixel_at(SDL_Renderer* renderer, int x, int y) {

@@ -118,6 +118,27 @@ TEST_F(DevFrontEnd, TickingTheFreezeLogsIt) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// Hovering "Probe points" opens its tooltip; hovering the freeze box does not.
+TEST_F(DevFrontEnd, TheProbePointsBoxHasItsTooltip) {
+    frame();
+    frame();
+    ImGuiWindow* window = ImGui::FindWindowByName("Debug");
+    ASSERT_NE(window, nullptr);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float line_y = window->Pos.y + window->TitleBarHeight() + window->WindowPadding.y + 6.0f;
+    const float first_box = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
+                            ImGui::CalcTextSize("Race frozen (Ctrl+F12)").x;
+    const auto tooltip_shown = [&](float x) {
+        ImGui::GetIO().MousePos = ImVec2(x, line_y);
+        frame();
+        frame();
+        ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+        return tip != nullptr && tip->Active;
+    };
+    EXPECT_FALSE(tooltip_shown(window->Pos.x + window->WindowPadding.x + 6.0f));
+    EXPECT_TRUE(tooltip_shown(window->Pos.x + window->WindowPadding.x + first_box + style.ItemSpacing.x + 6.0f));
+}
+
 // Only the open page reads: while Display is open a writer may hold what the Watch list and the
 // Dumps read (a read would stop the program), and the other way round once Watch list is open.
 TEST_F(DevFrontEnd, OnlyTheOpenPageReads) {

@@ -4,6 +4,7 @@
 // fault, and nothing is read or written past the picture buffer or the texture.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "../support/argb_store.hpp"
@@ -12,6 +13,7 @@
 #include "files/paths/directories.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "gfx/textures/texture_records.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace {
 
@@ -48,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slots.system_places[5] = 0;
     slots.slot_pictures[5] = picture;
     scene::SystemTextureTables tables;
-    scene::RaceCars race;
+    static const std::unique_ptr<Session> race = session::build_session();
     scene::SceneWork work;
     shell::WindowRecord window;
     gfx::PictureSession pictures;
     scene::LoadProgress progress{0, 100, 0};
-    scene::SystemTextureHandles handles{store, window, pictures, tables, slots, race, work, {}, {}};
+    scene::SystemTextureHandles handles{store, window, pictures, tables, slots, *race, work, {}, {}};
     (void)scene::reload_system_textures(handles, progress);
     return 0;
 }

@@ -108,7 +108,6 @@ struct RaceWords {
     float frame_rate = 0.0f;
     PictureSeries pictures;
     bool loop_running = false;
-    gfx::RaceFreezePair freeze;
     // The replay owner's step table of eight-car replays and the record and play steps.
     StepTable step_table;
     std::uint32_t record_step = 0, play_step = 0;

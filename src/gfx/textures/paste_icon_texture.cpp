@@ -95,7 +95,7 @@ Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::
 }
 
 Status paste_race_icons(scene::SystemTextureHandles& h) {
-    const scene::RaceCars& race = h.race;
+    const scene::RaceCars& race = h.cars;
     if (race.more_than_two_views && !race.one_car_mode) {
         for (std::uint32_t i = 0; i < std::min<std::uint32_t>(race.car_count, 8); ++i) {
             const std::uint32_t x = i % 2 == 0 ? 173 : 214;

@@ -9,6 +9,8 @@
 #include "gfx/textures/texture_picture_steps.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "logfile/game_log.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -17,6 +19,7 @@ constexpr std::string_view dashes = "-----------------------------";
 constexpr gfx::LevelShiftCodes reload_codes{0x80A18741, 0x80A18742, 0x80A18744, 0x80A18745, 0x80A18747};
 constexpr std::uint32_t gravel_kind = 3;
 constexpr std::uint32_t gravel_switch = 3;
+constexpr std::size_t tyre_switch_word = 4;  // a car block's tyre choice: its tag, then this word
 
 void put_text(std::array<std::uint8_t, texture_texts_size>& texts, std::size_t at, std::string_view text) {
     std::memcpy(texts.data() + at, text.data(), text.size());
@@ -59,9 +62,9 @@ struct ToneOff {
 // A car texture takes its gravel picture when the car is on gravel tyres and that file exists.
 Result<bool> gravel_texture(const SystemTextureHandles& h, std::uint32_t position, std::uint32_t number) {
     const std::uint32_t car = (position - static_cast<std::uint32_t>(h.slots.system_places[car_kind])) >> 3;
-    if (car >= h.race.car_count) return false;
+    if (car >= h.cars.car_count) return false;
     if (car > 7) return Error::bad_input("a car past the eight tyre switches");
-    const std::uint32_t tyres = h.race.tyre_switches[car];
+    const std::uint32_t tyres = h.cars.tyre_switches[car];
     log_line("carnum", 0);
     log_line(fmt::format("{}", car), 0);
     log_line("grav", 0);
@@ -125,7 +128,27 @@ Status report_progress(SystemTextureHandles& h, LoadProgress& progress, std::uin
 
 SystemTextureTables::SystemTextureTables() : texts(sheet_texts()) {}
 
+RaceCars race_cars(Session& race) {
+    RaceCars cars;
+    {
+        const auto view = race::owner_shared::race_view::read(race);
+        cars.car_count = std::min<std::uint32_t>(view->u32(race::view_cell::car_count), blocks::car_count);
+        cars.more_than_two_views = view->u32(race::view_cell::views) > 2;
+    }
+    {
+        const auto settings = race::owner_shared::settings::read(race);
+        for (std::size_t n = 0; n < cars.models.size(); ++n) cars.models[n] = settings->u32(race::settings_cell::car_kind(n));
+        cars.one_car_mode = settings->u8(race::settings_cell::one_car_mode) != 0;
+        cars.one_car = settings->u32(race::settings_cell::one_car);
+    }
+    const auto blocks = race::blocks_store::car_blocks_ref(race);
+    for (std::size_t n = 0; n < cars.tyre_switches.size(); ++n)
+        cars.tyre_switches[n] = blocks->u32(n * blocks::car_size + tyre_switch_word);
+    return cars;
+}
+
 Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {
+    h.cars = race_cars(h.race);
     TextureSlots& t = h.slots;
     const std::uint32_t count = t.report.system_count;
     if (count < 1 || count > system_texture_room) {

@@ -15,6 +15,10 @@
 #include "zelk/base/error.hpp"
 #include "zelk/core/scene/texture_slots.hpp"
 
+namespace zelk {
+struct Session;
+}
+
 namespace zelk::scene {
 
 inline constexpr std::size_t system_texture_room = 1024;
@@ -36,8 +40,9 @@ struct SystemTextureTables {
     SystemTextureTables();
 };
 
-// STAND-IN until the race record and the session's car blocks land: the race's cars as this step
-// sees them.
+// The race's cars as this step sees them, copied out of the race's cells at its start: the car
+// count of the race view cell (at most 8), each car block's tyre switch, the race settings' car
+// kinds, one-car mode byte and one car, and whether the race shows more than two views.
 struct RaceCars {
     std::uint32_t car_count = 0;
     std::array<std::uint32_t, 8> tyre_switches{};  // 3 or more: gravel tyres
@@ -46,6 +51,7 @@ struct RaceCars {
     std::uint32_t one_car = 0;
     bool more_than_two_views = false;
 };
+RaceCars race_cars(Session& race);
 
 // STAND-IN until the session's scene work block lands: its tone and the four state words this
 // step clears.
@@ -65,12 +71,13 @@ struct SystemTextureHandles {
     gfx::PictureSession& session;
     SystemTextureTables& tables;
     TextureSlots& slots;
-    const RaceCars& race;
+    Session& race;  // the Session that holds the race's cells and car blocks
     SceneWork& scene;
     // STAND-IN until network play and the race frame land: the progress sent to the peers and the
     // loading frame drawn; unset ones do nothing.
     std::function<void(std::uint32_t)> send_load_progress;
     std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;
+    RaceCars cars{};  // what the step read of the race at its start
 };
 
 Status reload_system_textures(SystemTextureHandles& handles, LoadProgress& progress);

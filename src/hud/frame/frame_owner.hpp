@@ -273,7 +273,6 @@ struct FrameTextures {
     const string_table::TextContext* texts = nullptr;
     NamePlateRecord plates;
     std::uint32_t plate_typeface = 0;
-    MudState mud;
     MudTextures mud_textures;          // the mud step runs only with the pool and level records given
     // The scene's texture slots, in which the marked ones are reloaded at the step's end; none:
     // nothing is reloaded.

@@ -168,7 +168,7 @@ Status splash(MudState& mud, const MudPaint& paint, const std::array<std::uint32
 }
 
 // Throws and splashes into locked pool texture p (the current mud texture t).
-Status paint_mud(Session& session, FrameContext& context, std::uint32_t p, std::uint32_t t,
+Status paint_mud(Session& session, FrameContext& context, MudState& mud, std::uint32_t p, std::uint32_t t,
                  const std::vector<std::uint8_t>& strengths) {
     FrameTextures& textures = context.textures;
     gfx::GfxOwner& store = *textures.store;
@@ -183,20 +183,14 @@ Status paint_mud(Session& session, FrameContext& context, std::uint32_t p, std::
     }
     {
         auto tables = session::read(session.engine_tables);
-        ZELK_TRY(throw_texels(textures.mud, paint, std::span(tables->data(), 0x20000)));
+        ZELK_TRY(throw_texels(mud, paint, std::span(tables->data(), 0x20000)));
     }
-    return splash(textures.mud, paint, table);
+    return splash(mud, paint, table);
 }
 
-}  // namespace
-
-float take_mud_amount(float amount, std::int32_t count) {
-    return (x87::Value(amount) - x87::Value(count)).f32();
-}
-
-Status update_mud_texture(Session& session, FrameContext& context) {
+// The step over the state copied out of its homes.
+Status mud_texture_step(Session& session, FrameContext& context, MudState& mud) {
     FrameTextures& textures = context.textures;
-    MudState& mud = textures.mud;
     if (++mud.frame_counter != mud_period) return ok();
     mud.frame_counter = 0;
     mud.current &= 3;
@@ -219,10 +213,84 @@ Status update_mud_texture(Session& session, FrameContext& context) {
     mud.pool_texture = p;
     if (p != 0 && ZELK_TRY(draw_calls::texture_store::lock_texture(*textures.store, p))) {
         const TextureHold hold(*textures.store, p);
-        ZELK_TRY(paint_mud(session, context, p, t, *strengths));
+        ZELK_TRY(paint_mud(session, context, mud, p, t, *strengths));
     }
     mud.current = (t + 1) & 3;
     return ok();
+}
+
+}  // namespace
+
+MudState read_mud_state(Session& session) {
+    namespace sc = settings_cell;
+    namespace cc = course_cell;
+    MudState mud;
+    {
+        const auto counts = owner_shared::settings::read(session);
+        for (std::size_t t = 0; t < 4; ++t) {
+            mud.throw_amounts[t] = counts->f32(sc::mud_to_add + 4 * t);
+            mud.splash_amounts[t] = counts->f32(sc::splashes_to_add + 4 * t);
+            mud.thrown[t] = counts->u32(sc::mud_on_car + 4 * t);
+            mud.splashes[t] = counts->u32(sc::splashes_on_car + 4 * t);
+        }
+    }
+    const auto course = owner_course::course::read(session);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t tally = k == 0 ? cc::mud_tally_1 : cc::mud_tally_2;
+        mud.running[k] = course->f32(tally);
+        mud.last[k] = course->f32(tally + 4);
+    }
+    mud.texel_count = course->i32(cc::mud_texel_count);
+    mud.splash_count = course->i32(cc::mud_splash_count);
+    mud.nibble = course->u32(cc::mud_nibble);
+    mud.colour = course->u32(cc::mud_colour);
+    mud.pool_texture = course->u32(cc::mud_pool_texture);
+    mud.frame_counter = course->u32(cc::mud_frame_counter);
+    mud.current = course->u32(cc::mud_texture);
+    mud.random = course->u32(cc::mud_random);
+    mud.floor = course->f32(cc::mud_floor);
+    return mud;
+}
+
+void write_mud_state(Session& session, const MudState& mud) {
+    namespace sc = settings_cell;
+    namespace cc = course_cell;
+    {
+        auto counts = owner_shared::settings::write(session);
+        for (std::size_t t = 0; t < 4; ++t) {
+            counts->set_f32(sc::mud_to_add + 4 * t, mud.throw_amounts[t]);
+            counts->set_f32(sc::splashes_to_add + 4 * t, mud.splash_amounts[t]);
+            counts->set_u32(sc::mud_on_car + 4 * t, mud.thrown[t]);
+            counts->set_u32(sc::splashes_on_car + 4 * t, mud.splashes[t]);
+        }
+    }
+    auto course = owner_course::course::write(session);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t tally = k == 0 ? cc::mud_tally_1 : cc::mud_tally_2;
+        course->set_f32(tally, mud.running[k]);
+        course->set_f32(tally + 4, mud.last[k]);
+    }
+    course->set_i32(cc::mud_texel_count, mud.texel_count);
+    course->set_i32(cc::mud_splash_count, mud.splash_count);
+    course->set_u32(cc::mud_nibble, mud.nibble);
+    course->set_u32(cc::mud_colour, mud.colour);
+    course->set_u32(cc::mud_pool_texture, mud.pool_texture);
+    course->set_u32(cc::mud_frame_counter, mud.frame_counter);
+    course->set_u32(cc::mud_texture, mud.current);
+    course->set_u32(cc::mud_random, mud.random);
+    course->set_f32(cc::mud_floor, mud.floor);
+}
+
+float take_mud_amount(float amount, std::int32_t count) {
+    return (x87::Value(amount) - x87::Value(count)).f32();
+}
+
+// The state is written back on every way out, a refusal's included.
+Status update_mud_texture(Session& session, FrameContext& context) {
+    MudState mud = read_mud_state(session);
+    const Status stepped = mud_texture_step(session, context, mud);
+    write_mud_state(session, mud);
+    return stepped;
 }
 
 }  // namespace zelk::race

@@ -23,11 +23,12 @@ inline constexpr std::string_view mud_strength_past = "a mud strength past the m
 inline constexpr std::uint32_t thrown_limit = 0x60000, splash_limit = 0x1000;
 inline constexpr std::uint32_t mud_period = 14;
 
-// The mud's running state (STAND-IN home until the race record has room for it): per mud texture
-// the amounts to throw and to splash (the car physics adds them up) and the thrown-texel and
-// splash counters; the two tallies (running and last period), the running step's counts, colour
-// and pool texture, the nibble counter, the frame counter, the current mud texture and the state
-// of the mud's random generator; and the mud floor.
+// The mud's running state as the step works on it, copied out of its homes at the step's start
+// and written back at its end: per mud texture the amounts to throw and to splash (the car physics
+// adds them up) and the thrown-texel and splash counters, the race settings' "mtoadd", "btoadd",
+// "moncar" and "boncar"; the two tallies (running and last period), the running step's counts,
+// colour and pool texture, the nibble counter, the frame counter, the current mud texture, the
+// state of the mud's random generator and the mud floor, the course cell's.
 struct MudState {
     std::array<float, 4> throw_amounts{}, splash_amounts{};
     std::array<std::uint32_t, 4> thrown{}, splashes{};
@@ -38,6 +39,11 @@ struct MudState {
     std::uint32_t random = 0;
     float floor = 0.0f;
 };
+
+// The mud's running state out of the race settings and the course cell, and back into them
+// (each cell borrowed in turn and given back).
+MudState read_mud_state(Session& session);
+void write_mud_state(Session& session, const MudState& mud);
 
 // Where the mud goes (STAND-IN until the scene's texture tables join the frame): the first of the
 // four mud pool textures (0: not made) and their first texture slot, the texture size shift (0

@@ -13,6 +13,7 @@
 #include "scene/project_point.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/scene_points.hpp"
 
 namespace zelk::race::frame_draw {
@@ -111,6 +112,13 @@ void fill_preferences(const Image<blocks::SceneVars::size>& record, ViewScene& s
 }
 
 }  // namespace
+
+RaceRecordWords race_record_words(Session& session) {
+    namespace sc = settings_cell;
+    const auto settings = owner_shared::settings::read(session);
+    return {settings->u32(sc::shine_switch), settings->u32(sc::view_kind), settings->u32(sc::view_mode),
+            settings->i32(sc::shine_distance), settings->u32(sc::gauge_word)};
+}
 
 SessionViews::SessionViews() {
     for (auto& table : *points) table.set_u8(memory::point_table_ready_at, 1);

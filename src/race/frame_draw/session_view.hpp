@@ -51,7 +51,17 @@ struct SessionViews {
     SessionViews();
 };
 
-// The race's words the views read (the race's plain words until the race's owners hold them).
+// The race settings' words that a view's objects and cars are drawn with: the shine switch, the
+// view kind and view mode, the shine distance and the gauge word.
+struct RaceRecordWords {
+    std::uint32_t shine_switch = 0, view_kind = 0, view_mode = 0;
+    std::int32_t shine_distance = 0;
+    std::uint32_t gauge_word = 0;
+};
+// Read under one borrow of the race settings, given back at once.
+RaceRecordWords race_record_words(Session& session);
+
+// The race's words the views read, copied out of the race's cells at the frame's start.
 struct RaceViewWords {
     std::uint32_t race_cars = 1;
     std::uint32_t player_count = 1;
@@ -59,6 +69,7 @@ struct RaceViewWords {
     std::uint32_t player_base = 0;
     std::uint32_t game_mode = 0;
     std::uint32_t detail = 0;
+    RaceRecordWords race_record{};
 };
 
 // One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed

@@ -29,7 +29,7 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
                                     state.matrices.view, cars_->lamp_cars, cars_->models, race_.race_cars,
-                                    race_.player_count, wake_counts});
+                                    race_.player_count, wake_counts, race_.race_record});
     objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;

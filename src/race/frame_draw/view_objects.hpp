@@ -29,15 +29,6 @@ CarWakeCounts car_wake_counts(Session& session);
 // 99 + 20c), a negative count as 0; none for another object or counter.
 std::optional<std::uint32_t> object_wake_count(const CarWakeCounts& counts, std::uint32_t object, std::uint32_t counter);
 
-// The race record's words that a view's objects and cars are drawn with.
-// STAND-IN: no owner holds the race record yet; the words are those of a race that sets none
-// (shine switched off, view kind and view mode 0, shine distance and gauge word 0).
-struct RaceRecordWords {
-    std::uint32_t shine_switch = 0, view_kind = 0, view_mode = 0;
-    std::int32_t shine_distance = 0;
-    std::uint32_t gauge_word = 0;
-};
-
 // What one view sets in the race's objects' tables and places its objects with.
 struct ViewObjectsSetup {
     std::uint32_t width = 0, height = 0;

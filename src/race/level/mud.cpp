@@ -40,12 +40,15 @@ Result<std::string> mud_file_name(Session& session, bool networked) {
     return std::string(field.begin(), end);
 }
 
+// The mud's counts of the race settings, its two running tallies, its frame counter and its
+// current texture.
 void clear_mud_state(Session& session) {
+    owner_shared::settings::write(session)->fill(settings_cell::mud_to_add, settings_cell::mud_counts_size, 0);
     auto course = owner_course::course::write(session);
-    course->set_u64(rs::mud_clock, 0);
-    course->set_u32(rs::mud_word_a, 0);
-    course->set_u32(rs::mud_word_b, 0);
-    course->fill(rs::mud_splashes, 64, 0);
+    course->set_u32(rs::mud_tally_1, 0);
+    course->set_u32(rs::mud_tally_2, 0);
+    course->set_u32(rs::mud_frame_counter, 0);
+    course->set_u32(rs::mud_texture, 0);
 }
 
 // The colour (0xAARRGGBB) of a pixel of the locked texture; 0 outside it.

@@ -13,21 +13,6 @@
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::race {
-namespace {
-
-// The race's cars as the system textures' reload sees them: their count and models.
-scene::RaceCars race_cars(Session& session) {
-    scene::RaceCars cars;
-    cars.car_count = std::min<std::uint32_t>(session.race.view.read()->u32(view_cell::car_count), blocks::car_count);
-    cars.more_than_two_views = session.race.view.read()->u32(view_cell::views) > 2;
-    const auto state = session.race.state.read();
-    const std::size_t kinds[] = {state_cell::car_kind_1, state_cell::car_kind_2, state_cell::car_kind_3,
-                                 state_cell::car_kind_4};
-    for (std::size_t n = 0; n < cars.models.size(); ++n) cars.models[n] = state->u32(kinds[n % 4]);
-    return cars;
-}
-
-}  // namespace
 
 Status load_owned_level(Owners& owners, OwnedLevel& level) {
     LevelLoad load = owned_level_load(owners, level);
@@ -62,20 +47,18 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     };
     // The screenshot-on-request step over the same window: a picture while keypad 0 is held and
     // screenshots are switched on.
-    load.take_screenshot = [frame, &level] {
+    load.take_screenshot = [frame, &level, &session = *owners.session] {
         shell::LoopHandles handles = *frame;
         if (!handles.input) handles.input = &level.input;
-        gfx::RaceFreezePair freeze;
-        (void)gfx::take_screenshot(handles, level.keys, freeze);
+        (void)gfx::take_screenshot(handles, level.keys, session);
     };
     Session& session = *owners.session;
     load.mipmapping = owner_shared::settings::read(session)->u32(settings_cell::mipmapping);
     SceneOwner& scene = *owners.scene;
     load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress](
                                       LoadProgress& progress) {
-        level.cars = race_cars(session);
         scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
-                                            scene.system_textures, scene.texture_slots, level.cars,
+                                            scene.system_textures, scene.texture_slots, session,
                                             level.scene_work};
         handles.draw_load_progress = draw;
         return scene::reload_system_textures(handles, progress);

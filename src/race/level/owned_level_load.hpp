@@ -25,7 +25,6 @@ struct OwnedLevel {
     gfx::KeyTables keys;
     gfx::FontPicture fonts;
     gfx::PictureSession pictures;
-    scene::RaceCars cars;
     scene::SceneWork scene_work;
 };
 

@@ -4,6 +4,7 @@
 
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx {
@@ -79,12 +80,16 @@ void update_key_tables(shell::InputState& raw, KeyTables& tables) {
     if (f12_pressed & 1) toggle_freeze();
 }
 
-std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, RaceFreezePair& race) {
+std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, Session& race) {
     const std::uint32_t switch_at_start = handles.gfx->screenshot_switch;
     update_key_tables(*handles.input, tables);
     screenshot_while_held(handles, switch_at_start, tables);
     const std::uint8_t frozen = race_frozen().load();
-    race = {0, frozen};
+    {
+        auto settings = race::owner_shared::settings::write(race);
+        settings->set_u32(race::settings_cell::freeze_word, 0);
+        settings->set_u32(race::settings_cell::frozen, frozen);
+    }
     return frozen;
 }
 

@@ -10,6 +10,10 @@
 
 #include "shell/window/loop_handles.hpp"
 
+namespace zelk {
+struct Session;
+}
+
 namespace zelk::gfx {
 
 inline constexpr std::size_t key_count = 128;
@@ -35,12 +39,6 @@ struct KeyTables {
     std::uint32_t extra_buttons = 0;
 };
 
-// STAND-IN until the race record lands: the pair the keyboard step stores into it each turn.
-struct RaceFreezePair {
-    std::uint32_t first = 0;
-    std::uint32_t frozen = 0;
-};
-
 // The process-wide race-frozen flag (0 or 1); only Ctrl+F12 changes it.
 std::atomic<std::uint8_t>& race_frozen();
 
@@ -49,8 +47,9 @@ std::atomic<std::uint8_t>& race_frozen();
 void update_key_tables(shell::InputState& raw, KeyTables& tables);
 
 // The whole step once a turn: the key tables, the screenshot while keypad 0 is held and the
-// owner's screenshot switch is on, and the freeze pair stored in the race record. A screenshot
-// that fails is logged and the game goes on. Gives the race-frozen flag.
-std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, RaceFreezePair& race);
+// owner's screenshot switch is on, and the freeze pair (0, the race-frozen flag) stored in the
+// race settings of `race`. A screenshot that fails is logged and the game goes on. Gives the
+// race-frozen flag.
+std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, Session& race);
 
 }  // namespace zelk::gfx

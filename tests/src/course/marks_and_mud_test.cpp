@@ -172,11 +172,29 @@ TEST_F(MudStep, TheMudFileFollowsTheCurrentCarsMarkKind) {
         ++marker;
     }
     set_model(0, 9);
-    race::owner_course::course::write(*session)->set_u32(race::course_cell::mud_word_a, 5);
+    // The mud's counts, running tallies, frame counter and current texture are cleared; the
+    // tallies of the last period and the random state stay.
+    namespace cc = race::course_cell;
+    namespace sc = race::settings_cell;
+    const std::size_t cleared[] = {cc::mud_tally_1, cc::mud_tally_2, cc::mud_frame_counter, cc::mud_texture};
+    const std::size_t kept[] = {cc::mud_tally_1 + 4, cc::mud_tally_2 + 4, cc::mud_random};
+    {
+        auto course = race::owner_course::course::write(*session);
+        for (const std::size_t at : cleared) course->set_u32(at, 5);
+        for (const std::size_t at : kept) course->set_u32(at, 5);
+        auto settings = race::owner_shared::settings::write(*session);
+        settings->fill(sc::mud_to_add, sc::mud_counts_size, 0x11);
+        settings->set_u32(sc::numsorted, 7);
+    }
     ASSERT_TRUE(run().ok()) << "no file";
     EXPECT_EQ(mud_byte(0), 0);
     EXPECT_EQ(session->mud.byte_length(), mud_map_size);
-    EXPECT_EQ(race::owner_course::course::read(*session)->u32(race::course_cell::mud_word_a), 0u) << "the mud state cleared";
+    const auto course = race::owner_course::course::read(*session);
+    for (const std::size_t at : cleared) EXPECT_EQ(course->u32(at), 0u) << at;
+    for (const std::size_t at : kept) EXPECT_EQ(course->u32(at), 5u) << at;
+    const auto settings = race::owner_shared::settings::read(*session);
+    for (std::size_t at = 0; at < sc::mud_counts_size; at += 4) EXPECT_EQ(settings->u32(sc::mud_to_add + at), 0u) << at;
+    EXPECT_EQ(settings->u32(sc::numsorted), 7u) << "the word after the counts untouched";
 }
 
 TEST_F(MudStep, TheColoursAreSampledFromTheBlockAtOneThirtySevenOneHundredFour) {

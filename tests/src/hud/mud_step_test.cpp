@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "hud/textures/frame_textures.hpp"
 #include "hud/textures/map_step.hpp"
 #include "scene/engine_tables_fill.hpp"
+#include "zelk/base/memory/session_fields.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
@@ -34,14 +37,21 @@ struct Mud {
         f.store = scene.frame.get();
         f.level = true;
         f.mud_textures = {first, first_slot, shift, {128, 64, 32}};
-        f.mud.random = 0x12345;
+        edit([](MudState& mud) { mud.random = 0x12345; });
         EXPECT_TRUE(shared_table::replace_all(frame.session->mud, std::vector<std::uint8_t>(mud_map_size, strength)).ok());
         scene::build_engine_tables(*frame.session);
         auto course = race::owner_course::course::write(*frame.session);
         for (std::size_t i = 0; i < 256; ++i) course->set_u32(race::course_cell::mud_colours + 4 * i, splash_colour);
     }
     gfx::SharedPixels picture(std::uint32_t t) { return scene.system_picture(first + t); }
-    MudState& mud() { return frame.context.textures.mud; }
+    // The mud's running state as its homes hold it, and a change of it written back there.
+    MudState mud() { return read_mud_state(*frame.session); }
+    template <typename Change>
+    void edit(Change change) {
+        MudState state = mud();
+        change(state);
+        write_mud_state(*frame.session, state);
+    }
     Status frames(int n) {
         for (int i = 0; i < n; ++i) ZELK_TRY(update_mud_texture(*frame.session, frame.context));
         return ok();
@@ -82,7 +92,9 @@ TEST(MudStep, ThrownTexelsMoveTowardTheMudColourByTheStrength) {
     };
     for (const Case& c : cases) {
         Mud m(c.strength, 0, c.texel);
-        m.mud().throw_amounts[0] = 1.0f;
+        m.edit([&](MudState& s) { s.throw_amounts[0] = 1.0f; });
+        EXPECT_EQ(fields::read_row(*fields::find_row("mtoadd a"), fields::WatchContext{*m.frame.session}),
+                  std::bit_cast<std::uint32_t>(1.0f));
         ASSERT_TRUE(m.frames(14).ok()) << c.name;
         std::uint16_t place = 0;
         {
@@ -93,15 +105,18 @@ TEST(MudStep, ThrownTexelsMoveTowardTheMudColourByTheStrength) {
         EXPECT_EQ(m.mud().thrown[0], 1u) << c.name;
         EXPECT_EQ(m.mud().throw_amounts[0], 0.0f) << c.name;
         EXPECT_EQ(m.mud().texel_count, 1) << c.name;
+        // The counts are the race settings' own words, which the developer window's rows show.
+        const fields::WatchContext watch{*m.frame.session};
+        EXPECT_EQ(fields::read_row(*fields::find_row("moncar a"), watch), 1u) << c.name;
     }
 }
 
 TEST(MudStep, TheCountersStopAndOnlyTheThrowAmountIsStillTaken) {
     Mud m;
-    m.mud().thrown[0] = thrown_limit;
-    m.mud().splashes[0] = splash_limit;
-    m.mud().throw_amounts[0] = 5.0f;
-    m.mud().splash_amounts[0] = 5.0f;
+    m.edit([&](MudState& s) { s.thrown[0] = thrown_limit; });
+    m.edit([&](MudState& s) { s.splashes[0] = splash_limit; });
+    m.edit([&](MudState& s) { s.throw_amounts[0] = 5.0f; });
+    m.edit([&](MudState& s) { s.splash_amounts[0] = 5.0f; });
     ASSERT_TRUE(m.frames(14).ok());
     EXPECT_EQ(m.mud().throw_amounts[0], 0.0f);
     EXPECT_EQ(m.mud().thrown[0], thrown_limit);
@@ -114,7 +129,7 @@ TEST(MudStep, TheCountersStopAndOnlyTheThrowAmountIsStillTaken) {
 TEST(MudStep, SplashesLandByTheStrengthsChance) {
     for (const std::uint8_t strength : {std::uint8_t{31}, std::uint8_t{255}}) {
         Mud m(strength);
-        m.mud().splash_amounts[0] = 10.0f;
+        m.edit([&](MudState& s) { s.splash_amounts[0] = 10.0f; });
         ASSERT_TRUE(m.frames(14).ok());
         EXPECT_EQ(m.mud().splashes[0], 10u) << int{strength};
         EXPECT_EQ(m.mud().splash_amounts[0], 0.0f);
@@ -135,8 +150,8 @@ TEST(MudStep, AtHalfSizeASplashAtAnOddColumnPaintsTheEvenPlacesOnly) {
     const std::uint32_t r = mud_random_step(s);
     const std::uint32_t x = r & 0xFF, y = (r >> 8) & 0xFF;
     Mud m(255, 1);
-    m.mud().random = seed;
-    m.mud().splash_amounts[0] = 1.0f;
+    m.edit([&](MudState& s) { s.random = seed; });
+    m.edit([&](MudState& s) { s.splash_amounts[0] = 1.0f; });
     ASSERT_TRUE(m.frames(14).ok());
     const std::vector<std::array<std::uint32_t, 2>> expected{
         {(x + 1) / 2, y / 2}, {(x + 3) / 2, y / 2}, {(x + 1) / 2, (y + 2) / 2}, {(x + 3) / 2, (y + 2) / 2}};
@@ -162,7 +177,7 @@ TEST(MudStep, RefusalsAndTexturesNotMade) {
     {
         Mud m;
         m.frame.context.textures.mud_textures.first_texture = 0;  // mud texture 0 was not made
-        m.mud().throw_amounts[0] = 3.0f;
+        m.edit([&](MudState& s) { s.throw_amounts[0] = 3.0f; });
         ASSERT_TRUE(m.frames(14).ok());
         EXPECT_EQ(m.mud().throw_amounts[0], 3.0f) << "both phases skipped";
         EXPECT_EQ(m.frame.context.textures.reloads, (std::vector<std::uint32_t>{first_slot}));

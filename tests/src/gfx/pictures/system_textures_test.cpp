@@ -13,6 +13,8 @@
 #include "gfx/textures/paste_icon_texture.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "logfile/game_log.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "screen_fixture.hpp"
 
 namespace zelk::gfx {
@@ -78,7 +80,7 @@ class SystemTextureTest : public test_support::ScreenTest {
         owner.textures.system.textures[n].after_mask = 1;
     }
     Status reload() {
-        scene::SystemTextureHandles handles{owner, window, session, tables, slots, race, scene_work, {}, {}};
+        scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, scene_work, {}, {}};
         handles.draw_load_progress = [this](scene::LoadProgress&, std::uint32_t value) {
             drawn.push_back(value);
             return ok();
@@ -107,7 +109,27 @@ class SystemTextureTest : public test_support::ScreenTest {
 
     scene::SystemTextureTables tables;
     scene::TextureSlots slots;
-    scene::RaceCars race;
+    // The race's cells the step reads its cars from: the race view cell's car count and views,
+    // the race settings' car kinds and one car, each car block's tyre switch.
+    std::unique_ptr<Session> race = session::build_session();
+    void set_cars(std::uint32_t count, std::uint32_t views = 2) {
+        auto view = race::owner_shared::race_view::write(*race);
+        view->set_u32(race::view_cell::car_count, count);
+        view->set_u32(race::view_cell::views, views);
+    }
+    void set_models(const std::vector<std::uint32_t>& models) {
+        auto settings = race::owner_shared::settings::write(*race);
+        for (std::size_t n = 0; n < models.size(); ++n) settings->set_u32(race::settings_cell::car_kind(n), models[n]);
+    }
+    void set_tyres(const std::vector<std::uint32_t>& tyres) {
+        auto cars = session::car_blocks_mut(*race);
+        for (std::size_t n = 0; n < tyres.size(); ++n) cars->set_u32(n * blocks::car_size + 4, tyres[n]);
+    }
+    void set_one_car(std::uint32_t car) {
+        auto settings = race::owner_shared::settings::write(*race);
+        settings->set_u8(race::settings_cell::one_car_mode, 1);
+        settings->set_u32(race::settings_cell::one_car, car);
+    }
     scene::SceneWork scene_work;
     scene::LoadProgress progress{0, 100, 0};
     std::vector<std::uint32_t> drawn;
@@ -165,8 +187,8 @@ TEST_F(SystemTextureTest, MaskAlphaAndTheSharedPictureOfNineHundredAndOne) {
 }
 
 TEST_F(SystemTextureTest, CarTexturesOnGravelTyresTakeTheGravelPictureWhenItExists) {
-    race.car_count = 2;
-    race.tyre_switches = {0, 3};
+    set_cars(2);
+    set_tyres({0, 3});
     slots.report.system_count = 10;
     texture(9, 16);
     slots.system_places[scene::car_kind] = 0;
@@ -187,7 +209,7 @@ TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) 
     slots.report.system_count = 4;
     progress = {10, 110, 0};
     std::vector<std::uint32_t> sent;
-    scene::SystemTextureHandles handles{owner, window, session, tables, slots, race, scene_work, {}, {}};
+    scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, scene_work, {}, {}};
     handles.send_load_progress = [&](std::uint32_t value) { sent.push_back(value); };
     handles.draw_load_progress = [](scene::LoadProgress& record, std::uint32_t value) {
         return value == 61 ? Error::bad_input("drawn " + std::to_string(record.current)) : ok();
@@ -297,8 +319,8 @@ class RaceIconTest : public SystemTextureTest {
 };
 
 TEST_F(RaceIconTest, TwoViewsPasteTwoFullSizeIcons) {
-    race.car_count = 2;
-    race.models = {0, 6};
+    set_cars(2);
+    set_models({0, 6});
     ASSERT_TRUE(reload().ok());
     EXPECT_EQ(icon_texel(173, 104), 0xFF102030u);
     EXPECT_EQ(icon_texel(173 + 81, 104 + 41), 0xFF102030u);
@@ -306,12 +328,15 @@ TEST_F(RaceIconTest, TwoViewsPasteTwoFullSizeIcons) {
     EXPECT_EQ(icon_texel(172, 104), 0u);
     EXPECT_EQ(icon_texel(173, 146), 0u);
     EXPECT_EQ(owner.textures.system.textures[5].after_mask, 0u);
+    // In one-car mode the first icon is the one car's.
+    set_one_car(1);
+    ASSERT_TRUE(reload().ok());
+    EXPECT_EQ(icon_texel(173, 104), 0xFF708090u);
 }
 
 TEST_F(RaceIconTest, MoreThanTwoViewsPasteHalfSizeIconsInTwoColumnsOfFour) {
-    race.car_count = 8;
-    race.more_than_two_views = true;
-    race.models = {0, 1, 2, 3, 4, 5, 7, 6};
+    set_cars(8, 4);
+    set_models({0, 1, 2, 3, 4, 5, 7, 6});
     ASSERT_TRUE(reload().ok());
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> corners = {
         {173, 104}, {214, 104}, {173, 125}, {214, 125}, {173, 148}, {214, 148}, {173, 169}};
@@ -323,8 +348,7 @@ TEST_F(RaceIconTest, MoreThanTwoViewsPasteHalfSizeIconsInTwoColumnsOfFour) {
     EXPECT_EQ(icon_texel(214 + 41, 169), 0u) << "41 pixels wide";
     EXPECT_EQ(icon_texel(173, 146), 0u) << "21 rows high";
 
-    race.one_car_mode = true;
-    race.one_car = 8;
+    set_one_car(8);
     EXPECT_EQ(reload().error().text, "the one car's number is past the blocks");
 }
 

@@ -7,6 +7,8 @@
 #include "gfx/screen/screen.hpp"
 #include "screen_fixture.hpp"
 #include "shell/input/take_screenshot.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -23,12 +25,13 @@ class KeyStepTest : public test_support::ScreenTest {
         handles.input = &input;
     }
     void hold(std::uint8_t key, bool down = true) { input.keys[key].store(down ? 0xFF : 0); }
-    std::uint8_t turn() { return take_screenshot(handles, tables, race); }
+    std::uint8_t turn() { return take_screenshot(handles, tables, *session); }
+    std::uint32_t race_word(std::size_t at) { return race::owner_shared::settings::read(*session)->u32(at); }
 
     shell::InputState input;
     shell::LoopHandles handles;
     KeyTables tables;
-    RaceFreezePair race;
+    std::unique_ptr<Session> session = session::build_session();
 };
 
 TEST_F(KeyStepTest, ControlAndShiftReadAlikeAndTheExtraButtonsFollowTheirWord) {
@@ -78,8 +81,8 @@ TEST_F(KeyStepTest, ControlF12TogglesTheFreezeAndHidesF11AndF12) {
     hold(key_f11);
     hold(key_f12);
     EXPECT_EQ(turn(), 1);
-    EXPECT_EQ(race.frozen, 1u);
-    EXPECT_EQ(race.first, 0u);
+    EXPECT_EQ(race_word(race::settings_cell::frozen), 1u);
+    EXPECT_EQ(race_word(race::settings_cell::freeze_word), 0u);
     for (const auto k : {key_f11, key_f12}) {
         EXPECT_EQ(tables.down[k], 0);
         EXPECT_EQ(tables.pressed[k], 0);

@@ -15,15 +15,20 @@
 
 namespace zelk::race {
 
-// The race settings: the four players' cars' mud and splash counts, the best line's checkpoint
-// count, ticks, the split mode, the race's copy of the front end's choices, the race's own words
-// (player slots, gearboxes, race and mode words, the local car, the finish and stage objects, three
-// bytes) and, last, the pause byte. The car and player counts are the race view cell's.
+// The race settings: the mud's per-car counts, the best line's checkpoint count, ticks, the split
+// mode, the race's copy of the front end's choices, the race's own words (player slots, gearboxes,
+// race and mode words, the local car, the finish and stage objects, the drawing words, the freeze
+// pair and the one car, three bytes) and, last, the pause byte. The car and player counts are the
+// race view cell's.
 namespace settings_cell {
-inline constexpr std::size_t mud_to_add = 0;        // four words, a to d
-inline constexpr std::size_t splashes_to_add = 16;  // four words
+// The mud step's counts, one a mud texture (a to d): the texels to throw ("mtoadd", f32), the
+// splashes to try ("btoadd", f32), the texels thrown ("moncar", stops at 0x60000) and the
+// splashes made ("boncar", stops at 0x1000). The level load clears all sixteen.
+inline constexpr std::size_t mud_to_add = 0;        // four f32
+inline constexpr std::size_t splashes_to_add = 16;  // four f32
 inline constexpr std::size_t mud_on_car = 32;       // four words
 inline constexpr std::size_t splashes_on_car = 48;  // four words
+inline constexpr std::size_t mud_counts_size = 64;
 inline constexpr std::size_t numsorted = 64;        // "numsortd": the best line's checkpoints
 inline constexpr std::size_t race_ticks = 68;
 inline constexpr std::size_t split_mode = 72;  // morvasplitmode
@@ -59,11 +64,24 @@ inline constexpr std::size_t finish_flag_1 = 264;
 inline constexpr std::size_t finish_word_3 = 268;
 inline constexpr std::size_t finish_flag_13 = 272;
 inline constexpr std::size_t finish_fade_on = 276;
-inline constexpr std::size_t colour_ramps_on = 280;  // byte: the colour ramps follow the course's lamps
-inline constexpr std::size_t extra_plates = 281;     // byte: the race asks for the extra plates
-inline constexpr std::size_t credits_byte = 282;     // byte: set by the credits race's settings
-inline constexpr std::size_t paused = 283;           // byte "gmpaused", the last field
-inline constexpr std::size_t size = 284;
+// The words a view's objects and cars are drawn with: the shine switch, the view kind and view
+// mode, the shine distance and the gauge word.
+inline constexpr std::size_t shine_switch = 280;
+inline constexpr std::size_t view_kind = 284;
+inline constexpr std::size_t view_mode = 288;
+inline constexpr std::size_t shine_distance = 292;  // i32
+inline constexpr std::size_t gauge_word = 296;
+// The pair the keyboard step stores every turn (a zero word, then the race-frozen flag), and
+// beside it the one car's number (0..7) and the one-car mode byte.
+inline constexpr std::size_t freeze_word = 300;
+inline constexpr std::size_t frozen = 304;
+inline constexpr std::size_t one_car = 308;
+inline constexpr std::size_t one_car_mode = 312;     // byte
+inline constexpr std::size_t colour_ramps_on = 313;  // byte: the colour ramps follow the course's lamps
+inline constexpr std::size_t extra_plates = 314;     // byte: the race asks for the extra plates
+inline constexpr std::size_t credits_byte = 315;     // byte: set by the credits race's settings
+inline constexpr std::size_t paused = 316;           // byte "gmpaused", the last field
+inline constexpr std::size_t size = 317;
 
 constexpr std::size_t car_kind(std::size_t car) {
     return car_kinds + 4 * car;
@@ -272,12 +290,23 @@ inline constexpr std::size_t numblo = ground_blend_0 + 4;
 inline constexpr std::size_t numsortedm1 = numblo + 4;
 inline constexpr std::size_t line_tag = numsortedm1 + 4;
 inline constexpr std::size_t map_anchor_count = line_tag + 4;
-// The mud's words the level load clears: 64 bytes of splashes, two words and a 64-bit clock.
-inline constexpr std::size_t mud_splashes = map_anchor_count + 4;
-inline constexpr std::size_t mud_word_a = mud_splashes + 64;
-inline constexpr std::size_t mud_word_b = mud_word_a + 4;
-inline constexpr std::size_t mud_clock = mud_word_b + 4;
-inline constexpr std::size_t size = mud_clock + 8;
+// The mud step's running state: the two mud tallies, each of the running period and of the
+// last (f32); the running step's texel and splash counts, its nibble counter (only the top four
+// bits count), colour (0x00RRGGBB) and pool texture; the frame counter (0..13) with the current
+// mud texture (0..3) after it; the state of the mud's random generator and the mud floor (f32).
+// The level load clears the two running tallies, the frame counter and the current texture.
+inline constexpr std::size_t mud_tally_1 = map_anchor_count + 4;  // running, then last
+inline constexpr std::size_t mud_tally_2 = mud_tally_1 + 8;       // running, then last
+inline constexpr std::size_t mud_texel_count = mud_tally_2 + 8;
+inline constexpr std::size_t mud_splash_count = mud_texel_count + 4;
+inline constexpr std::size_t mud_nibble = mud_splash_count + 4;
+inline constexpr std::size_t mud_colour = mud_nibble + 4;
+inline constexpr std::size_t mud_pool_texture = mud_colour + 4;
+inline constexpr std::size_t mud_frame_counter = mud_pool_texture + 4;
+inline constexpr std::size_t mud_texture = mud_frame_counter + 4;
+inline constexpr std::size_t mud_random = mud_texture + 4;
+inline constexpr std::size_t mud_floor = mud_random + 4;
+inline constexpr std::size_t size = mud_floor + 4;
 }  // namespace course_cell
 
 // The automatic set-ups of the 36 arcade courses: ride height "h", stiffness "s", the optional

@@ -37,7 +37,7 @@ struct SoundFeed;
 
 // What the caller of the step hands it besides the Session.
 struct CallerContext {
-    // The drive record's gear requests (its game mode is read from the race record).
+    // The drive record's gear requests (its game mode is read from the race settings).
     RaceInputs inputs;
     // The split record's factor of a car that has finished.
     float finished_car_factor = 2.5f;

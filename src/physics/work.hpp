@@ -16,14 +16,14 @@ using CarImage = ImageRef<blocks::car_size>;
 using RecordImage = ImageRef<blocks::PhysicsRecord::size>;
 using EngineImage = ImageRef<sections::engine_parameters::size>;
 
-// Game modes of the race record.
+// Game modes of the race settings.
 inline constexpr std::int32_t mode_single = 0;
 inline constexpr std::int32_t mode_simulation = 1;
 inline constexpr std::int32_t mode_arcade = 2;
 inline constexpr std::int32_t mode_time_trial = 3;
 inline constexpr std::int32_t mode_free_play = 4;
 
-// What the car's work reads of the race: the game mode (from the race record) and the drive
+// What the car's work reads of the race: the game mode (from the race settings) and the drive
 // record's requests, which the controls fill.
 struct RaceInputs {
     std::int32_t game_mode = mode_single;

@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "logfile/game_log.hpp"
-#include "settings/replay_writing.hpp"
 #include "settings/settings_text.hpp"
 
 namespace zelk::settings {
@@ -11,8 +10,6 @@ namespace zelk::settings {
 namespace {
 
 using enum KeyKind;
-using replay_writing::enable_byte;
-using replay_writing::rate_byte;
 
 // STAND-IN homes: the game variables that have no owner of their own yet are held here, one
 // word a key.
@@ -32,10 +29,6 @@ std::size_t index_of(std::string_view key) {
     return settings_keys.size();
 }
 
-GuardedSlot<replay_writing::PackedRecord>::Access replay_writing_record() {
-    return replay_writing::views_record().lock();
-}
-
 // Every key's value is held for its reader; the keys with a home in the owners are written there too.
 void write_key(const HomeWriter& write_home, std::size_t index, std::uint32_t value) {
     const std::string_view key = settings_keys[index].key;
@@ -43,19 +36,11 @@ void write_key(const HomeWriter& write_home, std::size_t index, std::uint32_t va
         std::lock_guard lock(held().lock);
         held().words[index] = value;
     }
-    if (key == "wrreplayenable" || key == "wrreplayrate") {
-        replay_writing_record()->set_word(key == "wrreplayrate" ? rate_byte : enable_byte, value);
-    }
     if (key == "logfile") logfile::set_log_level(value);
     write_home(key, value);
 }
 
 }  // namespace
-
-GuardedSlot<replay_writing::PackedRecord>& replay_writing::views_record() {
-    static GuardedSlot<PackedRecord> record;
-    return record;
-}
 
 const std::array<SettingsKey, settings_key_count> settings_keys{{
     {"notaskswitch", ReadWrite, false},   {"noprichange", Ignored, false},     {"ignoremmx", Ignored, false},
@@ -126,8 +111,8 @@ std::uint32_t key_value(std::string_view key) {
 std::uint32_t framecounter() { return key_value("framecounter"); }
 std::uint32_t noreplay() { return key_value("noreplay"); }
 std::uint32_t key() { return key_value("key"); }
-std::uint32_t wrreplayenable() { return replay_writing_record()->word(enable_byte); }
-std::uint32_t wrreplayrate() { return replay_writing_record()->word(rate_byte); }
+std::uint32_t wrreplayenable() { return key_value("wrreplayenable"); }
+std::uint32_t wrreplayrate() { return key_value("wrreplayrate"); }
 std::uint32_t alt2axcode() { return key_value("alt2axcode"); }
 
 }  // namespace zelk::settings

@@ -40,8 +40,8 @@ struct CarDrawInputs {
     std::span<const std::uint8_t> parts_records;   // eight of 480 bytes
     std::uint32_t draw_flags = 0;
     std::uint32_t damage = 0;          // car_damage
-    std::int32_t shine_distance = 0;   // the race record's
-    std::uint32_t gauge_word = 0;      // the race record's
+    std::int32_t shine_distance = 0;   // the race settings'
+    std::uint32_t gauge_word = 0;      // the race settings'
     std::uint32_t car_shine_level = 0; // the view work block's
     std::span<const std::uint32_t> store_words;  // the blocks store: number texture names, gauge words
     float damage_low = 0.0f, damage_high = 1.0f, electrics_limit = 100.0f;
@@ -54,7 +54,7 @@ struct CarDrawInputs {
     std::uint32_t own_view_word = 0;
 };
 
-// The shine strength for the race record's shine distance word.
+// The shine strength for the race settings' shine distance word.
 std::uint32_t car_shine(std::int32_t shine_distance, std::uint32_t shine_level);
 
 // The car's face switch table.

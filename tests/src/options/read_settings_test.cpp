@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/replay_writing.hpp"
+#include "owners/owners.hpp"
+#include "system/start/settings_step.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::settings {
@@ -77,21 +80,20 @@ TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     std::filesystem::current_path(previous);
 }
 
-// The replay-writing words sit unaligned in the views owner's packed record: a key's writer
-// changes its own four bytes at their Session bytes and none of the bytes around them.
-TEST(SettingsText, ReplayWritingWordsLandAtTheirSessionBytes) {
-    namespace rw = replay_writing;
+// The replay-writing words sit unaligned in the views owner's record: the settings step writes
+// each key's four bytes there and none of the bytes around them.
+TEST(SettingsText, ReplayWritingWordsLandInTheViewsOwnersRecord) {
+    namespace ms = marks_settings;
     test::TempDir dir;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    for (std::size_t at = rw::first_byte; at < rw::end_byte; ++at) rw::views_record().lock()->set_byte(at, 0xEE);
-
-    files::scratch::ScratchArea scratch;
-    const auto no_home = [](std::string_view, std::uint32_t) {};
-    const auto report = [](std::string_view, std::string_view reason) { ADD_FAILURE() << reason; };
+    Owners owners = owners::construct_owners();
+    constexpr std::size_t first = ms::replay_writing_enable - 3;  // the word holding its first byte
+    constexpr std::size_t end = ms::replay_writing_rate + 5;
+    for (std::size_t at = first; at < end; ++at) race::owner_views::views::write(*owners.session)->set_u8(at, 0xEE);
     struct Case {
         std::string text;
-        std::array<std::uint8_t, rw::PackedRecord::size> bytes;  // Session bytes 1,631,156 on
+        std::array<std::uint8_t, end - first> bytes;
     } cases[] = {
         {"wrreplayenable 0x01020304\n", {0xEE, 0xEE, 0xEE, 0x04, 0x03, 0x02, 0x01, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"wrreplayrate=$A0B0C0D0\n", {0xEE, 0xEE, 0xEE, 0x04, 0x03, 0x02, 0x01, 0xD0, 0xC0, 0xB0, 0xA0, 0xEE}},
@@ -99,14 +101,14 @@ TEST(SettingsText, ReplayWritingWordsLandAtTheirSessionBytes) {
     };
     for (const Case& c : cases) {
         dir.write("var/tov.cfg", c.text);
-        ASSERT_TRUE(read_settings_text(scratch, no_home, report));
-        std::array<std::uint8_t, rw::PackedRecord::size> bytes{};
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = rw::views_record().lock()->byte(rw::first_byte + i);
+        ASSERT_TRUE(read_settings(owners));
+        std::array<std::uint8_t, end - first> bytes{};
+        const auto views = race::owner_views::views::read(*owners.session);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = views->u8(first + i);
         EXPECT_EQ(bytes, c.bytes) << c.text;
     }
     EXPECT_EQ(wrreplayenable(), 5u);
     EXPECT_EQ(wrreplayrate(), 0xA0B0C0D0u);
-    EXPECT_EQ(rw::enable_byte, 1'631'159u);
     std::filesystem::current_path(previous);
 }
 

@@ -602,6 +602,8 @@ constexpr SessionField hand_rows[] = {
     setting("noprecipitation", C::BlocksStore, store_word(1264)),
     setting("noautoneutral", C::PhysicsRecord, 1880),
     setting("nonlinearsteering", C::SteeringShare, 0, W::Byte),
+    setting("wrreplayenable", C::RaceViews, marks_settings::replay_writing_enable),
+    setting("wrreplayrate", C::RaceViews, marks_settings::replay_writing_rate),
 
     // The SceneVars words of the scene workers' drawing.
     entry("", C::SceneVars, 0, 1584, W::Word, F::Plain, false, U::PlaceTag),

@@ -190,6 +190,8 @@ void set_setting(const SessionField& field, SettingsContext& context, std::uint3
             share->nonlinear_steering = value != 0 ? 1 : 0;
             return;
         }
+        case FieldCell::RaceViews:
+            return write_section(session.car_records, field, value);
         default:
             break;
     }

@@ -47,7 +47,12 @@ inline constexpr std::size_t parts_shown = 9988;  // seven words
 inline constexpr std::size_t listener_near = 10016;
 inline constexpr std::size_t mark_car_file = 10020;
 inline constexpr std::size_t sound_objects_shown = 10024;
-inline constexpr std::size_t size = 10028;
+// The replay-writing words that the settings text's `wrreplayenable` and `wrreplayrate` set: two
+// words one after the other, packed without alignment three bytes into the word after the sound
+// objects shown. Each writer replaces the four bytes of its word and keeps the bytes around it.
+inline constexpr std::size_t replay_writing_enable = 10031;
+inline constexpr std::size_t replay_writing_rate = replay_writing_enable + 4;
+inline constexpr std::size_t size = 10040;
 // The windscreen flakes frame and the plane pass read this word as an integer; the marks set-up
 // writes -34002 into it. It is also the second of the seven parts shown.
 inline constexpr std::size_t flakes_word = 9992;

@@ -50,10 +50,21 @@ void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& d
     }
 }
 
-Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo) {
-    Session& session = *owners.session;
+Status ready_folder_screen(Owners& owners) {
     owners.scene->path_texts = owners::build_path_texts();
     owners.scene->system_textures.texts = owners.scene->path_texts;
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
+                                  0, 4, 6};
+    gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
+    ZELK_TRY(named("the picture buffer", gfx::allocate_picture_buffer(gfx)));
+    owners.system->window_record.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
+    owners.system->window_record.screen.bytes_per_pixel = 4;
+    return named("the fonts", system::build_fonts(*owners.picture, owners.system->window_record));
+}
+
+Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo) {
+    Session& session = *owners.session;
     {
         auto view = session.race.view.write();
         view->set_u32(race::view_cell::car_count, 1);
@@ -65,14 +76,7 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
         settings->set_i32(race::settings_cell::car_kind(0), demo.car_model);
     }
     session::car_blocks_mut(session)->set_i32(car_model_word, demo.car_model);
-    gfx::GfxOwner& gfx = owners.picture->gfx;
-    const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
-                                  0, 4, 6};
-    gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
-    ZELK_TRY(named("the picture buffer", gfx::allocate_picture_buffer(gfx)));
-    owners.system->window_record.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
-    owners.system->window_record.screen.bytes_per_pixel = 4;
-    ZELK_TRY(named("the fonts", system::build_fonts(*owners.picture, owners.system->window_record)));
+    ZELK_TRY(ready_folder_screen(owners));
     ZELK_TRY(named("the level load", race::load_owned_level(owners, level)));
     // The game's arithmetic tables as the front end fills them before a race, and the game mode
     // as a race start sets it: a simulation with one car, player 1's slot words choosing the

@@ -20,8 +20,11 @@ namespace zelk::test {
 // pattern whose kinds past 15 the physics refuses), and the road keeps its own ground.
 void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo);
 
-// With the folder as the current folder: the screen's 32-bit texture layouts, the picture
-// buffer and the front end's fonts as the start-up leaves them, one car and one player, the
+// The screen's 32-bit texture layouts, the picture buffer, the path texts and the front end's
+// fonts as the start-up leaves them before any race.
+Status ready_folder_screen(Owners& owners);
+
+// With the folder as the current folder: the screen as ready_folder_screen leaves it, one car and one player, the
 // folder's stage loaded into `level` (the race keeps its level records: `level` outlives the
 // race) and car 0 started on it. The first failing step's error, its step named.
 Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo);

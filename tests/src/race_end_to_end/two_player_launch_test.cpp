@@ -1,0 +1,113 @@
+// A race of two players launched the way the menus launch one, through the event runner's single
+// rally in the smallest complete game folder: the front end's two players become the race's
+// players in one place, the copy into the race, and every step that counts them reads that
+// count: the level load's plates of the cars, the game mode's two-player settling and the race
+// loop's views.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../game_folder/demo_folder.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
+#include "game_data/players_store.hpp"
+#include "owners/access.hpp"
+#include "race/launch/event_runner.hpp"
+#include "stand_ins/launch_ops.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/test/folder_race.hpp"
+
+namespace zelk::test {
+namespace {
+
+class TwoPlayerLaunch : public InDemoFolder {
+  protected:
+    void SetUp() override {
+        InDemoFolder::SetUp();
+        zero_texture_infos(dir.path(), demo());
+    }
+    void TearDown() override {
+        tidy_folder_race(owners);
+        InDemoFolder::TearDown();
+    }
+    Owners owners = owners::construct_owners();
+};
+
+TEST_F(TwoPlayerLaunch, TheLevelLoadTheGameModeAndTheRaceLoopSeeTheSameTwoPlayers) {
+    draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
+    ASSERT_TRUE(ready_folder_screen(owners).ok());
+    // An event of two players racing each other (kind 1) in the demo car, on the demo stage, in
+    // the simulation mode, the screen split beside.
+    system::owner::write(owners.screens->events, [](EventStore& event) {
+        event.event_kind = 1;
+        event.player_count = 2;
+        event.current_player = 0;
+        event.split_mode = 1;
+    });
+    for (std::size_t n = 0; n < 2; ++n)
+        system::owner::write(owners.players->players[n], [](PlayerRecord& record) {
+            record.set_u32(player_field::entry, 1);
+            record.set_i32(player_field::car_number, demo().car_model);
+        });
+    {
+        namespace fe = race::state_cell;
+        auto state = owners.session->race.state.write();
+        state->set_u32(fe::track, demo().track);
+        state->set_u32(fe::game_mode, 1);
+        state->set_u32(fe::stage_number, 1);
+    }
+
+    race::LaunchContext context{owners, race::launch_ops(owners)};
+    // No window and no audio thread here: the screen modes and the sound's steps, which wait for
+    // the audio thread, do nothing; every step of the race itself is the program's own.
+    race::LaunchOps& ops = context.ops;
+    for (race::Op* op : {&ops.stop_tune, &ops.stop_music, &ops.set_race_screen_mode, &ops.open_race_screen_mode,
+                         &ops.set_menu_screen_mode, &ops.menu_screen_mode_without_race, &ops.set_up_race_sound_objects,
+                         &ops.set_up_race_sounds, &ops.clear_race_sound_objects, &ops.apply_settings, &ops.take_key,
+                         &ops.play_tune_3, &ops.start_sounds, &ops.stop_sounds})
+        *op = {};
+    ops.start_music = {};
+    Session& session = *owners.session;
+    // What each step saw: the level load's cars (car n's first plate is set for each car below
+    // the count it checked), the players the game mode settles the cars for, and the views the
+    // race loop's frames showed.
+    std::optional<std::uint32_t> plated_cars, settled_players, loop_views;
+    const race::Op load = context.ops.load_level;
+    context.ops.load_level = [&, load]() -> Status {
+        ZELK_TRY(load());
+        const auto& plates = owners.scene->texture_slots.slot_pictures;
+        std::uint32_t cars = 0;
+        while (cars < 8 && plates[256 + 8 * cars] >= 0) ++cars;
+        plated_cars = cars;
+        return ok();
+    };
+    const race::Op mode = context.ops.init_game_mode;
+    context.ops.init_game_mode = [&, mode]() -> Status {
+        settled_players = race::owner_shared::player_count(session);
+        return mode();
+    };
+    // The race runs its first turn and frame, then finds the window closed and ends.
+    const race::Op loop = context.ops.race_loop;
+    context.ops.race_loop = [&, loop]() -> Status {
+        owners.system->window_record.closed = 1;
+        const Status raced = loop();
+        owners.system->window_record.closed = 0;
+        loop_views = race::owner_shared::views(session);
+        return raced;
+    };
+    bool left = false;
+    context.ops.leave_on_close = [&left] { left = true; };
+
+    const Status ran = race::launch_single_rally(context, 0, 0);
+    ASSERT_TRUE(ran.ok()) << ran.error().text << "\n" << game_log();
+    EXPECT_FALSE(left);
+    EXPECT_EQ(race::owner_shared::player_count(session), 2u) << "the race's own count";
+    EXPECT_EQ(race::owner_shared::car_count(session), 2u);
+    EXPECT_EQ(plated_cars, 2u) << "the level load plated two cars";
+    EXPECT_EQ(settled_players, 2u) << "the game mode settles the cars of two players";
+    EXPECT_EQ(loop_views, 2u) << "the race loop showed two views";
+}
+
+}  // namespace
+}  // namespace zelk::test
+

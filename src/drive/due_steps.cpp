@@ -83,7 +83,7 @@ Status run_due_steps(RaceContext& context) {
             if (race::blocks_store::car_blocks_ref(context.session)->u32(car::ground_probes) == 0)
                 return Error::fatal(0, "car 0 without ground probes");
             const std::uint32_t tick = race.race_ticks++;
-            if (step_runs(tick, race.morvarps)) {
+            if (step_runs(tick, race::owner_shared::after_credits(context.session))) {
                 ZELK_TRY(replay_check(context));
                 auto cars = race::blocks_store::car_blocks_ref(context.session);
                 std::lock_guard hold(context.draws.lock);

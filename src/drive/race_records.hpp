@@ -72,10 +72,10 @@ struct RaceWords {
     std::uint32_t last_clock = 0;
     std::uint32_t steps_due = 0;
     std::uint32_t race_ticks = 0;
-    std::uint32_t morvarps = 0;  // slow motion: 0 every step, 1 half, else a quarter
     float step_blend = 1.0f;
     // The car and player counts, the game mode, the views and their cars, the view switch, the
-    // split mode and layout and the pause byte are the race cells' (race::owner_shared).
+    // slow-motion word "morvarps", the split mode and layout and the pause byte are the race
+    // cells' (race::owner_shared).
     std::uint32_t local_player_copy = 0;  // the race's copy of this machine's player number
     // The quit question.
     std::uint8_t third_answer_offered = 0;

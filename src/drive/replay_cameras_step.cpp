@@ -75,8 +75,8 @@ Status replay_cameras(RaceContext& context) {
         view->set_u32(race::view_cell::view1_on, words.view_1_on);
         view->set_u32(race::view_cell::view2_on, words.view_2_on);
         view->set_u32(race::view_cell::view_switch, words.view_switch);
+        view->set_u32(race::view_cell::after_credits, words.after_credits);
     }
-    race.morvarps = words.after_credits;
     return ok();
 }
 

@@ -55,7 +55,7 @@ TEST(DueSteps, SlowMotionRunsEverySecondOrFourthTick) {
 
     test::RaceFixture race;
     StepCount count(race);
-    race.race.morvarps = 2;
+    race::owner_shared::after_credits.set(race.session(), 2);
     race.race.stepped_time = 100000;
     race.set_clock(100120);
     ASSERT_TRUE(run_due_steps(race.context).ok());

@@ -125,7 +125,7 @@ TEST(ReplayCamerasStep, APlayBackStepSetsTheCarsCamerasFromCarZero) {
     EXPECT_EQ(race.car_i32(0, car_camera::option_bits), 0x21);
     EXPECT_EQ(race.car_i32(1, car_camera::option_bits), 0x42);
     EXPECT_EQ(race::owner_replay::play_back::read(race.session())->u32(race::play_back_cell::cameras), 0x00012F04u);
-    EXPECT_EQ(race.race.morvarps, 2u);
+    EXPECT_EQ(race::owner_shared::after_credits(race.session()), 2u);
     EXPECT_EQ(race::owner_shared::view_switch(race.session()), 5u);
     EXPECT_EQ(race::owner_shared::race_view::read(race.session())->u32(race::view_cell::view1_on), 1u);
 }

@@ -60,6 +60,9 @@ inline constexpr CellWord<&RaceCells::view, view_cell::view1_car> view_car_1{};
 inline constexpr CellWord<&RaceCells::view, view_cell::view2_car> view_car_2{};
 inline constexpr CellWord<&RaceCells::view, view_cell::view_switch> view_switch{};
 inline constexpr CellWord<&RaceCells::view, view_cell::split_choice> split_choice{};
+// "morvarps", the race view cell's slow-motion word that the replay cameras set: 0 steps
+// every due step, 1 every second one, any other value every fourth.
+inline constexpr CellWord<&RaceCells::view, view_cell::after_credits> after_credits{};
 // The cheat switch word of the race settings, which the lasting race cheats turn on.
 inline constexpr CellWord<&RaceCells::settings, settings_cell::cheat_switch> cheat_switch{};
 

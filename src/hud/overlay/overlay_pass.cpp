@@ -18,6 +18,7 @@
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -359,12 +360,8 @@ std::optional<std::array<std::uint32_t, 4>> arranged_rect(std::uint8_t arrangeme
 Status draw_frame_overlays(Session& session, FrameContext& context) {
     FrameOwner& owner = context.owner;
     draw_calls::DrawRecorder& recorder = *owner.scratch[0].recorder;
-    std::uint32_t views = 1, two_view = 0;
-    {
-        auto view = session.race.view.read();
-        views = view->u32(view_cell::views);
-        two_view = view->u32(view_cell::two_view_layout);
-    }
+    const std::uint32_t views = owner_shared::views(session);
+    const std::uint32_t two_view = owner_shared::split_mode(session);
     const ViewLayout layout = view_layout(views, two_view, context.settings.split_layout, camera_arrangement(session));
     const StageBar bar = *session.stage_bar.read();
     auto sines_guard = session::read(session.engine_tables);

@@ -9,6 +9,7 @@
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -68,11 +69,7 @@ Status draw_tyre_change_dial(Session& session, FrameContext& context) {
     const auto snapshot = ZELK_TRY(frame_view::car_snapshot(session, 0));
     const auto state = snapshot.i32(frame_view::snapshot_at::tyre_change_state);
     if (state == 0 || state == -1) return ok();
-    std::uint32_t arrangement = 0;
-    {
-        auto view = session.race.view.read();
-        arrangement = view->u32(view_cell::two_view_layout);
-    }
+    const std::uint32_t arrangement = owner_shared::split_mode(session);
     const DialLayout layout = dial_layout(arrangement);
     draw_calls::DrawRecorder& recorder = *context.owner.scratch[0].recorder;
     auto r = context.owner.hud.dial.write();

@@ -11,6 +11,7 @@
 #include "scene/workers/profile_timer.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -136,9 +137,9 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
 
         std::uint32_t arrangement = 0;
         if (copy != nullptr) {
-            arrangement = copy->view_cell.u32(view_cell::two_view_layout);
+            arrangement = copy->split_mode;
         } else {
-            arrangement = session.race.view.read()->u32(view_cell::two_view_layout);
+            arrangement = owner_shared::split_mode(session);
         }
         bool stage_bar = false;
         if (copy != nullptr) {

@@ -6,6 +6,7 @@
 #include "hud/views/draw_race_scene.hpp"
 #include "race/views/player_cars.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -66,11 +67,7 @@ Status view_scratch(Session& session, FrameContext& context, std::uint32_t views
         set_current_view(session, 0);
         return draw_race_scene(session, context, 0, 0, true);
     }
-    std::uint32_t two_view = 0;
-    {
-        auto cell = session.race.view.read();
-        two_view = cell->u32(view_cell::two_view_layout);
-    }
+    const std::uint32_t two_view = owner_shared::split_mode(session);
     const std::uint32_t layout =
         replay_layout_byte(session, views).value_or(layout_byte(views, two_view, context.settings.split_layout));
     const std::uint32_t m = std::min<std::uint32_t>(std::max<std::uint32_t>(views, 2), 4);

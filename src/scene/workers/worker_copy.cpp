@@ -9,6 +9,7 @@ namespace zelk::scene::workers {
 std::unique_ptr<WorkerCopy> make_worker_copy(Session& session) {
     auto copy = std::make_unique<WorkerCopy>();
     copy->view_cell = *session.race.view.read();
+    copy->split_mode = race::owner_shared::split_mode(session);
     copy->more_than_two_views = session.race.more_than_two_views;
     copy->stage_bar = session.frame.hud_state.read()->u32(race::hud_state::stage_bar);
     {

@@ -22,6 +22,7 @@ namespace zelk::scene::workers {
 
 struct WorkerCopy {
     race::ViewRecord view_cell;
+    std::uint32_t split_mode = 0;  // the race settings' two-view layout: 0 none, 1 beside, 2 above
     std::uint8_t more_than_two_views = 0;
     std::uint32_t stage_bar = 0;
     // The car snapshots when present; while absent only the absence byte of the first record.

@@ -6,6 +6,7 @@
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -99,7 +100,7 @@ TEST(Mirror, NotDrawnInTheCreditsRaceTheFinishRoutineOrWithoutAMirror) {
 
 TEST(Mirror, ADrawnMirrorHoldsItsPlaceAndPutsTheCameraWordBack) {
     MirrorFrame mirror;
-    mirror.frame.session->race.view.write()->set_u32(view_cell::two_view_layout, 2);
+    race::owner_shared::split_mode.set(*mirror.frame.session, 2);
     mirror.frame.session->frame.hud_state.write()->set_u32(hud_state::stage_bar, 0x40);
     session::write(mirror.frame.session->view_block)->set_f32(13 * 4, 3.0f);
     mirror.frame.context.mirror.divisor_s = 8.0f;

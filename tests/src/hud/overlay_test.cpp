@@ -16,6 +16,7 @@
 #include "zelk/test/golden.hpp"
 #include "zelk/test/hud_rig.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -103,7 +104,7 @@ TEST(OverlayPass, EveryLayoutPlacesItsHudAsTheGoldenListsSay) {
     };
     for (const GoldenCase& c : cases) {
         Overlay o(c.width, c.height, c.views);
-        o.frame.session->race.view.write()->set_u32(view_cell::two_view_layout, c.two_view);
+        race::owner_shared::split_mode.set(*o.frame.session, c.two_view);
         o.frame.context.settings.split_layout = c.split_layout;
         o.frame.context.settings.hud_box = c.hud_box;
         o.flags(c.flags);
@@ -181,14 +182,14 @@ TEST(OverlayPass, TwoPlayersNeedTheSnapshotsAndACoveredViewShowsOnlyItsBar) {
         EXPECT_EQ(o.frame.session->frame.hud_state.read()->u32(w::overlay_flags + 4), 0x62u);
     }
     Overlay o(800, 600, 2);
-    o.frame.session->race.view.write()->set_u32(view_cell::two_view_layout, 2);
+    race::owner_shared::split_mode.set(*o.frame.session, 2);
     o.flags({0x22, 0x22});
     {
         auto s = o.frame.session->frame.hud_state.write();
         s->set_i32(w::icon_records + w::icon_record_size + w::icon_size, 64);
     }
     Overlay covered(800, 600, 2);
-    covered.frame.session->race.view.write()->set_u32(view_cell::two_view_layout, 2);
+    race::owner_shared::split_mode.set(*covered.frame.session, 2);
     covered.flags({0x22, 0x22});
     covered.frame.set_car<std::uint8_t>(1, 3391, 1);
     {

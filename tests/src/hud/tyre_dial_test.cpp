@@ -10,6 +10,7 @@
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/hud_rig.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -39,7 +40,7 @@ struct Dial {
         frame.set_car<std::int32_t>(0, tyre_change_state, 1);
     }
     Status draw(std::uint32_t arrangement = 0) {
-        frame.session->race.view.write()->set_u32(view_cell::two_view_layout, arrangement);
+        race::owner_shared::split_mode.set(*frame.session, arrangement);
         frame_view::take_car_snapshots(*frame.session);
         const Status status = draw_tyre_change_dial(*frame.session, frame.context);
         frame_view::end_car_snapshots(*frame.session, false);

@@ -12,6 +12,7 @@
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::hud {
 namespace {
@@ -205,7 +206,7 @@ TEST(ViewStrips, TheOverlayPassDrawsTheStripsOfTheShownCars) {
     };
     for (const Case& c : cases) {
         PassStrips p(c.views);
-        p.frame.session->race.view.write()->set_u32(race::view_cell::two_view_layout, c.two_view);
+        race::owner_shared::split_mode.set(*p.frame.session, c.two_view);
         if (c.car0) p.show(0);
         if (c.car1) p.show(1);
         p.frame.owner->hud.strips.strips_off = c.off ? 1 : 0;

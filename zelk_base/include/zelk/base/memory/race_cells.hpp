@@ -112,10 +112,10 @@ inline constexpr std::size_t race_option = 40;
 inline constexpr std::size_t current_car = 44;
 inline constexpr std::size_t option_bits_1 = 48;  // players 1 and 2
 inline constexpr std::size_t option_bits_2 = 52;
-// Read by the race frame's views: the two-view layout (1 beside, 2 above), the camera code (a
-// replay camera layout below 256), the view being drawn, the car base of the third and fourth
-// views (their cars are places base + 2 and base + 3) and the car places of players 0 and 1.
-inline constexpr std::size_t two_view_layout = 56;
+// Read by the race frame's views: the camera code (a replay camera layout below 256), the view
+// being drawn, the car base of the third and fourth views (their cars are places base + 2 and
+// base + 3) and the car places of players 0 and 1. (The two-view layout is the race settings'
+// split mode.)
 inline constexpr std::size_t camera_code = 60;
 inline constexpr std::size_t current_view = 64;
 inline constexpr std::size_t car_base = 68;

@@ -14,6 +14,7 @@
 #include "shell/window/game_clock.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "drive/credits_words.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -201,7 +202,7 @@ Status frame_step(RaceContext& context, const Overlay& overlay) {
     if (headless) shell::request_video_frame();
     if (!hooks.lock_screen(context)) return ok();
 
-    if (context.race.credits_race != 0) ZELK_TRY(hooks.credits_script(context));
+    if (in_credits_race(context.session)) ZELK_TRY(hooks.credits_script(context));
     if (race::owner_frame::frame::read(context.session)->u32(race::frame_cell::scratch) != 0 && !headless) {
         if (auto text = frame_rate_text(context.race.frame_rate)) ZELK_TRY(hooks.draw_text(context, *text, 400, 4));
     }

@@ -7,6 +7,7 @@
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scene_hook.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "drive/credits_words.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -28,7 +29,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.frame_blend = frame.smooth;
         drawing.settings = frame.settings;
         drawing.settings.split_layout = race::owner_shared::split_choice(context.session);
-        drawing.mirror.credits_race = context.race.credits_race;
+        drawing.mirror.credits_race = in_credits_race(context.session) ? 1 : 0;
         drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
         if (frame.car_sounds != nullptr)
             drawing.steps.car_sounds_all = [&frame](Session&, race::FrameContext&) {

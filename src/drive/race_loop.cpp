@@ -15,6 +15,7 @@
 #include "zelk/base/program_log.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
+#include "drive/credits_words.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -76,7 +77,7 @@ Result<bool> quit_requested(RaceContext& context) {
 
 // The credits race ends on anything the player does. Gives whether it ended.
 bool credits_exit(RaceContext& context, std::uint32_t pads_at_start) {
-    if (context.race.credits_rolled_off != 0) {
+    if (credits_rolled_off(context.session)) {
         program_log::write_line("drive::race_loop: the credits race ends: rolled off");
         return true;
     }
@@ -212,7 +213,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
     RaceWords& race = context.race;
     for (;;) {
         ZELK_TRY(context.hooks.key_step(context));
-        if (race.credits_race != 0 && credits_exit(context, pads)) return Outcome::Finished;
+        if (in_credits_race(context.session) && credits_exit(context, pads)) return Outcome::Finished;
 
         const bool requested = ZELK_TRY(quit_requested(context));
         const bool idle = countdown == 0;
@@ -222,7 +223,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             latch = answer.latch;
             countdown = answer.countdown;
             if (!answer.leave) return Outcome::Going;
-            if (race.credits_race != 0)
+            if (in_credits_race(context.session))
                 program_log::write_line(fmt::format(
                     "drive::race_loop: the credits race ends: the quit question (Escape latched), answer {}",
                     countdown));
@@ -241,7 +242,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
         ZELK_TRY(run_due_steps(context));
         ZELK_TRY(tyre_change_of_car0(context));
         if (ZELK_TRY(players_done(context))) {
-            if (race.credits_race != 0)
+            if (in_credits_race(context.session))
                 program_log::write_line(
                     fmt::format("drive::race_loop: the credits race ends: every player out, frame {}", race.race_time));
             return Outcome::Finished;

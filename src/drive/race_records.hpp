@@ -100,8 +100,7 @@ struct RaceWords {
     std::array<std::uint8_t, 2> countdown_on{};
     std::array<std::uint32_t, 2> countdown_digit{};
     // The frame.
-    std::uint32_t credits_race = 0;
-    std::uint8_t credits_rolled_off = 0;
+    // (The credits race's word is the blocks store's, its rolled-off flag the credits state's.)
     std::uint32_t skip_drawing = 0;
     std::uint32_t screen_width = 800, screen_height = 600;
     std::uint32_t race_start = 0, race_elapsed = 0;

@@ -14,6 +14,7 @@
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/base/memory/session_fields.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {[](drive::RaceContext& c) { c.race.credits_rolled_off = 1; },
+        {[](drive::RaceContext& c) { c.session.race.credits.write()->done = 1; },
          "drive::race_loop: the credits race ends: rolled off"},
         {[](drive::RaceContext& c) { c.input.pad_presses += 1; },
          "drive::race_loop: the credits race ends: a pad button"},
@@ -175,7 +176,8 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
     };
     for (const auto& c : cases) {
         test::RaceFixture race;
-        race.race.credits_race = 1;
+        race::blocks_store::borrow_blocks_store_mut(race.session())
+            ->set_u32(race::blocks_store::word_at(race::blocks_store::credits_race_word), 1);
         std::uint32_t now = 100000;
         race.hooks.show_frame = [&](drive::RaceContext&) {
             race.set_clock(now += 16);

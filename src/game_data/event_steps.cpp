@@ -233,16 +233,20 @@ Status advance_sections(Owners& owners, const EventStepOps& ops) {
     ZELK_TRY(event_store::current_event_index(owners));
     ZELK_TRY(players_taking_part(owners));
     ZELK_TRY(count(owners));
-    const std::uint32_t from =
-        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.champ.section; });
-    if (from >= 64) return Error::bad_input("a walk past 64 records");
-    // The sections up to the first end of a leg or of the event, all found before any is run.
+    const auto place = read_events(owners, [](const EventStore& e) {
+        return std::pair{e.champ.section, e.champ.record};
+    });
+    const std::uint32_t section = place.first, from = place.second;
+    if (from >= most_sections) return Error::bad_input("a walk past 64 records");
+    // The current section's records from the current one up to the first end of a leg or of the
+    // event, all found before any is run.
     const std::vector<std::uint32_t> kinds = ZELK_TRY(with_record_table(
         owners, [&](const records::StagesStore& store) -> Result<std::vector<std::uint32_t>> {
             std::vector<std::uint32_t> found;
-            for (std::uint32_t s = from; s < 64; ++s) {
-                const std::int32_t start = ZELK_TRY(event_store::find_section_record(store, 0, s));
-                const auto kind = static_cast<std::uint32_t>(tag_at(store, start));
+            for (std::uint32_t r = from; r < most_sections; ++r) {
+                const std::int32_t index =
+                    ZELK_TRY(event_store::find_section_record(store, static_cast<std::int32_t>(r), section));
+                const auto kind = static_cast<std::uint32_t>(tag_at(store, index));
                 found.push_back(kind);
                 if (kind == 3 || kind == 4) return found;
             }

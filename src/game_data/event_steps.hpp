@@ -88,8 +88,10 @@ Status find_first_player(Owners& owners, std::span<const std::uint8_t> standings
 
 namespace zelk::drivers_store {
 
-// The computer drivers through the event's sections from the current one to the first end of a
-// leg or of the event: a stage's times, a service's condition reset, the counters a section.
+// The computer drivers through the current section's records (the championship store's section)
+// from the current record to the first end of a leg (tag 3) or of the section (tag 4): a stage's
+// times, a service's condition reset, and for every stage, service or pause (any other tag, a
+// welcome record among them) the counters and the players' time-out.
 Status advance_sections(Owners& owners, const event_steps::EventStepOps& ops);
 
 }  // namespace zelk::drivers_store

@@ -177,30 +177,67 @@ TEST_F(EventSteps, TheStandingsOpenOnTheFirstPlayersPage) {
               "Unable to locate player (find1stplayer)");
 }
 
-TEST_F(EventSteps, TheDriversWalkTheSectionsToTheEndOfTheLeg) {
+TEST_F(EventSteps, TheDriversWalkTheCurrentSectionsRecordsToItsEnd) {
     make_stage_best_times();
     set_player_count(2);
-    // Section 0: a stage; section 1 (after record 1): a service; section 2 (after record 3): a leg's end.
-    set_kinds({0, 4, 1, 4, 3});
+    // Section 0: a welcome, a stage and its end; section 1 (after record 2): a welcome, a stage, a
+    // service and the leg's end.
+    set_kinds({5, 0, 4, 5, 0, 1, 3});
+    change([](EventStore& e) { e.champ.section = 1; });
     ASSERT_TRUE(drivers_store::advance_sections(*owners, ops).ok());
     EXPECT_EQ(calls, (std::vector<std::string>{"cpu times"}));
-    const EventStore e = events();
-    EXPECT_EQ(e.section_counters, (std::array<std::uint32_t, 4>{2, 2, 2, 2}));
+    EventStore e = events();
+    EXPECT_EQ(e.section_counters, (std::array<std::uint32_t, 4>{3, 3, 3, 3}));
     EXPECT_EQ(e.champ.leg_end, 1);
     EXPECT_EQ(e.section_kind, 1);
     EXPECT_EQ(player_word(1, pf::time), players_store::time_out);
     EXPECT_EQ(player_word(1, pf::total), players_store::time_out);
     EXPECT_EQ(player_word(2, pf::time), 0u);
 
-    // From section 63, a stage, the walk runs past 64 records before it calculates any times.
-    std::vector<std::uint32_t> kinds(63, 4);
-    kinds.push_back(0);
-    kinds.push_back(0);
-    set_kinds(kinds);
-    change([](EventStore& e) { e.champ.section = 63; });
+    // From section 0's second record: its stage, then the section's end, which sets no leg end.
+    change([](EventStore& e) {
+        e.champ.section = 0;
+        e.champ.record = 1;
+        e.champ.leg_end = 0;
+    });
+    calls.clear();
+    ASSERT_TRUE(drivers_store::advance_sections(*owners, ops).ok());
+    EXPECT_EQ(calls, (std::vector<std::string>{"cpu times"}));
+    e = events();
+    EXPECT_EQ(e.section_counters, (std::array<std::uint32_t, 4>{4, 4, 4, 4}));
+    EXPECT_EQ(e.champ.leg_end, 0);
+
+    // From record 63, a stage, the walk runs past 64 records before it calculates any times.
+    set_kinds(std::vector<std::uint32_t>(records::championship_records, 0));
+    change([](EventStore& e) { e.champ.record = 63; });
     calls.clear();
     EXPECT_EQ(drivers_store::advance_sections(*owners, ops).error().text, "a walk past 64 records");
     EXPECT_TRUE(calls.empty());
+    change([](EventStore& e) { e.champ.record = 64; });
+    EXPECT_EQ(drivers_store::advance_sections(*owners, ops).error().text, "a record past the table");
+}
+
+// The built-in championship: each of its six rallies opens with a welcome record and three
+// service areas before its six stages; the walk from any of them reaches the rally's end, and the
+// last one's is the leg's end.
+TEST_F(EventSteps, TheDriversWalkEveryRallyOfTheBuiltInChampionship) {
+    make_stage_best_times();
+    system::owner::write(owners->system->stage_tables, [](records::StagesStore& t) { records::build_stage_tables(t); });
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        SCOPED_TRACE(section);
+        change([&](EventStore& e) {
+            e.champ.section = section;
+            e.champ.record = 0;
+            e.champ.leg_end = 0;
+            e.section_counters = {};
+        });
+        calls.clear();
+        const Status walked = drivers_store::advance_sections(*owners, ops);
+        ASSERT_TRUE(walked) << walked.error().text;
+        EXPECT_EQ(calls, std::vector<std::string>(6, "cpu times"));
+        EXPECT_EQ(events().section_counters, (std::array<std::uint32_t, 4>{10, 10, 10, 10}));
+        EXPECT_EQ(events().champ.leg_end, section == 5 ? 1 : 0);
+    }
 }
 
 TEST_F(EventSteps, TheCurrentEventIsCheckedAgainstTheStagesBestTimes) {

@@ -209,8 +209,9 @@ TEST_F(OptionsLoad, TheGamesOwnOptionsComeBackFromEveryDocumentThatLoads) {
 // After a restart with a stored document the event steps find the championship's sections and
 // the end of its leg in the loaded table.
 TEST_F(OptionsLoad, TheEventStepsFindSectionsAndLegEndsInTheLoadedTables) {
-    // Section 0 a stage; section 1 (after record 1) a service; section 2 (after record 3) a leg's end.
-    const std::int32_t kinds[] = {0, 4, 1, 4, 3};
+    // Section 0 a stage; section 1 (after record 1) a service; section 2 (after record 3) a welcome,
+    // a stage and the leg's end.
+    const std::int32_t kinds[] = {0, 4, 1, 4, 5, 0, 3};
     system::owner::write(owners.system->stage_tables, [&](records::StagesStore& store) {
         std::vector<std::uint8_t> table = records::stages_store::table_bytes(store, 0, 0);
         for (std::size_t r = 0; r < records::championship_records; ++r) {
@@ -227,7 +228,10 @@ TEST_F(OptionsLoad, TheEventStepsFindSectionsAndLegEndsInTheLoadedTables) {
     EXPECT_FALSE(event_steps::section_exists(restarted, 3).value());
     memory::MemoryListState list;
     ASSERT_TRUE(restarted.saves->best_times_store->table(2).create_at_size(list, saves::row_block_size).ok());
-    system::owner::write(restarted.screens->events, [](EventStore& e) { e.player_count = 1; });
+    system::owner::write(restarted.screens->events, [](EventStore& e) {
+        e.player_count = 1;
+        e.champ.section = 2;
+    });
     int stages = 0;
     event_steps::EventStepOps ops;
     ops.calc_cpu_times = [&] {

@@ -124,9 +124,22 @@ struct ChampStore {
     std::uint8_t event_mode = 0;
 };
 
-// The results after a race, as the results screens keep them.
+// A player's result of a stage: place 1..4, time bonus, position points, the stage's figure, the
+// stage score (bonus + points + figure), the total before the stage and the total after it.
+namespace result_word {
+inline constexpr std::size_t place = 0, time_bonus = 1, position_points = 2, figure = 3, stage_score = 4,
+                             total_before = 5, total_after = 6;
+}
+using PlayerResult = std::array<std::int32_t, 7>;
+
+// The results after a race, as the results screens keep them: the finishing order (places 1..4
+// as the players' byte offsets 0, 4, 8, 12), the four players' results, the rallies done and the
+// four time-trial figures.
 struct ResultsStore {
-    std::array<std::uint32_t, 16> words{};
+    std::array<std::uint32_t, 4> order{};
+    std::array<PlayerResult, 4> players{};
+    std::uint32_t rallies_done = 0;
+    std::array<std::uint32_t, 4> time_trial_figures{};
 };
 
 // The arcade run: its level, stage and words, the level's progress word and the levels won

@@ -112,15 +112,6 @@ Status each_slot_file(std::string_view path_template, std::span<std::uint8_t> bu
 
 using namespace gathering;
 
-bool is_computers_time(std::span<const std::uint8_t> record, TimeLayout layout,
-                       const std::vector<std::string>& driver_names) {
-    const code::TimeFields fields = code::time_fields(layout);
-    if (word_at(record, fields.player) != 0) return false;
-    const std::string_view holder = name_text(record.subspan(fields.name, 32));
-    return holder.empty() ||
-           std::find(driver_names.begin(), driver_names.end(), holder) != driver_names.end();
-}
-
 std::uint32_t made_at_of(std::chrono::system_clock::time_point now) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     return seconds < 0 ? 0 : static_cast<std::uint32_t>(seconds);

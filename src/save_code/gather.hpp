@@ -12,16 +12,14 @@
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/saves/code/game_pack.hpp"
+#include "zelk/core/saves/code/ranking.hpp"
 
 namespace zelk::save_code {
 
 using saves::code::GatheredSaves;
 using saves::code::TimeLayout;
 
-// A time is the computer's when its player word is 0 and its holder is nobody or a driver (the
-// name up to its first 0 byte equal to a driver's name).
-bool is_computers_time(std::span<const std::uint8_t> record, TimeLayout layout,
-                       const std::vector<std::string>& driver_names);
+using saves::code::is_computers_time;
 
 // Whole seconds since 1970 cut to 32 bits; 0 for a time before 1970.
 std::uint32_t made_at_of(std::chrono::system_clock::time_point now);

@@ -19,11 +19,6 @@ constexpr std::int32_t title_line = 31, progress_line_y = 61;
 constexpr std::int32_t camera_line_above = 151, switch_line_above = 121;
 constexpr std::array<std::int32_t, 3> bottom_lines_above{91, 61, 31};
 
-void page_hline(gfx::GfxOwner& screen, std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t rgb) {
-    const std::array<std::uint32_t, 1> colour{shell::screen_colour(rgb, screen.surface.lock.bytes_per_pixel)};
-    gfx::draw_hline(x, y, length, 0, gfx::PaletteRef{std::span<const std::uint32_t>(colour), 0}, screen);
-}
-
 // The picture scaled into the box, row by row from the box's top; rows at or past the screen's
 // bottom are not written.
 void draw_picture(gfx::GfxOwner& screen, const CameraPicture& picture, const PictureBox& box, bool mirrored,

@@ -1,9 +1,13 @@
 #include "save_code/page_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
+#include "gfx/draw2d/rect.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
+#include "shell/on_screen_keyboard/osk_draw.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/gfx/wrap_text.hpp"
@@ -45,6 +49,16 @@ std::string utf8_of(char32_t c) {
 }
 
 }  // namespace
+
+void page_hline(gfx::GfxOwner& screen, std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t rgb) {
+    const std::array<std::uint32_t, 1> colour{shell::screen_colour(rgb, screen.surface.lock.bytes_per_pixel)};
+    gfx::draw_hline(x, y, length, 0, gfx::PaletteRef{std::span<const std::uint32_t>(colour), 0}, screen);
+}
+
+void page_fill(gfx::GfxOwner& screen, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+               std::uint32_t rgb) {
+    for (std::int32_t row = y; row < y + height; ++row) page_hline(screen, x, row, width, rgb);
+}
 
 void draw_line_text(gfx::GfxOwner& screen, std::string_view text, std::int32_t x, std::int32_t y) {
     // The layout reads a game text up to its 0 byte.

@@ -15,15 +15,6 @@ namespace {
 
 constexpr std::uint32_t head_version = 0x00050004;  // u16 4, then u16 5
 
-Image<best_times_head_size> head(std::uint32_t stamp) {
-    Image<best_times_head_size> bytes;
-    bytes.put_text(0, "Q7HS");
-    bytes.set_u16(8, 4);
-    bytes.set_u16(10, 5);
-    bytes.set_u32(12, stamp);
-    return bytes;
-}
-
 // Reads exactly the buffer's length, or says why not.
 Status read_whole(files::FileId id, std::span<std::uint8_t> buffer) {
     std::size_t got = 0;
@@ -45,9 +36,18 @@ Status damaged(const Error& error) {
 
 }  // namespace
 
+Image<best_times_head_size> best_times_head(std::uint32_t stamp) {
+    Image<best_times_head_size> bytes;
+    bytes.put_text(0, "Q7HS");
+    bytes.set_u16(8, 4);
+    bytes.set_u16(10, 5);
+    bytes.set_u32(12, stamp);
+    return bytes;
+}
+
 Result<BestTimesWrite> write_best_times_file(BestTimesStore& store, const WriteOnce& write) {
     if (!store.live()) return BestTimesWrite::NothingToWrite;
-    const Image<best_times_head_size> head_bytes = head(os::packed(os::local_time()));
+    const Image<best_times_head_size> head_bytes = best_times_head(os::packed(os::local_time()));
 
     const std::string temporary = files::temporary_of(best_times_path);
     files::OpenOutcome opened = files::open_file(temporary, files::open_write);

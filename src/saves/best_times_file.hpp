@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "files/open/open_files.hpp"
+#include "zelk/base/memory/image.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/base/error.hpp"
 
@@ -21,6 +22,9 @@ inline constexpr std::size_t best_times_head_size = 16;
 constexpr std::size_t best_times_file_size(std::size_t n) {
     return 120936 + 3120 * n;
 }
+
+// The head of a file written at the packed local time.
+Image<best_times_head_size> best_times_head(std::uint32_t stamp);
 
 enum class BestTimesWrite { Written, NothingToWrite, NotOpened, NotWrittenWhole };
 

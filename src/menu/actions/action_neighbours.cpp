@@ -11,7 +11,6 @@ Status service_area_action(LoopContext&, const MenuAction&, std::uint32_t) { ret
 Status advanced_page_action(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status settings_file_action(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status load_saved_game_action(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
-Status save_code_page(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status axis_page_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status car_stream_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status choice_car(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }

@@ -12,7 +12,7 @@
 // - `service_area_action`: the service area's boxes and repairs.
 // - `advanced_page_action`: the advanced page's steps, apply and page turn; `reset_advanced_page`.
 // - `settings_file_action`: rain and snow, and deleting all saved data.
-// - `load_saved_game_action`, `save_code_page`, `axis_page_step`, `car_stream_step` (the car
+// - `load_saved_game_action`, `axis_page_step`, `car_stream_step` (the car
 //   carousel's and the slide show's steps) and `choice_car`.
 #pragma once
 
@@ -30,7 +30,6 @@ Status service_area_action(LoopContext& screen, const MenuAction& action, std::u
 Status advanced_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status settings_file_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status load_saved_game_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-Status save_code_page(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status axis_page_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status car_stream_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status choice_car(LoopContext& screen, const MenuAction& action, std::uint32_t constant);

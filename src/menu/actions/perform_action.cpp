@@ -7,6 +7,7 @@
 #include "menu/actions/action_neighbours.hpp"
 #include "menu/actions/event_actions.hpp"
 #include "menu/actions/loop_actions.hpp"
+#include "menu/actions/save_code_action.hpp"
 
 namespace zelk::menu {
 namespace {

@@ -156,7 +156,7 @@ Result<std::optional<std::string>, OptionsFileError> read_options_text(const std
     return std::optional<std::string>{bytes.str()};
 }
 
-Result<void, std::string> store_text(const std::string& path, const std::string& text) {
+Result<PrivateTemporary, std::string> write_private_temporary(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".tmp";
     struct stat info {};
     // A stale link where the temporary file goes is removed, never followed.
@@ -165,8 +165,9 @@ Result<void, std::string> store_text(const std::string& path, const std::string&
     }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return system_text(errno);
-    const auto fail = [&](int error) -> Result<void, std::string> {
+    const auto fail = [&](int error) -> Result<PrivateTemporary, std::string> {
         ::close(fd);
+        ::unlink(temporary.c_str());
         return system_text(error);
     };
     if (::fchmod(fd, 0600) != 0) return fail(errno);
@@ -179,12 +180,21 @@ Result<void, std::string> store_text(const std::string& path, const std::string&
         done += static_cast<std::size_t>(wrote);
     }
     if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) return system_text(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return system_text(error);
+    }
+    return PrivateTemporary{temporary};
+}
+
+Result<void, std::string> store_text(const std::string& path, const std::string& text) {
+    const std::string temporary = ZELK_TRY(write_private_temporary(path, text)).path;
     if (::rename(temporary.c_str(), path.c_str()) != 0) return system_text(errno);
     return {};
 }
 
-Result<void, OptionsFileError> sync_options(const std::string& path, const OptionsModel& model) {
+Result<std::string, OptionsFileError> options_document_text(const std::string& path, const OptionsModel& model) {
     auto text = ZELK_TRY(read_options_text(path));
     if (text && !text::is_utf8(*text)) text.reset();
     const Table built = document::write_options_document(model);
@@ -203,7 +213,12 @@ Result<void, OptionsFileError> sync_options(const std::string& path, const Optio
             }
         }
     }
-    auto stored = store_text(path, toml_doc::write_text(result));
+    return toml_doc::write_text(result);
+}
+
+Result<void, OptionsFileError> sync_options(const std::string& path, const OptionsModel& model) {
+    const std::string text = ZELK_TRY(options_document_text(path, model));
+    auto stored = store_text(path, text);
     if (!stored) return OptionsFileError{OptionsFileError::Io, fmt::format("{}: {}", path, stored.error()), 0};
     return {};
 }

@@ -32,10 +32,18 @@ Result<std::optional<std::string>, OptionsFileError> read_options_text(const std
 // Writes the text to "{path}.tmp" (made 0600, never through a symbolic link, synced) and renames
 // it onto the path; the system's error text on failure.
 Result<void, std::string> store_text(const std::string& path, const std::string& text);
+// The first half of it: the text written whole to "{path}.tmp" (removed again on failure); gives
+// the temporary file's path.
+struct PrivateTemporary {
+    std::string path;
+};
+Result<PrivateTemporary, std::string> write_private_temporary(const std::string& path, const std::string& text);
 
 // Stores the model into the document at the path, with the user's keys that the model lacks and
 // that read and write back.
 Result<void, OptionsFileError> sync_options(const std::string& path, const OptionsModel& model);
+// The text sync_options stores, without storing it.
+Result<std::string, OptionsFileError> options_document_text(const std::string& path, const OptionsModel& model);
 
 // The corrections every loaded model takes: the sound-mode bits and the audio words.
 void correct_loaded(OptionsModel& model);

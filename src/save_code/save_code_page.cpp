@@ -18,10 +18,10 @@
 namespace zelk::save_code {
 namespace {
 
-namespace page_key {
+namespace page_keys {
 constexpr std::uint8_t escape = 1, tab = 15, enter = 28, keypad_enter = 96, up = 102, page_up = 103, left = 104,
                        right = 105, down = 107, page_down = 108;
-}  // namespace page_key
+}  // namespace page_keys
 
 constexpr std::uint32_t page_background = 0x05081A, code_box_colour = 0x0C1238;
 constexpr std::array<std::uint32_t, 4> button_colours{0x27347A, 0xC8202A, 0x14183A, 0x3A2230};  // usable, selected; unusable, selected
@@ -77,43 +77,21 @@ class Page {
                 qr_.first_line = static_cast<std::size_t>(
                     std::clamp<std::int64_t>(static_cast<std::int64_t>(qr_.first_line) + step, 0,
                                              static_cast<std::int64_t>(lines.greatest_first)));
+            if (context_.shown) context_.shown(qr_);
             ports.clear_menu_signal();
             std::uint8_t key = ports.take_key();
-            if (key == 0) continue;
-            qr_.message.clear();
-            if (key == page_key::tab) key = context_.take_shoulder() == 1 ? page_key::page_up : page_key::page_down;
-            bool ended = false;
-            ZELK_TRY(take_key(key, lines, ended));
-            if (ended) return ok();
+            if (key == page_keys::tab) key = context_.take_shoulder() == 1 ? page_keys::page_up : page_keys::page_down;
+            const PageKey effect = page_key(qr_, key, lines);
+            if (effect == PageKey::end) return ok();
+            if (effect == PageKey::press) {
+                bool ended = false;
+                ZELK_TRY(press(ended));
+                if (ended) return ok();
+            }
         }
     }
 
   private:
-    Status take_key(std::uint8_t key, const CodeLines& lines, bool& ended) {
-        const bool parts = qr_.shown_parts.size() > 1;
-        switch (key) {
-            case page_key::escape: ended = true; break;
-            case page_key::enter:
-            case page_key::keypad_enter: return press(ended);
-            case page_key::up: move_selection(qr_, -1); break;
-            case page_key::down: move_selection(qr_, +1); break;
-            case page_key::left:
-            case page_key::right:
-                if (!parts) {
-                    move_selection(qr_, key == page_key::left ? -1 : +1);
-                    break;
-                }
-                qr_.part_index = (qr_.part_index + (key == page_key::left ? qr_.shown_parts.size() - 1 : 1)) %
-                                 qr_.shown_parts.size();
-                make_symbol(qr_);
-                break;
-            case page_key::page_up: qr_.first_line -= std::min(qr_.first_line, lines.page); break;
-            case page_key::page_down: qr_.first_line = std::min(qr_.first_line + lines.page, lines.greatest_first); break;
-            default: break;
-        }
-        return ok();
-    }
-
     Status press(bool& ended) {
         switch (qr_.selected_button) {
             case copy_button:
@@ -156,12 +134,8 @@ class Page {
         gfx::GfxOwner& screen = *context_.screen;
         page_fill(screen, 0, 0, width, height, page_background);
         draw_line_text(screen, text(text_id::title), 16, 31);
-        if (qr_.shown_parts.size() > 1) {
-            const std::string label = fill_first_placeholder(
-                fill_first_placeholder(text(text_id::part_of), std::to_string(qr_.part_index + 1)),
-                std::to_string(qr_.shown_parts.size()));
+        if (const std::string label = part_label(qr_, context_.language); !label.empty())
             draw_line_text(screen, label, width - 16 - page_text_width(screen, label), 31);
-        }
         page_fill(screen, 16, 54, layout.box_width, layout.box_height, code_box_colour);
         for (std::size_t k = 0; k < lines.visible; ++k) {
             const std::size_t line = qr_.first_line + k;
@@ -197,6 +171,39 @@ class Page {
 };
 
 }  // namespace
+
+PageKey page_key(SaveCodeQr& qr, std::uint8_t key, const CodeLines& lines) {
+    if (key == 0) return PageKey::none;
+    qr.message.clear();
+    const bool parts = qr.shown_parts.size() > 1;
+    switch (key) {
+        case page_keys::escape: return PageKey::end;
+        case page_keys::enter:
+        case page_keys::keypad_enter: return PageKey::press;
+        case page_keys::up: move_selection(qr, -1); break;
+        case page_keys::down: move_selection(qr, +1); break;
+        case page_keys::left:
+        case page_keys::right:
+            if (!parts) {
+                move_selection(qr, key == page_keys::left ? -1 : +1);
+                break;
+            }
+            qr.part_index = (qr.part_index + (key == page_keys::left ? qr.shown_parts.size() - 1 : 1)) % qr.shown_parts.size();
+            make_symbol(qr);
+            break;
+        case page_keys::page_up: qr.first_line -= std::min(qr.first_line, lines.page); break;
+        case page_keys::page_down: qr.first_line = std::min(qr.first_line + lines.page, lines.greatest_first); break;
+        default: break;
+    }
+    return PageKey::none;
+}
+
+std::string part_label(const SaveCodeQr& qr, strings::LanguageOwner* language) {
+    if (qr.shown_parts.size() < 2) return {};
+    return fill_first_placeholder(fill_first_placeholder(page_text(language, text_id::part_of),
+                                                         std::to_string(qr.part_index + 1)),
+                                  std::to_string(qr.shown_parts.size()));
+}
 
 PageLayout page_layout(const SaveCodeQr& qr, std::int32_t width, std::int32_t height, bool touch) {
     PageLayout layout;
@@ -274,6 +281,10 @@ int StickRepeat::step(std::int32_t stick, std::chrono::steady_clock::time_point 
 Status run_save_code_page(PageContext& context) {
     SaveCodeQr qr = ZELK_TRY(build_code_qr(*context.owners));
     context.ports.clear_keys();
+    return run_code_page_loop(context, std::move(qr));
+}
+
+Status run_code_page_loop(PageContext& context, SaveCodeQr qr) {
     Page page(context, std::move(qr));
     return page.run();
 }

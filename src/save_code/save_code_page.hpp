@@ -30,6 +30,7 @@ struct PageContext {
     std::function<std::uint8_t()> take_shoulder;                 // the shoulder marker, exchanged with 0
     std::function<std::chrono::steady_clock::time_point()> now;  // the monotonic clock
     files::StagedWrite write;                                    // the apply's file writes
+    std::function<void(const SaveCodeQr&)> shown;                // told of each frame shown (tests)
 };
 
 // The page's places on a screen W x H.
@@ -54,6 +55,14 @@ CodeLines code_lines(const PageLayout& layout, std::size_t text_length, std::int
 bool button_usable(const SaveCodeQr& qr, std::uint32_t button);
 void move_selection(SaveCodeQr& qr, int step);
 
+// What a key does to the record: nothing more, end the page, or press the selected button. Any
+// key but 0 empties the message; Tab is taken as Page Up or Page Down before.
+enum class PageKey : std::uint8_t { none, end, press };
+PageKey page_key(SaveCodeQr& qr, std::uint8_t key, const CodeLines& lines);
+
+// "2 / 3" while more than one part is shown, else empty.
+std::string part_label(const SaveCodeQr& qr, strings::LanguageOwner* language);
+
 // The information text under the box while no message is shown.
 std::string information_text(const SaveCodeQr& qr, strings::LanguageOwner* language);
 
@@ -66,6 +75,8 @@ struct StickRepeat {
 };
 
 Status run_save_code_page(PageContext& context);
+// The page's loop over a record already made.
+Status run_code_page_loop(PageContext& context, SaveCodeQr qr);
 // The page on the run's window, screen, keys, clipboard and cameras, as the menu action runs it.
 Status run_save_code_page(Owners& owners);
 

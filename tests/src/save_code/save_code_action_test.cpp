@@ -12,6 +12,7 @@
 #include "owners/access.hpp"
 #include "shell/frame/frame_stats.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
+#include "zelk/platform/ffi/sdl_clipboard.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/fake_cameras.hpp"
@@ -60,6 +61,14 @@ TEST_F(SaveCodeAction, ThePageRunsOnTheRunsWindowAndReturnLeavesIt) {
     EXPECT_TRUE(perform_action(context, action_word(ActionId::SaveCodeLoop)).ok());
     // One frame of the page: the Return it took pressed "back", which the page opens on.
     EXPECT_EQ(shell::frame_counters().frames_shown.load(), shown + 1);
+}
+
+TEST_F(SaveCodeAction, TheClipboardGivesBackItsBytesAndTakesNoNul) {
+    ASSERT_TRUE(sdl::set_clipboard_text("ZELK:ABC:"));
+    EXPECT_EQ(sdl::clipboard_text(), "ZELK:ABC:");
+    EXPECT_FALSE(sdl::set_clipboard_text(std::string_view("ZELK:\0:", 7)));
+    ASSERT_TRUE(sdl::set_clipboard_text("\xFF\xFE"));
+    EXPECT_EQ(sdl::clipboard_text(), "\xFF\xFE");
 }
 
 }  // namespace

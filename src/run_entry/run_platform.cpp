@@ -13,6 +13,7 @@
 #include "files/paths/instance_path.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "install/import/import.hpp"
+#include "menu/actions/save_code_action.hpp"
 #include "menu/screen/dev_requests.hpp"
 #include "menu/screen/screen_neighbours.hpp"
 #include "menu/screen/screen_world.hpp"
@@ -23,6 +24,7 @@
 #include "shell/renderer_swap/swap_renderer.hpp"
 #include "shell/window/game_clock.hpp"
 #include "run_entry/run_steps.hpp"
+#include "save_code/save_code_page.hpp"
 #include "saves/delete_saved_data.hpp"
 #include "shell/dialog/game_dialog_port.hpp"
 #include "standalone/crash.hpp"
@@ -109,18 +111,18 @@ std::uint32_t take_lock_and_instance(const system::RunSwitches& switches) {
     return lock.copy;
 }
 
-// The menus' frame hook over the developer window's requests, and the closing path a screen
-// takes when the window closes; both set once, before the front end starts.
+// The menus' frame hook over the developer window's requests.
 Result<bool> menu_frame_hook(menu::LoopContext& context) {
     return menu::take_dev_requests(context, &dev::run_tool);
 }
 
+}  // namespace
+
 void install_menu_hooks() {
     menu::set_frame_hook(&menu_frame_hook);
     menu::set_closing_path(&system::leave_on_close);
+    menu::pages::set_save_code_page(&save_code::run_save_code_page);
 }
-
-}  // namespace
 
 void run_platform(std::string log_name, std::uint32_t frame_count) {
     platform_hooks::install(fatal::platform_hook_bodies());

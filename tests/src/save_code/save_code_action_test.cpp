@@ -1,5 +1,5 @@
-// The options menu's SaveCodeLoop action as the program runs it: the save-code page on the
-// owners' own window and screen, its keys from the window's key events.
+// The options menu's SaveCodeLoop action as the program runs it: the page the run entry hands the
+// menus, on the owners' own window and screen, its keys from the window's key events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "menu/actions/perform_action.hpp"
 #include "menu_state/menu_action.hpp"
 #include "owners/access.hpp"
+#include "run_entry/run_platform.hpp"
 #include "shell/frame/frame_stats.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/platform/ffi/sdl_clipboard.hpp"
@@ -44,6 +45,7 @@ class SaveCodeAction : public ::testing::Test {
         draw_calls::fans::set_thread_recorder(&recorders->slots[0]);
         pacing::inputs().frame_limit = gfx::frame_limit_off;
         camera::set_camera_system(&cameras);
+        install_menu_hooks();  // as the run entry does before the front end
     }
     void TearDown() override {
         camera::set_camera_system(nullptr);

@@ -13,6 +13,7 @@
 #include "zelk/platform/ffi/sdl_gpu.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gpu_backend.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 
 namespace zelk::render {
@@ -40,8 +41,13 @@ void try_gpu() {
         log(fmt::format("render: {}", device.error().text));
         return;
     }
+    auto started = gpu::start(device->device);
+    if (!started) {
+        log(fmt::format("render: the GPU backend does not start ({})", started.error().text));
+        return;
+    }
     backend::set_gpu_device(*device);
-    backend::install(GpuBackendState{*device});
+    backend::install(GpuBackendState{std::unique_ptr<gpu::GpuBackend, GpuBackendDeleter>(started->release())});
     frame_flags().hardware_3d.store(1);
     gfx::draw2d::prepare_quads(true);
 }

@@ -8,6 +8,7 @@
 #include "render/renderer_start.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gpu_backend.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::render {
@@ -100,7 +101,10 @@ TEST_F(RendererStartTest, TheChoiceComesFromItsSourcesUntilASwapKeepsOne) {
 // A size change re-fits the GPU backend's targets; where they cannot be made the software
 // rasteriser takes over and what hung on the hardware backend is reset. Other backends: nothing.
 TEST(ResizeTargets, TheGpuBackendFallsBackToSoftwareWhenItsTargetsFail) {
-    backend::install(GpuBackendState{{}, 64, 48});
+    GpuBackendState state{std::unique_ptr<gpu::GpuBackend, GpuBackendDeleter>(new gpu::GpuBackend)};
+    state.gpu->width = 64;  // a backend without a device, its targets of 64 x 48
+    state.gpu->height = 48;
+    backend::install(std::move(state));
     frame_flags().hardware_3d.store(1);
     {
         test::ProgramLog log;

@@ -24,19 +24,19 @@ TEST(GpuDevice, IsUnavailableSoTheRendererFallsBack) {
 }
 
 TEST(GpuChecks, TransferPiecesAndBuffers) {
-    TransferBufferRecord transfer{nullptr, 64};
+    TransferBufferRecord transfer{{}, 64};
     check_piece(transfer, 64, 0);  // nothing at the very end
     EXPECT_EQ(panic_text([&] { check_piece(transfer, 64, 1); }), "past the transfer buffer");
     EXPECT_EQ(panic_text([&] { check_piece(transfer, ~0ull, 2); }), "past the transfer buffer");
     check_picture(transfer, 32, 2, 4);
     EXPECT_EQ(panic_text([&] { check_picture(transfer, 36, 2, 4); }), "past the transfer buffer");
-    check_buffers(48, transfer, {nullptr, 48});
-    EXPECT_EQ(panic_text([&] { check_buffers(49, transfer, {nullptr, 48}); }), "past the buffers");
-    EXPECT_EQ(panic_text([&] { check_buffers(65, transfer, {nullptr, 100}); }), "past the buffers");
+    check_buffers(48, transfer, {{}, 48});
+    EXPECT_EQ(panic_text([&] { check_buffers(49, transfer, {{}, 48}); }), "past the buffers");
+    EXPECT_EQ(panic_text([&] { check_buffers(65, transfer, {{}, 100}); }), "past the buffers");
 }
 
 TEST(GpuChecks, RegionsAndMipLevels) {
-    TextureRecord texture{nullptr, 3, 1, 2};
+    TextureRecord texture{{}, 3, 1, 2};
     check_region(texture, 1, 0, 0, 1, 1);
     check_region(texture, 0, 1, 0, 2, 1);
     EXPECT_EQ(
@@ -46,10 +46,10 @@ TEST(GpuChecks, RegionsAndMipLevels) {
         panic_text([&] { check_region(texture, 0, 0xFFFFFFFF, 0, 2, 1); }),
         "the GPU was asked to go past a texture: a 2 x 1 region at (4294967295, 0) is not inside a 3 x 1 "
         "texture");
-    TextureRecord single{nullptr, 3, 1, 1};
+    TextureRecord single{{}, 3, 1, 1};
     EXPECT_EQ(panic_text([&] { check_region(single, 1, 0, 0, 1, 1); }),
               "mipmap level 1 of a texture of 1 levels");
-    TextureRecord no_levels{nullptr, 4, 4, 0};  // taken as one level
+    TextureRecord no_levels{{}, 4, 4, 0};  // taken as one level
     check_region(no_levels, 0, 0, 0, 4, 4);
 }
 
@@ -77,14 +77,14 @@ TEST(GpuChecks, SampleCountsAndTargets) {
 }
 
 TEST(GpuChecks, DrawsAndResolves) {
-    PassRecord pass{nullptr, 24, 240};
+    PassRecord pass{{}, 24, 240};
     check_draw(pass, 10);
     EXPECT_EQ(panic_text([&] { check_draw(pass, 11); }),
               "a draw of 11 vertices from 0 past the 240 bytes of the vertex buffer");
-    check_draw(PassRecord{nullptr, 0, 0}, 3);  // no attributes: always inside
-    check_resolve_size({nullptr, 4, 4, 1}, {nullptr, 4, 4, 1});
+    check_draw(PassRecord{{}, 0, 0}, 3);  // no attributes: always inside
+    check_resolve_size({{}, 4, 4, 1}, {{}, 4, 4, 1});
     EXPECT_EQ(panic_text([] {
-                  check_resolve_size({nullptr, 4, 4, 1}, {nullptr, 4, 5, 1});
+                  check_resolve_size({{}, 4, 4, 1}, {{}, 4, 5, 1});
               }),
               "a multisampled colour resolved into a texture of another size");
 }

@@ -10,6 +10,7 @@
 #include "zelk/platform/ffi/sdl_gl.hpp"
 #include "zelk/platform/icon/window_icon.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/gpu_backend.hpp"
 
 namespace zelk::render::backend {
 
@@ -149,6 +150,15 @@ void stop(Backend taken) {
     if (auto* gpu_state = std::get_if<GpuBackendState>(&taken)) gpu::release(*gpu_state);
 }
 
+bool with_gpu(const std::function<void(gpu::GpuBackend&)>& step) {
+    return with(running(), backend_what, [&](Backend& b) {
+        auto* state = std::get_if<GpuBackendState>(&b);
+        if (!state || !state->gpu || !state->gpu->device) return false;
+        step(*state->gpu);
+        return true;
+    });
+}
+
 Status refit_gpu_targets(std::uint32_t width, std::uint32_t height) {
     return with(running(), backend_what, [&](Backend& b) -> Status {
         auto* gpu = std::get_if<GpuBackendState>(&b);
@@ -166,17 +176,23 @@ Status refit_gpu_targets(std::uint32_t width, std::uint32_t height) {
 namespace zelk::render::gpu {
 
 Status make_targets(GpuBackendState& state, std::uint32_t width, std::uint32_t height) {
-    if (state.target_width == width && state.target_height == height) return ok();
-    return Error::recoverable(std::string(sdl_gpu::no_gpu_device));
+    if (state.gpu && state.gpu->width == width && state.gpu->height == height) return ok();
+    if (!state.gpu || !state.gpu->device) return Error::recoverable(std::string(sdl_gpu::no_gpu_device));
+    return make_targets(*state.gpu, width, height);
 }
 
 void release(GpuBackendState& state) {
-    state = GpuBackendState{};
+    if (state.gpu) release(*state.gpu);
+    state.gpu.reset();
 }
 
 }  // namespace zelk::render::gpu
 
 namespace zelk::render {
+
+void GpuBackendDeleter::operator()(gpu::GpuBackend* backend) const {
+    delete backend;
+}
 
 void set_window_icon(SDL_Window* game_window, std::uint32_t width, std::uint32_t height, bool force_size) {
     SDL_Window* const presenting = backend::own_window();

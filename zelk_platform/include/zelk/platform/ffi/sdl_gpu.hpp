@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,23 +16,40 @@
 
 namespace zelk::sdl_gpu {
 
+// A device object's number; 0 is none.
+template <typename Tag>
+struct Id {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend bool operator==(Id, Id) = default;
+};
+using TextureId = Id<struct TextureTag>;
+using BufferId = Id<struct BufferTag>;
+using TransferId = Id<struct TransferTag>;
+using SamplerId = Id<struct SamplerTag>;
+using ShaderId = Id<struct ShaderTag>;
+using PipelineId = Id<struct PipelineTag>;
+using CommandId = Id<struct CommandTag>;
+using CopyPassId = Id<struct CopyPassTag>;
+using RenderPassId = Id<struct RenderPassTag>;
+
 // The device's texture formats, one byte each.
 enum class PixelKind : std::uint8_t { Bgra8 = 0, Depth32 = 1, R8 = 2, Rg8 = 3 };
 
 struct TextureRecord {
-    void* texture = nullptr;
+    TextureId texture;
     std::uint32_t width = 0, height = 0, levels = 1;
 };
 struct TransferBufferRecord {
-    void* buffer = nullptr;
+    TransferId buffer;
     std::uint32_t size = 0;
 };
 struct VertexBufferRecord {
-    void* buffer = nullptr;
+    BufferId buffer;
     std::uint32_t size = 0;
 };
 struct PassRecord {
-    void* pass = nullptr;
+    RenderPassId pass;
     std::uint32_t stride = 0;        // of the pipeline last bound
     std::uint32_t vertex_bytes = 0;  // of the vertex buffer last bound
 };
@@ -43,8 +61,9 @@ struct DeviceFlags {
 };
 DeviceFlags& device_flags();
 
+class Device;
 struct GpuDevice {
-    void* device = nullptr;
+    std::shared_ptr<Device> device;
 };
 inline constexpr std::string_view no_gpu_device = "no GPU device: SDL2 offers no GPU device API";
 // Always the refusal no_gpu_device (a Recoverable error): the renderer start falls back.
@@ -57,7 +76,7 @@ struct AttributeRecord {
     std::uint8_t format = 0;
 };
 
-struct PipelineSpec {
+struct PipelineDesc {
     std::uint32_t vertex_stride = 0;
     std::vector<AttributeRecord> attributes;
     std::uint32_t sample_count = 1;

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +22,16 @@ struct SDL_Window;
 
 namespace zelk::render {
 
-// The SDL GPU backend's state: its device and the size of the targets it draws into. SDL2 has no
-// GPU device API, so it is never made on this base.
+namespace gpu {
+struct GpuBackend;
+}
+struct GpuBackendDeleter {
+    void operator()(gpu::GpuBackend* backend) const;
+};
+// The SDL GPU backend's state on its device (gpu_backend.hpp). SDL2 has no GPU device API, so a
+// run never makes one; the tests make it on a device of their own.
 struct GpuBackendState {
-    sdl_gpu::GpuDevice device;
-    std::uint32_t target_width = 0, target_height = 0;
+    std::unique_ptr<gpu::GpuBackend, GpuBackendDeleter> gpu;
 };
 
 // The OpenGL backend: its thread and the window it draws into.
@@ -46,10 +52,10 @@ void set_window_icon(SDL_Window* game_window, std::uint32_t width, std::uint32_t
 
 namespace zelk::render::gpu {
 
-// Re-makes the GPU backend's targets for the size; nothing when the size is unchanged. SDL2 makes
-// no GPU object, so a new size is refused with the device API's absence and the old targets kept.
+// Re-makes the GPU backend's targets for the size; nothing when the size is unchanged. Without
+// a device a new size is refused with the device API's absence and the old targets kept.
 Status make_targets(GpuBackendState& state, std::uint32_t width, std::uint32_t height);
-// Releases every GPU object the state holds (none on this base).
+// Releases every GPU object the state holds.
 void release(GpuBackendState& state);
 
 }  // namespace zelk::render::gpu
@@ -104,6 +110,10 @@ GlStart start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32
 // destroyed (a panic in the thread logs "render: the OpenGL backend's threads ended in a
 // panic"); a GPU state is released.
 void stop(Backend taken);
+
+// Under the backend's lock, when the GPU backend runs on a device: the step with its state;
+// false when it does not run.
+bool with_gpu(const std::function<void(gpu::GpuBackend&)>& step);
 
 // Under the backend's lock, when the GPU backend runs: its targets re-made for the size. When
 // they cannot be, the backend is taken out (the software rasteriser draws the 3D), its state

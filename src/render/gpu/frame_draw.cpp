@@ -99,34 +99,38 @@ Rect scaled_rect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t
     return {x, y, up(x1) - x, up(y1) - y};
 }
 
-void draw_batches(Frame& f, RenderPassId pass, std::uint32_t percent) {
-    GpuBackend& b = f.b;
+}  // namespace
+
+void draw_batches(GpuBackend& b, CommandId commands, RenderPassId pass, const BatchPlan& plan,
+                  std::span<const MadePipeline> pipelines, std::size_t count, std::uint32_t percent,
+                  std::uint32_t shader_cuts) {
+    Device& d = *b.device;
     const float screen[2] = {static_cast<float>(b.width), static_cast<float>(b.height)};
-    f.d.push_vertex_uniform(f.commands, 0, bytes_of(screen));
-    f.d.bind_vertex_buffer(pass, b.scene_vertices.buffer, 0);
+    d.push_vertex_uniform(commands, 0, bytes_of(screen));
+    d.bind_vertex_buffer(pass, b.scene_vertices.buffer, 0);
     PipelineId bound;
     std::optional<PassUniform> pushed;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> bound_sampler;
     bool clipped = false;
-    for (std::size_t i = 0; i < f.plan.batches.size(); ++i) {
-        const Batch& batch = f.plan.batches[i];
-        const MadePipeline& made = f.pipelines[i];
+    for (std::size_t i = 0; i < count && i < plan.batches.size(); ++i) {
+        const Batch& batch = plan.batches[i];
+        const MadePipeline& made = pipelines[i];
         if (made.pipeline != bound) {
-            f.d.bind_pipeline(pass, made.pipeline);
+            d.bind_pipeline(pass, made.pipeline);
             bound = made.pipeline;
         }
         const PassUniform uniform{{batch.fog_colour[0], batch.fog_colour[1], batch.fog_colour[2], batch.fog_colour[3]},
                                   batch.alpha_reference,
                                   static_cast<std::int32_t>(batch.alpha_compare),
                                   texture_mode(batch.texture_blend),
-                                  static_cast<std::int32_t>(batch.flags | f.shader_cuts << 8)};
+                                  static_cast<std::int32_t>(batch.flags | shader_cuts << 8)};
         if (pushed != uniform) {
-            f.d.push_fragment_uniform(f.commands, 0, bytes_of(uniform));
+            d.push_fragment_uniform(commands, 0, bytes_of(uniform));
             pushed = uniform;
         }
         TextureSampler binding;
         if (batch.textured) {
-            const draw_calls::TextureItem& item = f.plan.textures.at(batch.texture_index);
+            const draw_calls::TextureItem& item = plan.textures.at(batch.texture_index);
             const TextureCacheEntry* entry = texture_cache_find(b, {item.texture_id, item.generation});
             if (!entry) panic("a texture a batch reads was made before the passes");
             binding = {entry->texture.texture, b.samplers[batch.mip_levels * 4u + batch.clamp * 2u + batch.linear_filter]};
@@ -135,22 +139,28 @@ void draw_batches(Frame& f, RenderPassId pass, std::uint32_t percent) {
         }
         const std::pair key{binding.texture.value, binding.sampler.value};
         if (bound_sampler != key) {
-            f.d.bind_fragment_samplers(pass, 0, std::span(&binding, 1));
+            d.bind_fragment_samplers(pass, 0, std::span(&binding, 1));
             bound_sampler = key;
         }
         if (batch.clip_kind == 1) {
-            f.d.set_scissor(pass, scaled_rect(batch.clip_x0, batch.clip_y0, batch.clip_x1, batch.clip_y1, percent));
+            d.set_scissor(pass, scaled_rect(batch.clip_x0, batch.clip_y0, batch.clip_x1, batch.clip_y1, percent));
             clipped = true;
         } else if (clipped) {
-            f.d.set_scissor(pass, {0, 0, static_cast<std::int32_t>(scaled_size(b.width, percent)),
+            d.set_scissor(pass, {0, 0, static_cast<std::int32_t>(scaled_size(b.width, percent)),
                                    static_cast<std::int32_t>(scaled_size(b.height, percent))});
             clipped = false;
         }
         if ((std::uint64_t{batch.first_vertex} + batch.vertex_count) * made.stride > b.scene_vertices.size)
             panic(fmt::format("\na draw of {} vertices from {} past the {} bytes of the vertex buffer",
                               batch.vertex_count, batch.first_vertex, b.scene_vertices.size));
-        f.d.draw(pass, batch.vertex_count, batch.first_vertex);
+        d.draw(pass, batch.vertex_count, batch.first_vertex);
     }
+}
+
+namespace {
+
+void draw_batches(Frame& f, RenderPassId pass, std::uint32_t percent) {
+    draw_batches(f.b, f.commands, pass, f.plan, f.pipelines, f.plan.batches.size(), percent, f.shader_cuts);
 }
 
 void draw_bound(Frame& f, RenderPassId pass, const TextureRecord& texture) {

@@ -54,6 +54,13 @@ struct GpuFrame {
 // the canvas rows drawn read the untouched fill again.
 Status draw(GpuBackend& backend, GpuFrame& frame);
 
+// The first `count` batches of the plan in plan order, each with its pipeline, at the percent
+// of the target's size; the shader cuts are the first six cut bits. A range past the vertex
+// buffer stops the program.
+void draw_batches(GpuBackend& backend, sdl_gpu::CommandId commands, sdl_gpu::RenderPassId pass,
+                  const batches::BatchPlan& plan, std::span<const sdl_gpu::MadePipeline> pipelines, std::size_t count,
+                  std::uint32_t percent, std::uint32_t shader_cuts);
+
 // The texture store's changes on the cache: changed entries stale, freed ones removed; gives the
 // removed entries for their textures to be released.
 std::vector<TextureCacheEntry> take_texture_changes(GpuBackend& backend, std::span<const batches::TextureKey> changed,

@@ -72,8 +72,10 @@ TEST(GpuChecks, SampleCountsAndTargets) {
     EXPECT_EQ(panic_text([] { check_target_samples(6, 8, false); }),
               "6 samples a pixel: the GPU has 1, 2, 4 or 8");
     EXPECT_EQ(blend_factor(10), BlendFactor::SourceAlphaSaturate);
-    EXPECT_EQ(compare_op(0), CompareOp::Less);
-    EXPECT_EQ(compare_op(6), CompareOp::Always);
+    EXPECT_EQ(compare_op(0), CompareOp::Never);
+    EXPECT_EQ(compare_op(3), CompareOp::LessOrEqual);  // the scene's usual less-or-equal (4)
+    EXPECT_EQ(compare_op(7), CompareOp::Always);       // depth clears always pass
+    EXPECT_EQ(panic_text([] { (void)compare_op(8); }), "a depth compare 8 past the table");
 }
 
 TEST(GpuChecks, DrawsAndResolves) {

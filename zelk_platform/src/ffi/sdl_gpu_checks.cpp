@@ -31,9 +31,9 @@ BlendFactor blend_factor(std::uint8_t index) {
 }
 
 CompareOp compare_op(std::uint8_t index) {
-    if (index >= static_cast<std::uint8_t>(CompareOp::Always))
+    if (index > static_cast<std::uint8_t>(CompareOp::Always))
         panic(fmt::format("a depth compare {} past the table", index));
-    return static_cast<CompareOp>(index + 1);
+    return static_cast<CompareOp>(index);
 }
 
 std::uint32_t sample_count_code(std::uint32_t count) {

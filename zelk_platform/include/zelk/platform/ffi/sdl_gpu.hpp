@@ -120,7 +120,8 @@ enum class CompareOp : std::uint8_t {
     GreaterOrEqual,
     Always
 };
-// Depth compare index + 1 is the operation (index 7 and above panic).
+// The depth compare code (the Direct3D compare value less one) is the operation: 0 never .. 7
+// always, in SDL's order counted from its first operation; 8 and above panic.
 CompareOp compare_op(std::uint8_t index);
 
 // A power of two below 16 gives its log2; anything else panics

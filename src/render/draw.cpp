@@ -18,6 +18,7 @@
 #include "render/frame_dump.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
+#include "render/gpu/draw_with_gpu.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
 #include "render/reduced_frame.hpp"
@@ -302,7 +303,7 @@ void draw(draw_calls::DrawRecorder& recorder) {
     if (target.mode == 32 && (backend::is_gpu() || backend::is_gl())) {
         if (target.row_pitch != target.width * 4)
             fatal::refuse("render::draw", "a 32-bit target whose rows are wider than its pixels");
-        // The OpenGL thread takes the frame package; the SDL GPU backend is never made on this base.
+        // The OpenGL thread takes the frame package.
         if (backend::is_gl()) {
             gl_feed::canvas_rows(gl_feed::gl_feed(),
                                  {static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height),
@@ -310,6 +311,8 @@ void draw(draw_calls::DrawRecorder& recorder) {
                                  std::move(drawing));
             return;
         }
+        // The SDL GPU backend draws on its device (never made on SDL2; the tests give one).
+        (void)draw_with_gpu(target, drawing);
         give_back_frame_buffers(std::move(drawing));
         return;
     }

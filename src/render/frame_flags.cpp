@@ -14,6 +14,16 @@ std::atomic<std::uint32_t>& render_scale_setting() {
     return percent;
 }
 
+std::atomic<std::uint32_t>& anisotropy_setting() {
+    static std::atomic<std::uint32_t> level{1};
+    return level;
+}
+
+std::atomic<std::uint32_t>& multisampling_setting() {
+    static std::atomic<std::uint32_t> count{1};
+    return count;
+}
+
 std::atomic<bool>& frame_in_flight() {
     return backend::frame_in_flight();
 }

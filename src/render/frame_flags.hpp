@@ -18,6 +18,9 @@ FrameFlags& frame_flags();
 
 // The render_scale display option in percent (100 when never set).
 std::atomic<std::uint32_t>& render_scale_setting();
+// The anisotropic_filtering and multisampling display options as stepped (1 when never set).
+std::atomic<std::uint32_t>& anisotropy_setting();
+std::atomic<std::uint32_t>& multisampling_setting();
 
 // The frame handed to a hardware backend and not yet finished or read back (the backend's flag).
 std::atomic<bool>& frame_in_flight();

@@ -338,6 +338,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         values.anisotropy = stepped_anisotropy(display.anisotropic_filtering);
         values.multisampling = stepped_multisampling(display.multisampling);
     });
+    render::anisotropy_setting().store(stepped_anisotropy(display.anisotropic_filtering));
+    render::multisampling_setting().store(stepped_multisampling(display.multisampling));
     render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);
     keep_renderer_text(display.renderer);
     change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {

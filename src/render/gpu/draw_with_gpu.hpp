@@ -1,0 +1,21 @@
+// The renderer core's road into the SDL GPU backend: the noted frame with what the 2D layer,
+// the texture store and the retained background hold for it, drawn on the backend's device
+// into screen targets fitted to the frame's size.
+#pragma once
+
+#include "draw_calls/states/records.hpp"
+#include "render/gpu/frame_draw.hpp"
+#include "zelk/platform/render/gl_messages.hpp"
+
+namespace zelk::render {
+
+// False when the GPU backend does not run on a device (nothing is drawn). A draw that fails is
+// logged as "render: the frame did not finish: {why}".
+bool draw_with_gpu(const draw_calls::DrawTarget& target, const draw_calls::NotedDrawing& drawing);
+
+namespace gpu {
+// The 2D layer's quad as the GPU draw reads it.
+QuadRecord quad_record(const WrittenQuad& quad);
+}  // namespace gpu
+
+}  // namespace zelk::render

@@ -6,7 +6,10 @@
 //   recorders, then rasterised into a W x H 32-bit screen picture) on the pool's default workers
 //   over a memcpy of the frame's bytes (frame_over_memcpy); the same frame drawn on one worker
 //   over four (one_over_four) and over the default (one_over_default); the frame's share of the
-//   tick and the share of the screen the frame drew on (lit_share).
+//   tick and the share of the screen the frame drew on (lit_share);
+// - FolderRaceBatches: the hardware renderers' draw batches built from one race frame's noted
+//   drawing over a memcpy of its vertex bytes (batches_over_memcpy), with the frame's fans and
+//   the batches they became.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +28,7 @@
 #include "zelk/platform/pool/data_parallel.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
+#include "zelk/platform/render/batches.hpp"
 #include "zelk/test/folder_race.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -172,6 +176,46 @@ void FolderRaceFrame(benchmark::State& state) {
     state.counters["lit_share"] = static_cast<double>(lit) / (static_cast<double>(width) * height);
 }
 BENCHMARK(FolderRaceFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+void FolderRaceBatches(benchmark::State& state) {
+    pool::set_worker_count(0);
+    FolderRace race(640, 480);
+    if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
+    if (race.ready.ok() && !race.advance(1000).ok()) state.SkipWithError("a drive step failed");
+    draw_calls::NotedDrawing drawing;
+    if (race.ready.ok()) {
+        // Without the game thread's recorder nothing is drawn, so the whole frame stays noted.
+        draw_calls::fans::set_thread_recorder(nullptr);
+        if (!race.owned->hooks.draw_race_frame(race.owned->context).ok()) state.SkipWithError("the frame failed");
+        drawing = race.owners.scene->recorders.slots[0].drawing;
+        draw_calls::fans::set_thread_recorder(&race.owners.scene->recorders.slots[0]);
+        draw_calls::fans::draw_noted_frame();
+    }
+    const std::size_t vertex_bytes = drawing.vertices.size() * sizeof(draw_calls::ScreenVertex);
+    std::vector<std::uint8_t> copy(vertex_bytes);
+    double building = 0, copying = 0;
+    std::size_t batches = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (!race.ready.ok()) break;
+        render::batches::BatchPlan plan = render::batches::take_plan();
+        const auto t0 = Clock::now();
+        render::batches::build_batches(plan, drawing, 640, 480);
+        const auto t1 = Clock::now();
+        std::memcpy(copy.data(), drawing.vertices.data(), vertex_bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        building += std::chrono::duration<double>(t1 - t0).count();
+        copying += std::chrono::duration<double>(t2 - t1).count();
+        batches = plan.batches.size();
+        render::batches::return_plan(std::move(plan));
+    }
+    if (copying > 0) state.counters["batches_over_memcpy"] = building / copying;
+    state.counters["fans"] = static_cast<double>(drawing.draws.size());
+    state.counters["batches"] = static_cast<double>(batches);
+}
+BENCHMARK(FolderRaceBatches)->Iterations(200);
 
 }  // namespace
 }  // namespace zelk::test

@@ -207,20 +207,6 @@ void multisample_pass(Frame& f, const Target& target, std::uint32_t percent) {
     f.d.end_render_pass(pass);
 }
 
-// The larger-3D compose: where the screen still equals its kept copy, the larger picture.
-void record_screen_copy(Frame& f, const TextureRecord& input, const TextureRecord& output) {
-    GpuBackend& b = f.b;
-    const RenderPassId pass = begin_target_pass(f.d, f.commands, output.texture, b.larger.depth.texture, false);
-    f.d.set_viewport(pass, {0, 0, static_cast<std::int32_t>(b.larger.width), static_cast<std::int32_t>(b.larger.height)});
-    f.d.bind_pipeline(pass, b.compose.pipeline);
-    const TextureSampler bindings[3] = {{b.screen_colour.texture, b.linear_clamp},
-                                        {b.larger.screen_copy.texture, b.samplers[b.current_sampler]},
-                                        {input.texture, b.samplers[b.current_sampler]}};
-    f.d.bind_fragment_samplers(pass, 0, bindings);
-    f.d.draw(pass, 3, 0);
-    f.d.end_render_pass(pass);
-}
-
 Target target_of(Frame& f, std::uint64_t kind, std::uint64_t colour_index) {
     GpuBackend& b = f.b;
     switch (kind) {
@@ -249,7 +235,7 @@ void run_steps(Frame& f, const std::vector<FrameStep>& steps) {
             }
             case StepKind::KeptPicture: {
                 const Target from = target_of(f, 2, step.source), to = target_of(f, 2, 1 - step.source);
-                record_screen_copy(f, from.colour, to.colour);
+                record_screen_copy(b, f.commands, from.colour, to.colour);
                 break;
             }
             case StepKind::Scene: {
@@ -299,6 +285,19 @@ void run_steps(Frame& f, const std::vector<FrameStep>& steps) {
 }
 
 }  // namespace
+
+void record_screen_copy(GpuBackend& b, CommandId commands, const TextureRecord& input, const TextureRecord& output) {
+    Device& d = *b.device;
+    const RenderPassId pass = begin_target_pass(d, commands, output.texture, b.larger.depth.texture, false);
+    d.set_viewport(pass, {0, 0, static_cast<std::int32_t>(b.larger.width), static_cast<std::int32_t>(b.larger.height)});
+    d.bind_pipeline(pass, b.compose.pipeline);
+    const TextureSampler bindings[3] = {{b.screen_colour.texture, b.linear_clamp},
+                                        {b.larger.screen_copy.texture, b.samplers[b.current_sampler]},
+                                        {input.texture, b.samplers[b.current_sampler]}};
+    d.bind_fragment_samplers(pass, 0, bindings);
+    d.draw(pass, 3, 0);
+    d.end_render_pass(pass);
+}
 
 std::vector<TextureCacheEntry> take_texture_changes(GpuBackend& b, std::span<const batches::TextureKey> changed,
                                                     std::span<const batches::TextureKey> removed) {

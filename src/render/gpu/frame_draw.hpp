@@ -61,6 +61,11 @@ void draw_batches(GpuBackend& backend, sdl_gpu::CommandId commands, sdl_gpu::Ren
                   const batches::BatchPlan& plan, std::span<const sdl_gpu::MadePipeline> pipelines, std::size_t count,
                   std::uint32_t percent, std::uint32_t shader_cuts);
 
+// The larger-3D compose into the output larger colour: where the screen colour equals the kept
+// screen copy texel for texel, the input larger picture; elsewhere the screen scaled up.
+void record_screen_copy(GpuBackend& backend, sdl_gpu::CommandId commands, const TextureRecord& input,
+                        const TextureRecord& output);
+
 // The texture store's changes on the cache: changed entries stale, freed ones removed; gives the
 // removed entries for their textures to be released.
 std::vector<TextureCacheEntry> take_texture_changes(GpuBackend& backend, std::span<const batches::TextureKey> changed,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/gpu/frame_draw.hpp"
+#include "render/gpu/frame_end.hpp"
 #include "zelk/platform/ffi/sdl_gpu_readback.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
 #include "zelk/test/noted_frames.hpp"
@@ -284,6 +285,35 @@ TEST_F(GpuFrameTest, WithTheLargerThreeDTheSecondFrameComposesTheFirstsKeptPictu
     EXPECT_EQ(compose.samplers[2].texture, backend->larger.colours[0].texture);
     EXPECT_EQ(backend->kept_index, 1u);
     EXPECT_EQ(scene_draws().front().target, backend->larger.colours[1].texture);
+}
+
+TEST_F(GpuFrameTest, TheFrameEndComposesTheKeptLargerPictureForPresentation) {
+    noted.square(0, 0, 4);
+    frame.settings.larger_percent = 200;
+    ASSERT_TRUE(draw_frame());
+    ASSERT_TRUE(backend->kept_present);
+    noted = {};  // the frame end draws what came after the last draw: here nothing
+    frame.drawing = &noted.drawing();
+    device->clear_log();
+    const FinishedPicture larger = finish_frame(*backend, frame);
+    EXPECT_TRUE(larger.present);
+    EXPECT_EQ(larger.texture.texture, backend->larger.colours[2].texture);
+    EXPECT_EQ(std::tuple(larger.width, larger.height), std::tuple(16u, 12u));
+    EXPECT_EQ(device->log().back(), "pass 16 x 12");
+    EXPECT_EQ(device->draws().back().samplers[2].texture, backend->larger.colours[0].texture);
+    EXPECT_FALSE(backend->kept_present) << "the flag is taken by the frame end";
+
+    // Without a kept picture, or when the compose fails, the screen is handed out.
+    const FinishedPicture screen = finish_frame(*backend, frame);
+    EXPECT_EQ(screen.texture.texture, backend->screen_colour.texture);
+    EXPECT_EQ(std::tuple(screen.width, screen.height), std::tuple(8u, 6u));
+    backend->kept_present = true;
+    test::ProgramLog log;
+    device->fail(RecordingGpu::Fail::Acquire, 1, "no command buffer");  // the draw's own goes through
+    const FinishedPicture fell_back = finish_frame(*backend, frame);
+    EXPECT_EQ(fell_back.texture.texture, backend->screen_colour.texture);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"render: the menu's larger 3D did not finish: no command buffer"});
+    EXPECT_EQ(fell_back.generation, backend->generation);
 }
 
 }  // namespace

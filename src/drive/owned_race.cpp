@@ -6,6 +6,7 @@
 #include "drive/race_sound_step.hpp"
 #include "drive/owned_hud.hpp"
 #include "drive/owned_question.hpp"
+#include "drive/player_input.hpp"
 #include "drive/race_textures.hpp"
 #include "drive/owned_tyre_change.hpp"
 #include "drive/shown_cars.hpp"
@@ -91,6 +92,12 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));
     };
+    // The players drive by their state words; the keys and the quit question read the input store.
+    if (owners.input) {
+        use_player_input(owned->hooks, *owners.input);
+        use_race_keys(owned->hooks, owners::loop_handles(owners));
+        use_question_keys(owned->hooks, *owners.input, race_answer_texts(owned->texts));
+    }
     return owned;
 }
 

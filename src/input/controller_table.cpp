@@ -96,6 +96,25 @@ Result<bool> add_controller(InputStore& store, const DeviceInfo& device) {
     return fill_controller(store, device, count);
 }
 
+std::optional<options::document::DeviceId> controller_device_id(InputStore& store, std::uint32_t n) {
+    const std::vector<ControllerEntry> table = controller_table(store);
+    if (n >= table.size()) return std::nullopt;
+    const std::vector<DeviceInfo> devices = list_devices();
+    const auto info_of = [&](const ControllerEntry& entry) -> const DeviceInfo* {
+        for (const DeviceInfo& device : devices)
+            if (device.identity == entry.identity) return &device;
+        return nullptr;
+    };
+    const DeviceInfo* device = info_of(table[n]);
+    if (device == nullptr) return std::nullopt;
+    std::uint32_t nth = 0;
+    for (std::uint32_t e = 0; e <= n; ++e) {
+        const DeviceInfo* other = info_of(table[e]);
+        if (other != nullptr && other->name == device->name) ++nth;
+    }
+    return options::document::DeviceId{device->name, device->serial, nth};
+}
+
 void set_axis_properties(PlayerDevice& player, PadHandle& pad) {
     for (AxisProperties& axis : pad.axes) axis = {-256, 0, 0, 10000};
     const auto code = static_cast<std::uint32_t>(player.second_axis_code);

@@ -36,6 +36,11 @@ Result<bool> fill_controller(InputStore& store, const DeviceInfo& device, std::u
 // Fills the next entry: false when the table is full.
 Result<bool> add_controller(InputStore& store, const DeviceInfo& device);
 
+// The device identity of listed controller n (0-based): the device's name and serial, and which
+// of the listed controllers of that name it is (counted from 1); none past the table or for a
+// device the backend no longer lists.
+std::optional<options::document::DeviceId> controller_device_id(InputStore& store, std::uint32_t n);
+
 // With the player's lock held.
 void set_axis_properties(PlayerDevice& player, PadHandle& pad);
 Status acquire_player(InputStore& store, PlayerDevice& player);

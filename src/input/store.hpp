@@ -166,6 +166,10 @@ std::atomic<std::uint8_t>& devices_changed();
 
 // Reads a player's state words under its state lock.
 StateWords state_words(PlayerDevice& player);
+// The last key pressed, taken (0: none, or no store).
+inline std::uint8_t take_last_key(InputStore* store) {
+    return store != nullptr ? store->last_key.exchange(0) : 0;
+}
 void set_state_words(PlayerDevice& player, const StateWords& words);
 
 }  // namespace zelk::input

@@ -10,6 +10,7 @@ shell::LoopHandles loop_handles(Owners& owners) {
     handles.quit = &system.window.quit;
     handles.clock = &system.clock;
     handles.language = owners.language.get();
+    handles.store = owners.input.get();
     return handles;
 }
 

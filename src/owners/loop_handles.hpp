@@ -1,6 +1,6 @@
 // The loop handles of a game loop over the owners: the window record, the graphics owner, the
-// system owner's quit flag and clock, and the language record. The input state and the race's
-// bytes come with their subsystems; the pump does without them until then.
+// system owner's quit flag and clock, the language record and the input store. The pads' menu
+// record and the race's bytes come with their subsystems; the pump does without them until then.
 #pragma once
 
 #include "owners/owners.hpp"

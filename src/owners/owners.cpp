@@ -265,6 +265,7 @@ Owners construct_owners() {
     owners.install_vars = std::make_unique<install::InstallVars>();
     owners.saves = build_saves();
     owners.language = build_language();
+    owners.input = std::make_unique<input::InputStore>();
     return owners;
 }
 

@@ -21,6 +21,7 @@
 #include "gfx/owner.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
+#include "input/store.hpp"
 #include "install/pages/vars.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "net/store_handle.hpp"
@@ -94,6 +95,8 @@ struct WindowFlags {
     std::atomic<std::uint32_t> active{0};
     std::atomic<std::uint32_t> focus{0};
     std::atomic<std::uint32_t> key_thread{0};
+    // The game's 20 ms input ticks, counted by the input thread.
+    std::atomic<std::uint32_t> input_ticks{0};
 };
 
 struct SystemOwner {
@@ -208,6 +211,10 @@ struct SoundsOwner {
     Flagged<SoundSettings> settings;
     // The game clock's time before which no further menu sound plays.
     std::int32_t next_menu_sound_time = 0;
+    // The two race counters the input thread is handed: 1 when a single local player races (else
+    // 2), and the race's active sound objects (0 outside a race).
+    std::atomic<std::uint32_t> single_player{1};
+    std::atomic<std::uint32_t> sound_objects{0};
 };
 
 // The audio side's shared record: the queue, the device words, the trace switch, the samples'
@@ -234,7 +241,6 @@ struct TextEntryOwner {
     std::array<std::string, 4> rows, shifted_rows;
     std::string keypad;
     std::array<std::array<std::optional<std::string>, 5>, 4> texts;
-    std::atomic<std::uint8_t> key_pressed{0};
 };
 
 struct PictureOwner {
@@ -329,7 +335,7 @@ struct SavesOwner {
     std::uint32_t saved_games_a = 0, saved_games_b = 0;
 };
 
-// The thirteen members in their fixed order.
+// The thirteen members in their fixed order, and the input store beside them.
 struct Owners {
     std::unique_ptr<Session> session;
     std::unique_ptr<SystemOwner> system;
@@ -347,6 +353,9 @@ struct Owners {
     // The one language record every text lookup reads: the strings owner, the lexicon's
     // header and room, the locale record and the base letters.
     std::unique_ptr<strings::LanguageOwner> language;
+    // The input store the game thread shares with the input thread: the keyboard state the window
+    // pump keeps, the players' devices and state words, the controller table and the profiles.
+    std::unique_ptr<input::InputStore> input;
 };
 
 // Builds the owners on a thread with an 18,612,232-byte stack and waits for it. The result is

@@ -90,7 +90,7 @@ Status launch_steps(RoadContext& context, std::uint32_t step) {
             store::play_tune3(store);
             return ok();
         }
-        case 14: owners.text_entry->key_pressed.exchange(0); return ok();
+        case 14: input::take_last_key(owners.input.get()); return ok();
         default: return Error::bad_input("a launch step past the fourteen");
     }
 }

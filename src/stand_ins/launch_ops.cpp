@@ -3,7 +3,6 @@
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/computer_car.hpp"
-#include "drive/input_tape.hpp"
 #include "drive/lit_faces_step.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
@@ -67,8 +66,7 @@ race::SoundSetUp race_sound_set_up(Session& session) {
 struct WindowClosedInRace {};
 
 // What a race keeps beside the owners from its start to its tidy: what its level load built,
-// and the race's own records, made for the start's settling rounds and raced by the race loop
-// (its players driven by the scripted input tape until the input devices land).
+// and the race's own records, made for the start's settling rounds and raced by the race loop.
 struct RaceHold {
     std::unique_ptr<race::OwnedLevel> level;
     std::unique_ptr<drive::OwnedRace> race;
@@ -77,8 +75,6 @@ struct RaceHold {
 drive::OwnedRace& held_race(Owners& owners, RaceHold& hold) {
     if (!hold.race) {
         hold.race = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, hold.level != nullptr);
-        drive::use_input_tape(hold.race->hooks,
-                              drive::scripted_tape(race::owner_shared::player_count(*owners.session)));
     }
     return *hold.race;
 }

@@ -60,8 +60,8 @@ void options::set_auto_save_progress(bool on) {
 }
 
 Status stand_in::run_worker_body(int kind, SystemOwner& system) {
-    static constexpr std::string_view tags[] = {"INPUTTDB", "", "NETRXTDB"};
-    const std::string_view tag = tags[kind];
+    if (kind != 2) return Error::bad_input("a stand-in worker that is not the net receive worker");
+    const std::string_view tag = "NETRXTDB";
     const auto worker = static_cast<sync::WorkerKind>(kind);
     const bool was_busy = sync::worker_busy(worker);
     sync::set_worker_busy(worker, true);

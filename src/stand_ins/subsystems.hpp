@@ -43,7 +43,7 @@ void place_car_lists(Owners& owners);
 }  // namespace zelk::menu
 
 namespace zelk::stand_in {
-// The bodies of the input and net receive workers: each writes its start line, waits for
-// the quit flag and writes its quit line.
+// The body of the net receive worker (kind 2): it writes its start line, waits for the quit flag
+// and writes its quit line.
 Status run_worker_body(int kind, SystemOwner& system);
 }  // namespace zelk::stand_in

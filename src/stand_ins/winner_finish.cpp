@@ -57,7 +57,7 @@ Status pending_or_ok(FinishStep& step) {
 // The step's end: the pending error, else the window's last key cleared.
 Status finish_step(FinishStep& step) {
     ZELK_TRY(pending_or_ok(step));
-    step.context.owners.text_entry->key_pressed.exchange(0);
+    input::take_last_key(step.context.owners.input.get());
     return ok();
 }
 

@@ -1,5 +1,7 @@
 #include "system/loop_keys.hpp"
 
+#include "input/store.hpp"
+
 #include <optional>
 
 #include "gfx/screen/lock_screen.hpp"
@@ -23,9 +25,9 @@ Status take_screenshot(Owners& owners) {
 
 }  // namespace
 
-Status loop_keys(Owners& owners, std::uint32_t key, const shell::InputState* input) {
+Status loop_keys(Owners& owners, std::uint32_t key, const input::InputStore* input) {
     if (key == key_keypad_0 && owners.picture->gfx.screenshot_switch != 0) ZELK_TRY(take_screenshot(owners));
-    const bool plus_held = input && input->keys[key_keypad_plus].load() != 0;
+    const bool plus_held = input && input->key_state[key_keypad_plus].load() != 0;
     if (plus_held && owners.language->lexicon_control > 0)
         ZELK_TRY(lexicon::compile_lexicon(*owners.language, owners.system->scratch));
     return ok();

@@ -14,9 +14,9 @@ namespace zelk::strings::owner {
 inline constexpr std::uint32_t key_keypad_0 = 0x52;
 inline constexpr std::uint32_t key_keypad_plus = 0x4E;
 
-// One key of a loop. `input` gives the held keys (none: no key counts as held). The settings
+// One key of a loop. `input` gives the held keys of the input store (none: no key counts as held). The settings
 // text's `screensnapshot` and `lexcontrol` switch the two keys on. A screenshot that cannot be read
 // from the screen, or a compile that fails, is returned to the loop.
-Status loop_keys(Owners& owners, std::uint32_t key, const shell::InputState* input);
+Status loop_keys(Owners& owners, std::uint32_t key, const input::InputStore* input);
 
 }  // namespace zelk::strings::owner

@@ -200,7 +200,7 @@ std::uint32_t wait_a_while(Owners& owners, std::uint32_t n) {
     while (true) {
         // Each pass takes the window's events: a close during the wait sets the quit flag.
         shell::follow_window(handles);
-        const bool key = owners.text_entry->key_pressed.exchange(0) != 0;
+        const bool key = input::take_last_key(handles.store) != 0;
         const std::uint32_t now = milliseconds(clock);
         if (key) return now;
         const std::uint32_t deadline = start + n;

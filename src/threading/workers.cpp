@@ -8,6 +8,7 @@
 #include "audio/audio_thread.hpp"
 #include "shell/window/game_clock.hpp"
 #include "stand_ins/subsystems.hpp"
+#include "threading/input_worker.hpp"
 #include "standalone/end.hpp"
 #include "standalone/thread_number.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -18,6 +19,13 @@ namespace {
 sync::WorkerStartRecord record;
 
 Status run_body(sync::WorkerKind kind, const sync::WorkerStartRecord* given) {
+    if (kind == sync::WorkerKind::Input) {
+        // The busy mark tells the shut-down that the input worker's body still runs.
+        sync::set_worker_busy(kind, true);
+        Status ran = run_input_worker(*given);
+        sync::set_worker_busy(kind, false);
+        return ran;
+    }
     if (kind != sync::WorkerKind::Audio) return stand_in::run_worker_body(static_cast<int>(kind), *given->system);
     // The busy mark tells the shut-down that the audio worker's body still runs.
     sync::set_worker_busy(kind, true);
@@ -63,7 +71,8 @@ void run_routine(int kind) {
 const sync::WorkerStartRecord& start_record(Owners& owners) {
     if (record.system == nullptr) {
         record = {owners.audio.get(),  owners.text_entry.get(), owners.sounds.get(),
-                  owners.system.get(), owners.session.get(),    owners.network.get()};
+                  owners.system.get(), owners.session.get(),    owners.network.get(),
+                  owners.input.get()};
         sync::set_worker_hooks({run_body, logfile::write_line, report_fatal, standalone::end_with_text,
                                 thread_started, fatal::next_thread_number});
         fatal::set_worker_link(

@@ -15,6 +15,7 @@ struct WorkerStartRecord {
     SystemOwner* system = nullptr;
     Session* session = nullptr;
     net::NetStore* network = nullptr;
+    input::InputStore* input = nullptr;
 };
 }  // namespace zelk::sync
 

@@ -1,5 +1,7 @@
 #include "menu/screen/screen_world.hpp"
 
+#include "input/store.hpp"
+
 #include "error_dialog/notices.hpp"
 #include "menu/actions/item_action.hpp"
 #include "gfx/screen/lock_screen.hpp"
@@ -56,7 +58,7 @@ ScreenWorld default_screen_world() {
     };
     world.key_pending = [](Owners& owners) {
         const shell::LoopHandles handles = owners::loop_handles(owners);
-        return handles.input && handles.input->keys[0].load() != 0;
+        return handles.store && handles.store->last_key.load() != 0;
     };
     world.sleep_ms = [](std::uint32_t ms) {
         pacing::system_clock().sleep_ns(std::uint64_t{ms} * 1'000'000);

@@ -5,6 +5,7 @@
 #include "race/launch/headings.hpp"
 #include "owners/access.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "race/launch/race_controls.hpp"
 #include "race/launch/race_seed.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -111,12 +112,7 @@ Status init_everything(LaunchContext& context) {
         ZELK_TRY(run_op(ops.start_music, race_tune(ops.special_tune != 0, choice, sound)));
     }
     headings.heading("MORVAINITEVERYTHING : createcontrols");
-    {
-        // The input thread makes the race's controls when it sees the state word.
-        ControlsRecord& controls = context.cells->controls;
-        controls.player_count.store(context.owners.session->race.view.read()->u32(view_cell::players));
-        controls.state.store(controls_create);
-    }
+    create_controls(context);
     headings.heading("MORVAINITEVERYTHING : race init");
     ZELK_TRY(race_init(context, headings));
     headings.close();

@@ -1,5 +1,5 @@
 // What a launch keeps beside the owners for the races it runs, shared by every copy of its
-// context: the input record's race words, and the finish scene's racer and table with the race
+// context: the finish scene's racer and table with the race
 // word that is cleared before the scene runs. Each sits behind its own borrow cell.
 #pragma once
 
@@ -12,14 +12,6 @@
 #include "zelk/base/memory/inline_section.hpp"
 
 namespace zelk::race {
-
-// The input record's words that the race start and tidy write: the race's player count and the
-// controls state the input thread follows.
-struct ControlsRecord {
-    std::atomic<std::uint32_t> player_count{0};
-    std::atomic<std::uint32_t> state{0};
-};
-inline constexpr std::uint32_t controls_create = 3, controls_destroy = 2;
 
 // The finish table's words (27, then the running flag, which is the Session's `finish_running`).
 namespace finish_word {
@@ -51,7 +43,6 @@ struct FinishRacer {
 };
 
 struct LaunchCells {
-    ControlsRecord controls;
     InlineSection<FinishRacer> racer;
     InlineSection<FinishTable> finish_table;
     InlineSection<FinishRaceBlock> race_block;

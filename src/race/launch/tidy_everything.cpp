@@ -2,6 +2,7 @@
 
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "race/launch/race_controls.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::race {
@@ -36,7 +37,7 @@ Status tidy_everything(LaunchContext& context, bool recovering) {
     log_line(dashes_33);
     log_line("MORVATIDYEVERYTHING : START");
     headings.heading("MORVATIDYEVERYTHING : destroy controls");
-    context.cells->controls.state.store(controls_destroy);
+    destroy_controls(context);
     headings.heading("MORVATIDYEVERYTHING : gamemodestuff tidy");
     headings.heading("MORVATIDYEVERYTHING : loadlevel tidy");
     const std::int32_t level_indent = logfile::log_indent();

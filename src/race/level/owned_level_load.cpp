@@ -49,7 +49,6 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     // screenshots are switched on.
     load.take_screenshot = [frame, &level, &session = *owners.session] {
         shell::LoopHandles handles = *frame;
-        if (!handles.input) handles.input = &level.input;
         (void)gfx::take_screenshot(handles, level.keys, session);
     };
     Session& session = *owners.session;

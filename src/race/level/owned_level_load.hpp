@@ -19,9 +19,7 @@ namespace zelk::race {
 // What a race's level load keeps beside the owners for as long as the race runs.
 struct OwnedLevel {
     LoadProgress progress;
-    // The key state the screenshot-on-request step reads while the loop handles bring none, and
-    // its key tables.
-    shell::InputState input;
+    // The key tables of the screenshot-on-request step.
     gfx::KeyTables keys;
     gfx::FontPicture fonts;
     gfx::PictureSession pictures;

@@ -1,5 +1,7 @@
 #include "shell/dialog/game_dialog_port.hpp"
 
+#include "input/store.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -55,7 +57,11 @@ std::uint32_t screen_colour_of(error_dialog::Rgb colour, const ScreenDescription
 }
 
 GameDialogPort::GameDialogPort(LoopHandles handles, bool touch) : handles_(handles), touch_(touch) {
-    if (!handles_.input) handles_.input = &own_input_;
+    if (!handles_.store) handles_.store = &own_store_;
+    if (!handles_.input) {
+        own_input_.store = handles_.store;
+        handles_.input = &own_input_;
+    }
 }
 
 ScreenDescription GameDialogPort::screen() const {
@@ -74,7 +80,7 @@ bool GameDialogPort::quit_requested() {
 }
 
 std::uint8_t GameDialogPort::take_last_key() {
-    return handles_.input->keys[0].exchange(0);
+    return input::take_last_key(handles_.store);
 }
 
 std::uint64_t GameDialogPort::now_ms() {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "error_dialog/dialog_port.hpp"
+#include "input/store.hpp"
 #include "shell/window/loop_handles.hpp"
 
 namespace zelk::shell {
@@ -49,6 +50,7 @@ class GameDialogPort : public error_dialog::DialogPort {
     ScreenDescription screen() const;
 
     LoopHandles handles_;
+    input::InputStore own_store_;
     InputState own_input_;
     bool touch_ = false;
     int scale_ = 1;

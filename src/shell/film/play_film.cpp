@@ -1,5 +1,7 @@
 #include "shell/film/play_film.hpp"
 
+#include "input/store.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -130,8 +132,8 @@ FilmLoopPorts film_loop_ports(shell::LoopHandles& handles) {
     FilmLoopPorts ports;
     ports.follow_window = [&handles] { shell::follow_window(handles); };
     ports.quit = [&handles] { return handles.window->closed != 0; };
-    // Loop handles without an input record have no keys to give.
-    ports.take_key = [&handles]() -> std::uint8_t { return handles.input ? handles.input->keys[0].exchange(0) : 0; };
+    // Loop handles without an input store have no keys to give.
+    ports.take_key = [&handles]() -> std::uint8_t { return input::take_last_key(handles.store); };
     ports.lock_screen = [&handles] { return lock_screen(*handles.gfx, *handles.window); };
     ports.draw = [&handles](const FilmPicture& picture) {
         shell::ScreenDescription screen;

@@ -4,13 +4,14 @@
 #include <array>
 #include <mutex>
 
+#include "input/store.hpp"
 #include "shell/on_screen_keyboard/osk_layouts.hpp"
 
 namespace zelk::shell {
 namespace {
 
 void set_last_key(InputState& input, std::uint8_t code) {
-    input.keys[0].exchange(code);
+    if (input.store) input.store->last_key.exchange(code);
 }
 
 void drop_last_echo_byte(TextEntry& entry) {
@@ -76,7 +77,7 @@ void move_column(TextEntry& entry, bool left) {
 }
 
 void escape_state(InputState& input, MenuKey key) {
-    input.keys[code_escape].store(key == MenuKey::EscapeHeld ? 0xFF : 0);
+    if (input.store) input.store->key_state[code_escape].store(key == MenuKey::EscapeHeld ? 0xFF : 0);
 }
 
 void to_menus(InputState& input, TextEntry& entry, MenuKey key) {

@@ -1,5 +1,7 @@
 #include "shell/input/menu_pads.hpp"
 
+#include "input/store.hpp"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -106,7 +108,7 @@ bool close_keyboard(InputState& input, std::uint8_t last_key) {
     std::lock_guard hold(entry.lock);
     if (!entry.keyboard_shift) return false;
     entry.keyboard_shift.reset();
-    input.keys[0].exchange(last_key);
+    if (input.store) input.store->last_key.exchange(last_key);
     return true;
 }
 

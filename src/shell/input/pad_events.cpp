@@ -1,5 +1,6 @@
 #include "shell/input/pad_events.hpp"
 
+#include "input/store.hpp"
 #include "shell/input/menu_pads.hpp"
 #include "shell/input/pad_list.hpp"
 #include "shell/window/game_clock.hpp"
@@ -18,6 +19,8 @@ std::uint64_t pad_clock(const LoopHandles& handles) {
 
 void take_pad_event(LoopHandles& handles, const sdl::Event& event) {
     using Kind = sdl::Event::Kind;
+    // The input thread lists the controllers again on its next pass.
+    if (event.kind == Kind::PadAdded || event.kind == Kind::PadRemoved) input::devices_changed().store(1);
     if (event.kind == Kind::PadAdded) return open_pad(handles.input, event.pad);
     if (event.kind == Kind::PadRemoved) return close_pad(handles.input, event.pad);
     if (!handles.input) return;

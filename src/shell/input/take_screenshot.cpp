@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "gfx/screen/lock_screen.hpp"
+#include "input/store.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -12,9 +13,9 @@ namespace {
 
 // The merged state of this turn: the raw table with the two control keys and the two shift keys
 // each reading as either, and the extra buttons from their word.
-KeyTables::Table merged_state(const shell::InputState& raw, std::uint32_t extra_buttons) {
+KeyTables::Table merged_state(const RawKeys& raw, std::uint32_t extra_buttons) {
     KeyTables::Table state{};
-    for (std::size_t k = 0; k < key_count; ++k) state[k] = raw.keys[k].load(std::memory_order_relaxed);
+    for (std::size_t k = 0; k < key_count; ++k) state[k] = raw[k].load(std::memory_order_relaxed);
     const std::uint8_t control = state[key_left_control] | state[key_right_control];
     const std::uint8_t shift = state[key_left_shift] | state[key_right_shift];
     state[key_left_control] = state[key_right_control] = control;
@@ -51,7 +52,7 @@ std::atomic<std::uint8_t>& race_frozen() {
     return flag;
 }
 
-void update_key_tables(shell::InputState& raw, KeyTables& tables) {
+void update_key_tables(RawKeys& raw, KeyTables& tables) {
     tables.pressed.fill(0);
     const KeyTables::Table state = merged_state(raw, tables.extra_buttons);
     for (std::size_t k = 0; k < key_count; ++k) {
@@ -73,7 +74,7 @@ void update_key_tables(shell::InputState& raw, KeyTables& tables) {
     if (tables.down[key_left_control] == 0) return;
     const std::uint8_t f12_pressed = tables.pressed[key_f12];
     for (const std::uint8_t k : {key_f11, key_f12}) {
-        raw.keys[k].store(0, std::memory_order_relaxed);
+        raw[k].store(0, std::memory_order_relaxed);
         tables.down[k] = 0;
         tables.pressed[k] = 0;
     }
@@ -82,7 +83,7 @@ void update_key_tables(shell::InputState& raw, KeyTables& tables) {
 
 std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, Session& race) {
     const std::uint32_t switch_at_start = handles.gfx->screenshot_switch;
-    update_key_tables(*handles.input, tables);
+    if (handles.store) update_key_tables(handles.store->key_state, tables);
     screenshot_while_held(handles, switch_at_start, tables);
     const std::uint8_t frozen = race_frozen().load();
     {

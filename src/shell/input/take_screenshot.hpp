@@ -29,7 +29,7 @@ inline constexpr std::uint8_t key_extra_2 = 116;  // bit 1
 inline constexpr std::uint8_t repeat_turns = 64;
 
 // STAND-IN until the input record lands with the input subsystem: its merged key tables and the
-// extra-buttons word. The raw table is the pump's (shell::InputState::keys).
+// extra-buttons word. The raw table is the input store's keyboard state, which the pump keeps.
 struct KeyTables {
     using Table = std::array<std::uint8_t, key_count>;
     Table down{};
@@ -44,7 +44,8 @@ std::atomic<std::uint8_t>& race_frozen();
 
 // One turn of the key tables (steps 1 to 6 of the keyboard step): the merge, the pressed and
 // repeat tables, and Ctrl hiding F11 and F12 from the game while it toggles the freeze on F12.
-void update_key_tables(shell::InputState& raw, KeyTables& tables);
+using RawKeys = std::array<std::atomic<std::uint8_t>, 256>;
+void update_key_tables(RawKeys& raw, KeyTables& tables);
 
 // The whole step once a turn: the key tables, the screenshot while keypad 0 is held and the
 // owner's screenshot switch is on, and the freeze pair (0, the race-frozen flag) stored in the

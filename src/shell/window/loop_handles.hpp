@@ -1,7 +1,7 @@
-// STAND-IN until the loop handles, the input state and the text-entry record land with the
-// start-up, the input subsystem and the on-screen keyboard: the least of each that the window
-// event pump and the frame use. Replace by the real records when they land; the pump and the
-// frame reach them only through these names.
+// STAND-IN until the loop handles and the text-entry record land with the start-up and the
+// on-screen keyboard: the least of each that the window event pump and the frame use. Replace by
+// the real records when they land; the pump and the frame reach them only through these names.
+// The keyboard state, the last key and the controllers-changed flag are the input store's.
 #pragma once
 
 #include <array>
@@ -23,15 +23,17 @@ struct ClockRecord;
 namespace zelk::strings {
 struct LanguageOwner;
 }
+namespace zelk::input {
+struct InputStore;
+}
 
 namespace zelk::shell {
 
-// The input state shared with the input thread: the raw key-state table (0xFF held, 0 released)
-// whose byte 0 is the last key pressed.
+// What the pads' menu keys keep between events, and the input store they send their keys into
+// (none: the keys go nowhere).
 struct InputState {
-    std::array<std::atomic<std::uint8_t>, 128> keys{};
+    input::InputStore* store = nullptr;
     std::atomic<std::int32_t> right_stick_y{0};
-    std::atomic<std::uint8_t> controllers_changed{0};
     std::atomic<std::uint8_t> pads_changed{0};
     // What the pads' menu keys leave for the menus: 1 enter, -1 back, 2 delete.
     std::atomic<std::int32_t> menu_signal{0};
@@ -70,6 +72,8 @@ inline constexpr std::size_t typed_text_room = 64;
 struct LoopHandles {
     WindowRecord* window = nullptr;
     gfx::GfxOwner* gfx = nullptr;
+    // The input store whose keyboard state, last key and controllers-changed flag the pump keeps.
+    input::InputStore* store = nullptr;
     InputState* input = nullptr;
     // The system owner's quit flag, set beside the window record's `closed` when given.
     std::atomic<std::uint32_t>* quit = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/window/waits.hpp"
 
+#include "input/store.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -27,7 +29,7 @@ bool quit_set(const LoopHandles& handles) {
 }
 
 bool take_key(LoopHandles& handles) {
-    return handles.input && handles.input->keys[0].exchange(0) != 0;
+    return input::take_last_key(handles.store) != 0;
 }
 
 // Pumps until the time passes, the quit switch is set or stop() says so.

@@ -6,6 +6,7 @@
 
 #include "debug/imgui_sdl.hpp"
 #include "gfx/screen/screen.hpp"
+#include "input/store.hpp"
 #include "shell/input/menu_keys.hpp"
 #include "shell/input/pad_events.hpp"
 #include "shell/input/controller_rebinding.hpp"
@@ -112,10 +113,10 @@ bool take_hot_key(const sdl::Event& event) {
 }
 
 void take_key(LoopHandles& handles, const sdl::Event& event) {
-    if (!handles.input) return;
-    InputState& input = *handles.input;
+    if (!handles.store) return;
+    input::InputStore& store = *handles.store;
     if (!event.down) {
-        if (std::uint8_t code = key_code_of(event.scancode); code != 0) input.keys[code].store(0);
+        if (std::uint8_t code = key_code_of(event.scancode); code != 0) store.key_state[code].store(0);
         return;
     }
     if (event.scancode == sdl::scancode_return || event.scancode == sdl::scancode_keypad_enter) {
@@ -123,8 +124,9 @@ void take_key(LoopHandles& handles, const sdl::Event& event) {
         text_entry().pad_typing = false;
     }
     if (std::uint8_t code = key_code_of(event.scancode); code != 0) {
-        input.keys[code].store(0xFF);
-        input.keys[0].exchange(code);
+        store.key_state[code].store(0xFF);
+        store.key_state[0].store(code);
+        store.last_key.exchange(code);
     }
 }
 
@@ -267,7 +269,7 @@ void set_quit(LoopHandles& handles) {
 
 void follow_window(LoopHandles& handles) {
     take_restore_request();
-    if (handles.input && handles.input->controllers_changed.exchange(0) != 0) {
+    if (handles.store && handles.store->controllers_changed.exchange(0) != 0) {
         rebind_controllers();
     }
     while (std::optional<sdl::Event> event = sdl::poll_event()) {

@@ -55,10 +55,14 @@ constexpr std::uint32_t choice_slot = 40;
 WindowHost::WindowHost(Owners& owners)
     : owners_(owners),
       input_(std::make_unique<shell::InputState>()),
+      keys_(std::make_unique<input::InputStore>()),
       buffer_(std::make_unique<gfx::GameTextBuffer>()) {
     SystemOwner& system = *owners.system;
     handles_.window = &system.window_record;
     handles_.gfx = &owners.picture->gfx;
+    // The installer's keys are its own: a key the owners' store kept from before ends no wait here.
+    input_->store = keys_.get();
+    handles_.store = keys_.get();
     handles_.input = input_.get();
     handles_.quit = &system.window.quit;
     handles_.clock = &system.clock;
@@ -112,7 +116,7 @@ void WindowHost::sleep_ms(unsigned ms) {
 }
 
 std::uint8_t WindowHost::take_key() {
-    return input_->keys[0].exchange(0);
+    return input::take_last_key(keys_.get());
 }
 
 std::string WindowHost::take_typed_text() {
@@ -121,8 +125,7 @@ std::string WindowHost::take_typed_text() {
 }
 
 bool WindowHost::take_any_key() {
-    const bool pressed = owners_.text_entry->key_pressed.exchange(0) != 0;
-    return (input_->keys[0].exchange(0) != 0) || pressed;
+    return input::take_last_key(keys_.get()) != 0;
 }
 
 Status WindowHost::compile_language() {

@@ -68,8 +68,8 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
 
     // The strings the texts are looked up in: the owners' language record's.
     strings::StringsOwner& strings() { return owners_.language->strings; }
-    // The pump's input record the host reads its keys from.
-    shell::InputState& input() { return *input_; }
+    // The installer's own input store the pump keeps its keys in.
+    input::InputStore& keys() { return *keys_; }
 
   private:
     string_table::TextContext texts();
@@ -82,6 +82,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
 
     Owners& owners_;
     std::unique_ptr<shell::InputState> input_;
+    std::unique_ptr<input::InputStore> keys_;
     std::unique_ptr<gfx::GameTextBuffer> buffer_;
     shell::LoopHandles handles_;
     bool backdrop_ = false;

@@ -39,14 +39,15 @@ class OwnedFinishTest : public ::testing::Test {
         };
         return s;
     }
-    // Each shown frame moves the clock 100 ms on; `escape_after` frames hold Escape down.
+    // Each shown frame moves the clock 100 ms on; from frame `escape_after` on Escape is held in the
+    // input store, which the race's key step reads.
     void script(OwnedFinish& finish, int escape_after = -1) {
         RaceHooks& hooks = finish.race->hooks;
         hooks.follow_window = [](RaceContext&) {};
-        hooks.show_frame = [this, escape_after](RaceContext& race) {
+        hooks.show_frame = [this, escape_after](RaceContext&) {
             ++frames;
             system::freeze_clock(owners.system->clock, now += 100);
-            if (frames == escape_after) race.input.keys_down[1] = 1;
+            if (frames == escape_after) owners.input->key_state[1] = 0xFF;
             return true;
         };
         finish.table.words[2] = 31;                      // stage 2's course

@@ -159,7 +159,7 @@ TEST_F(LevelLoadInFolder, KeypadZeroHeldDuringTheLoadTakesAScreenshot) {
         gfx::GfxOwner& gfx = stage.owners.picture->gfx;
         gfx.screenshot_switch = 1;
         gfx.surface.locked = 1;  // the loading frame holds the screen
-        if (held) stage.level.input.keys[gfx::key_keypad_0].store(0xFF);
+        stage.owners.input->key_state[gfx::key_keypad_0].store(held ? 0xFF : 0);
         program_log.clear();
         const Status loaded = stage.run();
         gfx.surface.locked = 0;

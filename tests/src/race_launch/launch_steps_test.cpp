@@ -7,6 +7,7 @@
 
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/owned_race.hpp"
+#include "input/device_command.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "launch_fixture.hpp"
 #include "menu_state/process_values.hpp"
@@ -124,13 +125,26 @@ TEST_F(Launch, TheRaceStartAsksForTheControlsAndTheTidyForTheirEnd) {
         view->set_u32(race::view_cell::car_count, 2);
     }
     owners->session->race.no_best_line = 1;
-    race::LaunchContext copy = context;  // a step handed a copy reaches the same input record
-    const Status started = race::init_everything(copy);
+    // The second slot's player drives with controller 2 at sensitivity 3 and its own keys.
+    context.slots.controls[1] = {2, 0, 3, 0x01020304u, 0, 40, 10, 75};
+    for (std::uint8_t k = 0; k < 12; ++k) context.slots.players[1].set_u8(28 + k, static_cast<std::uint8_t>(60 + k));
+    const Status started = race::init_everything(context);
     ASSERT_TRUE(started.ok()) << started.error().text;
-    EXPECT_EQ(context.cells->controls.player_count.load(), 2u);
-    EXPECT_EQ(context.cells->controls.state.load(), race::controls_create);
-    ASSERT_TRUE(race::tidy_everything(copy, false).ok());
-    EXPECT_EQ(context.cells->controls.state.load(), race::controls_destroy);
+    input::InputStore& store = *owners->input;
+    EXPECT_EQ(store.race_players.load(), 2u);
+    EXPECT_EQ(owners->sounds->single_player.load(), 2u);
+    EXPECT_EQ(store.pending_command.load(), input::command_word(input::command::race, 0));
+    const input::PlayerControlEntry second = store.race_controls.read()[1];
+    EXPECT_EQ(second.controller, 2u);
+    EXPECT_EQ(second.sensitivity_level, 3u);
+    EXPECT_EQ(second.pedal_axis_codes, 0x01020304);
+    EXPECT_EQ(second.end_zone_percent, 40u);
+    EXPECT_EQ(second.centre_dead_zone_percent, 10u);
+    EXPECT_EQ(second.strength, 75u);
+    EXPECT_EQ(second.bindings[0], 60);
+    EXPECT_EQ(second.bindings[11], 71);
+    ASSERT_TRUE(race::tidy_everything(context, false).ok());
+    EXPECT_EQ(store.pending_command.load(), input::command_word(input::command::release_all, 0));
 }
 
 TEST_F(Launch, TheRaceStartNeedsABestLineAndItsCars) {

@@ -46,7 +46,7 @@ class WinnerFinish : public test::LaunchTest {
 
 TEST_F(WinnerFinish, TheSectionsWinnerDrivesThroughTheFinish) {
     step.standing.section_player = 2;
-    owners->text_entry->key_pressed.store(7);
+    owners->input->last_key.store(7);
     ASSERT_TRUE(ss::section_winner_finish(step).ok());
     EXPECT_EQ(steps, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 11, 12, 11, 9, 13}));
     EXPECT_EQ(at_finish.race_number, 12u);
@@ -54,14 +54,14 @@ TEST_F(WinnerFinish, TheSectionsWinnerDrivesThroughTheFinish) {
     EXPECT_EQ(at_finish.sound_car, 22u);
     EXPECT_EQ(at_finish.section, 4u);
     EXPECT_EQ(at_finish.leader, 0u);
-    EXPECT_EQ(owners->text_entry->key_pressed.load(), 0u) << "the window's last key cleared";
+    EXPECT_EQ(owners->input->last_key.load(), 0u) << "the window's last key cleared";
 }
 
 TEST_F(WinnerFinish, NobodyToShowRunsNoSceneStep) {
-    owners->text_entry->key_pressed.store(7);
+    owners->input->last_key.store(7);
     ASSERT_TRUE(ss::section_winner_finish(step).ok());
     EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(owners->text_entry->key_pressed.load(), 0u);
+    EXPECT_EQ(owners->input->last_key.load(), 0u);
 
     // A leader not in first place and no section winner: the same, the leader flag left 0.
     step.standing.leader = 1;

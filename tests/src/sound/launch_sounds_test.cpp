@@ -58,9 +58,9 @@ TEST_F(LaunchSounds, ThePendingErrorComesFirstAndOtherStepsAreHandedOn) {
     EXPECT_EQ(ran, 1);
     ASSERT_TRUE(viewer_steps(context, 2).ok());
     EXPECT_EQ(ran, 2);
-    owners->text_entry->key_pressed = 1;
+    owners->input->last_key = 1;
     ASSERT_TRUE(launch_steps(context, 14).ok());
-    EXPECT_EQ(owners->text_entry->key_pressed.load(), 0);
+    EXPECT_EQ(owners->input->last_key.load(), 0);
     EXPECT_FALSE(launch_steps(context, 15).ok());
     EXPECT_FALSE(viewer_steps(context, 8).ok());
 }

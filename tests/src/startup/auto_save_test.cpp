@@ -68,9 +68,9 @@ TEST_F(InGameFolder, TheShortWaitEndsAtAKeyOrItsTime) {
     Owners& all = owners();
     const std::uint32_t start = system::wait_a_while(all, 0);
     EXPECT_LT(system::wait_a_while(all, 0) - start, 50u);
-    all.text_entry->key_pressed = 1;
+    all.input->last_key = 1;
     EXPECT_LT(system::wait_a_while(all, 5000) - start, 100u);  // the key ends the wait at once
-    EXPECT_EQ(all.text_entry->key_pressed.load(), 0);
+    EXPECT_EQ(all.input->last_key.load(), 0);
     EXPECT_GE(system::wait_a_while(all, 40) - start, 40u);
 }
 

@@ -163,8 +163,8 @@ TEST_F(LanguageStep, KeypadPlusHeldRecompilesTheEditedLanguage) {
     ASSERT_TRUE(load());
     test::write_language(dir, "files/english/locale/",
                          [](std::uint32_t k) { return k == 1 ? std::string("Edited one") : message(k); });
-    shell::InputState input;
-    input.keys[strings::owner::key_keypad_plus] = 0xFF;
+    input::InputStore input;
+    input.key_state[strings::owner::key_keypad_plus] = 0xFF;
     // The two switches are the settings text's lexcontrol and screensnapshot.
     owners.language->lexicon_control = 0;
     ASSERT_TRUE(strings::owner::loop_keys(owners, 0x10, &input));  // control off

@@ -1,6 +1,7 @@
 #include "zelk/core/strings/keyboard.hpp"
 
 #include <cstring>
+#include <string_view>
 
 namespace zelk::language {
 namespace {
@@ -27,7 +28,40 @@ KeyboardGroup group_of(const KeyboardImage& image, std::size_t group) {
     return tables;
 }
 
+// The typing keys in runs of consecutive key codes: the first code and the characters from it,
+// without and with shift.
+struct KeyRun {
+    std::uint8_t first;
+    std::string_view plain, shift;
+};
+constexpr KeyRun us_runs[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x37, "*", "*"},
+    {0x39, " ", " "},
+    {0x47, "789-456+1230.", "789-456+1230."},
+};
+
+std::array<std::uint8_t, 128> us_keys(bool shifted) {
+    std::array<std::uint8_t, 128> keys{};
+    for (const KeyRun& run : us_runs) {
+        const std::string_view characters = shifted ? run.shift : run.plain;
+        for (std::size_t k = 0; k < characters.size(); ++k)
+            keys[run.first + k] = static_cast<std::uint8_t>(characters[k]);
+    }
+    return keys;
+}
+
 }  // namespace
+
+std::array<std::uint8_t, 128> us_plain_keys() {
+    return us_keys(false);
+}
+std::array<std::uint8_t, 128> us_shift_keys() {
+    return us_keys(true);
+}
 
 Result<KeyboardTables> parse_keyboard(const KeyboardImage& source) {
     KeyboardTables tables;

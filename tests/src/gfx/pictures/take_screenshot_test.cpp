@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gfx/screen/screen.hpp"
+#include "input/store.hpp"
 #include "screen_fixture.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -22,13 +23,13 @@ class KeyStepTest : public test_support::ScreenTest {
         race_frozen().store(0);
         handles.window = &window;
         handles.gfx = &owner;
-        handles.input = &input;
+        handles.store = &input;
     }
-    void hold(std::uint8_t key, bool down = true) { input.keys[key].store(down ? 0xFF : 0); }
+    void hold(std::uint8_t key, bool down = true) { input.key_state[key].store(down ? 0xFF : 0); }
     std::uint8_t turn() { return take_screenshot(handles, tables, *session); }
     std::uint32_t race_word(std::size_t at) { return race::owner_shared::settings::read(*session)->u32(at); }
 
-    shell::InputState input;
+    input::InputStore input;
     shell::LoopHandles handles;
     KeyTables tables;
     std::unique_ptr<Session> session = session::build_session();
@@ -47,14 +48,14 @@ TEST_F(KeyStepTest, ControlAndShiftReadAlikeAndTheExtraButtonsFollowTheirWord) {
         {30, 1, {30, key_extra_1}, {key_extra_2}},
     };
     for (const auto& c : cases) {
-        shell::InputState fresh;
+        input::InputStore fresh;
         KeyTables t;
         t.extra_buttons = c.extra;
-        fresh.keys[c.raw_key].store(0xFF);
-        update_key_tables(fresh, t);
+        fresh.key_state[c.raw_key].store(0xFF);
+        update_key_tables(fresh.key_state, t);
         for (const auto k : c.down) EXPECT_NE(t.down[k], 0) << int(c.raw_key) << " key " << int(k);
         for (const auto k : c.up) EXPECT_EQ(t.down[k], 0) << int(c.raw_key) << " key " << int(k);
-        EXPECT_EQ(fresh.keys[key_left_control].load() | fresh.keys[key_left_shift].load(),
+        EXPECT_EQ(fresh.key_state[key_left_control].load() | fresh.key_state[key_left_shift].load(),
                   c.raw_key == key_left_shift ? 0xFF : 0)
             << "the raw table is not changed";
     }
@@ -86,7 +87,7 @@ TEST_F(KeyStepTest, ControlF12TogglesTheFreezeAndHidesF11AndF12) {
     for (const auto k : {key_f11, key_f12}) {
         EXPECT_EQ(tables.down[k], 0);
         EXPECT_EQ(tables.pressed[k], 0);
-        EXPECT_EQ(input.keys[k].load(), 0);
+        EXPECT_EQ(input.key_state[k].load(), 0);
     }
     EXPECT_EQ(turn(), 1) << "F12 went up in the raw table: no second toggle";
     hold(key_f12);

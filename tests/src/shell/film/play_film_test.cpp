@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input/store.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -78,18 +80,18 @@ TEST_F(FilmFolder, FilmsThatCannotBePlayedAreTracedAndGiveFalse) {
         {"anything else", "\0\0\x01\xB3"s, "neither an AVI nor an MPEG program stream"},
         {"an empty file", "", "neither an AVI nor an MPEG program stream"},
     };
-    shell::InputState input;
+    input::InputStore input;
     shell::LoopHandles handles;
-    handles.input = &input;
+    handles.store = &input;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string host = write_film("files\\fmv\\film.mpg", film_bytes(c.bytes));
         test::ProgramLog log;
-        input.keys[0] = 30;
+        input.last_key = 30;
         EXPECT_FALSE(play_film(handles, film_path_of("files\\fmv\\film.mpg"), 64));
         EXPECT_EQ(log.lines(), (std::vector<std::string>{"gfx::play_film: " + host + " not played: " + c.reason,
                                                           "gfx::play_film: " + host + " skipped"}));
-        EXPECT_EQ(input.keys[0], 0);  // taken before the film
+        EXPECT_EQ(input.last_key, 0);  // taken before the film
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "owners/owners.hpp"
+#include "input/store.hpp"
 #include "shell/input/menu_pads.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
@@ -68,6 +69,8 @@ class PadPump : public ::testing::Test {
             entry.keyboard_text.clear();
         }
         handles_.window = &window_;
+        input_->store = store_.get();
+        handles_.store = store_.get();
         handles_.input = input_.get();
         handles_.clock = &clock_;
         handles_.racing = &racing_;
@@ -82,13 +85,14 @@ class PadPump : public ::testing::Test {
         system::freeze_clock(clock_, t);
         follow_window(handles_);
     }
-    std::uint8_t take_last_key() { return input_->keys[0].exchange(0); }
-    std::uint8_t key_state(std::uint8_t code) const { return input_->keys[code].load(); }
+    std::uint8_t take_last_key() { return input::take_last_key(store_.get()); }
+    std::uint8_t key_state(std::uint8_t code) const { return store_->key_state[code].load(); }
 
     test::ProgramLog log_;
     WindowRecord window_;
     ClockRecord clock_;
     std::uint8_t racing_ = 0, pad_menus_ = 0;
+    std::unique_ptr<input::InputStore> store_ = std::make_unique<input::InputStore>();
     std::unique_ptr<InputState> input_ = std::make_unique<InputState>();
     LoopHandles handles_;
 };

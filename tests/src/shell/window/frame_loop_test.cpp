@@ -23,6 +23,7 @@
 #include "shell/frame/frame.hpp"
 #include "shell/frame/frame_checks.hpp"
 #include "shell/frame/frame_services.hpp"
+#include "input/store.hpp"
 #include "shell/input/controller_rebinding.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/resize_settle.hpp"
@@ -66,6 +67,8 @@ class FrameLoop : public ::testing::Test {
         while (sdl::poll_event()) {
         }
         handles_.window = &window_;
+        input_->store = store_.get();
+        handles_.store = store_.get();
         handles_.input = input_.get();
         handles_.quit = &quit_;
     }
@@ -73,11 +76,12 @@ class FrameLoop : public ::testing::Test {
         for (const sdl::Event& event : events) ASSERT_TRUE(sdl::push_event(event));
         follow_window(handles_);
     }
-    std::uint8_t key_state(std::uint8_t code) const { return input_->keys[code].load(); }
-    std::uint8_t take_last_key() { return input_->keys[0].exchange(0); }
+    std::uint8_t key_state(std::uint8_t code) const { return store_->key_state[code].load(); }
+    std::uint8_t take_last_key() { return input::take_last_key(store_.get()); }
 
     test::ProgramLog log_;
     WindowRecord window_;
+    std::unique_ptr<input::InputStore> store_ = std::make_unique<input::InputStore>();
     std::unique_ptr<InputState> input_ = std::make_unique<InputState>();
     std::atomic<std::uint32_t> quit_{0};
     LoopHandles handles_;
@@ -124,7 +128,7 @@ std::uint32_t rebinds_seen = 0;
 TEST_F(FrameLoop, AControllersChangeRebindsThePlayers) {
     rebinds_seen = 0;
     set_controller_rebinding([] { ++rebinds_seen; });
-    input_->controllers_changed = 1;
+    store_->controllers_changed = 1;
     follow_window(handles_);
     follow_window(handles_);
     set_controller_rebinding(nullptr);
@@ -148,7 +152,7 @@ TEST_F(FrameLoop, WaitsPumpInSlicesOfTenMilliseconds) {
     pause_pumping(handles_);
     EXPECT_EQ(sleeps.size(), 25u);
     sleeps.clear();
-    input_->keys[0] = 0x1E;  // a key pressed before the wait ends it at once
+    store_->last_key = 0x1E;  // a key pressed before the wait ends it at once
     wait_for_key_or_time(handles_, 1000);
     EXPECT_TRUE(sleeps.empty());
     EXPECT_EQ(take_last_key(), 0);

@@ -33,6 +33,11 @@ struct KeyboardTables {
     std::uint8_t extra_number = 0;  // byte 11
 };
 
+// The characters of a US keyboard by key code, without and with shift (0: no character): the
+// default tables a language without a keyboard file types through.
+std::array<std::uint8_t, 128> us_plain_keys();
+std::array<std::uint8_t, 128> us_shift_keys();
+
 // The keyboard layout kept with the players' settings.
 struct KeyboardLayout {
     std::uint32_t state = 1;  // 1 the defaults, 2 groups 0 and 1, 3 with the extra group
@@ -43,8 +48,8 @@ struct KeyboardLayout {
     KeyboardGroup extra;
     std::uint8_t extra_number = 0;
     std::uint8_t store_flag = 0;
-    std::array<std::uint8_t, 128> default_first{};
-    std::array<std::uint8_t, 128> default_second{};
+    std::array<std::uint8_t, 128> default_first = us_plain_keys();
+    std::array<std::uint8_t, 128> default_second = us_shift_keys();
     std::array<std::uint8_t, 256> default_third{};
 };
 

@@ -141,6 +141,9 @@ void destroy_texture(const StreamingTexture& texture);
 // SDL has none.
 std::string joystick_name(std::int32_t instance_id, std::string_view fallback);
 
+// Sets the calling thread's priority: 1 normal, 2 high. False when SDL refuses.
+bool set_thread_priority(int priority);
+
 // Unregisters and destroys the renderer (only when a slot held its token), then destroys the window.
 void close_window(SDL_Window* window, SDL_Renderer* renderer, RendererToken token);
 

@@ -1,0 +1,84 @@
+#include "drive/player_input.hpp"
+
+#include <memory>
+
+#include "hud/plates/plate_text.hpp"
+#include "input/store.hpp"
+#include "shell/input/take_screenshot.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
+
+namespace zelk::drive {
+
+Status read_player_input(RaceContext& context, input::InputStore& store) {
+    using namespace race::blocks_store;
+    const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
+    if (car > 7) return Error::bad_input("a current car past 7");
+    InputRecord& record = context.input.record;
+    const bool networked = context.net.networked != 0;
+    if (networked && steps_while_waiting().load() && car == context.net.local_player) {
+        record.a = 0;
+        record.keys = 4;
+        record.b = 0;
+        record.c = 256;
+        return ok();
+    }
+    // This machine's players drive cars 0 and up; in a network race its one player drives its car.
+    std::optional<std::uint32_t> player;
+    if (networked) {
+        if (car == context.net.local_player) player = 0;
+    } else if (car < race::owner_shared::player_count(context.session)) {
+        player = car;
+    }
+    if (!player) {
+        record.a = 0;
+        record.keys = 0;
+        record.b = 0;
+        record.c = 0;
+        return ok();
+    }
+    if (*player >= input::player_count) return Error::bad_input("an input device past the table");
+    const input::StateWords words = input::state_words(store.players[*player]);
+    record.a = words.accelerate;
+    record.keys = words.word;
+    record.b = words.steering;
+    record.c = words.brake;
+    return ok();
+}
+
+void use_player_input(RaceHooks& hooks, input::InputStore& store) {
+    hooks.read_player_input = [&store](RaceContext& context) { return read_player_input(context, store); };
+}
+
+void use_race_keys(RaceHooks& hooks, shell::LoopHandles handles) {
+    struct Keys {
+        shell::LoopHandles handles;
+        gfx::KeyTables tables;
+    };
+    auto keys = std::make_shared<Keys>(Keys{handles, {}});
+    hooks.key_step = [keys](RaceContext& context) -> Status {
+        if (keys->handles.gfx == nullptr || keys->handles.window == nullptr) return ok();
+        (void)gfx::take_screenshot(keys->handles, keys->tables, context.session);
+        context.input.pressed_keys = keys->tables.pressed;
+        context.input.keys_down = keys->tables.down;
+        return ok();
+    };
+}
+
+void use_question_keys(RaceHooks& hooks, input::InputStore& store, input::layouts::AnswerTexts texts) {
+    hooks.question_answer = [&store, texts = std::move(texts)](RaceContext&, std::uint8_t typed) {
+        const std::uint8_t key = typed != 0 ? typed : input::take_last_key(&store);
+        return input::layouts::question_answer(texts, store, key);
+    };
+}
+
+input::layouts::AnswerTexts race_answer_texts(const std::optional<string_table::TextContext>& texts) {
+    input::layouts::AnswerTexts answers;
+    answers.text_of = [texts](std::uint32_t id) -> Result<std::string> {
+        if (!texts) return std::string();
+        return race::plate_text(*texts, static_cast<strings::TextId>(id));
+    };
+    return answers;
+}
+
+}  // namespace zelk::drive

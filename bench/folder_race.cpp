@@ -20,7 +20,7 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/due_steps.hpp"
-#include "drive/input_tape.hpp"
+#include "zelk/test/input_tape.hpp"
 #include "drive/owned_race.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "shell/window/game_clock.hpp"
@@ -76,7 +76,7 @@ struct FolderRace {
         owned = drive::owned_race(owners, [] {});
         owned->hooks.follow_window = [](drive::RaceContext&) {};
         owned->hooks.show_frame = [](drive::RaceContext&) { return true; };
-        drive::use_input_tape(owned->hooks, drive::scripted_tape(1));
+        test::use_input_tape(owned->hooks, *owners.input, test::scripted_tape(1));
         system::freeze_clock(owners.system->clock, now);
         drive::reset_draw_records(owned->context);
         owned->race.race_time = now;

@@ -1,14 +1,16 @@
 // The scripted input tape: a car takes its own last entry whose step has come, and the tape drives
-// only the players' cars.
-#include "drive/input_tape.hpp"
+// only the players' cars, through their state words.
+#include "zelk/test/input_tape.hpp"
 
 #include <gtest/gtest.h>
 
 #include "race_fixture.hpp"
 #include "zelk/core/race/owners.hpp"
 
-namespace zelk::drive {
+namespace zelk::test {
 namespace {
+
+using drive::InputRecord;
 
 TEST(InputTape, ACarTakesItsOwnLastEntryWhoseStepHasCome) {
     const InputTape tape{{10, 0, 100, 0, 0, 0}, {20, 0, 200, 0x40, -5, 3}, {15, 1, 50, 0, 7, 0}};
@@ -37,7 +39,8 @@ TEST(InputTape, ACarTakesItsOwnLastEntryWhoseStepHasCome) {
 TEST(InputTape, TheTapeDrivesOnlyThePlayersCars) {
     test::RaceFixture race(2);
     race::owner_shared::player_count.set(race.session(), 1);
-    use_input_tape(race.hooks, {{0, 0, 0x1FF, 0, 0, 0}, {0, 1, 0x1FF, 0, 0, 0}});
+    input::InputStore store;
+    use_input_tape(race.hooks, store, {{0, 0, 0x1FF, 0x4E00, -40, 3}, {0, 1, 0x1FF, 0, 0, 0}});
     race.input.record.a = 7;
     auto current = [&](std::uint32_t car) {
         using namespace race::blocks_store;
@@ -49,6 +52,10 @@ TEST(InputTape, TheTapeDrivesOnlyThePlayersCars) {
     current(0);
     ASSERT_TRUE(race.hooks.read_player_input(race.context).ok());
     EXPECT_EQ(race.input.record.a, 0x1FF);
+    EXPECT_EQ(race.input.record.keys, 0x4E00u);
+    EXPECT_EQ(race.input.record.b, -40);
+    EXPECT_EQ(race.input.record.c, 3);
+    EXPECT_EQ(input::state_words(store.players[0]), (input::StateWords{-40, 3, 0x1FF, 0x4E00})) << "the player's state words";
 }
 
 TEST(InputTape, TheScriptedTapeStartsEveryPlayerAtFullThrottle) {
@@ -58,4 +65,4 @@ TEST(InputTape, TheScriptedTapeStartsEveryPlayerAtFullThrottle) {
 }
 
 }  // namespace
-}  // namespace zelk::drive
+}  // namespace zelk::test

@@ -7,7 +7,7 @@
 
 #include "drive/car_fields.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "drive/input_tape.hpp"
+#include "zelk/test/input_tape.hpp"
 #include "drive/race_textures.hpp"
 #include "gfx/fonts/glyph_store.hpp"
 #include "hud/frame/skid_laying.hpp"
@@ -118,7 +118,7 @@ TEST_F(OwnedRaceTest, ARaceDrivesByTheTapeUntilTheWindowClosesAndThenTakesTheClo
         ++leaves;
         throw Closed{};
     });
-    use_input_tape(owned->hooks, {{0, 0, 0x1FF, 0, 0, 0}});
+    test::use_input_tape(owned->hooks, *owners.input, {{0, 0, 0x1FF, 0, 0, 0}});
     // A stand-in car step that moves each car by its throttle, as the fixtures' races do.
     owned->hooks.car_physics_step = [](RaceContext& context) {
         auto car = context.session.current_car.write();

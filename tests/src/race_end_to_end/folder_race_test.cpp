@@ -44,7 +44,7 @@ class FolderRace : public InDemoFolder {
         settings.frames_per_second = fps;
         settings.pool_workers = workers;
         settings.seconds = 14;
-        settings.tape = drive::scripted_tape(1);
+        settings.tape = test::scripted_tape(1);
         settings.prepare = ready_race;
         settings.tidy = tidy_folder_race;
         return settings;
@@ -227,7 +227,7 @@ TEST_F(FolderRace, APlayBackOfARaceWhoseViewWasChangedChecksEverySecondTheSame) 
 TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
     RaceRunSettings settings = race_of(60, 1);
     const RaceRunResult first = run_race(settings);
-    drive::TapeInput eased = settings.tape[3];  // the steering to the left from step 1000
+    test::TapeInput eased = settings.tape[3];  // the steering to the left from step 1000
     eased.from_step = 1040;                     // in the race's eleventh second
     eased.a = 0x100;                            // less throttle from here
     settings.tape.push_back(eased);

@@ -8,14 +8,14 @@
 namespace zelk::test {
 namespace {
 
-drive::InputTape varied_tape() {
-    drive::InputTape tape = drive::scripted_tape(2);
+test::InputTape varied_tape() {
+    test::InputTape tape = test::scripted_tape(2);
     tape.push_back({130, 1, 0x120, 0, 45, 0});
     tape.push_back({210, 0, 0x80, 0, -200, 0x30});
     return tape;
 }
 
-RaceRunSettings race_of(double fps, std::size_t workers, drive::InputTape tape = varied_tape()) {
+RaceRunSettings race_of(double fps, std::size_t workers, test::InputTape tape = varied_tape()) {
     RaceRunSettings settings;
     settings.frames_per_second = fps;
     settings.pool_workers = workers;

@@ -84,7 +84,7 @@ HeardRace heard_race(std::uint32_t seconds) {
     settings.players = 1;
     settings.frames_per_second = 50;
     settings.seconds = seconds;
-    settings.tape = drive::scripted_tape(1);
+    settings.tape = test::scripted_tape(1);
     settings.prepare = [&](Owners& owners) {
         level = std::make_unique<race::OwnedLevel>();
         const Status ready = ready_folder_race(owners, *level, demo());

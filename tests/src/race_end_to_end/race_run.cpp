@@ -84,7 +84,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
         };
     }
     if (!settings.prepare) owned->hooks.car_physics_step = input_car_step;
-    drive::use_input_tape(owned->hooks, settings.tape);
+    test::use_input_tape(owned->hooks, *owners.input, settings.tape);
     if (settings.recording != nullptr) owned->race.kept_seconds = *settings.recording;
 
     auto car0_place = [&session] {

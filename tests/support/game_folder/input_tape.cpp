@@ -1,15 +1,15 @@
-// STAND-IN: see input_tape.hpp.
-#include "drive/input_tape.hpp"
+#include "zelk/test/input_tape.hpp"
 
 #include <memory>
 
+#include "drive/player_input.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
 
-namespace zelk::drive {
+namespace zelk::test {
 
-InputRecord taped_input(const InputTape& tape, std::uint32_t car, std::uint32_t step) {
-    InputRecord record;
+drive::InputRecord taped_input(const InputTape& tape, std::uint32_t car, std::uint32_t step) {
+    drive::InputRecord record;
     const TapeInput* taken = nullptr;
     for (const TapeInput& entry : tape)
         if (entry.car == car && entry.from_step <= step && (taken == nullptr || entry.from_step >= taken->from_step))
@@ -23,19 +23,16 @@ InputRecord taped_input(const InputTape& tape, std::uint32_t car, std::uint32_t 
     return record;
 }
 
-void use_input_tape(RaceHooks& hooks, InputTape tape) {
+void use_input_tape(drive::RaceHooks& hooks, input::InputStore& store, InputTape tape) {
     auto shared = std::make_shared<const InputTape>(std::move(tape));
-    hooks.read_player_input = [shared](RaceContext& context) -> Status {
+    hooks.read_player_input = [shared, &store](drive::RaceContext& context) -> Status {
         using namespace race::blocks_store;
         const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
-        const InputRecord taped =
-            car < race::owner_shared::player_count(context.session) ? taped_input(*shared, car, context.race.race_ticks) : InputRecord{};
-        InputRecord& record = context.input.record;
-        record.a = taped.a;
-        record.keys = taped.keys;
-        record.b = taped.b;
-        record.c = taped.c;
-        return ok();
+        if (car < race::owner_shared::player_count(context.session) && car < input::player_count) {
+            const drive::InputRecord taped = taped_input(*shared, car, context.race.race_ticks);
+            input::set_state_words(store.players[car], {taped.b, taped.c, taped.a, taped.keys});
+        }
+        return drive::read_player_input(context, store);
     };
 }
 
@@ -59,4 +56,4 @@ InputTape scripted_tape(std::uint32_t players) {
     return tape;
 }
 
-}  // namespace zelk::drive
+}  // namespace zelk::test

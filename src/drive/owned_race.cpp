@@ -96,7 +96,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     if (owners.input) {
         use_player_input(owned->hooks, *owners.input);
         use_race_keys(owned->hooks, owners::loop_handles(owners));
-        use_question_keys(owned->hooks, *owners.input, race_answer_texts(owned->texts));
+        use_question_keys(owned->hooks, *owners.input, input::layouts::lexicon_answer_texts(owned->texts));
     }
     return owned;
 }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "hud/plates/plate_text.hpp"
 #include "input/store.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -70,15 +69,6 @@ void use_question_keys(RaceHooks& hooks, input::InputStore& store, input::layout
         const std::uint8_t key = typed != 0 ? typed : input::take_last_key(&store);
         return input::layouts::question_answer(texts, store, key);
     };
-}
-
-input::layouts::AnswerTexts race_answer_texts(const std::optional<string_table::TextContext>& texts) {
-    input::layouts::AnswerTexts answers;
-    answers.text_of = [texts](std::uint32_t id) -> Result<std::string> {
-        if (!texts) return std::string();
-        return race::plate_text(*texts, static_cast<strings::TextId>(id));
-    };
-    return answers;
 }
 
 }  // namespace zelk::drive

@@ -3,13 +3,9 @@
 // question answers the last key typed through the language's keyboard layout.
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include "drive/race_records.hpp"
 #include "input/layouts.hpp"
 #include "shell/window/loop_handles.hpp"
-#include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::drive {
 
@@ -27,7 +23,5 @@ void use_race_keys(RaceHooks& hooks, shell::LoopHandles handles);
 // The quit question's keys: the key given, else the last key the pump kept, answered through
 // the store's keyboard record and the answer texts.
 void use_question_keys(RaceHooks& hooks, input::InputStore& store, input::layouts::AnswerTexts texts);
-// The answer texts of the race's lexicon (none: every text empty, so the letters are the defaults).
-input::layouts::AnswerTexts race_answer_texts(const std::optional<string_table::TextContext>& texts);
 
 }  // namespace zelk::drive

@@ -141,4 +141,19 @@ Result<std::int32_t> question_answer(const AnswerTexts& texts, InputStore& store
     return answer_none;
 }
 
+AnswerTexts lexicon_answer_texts(std::optional<string_table::TextContext> texts) {
+    AnswerTexts answers;
+    answers.text_of = [texts](std::uint32_t id) -> Result<std::string> {
+        std::string text;
+        if (texts) ZELK_TRY(string_table::push_id_text(*texts, text, id));
+        return text;
+    };
+    return answers;
+}
+
+bool has_keyboard_layout(InputStore& store) {
+    std::lock_guard guard(store.main_lock);
+    return store.keyboard.kind != 0;
+}
+
 }  // namespace zelk::input::layouts

@@ -11,6 +11,7 @@
 
 #include "input/store.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::input::layouts {
 
@@ -38,6 +39,11 @@ struct AnswerTexts {
 inline constexpr std::int32_t answer_none = 0, answer_yes = 1, answer_no = -1, answer_third = 2;
 
 Result<std::int32_t> question_answer(const AnswerTexts& texts, InputStore& store, std::uint8_t key);
+
+// The answer texts of a lexicon (none: every text empty, so the letters are the defaults).
+AnswerTexts lexicon_answer_texts(std::optional<string_table::TextContext> texts);
+// Whether the store's keyboard record holds a layout the keys can be read through.
+bool has_keyboard_layout(InputStore& store);
 
 // The keys: the shift keys, the left and right Alt keys.
 inline constexpr std::uint8_t key_left_shift = 42, key_right_shift = 54, key_alt = 56, key_right_alt = 100;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "input/axis_value.hpp"
+
 namespace zelk::input::profile {
 namespace {
 
@@ -219,7 +221,7 @@ void step_axis_setting(Profile& profile, std::uint32_t axis, AxisRow row, bool u
     case AxisRow::dead_zone: entry.dead_zone = static_cast<std::uint32_t>(stepped(std::min<std::uint32_t>(entry.dead_zone, 900), 0, 900)); break;
     case AxisRow::sensitivity: entry.sensitivity = static_cast<std::int32_t>(stepped(entry.sensitivity, -100, 100)); break;
     case AxisRow::range: {
-        std::int64_t range = entry.range == 0 ? 1000 : entry.range;
+        std::int64_t range = effective_range(entry.range);
         range = up ? std::min<std::int64_t>(range + 10, 1000) : std::max<std::int64_t>(range < 10 ? 0 : range - 10, 100);
         entry.range = static_cast<std::uint32_t>(range);
         break;

@@ -12,8 +12,6 @@ namespace {
 
 void (*closing_path)(Owners&) = nullptr;
 
-constexpr std::uint8_t key_escape = 0x01, key_return = 0x1C, key_y = 0x15, key_n = 0x31;
-
 // The definitions' link order is Up, Down, Left, Right; a Right move takes the fourth link.
 LinkSide side_of(MoveDirection direction) {
     switch (direction) {
@@ -74,16 +72,7 @@ Status move_along_link(LoopContext& context, std::uint16_t menu, MoveDirection d
     return ok();
 }
 
-std::uint8_t take_last_key(Owners&) { return 0; }
 std::uint32_t take_text_char(Owners&) { return 0; }
-void forget_last_key(Owners&) {}
-bool has_keyboard_layout(Owners&) { return true; }
-
-Result<std::int32_t> question_answer(Owners&, std::uint8_t key) {
-    if (key == key_y || key == key_return) return 1;
-    if (key == key_n || key == key_escape) return -1;
-    return 0;
-}
 
 bool network_game(Owners&) { return false; }
 

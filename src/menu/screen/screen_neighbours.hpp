@@ -1,12 +1,11 @@
-// STAND-IN until the screens' drawing and moves, the function-list interpreter, the lobby and the input store's keys land: the least of each that a screen loop needs, under
-// their final names.
+// STAND-IN until the screens' drawing and moves, the function-list interpreter, the lobby and the
+// pending text character land: the least of each that a screen loop needs, under their final
+// names. (The last key and the question keys are the input store's: see screen_world.cpp.)
 // - `draw_screen_frame`: takes the window events and shows the frame (no programs drawn).
 // - `run_fn_list`, `draw_menu_items`, `screen_screenshot`: draw nothing, answer Ok.
 // - `move_along_link`: the lit item's link in the direction (Up and Down pass over skipped items
 //   along their own links; a link of kind 1 runs its action), with menu sound 1.
-// - `take_last_key`, `take_text_char`: no key and no character until the input store joins the
-//   owners; `forget_last_key` does nothing meanwhile; a keyboard layout is always there; the
-//   question keys are Y and Return for yes, N and Escape for no.
+// - `take_text_char`: no character until the pump keeps the pending text character.
 // - `network_game`: no network game runs.
 // - `net_screens::lobby_loop`: does nothing, answers Ok.
 // `close_from_screen` is real: the closing path the main loop sets.
@@ -23,11 +22,7 @@ Status run_fn_list(Owners& owners, ProgramKey key);
 Status draw_menu_items(Owners& owners, std::uint16_t menu);
 Status move_along_link(LoopContext& context, std::uint16_t menu, MoveDirection direction);
 Status screen_screenshot(Owners& owners);
-std::uint8_t take_last_key(Owners& owners);
 std::uint32_t take_text_char(Owners& owners);
-void forget_last_key(Owners& owners);
-bool has_keyboard_layout(Owners& owners);
-Result<std::int32_t> question_answer(Owners& owners, std::uint8_t key);
 bool network_game(Owners& owners);
 
 namespace net_screens {

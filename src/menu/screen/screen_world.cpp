@@ -1,5 +1,6 @@
 #include "menu/screen/screen_world.hpp"
 
+#include "input/layouts.hpp"
 #include "input/store.hpp"
 
 #include "error_dialog/notices.hpp"
@@ -42,11 +43,19 @@ ScreenWorld default_screen_world() {
     };
     world.game_clock = [](Owners& owners) { return system::milliseconds(owners.system->clock); };
     world.show_queued_notices = [] { error_dialog::show_queued_notices(); };
-    world.take_last_key = take_last_key;
+    world.take_last_key = [](Owners& owners) { return input::take_last_key(owners.input.get()); };
     world.take_text_char = take_text_char;
-    world.forget_last_key = forget_last_key;
-    world.has_keyboard_layout = has_keyboard_layout;
-    world.question_answer = question_answer;
+    world.forget_last_key = [](Owners& owners) { (void)input::take_last_key(owners.input.get()); };
+    world.has_keyboard_layout = [](Owners& owners) {
+        return owners.input && input::layouts::has_keyboard_layout(*owners.input);
+    };
+    // The yes/no keys through the language's keyboard layout and its answer texts.
+    world.question_answer = [](Owners& owners, std::uint8_t key) -> Result<std::int32_t> {
+        if (!owners.input) return 0;
+        std::optional<string_table::TextContext> texts;
+        if (owners.language) texts.emplace(string_table::TextContext{owners.language->strings});
+        return input::layouts::question_answer(input::layouts::lexicon_answer_texts(texts), *owners.input, key);
+    };
     world.network_game = network_game;
     world.run_loop_step = menu::run_loop_step;
     world.perform_item_action = perform_item_action;

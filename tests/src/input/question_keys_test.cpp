@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "input/layouts.hpp"
+#include "zelk/core/strings/keyboard.hpp"
 
 namespace zelk {
 namespace {
@@ -139,6 +141,35 @@ TEST(QuestionKeys, TablesOutsideTheFileOrCutShortAreRefused) {
     refused = input::layouts::question_answer(rig.answers(), rig.store, key_y);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a keyboard table past its end");
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+// A language without a keyboard file types through the default tables, which hold a US
+// keyboard's characters: Y answers yes and N no, the shift keys give the capitals, and the
+// tables know every letter key.
+TEST(QuestionKeys, WithoutAKeyboardFileTheDefaultTablesTypeAUsKeyboard) {
+    language::KeyboardLayout defaults;
+    language::reset_keyboard(defaults);
+    QuestionRig rig;
+    input::layouts::take_keyboard(rig.store.keyboard, defaults);
+    EXPECT_TRUE(input::layouts::has_keyboard_layout(rig.store));
+    EXPECT_EQ(rig.answer(key_y), 1);
+    EXPECT_EQ(rig.answer(key_n), -1);
+    EXPECT_EQ(rig.answer(key_a), 2) << "the third answer's letter";
+    rig.store.key_state[input::layouts::key_left_shift] = 0xFF;
+    EXPECT_EQ(rig.answer(key_y), 1) << "a shifted Y is still yes";
+    const std::array<std::uint8_t, 128> plain = language::us_plain_keys(), shifted = language::us_shift_keys();
+    EXPECT_EQ(std::string(plain.begin() + 0x10, plain.begin() + 0x1A), "qwertyuiop");
+    EXPECT_EQ(std::string(plain.begin() + 0x1E, plain.begin() + 0x27), "asdfghjkl");
+    EXPECT_EQ(std::string(plain.begin() + 0x2C, plain.begin() + 0x33), "zxcvbnm");
+    EXPECT_EQ(std::string(shifted.begin() + 0x02, shifted.begin() + 0x0E), "!@#$%^&*()_+");
+    EXPECT_EQ(plain[0x39], ' ');
+    EXPECT_EQ(plain[0x01], 0) << "Escape types nothing";
 }
 
 }  // namespace

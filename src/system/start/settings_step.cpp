@@ -1,5 +1,6 @@
 #include "system/start/settings_step.hpp"
 
+#include "input/input_settings.hpp"
 #include "saves/damaged_notice.hpp"
 #include "owners/access.hpp"
 #include "settings/driver_names.hpp"
@@ -31,6 +32,7 @@ Status read_settings(Owners& owners) {
         if (key == "nomusic") device.nomusic.store(value);
         if (key == "audiobasefreq") device.audiobasefreq.store(value);
         if (key == "wavheapsize") device.wavheapsize.store(value);
+        if (owners.input) (void)input::set_input_setting(*owners.input->settings.lock(), key, value);
         // The keys whose homes are Session words: the blocks store's patch words, the physics
         // record's automatic-neutral value (each copied first while a worker still holds it).
         if (const fields::SessionField* field = fields::find_setting(key)) {

@@ -24,7 +24,9 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     dir.write("var/tov.cfg",
               "imageheapsize 300\r\nlexcontrol 2\r\nscreensnapshot 1\r\nnomusic 7\r\n"
               "patchgravity=95\r\nfizpatch 1\r\nnoprecipitation 1\r\nnoautoneutral 3\r\nnonlinearsteering 9\r\n"
-              "videomodemain 0x320002\r\nvideomodegame 0x5A0104\r\nsecretcar 1\r\n");
+              "videomodemain 0x320002\r\nvideomodegame 0x5A0104\r\nsecretcar 1\r\n"
+              "joymode 3\r\njoycode -2\r\njoylowerdz 15\r\njoyupperdz 20\r\nalt2axcode 0x1234\r\n"
+              "joyffgain 80\r\nnoforcefeedback 5\r\nmergejoy 1\r\n");
     // A worker still holds the blocks store: the patch words are written into a copy.
     Shared<blocks::BlocksStore> worker = session::share(owners.session->blocks_store);
     const std::uint32_t gravity_before = worker.image().u32(1253 * 4);
@@ -48,6 +50,17 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     EXPECT_EQ(session::physics_record_ref(*owners.session)->u32(1880), 3u);
     EXPECT_EQ(settings::key_value("nonlinearsteering"), 1u);
     EXPECT_EQ(owners.session->blocks_store.flag(), 0);
+    // The input keys are the input store's settings; a switch is a flag byte of 1.
+    const input::InputSettings input = owners.input->settings.read();
+    EXPECT_EQ(input.joymode, 3u);
+    EXPECT_EQ(input.joycode, -2);
+    EXPECT_EQ(input.joylowerdz, 15u);
+    EXPECT_EQ(input.joyupperdz, 20u);
+    EXPECT_EQ(input.alt2axcode, 0x1234);
+    EXPECT_EQ(input.joyffgain, 80u);
+    EXPECT_EQ(input.noforcefeedback, 1);
+    EXPECT_EQ(input.mergejoy, 1);
+    EXPECT_EQ(input.nojoy, 0) << "a key the text does not give keeps its first value";
 }
 
 }  // namespace

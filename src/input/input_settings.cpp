@@ -1,0 +1,38 @@
+#include "input/input_settings.hpp"
+
+namespace zelk::input {
+namespace {
+
+using WordKey = std::uint32_t InputSettings::*;
+using SignedKey = std::int32_t InputSettings::*;
+using FlagKey = std::uint8_t InputSettings::*;
+
+struct Keys {
+    std::string_view key;
+    WordKey word = nullptr;
+    SignedKey signed_word = nullptr;
+    FlagKey flag = nullptr;
+};
+constexpr Keys input_keys[] = {
+    {"joymode", &InputSettings::joymode},        {"joycode", nullptr, &InputSettings::joycode},
+    {"joylowerdz", &InputSettings::joylowerdz},  {"joyupperdz", &InputSettings::joyupperdz},
+    {"alt2axcode", nullptr, &InputSettings::alt2axcode}, {"joyffgain", &InputSettings::joyffgain},
+    {"nojoy", nullptr, nullptr, &InputSettings::nojoy},
+    {"noforcefeedback", nullptr, nullptr, &InputSettings::noforcefeedback},
+    {"mergejoy", nullptr, nullptr, &InputSettings::mergejoy},
+};
+
+}  // namespace
+
+bool set_input_setting(InputSettings& settings, std::string_view key, std::uint32_t value) {
+    for (const Keys& entry : input_keys) {
+        if (entry.key != key) continue;
+        if (entry.word) settings.*entry.word = value;
+        if (entry.signed_word) settings.*entry.signed_word = static_cast<std::int32_t>(value);
+        if (entry.flag) settings.*entry.flag = value != 0 ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace zelk::input

@@ -45,9 +45,9 @@ struct MenuStores {
     std::uint32_t quit_pictures = 1;
 };
 
+// The players' remembered controllers (their control profiles are the input store's).
 struct InputChoices {
     std::array<std::optional<options::document::DeviceId>, 4> devices;
-    std::array<std::vector<options::document::Profile>, 4> profiles;
     bool devices_changed = false;
 };
 

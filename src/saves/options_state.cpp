@@ -257,9 +257,11 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     doc::Display& display = model.display;
     {
         const holders::InputChoices input = held.input.read();
-        for (std::size_t p = 0; p < 4; ++p) {
-            model.players[p].controller_device = input.devices[p];
-            model.players[p].profiles = input.profiles[p];
+        for (std::size_t p = 0; p < 4; ++p) model.players[p].controller_device = input.devices[p];
+        // The players' control profiles are the input store's, most recently used last.
+        if (owners.input) {
+            const std::array<input::ProfileList, input::player_count> lists = owners.input->profiles.read();
+            for (std::size_t p = 0; p < 4; ++p) model.players[p].profiles = lists[p];
         }
     }
     {
@@ -321,9 +323,10 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         for (std::size_t p = 0; p < 4; ++p) input.devices[p] = model.players[p].controller_device;
         input.devices_changed = true;
     });
-    std::array<std::vector<doc::Profile>, 4> profiles;
-    for (std::size_t p = 0; p < 4; ++p) profiles[p] = applied_profiles(model.players[p].profiles);
-    change(held.input, [&](holders::InputChoices& input) { input.profiles = std::move(profiles); });
+    if (owners.input) {
+        auto lists = owners.input->profiles.lock();
+        for (std::size_t p = 0; p < 4; ++p) (*lists)[p] = applied_profiles(model.players[p].profiles);
+    }
     change(held.audio, [&](holders::AudioSettings& audio) {
         audio.film_volume = model.sound.film_volume;
         audio.sound_in_background = model.sound.sound_in_background != 0 ? 1 : 0;

@@ -48,6 +48,7 @@ TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
         // Every piece's bytes reach their holder and come back as they were.
         EXPECT_EQ(piece_bytes(*first), piece_bytes(model)) << seed;
         EXPECT_EQ(first->players[1].profiles, model.players[1].profiles);
+        EXPECT_EQ(owners().input->profiles.read()[1], model.players[1].profiles) << "the input store's profiles";
         EXPECT_EQ(first->network.password, model.network.password);
         EXPECT_EQ(first->display.video, model.display.video);
         ASSERT_TRUE(read_option_bytes(owners(), *first));

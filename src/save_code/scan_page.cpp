@@ -1,6 +1,7 @@
 #include "save_code/scan_page.hpp"
 
 #include "gfx/screen/lock_screen.hpp"
+#include "input/store.hpp"
 #include "save_code/page_draw.hpp"
 #include "save_code/page_text.hpp"
 #include "shell/frame/frame.hpp"
@@ -156,11 +157,10 @@ ScanPorts scan_ports(shell::LoopHandles& handles) {
         shell::LoopHandles copy = handles;
         return shell::show_frame(copy);
     };
-    ports.take_key = [&handles]() -> std::uint8_t { return handles.input ? handles.input->keys[0].exchange(0) : 0; };
+    ports.take_key = [&handles]() -> std::uint8_t { return input::take_last_key(handles.store); };
     ports.clear_keys = [&handles] {
-        if (!handles.input) return;
-        handles.input->keys[0].store(0);
-        handles.input->menu_signal.store(0);
+        (void)input::take_last_key(handles.store);
+        if (handles.input) handles.input->menu_signal.store(0);
     };
     ports.clear_menu_signal = [&handles] {
         if (handles.input) handles.input->menu_signal.store(0);

@@ -8,6 +8,7 @@
 
 #include "../shell/window/opened_screen.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "input/store.hpp"
 #include "save_code/page_text.hpp"
 #include "save_code/scan_page.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
@@ -22,11 +23,14 @@ namespace {
 
 class ScanRun : public shell::test_support::LoopScreenTest {
 protected:
+    std::unique_ptr<input::InputStore> store = std::make_unique<input::InputStore>();
     std::unique_ptr<shell::InputState> input = std::make_unique<shell::InputState>();
     test::FakeCameraSystem cameras;
 
     void SetUp() override {
         LoopScreenTest::SetUp();
+        input->store = store.get();
+        handles.store = store.get();
         handles.input = input.get();
         pacing::inputs().frame_limit = gfx::frame_limit_off;
         camera::set_camera_system(&cameras);

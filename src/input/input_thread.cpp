@@ -107,6 +107,9 @@ Status run_input_thread(InputStore& store, const InputWorld& world, const Thread
     for (;;) {
         const TickStep step = tick_step(last, world.milliseconds(), thread.clock_held && thread.clock_held());
         if (step.sleep != 0) {
+            // A clock that stands still (frozen, or moved only by frames shown) brings no pass:
+            // the quit flag still ends the thread.
+            if (quitting()) break;
             thread.sleep(step.sleep);
             continue;
         }

@@ -60,6 +60,26 @@ struct FakeThreadRun {
     Status run() { return input::run_input_thread(store, world(), thread()); }
 };
 
+// A clock that stands still brings no pass, yet the quit flag still ends the thread, which then
+// releases the players and writes its end line.
+TEST(InputThread, TheQuitFlagEndsTheThreadWhileTheClockStandsStill) {
+    test::GameLog log;
+    logfile::set_log_level(2);
+    FakeThreadRun run;
+    input::ThreadWorld thread = run.thread();
+    std::uint32_t sleeps = 0;
+    thread.clock_held = [] { return true; };
+    thread.sleep = [&](std::uint32_t ms) {
+        EXPECT_EQ(ms, 5u) << "a held clock is looked at every 5 ms";
+        if (++sleeps == 10) run.quit.store(1);
+    };
+    ASSERT_TRUE(input::run_input_thread(run.store, run.world(), thread).ok());
+    EXPECT_EQ(sleeps, 10u);
+    EXPECT_EQ(run.ticks.load(), 0u);
+    EXPECT_EQ(input::input_running().load(), 0);
+    EXPECT_NE(log.text().find("INPUTTDB:QUIT"), std::string::npos);
+}
+
 TEST(InputThread, CountsTicksAndWritesItsStartAndEndLines) {
     test::GameLog log;
     logfile::set_log_level(2);

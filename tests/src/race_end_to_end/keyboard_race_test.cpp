@@ -79,11 +79,10 @@ class KeyboardRace : public InDemoFolder {
         record.input = owners.input.get();
         worker = std::thread([this] { worker_result = threading::run_input_worker(record); });
     }
-    // The quit flag ends the worker at its next pass, which the clock's next 20 ms bring.
+    // The quit flag ends the worker, the clock standing still or not.
     void stop_input_worker() {
         if (!worker.joinable()) return;
         owners.system->window.quit.store(1);
-        system::freeze_clock(owners.system->clock, now += 40);
         worker.join();
         owners.system->window.quit.store(0);
     }

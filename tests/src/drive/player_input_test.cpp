@@ -1,0 +1,70 @@
+// The race's input from the input store: a player's car takes its player's state words, a car no
+// player drives takes none, this machine's car behind the quit question of a network race takes
+// the fixed words, and a current car past the eight is refused.
+#include "drive/player_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include "input/store.hpp"
+#include "race_fixture.hpp"
+#include "zelk/core/race/owners.hpp"
+
+namespace zelk::drive {
+namespace {
+
+struct PlayerInputRig {
+    test::RaceFixture race{3};
+    input::InputStore store;
+    PlayerInputRig() {
+        race::owner_shared::player_count.set(race.session(), 2);
+        input::set_state_words(store.players[0], {-200, 0, 256, 0x4E01});
+        input::set_state_words(store.players[1], {100, 256, 0, 0x2E00});
+        use_player_input(race.hooks, store);
+    }
+    void current(std::uint32_t car) {
+        using namespace race::blocks_store;
+        borrow_blocks_store_mut(race.session())->set_u32(word_at(current_car_word), car);
+    }
+    std::array<std::int32_t, 4> read(std::uint32_t car) {
+        current(car);
+        race.input.record = InputRecord{7, 7, 7, 7};
+        const Status read = race.hooks.read_player_input(race.context);
+        EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error().text);
+        const InputRecord& r = race.input.record;
+        return {r.a, static_cast<std::int32_t>(r.keys), r.b, r.c};
+    }
+};
+
+TEST(PlayerInput, EachPlayersCarTakesItsPlayersStateWords) {
+    PlayerInputRig rig;
+    EXPECT_EQ(rig.read(0), (std::array<std::int32_t, 4>{256, 0x4E01, -200, 0}));
+    EXPECT_EQ(rig.read(1), (std::array<std::int32_t, 4>{0, 0x2E00, 100, 256}));
+    EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{0, 0, 0, 0})) << "the computer's car";
+}
+
+TEST(PlayerInput, ANetworkRaceDrivesThisMachinesCarByItsFirstPlayer) {
+    PlayerInputRig rig;
+    rig.race.net.networked = 1;
+    rig.race.net.local_player = 2;
+    EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{256, 0x4E01, -200, 0}));
+    EXPECT_EQ(rig.read(0), (std::array<std::int32_t, 4>{0, 0, 0, 0})) << "another machine's car";
+    steps_while_waiting() = true;
+    EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{0, 4, 0, 256})) << "behind the quit question";
+    steps_while_waiting() = false;
+}
+
+TEST(PlayerInput, ACurrentCarPastSevenAndAPlayerPastTheFourAreRefused) {
+    PlayerInputRig rig;
+    rig.current(8);
+    const Status past = read_player_input(rig.race.context, rig.store);
+    ASSERT_FALSE(past.ok());
+    EXPECT_EQ(past.error().text, "a current car past 7");
+    race::owner_shared::player_count.set(rig.race.session(), 6);
+    rig.current(5);
+    const Status device = read_player_input(rig.race.context, rig.store);
+    ASSERT_FALSE(device.ok());
+    EXPECT_EQ(device.error().text, "an input device past the table");
+}
+
+}  // namespace
+}  // namespace zelk::drive

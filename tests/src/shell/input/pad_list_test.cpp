@@ -13,9 +13,11 @@ bool listed(std::int32_t id) {
 }
 
 TEST_F(PadPump, AVirtualGamepadIsOpenedDrivesTheMenusAndIsClosedWhenUnplugged) {
+    input::devices_changed().store(0);
     const std::optional<std::int32_t> pad = sdl::attach_virtual_pad("zelk test pad", true);
     ASSERT_TRUE(pad);
     pump_at(100);
+    EXPECT_EQ(input::devices_changed().exchange(0), 1) << "the input thread lists the controllers again";
     EXPECT_EQ(log_.lines(),
               std::vector<std::string>{"platform: zelk test pad appeared; a gamepad for the menus: true"});
     EXPECT_TRUE(listed(*pad));
@@ -36,6 +38,7 @@ TEST_F(PadPump, AVirtualGamepadIsOpenedDrivesTheMenusAndIsClosedWhenUnplugged) {
     pump_at(700);
     EXPECT_FALSE(listed(*pad));
     EXPECT_EQ(input_->pads_changed.exchange(0), 1);
+    EXPECT_EQ(input::devices_changed().exchange(0), 1) << "and again when it is pulled out";
 }
 
 TEST_F(PadPump, APlainJoystickIsNoGamepadForTheMenus) {

@@ -19,7 +19,7 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/due_steps.hpp"
-#include "drive/input_tape.hpp"
+#include "zelk/test/input_tape.hpp"
 #include "drive/owned_race.hpp"
 #include "error_dialog/notices.hpp"
 #include "files/paths/directories.hpp"
@@ -59,7 +59,7 @@ void race_a_little(zelk::Owners& owners) {
     std::unique_ptr<drive::OwnedRace> owned = drive::owned_race(owners, [] {});
     owned->hooks.follow_window = [](drive::RaceContext&) {};
     owned->hooks.show_frame = [](drive::RaceContext&) { return true; };
-    drive::use_input_tape(owned->hooks, drive::scripted_tape(1));
+    test::use_input_tape(owned->hooks, *owners.input, test::scripted_tape(1));
     std::uint32_t now = 100000;
     system::freeze_clock(owners.system->clock, now);
     drive::reset_draw_records(owned->context);

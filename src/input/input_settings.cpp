@@ -3,17 +3,17 @@
 namespace zelk::input {
 namespace {
 
-using WordKey = std::uint32_t InputSettings::*;
-using SignedKey = std::int32_t InputSettings::*;
-using FlagKey = std::uint8_t InputSettings::*;
+using SettingWord = std::uint32_t InputSettings::*;
+using SettingSigned = std::int32_t InputSettings::*;
+using SettingFlag = std::uint8_t InputSettings::*;
 
-struct Keys {
+struct InputSettingKey {
     std::string_view key;
-    WordKey word = nullptr;
-    SignedKey signed_word = nullptr;
-    FlagKey flag = nullptr;
+    SettingWord word = nullptr;
+    SettingSigned signed_word = nullptr;
+    SettingFlag flag = nullptr;
 };
-constexpr Keys input_keys[] = {
+constexpr InputSettingKey input_setting_keys[] = {
     {"joymode", &InputSettings::joymode},        {"joycode", nullptr, &InputSettings::joycode},
     {"joylowerdz", &InputSettings::joylowerdz},  {"joyupperdz", &InputSettings::joyupperdz},
     {"alt2axcode", nullptr, &InputSettings::alt2axcode}, {"joyffgain", &InputSettings::joyffgain},
@@ -25,7 +25,7 @@ constexpr Keys input_keys[] = {
 }  // namespace
 
 bool set_input_setting(InputSettings& settings, std::string_view key, std::uint32_t value) {
-    for (const Keys& entry : input_keys) {
+    for (const InputSettingKey& entry : input_setting_keys) {
         if (entry.key != key) continue;
         if (entry.word) settings.*entry.word = value;
         if (entry.signed_word) settings.*entry.signed_word = static_cast<std::int32_t>(value);

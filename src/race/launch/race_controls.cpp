@@ -9,8 +9,8 @@ namespace zelk::race {
 namespace {
 
 // The player record's twelve key codes, and the words of its controls from `controller` on.
-constexpr std::size_t key_codes_at = 28;
-namespace control_word {
+constexpr std::size_t record_key_codes_at = 28;
+namespace control_entry_word {
 inline constexpr std::size_t controller = 0, sensitivity_level = 2, pedal_axis_codes = 3, end_zone = 5,
                              centre_dead_zone = 6, strength = 7;
 }
@@ -22,14 +22,14 @@ std::array<input::PlayerControlEntry, input::player_count> race_control_entries(
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const std::array<std::uint32_t, 8>& words = slots.controls[n];
         input::PlayerControlEntry& entry = entries[n];
-        entry.controller = words[control_word::controller];
-        entry.sensitivity_level = words[control_word::sensitivity_level];
-        entry.pedal_axis_codes = static_cast<std::int32_t>(words[control_word::pedal_axis_codes]);
-        entry.end_zone_percent = words[control_word::end_zone];
-        entry.centre_dead_zone_percent = words[control_word::centre_dead_zone];
-        entry.strength = words[control_word::strength];
+        entry.controller = words[control_entry_word::controller];
+        entry.sensitivity_level = words[control_entry_word::sensitivity_level];
+        entry.pedal_axis_codes = static_cast<std::int32_t>(words[control_entry_word::pedal_axis_codes]);
+        entry.end_zone_percent = words[control_entry_word::end_zone];
+        entry.centre_dead_zone_percent = words[control_entry_word::centre_dead_zone];
+        entry.strength = words[control_entry_word::strength];
         for (std::size_t k = 0; k < entry.bindings.size(); ++k)
-            entry.bindings[k] = slots.players[n].u8(key_codes_at + k);
+            entry.bindings[k] = slots.players[n].u8(record_key_codes_at + k);
     }
     return entries;
 }

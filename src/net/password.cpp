@@ -1,6 +1,12 @@
 #include "net/password.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include <nettle/sha2.h>
+#include <sys/random.h>
+
+#include "zelk/base/error.hpp"
 
 namespace zelk::net::password {
 
@@ -28,6 +34,18 @@ Key stretch_key(const Salt& salt, std::span<const std::uint8_t> password) {
 }
 
 Digest proof(const Challenge& challenge, const Key& key) { return digest_of(challenge, key); }
+
+void fill_unpredictable(std::span<std::uint8_t> out) {
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        const ssize_t got = ::getrandom(out.data() + filled, out.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            panic(std::string("no unpredictable bytes: ") + std::strerror(errno));
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+}
 
 bool same_proof(std::span<const std::uint8_t> received, const Digest& expected) {
     if (received.size() != expected.size()) return false;

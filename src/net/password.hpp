@@ -26,6 +26,9 @@ Key stretch_key(const Salt& salt, std::span<const std::uint8_t> password);
 // SHA-256(challenge, key).
 Digest proof(const Challenge& challenge, const Key& key);
 
+// Fills the bytes from the system's source of unpredictable bytes (a salt, a challenge).
+void fill_unpredictable(std::span<std::uint8_t> out);
+
 // Whether a received proof equals the expected one, compared over all 32 bytes whatever the
 // first difference.
 bool same_proof(std::span<const std::uint8_t> received, const Digest& expected);

@@ -39,7 +39,7 @@ void take_frame(ScanState& state, const camera::CameraFrame& frame) {
     state.picture = std::move(picture);
     if (state.worker_busy || !state.worker) return;
     QrJob job{state.picture->width, state.picture->height, grey_image(*state.picture)};
-    if (state.worker->jobs.try_send(std::move(job))) state.worker_busy = true;
+    if (state.worker->jobs.try_send(std::move(job)) == sync::TrySend::Sent) state.worker_busy = true;
 }
 
 // Steps of `step` (1 next, count - 1 previous) from the open camera until one opens; the open

@@ -18,6 +18,7 @@ namespace {
 
 Error system_error(std::string_view what, int number) {
     if (number == EAGAIN || number == EWOULDBLOCK) return Error::bad_input(std::string(link_timed_out));
+    if (number == ECONNRESET || number == ECONNABORTED) return Error::bad_input(std::string(link_cut));
     return Error::bad_input(fmt::format("{}: {}", what, std::strerror(number)));
 }
 
@@ -36,6 +37,8 @@ Status set_time_limit(int descriptor, int option, TimeLimit limit) {
 }
 
 }  // namespace
+
+bool closed_by_other_side(const Error& error) { return error.text == link_ended_early || error.text == link_cut; }
 
 Status LinkStream::read_exact(std::span<std::uint8_t> out) {
     std::size_t filled = 0;

@@ -16,8 +16,13 @@ namespace zelk::net::dp_session {
 
 inline constexpr std::string_view link_ended_early = "the link ended inside a frame";
 inline constexpr std::string_view link_timed_out = "the link's wait ran past its time limit";
+inline constexpr std::string_view link_cut = "the other machine reset the link";
 
 using TimeLimit = std::optional<std::chrono::milliseconds>;
+
+// Whether a link's error says that the other side closed or reset the connection (the stream
+// ended, or was reset or aborted), rather than that it stayed silent or this side failed.
+bool closed_by_other_side(const Error& error);
 
 class LinkStream {
   public:

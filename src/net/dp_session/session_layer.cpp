@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "net/dp_session/session.hpp"
+#include "net/dp_session/close.hpp"
 
 namespace zelk::net {
 

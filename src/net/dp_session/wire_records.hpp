@@ -83,7 +83,7 @@ struct Description {
 };
 }  // namespace body
 
-namespace request {
+namespace ask {
 using CreatePlayer = body::NameAndData<0>;
 using CreateGroup = body::NameAndData<1>;
 using AddToGroup = body::GroupMember<2>;
@@ -91,12 +91,12 @@ using TakeOutOfGroup = body::GroupMember<3>;
 using DestroyPlayer = body::OnePlayer<4>;
 using SetPlayerData = body::PlayerData<5>;
 using SetDescription = body::Description<6>;
-}  // namespace request
+}  // namespace ask
 
 // The variant index is the request's kind byte.
-using SessionRequest = std::variant<request::CreatePlayer, request::CreateGroup, request::AddToGroup,
-                                    request::TakeOutOfGroup, request::DestroyPlayer, request::SetPlayerData,
-                                    request::SetDescription>;
+using SessionRequest = std::variant<ask::CreatePlayer, ask::CreateGroup, ask::AddToGroup,
+                                    ask::TakeOutOfGroup, ask::DestroyPlayer, ask::SetPlayerData,
+                                    ask::SetDescription>;
 
 namespace event {
 struct PlayerCreated {

@@ -80,7 +80,7 @@ std::vector<FrameCase> every_frame_case() {
              .word(0x100002)
              .bytes},
         {"refusal", frame::Refusal{0x887700E1}, FrameBytes{}.byte(3).word(0x887700E1).bytes},
-        {"request", frame::Request{7, request::AddToGroup{0x100001, 0x100003}},
+        {"request", frame::Request{7, ask::AddToGroup{0x100001, 0x100003}},
          FrameBytes{}.byte(4).word(7).byte(2).word(0x100001).word(0x100003).bytes},
         {"reply", frame::Reply{7, 0, 0x100004}, FrameBytes{}.byte(5).word(7).word(0).word(0x100004).bytes},
         {"change", frame::Change{event::TakenOutOfGroup{0x100001, 0x100003}},

@@ -92,13 +92,13 @@ TEST(SessionWireRecords, AGroupReadReservesNoMoreThanItsLimitWhateverTheCount) {
 
 TEST(SessionWireRecords, TheSevenRequestsRoundTripAndKindSevenIsUnreadable) {
     const std::vector<SessionRequest> requests{
-        request::CreatePlayer{"Ana", {1, 2, 3}},
-        request::CreateGroup{"race", {}},
-        request::AddToGroup{0x100001, 0x100002},
-        request::TakeOutOfGroup{0x100001, 0x100003},
-        request::DestroyPlayer{0x100004},
-        request::SetPlayerData{0x100002, Bytes(16, 7)},
-        request::SetDescription{sample_description("Forest")},
+        ask::CreatePlayer{"Ana", {1, 2, 3}},
+        ask::CreateGroup{"race", {}},
+        ask::AddToGroup{0x100001, 0x100002},
+        ask::TakeOutOfGroup{0x100001, 0x100003},
+        ask::DestroyPlayer{0x100004},
+        ask::SetPlayerData{0x100002, Bytes(16, 7)},
+        ask::SetDescription{sample_description("Forest")},
     };
     for (std::size_t kind = 0; kind < requests.size(); ++kind) {
         Bytes bytes;

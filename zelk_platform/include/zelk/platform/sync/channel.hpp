@@ -1,8 +1,11 @@
 // Multi-producer channels between threads. A channel of capacity 0 is a rendezvous: each send
 // waits until the receiver has taken the value. When every sender is gone the receiver sees the
-// channel closed; when the receiver is gone sends fail.
+// channel closed ("disconnected"); when the receiver is gone sends fail. A bounded channel can
+// also be sent to and taken from without waiting (a full queue refuses the value), and received
+// from until a deadline.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,11 @@
 #include <utility>
 
 namespace zelk::sync {
+
+// What a send that never waits did with its value.
+enum class TrySend : std::uint8_t { Sent, Full, Disconnected };
+// How a wait with a deadline ended.
+enum class Waited : std::uint8_t { Value, TimedOut, Disconnected };
 
 namespace detail {
 template <typename T>
@@ -62,20 +70,27 @@ class Sender {
         return true;
     }
 
-    // Without waiting: false (the value dropped) when the receiver is gone or a bounded channel
-    // is full. Not for a rendezvous channel.
-    bool try_send(T value) {
+    // Queues the value at once when there is room; a full queue refuses it (a rendezvous always
+    // does), a channel whose receiver is gone reports Disconnected.
+    TrySend try_send(T value) {
         std::lock_guard guard(state_->lock);
         auto& s = *state_;
-        if (!s.receiver || (s.capacity > 0 && s.queue.size() >= s.capacity)) return false;
+        if (!s.receiver) return TrySend::Disconnected;
+        if (s.queue.size() >= s.capacity) return TrySend::Full;
         s.queue.push_back(std::move(value));
         ++s.sent;
         s.changed.notify_all();
-        return true;
+        return TrySend::Sent;
     }
 
   private:
     std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+template <typename T>
+struct Received {
+    Waited how = Waited::TimedOut;
+    std::optional<T> value;  // with Waited::Value
 };
 
 template <typename T>
@@ -106,6 +121,18 @@ class Receiver {
     std::optional<T> try_receive() {
         std::lock_guard guard(state_->lock);
         return take_front(*state_);
+    }
+
+    // The next value, as receive() but waiting no later than the deadline (a deadline already
+    // past still takes a value that waits, or sees the channel disconnected).
+    Received<T> receive_until(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock guard(state_->lock);
+        auto& s = *state_;
+        if (!s.changed.wait_until(guard, deadline, [&] { return !s.queue.empty() || s.senders == 0; }))
+            return {Waited::TimedOut, std::nullopt};
+        std::optional<T> value = take_front(s);
+        if (!value) return {Waited::Disconnected, std::nullopt};
+        return {Waited::Value, std::move(value)};
     }
 
   private:

@@ -1,0 +1,168 @@
+// The host's checks of the requests of its machines, the changes that pass them and their way
+// to the other machines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/dp_session/requests.hpp"
+#include "net/dp_session/system_messages.hpp"
+#include "session_rig.hpp"
+
+namespace zelk::net::dp_session {
+namespace {
+
+using namespace rig;
+
+std::uint32_t created(DpSession& host, SessionRequest asked, std::uint32_t peer) {
+    const SessionResult made = handle_request(host, asked, peer);
+    EXPECT_TRUE(made.ok());
+    return made.value();
+}
+
+// A host holding its own player, one of machine 2 (in the group that machine 2 made) and one of
+// machine 3.
+struct HostWithPlayers {
+    DpSession host;
+    std::uint32_t own = created(host, ask::CreatePlayer{"Host", {}}, 1);
+    std::uint32_t of_two = created(host, ask::CreatePlayer{"Two", {}}, 2);
+    std::uint32_t of_three = created(host, ask::CreatePlayer{"Three", {}}, 3);
+    std::uint32_t group = created(host, ask::CreateGroup{"Race", {}}, 2);
+
+    HostWithPlayers() { EXPECT_TRUE(handle_request(host, ask::AddToGroup{group, of_two}, 2).ok()); }
+};
+
+constexpr std::uint32_t nobody = 0x1FFFFF;
+
+TEST(HostRequests, EachRequestPassesOnlyItsChecks) {
+    using K = SessionErrorKind;
+    struct Case {
+        const char* what;
+        std::function<SessionRequest(const HostWithPlayers&)> asked;
+        std::uint32_t peer;
+        std::optional<K> refused;  // none: the change is made
+    };
+    const std::string long_name(257, 'n');
+    const Case cases[] = {
+        {"a name of 257 bytes", [&](auto&) { return ask::CreatePlayer{long_name, {}}; }, 2, K::NoMorePlayers},
+        {"a player of 129 data bytes", [](auto&) { return ask::CreatePlayer{"p", Bytes(129)}; }, 2, K::NoMorePlayers},
+        {"a group of 129 data bytes", [](auto&) { return ask::CreateGroup{"g", Bytes(129)}; }, 2, K::NoMorePlayers},
+        {"destroying another machine's player", [](auto& h) { return ask::DestroyPlayer{h.of_three}; }, 2, K::HostOnly},
+        {"the host destroying a joiner's player", [](auto& h) { return ask::DestroyPlayer{h.of_two}; }, 1, K::HostOnly},
+        {"destroying its own player", [](auto& h) { return ask::DestroyPlayer{h.of_two}; }, 2, std::nullopt},
+        {"destroying nobody", [](auto&) { return ask::DestroyPlayer{nobody}; }, 2, K::NoSuchPlayer},
+        {"data of 129 bytes for its own", [](auto& h) { return ask::SetPlayerData{h.of_two, Bytes(129)}; }, 2, K::HostOnly},
+        {"data of 128 bytes for its own", [](auto& h) { return ask::SetPlayerData{h.of_two, Bytes(128)}; }, 2, std::nullopt},
+        {"data for another's player", [](auto& h) { return ask::SetPlayerData{h.of_three, Bytes(4)}; }, 2, K::HostOnly},
+        {"data for nobody", [](auto&) { return ask::SetPlayerData{nobody, Bytes(4)}; }, 2, K::NoSuchPlayer},
+        {"a description from a joiner", [](auto&) { return ask::SetDescription{}; }, 2, K::HostOnly},
+        {"adding another's player", [](auto& h) { return ask::AddToGroup{h.group, h.of_three}; }, 2, K::HostOnly},
+        {"adding its own player", [](auto& h) { return ask::AddToGroup{h.group, h.of_three}; }, 3, std::nullopt},
+        {"the host adding a joiner's player", [](auto& h) { return ask::AddToGroup{h.group, h.of_three}; }, 1, std::nullopt},
+        {"adding to no group", [](auto& h) { return ask::AddToGroup{nobody, h.of_two}; }, 2, K::NoSuchGroup},
+        {"adding nobody", [](auto& h) { return ask::AddToGroup{h.group, nobody}; }, 2, K::NoSuchPlayer},
+        {"taking out another's player", [](auto& h) { return ask::TakeOutOfGroup{h.group, h.of_two}; }, 3, K::HostOnly},
+        {"taking out one not in the group", [](auto& h) { return ask::TakeOutOfGroup{h.group, h.of_three}; }, 3,
+         K::NoSuchPlayer},
+        {"taking out its own member", [](auto& h) { return ask::TakeOutOfGroup{h.group, h.of_two}; }, 2, std::nullopt},
+        {"taking out of no group", [](auto& h) { return ask::TakeOutOfGroup{nobody, h.of_two}; }, 2, K::NoSuchGroup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostWithPlayers h;
+        const SessionState before = [&] {
+            std::lock_guard hold(h.host.state_lock);
+            return h.host.state();
+        }();
+        const SessionResult result = handle_request(h.host, c.asked(h), c.peer);
+        std::lock_guard hold(h.host.state_lock);
+        if (c.refused) {
+            EXPECT_EQ(result, SessionResult::failure({*c.refused, 0}));
+            EXPECT_EQ(h.host.state().players, before.players);
+            EXPECT_EQ(h.host.state().groups, before.groups);
+        } else {
+            EXPECT_EQ(result, SessionResult::success());
+            EXPECT_TRUE(h.host.state().players != before.players || h.host.state().groups != before.groups);
+        }
+    }
+}
+
+TEST(HostRequests, PlayersAreCreatedWithinEveryLimitWithIdsFromOneCounter) {
+    struct Case {
+        const char* what;
+        std::uint32_t max_players, flags;
+        std::size_t admitted;
+    };
+    for (const Case& c : {Case{"max players 4", 4, 0, 4}, Case{"no limit of its own", 0, 0, 64},
+                          Case{"no new players", 0, session_no_new_players, 0}}) {
+        SCOPED_TRACE(c.what);
+        SessionSetup setup;
+        setup.description.max_players = c.max_players;
+        setup.description.flags = c.flags;
+        DpSession host(std::move(setup));
+        for (std::size_t i = 0; i < c.admitted; ++i) {
+            EXPECT_EQ(handle_request(host, ask::CreatePlayer{"p", {}}, 2),
+                      SessionResult::success(first_player_or_group_id + static_cast<std::uint32_t>(i)));
+        }
+        EXPECT_EQ(handle_request(host, ask::CreatePlayer{"p", {}}, 2),
+                  SessionResult::failure({SessionErrorKind::NoMorePlayers, 0}));
+        std::lock_guard hold(host.state_lock);
+        EXPECT_EQ(host.state().description.current_players, c.admitted);
+    }
+    DpSession host;
+    for (std::size_t i = 0; i < most_groups; ++i) ASSERT_TRUE(handle_request(host, ask::CreateGroup{"g", {}}, 2).ok());
+    EXPECT_EQ(handle_request(host, ask::CreateGroup{"g", {}}, 2).error().kind, SessionErrorKind::NoMorePlayers);
+    EXPECT_EQ(request(host, ask::CreatePlayer{"after the groups", {}}).value(), first_player_or_group_id + 64);
+}
+
+TEST(HostRequests, TheHostsOwnDescriptionKeepsTheSessionsIdsAndPasswordFlag) {
+    SessionSetup setup;
+    setup.description.name = "Old";
+    setup.description.instance_id.fill(1);
+    setup.description.application_id.fill(2);
+    setup.description.flags = session_password_required;
+    DpSession host(std::move(setup));
+    SessionDesc asked;
+    asked.name = "New";
+    asked.instance_id.fill(7);
+    asked.flags = session_no_new_machines;
+    asked.max_players = 8;
+    asked.user_words = {1, 2, 3, 4};
+    ASSERT_TRUE(request(host, ask::SetDescription{asked}).ok());
+    std::lock_guard hold(host.state_lock);
+    const SessionDesc& now = host.state().description;
+    EXPECT_EQ(now.name, "New");
+    Id16 kept;
+    kept.fill(1);
+    EXPECT_EQ(now.instance_id, kept);
+    EXPECT_EQ(now.application_id[0], 2);
+    EXPECT_EQ(now.flags, session_no_new_machines | session_password_required);
+    EXPECT_EQ(now.max_players, 8u);
+    EXPECT_EQ(now.user_words, (std::array<std::uint32_t, 4>{1, 2, 3, 4}));
+}
+
+TEST(HostRequests, AChangeReachesEveryMachineAndTheHostsPlayersHearOnlyOfOthers) {
+    DpSession host;
+    PairedMachine two(host, 2), three(host, 3);
+    const std::uint32_t own = created(host, ask::CreatePlayer{"Host", {}}, 1);
+    LocalPlayer local(host, own);
+    const std::uint32_t theirs = created(host, ask::CreatePlayer{"Two", {5}}, 2);
+    const std::uint32_t mine = created(host, ask::CreatePlayer{"Host too", {}}, 1);
+
+    for (RawPeer* machine : {&two.far, &three.far}) {
+        for (const auto& [id, record] : {std::pair{own, SessionPlayer{"Host", {}, 1}},
+                                         std::pair{theirs, SessionPlayer{"Two", {5}, 2}},
+                                         std::pair{mine, SessionPlayer{"Host too", {}, 1}}}) {
+            const auto change = machine->next_frame();
+            ASSERT_TRUE(change.has_value());
+            EXPECT_EQ(*change, SessionFrame(frame::Change{event::PlayerCreated{id, record}}));
+        }
+    }
+    const auto heard = local.take(host, 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], (ReceivedMessage{notice::created(notice::player_kind, theirs, 2, Bytes{5}), 0, own}));
+    std::lock_guard hold(host.state_lock);
+    EXPECT_TRUE(host.state().receive_queue.empty());
+}
+
+}  // namespace
+}  // namespace zelk::net::dp_session

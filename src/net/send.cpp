@@ -9,8 +9,13 @@
 namespace zelk::net {
 
 void send_to_player(NetStore& store, std::uint32_t flags, std::uint32_t target, std::span<const std::uint8_t> bytes) {
-    std::shared_ptr<SessionLayer> layer = *store.session.lock();
-    const std::uint32_t own = store.own_player_id;
+    std::shared_ptr<SessionLayer> layer;
+    std::uint32_t own = 0;
+    {
+        auto held = store.session.lock();
+        layer = *held;
+        own = store.own_player_id;
+    }
     if (!layer || own == 0) return;
     const auto session = layer->session();
     if (!session) return;

@@ -68,7 +68,7 @@ bool take_latencies(DpSession& session, std::span<const std::uint8_t> payload) {
 }
 
 // Acts on one frame; false ends the link.
-bool follow(DpSession& session, std::span<const std::uint8_t> payload) {
+bool follow_frame(DpSession& session, std::span<const std::uint8_t> payload) {
     const auto type = static_cast<wire::FrameType>(payload[0]);
     switch (type) {
         case wire::FrameType::Reply:
@@ -100,7 +100,7 @@ bool follow(DpSession& session, std::span<const std::uint8_t> payload) {
 
 // The link has ended: the session is lost, once, and the game told unless this machine closed
 // it; every waiting requester fails.
-void lose(DpSession& session) {
+void lose_session(DpSession& session) {
     WakeList wake;
     {
         std::lock_guard hold(session.state_lock);
@@ -121,9 +121,9 @@ void follow_host(std::shared_ptr<DpSession> session, std::unique_ptr<LinkStream>
     (void)stream->set_read_limit(session->timing().silence_limit);
     Bytes payload;
     while (wire::read_frame_into(*stream, payload).ok() && !payload.empty()) {
-        if (!follow(*session, payload)) break;
+        if (!follow_frame(*session, payload)) break;
     }
-    lose(*session);
+    lose_session(*session);
 }
 
 }  // namespace zelk::net::dp_session

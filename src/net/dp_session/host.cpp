@@ -22,12 +22,12 @@ struct ServedMachine {
     ~ServedMachine() { session.active_connections.fetch_sub(1); }
 };
 
-void refuse(LinkStream& stream, SessionErrorKind why) {
+void write_refusal(LinkStream& stream, SessionErrorKind why) {
     (void)wire::send_frame(stream, frame::Refusal{result_code({why, 0})});
 }
 
 // The hello, then the password proof where the session has one. False ends the thread.
-bool admitted(DpSession& session, LinkStream& stream) {
+bool admitted_machine(DpSession& session, LinkStream& stream) {
     const milliseconds limit = session.timing().answer_limit;
     (void)stream.set_write_limit(limit);
     (void)stream.set_read_limit(limit);
@@ -38,7 +38,7 @@ bool admitted(DpSession& session, LinkStream& stream) {
         case wire::HelloKind::ThisVersion:
             break;
         case wire::HelloKind::OtherVersion:
-            refuse(stream, SessionErrorKind::OtherVersion);
+            write_refusal(stream, SessionErrorKind::OtherVersion);
             return false;
         case wire::HelloKind::NotOurs:
             return false;
@@ -56,11 +56,11 @@ bool admitted(DpSession& session, LinkStream& stream) {
     }
     if (proved) return true;
     std::this_thread::sleep_for(session.timing().wrong_password_delay);
-    refuse(stream, SessionErrorKind::WrongPassword);
+    write_refusal(stream, SessionErrorKind::WrongPassword);
     return false;
 }
 
-frame::Welcome welcome_of(const SessionState& state, std::uint32_t peer) {
+frame::Welcome welcome_for(const SessionState& state, std::uint32_t peer) {
     frame::Welcome welcome{peer, state.description, {}, {}};
     for (const auto& [id, player] : state.players) welcome.players.push_back({id, player});
     for (const auto& [id, group] : state.groups) welcome.groups.push_back({id, group});
@@ -68,29 +68,32 @@ frame::Welcome welcome_of(const SessionState& state, std::uint32_t peer) {
 }
 
 // Gives the machine its peer id and the welcome and enters its link; 0 when the session takes no
-// new machines or the link's writer cannot start.
-std::uint32_t welcome(DpSession& session, LinkStream& stream) {
-    std::lock_guard hold(session.state_lock);
-    SessionState& state = session.state();
-    if ((state.description.flags & session_no_new_machines) != 0) {
-        refuse(stream, SessionErrorKind::NoNewPlayers);
-        return 0;
+// new machines (the refusal written once the state is unlocked) or the link's writer cannot start.
+std::uint32_t enter_machine(DpSession& session, LinkStream& stream) {
+    {
+        std::lock_guard hold(session.state_lock);
+        SessionState& state = session.state();
+        if ((state.description.flags & session_no_new_machines) == 0) {
+            const std::uint32_t peer = state.next_peer++;
+            Bytes greeting = wire::encode_frame(welcome_for(state, peer));
+            auto handle = stream.second_handle();
+            if (!handle.ok()) return 0;
+            auto link = start_writer(std::move(handle).value());
+            if (!link) return 0;
+            // Under the state lock from the snapshot on: every change sent after it reaches this
+            // machine.
+            std::lock_guard peers(session.peer_lock);
+            send_frame(*link, std::move(greeting));
+            session.peers()[peer] = std::move(link);
+            return peer;
+        }
     }
-    const std::uint32_t peer = state.next_peer++;
-    Bytes greeting = wire::encode_frame(welcome_of(state, peer));
-    auto handle = stream.second_handle();
-    if (!handle.ok()) return 0;
-    auto link = start_writer(std::move(handle).value());
-    if (!link) return 0;
-    // Under the state lock from the snapshot on: every change sent after it reaches this machine.
-    std::lock_guard peers(session.peer_lock);
-    send_frame(*link, std::move(greeting));
-    session.peers()[peer] = std::move(link);
-    return peer;
+    write_refusal(stream, SessionErrorKind::NoNewPlayers);
+    return 0;
 }
 
 // The machine's frames until its link ends or a frame this side reads does not decode.
-void serve(DpSession& session, LinkStream& stream, std::uint32_t peer) {
+void serve_frames(DpSession& session, LinkStream& stream, std::uint32_t peer) {
     Bytes payload;
     while (wire::read_frame_into(stream, payload).ok() && !payload.empty()) {
         const auto type = static_cast<wire::FrameType>(payload[0]);
@@ -118,7 +121,7 @@ void serve(DpSession& session, LinkStream& stream, std::uint32_t peer) {
 
 // The machine's link leaves the table, its timings are forgotten and its players destroyed in
 // ascending id order, each sent to the other machines. Its groups stay.
-void depart(DpSession& session, std::uint32_t peer) {
+void depart_machine(DpSession& session, std::uint32_t peer) {
     std::shared_ptr<PeerLink> link;
     {
         std::lock_guard hold(session.peer_lock);
@@ -151,7 +154,7 @@ void start_machine(const std::shared_ptr<DpSession>& session, std::unique_ptr<Li
         session->active_connections.fetch_sub(1);
         // One small frame on a fresh connection: the shortest wait the stream keeps.
         (void)stream->set_write_limit(milliseconds(0));
-        refuse(*stream, SessionErrorKind::NoNewPlayers);
+        write_refusal(*stream, SessionErrorKind::NoNewPlayers);
         (void)stream->shut_down();
         return;
     }
@@ -167,11 +170,11 @@ void start_machine(const std::shared_ptr<DpSession>& session, std::unique_ptr<Li
 }
 
 void serve_machine(const std::shared_ptr<DpSession>& session, std::unique_ptr<LinkStream> stream) {
-    if (!admitted(*session, *stream)) return;
-    const std::uint32_t peer = welcome(*session, *stream);
+    if (!admitted_machine(*session, *stream)) return;
+    const std::uint32_t peer = enter_machine(*session, *stream);
     if (peer == 0) return;
-    serve(*session, *stream, peer);
-    depart(*session, peer);
+    serve_frames(*session, *stream, peer);
+    depart_machine(*session, peer);
 }
 
 }  // namespace zelk::net::dp_session::peer

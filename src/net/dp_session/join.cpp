@@ -11,23 +11,23 @@ namespace zelk::net::dp_session {
 
 namespace {
 
-SessionError failed(SessionErrorKind kind) { return {kind, 0}; }
+SessionError join_failure(SessionErrorKind kind) { return {kind, 0}; }
 
 // One frame read within the limit. A host that closes or resets the link on the hello runs
 // another version (it does not know this one's hello); other errors are silence.
-Result<Bytes, SessionError> answer(LinkStream& stream, milliseconds limit, bool closing_means_version) {
+Result<Bytes, SessionError> join_answer(LinkStream& stream, milliseconds limit, bool closing_means_version) {
     (void)stream.set_read_limit(limit);
     auto read = wire::read_frame(stream);
     (void)stream.set_read_limit(std::nullopt);
     if (!read.ok()) {
-        if (closing_means_version && closed_by_other_side(read.error())) return failed(SessionErrorKind::OtherVersion);
-        return failed(SessionErrorKind::HostTooSlow);
+        if (closing_means_version && closed_by_other_side(read.error())) return join_failure(SessionErrorKind::OtherVersion);
+        return join_failure(SessionErrorKind::HostTooSlow);
     }
-    if (read->empty()) return failed(SessionErrorKind::NoConnectionToHost);
+    if (read->empty()) return join_failure(SessionErrorKind::NoConnectionToHost);
     return std::move(read).value();
 }
 
-bool within(const std::string& name, const Bytes& data) {
+bool welcome_within(const std::string& name, const Bytes& data) {
     return name.size() <= longest_name && data.size() <= longest_data;
 }
 
@@ -38,11 +38,11 @@ std::optional<SessionSetup> welcomed(std::span<const std::uint8_t> payload, std:
     if (!welcome || welcome->players.size() > most_players || welcome->groups.size() > most_groups) return std::nullopt;
     SessionSetup setup;
     for (auto& [id, player] : welcome->players) {
-        if (!within(player.name, player.data)) return std::nullopt;
+        if (!welcome_within(player.name, player.data)) return std::nullopt;
         setup.players.insert_or_assign(id, std::move(player));
     }
     for (auto& [id, group] : welcome->groups) {
-        if (!within(group.name, group.data) || group.members.size() > most_members) return std::nullopt;
+        if (!welcome_within(group.name, group.data) || group.members.size() > most_members) return std::nullopt;
         setup.groups.insert_or_assign(id, std::move(group));
     }
     peer = welcome->peer_id;
@@ -55,19 +55,19 @@ std::optional<SessionSetup> welcomed(std::span<const std::uint8_t> payload, std:
 Result<std::shared_ptr<DpSession>, SessionError> join(std::unique_ptr<LinkStream> stream, std::uint16_t port,
                                                       std::span<const std::uint8_t> password,
                                                       const SessionTiming& timing) {
-    if (!wire::send_frame(*stream, frame::Hello{}).ok()) return failed(SessionErrorKind::NoConnectionToHost);
-    auto reply = answer(*stream, timing.answer_limit, true);
+    if (!wire::send_frame(*stream, frame::Hello{}).ok()) return join_failure(SessionErrorKind::NoConnectionToHost);
+    auto reply = join_answer(*stream, timing.answer_limit, true);
     if (!reply.ok()) return std::move(reply).error();
     Bytes got = std::move(reply).value();
 
     if (got[0] == static_cast<std::uint8_t>(wire::FrameType::PasswordChallenge)) {
         const auto decoded = wire::decode_frame(got);
         const auto* challenge = decoded ? std::get_if<frame::Challenge>(&*decoded) : nullptr;
-        if (!challenge) return failed(SessionErrorKind::NoConnectionToHost);
+        if (!challenge) return join_failure(SessionErrorKind::NoConnectionToHost);
         const password::Key key = password::stretch_key(challenge->salt, password);
         if (!wire::send_frame(*stream, frame::Proof{password::proof(challenge->nonce, key)}).ok())
-            return failed(SessionErrorKind::NoConnectionToHost);
-        auto next = answer(*stream, timing.proof_answer_limit, false);
+            return join_failure(SessionErrorKind::NoConnectionToHost);
+        auto next = join_answer(*stream, timing.proof_answer_limit, false);
         if (!next.ok()) return std::move(next).error();
         got = std::move(next).value();
     }
@@ -75,13 +75,13 @@ Result<std::shared_ptr<DpSession>, SessionError> join(std::unique_ptr<LinkStream
     if (got[0] == static_cast<std::uint8_t>(wire::FrameType::Refusal)) {
         wire::Cursor cursor{std::span<const std::uint8_t>(got).subspan(1)};
         const auto code = cursor.u32();
-        if (!code) return failed(SessionErrorKind::NoNewPlayers);
+        if (!code) return join_failure(SessionErrorKind::NoNewPlayers);
         return error_from_code(*code, 0).error();
     }
 
     std::uint32_t peer = 0;
     auto setup = welcomed(got, peer);
-    if (!setup) return failed(SessionErrorKind::NoConnectionToHost);
+    if (!setup) return join_failure(SessionErrorKind::NoConnectionToHost);
     (void)stream->set_write_limit(timing.answer_limit);
     setup->local_peer_id = peer;
     setup->port = port;
@@ -89,9 +89,9 @@ Result<std::shared_ptr<DpSession>, SessionError> join(std::unique_ptr<LinkStream
     auto session = DpSession::make(std::move(*setup));
 
     auto handle = stream->second_handle();
-    if (!handle.ok()) return failed(SessionErrorKind::NoConnectionToHost);
+    if (!handle.ok()) return join_failure(SessionErrorKind::NoConnectionToHost);
     auto link = peer::start_writer(std::move(handle).value());
-    if (!link) return failed(SessionErrorKind::NoConnectionToHost);
+    if (!link) return join_failure(SessionErrorKind::NoConnectionToHost);
     {
         std::lock_guard hold(session->peer_lock);
         session->peers()[host_peer_id] = link;
@@ -99,7 +99,7 @@ Result<std::shared_ptr<DpSession>, SessionError> join(std::unique_ptr<LinkStream
     auto box = std::make_shared<std::unique_ptr<LinkStream>>(std::move(stream));
     if (!start_link_thread("host reader", [session, box] { follow_host(session, std::move(*box)); })) {
         (void)link->stream->shut_down();
-        return failed(SessionErrorKind::NoConnectionToHost);
+        return join_failure(SessionErrorKind::NoConnectionToHost);
     }
     return session;
 }

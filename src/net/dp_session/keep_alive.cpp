@@ -12,7 +12,7 @@ namespace zelk::net::dp_session {
 
 namespace {
 
-std::vector<std::uint32_t> peer_ids(DpSession& session) {
+std::vector<std::uint32_t> listed_peers(DpSession& session) {
     std::vector<std::uint32_t> ids;
     std::lock_guard hold(session.peer_lock);
     for (const auto& [peer, link] : session.peers()) ids.push_back(peer);
@@ -50,7 +50,7 @@ bool start_keep_alive(const std::shared_ptr<DpSession>& session) {
 void ping_machines(DpSession& session) {
     const std::uint32_t now = session.clock_milliseconds();
     const Bytes ping = wire::encode_frame(frame::Ping{now});
-    for (const std::uint32_t peer : peer_ids(session)) {
+    for (const std::uint32_t peer : listed_peers(session)) {
         {
             std::lock_guard hold(session.state_lock);
             auto& pings = session.state().outstanding_pings[peer];
@@ -80,7 +80,7 @@ void take_pong(DpSession& session, std::uint32_t peer, std::uint32_t value) {
                   [](const frame::Latency& a, const frame::Latency& b) { return a.peer_id < b.peer_id; });
         table = wire::encode_frame(latencies);
     }
-    for (const std::uint32_t id : peer_ids(session)) send_to_peer(session, id, table);
+    for (const std::uint32_t id : listed_peers(session)) send_to_peer(session, id, table);
 }
 
 }  // namespace zelk::net::dp_session

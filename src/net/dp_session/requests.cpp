@@ -14,20 +14,20 @@ namespace zelk::net::dp_session {
 
 namespace {
 
-SessionResult refused(SessionErrorKind kind) { return SessionResult::failure({kind, 0}); }
+SessionResult request_refused(SessionErrorKind kind) { return SessionResult::failure({kind, 0}); }
 
-bool within(const std::string& name, const Bytes& data) {
+bool request_within(const std::string& name, const Bytes& data) {
     return name.size() <= longest_name && data.size() <= longest_data;
 }
 
 // The host's checks, under the state lock: the change to make, or the refusal.
-struct Check {
+struct RequestCheck {
     SessionState& state;
     std::uint32_t peer;
 
     using Outcome = std::pair<std::optional<SessionEvent>, SessionResult>;
 
-    static Outcome refuse(SessionErrorKind kind) { return {std::nullopt, refused(kind)}; }
+    static Outcome refuse(SessionErrorKind kind) { return {std::nullopt, request_refused(kind)}; }
     Outcome make(SessionEvent change, std::uint32_t value = 0) { return {std::move(change), SessionResult::success(value)}; }
     std::uint32_t take_id() { return state.next_id++; }
     bool may_change(const SessionPlayer& player) const { return player.owner == peer || peer == host_peer_id; }
@@ -36,12 +36,12 @@ struct Check {
         const auto& description = state.description;
         const bool room = (description.flags & session_no_new_players) == 0 && state.players.size() < most_players &&
                           (description.max_players == 0 || state.players.size() < description.max_players);
-        if (!room || !within(asked.name, asked.data)) return refuse(SessionErrorKind::NoMorePlayers);
+        if (!room || !request_within(asked.name, asked.data)) return refuse(SessionErrorKind::NoMorePlayers);
         const std::uint32_t id = take_id();
         return make(event::PlayerCreated{id, {asked.name, asked.data, peer}}, id);
     }
     Outcome operator()(const ask::CreateGroup& asked) {
-        if (state.groups.size() >= most_groups || !within(asked.name, asked.data))
+        if (state.groups.size() >= most_groups || !request_within(asked.name, asked.data))
             return refuse(SessionErrorKind::NoMorePlayers);
         const std::uint32_t id = take_id();
         return make(event::GroupCreated{id, {asked.name, asked.data, peer, {}}}, id);
@@ -93,7 +93,7 @@ SessionResult ask_the_host(DpSession& session, const SessionRequest& asked) {
     std::uint32_t number = 0;
     {
         std::lock_guard hold(session.state_lock);
-        if (session.state().lost) return refused(SessionErrorKind::SessionLost);
+        if (session.state().lost) return request_refused(SessionErrorKind::SessionLost);
         number = session.state().next_request++;
     }
     send_to_peer(session, host_peer_id, wire::encode_frame(frame::Request{number, asked}));
@@ -106,8 +106,8 @@ SessionResult ask_the_host(DpSession& session, const SessionRequest& asked) {
             state.replies.erase(reply);
             return result;
         }
-        if (state.lost) return refused(SessionErrorKind::SessionLost);
-        if (std::chrono::steady_clock::now() >= deadline) return refused(SessionErrorKind::HostTooSlow);
+        if (state.lost) return request_refused(SessionErrorKind::SessionLost);
+        if (std::chrono::steady_clock::now() >= deadline) return request_refused(SessionErrorKind::HostTooSlow);
         session.reply_signal.wait_until(hold, deadline);
     }
 }
@@ -120,10 +120,10 @@ SessionResult request(DpSession& session, const SessionRequest& asked) {
 }
 
 SessionResult handle_request(DpSession& session, const SessionRequest& asked, std::uint32_t peer) {
-    Check::Outcome outcome;
+    RequestCheck::Outcome outcome;
     {
         std::lock_guard hold(session.state_lock);
-        outcome = std::visit(Check{session.state(), peer}, asked);
+        outcome = std::visit(RequestCheck{session.state(), peer}, asked);
     }
     if (outcome.first) apply_event(session, *outcome.first);
     return outcome.second;

@@ -90,7 +90,8 @@ class DpSession {
     const std::shared_ptr<StopSignal>& stop_signal() const { return stop_; }
 
     // The session clock: milliseconds since the object was made, cut to 32 bits (0 while the
-    // clock reads earlier than the start). A test may put its own clock in its place.
+    // clock reads earlier than the start). A test may put its own clock in its place before the
+    // session's threads start.
     std::uint32_t clock_milliseconds() const;
     void set_clock(std::function<std::uint32_t()> clock) { clock_ = std::move(clock); }
 

@@ -73,6 +73,8 @@ std::uint32_t enter_machine(DpSession& session, LinkStream& stream) {
     {
         std::lock_guard hold(session.state_lock);
         SessionState& state = session.state();
+        // A session closed while the machine said its hello has no links left to give it.
+        if (session.stop_signal()->is_stopped()) return 0;
         if ((state.description.flags & session_no_new_machines) == 0) {
             const std::uint32_t peer = state.next_peer++;
             Bytes greeting = wire::encode_frame(welcome_for(state, peer));

@@ -221,6 +221,18 @@ TEST(SessionHost, CloseSendsEveryMachineTheGoodbyeAndShutsAStuckOneAtItsDeadline
     EXPECT_TRUE(released(gone));
 }
 
+TEST(SessionHost, AMachineMidwayThroughItsHelloWhenTheSessionClosesIsNotWelcomed) {
+    auto host = DpSession::make(host_setup());
+    test::LoopbackListener listener;
+    RawPeer machine(test::connect_loopback(listener.port()));
+    peer::start_machine(host, socket_stream(listener.accept()));
+    close(*host);
+    machine.send(frame::Hello{});
+    EXPECT_TRUE(machine.next().empty());
+    std::lock_guard hold(host->peer_lock);
+    EXPECT_TRUE(host->peers().empty());
+}
+
 TEST(SessionHost, CloseWakesTheHostsListenerOnce) {
     test::LoopbackListener listener;
     DpSession session(host_setup());

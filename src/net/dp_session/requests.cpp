@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "net/dp_session/peer_link.hpp"
 #include "net/dp_session/receive_queue.hpp"
 #include "net/dp_session/session.hpp"
 #include "net/dp_session/session_copy.hpp"

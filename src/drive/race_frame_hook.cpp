@@ -52,6 +52,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             words.player_cars = {view_car_number(shared::view_car_1(session)), view_car_number(shared::view_car_2(session))};
             words.game_mode = shared::game_mode(session);
             words.race_record = race::frame_draw::race_record_words(session);
+            words.race_time = context.race.race_time;
             race::use_view_scene(drawing.scene, *frame.scenes, words);
         }
         // The texture record goes back to the race however the frame ends.

@@ -6,8 +6,11 @@
 
 #include "effects/ground_masks.hpp"
 #include "effects/kind_values.hpp"
+#include "effects/run_shapes.hpp"
+#include "effects/lines.hpp"
 #include "effects/marks_stand_ins.hpp"
 #include "effects/shapes/build_shapes.hpp"
+#include "effects/splines.hpp"
 #include "effects/stage_surface.hpp"
 #include "effects/windscreen_tables.hpp"
 #include "zelk/base/math/value.hpp"
@@ -60,22 +63,6 @@ Result<InlineSection<CarRecords>*> handed_settings(MarksBlock& block) {
         handover->settings->read()->u32(ms::handed) != 1)
         return Error::bad_input(std::string(no_marks_settings));
     return handover->settings;
-}
-
-// The loaded objects' faces and points; without loaded objects every object has no faces.
-ShapeTables shape_tables(Session& session, const MarksFrame& frame) {
-    static const std::array<std::uint32_t, scene::object_slots> none{};
-    const scene::ObjectTables* objects = frame.objects;
-    return ShapeTables{
-        session.object_faces,
-        session.object_points,
-        [&session](std::uint32_t n) {
-            return session::big_table_word(BlockPlace<zelk::blocks::ObjectWords>::live(session.object_words), n);
-        },
-        {objects ? std::span<const std::uint32_t>(objects->first_face) : std::span<const std::uint32_t>(none),
-         objects ? std::span<const std::uint32_t>(objects->face_count) : std::span<const std::uint32_t>(none)},
-        1,
-    };
 }
 
 std::uint32_t picture_of(std::uint32_t kind) {
@@ -219,10 +206,11 @@ Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {
         const float level = block.kind_rows.read()->levels[n];
         *block.angle_c.write() = (Value(level) * Value(block.kind_scales.read()->level_factor)).f32();
     }
-    ZELK_TRY(build_shapes(block, shape_tables(session, frame)));
+    const ShapeTables tables = course_shape_tables(session, frame.objects);
+    ZELK_TRY(build_shapes(block, tables));
     ZELK_TRY(shapes::prepare_drop_tables(block));
     ZELK_TRY(shapes::prepare_flake_tables(block));
-    ZELK_TRY(splines(block));
+    ZELK_TRY(build_splines(block, tables));
     convert_unit_words(block);
     ZELK_TRY(read_corner_table(block));
     compute_cells(block);
@@ -236,7 +224,7 @@ Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {
     setup::clear_mark_slot_words(block);
     ZELK_TRY(set_up_surface(block, frame));
     ZELK_TRY(setup::build_entry_ring(block));
-    ZELK_TRY(lines::set_up_lines(block));
+    ZELK_TRY(lines::set_up_lines(tables, block));
     block.handover.write()->ready = 1;
     {
         auto state = block.frame.write();

@@ -2,10 +2,6 @@
 
 namespace zelk::effects {
 
-Status splines(marks::MarksBlock&) { return ok(); }
-
-Status lines::set_up_lines(marks::MarksBlock&) { return ok(); }
-
 Status setup::frame_clock(marks::MarksBlock& block) {
     auto frame = block.frame.write();
     frame->elapsed = frame->quarter = frame->sixteenth = 0;

@@ -1,21 +1,12 @@
-// STAND-IN until the spline objects, the lines, the effects frame and the windscreen game land:
-// the least of each step the marks set-up calls, under its final name. The spline and line steps
-// succeed with nothing built; the effects clock is armed with
-// zero times; the windscreen game is left as it is.
+// STAND-IN until the effects frame and the windscreen game land: the least of each step the marks
+// set-up calls, under its final name. The effects clock is armed with zero times; the windscreen
+// game is left as it is.
 #pragma once
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/marks_block.hpp"
 
 namespace zelk::effects {
-
-// STAND-IN until "Course objects move in every drawn frame" lands.
-Status splines(marks::MarksBlock& block);
-
-namespace lines {
-// STAND-IN until "Course objects move in every drawn frame" lands.
-Status set_up_lines(marks::MarksBlock& block);
-}  // namespace lines
 
 namespace setup {
 // STAND-IN until "Each race view runs its effects frame" lands: the clock armed with zero times

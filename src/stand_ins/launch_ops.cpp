@@ -3,6 +3,7 @@
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/computer_car.hpp"
+#include "effects/run_shapes.hpp"
 #include "drive/lit_faces_step.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
@@ -179,11 +180,14 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.system->random[0]); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     // One settling round: each racing car made current, driven and stepped once on the race's
-    // own records. The round's frame (the car-state sharing and the effects' steps) joins when
-    // it has its home.
+    // own records, then the marks' course step over the loaded objects. The car-state sharing and
+    // the effects frame join the round when they have their homes.
     auto launched = std::make_shared<RaceHold>();
-    ops.settling_round = [&owners, launched] {
-        return race::single_car_init(*owners.session, race::settling_car_ops(held_race(owners, *launched).context));
+    ops.settling_round = [&owners, launched]() -> Status {
+        drive::RaceContext& context = held_race(owners, *launched).context;
+        ZELK_TRY(race::single_car_init(*owners.session, race::settling_car_ops(context)));
+        return effects::run_course_shapes(*owners.session, &owners.scene->objects,
+                                          static_cast<std::int32_t>(context.race.race_time));
     };
     // Each car in turn (made current by the caller) goes to its start place: its block kept as the
     // current car, started, and written back.

@@ -32,6 +32,7 @@ struct ShapeTables {
     std::function<std::uint32_t(std::uint32_t)> face_address;  // g_faces word n
     shape_points::ObjectFaces objects;
     std::uint32_t points_base = 1;
+    shape_points::ObjectPoints object_points{};  // read by the lines
 };
 
 Status build_shapes(marks::MarksBlock& block, const ShapeTables& tables);

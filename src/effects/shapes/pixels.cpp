@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <tuple>
 
 #include "effects/shapes/spans.hpp"
 #include "effects/shapes/turns.hpp"

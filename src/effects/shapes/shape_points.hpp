@@ -30,6 +30,11 @@ struct ObjectFaces {
     std::span<const std::uint32_t> first_face;
     std::span<const std::uint32_t> face_count;
 };
+// The objects' first points and point counts, by object number.
+struct ObjectPoints {
+    std::span<const std::uint32_t> first_point;
+    std::span<const std::uint32_t> point_count;
+};
 
 // True for a finite angle of magnitude 2^63 or more, which the rotation refuses.
 bool angle_out_of_reach(float angle);

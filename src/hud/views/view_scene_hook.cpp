@@ -1,11 +1,25 @@
 #include "hud/views/view_scene_hook.hpp"
 
+#include "effects/run_shapes.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
+#include "race/frame_draw/view_cars.hpp"
 #include "scene/workers/worker_share.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::race {
+namespace {
+
+// The course step's refusal in the program log, once until another text follows it.
+void note_shapes_error(const std::string& text) {
+    thread_local std::string last;
+    if (text == last) return;
+    last = text;
+    logfile::write_program_line("effects::run_shapes: " + text);
+}
+
+}  // namespace
 
 void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const frame_draw::RaceViewWords& words) {
     steps.draw_view_scene = [&views, &words](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
@@ -34,15 +48,20 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
     };
     // After a view is drawn: when the frame asks for the copy (a single view) and the race's mirror
     // switch is 1, the picture drawn so far goes into the mirror's textures, the picture S and the
-    // texture V the HUD shows.
-    steps.after_drawing = [](Session&, FrameContext& context, std::uint32_t, bool single) -> Status {
+    // texture V the HUD shows. Then the marks' course step moves the course objects for the next
+    // drawing; its error skips the view's effects and goes no further than the program log.
+    steps.after_drawing = [&views, &words](Session& session, FrameContext& context, std::uint32_t, bool single) -> Status {
         FrameTextures& textures = context.textures;
-        if (textures.store == nullptr) return ok();
-        const frame_draw::MirrorStep step{
-            single, context.mirror.mirror_byte, frame_draw::mirror_index(textures.mirror_picture),
-            frame_draw::mirror_index(textures.mirror_texture),
-            frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
-        (void)frame_draw::copy_view_mirror(*textures.store, step);
+        if (textures.store != nullptr) {
+            const frame_draw::MirrorStep step{
+                single, context.mirror.mirror_byte, frame_draw::mirror_index(textures.mirror_picture),
+                frame_draw::mirror_index(textures.mirror_texture),
+                frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
+            (void)frame_draw::copy_view_mirror(*textures.store, step);
+        }
+        const scene::ObjectTables* objects = views.objects ? &views.objects->tables.objects : nullptr;
+        const Status shapes = effects::run_course_shapes(session, objects, static_cast<std::int32_t>(words.race_time));
+        if (!shapes) note_shapes_error(shapes.error().text);
         return ok();
     };
 }

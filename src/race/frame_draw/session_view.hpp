@@ -70,6 +70,7 @@ struct RaceViewWords {
     std::uint32_t game_mode = 0;
     std::uint32_t detail = 0;
     RaceRecordWords race_record{};
+    std::uint32_t race_time = 0;  // the race loop's clock of this turn, for the marks' course step
 };
 
 // One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed

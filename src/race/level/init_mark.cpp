@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "effects/lines.hpp"
 #include "effects/stage_surface.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
@@ -98,6 +99,7 @@ Status tidy_world3d(Session& session) {
     const LogSwitchOff log_off;
     const std::int32_t count = session.car_records.read()->i32(ms::car_count);
     if (count < 0 || count > 8) return Error::bad_input(std::string(world_tidy_count));
+    effects::lines::give_back_base_lists(session.marks);
     return effects::mask_store::free_mask_lists(session.marks);
 }
 

@@ -17,6 +17,7 @@ namespace zelk::test {
 struct ShapeFace {
     std::uint8_t texture = 0;
     std::vector<std::uint32_t> points;  // point numbers of the vertices
+    std::uint8_t kind = 0, sub_kind = 0;  // the face's bytes 6 and 11
 };
 
 struct ShapeObjects {
@@ -37,6 +38,7 @@ struct ShapeObjects {
     std::unique_ptr<SharedTable> points = std::make_unique<SharedTable>("no objects' points", 0x10000);
     std::vector<std::uint32_t> face_addresses = std::vector<std::uint32_t>(0xC000, 0);
     std::array<std::uint32_t, 256> first_face{}, face_count{};
+    std::array<std::uint32_t, 256> first_point{}, point_count{};
     InlineSection<Image<marks_settings::size>> settings;
     CourseTables course;
     std::uint32_t faces_used = 0, next_face = 0;
@@ -73,8 +75,9 @@ inline void ShapeObjects::add_object(std::uint32_t object, const std::vector<Sha
     for (const ShapeFace& face : shape) {
         std::vector<std::uint8_t> record;
         shape_objects_detail::put_word(record, static_cast<std::uint32_t>(face.points.size()));
-        shape_objects_detail::put_word(record, std::uint32_t{face.texture} << 24);  // the texture byte is the face's byte 7
-        shape_objects_detail::put_word(record, 0);
+        // the kind byte is the face's byte 6, the texture byte its byte 7, the sub-kind its byte 11
+        shape_objects_detail::put_word(record, std::uint32_t{face.texture} << 24 | std::uint32_t{face.kind} << 16);
+        shape_objects_detail::put_word(record, std::uint32_t{face.sub_kind} << 24);
         shape_objects_detail::put_word(record, 0);
         for (std::uint32_t p : face.points) {
             shape_objects_detail::put_word(record, p);
@@ -106,7 +109,7 @@ inline void ShapeObjects::hand_over(marks::MarksBlock& block, const std::vector<
 
 inline effects::ShapeTables ShapeObjects::tables() {
     return effects::ShapeTables{*faces, *points, [this](std::uint32_t n) { return face_addresses.at(n); },
-                                {first_face, face_count}, 1};
+                                {first_face, face_count}, 1, {first_point, point_count}};
 }
 
 }  // namespace zelk::test

@@ -19,6 +19,7 @@
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/plain_run.hpp"
 #include "zelk/base/memory/shape_block.hpp"
+#include "zelk/base/memory/spline_block.hpp"
 
 namespace zelk {
 struct CourseTables;
@@ -186,6 +187,36 @@ struct FrameState {
     std::uint32_t elapsed = 0, quarter = 0, sixteenth = 0;
     float rate = 0, spin = 0;
     std::uint32_t event_copy = 0, event_next = 0, frame_count = 0;
+    // The shape step's frame timer (nanoseconds, wrapping), its share of the frame and the
+    // settings' words it copies.
+    std::int32_t frame_start = 0, frame_length = 0;
+    float marks_share = 0;
+    std::uint32_t running_copy = 0;
+    std::array<std::uint32_t, 2> mode_copy{};
+};
+
+// The view vectors the shape step turns each frame: a record is scale, x, y, z and the scaled
+// x, y, z.
+using VectorRecord = std::array<float, 7>;
+struct ViewVectors {
+    float angle_a = 0, angle_b = 0, sin_a = 0, cos_a = 0, sin_b = 0, cos_b = 0;
+    VectorRecord v0{16.0f, 0.0f, 0.0f, 1.0f, 0, 0, 0};
+    VectorRecord r1{}, r2{}, r3{};
+    std::array<float, 3> kept{}, drift{}, aim{};
+    float aim_length = 0;
+    std::array<float, 3> aim_unit{};
+};
+struct ViewSources {
+    VectorRecord s1{5.0f, 0.0f, -1.0f, 0.0f, 0, 0, 0};
+    VectorRecord s2{0.0f, 0.0f, 0.0f, -1.0f, 0, 0, 0};
+};
+// The shapes' first point beside its angle C (`angle_c`).
+struct FirstPoint {
+    float sin_c = 0, cos_c = 0, length = 0;
+    std::array<float, 3> unit{}, vector{};
+};
+struct ScaleSetting {
+    float factor = 1.0f, scaled = 0;
 };
 
 // The ground masks: the ground's name among six, the two mask lists and their path texts.
@@ -316,6 +347,15 @@ struct MarksBlock {
     Particles particles{"no particles store"};
     InlineSection<ParticleVars> particle_vars;
     Lists lists;
+    SplineBlock splines;
+    InlineSection<AngleSearchRecord> angle_search;
+    BasePointLists base_lists;
+    InlineSection<LinesRecord> lines;
+    float line_scale = 1000.0f;
+    InlineSection<ViewVectors> view_vectors;
+    InlineSection<ViewSources> view_sources;
+    InlineSection<FirstPoint> first_point;
+    InlineSection<ScaleSetting> scale_setting;
 };
 
 }  // namespace zelk::marks

@@ -17,8 +17,26 @@ constexpr std::size_t car_part(std::size_t car) {
 }
 // Inside a car's part.
 inline constexpr std::size_t model_sizes = 64;        // seven f32 of the car's model record
-inline constexpr std::size_t body_slot = 852;         // i32: the car's object slot - 10
-inline constexpr std::size_t object_slot = 856;       // i32: the car's object slot
+// The car's marks block: the drawn body's object (the car's slot - 10) morphs toward the second
+// object (the car's slot) by the weights of each point's octant, and the lines measure how far
+// apart the two lie.
+inline constexpr std::size_t weights = 468;           // eight f32
+inline constexpr std::size_t kept_weights = 500;      // eight f32
+inline constexpr std::size_t line_textures = 532;     // eight u32
+inline constexpr std::size_t texture_sums = 564;      // eight i32
+inline constexpr std::size_t texture_refs = 596;      // eight i32
+inline constexpr std::size_t block_memory = 628;      // u32
+inline constexpr std::size_t face_sums = 632;         // six i32
+inline constexpr std::size_t face_refs = 656;         // six i32
+inline constexpr std::size_t body_slot = 852;         // i32: the car's object slot - 10, the target object
+inline constexpr std::size_t object_slot = 856;       // i32: the car's object slot, the source object
+inline constexpr std::size_t target_object = body_slot, source_object = object_slot;
+inline constexpr std::size_t kept_word = 860;         // u32
+inline constexpr std::size_t morph_word = 864;        // i32: 0 leaves the block unmeasured
+inline constexpr std::size_t base_list = 868;         // u32: 1..8, 0 for none
+inline constexpr std::size_t kind_sums = 952;         // seventeen i32
+inline constexpr std::size_t kind_refs = 1020;        // seventeen i32
+inline constexpr std::size_t kind_counts = 1088;      // seventeen i32
 inline constexpr std::size_t line_kinds = 884;        // seventeen i32
 inline constexpr std::size_t view_flag = 704;         // 1 in the initial record
 inline constexpr std::size_t motion_history = 176;    // four (x, y, z) f32 displacements
@@ -33,6 +51,13 @@ inline constexpr std::array<std::int32_t, 17> car_line_kinds{10, 11, 24, 25, 12,
 inline constexpr std::size_t shape_object_count = 9792;  // i32
 inline constexpr std::size_t shape_objects = 9796;       // u32 each
 inline constexpr std::size_t most_shape_objects = 19;
+// The per-frame words of the shape step among them: the event word (cleared at the end of each
+// step), the running switch, the mode pair, the splines' factor and phase flags, the animation's
+// mask number and mode and the scale multiplier.
+inline constexpr std::size_t event_word = 9872, running_switch = 9876, spline_factor = 9880;
+inline constexpr std::size_t phase_run = 9888, phase_hold = 9892;
+inline constexpr std::size_t mode_pair = 9900;  // two u32
+inline constexpr std::size_t mask_number = 9908;
 inline constexpr std::size_t car_count = 9884;
 inline constexpr std::size_t mark_kind = 9896;       // the current car's mark kind
 inline constexpr std::size_t handed = 9912;          // 1 once the init mark step wrote the record
@@ -52,7 +77,8 @@ inline constexpr std::size_t sound_objects_shown = 10024;
 // objects shown. Each writer replaces the four bytes of its word and keeps the bytes around it.
 inline constexpr std::size_t replay_writing_enable = 10031;
 inline constexpr std::size_t replay_writing_rate = replay_writing_enable + 4;
-inline constexpr std::size_t size = 10040;
+inline constexpr std::size_t animation_mode = 10040, scale_multiplier = 10044;
+inline constexpr std::size_t size = 10048;
 // The windscreen flakes frame and the plane pass read this word as an integer; the marks set-up
 // writes -34002 into it. It is also the second of the seven parts shown.
 inline constexpr std::size_t flakes_word = 9992;

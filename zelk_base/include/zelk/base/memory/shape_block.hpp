@@ -77,6 +77,17 @@ struct ShapeBlock {
     std::uint32_t mask_ring = 0;
     std::array<std::uint32_t, 2> ring_words{};
     std::array<PixelTable, 2> pixels{PixelTable(pixel_table_size), PixelTable(pixel_table_size)};
+    // The swing's animation: the step table (0, 1, ..., 127, -127, ..., -1, 0) with its index,
+    // the random switching's next time, mask words and flags.
+    std::array<std::int32_t, 256> step_table = [] {
+        std::array<std::int32_t, 256> t{};
+        for (std::int32_t i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = i < 128 ? i : i - 255;
+        return t;
+    }();
+    std::uint32_t step_index = 0;
+    std::int32_t next_switch = 0;
+    std::array<std::uint32_t, 9> mask_words{0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01, 0};
+    std::uint8_t direction_1 = 0, direction_2 = 0, switch_flag = 1;
 };
 
 struct MarkArea {
@@ -135,6 +146,8 @@ struct MaskStore {
     std::uint32_t pixel_quad_number = 0, pixel_table = 0;
     std::int32_t pixel_row = 0, pixel_column = 0;
     x87::Matrix3 edge_basis{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    // The swing's two step numbers and the animation position (16.16).
+    std::int32_t step_1 = 0, step_2 = 0, position = 0;
 };
 
 // The build's constants beside the marks kind.
@@ -152,7 +165,9 @@ struct ShapeValues {
     std::array<float, 6> pixel_constants{1.0f, 0.5f, 1.0f, 1.0f, 0.5f, 1.0f};  // D0 .. D5
     float noise_scale = 1.0f / 16384.0f;
     float frame_length = 1.0f;
-    std::uint32_t status = 0;
+    std::uint32_t status = 0;  // also the splines' last comparison of a row's turn with its limit
+    std::array<std::uint32_t, 2> random{};               // the animation's random words 1 and 2
+    float first_speed = 11553.0f, second_speed = 11553.0f;  // of the animation position a millisecond
 };
 
 // The marks work block of 0x20000 words, taken for the shape build and given back at its end.

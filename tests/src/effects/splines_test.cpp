@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../install/in_folder.hpp"
+#include "zelk/base/memory/shared_table.hpp"
 #include "effects/splines.hpp"
 #include "zelk/core/effects/splines.hpp"
 #include "zelk/test/marks_files.hpp"
@@ -180,6 +181,81 @@ TEST(SplineFields, TheGradeEndIsGradeZerosFarthestPointTiesToTheLater) {
     tables->set_i32(f::grade_starts + 4, 125);
     tables->set_i32(f::grade_counts + 4, 4);
     EXPECT_EQ(splines::pick_grade_ends(*tables, 0).error().text, "a spline's grade past its points");
+}
+
+
+// A record at the tables' start with grade 0 and grade 1 over the given ranges, every point
+// address naming point i of an objects' points table, no turn, and its centre at (1000, 0, 0).
+struct SplineBend : ::testing::Test {
+    std::unique_ptr<marks::SplineBlock> splines = std::make_unique<marks::SplineBlock>();
+    std::unique_ptr<SharedTable> points = std::make_unique<SharedTable>("no objects' points", 0x10000);
+
+    void SetUp() override { ASSERT_TRUE(points->set_byte_length(0x10000).ok()); }
+    void grades(std::int32_t s0, std::int32_t n0, std::int32_t s1, std::int32_t n1) {
+        auto t = splines->tables.write();
+        t->set_i32(f::grade_starts, s0);
+        t->set_i32(f::grade_counts, n0);
+        t->set_i32(f::grade_starts + 4, s1);
+        t->set_i32(f::grade_counts + 4, n1);
+        t->set_i32(f::centre, 1000);
+        for (std::uint32_t i = 0; i < 128; ++i) {
+            t->set_i32(f::addresses + 4 * i, static_cast<std::int32_t>(1 + 12 * i));
+            t->set_i32(f::points + 12 * i, static_cast<std::int32_t>(i));
+        }
+    }
+    std::int32_t placed_x(std::uint32_t i) { return static_cast<std::int32_t>(*shared_table::object_point_word(*points, 1 + 12 * i)); }
+    Status bend() { return bend_points(*points, *splines, 0); }
+};
+
+TEST_F(SplineBend, AGradeMayEndAtTheRecordsLastPoint) {
+    grades(0, 2, 120, 8);
+    ASSERT_TRUE(bend().ok());
+    EXPECT_EQ(placed_x(127), 1127);
+    EXPECT_EQ(placed_x(1), 1001);
+    grades(0, 2, 121, 8);
+    EXPECT_EQ(bend().error().text, "a grade's points past the record's 0x80");
+    grades(0, -1, 0, 0);
+    EXPECT_EQ(bend().error().text, "a negative grade count: the loop runs on");
+}
+
+TEST_F(SplineBend, ANullPointAddressIsRefusedBeforeAnythingIsWritten) {
+    grades(0, 2, 4, 2);
+    splines->tables.write()->set_i32(f::addresses + 4 * 5, 0);
+    EXPECT_EQ(bend().error().text, "a null point pointer");
+    EXPECT_EQ(placed_x(0), 0);
+    // Outside every grade the same address is not looked at.
+    grades(0, 2, 4, 1);
+    splines->tables.write()->set_i32(f::addresses + 4 * 5, 0);
+    EXPECT_TRUE(bend().ok());
+}
+
+TEST_F(SplineBend, TheBendTouchesTheEndAndTargetOnlyWhileTheRowWordDiffersFromK0) {
+    grades(0, 2, 2, 0);
+    splines->tables.write()->set_i32(f::grade0_end, 200);  // an end no bend could take
+    ASSERT_TRUE(bend().ok());                              // row word 0, K0 0: no bend
+    EXPECT_EQ(splines->tables.read()->i32(f::bend_target), 12000);
+    splines->blend.write()->row_word = 1;
+    EXPECT_EQ(bend().error().text, "a spline point number of 0x80 or more");
+
+    // Entry 0 of the blend table weighs the bend target alone: grade 0 moves by its end's way
+    // there, (-16000 - end.x) with the row word 0 and K0 1.
+    splines->tables.write()->set_i32(f::grade0_end, 1);
+    splines->kinds.write()->current[0] = 1;
+    splines->blend.write()->row_word = 0;
+    splines->blend.write()->table[0] = 1.0f;
+    splines->blend.write()->phase = 256;
+    ASSERT_TRUE(bend().ok());
+    EXPECT_EQ(splines->tables.read()->i32(f::bend_target), -16000);
+    EXPECT_EQ(placed_x(0), 1000 + 0 + (-16000 - 1));
+    EXPECT_EQ(placed_x(1), 1000 + 1 + (-16000 - 1));
+}
+
+TEST_F(SplineBend, WorkPoint127IsPlacedAnd128IsPastTheWorkPoints) {
+    grades(0, 0, 0, 0);
+    const auto tables = splines->tables.read();
+    const auto work = splines->work.read();
+    EXPECT_TRUE(splines::place_point(*points, *tables, *work, 0, 127, 3).ok());
+    EXPECT_EQ(splines::place_point(*points, *tables, *work, 0, 128, 3).error().text, "an ordered point past 0x80");
 }
 
 }  // namespace

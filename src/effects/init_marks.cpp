@@ -210,7 +210,7 @@ Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {
     ZELK_TRY(build_shapes(block, tables));
     ZELK_TRY(shapes::prepare_drop_tables(block));
     ZELK_TRY(shapes::prepare_flake_tables(block));
-    ZELK_TRY(build_splines(block, tables));
+    ZELK_TRY(build_splines(block, tables, frame.splines));
     convert_unit_words(block);
     ZELK_TRY(read_corner_table(block));
     compute_cells(block);

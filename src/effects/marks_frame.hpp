@@ -1,9 +1,10 @@
 // What the frame owner gives the marks set-up: the texture store (which also carries the picture
-// loader's request fields), the marks' two textures in it, the view centre, the screen and the
-// loaded objects.
+// loader's request fields), the marks' two textures in it, the view centre, the screen, the
+// loaded objects and what the splines take of the scene.
 #pragma once
 
 #include "draw_calls/texture_store/marks_textures.hpp"
+#include "effects/splines.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "zelk/core/scene/object_tables.hpp"
@@ -16,6 +17,7 @@ struct MarksFrame {
     draw_calls::texture_store::MarksTextures textures;
     float centre_x = 0, centre_y = 0;
     const scene::ObjectTables* objects = nullptr;  // the loaded objects' faces, for the shapes
+    SplineServices splines{};                      // the scene's angle search and file reading
 };
 
 }  // namespace zelk::effects

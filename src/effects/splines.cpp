@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "effects/init_marks.hpp"
-#include "scene/drawing/vertex_light.hpp"
-#include "scene/read_whole_file.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/shared_table.hpp"
@@ -38,7 +36,7 @@ Result<std::vector<std::uint32_t>> spline_objects(MarksBlock& block) {
     return objects;
 }
 
-Status load_blend_once(marks::SplineBlock& splines) {
+Status load_blend_once(marks::SplineBlock& splines, const SplineServices& services) {
     if (*splines.blend_loaded.read() != 0) return ok();
     std::string name;
     std::array<std::uint8_t, marks::blend_table_size> copy{};
@@ -49,7 +47,7 @@ Status load_blend_once(marks::SplineBlock& splines) {
         name.assign(blend->blend_name.begin(), end);
         std::memcpy(copy.data(), blend->table.data(), copy.size());
     }
-    ZELK_TRY(splines::load_blend_table(name, copy));
+    ZELK_TRY(splines::load_blend_table(services, name, copy));
     std::memcpy(splines.blend.write()->table.data(), copy.data(), copy.size());
     *splines.blend_loaded.write() = 1;
     return ok();
@@ -98,15 +96,10 @@ Result<std::uint32_t> checked_count(const SplineTables& tables, std::uint32_t ba
     return static_cast<std::uint32_t>(std::max(n, 0));
 }
 
-float searched_angle(MarksBlock& block, const std::array<float, 3>& axis, const std::array<float, 3>& extent) {
+float searched_angle(MarksBlock& block, const SplineServices& services, const std::array<float, 3>& axis,
+                     const std::array<float, 3>& extent) {
     auto record = block.angle_search.write();
-    scene::AngleSearch search{record->status, record->start, record->step, record->factor};
-    float a[3] = {axis[0], axis[1], axis[2]};
-    float b[3] = {extent[0], extent[1], extent[2]};
-    x87::X87Extended angle{};
-    scene::vector3(angle, a, b, search);
-    record->status = search.status;
-    return x87::f80_to_f32(angle);
+    return services.angle(axis, extent, *record);
 }
 
 std::span<const std::uint8_t> word_bytes(const std::vector<std::int32_t>& words) {
@@ -130,14 +123,15 @@ Status splines::check_object(marks::SplineBlock& splines, std::uint32_t object,
     return ok();
 }
 
-Status splines::load_blend_table(std::string_view name, std::span<std::uint8_t, marks::blend_table_size> table) {
-    const auto read = scene::read_whole_file(name, table);
+Status splines::load_blend_table(const SplineServices& services, std::string_view name,
+                                 std::span<std::uint8_t, marks::blend_table_size> table) {
+    const auto read = services.read_file(name, table);
     if (!read) return read.error();
     return ok();
 }
 
-Status splines::build_row(MarksBlock& block, const ShapeTables& tables, std::uint32_t object, std::uint32_t row,
-                          std::int32_t place) {
+Status splines::build_row(MarksBlock& block, const ShapeTables& tables, const SplineServices& services,
+                          std::uint32_t object, std::uint32_t row, std::int32_t place) {
     if (place < 0) return spline_set_up_refusal(negative_place);
     const auto base = static_cast<std::uint32_t>(marks::spline_record(row, static_cast<std::size_t>(place)));
     const std::int32_t texture = block.splines.kinds.read()->current[row + 1];
@@ -167,7 +161,7 @@ Status splines::build_row(MarksBlock& block, const ShapeTables& tables, std::uin
         axis = work->axis;
         extent = work->extent;
     }
-    ZELK_TRY(set_word(t, base, f::turn_x, std::bit_cast<std::int32_t>(searched_angle(block, axis, extent))));
+    ZELK_TRY(set_word(t, base, f::turn_x, std::bit_cast<std::int32_t>(searched_angle(block, services, axis, extent))));
     if (row == 1 || row == 2) {
         const auto first_row = static_cast<std::uint32_t>(marks::spline_record(0, static_cast<std::size_t>(place)));
         ZELK_TRY(write_words(t, base, f::centre, ZELK_TRY(read_words(t, first_row, f::centre, 3))));
@@ -228,14 +222,15 @@ Status splines::build_row(MarksBlock& block, const ShapeTables& tables, std::uin
     return ok();
 }
 
-Status build_splines(MarksBlock& block, const ShapeTables& tables) {
+Status build_splines(MarksBlock& block, const ShapeTables& tables, const SplineServices& services) {
+    if (!services.angle || !services.read_file) panic("the splines' set-up without its scene services");
     const std::vector<std::uint32_t> objects = ZELK_TRY(spline_objects(block));
     // The settings stay borrowed for reading until the set-up returns.
     const auto settings_hold = block.handover.read()->settings->read();
     marks::SplineBlock& splines = block.splines;
     for (std::size_t i = 0; i < std::min<std::size_t>(objects.size(), marks::spline_places); ++i)
         ZELK_TRY(splines::check_object(splines, objects[i], tables.objects));
-    ZELK_TRY(load_blend_once(splines));
+    ZELK_TRY(load_blend_once(splines, services));
     {
         const std::uint32_t kind = block.handover.read()->marks_kind;
         auto kinds = splines.kinds.write();
@@ -247,7 +242,7 @@ Status build_splines(MarksBlock& block, const ShapeTables& tables) {
         if (place == static_cast<std::int32_t>(marks::spline_places)) break;
         ZELK_TRY(splines::check_object(splines, object, tables.objects));
         for (std::uint32_t row = 0; row < marks::spline_rows; ++row)
-            ZELK_TRY(splines::build_row(block, tables, object, row, place));
+            ZELK_TRY(splines::build_row(block, tables, services, object, row, place));
         splines.work.write()->count = ++place;
     }
     splines.blend.write()->phase = 0;

@@ -3,6 +3,7 @@
 #include "owners/owners.hpp"
 #include "race/level/init_mark.hpp"
 #include "race/level/lights_data.hpp"
+#include "race/level/marks_services.hpp"
 #include "race/level/mud.hpp"
 #include "race/level/objects_step.hpp"
 #include "draw_calls/texture_store/marks_textures.hpp"
@@ -73,7 +74,8 @@ Status init_mark_step(LevelLoad& load) {
     if (!load.texture_store || !load.pictures) return Error::bad_input(std::string(no_texture_store));
     effects::MarksFrame frame{*load.texture_store, *load.pictures, marks_textures(load.scene.texture_slots),
                               static_cast<float>(load.pictures->screen_width / 2),
-                              static_cast<float>(load.pictures->screen_height / 2), &load.scene.objects};
+                              static_cast<float>(load.pictures->screen_height / 2), &load.scene.objects,
+                              marks_spline_services()};
     return effects::init_marks(load.session, marks_seed, frame);
 }
 

@@ -14,6 +14,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "effects/init_marks.hpp"
 #include "gfx/owner.hpp"
+#include "race/level/marks_services.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/marks_files.hpp"
 
@@ -58,7 +59,7 @@ class MarksSetUp : public InFolder {
         ASSERT_TRUE(*shared_table::write_bytes(session->course.info, marks::corner_table_at + 128 * row, bytes));
     }
     Status run(std::uint32_t seed = 0x1234) {
-        effects::MarksFrame frame{*store.owner, pictures, textures, 400.0f, 300.0f};
+        effects::MarksFrame frame{*store.owner, pictures, textures, 400.0f, 300.0f, nullptr, race::marks_spline_services()};
         return effects::init_marks(*session, seed, frame);
     }
     marks::MarksBlock& block() { return session->marks; }

@@ -10,6 +10,7 @@
 #include "../install/in_folder.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 #include "effects/splines.hpp"
+#include "race/level/marks_services.hpp"
 #include "zelk/core/effects/splines.hpp"
 #include "zelk/test/marks_files.hpp"
 #include "zelk/test/shape_objects.hpp"
@@ -34,7 +35,7 @@ struct SplineSetUp : test::InFolder {
     }
     Status build(const std::vector<std::uint32_t>& listed, std::uint32_t kind = 0) {
         objects.hand_over(*block, listed, kind);
-        return build_splines(*block, objects.tables());
+        return build_splines(*block, objects.tables(), race::marks_spline_services());
     }
     std::int32_t word(std::size_t row, std::size_t place, std::uint32_t field) {
         return block->splines.tables.read()->i32(marks::spline_record(row, place) + field);

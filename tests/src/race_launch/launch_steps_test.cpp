@@ -332,7 +332,13 @@ TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
     context.ops.settling_round = race::launch_ops(*owners).settling_round;
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
     race::owner_shared::race_view::write(*owners->session)->set_u32(race::view_cell::car_count, 1);  // as copied in
-    // A car out of the race is kept and fetched, never stepped: the fifty rounds pass.
+    // A car out of the race is kept and fetched, never stepped: the fifty rounds pass, the marks'
+    // course step in each of them over the settings a level load hands over.
+    {
+        auto handover = owners->session->marks.handover.write();
+        handover->settings = &owners->session->car_records;
+        handover->handed = 1;
+    }
     session::car_blocks_mut(*owners->session)->set_u8(3394, 0);
     const Status idle = race::init_everything(context);
     ASSERT_TRUE(idle.ok()) << debug_form(idle.error());

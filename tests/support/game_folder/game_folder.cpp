@@ -267,7 +267,9 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
 // points are written in that order already, so that the faces keep naming the corners they were
 // made on. The wheels, the lowest, come first, a unit apart across the car so that their order is
 // one; the box's corners follow, floor then roof, each a unit higher than the one before.
-Bytes car_object() {
+// The body the car's marks morph it toward is the same object with its points already where the
+// level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
+Bytes car_object(std::int32_t raise = 0) {
     namespace cm = race::car_models;
     const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
     ObjectFileBuilder object;
@@ -283,12 +285,12 @@ Bytes car_object() {
     constexpr Wheel wheels[] = {{0, 0}, {4, 1}, {1, -1}, {5, 0}};
     std::array<std::uint32_t, 8> wheel_of{};
     for (const Wheel& w : wheels)
-        wheel_of[w.corner] = object.add_point((w.corner & 1 ? metre : -metre) + w.nudge, wheel_height,
+        wheel_of[w.corner] = object.add_point((w.corner & 1 ? metre : -metre) + w.nudge, wheel_height + raise,
                                               w.corner & 4 ? metre : -metre);
     std::array<std::uint32_t, 8> p{};
     std::int32_t rise = 0;
     for (std::uint32_t k : {0u, 1u, 4u, 5u, 2u, 3u, 6u, 7u})
-        p[k] = object.add_point(k & 1 ? metre : -metre, wheel_height + floor_over_wheels + (k & 2 ? 2 * metre : 0) + rise++,
+        p[k] = object.add_point(k & 1 ? metre : -metre, wheel_height + raise + floor_over_wheels + (k & 2 ? 2 * metre : 0) + rise++,
                                 k & 4 ? metre : -metre);
     // Seen from outside, as the sky's faces are from inside: each box triangle the other way round.
     for (const auto& f : box_faces) object.add_face(textured_side(p, {f[0], f[2], f[1]}, car_plate));
@@ -448,8 +450,11 @@ void add_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     for (std::size_t row = 1; row <= 3; ++row) {
         const auto number = static_cast<std::uint32_t>(cm::value(row, car_model));
-        add(files, object_path(number), row == 1 ? car_object() : box_object(metre, static_cast<std::uint8_t>(row - 1)),
-            FolderReader::object);
+        // Rows 1 and 2 are the car's body and the body its marks morph it toward: one face layout.
+        const Bytes object = row == 1   ? car_object()
+                             : row == 2 ? car_object(5 * metre)
+                                        : box_object(metre, static_cast<std::uint8_t>(row - 1));
+        add(files, object_path(number), object, FolderReader::object);
     }
     const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model));
     // Picture n + 1 is picture n's mask: the odd plates are masks that leave the even ones opaque

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "audio/audio_thread.hpp"
 #include "debug/imgui_context.hpp"
 #include "files/paths/instance_path.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -148,11 +149,14 @@ bool developer_window_shown() {
 }
 void set_developer_window_shown(bool on) {
     shown.store(on);
+    // The timed parts of the audio thread, the scene workers and the mirror time themselves
+    // only while the window is shown.
+    audio::profiler_switch().store(on ? 1 : 0);
 }
 
 bool take_developer_input(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::KeyDown && event.key == key_f11 && event.ctrl && !event.repeat) {
-        shown.store(!shown.load());
+        set_developer_window_shown(!shown.load());
         return true;
     }
     if (!shown.load()) return false;

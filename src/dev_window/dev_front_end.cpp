@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <chrono>
+
+#include "dev_window/gpu_page.hpp"
 #include "dev_window/row_tables.hpp"
+#include "render/render_stats.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -78,12 +82,31 @@ void draw_page(std::size_t page, const DevFrontEndInputs& inputs) {
         case 2:
             draw_dumps_page(inputs.session);
             break;
+        case 3: {
+            const auto [seconds, nanoseconds] = inputs.clock();
+            draw_profiler_page(profiler_state(), inputs.profiler_readings(), seconds, nanoseconds);
+            break;
+        }
+        case 4: {
+            const auto [seconds, nanoseconds] = inputs.clock();
+            draw_gpu_page(gpu_page_state(), GpuPageInputs{inputs.renderer_kind(), inputs.profiler_readings().frame_rate,
+                                                          render::render_stats().gpu_flushes.load(), seconds,
+                                                          nanoseconds});
+            break;
+        }
         default:
             break;  // the pages still to come show nothing yet
     }
 }
 
 }  // namespace
+
+std::array<std::int64_t, 2> monotonic_clock() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    return {ns / 1'000'000'000, ns % 1'000'000'000};
+}
 
 DevTableState& display_table_state() {
     static DevTableState state;

@@ -1,14 +1,18 @@
 // The developer window's content: the top row (the race freeze, the probe points and the hint),
 // then the tab bar of its thirteen pages, of which only the open one is drawn and read. Here are
-// the Display and Watch list pages (the row table over their rows) and the Dumps page.
+// the Display and Watch list pages (the row table over their rows), the Dumps page, and the
+// Profiler and GPU pages.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "dev_window/dev_frame.hpp"
+#include "dev_window/profiler_page.hpp"
+#include "render/renderer_choice.hpp"
 #include "dev_window/dev_rows.hpp"
 #include "dev_window/dev_tables.hpp"
 
@@ -19,11 +23,19 @@ inline constexpr std::array<std::string_view, 13> page_labels = {
     "Rivals",   "Effects",    "Dyno",    "Players",  "Screens", "Developers",
 };
 
+// The steady clock as seconds and nanoseconds.
+std::array<std::int64_t, 2> monotonic_clock();
+
 struct DevFrontEndInputs {
     KeptRect& window_rect;
     std::array<float, 2> display_size{};
     Session& session;
     RowSource rows;  // what the Display and Watch list rows read
+    // What the Profiler and GPU pages read of the game, asked only while their page is open.
+    std::function<ProfilerReadings()> profiler_readings = [] { return ProfilerReadings{}; };
+    std::function<render::RendererKind()> renderer_kind = [] { return render::RendererKind::Software; };
+    // The monotonic clock, seconds and nanoseconds.
+    std::function<std::array<std::int64_t, 2>()> clock = monotonic_clock;
 };
 
 // The tables' kept filters.

@@ -2,6 +2,7 @@
 
 #include "dev_window/dev_front_end.hpp"
 #include "owners/owners.hpp"
+#include "render/renderer_start.hpp"
 #include "shell/frame/developer_frame.hpp"
 #include "zelk/base/memory/physics_records.hpp"
 
@@ -67,7 +68,9 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
                          owners.sounds ? owners.sounds->race_sounds.get() : nullptr};
     SdlUiRenderer target(renderer);
     run_frame(size, output, target, game, [&](KeptRect& kept, std::array<float, 2> display) {
-        draw_dev_front_end(DevFrontEndInputs{kept, display, session, rows});
+        draw_dev_front_end(DevFrontEndInputs{kept, display, session, rows,
+                                             [&] { return read_profiler_readings(owners); },
+                                             [] { return render::choose_renderer(); }});
     });
 }
 

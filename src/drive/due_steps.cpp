@@ -1,5 +1,6 @@
 #include "drive/due_steps.hpp"
 
+#include "debug/profile_counters.hpp"
 #include "drive/car_fields.hpp"
 #include "drive/drive_step.hpp"
 #include "shell/input/take_screenshot.hpp"
@@ -80,6 +81,7 @@ Status run_due_steps(RaceContext& context) {
     if (!frozen && due.elapsed >= step_ms) {
         for (std::uint32_t i = 0; i < due.steps; ++i) {
             due_step_counter().fetch_add(1, std::memory_order_relaxed);
+            debug::count_fixed_step();
             if (race::blocks_store::car_blocks_ref(context.session)->u32(car::ground_probes) == 0)
                 return Error::fatal(0, "car 0 without ground probes");
             const std::uint32_t tick = race.race_ticks++;

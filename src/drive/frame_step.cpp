@@ -1,5 +1,7 @@
 #include "drive/frame_step.hpp"
 
+#include "debug/profile_counters.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -195,7 +197,10 @@ Status frame_step(RaceContext& context, const Overlay& overlay) {
     if (hooks.window_closed(context)) hooks.leave_on_close(context);
     if (context.race.skip_drawing == 1) return ok();
 
-    ZELK_TRY(hooks.draw_race_frame(context));
+    {
+        const debug::TimedRun timed(debug::profile_counters().scene);
+        ZELK_TRY(hooks.draw_race_frame(context));
+    }
     overlay(context);
     if (context.race.pictures.on == 1) ZELK_TRY(picture_series(context));
     const bool headless = pacing::inputs().headless.load();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "drive/car_fields.hpp"
+#include "debug/profile_counters.hpp"
 #include "drive/due_steps.hpp"
 #include "drive/key_list.hpp"
 #include "drive/frame_step.hpp"
@@ -212,7 +213,10 @@ void mark_cars_left(RaceContext& context, std::int32_t latch, std::int32_t count
 Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_t& latch, std::uint32_t pads) {
     RaceWords& race = context.race;
     for (;;) {
-        ZELK_TRY(context.hooks.key_step(context));
+        {
+            const debug::TimedRun timed(debug::profile_counters().input);
+            ZELK_TRY(context.hooks.key_step(context));
+        }
         if (in_credits_race(context.session) && credits_exit(context, pads)) return Outcome::Finished;
 
         const bool requested = ZELK_TRY(quit_requested(context));
@@ -232,14 +236,20 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
         }
         const std::int32_t next_latch = (!idle || requested) ? 1 : 0;
 
-        ZELK_TRY(context.hooks.sound_step(context));
+        {
+            const debug::TimedRun timed(debug::profile_counters().sound_commands);
+            ZELK_TRY(context.hooks.sound_step(context));
+        }
         if (session_closed().load()) {
             auto cars = session::car_blocks_mut(context.session);
             if (race.viewed_car < blocks::car_count)
                 cars->set_u32(race.viewed_car * blocks::car_size + car::out_state, 0);
             return Outcome::Finished;
         }
-        ZELK_TRY(run_due_steps(context));
+        {
+            const debug::TimedRun timed(debug::profile_counters().physics);
+            ZELK_TRY(run_due_steps(context));
+        }
         ZELK_TRY(tyre_change_of_car0(context));
         if (ZELK_TRY(players_done(context))) {
             if (in_credits_race(context.session))

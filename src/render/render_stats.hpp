@@ -31,6 +31,10 @@ struct RenderStats {
     // Taken and reset by each log: the rasterising of software frames and its bands' own time.
     std::atomic<std::uint64_t> raster_parallel_us{0}, raster_tile_us{0}, present_us{0}, noting_us{0};
     std::atomic<std::uint64_t> longest_sound_gap_us{0};
+    // Only growing, and only while the developer window is shown (its profiler reads them beside
+    // fans, pixels and raster_us): the nanoseconds of noting triangle fans and the microseconds
+    // of showing frames.
+    std::atomic<std::uint64_t> noting_total_ns{0}, showing_total_us{0};
 };
 RenderStats& render_stats();
 

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "debug/profile_counters.hpp"
 #include "draw_calls/states/states.hpp"
+#include "render/render_stats.hpp"
 #include "fatal/refuse.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -186,6 +188,7 @@ void draw_fan_unclipped(DrawRecorder& recorder, bool race_3d, std::uint32_t coun
 }
 
 Status polygon_to_fan(const PolygonDraw& p, DrawRecorder& recorder) {
+    const debug::TimedTotal noting(render::render_stats().noting_total_ns);
     scene::PolygonWork& work = p.work;
     const std::int32_t n = work.vertex_count;
     if (n < 1 || n > 256) return Error::bad_input(std::string(no_or_too_many));

@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "debug/imgui_sdl.hpp"
+#include "debug/profile_counters.hpp"
+#include "render/render_stats.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
@@ -184,6 +186,7 @@ std::uint32_t render_scale_of(std::uint8_t state, std::uint64_t dest_width, std:
 }
 
 bool show_frame(LoopHandles& handles) {
+    const debug::TimedTotal showing(render::render_stats().showing_total_us, 1000);
     draw_keyboard(handles);
     draw_calls::fans::draw_noted_frame();
     const CheckMenu menu = frame_menu();

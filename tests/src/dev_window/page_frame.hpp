@@ -1,0 +1,67 @@
+// A developer page drawn headless in a window of its own on a Dear ImGui context of the test's,
+// with the text of the frame as Dear ImGui logs it (check boxes as "[x]" or "[ ]").
+#pragma once
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "debug/imgui_context.hpp"
+
+namespace zelk::dev_window {
+
+class PageFrame {
+  public:
+    PageFrame() {
+        auto made = debug::DearImGuiContext::make();
+        if (made.ok()) ui_ = std::move(*made);
+    }
+    bool made() const { return ui_ != nullptr; }
+
+    // One frame with the page in a window "Page"; gives the frame's logged text.
+    std::string frame(const std::function<void()>& page) {
+        ui_->make_current();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(1280, 720);
+        io.DeltaTime = 0.01f;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(900, 700), ImGuiCond_Always);
+        std::string text;
+        if (ImGui::Begin("Page")) {
+            start_ = ImGui::GetCursorScreenPos();
+            ImGui::LogToBuffer();
+            page();
+            ImGuiContext& g = *ImGui::GetCurrentContext();
+            text = g.LogBuffer.c_str();
+            ImGui::LogFinish();
+        }
+        ImGui::End();
+        ImGui::Render();
+        ui_->frame_ran();
+        return text;
+    }
+    // Clicks at a place over three frames, then moves the mouse away; gives the text of the frame after.
+    std::string click(ImVec2 at, const std::function<void()>& page) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        frame(page);
+        io.MouseDown[0] = true;
+        frame(page);
+        io.MouseDown[0] = false;
+        frame(page);
+        io.MousePos = ImVec2(-100, -100);
+        return frame(page);
+    }
+    // Where the page began in the last frame.
+    ImVec2 start() const { return start_; }
+
+  private:
+    std::unique_ptr<debug::DearImGuiContext> ui_;
+    ImVec2 start_{};
+};
+
+}  // namespace zelk::dev_window

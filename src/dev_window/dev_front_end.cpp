@@ -7,6 +7,7 @@
 
 #include "dev_window/gpu_page.hpp"
 #include "dev_window/row_tables.hpp"
+#include "dev_window/switches_page.hpp"
 #include "render/render_stats.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -94,6 +95,12 @@ void draw_page(std::size_t page, const DevFrontEndInputs& inputs) {
                                                           nanoseconds});
             break;
         }
+        case 6:
+            draw_switches_page(inputs.session);
+            break;
+        case 7:
+            if (inputs.rivals != nullptr && inputs.texts != nullptr) draw_rivals_page(*inputs.rivals, *inputs.texts);
+            break;
         default:
             break;  // the pages still to come show nothing yet
     }

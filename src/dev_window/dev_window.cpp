@@ -24,6 +24,13 @@ UnheldWatchWords& unheld_watch_words() {
     return words;
 }
 
+// STAND-IN until the race's owners hold the split ranking record: the Rivals page reads an
+// empty field of ninety.
+const physics::SplitRanking& unheld_rivals() {
+    static const physics::SplitRanking rivals;
+    return rivals;
+}
+
 std::array<std::uint32_t, 2> game_screen_size(Owners& owners) {
     const shell::WindowRecord& window = owners.system->window_record;
     session::borrow_for_reading(window.screen_flag);
@@ -66,11 +73,14 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
     UnheldWatchWords& unheld = unheld_watch_words();
     const RowSource rows{fields::WatchContext{session, &unheld.paused, {&unheld.video_cars, &unheld.sorted_entries}},
                          owners.sounds ? owners.sounds->race_sounds.get() : nullptr};
+    std::optional<string_table::TextContext> texts;
+    if (owners.language) texts.emplace(string_table::TextContext{owners.language->strings});
     SdlUiRenderer target(renderer);
     run_frame(size, output, target, game, [&](KeptRect& kept, std::array<float, 2> display) {
         draw_dev_front_end(DevFrontEndInputs{kept, display, session, rows,
                                              [&] { return read_profiler_readings(owners); },
-                                             [] { return render::choose_renderer(); }});
+                                             [] { return render::choose_renderer(); }, monotonic_clock,
+                                             &unheld_rivals(), texts ? &*texts : nullptr});
     });
 }
 

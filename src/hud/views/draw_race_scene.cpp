@@ -10,6 +10,7 @@
 #include "draw_calls/fans/part_join.hpp"
 #include "draw_calls/fans/slot_parts.hpp"
 #include "hud/views/view_results.hpp"
+#include "hud/views/view_scratch.hpp"
 #include "race/frame_draw/view_scene.hpp"
 #include "scene/workers/view_bodies.hpp"
 #include "zelk/base/math/turns.hpp"
@@ -18,8 +19,6 @@
 
 namespace zelk::race {
 namespace {
-
-constexpr std::uint32_t rear_mirror_bit = 0x08;
 
 Error bad(std::string_view text) {
     return Error::bad_input(std::string(text));

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array<std::uint32_t, 4> three_view_layouts{5, 3, 4, 2};
 constexpr std::array<std::uint32_t, 3> four_view_layouts{2, 3, 4};
-constexpr std::uint32_t rear_mirror_bit = 0x08;
 
 void set_current_view(Session& session, std::uint32_t view) {
     session.race.view.write()->set_u32(view_cell::current_view, view);

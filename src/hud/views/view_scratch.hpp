@@ -11,6 +11,9 @@
 
 namespace zelk::race {
 
+// The mirror bit of a view's frame flag word.
+inline constexpr std::uint32_t rear_mirror_bit = 0x08;
+
 // The layout byte handed to every view slot: with up to two views 1 when the two-view layout
 // word is 1, else 0; three views [5, 3, 4, 2][s mod 4], four [2, 3, 4][s mod 3] of the split
 // layout s; 255 otherwise.

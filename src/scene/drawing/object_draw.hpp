@@ -193,7 +193,6 @@ struct ObjectScene {
     CourseTables* course = nullptr;
     std::uint32_t frame_time = 0;
     std::uint32_t* random_word = nullptr;  // the scene's shared random word
-    bool light_kind_2_unlit = false;       // the developer switch of light kind 2
     // What selects race objects: the race variant, the quiet word, the view work block's lamp
     // switch and light settings, the special places' car handles and the cars' models (none:
     // the car has no block).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "debug/draw_switches.hpp"
 #include "scene/drawing/object_draw.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/course_points.hpp"
@@ -231,7 +232,7 @@ Status add_point_lights(ObjectDraw& draw) {
         case 5: f.object_light = white; return ok();
         case 1: f.light_strength = 0; break;
         case 2:
-            if (draw.scene.light_kind_2_unlit) f.light_strength = 0;
+            if (debug::light_kind_2_plain().load() != 0) f.light_strength = 0;
             break;
         case 3: f.skip_own_car = 1; break;
         default: break;

@@ -95,6 +95,9 @@ void draw_page(std::size_t page, const DevFrontEndInputs& inputs) {
                                                           nanoseconds});
             break;
         }
+        case 5:
+            draw_kstar_page(inputs.session, inputs.sun());
+            break;
         case 6:
             draw_switches_page(inputs.session);
             break;

@@ -1,7 +1,7 @@
 // The developer window's content: the top row (the race freeze, the probe points and the hint),
 // then the tab bar of its thirteen pages, of which only the open one is drawn and read. Here are
 // the Display and Watch list pages (the row table over their rows), the Dumps page, and the
-// Profiler, GPU, Switches and Rivals pages.
+// Profiler, GPU, Kstar modes, Switches and Rivals pages.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dev_window/dev_frame.hpp"
+#include "dev_window/kstar_page.hpp"
 #include "dev_window/profiler_page.hpp"
 #include "dev_window/rivals_page.hpp"
 #include "render/renderer_choice.hpp"
@@ -37,6 +38,8 @@ struct DevFrontEndInputs {
     std::function<render::RendererKind()> renderer_kind = [] { return render::RendererKind::Software; };
     // The monotonic clock, seconds and nanoseconds.
     std::function<std::array<std::int64_t, 2>()> clock = monotonic_clock;
+    // The sun's point the race frame left (the Kstar modes page).
+    std::function<SunReading()> sun = [] { return SunReading{}; };
     // The Rivals page's table and the texts of their names (none: the page shows nothing).
     const physics::SplitRanking* rivals = nullptr;
     const string_table::TextContext* texts = nullptr;

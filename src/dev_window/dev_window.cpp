@@ -80,7 +80,8 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
         draw_dev_front_end(DevFrontEndInputs{kept, display, session, rows,
                                              [&] { return read_profiler_readings(owners); },
                                              [] { return render::choose_renderer(); }, monotonic_clock,
-                                             &unheld_rivals(), texts ? &*texts : nullptr});
+                                             [] { return sun_reading(read_sun_point()); }, &unheld_rivals(),
+                                             texts ? &*texts : nullptr});
     });
 }
 

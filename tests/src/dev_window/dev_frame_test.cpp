@@ -12,6 +12,7 @@
 #include "debug/imgui_context.hpp"
 #include "debug/imgui_sdl.hpp"
 #include "dev_window/hand_over.hpp"
+#include "page_frame.hpp"
 #include "zelk/base/memory/session_fields.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/test/program_log.hpp"
@@ -184,6 +185,7 @@ class DevFrameRun : public ::testing::Test {
         std::filesystem::create_directory("var");
         debug::set_ui_context_maker(nullptr);
         debug::drop_developer_state();
+        forget_kept_rect();
     }
     void TearDown() override {
         debug::drop_developer_state();

@@ -7,6 +7,7 @@
 #include "debug/imgui_context.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/base/strings/owner.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -36,7 +37,10 @@ class DevFrontEnd : public ::testing::Test {
         ImGui::SetNextWindowSize(ImVec2(760, 560), ImGuiCond_FirstUseEver);
         ImGuiWindow* window = nullptr;
         if (ImGui::Begin("Debug")) {
-            draw_dev_front_end(DevFrontEndInputs{kept, {1280, 720}, *session, rows});
+            DevFrontEndInputs inputs{kept, {1280, 720}, *session, rows};
+            inputs.rivals = &rivals;
+            inputs.texts = &texts;
+            draw_dev_front_end(inputs);
             window = ImGui::GetCurrentWindow();
         }
         ImGui::End();
@@ -69,6 +73,9 @@ class DevFrontEnd : public ::testing::Test {
     std::uint32_t sorted = 0;
     RowSource rows{fields::WatchContext{*session, &paused, {&video_cars, &sorted}}, &sounds};
     KeptRect kept;
+    physics::SplitRanking rivals;
+    strings::StringsOwner strings;
+    string_table::TextContext texts{strings};
     std::map<ImGuiID, ImRect> last_rects;
     test::ProgramLog log_;
 };
@@ -157,6 +164,27 @@ TEST_F(DevFrontEnd, OnlyTheOpenPageReads) {
         auto readouts = session->force_readouts.write();
         auto league = session->race.league.write();
         frame();
+    }
+}
+
+// The Profiler, GPU, Kstar modes, Switches and Rivals tabs each draw their page.
+TEST_F(DevFrontEnd, TheFivePagesOfTheCountersAndSwitchesAreDrawn) {
+    frame();
+    frame();
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiTabBar* bar = g.TabBars.GetByIndex(0);
+    for (const int page : {3, 4, 5, 6, 7}) {
+        const ImGuiTabItem& tab = bar->Tabs[page];
+        click(ImVec2(bar->BarRect.Min.x + tab.Offset + tab.Width / 2, (bar->BarRect.Min.y + bar->BarRect.Max.y) / 2));
+        ASSERT_EQ(bar->SelectedTabId, tab.ID) << page;
+        frame();
+        ImGuiWindow* body = nullptr;
+        for (ImGuiWindow* window : g.Windows)
+            if (window->ParentWindow != nullptr && window->Active && std::string_view(window->Name).find("body") !=
+                                                                          std::string_view::npos)
+                body = window;
+        ASSERT_NE(body, nullptr) << page;
+        EXPECT_GT(body->ContentSize.y, ImGui::GetFrameHeight() + 1) << page_labels[static_cast<std::size_t>(page)];
     }
 }
 

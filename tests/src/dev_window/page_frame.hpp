@@ -7,11 +7,20 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "debug/imgui_context.hpp"
+#include "dev_window/dev_frame.hpp"
 
 namespace zelk::dev_window {
+
+// The window's place kept for the run, forgotten so that a test starts from the first placement.
+inline void forget_kept_rect() {
+    KeptWindowRect& kept = kept_window_rect();
+    std::lock_guard hold(kept.lock);
+    kept.rect = {};
+}
 
 class PageFrame {
   public:

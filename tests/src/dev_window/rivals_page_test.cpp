@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "page_frame.hpp"
+#include "zelk/base/strings/owner.hpp"
 #include "zelk/test/reports.hpp"
 
 namespace zelk::dev_window {

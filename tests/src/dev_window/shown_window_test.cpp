@@ -10,6 +10,7 @@
 #include "debug/imgui_context.hpp"
 #include "debug/imgui_sdl.hpp"
 #include "dev_window/dev_front_end.hpp"
+#include "page_frame.hpp"
 #include "gfx/screen/screen.hpp"
 #include "shell/frame/developer_frame.hpp"
 #include "shell/frame/frame.hpp"
@@ -34,6 +35,7 @@ class ShownWindow : public shell::test_support::LoopScreenTest {
         debug::set_ui_context_maker(nullptr);
         debug::drop_developer_state();
         debug::set_developer_window_shown(false);
+        forget_kept_rect();
         LoopScreenTest::SetUp();
         handles.quit = &quit_;
         while (sdl::poll_event()) {

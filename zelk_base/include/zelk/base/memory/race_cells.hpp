@@ -306,7 +306,9 @@ inline constexpr std::size_t mud_frame_counter = mud_pool_texture + 4;
 inline constexpr std::size_t mud_texture = mud_frame_counter + 4;
 inline constexpr std::size_t mud_random = mud_texture + 4;
 inline constexpr std::size_t mud_floor = mud_random + 4;
-inline constexpr std::size_t size = mud_floor + 4;
+// The place of the flare the game's mode 8 draws at a car light: x, y, z (16.16).
+inline constexpr std::size_t flare_place = mud_floor + 4;
+inline constexpr std::size_t size = flare_place + 12;
 }  // namespace course_cell
 
 // The automatic set-ups of the 36 arcade courses: ride height "h", stiffness "s", the optional

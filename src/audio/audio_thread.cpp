@@ -12,6 +12,7 @@
 #include "audio/sound_modes.hpp"
 #include "audio/streams.hpp"
 #include "audio/thread_state.hpp"
+#include "debug/profile_counters.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -99,7 +100,7 @@ Result<bool> start(AudioThreadState& state, const ThreadInputs& inputs) {
 
 // One turn after its wait; gives whether the quit flag ends the thread.
 Status run_turn(AudioThreadState& state, const ThreadInputs& inputs) {
-    const bool timed = profiler_switch().load() != 0;
+    const bool timed = debug::profiler_switch().load() != 0;
     const auto began = std::chrono::steady_clock::now();
     ZELK_TRY(play_stream_sample(state, 0, 0, 1));
     ZELK_TRY(tune_command(state, 0, 0, 0, 1));
@@ -134,11 +135,6 @@ std::atomic<std::uint8_t>& audio_running() {
 AudioProfile& audio_profile() {
     static AudioProfile profile;
     return profile;
-}
-
-std::atomic<std::uint8_t>& profiler_switch() {
-    static std::atomic<std::uint8_t> on{0};
-    return on;
 }
 
 Status replace_sample_memory(AudioThreadState& state, int buffer, std::uint64_t bytes) {

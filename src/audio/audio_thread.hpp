@@ -43,6 +43,5 @@ struct AudioProfile {
     std::atomic<std::uint64_t> nanoseconds = 0, turns = 0;
 };
 AudioProfile& audio_profile();
-std::atomic<std::uint8_t>& profiler_switch();
 
 }  // namespace zelk::audio

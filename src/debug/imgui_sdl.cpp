@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "audio/audio_thread.hpp"
 #include "debug/imgui_context.hpp"
+#include "debug/profile_counters.hpp"
 #include "files/paths/instance_path.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -151,7 +151,7 @@ void set_developer_window_shown(bool on) {
     shown.store(on);
     // The timed parts of the audio thread, the scene workers and the mirror time themselves
     // only while the window is shown.
-    audio::profiler_switch().store(on ? 1 : 0);
+    profiler_switch().store(on ? 1 : 0);
 }
 
 bool take_developer_input(const InputEvent& event) {

@@ -21,6 +21,11 @@ TimedTotal::~TimedTotal() {
     total_.fetch_add(ns > 0 ? static_cast<std::uint64_t>(ns) / ns_per_unit_ : 0);
 }
 
+std::atomic<std::uint8_t>& profiler_switch() {
+    static std::atomic<std::uint8_t> on{0};
+    return on;
+}
+
 void count_fixed_step() {
     if (developer_window_shown()) profile_counters().fixed_steps.fetch_add(1);
 }

@@ -21,6 +21,10 @@ struct ProfileCounters {
 };
 ProfileCounters& profile_counters();
 
+// The switch the audio thread, the scene workers' list runs and the mirror time themselves by;
+// it follows the window's shown flag.
+std::atomic<std::uint8_t>& profiler_switch();
+
 // Adds the time from its making to its end, in units of ns_per_unit nanoseconds, to a total;
 // nothing while the window is hidden (as it was when the span began).
 class TimedTotal {

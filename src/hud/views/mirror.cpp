@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/audio_thread.hpp"
+#include "debug/profile_counters.hpp"
 #include "draw_calls/states/states.hpp"
 #include "hud/views/view_entries.hpp"
 #include "hud/views/view_results.hpp"
@@ -115,7 +115,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
     ViewSlot& slot = work.slot;
     const MirrorWords& words = context.mirror;
     MirrorProfile& profile = words.profile != nullptr ? *words.profile : mirror_profile();
-    const std::atomic<std::uint8_t>& timing = words.timing != nullptr ? *words.timing : audio::profiler_switch();
+    const std::atomic<std::uint8_t>& timing = words.timing != nullptr ? *words.timing : debug::profiler_switch();
     const std::uint32_t player = resolve_player(session, copy, slot.player_choice);
     ZELK_TRY(copy_view_car_block(session, copy, slot, player));
     const scene::workers::ProfileTimer mirror_timer(timing);

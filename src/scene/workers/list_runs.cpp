@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/audio_thread.hpp"
+#include "debug/profile_counters.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "scene/workers/profile_timer.hpp"
 #include "zelk/base/math/turns.hpp"
@@ -283,7 +283,7 @@ ListProfile& list_profile() {
 
 Status list_runs(ListRuns& runs, AsidePiece* aside) {
     ListProfile& profile = runs.profile != nullptr ? *runs.profile : list_profile();
-    const std::atomic<std::uint8_t>& timing = runs.timing != nullptr ? *runs.timing : audio::profiler_switch();
+    const std::atomic<std::uint8_t>& timing = runs.timing != nullptr ? *runs.timing : debug::profiler_switch();
     race::PlainSlot& slot = runs.view.slot;
     ZELK_TRY(sort_slot_list(slot, race::plain_slot::sort_list, slot.sort_count(), race::plain_slot::sort_room));
     const ProfileTimer sort_timer(timing);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/audio_thread.hpp"
 #include "debug/imgui_sdl.hpp"
 
 namespace zelk::debug {
@@ -20,7 +19,7 @@ TEST_F(ProfileCountersShown, OnlyRunsBegunWhileShownCount) {
     std::atomic<std::uint32_t>& steps = profile_counters().fixed_steps;
     const std::uint32_t steps_before = steps.load();
     set_developer_window_shown(false);
-    EXPECT_EQ(audio::profiler_switch().load(), 0);
+    EXPECT_EQ(profiler_switch().load(), 0);
     { const TimedRun run(counter); }
     count_fixed_step();
     EXPECT_EQ(counter.runs.load(), 0u);
@@ -28,7 +27,7 @@ TEST_F(ProfileCountersShown, OnlyRunsBegunWhileShownCount) {
     EXPECT_EQ(steps.load(), steps_before);
 
     set_developer_window_shown(true);
-    EXPECT_EQ(audio::profiler_switch().load(), 1);
+    EXPECT_EQ(profiler_switch().load(), 1);
     {
         const TimedRun run(counter);
         set_developer_window_shown(false);  // hidden mid-run: the run still counts

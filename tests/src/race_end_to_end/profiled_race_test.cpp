@@ -10,6 +10,7 @@
 #include "dev_window/profiler_state.hpp"
 #include "race_run.hpp"
 #include "zelk/test/folder_race.hpp"
+#include "zelk/test/input_tape.hpp"
 
 namespace zelk::test {
 namespace {
@@ -40,7 +41,7 @@ class ProfiledRace : public InDemoFolder {
         settings.players = 1;
         settings.frames_per_second = 30;
         settings.seconds = 2;
-        settings.tape = drive::scripted_tape(1);
+        settings.tape = test::scripted_tape(1);
         settings.prepare = ready_profiled_race;
         settings.tidy = tidy_folder_race;
         settings.screen_width = 160;

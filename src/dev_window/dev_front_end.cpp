@@ -21,7 +21,7 @@ constexpr std::string_view probe_points_tip =
     "their points feed `wheel_ground_*` and `wheel_lifted`), red at or under the ground, white the rest; "
     "the yellow line goes down to the ground found";
 
-constexpr DumpSpec dump_table[] = {
+constexpr DumpTable dump_table[] = {
     {"League: the ten records' names (g_leagueNames)",
      "`race::copy_league_table` fills them; `physics::compare_split_times` reads them.", 10, 1, &league_name_word},
     {"League: kept times, sixteen rows of ten (g_leagueRows)",
@@ -61,7 +61,7 @@ void draw_dumps_page(Session& session) {
     if (ImGui::Button("Write the four to the log")) {
         for (const std::string& line : dump_lines(session)) logfile::write_program_line(line);
     }
-    for (const DumpSpec& dump : dump_table) {
+    for (const DumpTable& dump : dump_table) {
         if (!ImGui::CollapsingHeader(std::string(dump.title).c_str(), 0)) continue;
         grey_text(dump.note);
         for (std::size_t r = 0; r < dump.rows; ++r) {
@@ -128,13 +128,13 @@ DevTableState& watch_table_state() {
     return state;
 }
 
-std::span<const DumpSpec> dumps() {
+std::span<const DumpTable> dumps() {
     return dump_table;
 }
 
 std::vector<std::string> dump_lines(Session& session) {
     std::vector<std::string> lines;
-    for (const DumpSpec& dump : dump_table) {
+    for (const DumpTable& dump : dump_table) {
         lines.emplace_back(dump.title);
         for (std::size_t r = 0; r < dump.rows; ++r) {
             std::string line;

@@ -53,14 +53,14 @@ DevTableState& watch_table_state();
 void draw_dev_front_end(const DevFrontEndInputs& inputs);
 
 // The Dumps page's four dumps, as text lines: each title, then its rows.
-struct DumpSpec {
+struct DumpTable {
     std::string_view title;
     std::string_view note;
     std::size_t rows;
     std::size_t values;
     DumpReader reader;
 };
-std::span<const DumpSpec> dumps();
+std::span<const DumpTable> dumps();
 // The lines "Write the four to the log" writes.
 std::vector<std::string> dump_lines(Session& session);
 

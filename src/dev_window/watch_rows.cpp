@@ -196,13 +196,13 @@ constexpr DevRow cars_damage[] = {
     {"Car 1: Part flags [3]", "win4 brk", 0, 0, field("win4 brk"), K::Integer, false},
     {"Car 1: Part flags [4]", "win5 brk", 0, 0, field("win5 brk"), K::Integer, false},
     {"Car 1: Part flags [5]", "win6 brk", 0, 0, field("win6 brk"), K::Integer, false},
-    {"Car 1: Part damage limits", "part 1", 0, 0, field("part 1"), K::Integer, false},
-    {"Car 1: Part damage limits [1]", "part 2", 0, 0, field("part 2"), K::Integer, false},
-    {"Car 1: Part damage limits [2]", "part 3", 0, 0, field("part 3"), K::Integer, false},
-    {"Car 1: Part damage limits [3]", "part 4", 0, 0, field("part 4"), K::Integer, false},
-    {"Car 1: Part damage limits [4]", "part 5", 0, 0, field("part 5"), K::Integer, false},
-    {"Car 1: Part damage limits [5]", "part 6", 0, 0, field("part 6"), K::Integer, false},
-    {"Car 1: Part damage limits [6]", "part 7", 0, 0, field("part 7"), K::Integer, false},
+    {"Car 1: car part damage limits", "part 1", 0, 0, field("part 1"), K::Integer, false},
+    {"Car 1: car part damage limits [1]", "part 2", 0, 0, field("part 2"), K::Integer, false},
+    {"Car 1: car part damage limits [2]", "part 3", 0, 0, field("part 3"), K::Integer, false},
+    {"Car 1: car part damage limits [3]", "part 4", 0, 0, field("part 4"), K::Integer, false},
+    {"Car 1: car part damage limits [4]", "part 5", 0, 0, field("part 5"), K::Integer, false},
+    {"Car 1: car part damage limits [5]", "part 6", 0, 0, field("part 6"), K::Integer, false},
+    {"Car 1: car part damage limits [6]", "part 7", 0, 0, field("part 7"), K::Integer, false},
 };
 constexpr DevRow cars_camera[] = {
     {"Car 1: Pending 2", "car1 gv", 0, 0, field("car1 gv"), K::Integer, false},
@@ -269,7 +269,7 @@ constexpr DevRow cars_other[] = {
     {"Car 4: car4digs (block +0x44)", "car4digs", 0, 0, field("car4digs", 3, 0), K::Float, false},
     {"Car 1: Light level", "car1shad", 0, 0, field("car1shad"), K::Integer, false},
 };
-constexpr DevRow car_spec[] = {
+constexpr DevRow car_figures[] = {
     {"Front z size", "car fzsi", 0, 0, field("car fzsi"), K::Integer, false},
     {"Rear z size", "car rzsi", 0, 0, field("car rzsi"), K::Integer, false},
     {"Side size", "car sisi", 0, 0, field("car sisi"), K::Integer, false},
@@ -308,13 +308,13 @@ constexpr DevRow grip_by_surface[] = {
 };
 constexpr DevRow damage[] = {
     {"Window", "window", 0, 0, field("window"), K::Integer, false},
-    {"Part 1, shown", "part 1n", 0, 0, field("part 1n"), K::Integer, false},
-    {"Part 2, shown", "part 2n", 0, 0, field("part 2n"), K::Integer, false},
-    {"Part 3, shown", "part 3n", 0, 0, field("part 3n"), K::Integer, false},
-    {"Part 4, shown", "part 4n", 0, 0, field("part 4n"), K::Integer, false},
-    {"Part 5, shown", "part 5n", 0, 0, field("part 5n"), K::Integer, false},
-    {"Part 6, shown", "part 6n", 0, 0, field("part 6n"), K::Integer, false},
-    {"Part 7, shown", "part 7n", 0, 0, field("part 7n"), K::Integer, false},
+    {"Car part 1, shown", "part 1n", 0, 0, field("part 1n"), K::Integer, false},
+    {"Car part 2, shown", "part 2n", 0, 0, field("part 2n"), K::Integer, false},
+    {"Car part 3, shown", "part 3n", 0, 0, field("part 3n"), K::Integer, false},
+    {"Car part 4, shown", "part 4n", 0, 0, field("part 4n"), K::Integer, false},
+    {"Car part 5, shown", "part 5n", 0, 0, field("part 5n"), K::Integer, false},
+    {"Car part 6, shown", "part 6n", 0, 0, field("part 6n"), K::Integer, false},
+    {"Car part 7, shown", "part 7n", 0, 0, field("part 7n"), K::Integer, false},
 };
 constexpr DevRow wheels_spin_records[] = {
     {"Spin x 1", "whlspnfx", 0, 0, field("whlspnfx"), K::Float, false},
@@ -466,7 +466,7 @@ constexpr DevRowSection sections[] = {
     {"Cars: camera", cars_camera},
     {"Cars: messages", cars_messages},
     {"Cars: other", cars_other},
-    {"Car spec", car_spec},
+    {"Car figures", car_figures},
     {"Grip by surface", grip_by_surface},
     {"Damage", damage},
     {"Wheels' spin records", wheels_spin_records},

@@ -76,16 +76,12 @@ Status pre_check(ShapeBlock& shapes, const std::vector<std::uint32_t>& objects, 
     return status;
 }
 
-std::span<std::uint8_t> bytes_of(marks::PointList& list) {
-    return {reinterpret_cast<std::uint8_t*>(list.data()), sizeof(list)};
-}
-
 // Turns list's points back by the rest angle about the first axis, in place over all 64 slots.
 Status turn_back(ShapeBlock& shapes, marks::PointList& points, float rest) {
     x87::X87Extended angle = x87::f64_to_f80(rest);
     angle.bytes[9] ^= 0x80;
     ZELK_TRY(x87::axis_rotation_matrix(0, shapes.build_matrix.m.data(), angle));
-    return matrix3::transform_run(bytes_of(points), bytes_of(points), static_cast<std::int32_t>(marks::shape_points),
+    return matrix3::transform_run(marks::point_bytes(points), marks::point_bytes(points), static_cast<std::int32_t>(marks::shape_points),
                                   shapes.build_matrix);
 }
 

@@ -134,11 +134,9 @@ Status build_ring_pixels(marks::MarksBlock& block) {
         store->ring_centre_x = ring.centre_x, store->ring_centre_y = ring.centre_y;
         const marks::CornerTable& table = r == 0 ? store->corners_a : store->corners_b;
         for (std::int32_t k = 0; k < n; ++k) {
-            const auto corner = [&](std::size_t step, std::size_t which) {
-                return Vertex2{std::bit_cast<float>(table[step][which][0]), std::bit_cast<float>(table[step][which][1])};
-            };
             const auto s = static_cast<std::size_t>(k);
-            store->pixel_quad = {corner(s, 0), corner(s, 1), corner(s + 1, 0), corner(s + 1, 1)};
+            store->pixel_quad = {spans::grid_corner(table, s, 0), spans::grid_corner(table, s, 1),
+                                 spans::grid_corner(table, s + 1, 0), spans::grid_corner(table, s + 1, 1)};
             ZELK_TRY(spans::check_mask_run(*store, block.work_block, ring.first_run, 2 * s));
             ZELK_TRY(spans::check_mask_run(*store, block.work_block, ring.first_run, 2 * s + 1));
             store->pixel_quad_number = static_cast<std::uint32_t>(k);

@@ -16,17 +16,11 @@ namespace {
 
 using marks::ShapeBlock;
 using marks::ShapeEntry;
+using marks::point_bytes;
 using x87::Value;
 
 Error refused(std::string_view text) {
     return Error::bad_input(std::string(text));
-}
-
-std::span<std::uint8_t> point_bytes(marks::PointList& list) {
-    return {reinterpret_cast<std::uint8_t*>(list.data()), sizeof(list)};
-}
-std::span<const std::uint8_t> point_bytes(const marks::PointList& list) {
-    return {reinterpret_cast<const std::uint8_t*>(list.data()), sizeof(list)};
 }
 
 struct ListView {

@@ -51,10 +51,8 @@ std::uint32_t get_word(const std::array<std::uint8_t, marks::runs_table_size>& r
 
 // The corners of quad k of a ring in the order inner k, inner k+1, outer k+1, outer k.
 std::array<Vertex2, 4> quad_of(const marks::CornerTable& table, std::size_t k) {
-    const auto corner = [&](std::size_t step, std::size_t which) {
-        return Vertex2{as_float(table[step][which][0]), as_float(table[step][which][1])};
-    };
-    return {corner(k, 0), corner(k + 1, 0), corner(k + 1, 1), corner(k, 1)};
+    return {grid_corner(table, k, 0), grid_corner(table, k + 1, 0), grid_corner(table, k + 1, 1),
+            grid_corner(table, k, 1)};
 }
 
 struct Rows {
@@ -208,6 +206,10 @@ Status paint_ring(marks::MarksBlock& block, MaskStore& store, marks::ShapeBlock&
 }
 
 }  // namespace
+
+Vertex2 grid_corner(const marks::CornerTable& table, std::size_t step, std::size_t which) {
+    return Vertex2{as_float(table[step][which][0]), as_float(table[step][which][1])};
+}
 
 std::pair<Trapezoid, Trapezoid> split_triangle(const std::array<Vertex2, 3>& v) {
     const Value t = Value(1.0) / (Value(v[2].y) - Value(v[0].y));

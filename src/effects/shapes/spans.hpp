@@ -49,6 +49,10 @@ Result<MaskRun> mask_run(const marks::MaskStore& store, std::uint32_t first_run,
 Status check_mask_run(const marks::MaskStore& store, marks::WorkBlock& work, std::uint32_t first_run,
                       std::uint32_t run);
 
+// Corner `which` (0 inner, 1 outer) of swing step `step`, as the grid coordinates the conversion
+// left in its x and y words.
+marks::Vertex2 grid_corner(const marks::CornerTable& table, std::size_t step, std::size_t which);
+
 // The corner tables carried into the kind's mark area grid, flipped and snapped.
 Status convert_corner_tables(marks::MarksBlock& block);
 // Both rings' quads rasterised into runs and spans, and both shape masks painted.

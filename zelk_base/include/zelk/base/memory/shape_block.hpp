@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "zelk/base/math/matrix.hpp"
@@ -27,6 +28,13 @@ inline constexpr std::int32_t corner_rise = 45735;
 
 using Point3 = std::array<std::int32_t, 3>;
 using PointList = std::array<std::int32_t, 3 * shape_points>;
+// A point list's bytes, as the point transforms read and write them.
+inline std::span<std::uint8_t> point_bytes(PointList& list) {
+    return {reinterpret_cast<std::uint8_t*>(list.data()), sizeof(list)};
+}
+inline std::span<const std::uint8_t> point_bytes(const PointList& list) {
+    return {reinterpret_cast<const std::uint8_t*>(list.data()), sizeof(list)};
+}
 
 struct ShapeEntry {
     std::array<std::uint32_t, shape_points> addresses_a{}, addresses_b{};

@@ -85,9 +85,7 @@ TEST_F(ShapeBuild, EqualTexturesPutEveryFaceInListAAndA65thPointIsDropped) {
     objects.add_object(0, {{texture_b, many}});
     {
         auto shapes = block->shapes.write();
-        shapes->textures_b[0] = texture_a;
-        shapes->textures_a[0] = texture_b;  // both the same byte
-        shapes->textures_b[0] = texture_b;
+        shapes->textures_a[0] = texture_b;  // textures A and B the same byte
     }
     ASSERT_TRUE(build({0}).ok());
     EXPECT_EQ(set(1).count_a, 64u);

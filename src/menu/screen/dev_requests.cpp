@@ -1,7 +1,7 @@
 #include "menu/screen/dev_requests.hpp"
 
+#include "menu/actions/nested_loop.hpp"
 #include "menu/loops/loop_table.hpp"
-#include "menu/screen/screen_loop.hpp"
 #include "menu_state/process_values.hpp"
 #include "owners/access.hpp"
 
@@ -17,15 +17,15 @@ Result<bool> take_dev_requests(LoopContext& context, DevTool run_tool) {
     const std::uint32_t screen = requests.screen.exchange(0);
     if (screen == 0) return tool != 0;
     if (screen == car_specs_request) {
-        ZELK_TRY(run_loop(cspecs_loop, context));
+        ZELK_TRY(run_nested_loop(context, cspecs_loop));
         return true;
     }
     Flagged<EventStore>& events = context.menu.events;
     const std::uint32_t kept = system::owner::read(events, [](const EventStore& e) { return e.section; });
     system::owner::write(events, [&](EventStore& e) { e.section = screen - 1; });
-    const auto ran = run_loop(section_times_loop, context);
+    Status ran = run_nested_loop(context, section_times_loop);
     system::owner::write(events, [&](EventStore& e) { e.section = kept; });
-    if (!ran) return ran.error();
+    ZELK_TRY(std::move(ran));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "menu/screen/screen_world.hpp"
 #include "menu_state/process_values.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/program_log.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -44,6 +45,7 @@ class FrameHook : public ::testing::Test {
 };
 
 TEST_F(FrameHook, ARequestSetsTheScreenUpAgainAfterItsLoop) {
+    test::ProgramLog log;
     dev_requests().screen.store(100);
     // The screen's first frame takes the request: the car specifications' screen runs and is left
     // with Escape, then this screen is set up again and left.
@@ -53,6 +55,9 @@ TEST_F(FrameHook, ARequestSetsTheScreenUpAgainAfterItsLoop) {
     EXPECT_TRUE(h.has("items 24"));
     EXPECT_EQ(h.count("items 0"), 2u);
     EXPECT_EQ(dev_requests().screen.load(), 0u) << "taken by exchange";
+    // Run as a nested loop: traced, its leave function never called.
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"menu::cspecs_loop: runs",
+                                                     "menu::cspecs_loop: has left the screen (Escape; 1 frames, 0 actions)"}));
 }
 
 TEST_F(FrameHook, ASectionRequestRunsTheSectionTimesWithItsSection) {

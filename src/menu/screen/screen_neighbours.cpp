@@ -74,8 +74,6 @@ Status move_along_link(LoopContext& context, std::uint16_t menu, MoveDirection d
 
 std::uint32_t take_text_char(Owners&) { return 0; }
 
-bool network_game(Owners&) { return false; }
-
 namespace net_screens {
 Status lobby_loop(LoopContext&, std::uint8_t, const Invitation&) { return ok(); }
 }  // namespace net_screens

@@ -6,7 +6,6 @@
 // - `move_along_link`: the lit item's link in the direction (Up and Down pass over skipped items
 //   along their own links; a link of kind 1 runs its action), with menu sound 1.
 // - `take_text_char`: no character until the pump keeps the pending text character.
-// - `network_game`: no network game runs.
 // - `net_screens::lobby_loop`: does nothing, answers Ok.
 // `close_from_screen` is real: the closing path the main loop sets.
 #pragma once
@@ -23,7 +22,6 @@ Status draw_menu_items(Owners& owners, std::uint16_t menu);
 Status move_along_link(LoopContext& context, std::uint16_t menu, MoveDirection direction);
 Status screen_screenshot(Owners& owners);
 std::uint32_t take_text_char(Owners& owners);
-bool network_game(Owners& owners);
 
 namespace net_screens {
 Status lobby_loop(LoopContext& context, std::uint8_t mode, const Invitation& invitation);

@@ -8,6 +8,7 @@
 #include "gfx/screen/lock_screen.hpp"
 #include "menu/screen/screen_neighbours.hpp"
 #include "menu/steps/run_loop_step.hpp"
+#include "net/store.hpp"
 #include "owners/loop_handles.hpp"
 #include "render/background/wash.hpp"
 #include "saves/options_file.hpp"
@@ -56,7 +57,8 @@ ScreenWorld default_screen_world() {
         if (owners.language) texts.emplace(string_table::TextContext{owners.language->strings});
         return input::layouts::question_answer(input::layouts::lexicon_answer_texts(texts), *owners.input, key);
     };
-    world.network_game = network_game;
+    // A session open for the lobby and its races is a network game.
+    world.network_game = [](Owners& owners) { return owners.network && owners.network->race_networked.load() != 0; };
     world.run_loop_step = menu::run_loop_step;
     world.perform_item_action = perform_item_action;
     world.lobby_loop = net_screens::lobby_loop;

@@ -28,16 +28,18 @@ inline constexpr std::size_t locale_text_flag = 64;
 inline constexpr std::size_t locale_pieces_at = 98;
 inline constexpr std::size_t locale_record_size = locale_pieces_at + 15;
 
-// The menus' texts: a 1,328-byte area, a 256-byte text and a word (made texts 0x1000..0x1002),
-// and the four 256-byte texts the screens show by made-text id 4099..4102.
+// The menus' texts: a 1,328-byte area and a 256-byte text (made texts 0x1000..0x1002), the four
+// 256-byte texts the screens show by made-text id 4099..4102, a word, and the ten page-number
+// cells of four bytes each (made texts 4103..4112).
 struct TextBuffers {
     PlainBuffer<1328> area;
     PlainBuffer<256> text;
-    WordBytes word;
     PlainBuffer<256> second_heading;
     PlainBuffer<256> caption;
     PlainBuffer<256> title;
     PlainBuffer<256> number_text;
+    WordBytes word;
+    PlainBuffer<40> page_numbers;
 };
 
 struct MenuOwner {

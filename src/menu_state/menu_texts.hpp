@@ -1,6 +1,6 @@
-// The menus' variables as the made texts see them: ids 0x1000..0x1002 read the text area, the
-// text and the word in turn; ids 4099..4102 the second heading, the caption, the title and the
-// number text.
+// The menus' variables as the made texts see them: ids 0x1000..0x1002 read the text area and the
+// text; ids 4099..4112 the second heading, the caption, the title, the number text, the word and
+// the page-number cells, a text running on from one place into the next.
 #pragma once
 
 #include <cstdint>

@@ -53,6 +53,8 @@ Status show_installer_backdrop(Owners& owners, install::WindowHost& host) {
     picture.picture_mode = picture.screen_mode & 0xFFF;
     ZELK_TRY(gfx::picture_as_surface(gfx));
     ZELK_TRY(host.print_game_text(installer_title_slot, installer_title_id, 790, 47));
+    ZELK_TRY(host.print_game_text(backdrop_right_text_slot, backdrop_right_text_id, 800, 587));
+    ZELK_TRY(host.print_game_text(backdrop_left_text_slot, backdrop_left_text_id, 0, 587));
     host.use_backdrop();
     if (host.lock_screen()) {
         Status washed = host.wash();

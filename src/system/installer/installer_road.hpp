@@ -20,9 +20,11 @@ inline constexpr std::uint32_t install_glyphs_unreadable = 0x80AF7444u;
 inline constexpr std::uint32_t install_glyphs_counted = 0x3000;
 inline constexpr std::size_t install_glyphs_size = 16320;
 inline constexpr std::size_t install_glyphs_read = 12288;
-// The title printed on the backdrop.
+// The title printed on the backdrop, and the menus' two made texts on its bottom line.
 inline constexpr std::uint16_t installer_title_id = 148;
 inline constexpr std::uint32_t installer_title_slot = 45;
+inline constexpr std::uint16_t backdrop_right_text_id = 0x1000, backdrop_left_text_id = 0x1002;
+inline constexpr std::uint32_t backdrop_right_text_slot = 3, backdrop_left_text_slot = 2;
 // The texts joined into the destination the installer offers first.
 inline constexpr std::uint16_t default_folder_ids[] = {159, 160};
 

@@ -54,6 +54,7 @@ constexpr std::uint32_t choice_slot = 40;
 
 WindowHost::WindowHost(Owners& owners)
     : owners_(owners),
+      menu_texts_(*owners.screens),
       input_(std::make_unique<shell::InputState>()),
       keys_(std::make_unique<input::InputStore>()),
       buffer_(std::make_unique<gfx::GameTextBuffer>()) {
@@ -246,7 +247,7 @@ void WindowHost::quit_after_copy() {
 }
 
 string_table::TextContext WindowHost::texts() {
-    return string_table::TextContext{owners_.language->strings, nullptr, this};
+    return string_table::TextContext{owners_.language->strings, &menu_texts_, this};
 }
 
 std::string WindowHost::id_text(std::uint16_t id) {

@@ -9,6 +9,7 @@
 
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "install/pages/installer.hpp"
+#include "menu_state/menu_texts.hpp"
 #include "owners/owners.hpp"
 #include "shell/window/loop_handles.hpp"
 
@@ -81,6 +82,8 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     void wait_following(std::uint32_t ms, bool key_ends);
 
     Owners& owners_;
+    // The menus' made texts (0x1000 to 0x1010), which the backdrop's lines show.
+    menu::MenuTexts menu_texts_;
     std::unique_ptr<shell::InputState> input_;
     std::unique_ptr<input::InputStore> keys_;
     std::unique_ptr<gfx::GameTextBuffer> buffer_;

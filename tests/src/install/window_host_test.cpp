@@ -183,8 +183,19 @@ TEST_F(InstallerWindow, TextsComeFromTheLexiconAndTheLanguageList) {
     EXPECT_EQ(host->id_text(0x1034), "\xE9");
     EXPECT_EQ(host->id_text(0x1036), "\xA7");
     for (std::uint16_t id = 0x1034; id <= 0x103F; ++id) EXPECT_FALSE(host->id_text(id).empty()) << id;
-    // A made text of the menus' variables, which the installer has none of, stops the program.
-    EXPECT_EXIT(host->id_text(0x1000), ::testing::ExitedWithCode(1), "");
+    // The menus' made texts are the menu owner's, as the backdrop's bottom line shows them.
+    ASSERT_TRUE(owners().screens->text_buffers.area.write_at(0, std::string_view("area\0", 5), "the area").ok());
+    ASSERT_TRUE(owners().screens->text_buffers.text.write_at(54, std::string_view("left\0", 5), "the text").ok());
+    EXPECT_EQ(host->id_text(0x1000), "area");
+    EXPECT_EQ(host->id_text(0x1002), "left");
+    // A made text with no end in its places stops the program.
+    ASSERT_TRUE(owners().screens->text_buffers.page_numbers.write_at(36, "9999", "a page number").ok());
+    EXPECT_EXIT(host->id_text(0x1010), ::testing::ExitedWithCode(1), "");
+    // The shared owners' menu texts as they were.
+    menu::TextBuffers& texts = owners().screens->text_buffers;
+    ASSERT_TRUE(texts.area.write_at(0, std::string_view("\0", 1), "the area").ok());
+    ASSERT_TRUE(texts.text.write_at(54, std::string_view("\0", 1), "the text").ok());
+    ASSERT_TRUE(texts.page_numbers.write_at(36, std::string_view("\0\0\0\0", 4), "a page number").ok());
 }
 
 TEST_F(InstallerWindow, EscapeLeavesAndAClosedWindowEndsThePages) {

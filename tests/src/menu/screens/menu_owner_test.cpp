@@ -134,5 +134,24 @@ TEST(MenuTexts, MadeTextsReadTheMenusBuffers) {
     EXPECT_EQ(*string_table::made_text(&texts, nullptr, 0x1001), "") << "the text from its start";
 }
 
+TEST(MenuTexts, PageNumbersFollowTheFourTextsAndTheWord) {
+    const auto owner = build_menu_owner();
+    MenuTexts texts(*owner);
+    TextBuffers& buffers = owner->text_buffers;
+    ASSERT_TRUE(buffers.page_numbers.write_at(0, std::string_view("1\0", 2), "a page number").ok());
+    ASSERT_TRUE(buffers.page_numbers.write_at(36, std::string_view("10\0", 3), "a page number").ok());
+    EXPECT_EQ(*string_table::made_text(&texts, nullptr, 4103), "1");
+    EXPECT_EQ(*string_table::made_text(&texts, nullptr, 4112), "10");
+    // The number text without its end runs on through the word into the first page number.
+    ASSERT_TRUE(buffers.number_text.write_at(0, std::string(256, 'n'), "the number text").ok());
+    buffers.word.word = 0x30303030u;
+    EXPECT_EQ(*string_table::made_text(&texts, nullptr, 4102), std::string(256, 'n') + "00001");
+    // The last cell filled to its end has nothing after it.
+    ASSERT_TRUE(buffers.page_numbers.write_at(36, "9999", "a page number").ok());
+    const Result<std::string> unended = string_table::made_text(&texts, nullptr, 0x1010);
+    ASSERT_FALSE(unended.ok());
+    EXPECT_EQ(unended.error().text, "a string without its end in its block");
+}
+
 }  // namespace
 }  // namespace zelk::menu

@@ -1,6 +1,7 @@
 #include "system/start/settings_step.hpp"
 
 #include "input/input_settings.hpp"
+#include "menu_state/setting_words.hpp"
 #include "saves/damaged_notice.hpp"
 #include "owners/access.hpp"
 #include "settings/driver_names.hpp"
@@ -28,6 +29,8 @@ Status read_settings(Owners& owners) {
         if (key == "videomodemain") owners.picture->gfx.modes.menu_key = value;
         if (key == "videomodegame") owners.picture->gfx.modes.race_key = value;
         if (key == "allsecretcars" || key == "secretcar") owners.players->state = value;
+        if (key == "sensiblesaving") menu::setting_words::set_sensiblesaving(*owners.screens, value);
+        if (key == "sparksmode") menu::setting_words::set_sparksmode(*owners.screens, value);
         if (key == "noaudio" || key == "nosound") device.audio_off.store(value);
         if (key == "nomusic") device.nomusic.store(value);
         if (key == "audiobasefreq") device.audiobasefreq.store(value);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "owners/access.hpp"
+#include "menu_state/setting_words.hpp"
 #include "owners/owners.hpp"
 #include "settings/read_settings.hpp"
 #include "system/start/settings_step.hpp"
@@ -26,7 +27,7 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
               "patchgravity=95\r\nfizpatch 1\r\nnoprecipitation 1\r\nnoautoneutral 3\r\nnonlinearsteering 9\r\n"
               "videomodemain 0x320002\r\nvideomodegame 0x5A0104\r\nsecretcar 1\r\n"
               "joymode 3\r\njoycode -2\r\njoylowerdz 15\r\njoyupperdz 20\r\nalt2axcode 0x1234\r\n"
-              "joyffgain 80\r\nnoforcefeedback 5\r\nmergejoy 1\r\n");
+              "joyffgain 80\r\nnoforcefeedback 5\r\nmergejoy 1\r\nsensiblesaving 1\r\nsparksmode 2\r\n");
     // A worker still holds the blocks store: the patch words are written into a copy.
     Shared<blocks::BlocksStore> worker = session::share(owners.session->blocks_store);
     const std::uint32_t gravity_before = worker.image().u32(1253 * 4);
@@ -40,6 +41,9 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     EXPECT_EQ(owners.picture->gfx.modes.menu_key, 0x320002u);
     EXPECT_EQ(owners.picture->gfx.modes.race_key, 0x5A0104u);
     EXPECT_EQ(owners.players->state, 1u);  // the secret-cars switch the game-data load reads
+    // The menu words: saving after every stage and the sparks mode.
+    EXPECT_EQ(menu::setting_words::sensiblesaving(*owners.screens), 1u);
+    EXPECT_EQ(menu::setting_words::sparksmode(*owners.screens), 2u);
     {
         auto store = race::blocks_store::blocks_store_ref(*owners.session);
         EXPECT_EQ(store->u32(1253 * 4), 95u);

@@ -57,8 +57,9 @@ struct DrawWorkStore {
 };
 
 // The running screen: the highlighted item's value, the idle byte (no key for more than
-// 299,999 ms), the leaving bytes, the D key's toggle, the running screen's menu + 1 (0 none) and
-// the game address of the glyph table whose glyph 160 is drawn over pictures.
+// 299,999 ms), the leaving bytes, the D key's toggle, the running screen's menu + 1 (0 none), the
+// game address of the glyph table whose glyph 160 is drawn over pictures, and the records-loaded
+// byte (bit 0: the options in force, with their records, were loaded rather than made).
 struct LoopStore {
     std::uint32_t current_value = 0;
     std::uint8_t idle = 0;
@@ -69,6 +70,7 @@ struct LoopStore {
     std::uint8_t d_toggle = 1;
     std::uint32_t current_menu = 0;
     std::uint32_t overlay_glyph_table = 0;
+    std::uint8_t records_loaded = 0;
 };
 
 // What a saved game is built from, `menu_blocked` (bit 0: the screen takes no keys), two flag

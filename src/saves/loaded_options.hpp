@@ -1,6 +1,7 @@
 // Loaded options put into force: a model read from the options document (or the old options
 // file) goes into the game's option variables, the kept and shown car lists are rebuilt from the
-// car numbers it carries, and the menu state is marked as holding loaded options.
+// car numbers it carries, and the menu state is marked as holding loaded options (bit 0 of the
+// loop store's records-loaded byte).
 #pragma once
 
 #include "owners/owners.hpp"
@@ -12,8 +13,6 @@ namespace zelk::menu {
 // The first error ends it; the mark is set only when both steps succeeded.
 Status apply_loaded_options(Owners& owners, const options::OptionsModel& model);
 
-// STAND-IN for the menu state's "loaded options" mark until the menu engine holds its state:
-// kept by the owners' Session, so every set of owners has a mark of its own.
 bool loaded_options_in_force(const Owners& owners);
 
 }  // namespace zelk::menu

@@ -9,6 +9,7 @@
 #include "menu/flow/leave_flags.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "menu_state/menu_flags.hpp"
+#include "net/store.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/program_log.hpp"
@@ -458,6 +459,15 @@ TEST(ScreenPick, APendingInvitationIsFollowedThroughTheLobby) {
     ASSERT_TRUE(h.run(loop.ready()).ok());
     EXPECT_FALSE(h.has("lobby 2"));
     EXPECT_TRUE(take_invitation()) << "left for a screen that takes it";
+}
+
+TEST(ScreenPick, ANetworkGameIsASessionOpenInTheNetStore) {
+    MenuScreenHarness h;
+    const ScreenWorld program = default_screen_world();
+    EXPECT_FALSE(program.network_game(h.owners));
+    h.owners.network->race_networked.store(1);
+    EXPECT_TRUE(program.network_game(h.owners));
+    h.owners.network->race_networked.store(0);
 }
 
 }  // namespace

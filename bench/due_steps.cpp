@@ -7,6 +7,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/due_steps.hpp"
+#include "net/store_handle.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -34,11 +35,11 @@ void EightCarSteps(benchmark::State& state) {
     RaceWords race;
     ClockRecord clock;
     RaceInput input;
-    RaceNet net;
+    net::NetStoreHandle net = net::build_store();
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
     hooks.car_physics_step = [](RaceContext&) { return ok(); };  // the drive step's own share
-    RaceContext context{*session, race, clock, input, net, draws, hooks};
+    RaceContext context{*session, race, clock, input, *net, draws, hooks};
     std::uint32_t now = 100000;
     race.stepped_time = now;
     std::uint64_t steps = 0;

@@ -1,6 +1,7 @@
 #include "drive/computer_car.hpp"
 
 #include "drive/car_fields.hpp"
+#include "drive/race_net.hpp"
 #include "physics/contact_layout.hpp"
 #include "race/start/start_place.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -44,9 +45,9 @@ Status drive_computer_car(RaceContext& context) {
     using namespace race::blocks_store;
     Session& session = context.session;
     ComputerTurn turn;
-    turn.by.networked = context.net.networked;
-    turn.by.players = context.net.players;
-    turn.by.bots = context.net.bots;
+    turn.by.networked = networked(context.net) ? 1 : 0;
+    turn.by.players = net_players(context.net);
+    turn.by.bots = net_bots(context.net);
     turn.by.current_car = blocks_store_ref(session)->u32(word_at(current_car_word));
     turn.by.computer_word = context.race.computer_word;
     turn.by.race_mode = race::owner_shared::game_mode(session);

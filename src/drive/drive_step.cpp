@@ -12,6 +12,9 @@
 #include "drive/replay_tape.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
+#include "drive/race_net.hpp"
+#include "net/owner.hpp"
+#include "net/race_flags.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/core/race/current_car_cue.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -64,17 +67,18 @@ Status playback_second(RaceContext& context) {
 
 // A player who left: the car stops driving and the race says so, unless it had finished.
 void watch_left_player(RaceContext& context, std::uint32_t car) {
-    if (car > 7 || car == context.net.local_player) return;
-    if (context.net.left_flags[car].exchange(0) == 0) return;
+    if (car > 7 || car == local_player(context.net)) return;
+    if (net::race_flags().player_left[car].exchange(0) == 0) return;
     auto record = context.session.current_car.write();
     if (record->u32(car::finish_flag) != 0) return;
     record->set_u8(car::driver_kind, 0);
-    add_race_notice(RaceNotice{context.net.names[car], -1, player_left_text});
+    const Bytes name = net::copy_locked_name(context.net.players[car].name);
+    add_race_notice(RaceNotice{std::string(name.begin(), name.end()), -1, player_left_text});
 }
 
 Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
     ZELK_TRY(context.hooks.read_player_input(context));
-    const std::uint32_t taped = context.net.networked != 0 ? race::owner_shared::car_count(context.session)
+    const std::uint32_t taped = networked(context.net) ? race::owner_shared::car_count(context.session)
                                                            : race::owner_shared::player_count(context.session);
     if (mode == 1 && car < taped) ZELK_TRY(write_tape_entry(context, car));
     if (mode == 2) ZELK_TRY(read_tape_entry(context, car));
@@ -93,7 +97,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         ZELK_TRY(watch_stuck_car(context));
         ZELK_TRY(step_physics(context));
         watch_left_player(context, car);
-        if (context.net.networked != 0) ZELK_TRY(player_messages(context, car));
+        if (networked(context.net)) ZELK_TRY(player_messages(context, car));
     }
     {
         auto record = context.session.current_car.write();

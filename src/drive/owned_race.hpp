@@ -1,8 +1,8 @@
 // The records one race runs on, made from the owners when a race starts: the race's words taken
 // from the Session's race cells, the system owner's game clock, the audio owner's shared record,
 // the window hooks over the owners' loop handles and the race frame drawing into the scene
-// owner's recorders. The input devices, the network play and the sound step join through the
-// hooks when they land.
+// owner's recorders, and the network race's state in the owners' net store. The input devices and
+// the sound step join through the hooks when they land.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,6 @@ struct OwnedRace {
 
     RaceWords race;
     RaceInput input;
-    RaceNet net;
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
     RaceFrame frame;

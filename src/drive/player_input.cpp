@@ -1,4 +1,5 @@
 #include "drive/player_input.hpp"
+#include "drive/race_net.hpp"
 
 #include <memory>
 
@@ -14,8 +15,8 @@ Status read_player_input(RaceContext& context, input::InputStore& store) {
     const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
     if (car > 7) return Error::bad_input("a current car past 7");
     InputRecord& record = context.input.record;
-    const bool networked = context.net.networked != 0;
-    if (networked && steps_while_waiting().load() && car == context.net.local_player) {
+    const bool networked = drive::networked(context.net);
+    if (networked && steps_while_waiting().load() && car == local_player(context.net)) {
         record.a = 0;
         record.keys = 4;
         record.b = 0;
@@ -25,7 +26,7 @@ Status read_player_input(RaceContext& context, input::InputStore& store) {
     // This machine's players drive cars 0 and up; in a network race its one player drives its car.
     std::optional<std::uint32_t> player;
     if (networked) {
-        if (car == context.net.local_player) player = 0;
+        if (car == local_player(context.net)) player = 0;
     } else if (car < race::owner_shared::player_count(context.session)) {
         player = car;
     }

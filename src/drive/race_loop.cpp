@@ -17,6 +17,8 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "drive/credits_words.hpp"
+#include "drive/race_net.hpp"
+#include "net/race_flags.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -167,8 +169,8 @@ Result<Answer> ask_quit_question(RaceContext& context) {
             answer = {true, 0, -1};
             break;
         }
-        if (context.net.networked != 0 && context.net.bots != 0) {
-            if (auto car = race::blocks_store::network_player_car(context.net.local_player, context.session))
+        if (networked(context.net) && net_bots(context.net) != 0) {
+            if (auto car = race::blocks_store::network_player_car(local_player(context.net), context.session))
                 car->record().set_u32(car::input_keys, 0);
             steps_while_waiting() = true;
             Status steps = run_due_steps(context);
@@ -198,8 +200,9 @@ void mark_cars_left(RaceContext& context, std::int32_t latch, std::int32_t count
     };
     auto cars = session::car_blocks_mut(context.session);
     auto car_at = [&](std::uint32_t c) { return physics::CarRef(cars->data() + c * blocks::car_size); };
-    if (context.net.networked != 0) {
-        if (context.net.local_player < blocks::car_count) mark(car_at(context.net.local_player), latch, countdown);
+    if (networked(context.net)) {
+        const std::uint32_t own = local_player(context.net);
+        if (own < blocks::car_count) mark(car_at(own), latch, countdown);
         return;
     }
     const std::uint32_t players = race::owner_shared::player_count(context.session);
@@ -240,7 +243,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             const debug::TimedRun timed(debug::profile_counters().sound_commands);
             ZELK_TRY(context.hooks.sound_step(context));
         }
-        if (session_closed().load()) {
+        if (net::race_flags().session_lost.load() != 0) {
             auto cars = session::car_blocks_mut(context.session);
             if (race.viewed_car < blocks::car_count)
                 cars->set_u32(race.viewed_car * blocks::car_size + car::out_state, 0);

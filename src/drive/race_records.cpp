@@ -1,6 +1,7 @@
 #include "drive/race_records.hpp"
 
 #include "drive/car_fields.hpp"
+#include "drive/race_net.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -55,11 +56,6 @@ RaceHooks default_hooks() {
     return hooks;
 }
 
-std::atomic<bool>& session_closed() {
-    static std::atomic<bool> flag{false};
-    return flag;
-}
-
 std::atomic<bool>& steps_while_waiting() {
     static std::atomic<bool> flag{false};
     return flag;
@@ -86,9 +82,9 @@ Result<bool> players_done(RaceContext& context) {
     using namespace race::blocks_store;
     std::uint32_t first = 0;
     std::uint32_t count = race::owner_shared::player_count(context.session);
-    if (context.net.networked != 0) {
-        if (context.net.local_player >= blocks::car_count) return Error::bad_input("a chosen car past the eight");
-        first = context.net.local_player;
+    if (networked(context.net)) {
+        first = local_player(context.net);
+        if (first >= blocks::car_count) return Error::bad_input("a chosen car past the eight");
         count = 1;
     } else if (count > blocks::car_count) {
         return Error::bad_input("more than eight players");

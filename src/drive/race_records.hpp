@@ -1,8 +1,8 @@
 // The records a race runs on and the RaceContext that bundles them. Most of them are STAND-INs,
 // kept together here, until the owners they belong to land: the race's plain words (the plain
-// slot and the race cell), the input owner's race share, the net owner's race share and the
-// hooks into the subsystems that draw, sound, read devices and step the cars. Each stand-in holds
-// the fields the race loop and the drive step use, under the names the game gives them.
+// slot and the race cell), the input owner's race share and the hooks into the subsystems that
+// draw, sound, read devices and step the cars. Each stand-in holds the fields the race loop and
+// the drive step use, under the names the game gives them. The network race reads the net store.
 #pragma once
 
 #include <array>
@@ -35,6 +35,10 @@
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
+
+namespace zelk::net {
+struct NetStore;
+}
 
 namespace zelk::physics {
 struct CarLightingSources;
@@ -205,31 +209,6 @@ struct RaceInput {
     InputRecord record;
 };
 
-// STAND-IN for the net owner's race share. Sent messages go to the send hook.
-struct RaceNet {
-    std::uint32_t local_player = 0;
-    std::uint32_t players = 0;
-    std::uint32_t bots = 0;
-    std::uint8_t networked = 0;
-    std::mutex session_flags_lock;
-    std::uint8_t session_flags = 0;  // bit 0x10: this machine drives the computer cars
-    std::uint32_t session_player_id = 0;
-    std::array<std::string, 8> names;
-    std::uint8_t sequence = 0;
-    std::array<std::atomic<std::uint8_t>, 8> left_flags{};
-    // The inboxes: per player a buffer of 256-byte slots (key, length, message bytes) and the
-    // count of slots it holds.
-    struct Inbox {
-        std::vector<std::uint8_t> bytes;
-        std::uint32_t slots = 0;
-    };
-    std::mutex inbox_lock;
-    std::array<Inbox, 8> inboxes;
-    // The blocks store's last sent player message: its tag and words.
-    std::vector<std::uint32_t> last_sent;
-    std::function<void(std::uint32_t target, std::uint32_t player_id, std::vector<std::uint8_t> bytes)> send;
-};
-
 struct RaceContext;
 
 // STAND-INs: the hooks into the subsystems the race calls that have not landed yet. Every hook
@@ -277,7 +256,7 @@ struct RaceContext {
     RaceWords& race;
     ClockRecord& clock;
     RaceInput& input;
-    RaceNet& net;
+    net::NetStore& net;  // the network race's players, flags and inboxes
     DrawRecords& draws;
     RaceHooks& hooks;
     audio::AudioShared* audio = nullptr;  // the countdown's samples go here when given
@@ -289,7 +268,6 @@ struct RaceContext {
 };
 
 // Process-wide flags of the race.
-std::atomic<bool>& session_closed();       // the host ended the network session
 std::atomic<bool>& steps_while_waiting();  // the due steps run behind the quit question
 std::atomic<bool>& race_loop_done();       // the loop ended normally
 

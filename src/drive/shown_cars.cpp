@@ -4,6 +4,7 @@
 #include <array>
 
 #include "drive/car_fields.hpp"
+#include "drive/race_net.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -102,7 +103,7 @@ Status shown_cars(RaceContext& context) {
     std::uint32_t split = split_before;
     ShownCars shown{};
 
-    const bool networked = context.net.networked != 0;
+    const bool networked = drive::networked(context.net);
     if (networked && race.viewed_car >= 8) return Error::bad_input("a network car above 7 (past the eight)");
 
     Layout layout;

@@ -1,16 +1,34 @@
 #include "net/log_texts.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "logfile/game_log.hpp"
+#include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/initial_tables.hpp"
 
 namespace zelk::net {
 
+std::span<const std::uint8_t> log_text_table() {
+    static const Image<initial_data::log_texts_size> table = [] {
+        Image<initial_data::log_texts_size> texts;
+        for (const auto& entry : initial_data::log_texts) texts.put_text(entry.offset, entry.text);
+        return texts;
+    }();
+    return {table.data(), initial_data::log_texts_size};
+}
+
+Bytes log_text_at(std::span<const std::uint8_t> table, std::size_t length, std::size_t offset) {
+    const auto within = table.first(std::min(length, table.size()));
+    if (offset >= within.size()) return {};
+    const auto from = within.begin() + static_cast<std::ptrdiff_t>(offset);
+    return Bytes(from, std::find(from, within.end(), std::uint8_t{0}));
+}
+
 void write_log_text(std::size_t offset) {
-    const auto& texts = initial_data::log_texts;
-    const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) { return entry.offset == offset; });
-    if (text != texts.end()) logfile::write_line(text->text, true, 2);
+    const auto table = log_text_table();
+    const Bytes text = log_text_at(table, table.size(), offset);
+    if (!text.empty()) logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true, 2);
 }
 
 }  // namespace zelk::net

@@ -54,6 +54,16 @@ inline constexpr std::uint8_t hosts = 0x10;
 inline constexpr std::uint8_t every_flag = 0x80;
 }  // namespace player_flags
 
+// A received chat line (every byte below 0x20 removed): kind 0 a line a player sent to the host,
+// 1 a line the host relayed with its value.
+struct ChatLine {
+    Bytes text;
+    std::uint32_t kind = 0;
+    std::uint32_t value = 0;
+    std::uint32_t player = 0;
+    friend bool operator==(const ChatLine&, const ChatLine&) = default;
+};
+
 struct PlayerSlot {
     GuardedSlot<std::array<std::uint8_t, 32>> name;  // cleaned, at most 31 bytes and a NUL
     GuardedSlot<PlayerRecord> record;
@@ -159,7 +169,7 @@ struct NetStore {
     // Set while a session is open for the lobby and its races. Beside the lobby's cell, as an
     // atomic word, because the net receive worker reads it on its own thread.
     std::atomic<std::uint8_t> race_networked{0};
-    GuardedSlot<std::deque<Bytes>> chat_queue;  // at most 64 lines, the oldest dropped first
+    GuardedSlot<std::deque<ChatLine>> chat_queue;  // at most 64 lines, the oldest dropped first
     PoisonLock players_lock;  // held while the player table is rewritten
     std::atomic<std::uint32_t> lobby_counter{0};
 };
@@ -223,6 +233,12 @@ void clear_session_description(NetStore& store);
 template <typename Fn>
 auto with_connection_table(NetStore& store, Fn&& step) {
     return store.connection_table.reach(std::forward<Fn>(step));
+}
+
+// A u32 word of the lobby cell read whole without the game thread's borrow: how the net receive
+// worker reads the race record's counts and indices.
+inline std::uint32_t lobby_word_unborrowed(NetStore& store, std::uint32_t LobbyCell::*word) {
+    return std::atomic_ref<std::uint32_t>(store.lobby.unborrowed().*word).load(std::memory_order_relaxed);
 }
 
 // The player port: the options' port, 0 meaning the default.

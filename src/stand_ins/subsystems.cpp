@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -12,7 +11,6 @@
 #include "install/installed/installed_folder.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/platform/program_log.hpp"
-#include "zelk/platform/sync/workers.hpp"
 
 namespace zelk {
 
@@ -57,19 +55,6 @@ bool options::auto_save_progress() {
 }
 void options::set_auto_save_progress(bool on) {
     auto_save_on.store(on);
-}
-
-Status stand_in::run_worker_body(int kind, SystemOwner& system) {
-    if (kind != 2) return Error::bad_input("a stand-in worker that is not the net receive worker");
-    const std::string_view tag = "NETRXTDB";
-    const auto worker = static_cast<sync::WorkerKind>(kind);
-    const bool was_busy = sync::worker_busy(worker);
-    sync::set_worker_busy(worker, true);
-    if (!was_busy) logfile::write_line(fmt::format("{}:START", tag), true, 2);
-    while (system.window.quit.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    logfile::write_line(fmt::format("{}:QUIT", tag), true, 2);
-    sync::set_worker_busy(worker, false);
-    return ok();
 }
 
 }  // namespace zelk

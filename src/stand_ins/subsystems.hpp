@@ -1,6 +1,6 @@
 // STAND-INS for the subsystems that the start-up steps, the main loop and the shut-down call but
-// that are not built yet: the settings and game-data loaders, the screen layer, the input and net
-// receive bodies, the front end and the saves.
+// that are not built yet: the settings and game-data loaders, the screen layer, the front end and
+// the saves.
 // Each does the least its caller needs so that a run goes end to end; each is replaced by its
 // subsystem's own function under the same name.
 #pragma once
@@ -41,9 +41,3 @@ Status play_films(Owners& owners, std::uint32_t mode);
 // step keeps a car in each.
 void place_car_lists(Owners& owners);
 }  // namespace zelk::menu
-
-namespace zelk::stand_in {
-// The body of the net receive worker (kind 2): it writes its start line, waits for the quit flag
-// and writes its quit line.
-Status run_worker_body(int kind, SystemOwner& system);
-}  // namespace zelk::stand_in

@@ -155,6 +155,7 @@ void shut_down(Owners& owners) {
         // Released with its last holder, outside the session's lock.
         std::shared_ptr<net::SessionLayer> old;
         std::swap(old, *network.session.lock());
+        network.receive_signal.write(nullptr);
     } else {
         standalone::check_step("net::shut_down", closed.error());
     }

@@ -7,7 +7,7 @@
 #include "logfile/game_log.hpp"
 #include "audio/audio_thread.hpp"
 #include "shell/window/game_clock.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "net/receive_worker.hpp"
 #include "threading/input_worker.hpp"
 #include "standalone/end.hpp"
 #include "standalone/thread_number.hpp"
@@ -26,7 +26,16 @@ Status run_body(sync::WorkerKind kind, const sync::WorkerStartRecord* given) {
         sync::set_worker_busy(kind, false);
         return ran;
     }
-    if (kind != sync::WorkerKind::Audio) return stand_in::run_worker_body(static_cast<int>(kind), *given->system);
+    if (kind == sync::WorkerKind::NetReceive) {
+        // The busy mark tells the shut-down that the net receive worker's body still runs.
+        sync::set_worker_busy(kind, true);
+        SystemOwner& system = *given->system;
+        Status ran = net::take_messages(
+            *given->network, {[&system] { return system::milliseconds(system.clock); }, &system.window.quit});
+        sync::set_worker_busy(kind, false);
+        return ran;
+    }
+    if (kind != sync::WorkerKind::Audio) return Error::bad_input("a worker body of no kind the program runs");
     // The busy mark tells the shut-down that the audio worker's body still runs.
     sync::set_worker_busy(kind, true);
     SystemOwner& system = *given->system;

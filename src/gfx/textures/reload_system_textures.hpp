@@ -73,7 +73,7 @@ struct SystemTextureHandles {
     TextureSlots& slots;
     Session& race;  // the Session that holds the race's cells and car blocks
     SceneWork& scene;
-    // STAND-IN until network play and the race frame land: the progress sent to the peers and the
+    // The progress sent to the peers (net::send_load_progress, given by the level load) and the
     // loading frame drawn; unset ones do nothing.
     std::function<void(std::uint32_t)> send_load_progress;
     std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;

@@ -33,7 +33,8 @@ struct LevelLoad {
     LoadProgress& progress;
     // The audio owner's copy of the race-level flag; none: not kept.
     std::atomic<std::uint32_t>* audio_race_level = nullptr;
-    // STAND-IN until network play lands: the percentage sent to the peers (net::send_load_progress).
+    // The percentage sent to the peers (net::send_load_progress with the load's record); unset:
+    // nothing is sent.
     std::function<void(std::uint32_t)> send_load_progress;
     // The loading frame drawn after each stage of the work (race::draw_load_progress over the game
     // loop's window); unset: no frame drawn.
@@ -51,7 +52,7 @@ struct LevelLoad {
     // The screen and the picture loader's session the marks' pictures load with.
     gfx::PictureSession* pictures = nullptr;
     std::uint32_t mipmapping = 0;
-    // STAND-IN until network play lands: the views owner's flag of a networked race.
+    // The race is networked (the net store's flag).
     bool networked = false;
 };
 

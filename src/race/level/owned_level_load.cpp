@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "owners/loop_handles.hpp"
+#include "net/progress.hpp"
+#include "net/store.hpp"
 #include "race/load_progress/loop_load_frame.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -24,7 +26,15 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     load.audio_race_level = &owners.audio->trace_switch;
     load.texture_store = &owners.picture->gfx;
     load.pictures = &level.pictures;
-    load.networked = false;
+    net::NetStore* network = owners.network.get();
+    load.networked = network->race_networked.load() != 0;
+    // One record for the whole load: what it sent last and where it is now.
+    auto sent = std::make_shared<net::LoadProgressRecord>();
+    sent->store = network;
+    load.send_load_progress = [sent](std::uint32_t percent) {
+        sent->current = percent;
+        net::send_load_progress(*sent);
+    };
     PictureOwner& picture = *owners.picture;
     const shell::WindowRecord& window = owners.system->window_record;
     load.load_game_fonts = [&picture, &window, &level]() -> Status {
@@ -42,8 +52,8 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     }
     // The loading frame over the game loop's window, after each stage of the work.
     auto frame = std::make_shared<shell::LoopHandles>(owners::loop_handles(owners));
-    load.draw_load_progress = [frame](LoadProgress&, std::uint32_t percent) {
-        return draw_loop_load_progress(*frame, static_cast<std::int32_t>(percent));
+    load.draw_load_progress = [frame, network](LoadProgress&, std::uint32_t percent) {
+        return draw_loop_load_progress(*frame, static_cast<std::int32_t>(percent), network);
     };
     // The screenshot-on-request step over the same window: a picture while keypad 0 is held and
     // screenshots are switched on.
@@ -54,12 +64,14 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     Session& session = *owners.session;
     load.mipmapping = owner_shared::settings::read(session)->u32(settings_cell::mipmapping);
     SceneOwner& scene = *owners.scene;
-    load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress](
+    load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress,
+                                   send = load.send_load_progress](
                                       LoadProgress& progress) {
         scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
                                             scene.system_textures, scene.texture_slots, session,
                                             level.scene_work};
         handles.draw_load_progress = draw;
+        handles.send_load_progress = send;
         return scene::reload_system_textures(handles, progress);
     };
     return load;

@@ -9,6 +9,9 @@
 #include "gfx/draw2d/rect.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
+#include "net/owner.hpp"
+#include "net/progress.hpp"
+#include "net/store.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/game_clock.hpp"
 
@@ -124,8 +127,31 @@ void LoopLoadFrame::show_frame() {
     shell::show_frame(handles_);
 }
 
-Status draw_loop_load_progress(shell::LoopHandles& handles, std::int32_t percent) {
-    LoopLoadFrame port(handles);
+std::optional<NetworkLoading> LoopLoadFrame::network_loading() {
+    if (network_ == nullptr || !net::loads_networked(*network_)) return std::nullopt;
+    NetworkLoading loading;
+    {
+        PoisonGuard players(network_->players_lock);
+        for (const net::PlayerSlot& slot : network_->players) loading.slots.push_back(slot.id);
+    }
+    for (const net::ProgressEntry& entry : net::load_progress_list().entries())
+        loading.reported.emplace_back(entry.player, entry.percent);
+    return loading;
+}
+
+std::string LoopLoadFrame::player_name(std::uint32_t id) {
+    if (network_ == nullptr || id == 0) return {};
+    PoisonGuard players(network_->players_lock);
+    for (net::PlayerSlot& slot : network_->players) {
+        if (slot.id != id) continue;
+        const net::Bytes name = net::copy_locked_name(slot.name);
+        return std::string(name.begin(), name.end());
+    }
+    return {};
+}
+
+Status draw_loop_load_progress(shell::LoopHandles& handles, std::int32_t percent, net::NetStore* network) {
+    LoopLoadFrame port(handles, network);
     return draw_load_progress(port, load_frame_throttle(), percent);
 }
 

@@ -21,6 +21,7 @@
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "net/store.hpp"
+#include "zelk/platform/sync/signal.hpp"
 #include "owners/access.hpp"
 #include "system/start/settings_step.hpp"
 #include "shell/window/game_clock.hpp"
@@ -132,6 +133,9 @@ void standalone::check_step(std::string_view what, const Error& error) {
 
 void system::set_up_network(Owners& owners) {
     net::NetStore& network = *owners.network;
+    // The signal the session layer sets when messages for this machine's player arrive, which the
+    // net receive worker sleeps on.
+    network.receive_signal.write(std::make_shared<sync::Signal>(true));
     // The locale record's code byte (its ninth) of the loaded language.
     if (owners.language->language_number == 2)
         net::store::set_most_players(network, std::min<std::uint32_t>(net::store::most_players(network), 4));

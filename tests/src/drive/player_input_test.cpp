@@ -44,8 +44,8 @@ TEST(PlayerInput, EachPlayersCarTakesItsPlayersStateWords) {
 
 TEST(PlayerInput, ANetworkRaceDrivesThisMachinesCarByItsFirstPlayer) {
     PlayerInputRig rig;
-    rig.race.net.networked = 1;
-    rig.race.net.local_player = 2;
+    rig.race.net.race_networked = 1;
+    net::store::set_own_slot(rig.race.net, 2);
     EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{256, 0x4E01, -200, 0}));
     EXPECT_EQ(rig.read(0), (std::array<std::int32_t, 4>{0, 0, 0, 0})) << "another machine's car";
     steps_while_waiting() = true;

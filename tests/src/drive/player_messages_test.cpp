@@ -7,7 +7,10 @@
 
 #include "drive/drive_step.hpp"
 #include "drive/player_messages.hpp"
+#include "net/inboxes.hpp"
+#include "net/race_message.hpp"
 #include "race_fixture.hpp"
+#include "zelk/test/hosted_race.hpp"
 #include "zelk/test/program_lines.hpp"
 
 namespace zelk {
@@ -15,35 +18,35 @@ namespace {
 
 namespace car = drive::car;
 
-// A network race of two players on this machine's car 0, keeping what it sends.
+// A network race of two players on this machine's car 0, hosted here: what car 0 sends is
+// queued for the second player.
 struct NetworkRace : test::RaceFixture {
-    NetworkRace() : test::RaceFixture(3) {
-        net.networked = 1;
-        net.players = 2;
-        net.local_player = 0;
-        net.send = [this](std::uint32_t, std::uint32_t, std::vector<std::uint8_t> bytes) { sent.push_back(bytes); };
-    }
-    // The tags of the player messages sent (kind 6), in order.
-    std::vector<std::string> player_tags() const {
+    NetworkRace() : test::RaceFixture(3) {}
+    // The tags of the player messages sent (the sequence byte, then the tag), in order.
+    std::vector<std::string> player_tags() {
         std::vector<std::string> tags;
-        for (const auto& bytes : sent)
-            if (bytes[0] == 6) tags.emplace_back(bytes.begin() + 2, bytes.begin() + 6);
+        for (const auto& bytes : sent())
+            if (bytes[0] >= 0x80) tags.emplace_back(bytes.begin() + 1, bytes.begin() + 5);
         return tags;
     }
-    // Queues a message (tag and words) from a player into its inbox.
+    std::vector<net::Bytes> sent() { return session.sent_to(1); }
+    // Stores a message (tag and words) from a player in its inbox.
     void receive(std::uint32_t player, std::string_view tag, const std::vector<std::uint32_t>& words) {
-        std::vector<std::uint8_t> slot(256, 0);
-        slot[1] = static_cast<std::uint8_t>(4 + 4 * words.size());
-        std::memcpy(slot.data() + 2, tag.data(), tag.size());
-        std::memcpy(slot.data() + 6, words.data(), 4 * words.size());
-        receive_slot(player, slot);
+        net::Bytes message(tag.begin(), tag.end());
+        for (const std::uint32_t word : words) dp_session_put_u32(message, word);
+        receive_bytes(player, message);
     }
-    void receive_slot(std::uint32_t player, const std::vector<std::uint8_t>& slot) {
-        auto& inbox = net.inboxes[player];
-        inbox.bytes.insert(inbox.bytes.end(), slot.begin(), slot.end());
-        ++inbox.slots;
+    void receive_bytes(std::uint32_t player, const net::Bytes& message) {
+        sequence = net::next_sequence(sequence);
+        net::with_inboxes(net, [&](net::Inboxes& inboxes) {
+            ASSERT_TRUE(net::inbox::store_received(inboxes[player], sequence, 0, message).ok());
+        });
     }
-    std::vector<std::vector<std::uint8_t>> sent;
+    static void dp_session_put_u32(net::Bytes& out, std::uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(word >> shift));
+    }
+    test::HostedRace session{net, 2};
+    std::uint8_t sequence = 0;
 };
 
 TEST(PlayerMessages, EachMessageGoesAtItsStepClocks) {
@@ -77,7 +80,7 @@ TEST(PlayerMessages, ChecksOfReceivedWords) {
         {6, std::bit_cast<std::uint32_t>(999999995904.0f), true},
         {6, std::bit_cast<std::uint32_t>(1.1e12f), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(drive::passes_check(c.check, c.word), c.passes) << int(c.check) << " " << c.word;
+    for (const auto& c : cases) EXPECT_EQ(net::passes_check(c.check, c.word), c.passes) << int(c.check) << " " << c.word;
 }
 
 std::vector<std::uint32_t> pgsm_words(std::array<std::int32_t, 3> position) {
@@ -129,10 +132,9 @@ TEST(PlayerMessages, NearPositionsEaseOverThirtyTwoSteps) {
 TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
     NetworkRace race;
     test::ProgramLines lines;
-    std::vector<std::uint8_t> short_jgsm(256, 0);
-    short_jgsm[1] = 19;
-    std::memcpy(short_jgsm.data() + 2, "JGSM", 4);
-    race.receive_slot(1, short_jgsm);
+    net::Bytes short_jgsm{'J', 'G', 'S', 'M'};
+    short_jgsm.resize(19, 0);
+    race.receive_bytes(1, short_jgsm);
     race.receive(1, "ABCD", {1, 2, 3, 4});
     race.receive(0, "JGSM", {9, 9, 9, 9});  // an echo of this machine's own car is not applied
     race.set_car_i32(0, car::step_clock, 5);
@@ -145,23 +147,31 @@ TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
     ASSERT_TRUE(drive::replay_check(race.context).ok());
     EXPECT_EQ(race.car_i32(1, car::dnt_words + 12), 4);
 
-    race.net.inboxes[1].slots = 2;  // a count past the records handed over
+    // An X message's byte field is applied as 1 for any word but 0.
+    std::vector<std::uint32_t> x_words(9, 0);
+    x_words[8] = 0x100;
+    race.receive(1, "XGSM", x_words);
+    ASSERT_TRUE(drive::replay_check(race.context).ok());
+    EXPECT_EQ(race.car_u8(1, car::lights_on), 1);
+
+    net::store::set_human_players(race.net, 5);
+    net::store::set_computer_cars(race.net, 4);
     const Status refused = drive::replay_check(race.context);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().text, "a received message past the records");
+    EXPECT_EQ(refused.error().text, "no players, or more than the blocks' 8");
 }
 
 TEST(PlayerMessages, ComputerCarsSendCarStateWithTheirSequence) {
     NetworkRace race;
-    race.net.players = 1;
-    race.net.bots = 2;
-    race.net.session_flags = 0x10;
+    net::store::set_human_players(race.net, 1);
+    net::store::set_computer_cars(race.net, 2);
+    race.net.own_record.lock()->at(0) = net::player_flags::hosts;
     race.set_car_i32(1, car::step_clock, 2);
     race.set_car_i32(2, car::step_clock, 1);
     ASSERT_TRUE(drive::replay_check(race.context).ok());
     std::vector<std::vector<std::uint8_t>> states;
-    for (const auto& bytes : race.sent)
-        if (bytes[0] == 7) states.push_back(bytes);
+    for (const auto& bytes : race.sent())
+        if (bytes[0] == 0x62) states.push_back(bytes);
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0][1], 1);  // car 1's PGSM, then car 2's XGSM
     EXPECT_EQ(std::string(states[0].begin() + 3, states[0].begin() + 7), "PGSM");

@@ -7,6 +7,8 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/race_records.hpp"
+#include "net/store.hpp"
+#include "net/store_handle.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -64,7 +66,8 @@ class RaceFixture {
     drive::RaceWords race;
     ClockRecord clock;
     drive::RaceInput input;
-    drive::RaceNet net;
+    net::NetStoreHandle net_store = net::build_store();
+    net::NetStore& net = *net_store;
     drive::DrawRecords draws;
     drive::RaceHooks hooks = drive::default_hooks();
     drive::RaceContext context{*session_, race, clock, input, net, draws, hooks};

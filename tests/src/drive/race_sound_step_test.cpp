@@ -81,7 +81,7 @@ TEST(RaceSoundStep, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
 
 TEST(RaceSoundStep, AShownCarsErrorEndsTheStep) {
     KeyRace race;
-    race.net.networked = 1;
+    race.net.race_networked = 1;
     race.race.viewed_car = 9;
     const Status refused = race.strike({f1});
     ASSERT_FALSE(refused);

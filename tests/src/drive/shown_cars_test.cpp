@@ -71,7 +71,7 @@ TEST(ShownCars, LiveRacesFollowTheLocalPlayers) {
     ASSERT_TRUE(shown_cars(race.context).ok());
     EXPECT_EQ(marked(race.race.shown_cars), (Marks{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 
-    race.net.networked = 1;
+    race.net.race_networked = 1;
     race.race.viewed_car = 3;
     ASSERT_TRUE(shown_cars(race.context).ok());
     EXPECT_EQ(marked(race.race.shown_cars), (Marks{{3, 0}}));
@@ -85,7 +85,7 @@ TEST(ShownCars, LiveRacesFollowTheLocalPlayers) {
 TEST(ShownCars, TheViewsAndTheirCarsReachTheSessionsViewCell) {
     test::RaceFixture race(4);
     race::owner_shared::player_count.set(race.session(), 2);
-    race.net.networked = 1;
+    race.net.race_networked = 1;
     race.race.viewed_car = 3;
     ASSERT_TRUE(shown_cars(race.context).ok());
     const auto view = race.session().race.view.read();

@@ -51,6 +51,9 @@ public:
         return Write(value_, flag_);
     }
     session::BorrowFlag flag() const { return flag_; }
+    // The value itself, without a borrow: for another thread that reads a word of it whole (with
+    // an atomic reference), as the game thread's borrow rules do not reach it.
+    T& unborrowed() { return value_; }
 
 private:
     T value_{};

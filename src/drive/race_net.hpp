@@ -1,0 +1,20 @@
+// What the race reads of the net store: whether it runs networked, this machine's player (its
+// car), the human players and the computer cars of a network race, and whether this machine
+// drives those computer cars (it hosts the session).
+#pragma once
+
+#include <cstdint>
+
+#include "net/store.hpp"
+
+namespace zelk::drive {
+
+inline bool networked(net::NetStore& store) { return store.race_networked.load() != 0; }
+inline std::uint32_t local_player(net::NetStore& store) { return net::store::own_slot(store); }
+inline std::uint32_t net_players(net::NetStore& store) { return net::store::human_players(store); }
+inline std::uint32_t net_bots(net::NetStore& store) { return net::store::computer_cars(store); }
+inline bool drives_computer_cars(net::NetStore& store) {
+    return ((*store.own_record.lock())[0] & net::player_flags::hosts) != 0;
+}
+
+}  // namespace zelk::drive

@@ -12,6 +12,7 @@
 #include "logfile/game_log.hpp"
 #include "net/destroy.hpp"
 #include "net/store.hpp"
+#include "zelk/platform/sync/signal.hpp"
 #include "owners/loop_handles.hpp"
 #include "saves/save_game_data.hpp"
 #include "shell/window/game_clock.hpp"
@@ -141,6 +142,8 @@ void shut_down(Owners& owners) {
     net::NetStore& network = *owners.network;
     // The net receive worker stops handing messages over.
     network.race_networked.store(0);
+    // Woken, a worker that sees the quit flag ends now rather than at its wait's deadline.
+    if (const auto signal = network.receive_signal.read()) signal->set();
     // Bounded like the shutdown worker's own wait, so that a stuck worker cannot hang the exit.
     const std::uint32_t start = milliseconds(owners.system->clock);
     while (sync::worker_busy(sync::WorkerKind::NetReceive) &&

@@ -107,6 +107,28 @@ TEST(ReceiveWorker, StartsAndEndsOnceAndASecondOneEndsAtOnce) {
     EXPECT_TRUE(take_messages(idle, system).ok());
 }
 
+// A call handed over while the connection is not TCP/IP runs on the worker's next turn, once.
+TEST(ReceiveWorker, AHandedOverCallRunsOnTheWorker) {
+    NetStore store;
+    auto signal = std::make_shared<sync::Signal>(true);
+    store.receive_signal.write(signal);
+    store.other_provider.store(1);
+    store.search_requested.store(1);
+    int calls = 0;
+    hand_over_call([&](NetStore&, std::span<const std::uint8_t> texts) -> std::array<std::uint32_t, 2> {
+        ++calls;
+        EXPECT_EQ(texts.size(), 664u);
+        return {0xFFFFFFFFu, 3};
+    });
+    signal->set();
+    std::atomic<std::uint32_t> quit{1};
+    ASSERT_TRUE(take_messages(store, {[] { return 0u; }, &quit}).ok());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(store.search_done.load(), 1u);
+    EXPECT_EQ(store.search_result.read(), (std::array<std::uint32_t, 2>{0xFFFFFFFFu, 3}));
+    EXPECT_EQ(store.search_requested.load(), 0u);
+}
+
 TEST(ReceiveWorker, ChatLinesAndWhoMaySendThem) {
     error_dialog::forget_notices();
     test::ProgramLines lines;

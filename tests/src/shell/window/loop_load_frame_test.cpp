@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "net/progress.hpp"
+#include "net/store.hpp"
 #include "opened_screen.hpp"
+#include "zelk/test/hosted_race.hpp"
 
 namespace zelk::race {
 namespace {
@@ -30,6 +33,27 @@ TEST_F(LoopLoadFrameTest, TheBarCoversThePercentOfTheBottomRows) {
     screen.window.closed = 1;
     LoopLoadFrame closing(handles);
     EXPECT_FALSE(closing.frame_wanted()) << "no frame while the window closes";
+}
+
+// A networked load reads the net store's players and the load progress list; one player alone
+// (or no store) shows no players' box.
+TEST_F(LoopLoadFrameTest, TheNetworkPlayersComeFromTheNetStore) {
+    net::NetStore store;
+    EXPECT_FALSE(LoopLoadFrame(handles, &store).network_loading().has_value());
+    test::HostedRace race{store, 2};
+    net::load_progress_list().clear();
+    net::note_load_progress(race.ids[1], 60);
+    LoopLoadFrame frame(handles, &store);
+    const auto loading = frame.network_loading();
+    ASSERT_TRUE(loading.has_value());
+    EXPECT_EQ(loading->slots, (std::vector<std::uint32_t>{race.ids[0], race.ids[1], 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(loading->reported, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{race.ids[1], 60}}));
+    EXPECT_EQ(frame.player_name(race.ids[1]), "P2");
+    EXPECT_EQ(frame.player_name(12345), "");
+    net::store::set_human_players(store, 1);
+    EXPECT_FALSE(frame.network_loading().has_value());
+    EXPECT_FALSE(LoopLoadFrame(handles).network_loading().has_value());
+    net::load_progress_list().clear();
 }
 
 }  // namespace

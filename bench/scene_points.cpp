@@ -59,13 +59,16 @@ void ProjectPoint(benchmark::State& state) {
         const float m[16] = {0.8f, 0.1f, 0.6f, 0, -0.1f, 0.99f, 0, 0, -0.6f, 0, 0.8f, 0, 10, 20, 5000, 1};
         for (std::size_t k = 0; k < 16; ++k) view->set_f32(scene::view_matrix_at + 4 * k, m[k]);
     }
-    InlineSection<scene::ViewPlace> place;
-    place.write()->g = 256.0f;
+    {
+        scene::ViewPlace place;
+        place.g = 256.0f;
+        scene::store_place(*slot, place);
+    }
     scene::ViewScratch scratch;
     scratch.records = records.get();
     std::uint32_t n = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(scene::project_point(scratch, n, 1 + n, {course.tables}, *slot, place));
+        benchmark::DoNotOptimize(scene::project_point(scratch, n, 1 + n, {course.tables}, *slot));
         n = (n + 1) % point_count;
     }
 }

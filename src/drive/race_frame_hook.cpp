@@ -6,11 +6,17 @@
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scene_hook.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "drive/credits_words.hpp"
 
 namespace zelk::drive {
 namespace {
+
+// Whether a replay is being played back (the replay mode word is not 0).
+bool replay_playing(Session& session) {
+    return session.replay_mode.read()->u32(sections::replay_mode::mode) != 0;
+}
 
 // The car a view's handle names; car 0 for a handle that names none.
 std::uint32_t view_car_number(std::uint32_t handle) {
@@ -30,6 +36,18 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.settings = frame.settings;
         drawing.settings.split_layout = race::owner_shared::split_choice(context.session);
         drawing.mirror.credits_race = in_credits_race(context.session) ? 1 : 0;
+        // The replay's flagged shown cars, taken under the car list's lock for the frame.
+        std::vector<std::uint32_t> flagged;
+        bool listed = false;
+        if (context.race.car_list_used == 1) {
+            PoisonGuard hold(context.race.car_list_lock);
+            if (context.race.car_list) {
+                flagged = shown_cars::flagged_entries_indices(*context.race.car_list);
+                listed = true;
+            }
+        }
+        drawing.replay.shows_views = replay_playing(context.session) && context.race.show_listed_cars == 1;
+        if (listed) drawing.replay.flagged = std::span<const std::uint32_t>(flagged);
         drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
         if (frame.car_sounds != nullptr)
             drawing.steps.car_sounds_all = [&frame](Session&, race::FrameContext&) {

@@ -19,7 +19,7 @@ std::array<float, 2> project_to_screen(const std::array<float, 3>& view, const V
 }
 
 Status project_point(ViewScratch& scratch, std::uint32_t n, std::uint32_t i, const ProjectionTables& tables,
-                     race::PlainSlot& slot, InlineSection<ViewPlace>& place) {
+                     race::PlainSlot& slot) {
     if (tables.course.scene_points.absent()) return Error::bad_input("no points");
     if (scratch.records == nullptr || !memory::point_table_ready(*scratch.records))
         return Error::bad_input("no point records");
@@ -32,7 +32,7 @@ Status project_point(ViewScratch& scratch, std::uint32_t n, std::uint32_t i, con
     }
     const std::array<float, 3> rotated = rotate_scene_point(point, matrix);
     std::array<float, 2> screen{0.0f, 0.0f};
-    if (rotated[2] >= near_depth) screen = project_to_screen(rotated, *place.read(), tables.parallel != 0, tables.divisor_base);
+    if (rotated[2] >= near_depth) screen = project_to_screen(rotated, place_of(slot), tables.parallel != 0, tables.divisor_base);
     float depth = rotated[2];
     if (tables.depth_offset_mode == 1) depth = (x87::Value(rotated[2]) - x87::Value(depth_offset)).f32();
 

@@ -54,9 +54,10 @@ std::array<float, 3> rotate_scene_point(const std::array<std::int32_t, 3>& point
 std::array<float, 2> project_to_screen(const std::array<float, 3>& view, const ViewPlace& place, bool parallel,
                                        std::int32_t divisor_base);
 
-// Projects scene point n into record i (from 1) of the scratch. "no points" without the point
+// Projects scene point n into record i (from 1) of the scratch through the view matrix and the
+// place of the slot. "no points" without the point
 // table, "no point records" without records, or the point read's refusal: nothing written then.
 Status project_point(ViewScratch& scratch, std::uint32_t n, std::uint32_t i, const ProjectionTables& tables,
-                     race::PlainSlot& slot, InlineSection<ViewPlace>& place);
+                     race::PlainSlot& slot);
 
 }  // namespace zelk::scene

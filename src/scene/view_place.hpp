@@ -1,19 +1,19 @@
 // A view's place on the screen: its size and origin, its clip rectangle and the projection's
 // scale and centre, worked out from the screen size, the view's depth word and the view scale.
-// The main view's place is set when the race's screen is set up; every view and mirror place is
-// scaled again when the frame arranges its views.
+// The place lives in the view cell of the view's plain slot (the view slot's own, or a worker's
+// copy of it). The main view's place is set when the race's screen is set up; every view and
+// mirror place is scaled again when the frame arranges its views.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
+#include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::scene {
 
-// STAND-IN for the place's home (the views owner's record, a worker's copy in its plain slot):
-// the fields of one view's place, behind its own borrow flag as an InlineSection.
+// The 26 words of a plain slot's view cell, in the cell's order.
 struct ViewPlace {
     std::array<std::int32_t, 4> clip{};   // top, bottom, left, right
     std::array<float, 4> clip_f{};        // the same as floats
@@ -30,6 +30,12 @@ struct ViewPlace {
     std::array<std::int32_t, 2> integers{};  // O Q / P / R and O Z, rounded
 };
 enum Clip { top = 0, bottom = 1, left = 2, right = 3 };
+static_assert(sizeof(ViewPlace) == race::payload_size<race::PlainCell::ViewCell>);
+
+// The slot's place, read under a shared borrow of its view cell (a writer there is fatal).
+ViewPlace place_of(race::PlainSlot& slot);
+// Stores the place into the slot's view cell under a write borrow (anyone holding it is fatal).
+void store_place(race::PlainSlot& slot, const ViewPlace& place);
 
 // What the scaling reads besides the place.
 struct MirrorInputs {
@@ -47,7 +53,7 @@ std::uint32_t projection_width(std::uint32_t screen_width, std::uint32_t screen_
 // 100 less the percent word held to 0..10.
 std::int32_t depth_percent(std::int32_t percent_word);
 
-void scale_mirror_place(const MirrorInputs& inputs, InlineSection<ViewPlace>& place);
+void scale_mirror_place(const MirrorInputs& inputs, race::PlainSlot& slot);
 
 // The main view's size and origin: 800 x 600 (or 720 x 540 at x 80, unless wide or in screen
 // mode 2) with the fixed-size flag, else the whole screen; then scaled.
@@ -56,6 +62,6 @@ struct ViewSize {
     bool wide = false;
     std::uint32_t mode_word = 0;
 };
-void set_view_size(const ViewSize& size, const MirrorInputs& inputs, InlineSection<ViewPlace>& place);
+void set_view_size(const ViewSize& size, const MirrorInputs& inputs, race::PlainSlot& slot);
 
 }  // namespace zelk::scene

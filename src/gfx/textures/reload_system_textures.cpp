@@ -10,6 +10,7 @@
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/more_views.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::scene {
@@ -133,7 +134,7 @@ RaceCars race_cars(Session& race) {
     {
         const auto view = race::owner_shared::race_view::read(race);
         cars.car_count = std::min<std::uint32_t>(view->u32(race::view_cell::car_count), blocks::car_count);
-        cars.more_than_two_views = view->u32(race::view_cell::views) > 2;
+        cars.more_than_two_views = race::more_than_two_views(view->u32(race::view_cell::players));
     }
     {
         const auto settings = race::owner_shared::settings::read(race);

@@ -10,6 +10,7 @@
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -78,7 +79,7 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     }
     ZELK_TRY(call(context.steps.shown_cars, session, context));
 
-    session.race.more_than_two_views = views > 2 ? 1 : 0;
+    session.race.more_than_two_views = more_than_two_views(owner_shared::player_count(session), context.replay) ? 1 : 0;
     if (views > 2)
         for (std::uint32_t slot = 0; slot < views; ++slot)
             owner.slots[slot].plain.write<PlainCell::PolygonState>()->set_u8(
@@ -173,15 +174,14 @@ scene::MirrorInputs place_inputs(Session& session, FrameContext& context) {
 
 void reset_overlay_place(Session& session, FrameContext& context, ViewSlot& slot) {
     const scene::MirrorInputs inputs = place_inputs(session, context);
-    {
-        auto place = slot.place.write();
-        place->width = context.frame.width();
-        place->height = context.frame.height();
-        place->origin_x = 0;
-        place->origin_y = 0;
-        place->scale_word = 256;
-    }
-    scene::scale_mirror_place(inputs, slot.place);
+    scene::ViewPlace place = scene::place_of(slot.plain);
+    place.width = context.frame.width();
+    place.height = context.frame.height();
+    place.origin_x = 0;
+    place.origin_y = 0;
+    place.scale_word = 256;
+    scene::store_place(slot.plain, place);
+    scene::scale_mirror_place(inputs, slot.plain);
 }
 
 namespace blend {

@@ -12,4 +12,17 @@ std::unique_ptr<FrameOwner> new_frame_owner(draw_calls::DrawRecorders* recorders
     return owner;
 }
 
+void store_scene_report(ViewSlot& slot, const SceneReport& report, bool drawn) {
+    const bool car = drawn && report.car_present;
+    const bool matrices = drawn && report.matrices_valid;
+    {
+        auto results = slot.results.write();
+        results->car_present = car ? 1 : 0;
+        results->car = car ? report.car : 0;
+        results->place = car ? report.place : 0;
+        results->matrices_valid = matrices ? 1 : 0;
+    }
+    if (matrices) *slot.matrices.write() = report.matrices;
+}
+
 }  // namespace zelk::race

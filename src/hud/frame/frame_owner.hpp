@@ -25,6 +25,7 @@
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/stage_map.hpp"
+#include "zelk/core/race/more_views.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::gfx {
@@ -69,12 +70,12 @@ struct DrawInfo {
 
 struct ViewSlot {
     // The slot's copy of the race's plain slot: its camera cell is the working camera record,
-    // its second camera cell the base camera record and its car cell the car block copy.
+    // its second camera cell the base camera record, its car cell the car block copy and its
+    // view cell the slot's place (scene::place_of).
     PlainSlot plain;
     InlineSection<SlotResults> results;
     InlineSection<std::array<Matrix, 4>> matrices;
     InlineSection<ClipBlock> clip;
-    InlineSection<scene::ViewPlace> place;
     InlineSection<DrawInfo> draw_info;
     InlineSection<std::int32_t> car_figure;
     FogTable fog;
@@ -148,13 +149,19 @@ struct ViewWork {
     std::optional<const scene::workers::WorkerShare*> share;
 };
 
-// What a view's scene reports: the car place it found and whether it set the four matrices.
+// What a view's scene reports: the car place it found, the four matrices when it set them and
+// whether the sun stands on the screen.
 struct SceneReport {
     bool car_present = false;
     std::uint32_t car = 0;
     std::int32_t place = 0;
     bool matrices_valid = false;
+    std::array<Matrix, 4> matrices{};
+    bool sun_on_screen = false;
 };
+// Stores the report into the slot's results (the matrices only when valid); `drawn` false: the
+// scene was not drawn and the slot reports nothing.
+void store_scene_report(ViewSlot& slot, const SceneReport& report, bool drawn = true);
 
 // STAND-IN until the view scene drawing and the texture store land: the calls the views make of
 // them under the names they will have. An empty step does nothing and succeeds.
@@ -165,10 +172,6 @@ struct SceneSteps {
     std::function<Result<SceneReport>(ViewWork&, std::uint32_t draw_value)> draw_view_scene;
     // draw_calls::texture_store::mirror_copy, the after-drawing step of a view
     std::function<Status(Session&, FrameContext&, std::uint32_t view, bool single)> after_drawing;
-    // race::place_view: places view l from the layout byte and the view count; without tables
-    // (false) it does nothing
-    std::function<void(std::uint32_t layout, std::uint32_t views, std::uint32_t view, ViewSlot&, bool tables)>
-        place_view;
 };
 
 // STAND-IN until their subsystems land: the frame's steps that other subsystems own. An empty
@@ -295,6 +298,9 @@ struct FrameContext {
     ViewSettings settings;
     DrawPool* pool = nullptr;  // none: every view on the game thread
     FrameTextures textures;
+    // What the replay being played tells of its views (its flagged shown cars live while the
+    // frame is drawn): with the player count, whether the race shows more than two views.
+    ReplayViews replay;
 };
 
 }  // namespace zelk::race

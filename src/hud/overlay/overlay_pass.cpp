@@ -299,7 +299,7 @@ Status draw_player_strips(Session& session, StripContext& strips, std::uint32_t 
 
 }  // namespace
 
-ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
+ViewLayout overlay_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
                        std::optional<std::uint8_t> camera_arrangement) {
     ViewLayout out;
     if (views == 1) out.layout = 0;
@@ -362,7 +362,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
     draw_calls::DrawRecorder& recorder = *owner.scratch[0].recorder;
     const std::uint32_t views = owner_shared::views(session);
     const std::uint32_t two_view = owner_shared::split_mode(session);
-    const ViewLayout layout = view_layout(views, two_view, context.settings.split_layout, camera_arrangement(session));
+    const ViewLayout layout = overlay_layout(views, two_view, context.settings.split_layout, camera_arrangement(session));
     const StageBar bar = *session.stage_bar.read();
     auto sines_guard = session::read(session.engine_tables);
     const engine_tables::Payload sines(sines_guard->data(), engine_tables::payload_size);
@@ -431,7 +431,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
     // The scene's view set for screen drawing: the overlay slot's place, with the view-size
     // word 2 for the call (the frame is not of a fixed size: the screen's size).
     scene::set_view_size({false, false, screen_drawing}, place_inputs(session, context),
-                         owner.slots[overlay_slot].place);
+                         owner.slots[overlay_slot].plain);
     draw_calls::states::set_state(recorder, 3, 3);
     draw_calls::states::set_texture(recorder, draw_calls::no_texture);
     if (views == 1 || ((views == 0 || views == 2) && two_view < 3)) {
@@ -445,7 +445,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
         strips.hud_box = context.settings.hud_box;
         strips.overlay_flags = flags_before[0];
         strips.stage_bar_shown = state->u32(w::stage_bar_shown) != 0;
-        strips.view = *owner.slots[overlay_slot].place.read();
+        strips.view = scene::place_of(owner.slots[overlay_slot].plain);
         ZELK_TRY(draw_player_strips(session, strips, views == 1 ? 0 : layout.layout));
         ZELK_TRY(draw_corner_strips(strips));
     }

@@ -25,7 +25,7 @@ struct ViewLayout {
     std::uint32_t layout = 0;
     std::uint8_t arrangement = 255;
 };
-ViewLayout view_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
+ViewLayout overlay_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
                        std::optional<std::uint8_t> camera_arrangement = std::nullopt);
 
 // The arrangement a replay play-back's camera code gives: the byte of a code below 256 that

@@ -154,10 +154,11 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         const auto x1 = static_cast<std::int32_t>(rect.x + rect.width);
         const auto y1 = static_cast<std::int32_t>(rect.y + rect.height);
         {
-            auto place = slot.place.write();
-            place->origin_x = x0, place->origin_y = y0;
-            place->width = rect.width, place->height = rect.height;
-            place->scale_word = 256;
+            scene::ViewPlace place = scene::place_of(slot.plain);
+            place.origin_x = x0, place.origin_y = y0;
+            place.width = rect.width, place.height = rect.height;
+            place.scale_word = 256;
+            scene::store_place(slot.plain, place);
         }
         {
             auto info = slot.draw_info.write();
@@ -169,7 +170,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         inputs.depth_word = 2;
         inputs.view_scale = saved;
         if (inputs.constants == nullptr) inputs.constants = &session.physics_constants;
-        scene::scale_mirror_place(inputs, slot.place);
+        scene::scale_mirror_place(inputs, slot.plain);
 
         slot.draw_info.write()->mirror = 1;
         slot.scaled_word = k;
@@ -203,12 +204,8 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         if (context.scene.draw_view_scene) report = ZELK_TRY(context.scene.draw_view_scene(work, 0));
         drawn = true;
     }
-    auto results = slot.results.write();
-    results->mirror_drawn = drawn ? 1 : 0;
-    results->car_present = drawn && report.car_present ? 1 : 0;
-    results->car = drawn && report.car_present ? report.car : 0;
-    results->place = drawn && report.car_present ? report.place : 0;
-    results->matrices_valid = drawn && report.matrices_valid ? 1 : 0;
+    store_scene_report(slot, report, drawn);
+    slot.results.write()->mirror_drawn = drawn ? 1 : 0;
     mirror_timer.add_to(profile.nanoseconds, profile.mirrors);
     return ok();
 }

@@ -16,6 +16,9 @@ Error bad(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
+// The view record's field-of-view factor (its float at byte 52).
+constexpr std::size_t view_record_scale = 52;
+
 ViewRecord view_cell_of(Session& session, const WorkerCopy* copy) {
     if (copy != nullptr) return copy->view_cell;
     return *session.race.view.read();
@@ -34,6 +37,26 @@ void keep_transforms(SlotResults& results, const ViewTransforms& transforms, con
 
 }  // namespace
 
+ViewPlacing view_placing(Session& session, FrameContext& context, std::uint32_t layout, std::uint32_t views) {
+    ViewPlacing placing;
+    placing.layout = layout;
+    placing.views = views;
+    placing.tables.width = context.frame.width();
+    placing.tables.height = context.frame.height();
+    placing.tables.field_of_view = session::read(session.view_block)->f32(view_record_scale);
+    const auto& factors = context.owner.view_size.factors;
+    placing.tables.uvw = {factors[0], factors[1], factors[2]};
+    placing.sources = view_layout::sources_of(session, context.owner.view_size.clip_origin ? 1 : 0);
+    return placing;
+}
+
+void place_view(const ViewPlacing& placing, std::uint32_t view, ViewSlot& slot) {
+    if (view > 0xFF) return;
+    const auto layout = static_cast<std::uint8_t>(placing.layout > 0xFF ? view_layout::no_layout : placing.layout);
+    view_layout::place_view(layout, placing.views, static_cast<std::uint8_t>(view), slot.plain, &placing.tables,
+                            placing.sources);
+}
+
 std::uint32_t resolve_player(Session& session, const WorkerCopy* copy, std::uint8_t choice) {
     if (copy == nullptr) return resolve_option(choice, session);
     if (choice == 4) return copy->view_cell.u32(view_cell::race_option);
@@ -47,6 +70,12 @@ Result<std::uint32_t> player_car_of_view(Session& session, const WorkerCopy* cop
     const std::uint32_t handle = cell.u32(player == 0 ? view_cell::view1_car : view_cell::view2_car);
     if (handle == blocks_store::no_car) return bad(no_car_place);
     return blocks_store::checked_handle_car(handle);
+}
+
+Result<CarPlace> view_car_place(Session& session, const WorkerCopy* copy, std::int32_t place, std::uint32_t player) {
+    if (player >= 4) return bad(view_past_four);
+    const std::uint32_t car = ZELK_TRY(player_car_of_view(session, copy, player));
+    return CarPlace{car, place};
 }
 
 Status note_car_figure(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player) {
@@ -92,11 +121,8 @@ Status draw_view_to_scratch(ViewWork& work, std::uint32_t draw_value, const Work
     prepare_slot_cameras(work.session, work.slot, copy != nullptr ? copy->camera.data() : nullptr);
     SceneReport report;
     if (work.context.scene.draw_view_scene) report = ZELK_TRY(work.context.scene.draw_view_scene(work, draw_value));
+    store_scene_report(work.slot, report);
     auto results = work.slot.results.write();
-    results->car_present = report.car_present ? 1 : 0;
-    results->car = report.car_present ? report.car : 0;
-    results->place = report.car_present ? report.place : 0;
-    results->matrices_valid = report.matrices_valid ? 1 : 0;
     keep_transforms(*results, work.transforms, work.scratch);
     return ok();
 }
@@ -105,8 +131,7 @@ Status draw_view_entry(ViewWork& work, const PartList& list, std::size_t d, cons
     if (d >= list.entries.size()) panic("a part entry past the list");
     const PartEntry& entry = list.entries[d];
     const auto index = static_cast<std::uint32_t>(entry.index);
-    const auto& place = work.context.scene.place_view;
-    if (place) place(list.layout, list.views, index, work.slot, entry.kind != mirror_part);
+    if (entry.kind != mirror_part) place_view(list.placing, index, work.slot);
     const std::uint32_t player = resolve_player(work.session, copy, work.slot.player_choice);
     ZELK_TRY(note_car_figure(work.session, copy, work.slot, player));
     if (entry.kind == mirror_part) return frame_views(work, copy);
@@ -122,7 +147,6 @@ Status keep_entry_results(Session& session, FrameContext& context, const PartLis
     if (index >= 4) panic("a view entry past the four");
     session.race.view.write()->set_u32(view_cell::race_option, index);
     ViewSlot& slot = context.owner.slots[index];
-    if (context.scene.place_view) context.scene.place_view(list.layout, list.views, index, slot, false);
     const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
     if (player >= 4) return bad(view_past_four);
     ZELK_TRY(note_car_figure(session, nullptr, slot, player));

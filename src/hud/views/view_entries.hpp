@@ -9,6 +9,7 @@
 
 #include "hud/frame/frame_owner.hpp"
 #include "race/frame_draw/view_texts.hpp"
+#include "race/views/view_layout.hpp"
 #include "scene/workers/worker_copy.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -29,6 +30,12 @@ std::uint32_t resolve_player(Session& session, const WorkerCopy* copy, std::uint
 
 // The car (0..7) of a player of the views.
 Result<std::uint32_t> player_car_of_view(Session& session, const WorkerCopy* copy, std::uint32_t player);
+// The car place a view reports: the player's car with the view's place word.
+struct CarPlace {
+    std::uint32_t car = 0;
+    std::int32_t place = 0;
+};
+Result<CarPlace> view_car_place(Session& session, const WorkerCopy* copy, std::int32_t place, std::uint32_t player);
 // Copies the player's car's eased value from the snapshots into the slot's car figure.
 Status note_car_figure(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player);
 // Copies the player's car block into the slot's car block copy.
@@ -48,10 +55,23 @@ inline std::uint32_t part_slot(const PartEntry& entry) {
     return entry.kind * 2 + static_cast<std::uint32_t>(entry.index);
 }
 
+// What places the views of a frame on the screen: the layout byte and the view count, and what
+// the placement reads of the scene tables and the course, taken on the game thread before any
+// view is drawn (views drawn on the pool read nothing live).
+struct ViewPlacing {
+    std::uint32_t layout = view_layout::no_layout, views = 0;
+    view_layout::SceneTables tables;
+    view_layout::Sources sources;
+};
+ViewPlacing view_placing(Session& session, FrameContext& context, std::uint32_t layout, std::uint32_t views);
+// Places view l into its slot's view cell (race::view_layout::place_view); a layout without a
+// view l leaves the cell as the frame's start set it.
+void place_view(const ViewPlacing& placing, std::uint32_t view, ViewSlot& slot);
+
 struct PartList {
     std::vector<PartEntry> entries;
     std::vector<std::uint32_t> values;
-    std::uint32_t layout = 0, views = 0;
+    ViewPlacing placing;
 };
 
 // Draws entry d into its slot (on a worker) and keeps its results (on the game thread).

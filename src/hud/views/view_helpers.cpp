@@ -4,16 +4,6 @@
 
 namespace zelk::race {
 
-bool more_than_two_views(std::uint32_t players, const ReplayViews& replay) {
-    if (players > 2) return true;
-    if (!replay.shows_views || !replay.flagged) return false;
-    const auto& cars = *replay.flagged;
-    if (cars.size() < 3 || cars.size() > 8) return false;
-    for (std::size_t i = 0; i < cars.size(); ++i)
-        if (cars[i] != i) return false;
-    return true;
-}
-
 void shift_histories(LevelTables& tables) {
     for (std::size_t t = 0; t < 3; ++t) {
         float* table = tables.data() + 64 * t;

@@ -4,21 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <span>
+
+#include "zelk/core/race/more_views.hpp"
 
 namespace zelk::race {
-
-// What a replay tells of its views: whether one plays with its view byte 1, and the indices of
-// its shown-cars list's flagged entries (none: no list).
-struct ReplayViews {
-    bool shows_views = false;
-    std::optional<std::span<const std::uint32_t>> flagged;
-};
-
-// More than two players, or a replay whose flagged shown cars are exactly 0, 1, .., b - 1 with
-// 3 <= b <= 8.
-bool more_than_two_views(std::uint32_t players, const ReplayViews& replay);
 
 // The level load's three tables of 64 values, one after the other.
 using LevelTables = std::array<float, 3 * 64>;

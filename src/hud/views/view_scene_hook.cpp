@@ -1,5 +1,7 @@
 #include "hud/views/view_scene_hook.hpp"
 
+#include <cstring>
+
 #include "effects/run_shapes.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
@@ -27,7 +29,7 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         // The camera is the viewed player's car's: its block into the slot's car cell.
         const std::uint32_t player = resolve_player(work.session, nullptr, work.slot.player_choice);
         ZELK_TRY(copy_view_car_block(work.session, nullptr, work.slot, player));
-        const scene::ViewPlace place = *work.slot.place.read();
+        const scene::ViewPlace place = scene::place_of(work.slot.plain);
         // The view's lists may be cut into runs on the data-parallel pool, by the view switches;
         // the body drawing the view may have decided its share already. Views drawn beside each
         // other keep to their own thread: the runs' scratches are one set.
@@ -43,8 +45,19 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,
                                      work.context.frame.width(), work.context.frame.height(), mirror};
         view.share = share ? &*share : nullptr;
-        ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
-        return SceneReport{};
+        const std::uint32_t car = ZELK_TRY(player_car_of_view(work.session, nullptr, player));
+        view.viewed_car = car;
+        const frame_draw::SessionViewReport drawn = ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
+        SceneReport report;
+        const CarPlace reported = ZELK_TRY(view_car_place(work.session, nullptr, drawn.place, player));
+        report.car_present = drawn.car_present;
+        report.car = reported.car;
+        report.place = reported.place;
+        report.matrices_valid = drawn.matrices_valid;
+        for (std::size_t m = 0; m < report.matrices.size(); ++m)
+            std::memcpy(report.matrices[m].data(), drawn.matrices[m].m.data(), sizeof(Matrix));
+        report.sun_on_screen = drawn.sun_on_screen;
+        return report;
     };
     // After a view is drawn: when the frame asks for the copy (a single view) and the race's mirror
     // switch is 1, the picture drawn so far goes into the mirror's textures, the picture S and the

@@ -70,10 +70,11 @@ Status view_scratch(Session& session, FrameContext& context, std::uint32_t views
     const std::uint32_t layout =
         replay_layout_byte(session, views).value_or(layout_byte(views, two_view, context.settings.split_layout));
     const std::uint32_t m = std::min<std::uint32_t>(std::max<std::uint32_t>(views, 2), 4);
+    const ViewPlacing placing = view_placing(session, context, layout, views);
     if (!views_beside(context.settings)) {
         for (std::uint32_t l = 0; l < m; ++l) {
             set_current_view(session, l);
-            if (context.scene.place_view) context.scene.place_view(layout, views, l, context.owner.slots[l], true);
+            place_view(placing, l, context.owner.slots[l]);
             ZELK_TRY(draw_race_scene(session, context, l, l, false));
         }
         return ok();
@@ -87,8 +88,7 @@ Status view_scratch(Session& session, FrameContext& context, std::uint32_t views
     }
     PartList list = part_list(views, session.race.more_than_two_views != 0, bits, context.settings.mirror_always,
                               view_draw_value(context.owner, 0));
-    list.layout = layout;
-    list.views = views;
+    list.placing = placing;
     return run_side_by_side(session, context, list, context.pool);
 }
 

@@ -120,6 +120,10 @@ RaceRecordWords race_record_words(Session& session) {
             settings->i32(sc::shine_distance), settings->u32(sc::gauge_word)};
 }
 
+bool blank_view_of(PlainSlot& slot) {
+    return slot.read<PlainCell::PolygonState>()->u8(blank_view_byte - payload_at(PlainCell::PolygonState)) != 0;
+}
+
 SessionViews::SessionViews() {
     for (auto& table : *points) table.set_u8(memory::point_table_ready_at, 1);
 }
@@ -139,18 +143,24 @@ CarCamera car_camera_of(PlainSlot& slot) {
 
 scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t width, std::uint32_t height, float lens) {
     scene::ViewPlace p = place;
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    if (p.clip[scene::right] <= p.clip[scene::left] || p.clip[scene::bottom] <= p.clip[scene::top]) {
-        p.clip = {0, static_cast<std::int32_t>(height), 0, static_cast<std::int32_t>(width)};
-        p.clip_f = {0.0f, h, 0.0f, w};
+    // A place never set covers the whole screen.
+    if (p.width == 0 || p.height == 0) {
+        p.width = width, p.height = height;
+        p.origin_x = p.origin_y = 0;
+        p.centre_x = static_cast<std::int32_t>(width >> 1), p.centre_y = static_cast<std::int32_t>(height >> 1);
     }
-    if (p.centre_x_f == 0.0f && p.centre_y_f == 0.0f) {
-        p.centre_x_f = w / 2;
-        p.centre_y_f = h / 2;
-        p.centre_x = static_cast<std::int32_t>(width / 2);
-        p.centre_y = static_cast<std::int32_t>(height / 2);
-    }
-    if (p.g == 0.0f) p.g = lens > 0.0f ? lens : w / 2;
+    // The view's points are placed on the screen from its own corner: its centre moved by its
+    // origin, and what is drawn clipped to its rectangle (as far as the screen reaches).
+    const std::int64_t x0 = std::clamp<std::int64_t>(p.origin_x, 0, width);
+    const std::int64_t y0 = std::clamp<std::int64_t>(p.origin_y, 0, height);
+    const std::int64_t x1 = std::clamp<std::int64_t>(std::int64_t{p.origin_x} + p.width, x0, width);
+    const std::int64_t y1 = std::clamp<std::int64_t>(std::int64_t{p.origin_y} + p.height, y0, height);
+    p.clip = {static_cast<std::int32_t>(y0), static_cast<std::int32_t>(y1), static_cast<std::int32_t>(x0),
+              static_cast<std::int32_t>(x1)};
+    for (std::size_t i = 0; i < 4; ++i) p.clip_f[i] = static_cast<float>(p.clip[i]);
+    p.centre_x_f = static_cast<float>(std::int64_t{p.origin_x} + p.centre_x);
+    p.centre_y_f = static_cast<float>(std::int64_t{p.origin_y} + p.centre_y);
+    if (p.g == 0.0f) p.g = lens > 0.0f ? lens : static_cast<float>(width) / 2;
     // An unscaled place reaches one 32 m cell deep.
     if (!(p.inverse_o > 0.0f) || !std::isfinite(p.inverse_o)) p.inverse_o = 1.0f / 2097152.0f;
     return p;
@@ -222,6 +232,7 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
     const CourseTables& course = session.course;
     const engine_tables::Payload tables(copies.engine->data(), engine_tables::payload_size);
     ViewScene scene(view.recorder, view.slot, tables, views.floats, view.fog, scene::view_cuts());
+    scene.blank_view = blank_view_of(view.slot);
     scene.width = view.width;
     scene.height = view.height;
     scene.view_slot = view.view;
@@ -243,6 +254,29 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
         return ok();
     };
     scene.centre = {place.centre_x_f, place.centre_y_f};
+    // A blank view: one quad of the blank colour over the screen, nothing of the course.
+    scene.draw_blank = [&](ViewSceneState& s) {
+        scene::PolygonWork work;
+        scene::PolygonSettings settings;
+        draw_calls::fans::SceneContext context;
+        draw_calls::fans::ViewReport report;
+        report.width = view.width;
+        report.height = view.height;
+        work.depth_scale = place.inverse_o;
+        scene::ViewPlace screen = place;
+        return draw_blank_view({work, settings, points, context, report}, screen, view.width, view.height,
+                               s.mirror_place, view.recorder);
+    };
+    // The view slot's place word, taken once the viewed car's snapshot is known to be there.
+    scene.view_place = [&]() -> Result<std::int32_t> {
+        if (scene.view_slot >= 4) return Error::bad_input(std::string(view_past_four));
+        if (view.viewed_car) {
+            if (*view.viewed_car >= 8) return Error::bad_input(std::string(car_past_blocks));
+            if (!cars.snapshots[*view.viewed_car]) return Error::bad_input(std::string(snapshot_outside));
+        }
+        return state.mirror_place;
+    };
+    scene.runs.view_scope = view.view_scope;
 
     const TextureTables textures{material, views.sort_kinds, views.has_faces, views.first_faces, views.face_offsets,
                                  views.object_faces};
@@ -309,6 +343,15 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
     }
     SessionViewReport out;
     out.place = state.mirror_place;
+    out.sun_on_screen = state.sun.on_screen;
+    if (view.viewed_car) {
+        out.car_present = true;
+        out.car = *view.viewed_car;
+    }
+    if (!state.blank) {
+        out.matrices_valid = true;
+        out.matrices = {state.matrices.view, state.matrices.rotation, state.matrices.normal, state.sky.view};
+    }
     return out;
 }
 

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "race/frame_draw/view_scene.hpp"
@@ -86,15 +88,34 @@ struct SessionView {
     // The view's share of the pool for its list runs (its scratches the views' own); none: the
     // lists are drawn in one pass.
     const scene::workers::WorkerShare* share = nullptr;
+    // The viewed player's car (0..7), checked against the race's snapshots before the place word
+    // is taken; none: the view reports no car.
+    std::optional<std::uint32_t> viewed_car;
+    // The frame's worker scope for the view's list runs, when the view's lists go to the pool
+    // with the viewed car drawn aside.
+    std::function<Status(scene::workers::ListRuns&, std::uint32_t car_place)> view_scope;
 };
 
-// What the view reports to the frame: the viewed car and whether its matrices were set.
+// The view's matrices as the frame keeps them: the view matrix, the rotation, the normal matrix
+// and the sky's view matrix.
+using ViewMatrixSet = std::array<x87::Matrix4, 4>;
+
+// What the view reports to the frame: the viewed car with the view's place word (the mirror-place
+// word its frames keep: 0 at first, -1 after a blank frame), the view's
+// matrices (not set by a blank view) and whether the sun stands on the screen.
 struct SessionViewReport {
     bool car_present = false;
     std::uint32_t car = 0;
     std::int32_t place = 0;
     bool matrices_valid = false;
+    ViewMatrixSet matrices{};
+    bool sun_on_screen = false;
 };
+
+// The plain slot's blank-view flag (a byte of its polygon state cell): set, the view is drawn as
+// one flat quad of the blank colour over the screen.
+inline constexpr std::size_t blank_view_byte = plain_slot::frame_flag_bytes + 7;
+bool blank_view_of(PlainSlot& slot);
 
 // The viewed car's camera as the car block keeps it: its position, angles, lens and camera view.
 struct CarCamera {
@@ -105,9 +126,9 @@ struct CarCamera {
 };
 CarCamera car_camera_of(PlainSlot& slot);
 
-// The place the course is projected through: the view's own, with the screen's centre, the
-// whole screen's clip, the lens as its scale and one 32 m cell's depth scale where the place
-// has none yet.
+// The place the view is projected through, on the screen: the view's own place with its centre
+// moved by its origin and its clip the view's rectangle inside the screen; a place never set
+// covers the screen. The lens is its scale and one 32 m cell its depth scale where it has none.
 scene::ViewPlace projection_place(const scene::ViewPlace& place, std::uint32_t width, std::uint32_t height, float lens);
 
 // A course point's record: the scene point turned by the view matrix and projected to the screen.

@@ -206,7 +206,6 @@ struct ObjectScene {
     // Projection of course points into their records.
     ProjectionTables* projection = nullptr;
     race::PlainSlot* plain_slot = nullptr;
-    InlineSection<ViewPlace>* view_place = nullptr;
     ViewScratch* scratch = nullptr;
 };
 

@@ -129,26 +129,26 @@ TEST(OverlayPass, EveryLayoutPlacesItsHudAsTheGoldenListsSay) {
         EXPECT_EQ(actual, test::golden(golden_dir / (std::string(c.name) + ".txt"), actual)) << c.name;
         EXPECT_EQ(o.frame.owner->hud.record.read()->u32(hr::vertex_count), 0u) << c.name << ": flushed";
         // The pass ends with the scene's view set for the screen: the overlay slot's place.
-        const scene::ViewPlace place = *o.frame.owner->slots[overlay_slot].place.read();
+        const scene::ViewPlace place = scene::place_of(o.frame.owner->slots[overlay_slot].plain);
         EXPECT_EQ((std::array{place.width, place.height}), (std::array{c.width, c.height})) << c.name;
     }
 }
 
 TEST(OverlayPass, ArrangementsAndLayouts) {
-    EXPECT_EQ(view_layout(1, 2, 0).layout, 0u);
-    EXPECT_EQ(view_layout(2, 2, 0).layout, 2u);
-    EXPECT_EQ(view_layout(0, 1, 0).layout, 1u);
-    EXPECT_EQ(view_layout(2, 1, 0).arrangement, 255);
+    EXPECT_EQ(overlay_layout(1, 2, 0).layout, 0u);
+    EXPECT_EQ(overlay_layout(2, 2, 0).layout, 2u);
+    EXPECT_EQ(overlay_layout(0, 1, 0).layout, 1u);
+    EXPECT_EQ(overlay_layout(2, 1, 0).arrangement, 255);
     const std::uint8_t three[4] = {5, 3, 4, 2}, four[3] = {2, 3, 4};
     for (std::uint32_t s = 0; s < 6; ++s) {
-        EXPECT_EQ(view_layout(3, 0, s).arrangement, three[s % 4]) << s;
-        EXPECT_EQ(view_layout(7, 0, s).arrangement, four[s % 3]) << s;
+        EXPECT_EQ(overlay_layout(3, 0, s).arrangement, three[s % 4]) << s;
+        EXPECT_EQ(overlay_layout(7, 0, s).arrangement, four[s % 3]) << s;
     }
     // A replay camera's arrangement holds for three or four views only, whatever the setting.
-    EXPECT_EQ(view_layout(3, 0, 1, 2).arrangement, 2);
-    EXPECT_EQ(view_layout(4, 0, 0, 5).arrangement, 5);
-    EXPECT_EQ(view_layout(2, 1, 0, 4).arrangement, 255);
-    EXPECT_EQ(view_layout(1, 0, 0, 4).arrangement, 255);
+    EXPECT_EQ(overlay_layout(3, 0, 1, 2).arrangement, 2);
+    EXPECT_EQ(overlay_layout(4, 0, 0, 5).arrangement, 5);
+    EXPECT_EQ(overlay_layout(2, 1, 0, 4).arrangement, 255);
+    EXPECT_EQ(overlay_layout(1, 0, 0, 4).arrangement, 255);
     using Rect = std::array<std::uint32_t, 4>;
     EXPECT_EQ(arranged_rect(5, 3, 2, 801, 601), (Rect{400, 300, 400, 300}));
     EXPECT_EQ(arranged_rect(3, 4, 3, 1920, 1050), (Rect{0, 786, 1920, 262}));

@@ -38,36 +38,39 @@ TEST(ViewPlace, MainViewSizeOriginAndClip) {
         {{false, false, 2}, 1024, 768, 0},
     };
     for (const auto& c : cases) {
-        InlineSection<ViewPlace> place;
-        scene::set_view_size(c.size, inputs, place);
-        auto view = place.read();
-        EXPECT_EQ(view->width, c.width);
-        EXPECT_EQ(view->height, c.height);
-        EXPECT_EQ(view->origin_x, c.origin_x);
-        EXPECT_EQ(view->centre_x, static_cast<std::int32_t>(c.width / 2));
-        EXPECT_EQ(view->clip[scene::left], -c.origin_x);
-        EXPECT_EQ(view->clip[scene::right], static_cast<std::int32_t>(c.width) - c.origin_x);
-        EXPECT_EQ(view->clip[scene::top], 0);
-        EXPECT_EQ(view->clip[scene::bottom], static_cast<std::int32_t>(c.height));
+        auto slot = std::make_unique<race::PlainSlot>();
+        scene::set_view_size(c.size, inputs, *slot);
+        const ViewPlace view = scene::place_of(*slot);
+        EXPECT_EQ(view.width, c.width);
+        EXPECT_EQ(view.height, c.height);
+        EXPECT_EQ(view.origin_x, c.origin_x);
+        EXPECT_EQ(view.centre_x, static_cast<std::int32_t>(c.width / 2));
+        EXPECT_EQ(view.clip[scene::left], -c.origin_x);
+        EXPECT_EQ(view.clip[scene::right], static_cast<std::int32_t>(c.width) - c.origin_x);
+        EXPECT_EQ(view.clip[scene::top], 0);
+        EXPECT_EQ(view.clip[scene::bottom], static_cast<std::int32_t>(c.height));
     }
     // G = A W v 6.1035157e-6 with W = 1024; O = c 2^21 / (0.01 K).
-    InlineSection<ViewPlace> place;
-    scene::set_view_size({}, inputs, place);
-    EXPECT_FLOAT_EQ(place.read()->g, 1024.0f * 256.0f * 0x1.99999ap-18f);
-    EXPECT_FLOAT_EQ(place.read()->o, static_cast<float>((2 << 21) / static_cast<double>(0.01f * 100.0f)));
+    auto slot = std::make_unique<race::PlainSlot>();
+    const auto place_now = [&] { return scene::place_of(*slot); };
+    scene::set_view_size({}, inputs, *slot);
+    EXPECT_FLOAT_EQ(place_now().g, 1024.0f * 256.0f * 0x1.99999ap-18f);
+    EXPECT_FLOAT_EQ(place_now().o, static_cast<float>((2 << 21) / static_cast<double>(0.01f * 100.0f)));
     inputs.clip_origin = true;
-    scene::set_view_size({true, false, 0}, inputs, place);
-    EXPECT_EQ(place.read()->clip[scene::left], 0);
-    EXPECT_EQ(place.read()->clip[scene::right], 720);
+    scene::set_view_size({true, false, 0}, inputs, *slot);
+    EXPECT_EQ(place_now().clip[scene::left], 0);
+    EXPECT_EQ(place_now().clip[scene::right], 720);
 }
 
 // A view of one course point, projected through a view place of G 256 centred at (400, 300).
 struct Projection {
     Projection() {
         records->set_u8(memory::point_table_ready_at, 1);
-        place.write()->g = 256.0f;
-        place.write()->centre_x_f = 400.0f;
-        place.write()->centre_y_f = 300.0f;
+        ViewPlace place;
+        place.g = 256.0f;
+        place.centre_x_f = 400.0f;
+        place.centre_y_f = 300.0f;
+        scene::store_place(*slot, place);
         scratch.records = records.get();
         set_matrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     }
@@ -82,14 +85,13 @@ struct Projection {
         for (std::size_t k = 0; k < 16; ++k) view->set_f32(scene::view_matrix_at + 4 * k, m[k]);
     }
     Status project(std::uint32_t mode = 0, std::uint32_t parallel = 0, std::int32_t base = 0) {
-        return scene::project_point(scratch, 0, 3, {course, mode, parallel, base}, *slot, place);
+        return scene::project_point(scratch, 0, 3, {course, mode, parallel, base}, *slot);
     }
     float field(std::size_t offset) const { return records->f32(2 * 32 + offset); }
 
     CourseTables course;
     std::unique_ptr<memory::PointRecordTable> records = std::make_unique<memory::PointRecordTable>();
     std::unique_ptr<race::PlainSlot> slot = std::make_unique<race::PlainSlot>();
-    InlineSection<ViewPlace> place;
     scene::ViewScratch scratch;
 };
 
@@ -134,7 +136,7 @@ TEST(ProjectPoint, RefusalsWriteNothing) {
     p.records->set_u8(memory::point_table_ready_at, 0);
     EXPECT_EQ(p.project().error().text, "no point records");
     p.records->set_u8(memory::point_table_ready_at, 1);
-    EXPECT_EQ(scene::project_point(p.scratch, 1, 3, {p.course}, *p.slot, p.place).error().text,
+    EXPECT_EQ(scene::project_point(p.scratch, 1, 3, {p.course}, *p.slot).error().text,
               "a read outside the scene points");
     EXPECT_EQ(p.scratch.projected[0], 0u);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "gfx/owner.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/race_frame.hpp"
@@ -137,6 +140,29 @@ TEST(RaceFrame, TheFrameFlagWordsHoldTheViewsOptionBits) {
             EXPECT_EQ(hud->u32(hud_state::view_option_bits + 4 * v), c.words[v]) << c.views << " views, word " << v;
         EXPECT_EQ(hud->u32(hud_state::stage_bar), 0x40u);
         EXPECT_EQ(frame.session->race.more_than_two_views, c.views > 2 ? 1 : 0);
+    }
+}
+
+// Two players watching a replay whose shown cars are 0, 1 and 2 in order see more than two views;
+// the same cars out of order, or a replay without its views, do not.
+TEST(RaceFrame, AReplayOfThreeShownCarsShowsMoreThanTwoViews) {
+    struct Case {
+        const char* name;
+        bool shows_views;
+        std::vector<std::uint32_t> flagged;
+        std::uint8_t more;
+    };
+    const Case cases[] = {
+        {"cars 0, 1 and 2", true, {0, 1, 2}, 1},
+        {"cars 0, 2 and 3", true, {0, 2, 3}, 0},
+        {"no views of the replay", false, {0, 1, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        test::RaceFrame frame{2, 8};
+        frame.context.replay.shows_views = c.shows_views;
+        frame.context.replay.flagged = std::span<const std::uint32_t>(c.flagged);
+        ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << c.name;
+        EXPECT_EQ(frame.session->race.more_than_two_views, c.more) << c.name;
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "draw_calls/states/states.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/draw_race_scene.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
 
@@ -71,6 +74,45 @@ TEST(ViewParts, ViewsGoBesideEachOtherOnlyWhenEveryLaneIsTheirs) {
         settings.players_beside = c.players_beside;
         EXPECT_EQ(views_beside(settings), c.beside)
             << c.processors << " processors, draw threads " << c.draw_threads << ", beside off " << c.mirror_beside_off;
+    }
+}
+
+// Each view of a split screen is drawn in the place its layout gives it: the slot's view cell
+// holds the view's rectangle when the view's scene is drawn, on every way of drawing the views.
+TEST(ViewParts, EachViewIsDrawnInTheRectangleOfItsLayout) {
+    using Rect = std::array<std::uint32_t, 4>;  // x, y, width, height
+    struct Case {
+        const char* name;
+        std::uint32_t views, two_view, split;
+        std::vector<Rect> rects;
+    };
+    const Case cases[] = {
+        {"two beside", 2, 1, 0, {{0, 0, 320, 480}, {320, 0, 320, 480}}},
+        {"two above", 2, 2, 0, {{0, 0, 640, 240}, {0, 240, 640, 240}}},
+        {"three, one above two", 3, 0, 0, {{0, 0, 640, 240}, {0, 240, 320, 240}, {320, 240, 320, 240}}},
+        {"three stacked", 3, 0, 1, {{0, 0, 640, 160}, {0, 160, 640, 160}, {0, 320, 640, 160}}},
+        {"four, two by two", 4, 0, 0, {{0, 0, 320, 240}, {320, 0, 320, 240}, {0, 240, 320, 240}, {320, 240, 320, 240}}},
+    };
+    for (const bool beside : {false, true}) {
+        for (const Case& c : cases) {
+            test::RaceFrame frame{c.views, 4};
+            frame.frame.screen = {640, 480, 0};
+            owner_shared::split_mode.set(*frame.session, c.two_view);
+            frame.context.settings.split_layout = c.split;
+            frame.context.settings.processors = beside ? 4 : 1;
+            std::vector<Rect> seen(c.views);
+            std::mutex seen_lock;
+            frame.context.scene.draw_view_scene = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
+                const scene::ViewPlace place = scene::place_of(work.slot.plain);
+                std::lock_guard hold(seen_lock);
+                if (work.view < seen.size() && &work.slot == &frame.owner->slots[work.view])
+                    seen[work.view] = {static_cast<std::uint32_t>(place.origin_x), static_cast<std::uint32_t>(place.origin_y),
+                                       place.width, place.height};
+                return SceneReport{};
+            };
+            ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << c.name;
+            EXPECT_EQ(seen, c.rects) << c.name << (beside ? ", side by side" : ", one after the other");
+        }
     }
 }
 

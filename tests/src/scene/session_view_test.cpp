@@ -225,6 +225,58 @@ TEST_F(SessionViewTest, ARaceFrameDrawsTheCourseAheadOfTheViewedCar) {
     EXPECT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
 }
 
+// A view placed in the right half of the screen paints the course ahead about that half's centre
+// and nothing outside its rectangle.
+TEST_F(SessionViewTest, AViewIsProjectedThroughItsOwnRectangle) {
+    quad_ahead();
+    place.origin_x = 50;
+    place.width = 50, place.height = 100;
+    place.centre_x = 25, place.centre_y = 50;
+    const Status drawn = draw();
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_NE(screen.pixel(75, 50), test::untouched_pixel) << screen.coverage();
+    EXPECT_NE(screen.pixel(52, 50), test::untouched_pixel) << screen.coverage();
+    for (const auto& [x, y] : {std::pair{49u, 50u}, {25u, 50u}, {3u, 3u}})
+        EXPECT_EQ(screen.pixel(x, y), test::untouched_pixel) << x << ", " << y << "\n" << screen.coverage();
+}
+
+// A view whose plain slot has the blank-view flag set notes one quad of the blank colour over the
+// screen and nothing of the course ahead; it reports no matrices.
+TEST_F(SessionViewTest, ABlankViewNotesOneQuadOfTheBlankColour) {
+    quad_ahead();
+    slot->write<PlainCell::PolygonState>()->set_u8(blank_view_byte - payload_at(PlainCell::PolygonState), 1);
+    SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+    const auto report = draw_session_view(*session, *views, race, view);
+    ASSERT_TRUE(report.ok()) << report.error().text;
+    const draw_calls::NotedDrawing& noted = screen.recorder().drawing;
+    ASSERT_EQ(noted.draws.size(), 1u);
+    for (const auto& v : noted.vertices) EXPECT_EQ(v.diffuse & 0xFFFFFFu, blank_colour);
+    EXPECT_FALSE(report->matrices_valid);
+    EXPECT_EQ(report->place, -1);
+    EXPECT_EQ(views->states[0].mirror_place, -1);
+}
+
+// After a race frame the session keeps what its view reported: the view's matrices in reverse
+// order in the frame's matrix cell (its view matrix last), and the view's place word in the
+// viewed car's block.
+TEST_F(SessionViewTest, ARaceFrameKeepsTheViewsMatricesAndPlace) {
+    test::RaceFrame frame(1, 8, screen.recorders.get());
+    course_ahead_of_car_0(frame);
+    views->states[0].mirror_place = 5;
+    frame.set_car<std::int32_t>(0, 3320, 77);
+    const Status drawn = draw_race_frame(*frame.session, frame.context);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(frame.car_word<std::int32_t>(0, 3320), 5);
+    const x87::Matrix4& view = views->states[0].matrices.view;
+    auto cell = frame.session->frame.view_matrices.read();
+    bool any = false;
+    for (std::size_t k = 0; k < 16; ++k) {
+        EXPECT_EQ(cell->f32(3 * view_matrices::matrix_size + 4 * k), view.m[k]) << k;
+        any = any || cell->u32(3 * view_matrices::matrix_size + 4 * k) != 0;
+    }
+    EXPECT_TRUE(any) << "the view matrix is not all zero";
+}
+
 // After the view is drawn the frame's after-drawing step copies what the screen holds into the
 // mirror's picture S, sampled to its size, only with the mirror switch at 1 and mirror textures.
 TEST_F(SessionViewTest, TheSingleViewsPictureGoesIntoTheMirrorsTextures) {

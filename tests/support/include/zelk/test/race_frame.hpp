@@ -41,10 +41,12 @@ struct RaceFrame {
         set_views(views);
     }
 
-    // The view count, views 1 and 2 on cars 0 and 1, the further views' car base 0.
+    // The view count and as many players, views 1 and 2 on cars 0 and 1, the further views' car
+    // base 0.
     void set_views(std::uint32_t views) {
         auto view = session->race.view.write();
         view->set_u32(race::view_cell::views, views);
+        view->set_u32(race::view_cell::players, views);
         view->set_u32(race::view_cell::view1_on, 1);
         view->set_u32(race::view_cell::view2_on, 1);
         view->set_u32(race::view_cell::view1_car, race::blocks_store::car_handle(0));

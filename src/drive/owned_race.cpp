@@ -11,6 +11,7 @@
 #include "drive/owned_tyre_change.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
+#include "hud/views/draw_pool.hpp"
 #include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
@@ -55,6 +56,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     settle_race_start(owned->race, *owners.session, owners.system->window_record);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
+    owned->frame.pool = race::draw_pool();
     // The views draw the course once a level load has left one.
     if (owners.session->level.read()->race_level != 0)
         owned->frame.scenes = std::make_unique<race::frame_draw::SessionViews>();

@@ -1,5 +1,7 @@
 #include "drive/race_frame_hook.hpp"
 
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "drive/shown_cars.hpp"
@@ -12,6 +14,12 @@
 
 namespace zelk::drive {
 namespace {
+
+// The monotonic clock in nanoseconds.
+std::optional<std::uint64_t> monotonic_nanoseconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
 
 // Whether a replay is being played back (the replay mode word is not 0).
 bool replay_playing(Session& session) {
@@ -34,6 +42,8 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.blend_fraction = &context.race.step_blend;
         drawing.frame_blend = frame.smooth;
         drawing.settings = frame.settings;
+        drawing.pool = frame.pool;
+        (void)race::measure_frame_rate(frame.frame_rate, monotonic_nanoseconds, frame.frame_rate_record);
         drawing.settings.split_layout = race::owner_shared::split_choice(context.session);
         drawing.mirror.credits_race = in_credits_race(context.session) ? 1 : 0;
         // The replay's flagged shown cars, taken under the car list's lock for the frame.

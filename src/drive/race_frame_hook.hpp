@@ -10,6 +10,7 @@
 #include "hud/frame/frame_owner.hpp"
 #include "hud/views/switches.hpp"
 #include "race/frame_draw/session_view.hpp"
+#include "scene/drawing/frame_rate.hpp"
 #include "sound/car/car_sounds_all.hpp"
 
 namespace zelk::drive {
@@ -32,6 +33,12 @@ struct RaceFrame {
     // The frame's car-parts step, run before the texture step (so before the views draw their
     // cars) and again after a blend; none: the cars' parts records stay as they are.
     std::function<Status(Session&, race::FrameContext&)> car_parts;
+    // The race's draw pool (race::draw_pool), on which the views are drawn in parts; none: every
+    // view on the game thread.
+    race::DrawPool* pool = nullptr;
+    // The frame-rate measure, once in sixteen frames.
+    race::FrameRateState frame_rate;
+    race::FrameRateRecord frame_rate_record;
 };
 
 // Sets the frame hook to draw the race frame; `frame` must outlive the race.

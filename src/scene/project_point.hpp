@@ -29,9 +29,7 @@ inline constexpr std::size_t point = 0, screen_x = 12, view_x = 16, view_y = 20,
 inline constexpr std::size_t view_matrix_at = 1112 - race::payload_at(race::PlainCell::MatrixWords);
 
 // What the point projection works in of a view's scratch: its point records (none until the view
-// has them), its overlay of the scene points and the bitmap of projected records. A drawing
-// slot's scratch (scene/drawing/workers.hpp) holds one over its own point table, beside its
-// transform and busy word; its recorder keeps the render-state marks.
+// has them), its overlay of the scene points and the bitmap of projected records.
 struct ViewScratch {
     memory::PointRecordTable* records = nullptr;
     race::scene_points::PointOverlay overlay;

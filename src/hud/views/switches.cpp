@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "scene/drawing/workers.hpp"
+#include "draw_calls/fans/slot_parts.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 
@@ -21,7 +21,7 @@ const Switches& switches() {
         switch_set(std::getenv("ZELK_MIRROR_ALWAYS")),
         std::getenv("ZELK_MIRROR_BESIDE") != nullptr && std::strcmp(std::getenv("ZELK_MIRROR_BESIDE"), "0") == 0,
         scene::workers::car_part_switch(),
-        scene::workers::draw_serial(),
+        draw_calls::fans::draw_serial_switch(),
         switch_not_zero(std::getenv("ZELK_PLAYERS_BESIDE")),
     };
     return read;

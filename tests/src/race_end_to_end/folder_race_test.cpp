@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "../game_folder/demo_folder.hpp"
 #include "drive/car_fields.hpp"
+#include "hud/views/switches.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
@@ -89,6 +93,34 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
         const RaceRunResult other = run_race(settings);
         EXPECT_EQ(other.frame_hashes, one.frame_hashes) << workers << " workers";
     }
+    settings.draw_pool = false;
+    EXPECT_EQ(run_race(settings).frame_hashes, one.frame_hashes) << "the views drawn without the draw pool";
+}
+
+// The names of this process's threads, from /proc/self/task/*/comm.
+std::multiset<std::string> thread_names() {
+    std::multiset<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name)) names.insert(name);
+    }
+    return names;
+}
+
+// A race draws its views on the draw pool: the draw thread count less one threads, named
+// "draw 1" on, live beside the game thread.
+TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 1;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    (void)run_race(settings);
+    std::multiset<std::string> expected, found;
+    for (std::uint32_t n = 1; n < race::draw_thread_count(); ++n) expected.insert("draw " + std::to_string(n));
+    for (const std::string& name : thread_names())
+        if (name.starts_with("draw ")) found.insert(name);
+    EXPECT_EQ(found, expected);
 }
 
 // Past the start the tape changes gear and drives on for longer than a clutch worn by every step

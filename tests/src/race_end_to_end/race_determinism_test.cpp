@@ -15,10 +15,11 @@ test::InputTape varied_tape() {
     return tape;
 }
 
-RaceRunSettings race_of(double fps, std::size_t workers, test::InputTape tape = varied_tape()) {
+RaceRunSettings race_of(double fps, std::size_t workers, test::InputTape tape = varied_tape(), bool draw_pool = true) {
     RaceRunSettings settings;
     settings.frames_per_second = fps;
     settings.pool_workers = workers;
+    settings.draw_pool = draw_pool;
     settings.tape = std::move(tape);
     return settings;
 }
@@ -34,6 +35,10 @@ TEST(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
         const RaceRunResult other = run_race(race_of(c.fps, c.workers));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << c.fps << " fps, " << c.workers << " workers";
         if (c.fps != 60) EXPECT_NE(other.turns, first.turns) << "the rates differ in turns, not in steps";
+    }
+    for (const std::size_t workers : {1u, 8u}) {
+        const RaceRunResult alone = run_race(race_of(60, workers, varied_tape(), false));
+        EXPECT_EQ(alone.second_hashes, first.second_hashes) << workers << " workers, no draw pool";
     }
 }
 

@@ -69,6 +69,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
         draw_calls::fans::set_thread_recorder(&owners.scene->recorders.slots[0]);
     }
     auto owned = drive::owned_race(owners, [] { throw WindowClosed{}; });
+    if (!settings.draw_pool) owned->frame.pool = nullptr;
     // No window is opened: the frame is drawn but not shown, and the test closes the race.
     owned->hooks.follow_window = [](drive::RaceContext&) {};
     owned->hooks.show_frame = [](drive::RaceContext&) { return true; };

@@ -26,6 +26,7 @@ struct RaceRunSettings {
     std::uint32_t seconds = 3;        // the race clock's time before the window closes
     std::uint32_t replay_mode = 1;    // 1 recording, 2 playing back `recording`
     std::size_t pool_workers = 1;     // the data-parallel pool's threads while the race runs
+    bool draw_pool = true;            // the views drawn in parts on the race's draw pool
     test::InputTape tape;
     const std::map<std::uint32_t, drive::RaceWords::KeptSecond>* recording = nullptr;
     // What readies the owners for the race before it starts (a level loaded, cars placed); with

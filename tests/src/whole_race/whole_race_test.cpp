@@ -105,11 +105,11 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
 }
 
 // The frame kept after this many frames of a launched race in a fresh demo folder, as its bytes.
-std::vector<char> kept_race_frame(std::uint32_t frames) {
+std::vector<char> kept_race_frame(std::uint32_t frames, const std::vector<std::string>& environment = {}) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
-    const ProgramRun run = run_launched_race(dir.path(), demo, frames);
+    const ProgramRun run = run_launched_race(dir.path(), demo, frames, environment);
     EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
     std::ifstream in(dir.path() / "zelk_frame.raw", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -127,6 +127,21 @@ TEST(WholeRace, TheSameLaunchedRaceKeepsTheSameFrameByteForByte) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < first.size(); i += 4) differing += !std::equal(&first[i], &first[i] + 4, &second[i]);
     EXPECT_EQ(differing, 0u) << "pixels that differ between two runs of the same race";
+}
+
+// The view's course faces cut into four runs on the pool, or its parts drawn on the game thread
+// alone, keep the frame that the one pass on the draw pool keeps.
+TEST(WholeRace, TheFrameIsTheSameHoweverTheViewsListsAreShared) {
+    constexpr std::uint32_t frames = 60;
+    const std::vector<char> plain = kept_race_frame(frames);
+    ASSERT_EQ(plain.size(), frame_bytes);
+    for (const char* setting : {"ZELK_FACE_RUNS=4", "ZELK_DRAW_SERIAL=1"}) {
+        const std::vector<char> other = kept_race_frame(frames, {setting});
+        ASSERT_EQ(other.size(), frame_bytes) << setting;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < plain.size(); i += 4) differing += !std::equal(&plain[i], &plain[i] + 4, &other[i]);
+        EXPECT_EQ(differing, 0u) << "pixels that differ with " << setting;
+    }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct TextureSlots;
 }
 namespace zelk::scene::workers {
 struct WorkerShare;
+struct WorkerCopy;
 }
 
 namespace zelk::race {
@@ -147,6 +148,9 @@ struct ViewWork {
     // The view's share of the pool as the body drawing it decided (none given: the view scene
     // decides; a null share: its lists in one pass).
     std::optional<const scene::workers::WorkerShare*> share;
+    // The worker copy of the race state the view reads in place of the live cells; none: the
+    // live cells (the view is drawn on the game thread).
+    const scene::workers::WorkerCopy* copy = nullptr;
 };
 
 // What a view's scene reports: the car place it found, the four matrices when it set them and
@@ -166,8 +170,6 @@ void store_scene_report(ViewSlot& slot, const SceneReport& report, bool drawn = 
 // STAND-IN until the view scene drawing and the texture store land: the calls the views make of
 // them under the names they will have. An empty step does nothing and succeeds.
 struct SceneSteps {
-    // race::prepare_view
-    std::function<Status(Session&, FrameContext&, std::uint32_t view)> prepare_view;
     // race::draw_view_scene
     std::function<Result<SceneReport>(ViewWork&, std::uint32_t draw_value)> draw_view_scene;
     // draw_calls::texture_store::mirror_copy, the after-drawing step of a view

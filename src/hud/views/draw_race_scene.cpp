@@ -358,7 +358,7 @@ Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint3
 }
 
 Status draw_race_scene(Session& session, FrameContext& context, std::uint32_t n, std::uint32_t p, bool single) {
-    if (context.scene.prepare_view) ZELK_TRY(context.scene.prepare_view(session, context, n));
+    ZELK_TRY(prepare_view(session, context, n));
     FrameOwner& owner = context.owner;
     ZELK_TRY(note_slot_figure(session, owner.slots[n]));
     if (n < 2) ZELK_TRY(note_slot_figure(session, owner.slots[n + 2]));

@@ -110,6 +110,7 @@ MirrorProfile& mirror_profile() {
 }
 
 Status frame_views(ViewWork& work, const WorkerCopy* copy) {
+    work.copy = copy;
     Session& session = work.session;
     FrameContext& context = work.context;
     ViewSlot& slot = work.slot;

@@ -117,8 +117,15 @@ Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& s
     return ok();
 }
 
+Status prepare_view(Session& session, FrameContext& context, std::uint32_t n) {
+    if (n >= 4) return bad(view_past_four);
+    ViewSlot& slot = context.owner.slots[n];
+    return copy_view_car_block(session, nullptr, slot, resolve_player(session, nullptr, slot.player_choice));
+}
+
 Status draw_view_to_scratch(ViewWork& work, std::uint32_t draw_value, const WorkerCopy* copy) {
     prepare_slot_cameras(work.session, work.slot, copy != nullptr ? copy->camera.data() : nullptr);
+    work.copy = copy;
     SceneReport report;
     if (work.context.scene.draw_view_scene) report = ZELK_TRY(work.context.scene.draw_view_scene(work, draw_value));
     store_scene_report(work.slot, report);

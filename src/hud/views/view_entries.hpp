@@ -41,6 +41,10 @@ Status note_car_figure(Session& session, const WorkerCopy* copy, ViewSlot& slot,
 // Copies the player's car block into the slot's car block copy.
 Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player);
 
+// Prepares view n before it is drawn: n of 4 or more is refused ("a view past the four"); else
+// the car block of the player the slot shows goes into the slot's car cell, from the live cells.
+Status prepare_view(Session& session, FrameContext& context, std::uint32_t n);
+
 // Draws one view into its slot and stores the view's results there.
 Status draw_view_to_scratch(ViewWork& work, std::uint32_t draw_value, const WorkerCopy* copy);
 

@@ -26,9 +26,9 @@ void note_shapes_error(const std::string& text) {
 void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const frame_draw::RaceViewWords& words) {
     steps.draw_view_scene = [&views, &words](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
         if (work.scratch.recorder == nullptr) panic("a view's scratch without its recorder");
-        // The camera is the viewed player's car's: its block into the slot's car cell.
-        const std::uint32_t player = resolve_player(work.session, nullptr, work.slot.player_choice);
-        ZELK_TRY(copy_view_car_block(work.session, nullptr, work.slot, player));
+        // The camera is the viewed player's car's, whose block the view's preparation (or the
+        // mirror) put into the slot's car cell.
+        const std::uint32_t player = resolve_player(work.session, work.copy, work.slot.player_choice);
         const scene::ViewPlace place = scene::place_of(work.slot.plain);
         // The view's lists may be cut into runs on the data-parallel pool, by the view switches;
         // the body drawing the view may have decided its share already. Views drawn beside each
@@ -45,11 +45,11 @@ void use_view_scene(SceneSteps& steps, frame_draw::SessionViews& views, const fr
         frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,
                                      work.context.frame.width(), work.context.frame.height(), mirror};
         view.share = share ? &*share : nullptr;
-        const std::uint32_t car = ZELK_TRY(player_car_of_view(work.session, nullptr, player));
+        const std::uint32_t car = ZELK_TRY(player_car_of_view(work.session, work.copy, player));
         view.viewed_car = car;
         const frame_draw::SessionViewReport drawn = ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
         SceneReport report;
-        const CarPlace reported = ZELK_TRY(view_car_place(work.session, nullptr, drawn.place, player));
+        const CarPlace reported = ZELK_TRY(view_car_place(work.session, work.copy, drawn.place, player));
         report.car_present = drawn.car_present;
         report.car = reported.car;
         report.place = reported.place;

@@ -80,7 +80,7 @@ Status view_scratch(Session& session, FrameContext& context, std::uint32_t views
         return ok();
     }
     for (std::uint32_t l = 0; l < m; ++l)
-        if (context.scene.prepare_view) ZELK_TRY(context.scene.prepare_view(session, context, l));
+        ZELK_TRY(prepare_view(session, context, l));
     std::array<std::uint32_t, 4> bits{};
     {
         auto hud = session.frame.hud_state.read();

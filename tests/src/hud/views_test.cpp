@@ -116,6 +116,17 @@ TEST(ViewParts, EachViewIsDrawnInTheRectangleOfItsLayout) {
     }
 }
 
+// A view's preparation takes the car block of the player its slot shows into the slot's car
+// cell; a view past the four is refused.
+TEST(ViewParts, PreparingAViewTakesItsPlayersCarBlock) {
+    test::RaceFrame frame{2, 4};
+    frame.set_car<std::uint32_t>(1, 100, 0xABCD);
+    frame.owner->slots[1].player_choice = 1;
+    ASSERT_TRUE(prepare_view(*frame.session, frame.context, 1).ok());
+    EXPECT_EQ(frame.owner->slots[1].plain.read<PlainCell::Car>()->u32(100), 0xABCDu);
+    EXPECT_EQ(prepare_view(*frame.session, frame.context, 4).error().text, view_past_four);
+}
+
 TEST(ViewParts, ABadListIsRefusedBeforeAnyPartRuns) {
     test::RaceFrame frame{2, 2};
     bool drawn = false;

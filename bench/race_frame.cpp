@@ -49,7 +49,7 @@ double frame_seconds(std::uint32_t views, bool beside, DrawPool& pool, std::size
     frame.context.settings.players_beside = beside;
     frame.context.settings.car_part = beside;
     frame.context.pool = &pool;
-    frame.context.scene.draw_view_scene = [](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+    frame.context.scenes.drawing = [](ViewWork&, std::uint32_t) -> Result<SceneReport> {
         volatile std::uint64_t sum = 0;
         for (std::uint64_t i = 0; i < 200'000; ++i) sum = sum + i * i;
         return SceneReport{};

@@ -81,7 +81,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             words.game_mode = shared::game_mode(session);
             words.race_record = race::frame_draw::race_record_words(session);
             words.race_time = context.race.race_time;
-            race::use_view_scene(drawing.scene, *frame.scenes, words);
+            race::use_view_scene(drawing, *frame.scenes, words);
         }
         // The texture record goes back to the race however the frame ends.
         std::swap(drawing.textures, frame.textures);

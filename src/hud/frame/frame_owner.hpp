@@ -38,6 +38,10 @@ namespace zelk::scene::workers {
 struct WorkerShare;
 struct WorkerCopy;
 }
+namespace zelk::race::frame_draw {
+struct SessionViews;
+struct RaceViewWords;
+}
 
 namespace zelk::race {
 
@@ -167,13 +171,12 @@ struct SceneReport {
 // scene was not drawn and the slot reports nothing.
 void store_scene_report(ViewSlot& slot, const SceneReport& report, bool drawn = true);
 
-// STAND-IN until the view scene drawing and the texture store land: the calls the views make of
-// them under the names they will have. An empty step does nothing and succeeds.
-struct SceneSteps {
-    // race::draw_view_scene
-    std::function<Result<SceneReport>(ViewWork&, std::uint32_t draw_value)> draw_view_scene;
-    // draw_calls::texture_store::mirror_copy, the after-drawing step of a view
-    std::function<Status(Session&, FrameContext&, std::uint32_t view, bool single)> after_drawing;
+// The views' scenes: the race's, drawn from the session with the race's words (both must outlive
+// the frame; none: the views draw no scene), or a drawing given in their place.
+struct ViewScenes {
+    frame_draw::SessionViews* views = nullptr;
+    const frame_draw::RaceViewWords* words = nullptr;
+    std::function<Result<SceneReport>(ViewWork&, std::uint32_t draw_value)> drawing;
 };
 
 // STAND-IN until their subsystems land: the frame's steps that other subsystems own. An empty
@@ -292,7 +295,7 @@ struct FrameContext {
     float* blend_fraction = nullptr;  // the fixed-step runner's fraction, 1.0 between frames
     bool frame_blend = false;         // smooth frames, or a replay rendered to video
     FrameSteps steps;
-    SceneSteps scene;
+    ViewScenes scenes;
     MirrorWords mirror;
     AfterViewsSteps after_views;
     AfterViewsWords after_words;

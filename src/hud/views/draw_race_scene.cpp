@@ -10,6 +10,7 @@
 #include "draw_calls/fans/part_join.hpp"
 #include "draw_calls/fans/slot_parts.hpp"
 #include "hud/views/view_results.hpp"
+#include "hud/views/view_scene_hook.hpp"
 #include "hud/views/view_scratch.hpp"
 #include "race/frame_draw/view_scene.hpp"
 #include "scene/workers/view_bodies.hpp"
@@ -121,8 +122,7 @@ Status draw_view_serially(Session& session, FrameContext& context, std::uint32_t
                               [&](ViewWork& work) { return draw_view_to_scratch(work, flags, nullptr); });
     };
     steps.keep_view_results = [&](std::uint32_t) { return keep_view_results(session, context, n, false); };
-    if (context.scene.after_drawing)
-        steps.mirror_copy = [&](std::uint32_t) { return context.scene.after_drawing(session, context, n, single); };
+    steps.mirror_copy = [&](std::uint32_t) { return after_view_drawn(session, context, n, single); };
     scene::workers::ViewInput input;
     input.slot = n;
     input.plain_index = n;
@@ -180,7 +180,7 @@ Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n
     merge_words_back(session, copy->transforms, base);
     Status result = drawn;
     if (result.ok()) result = keep_view_results(session, context, n, false);
-    if (result.ok() && context.scene.after_drawing) result = context.scene.after_drawing(session, context, n, single);
+    if (result.ok()) result = after_view_drawn(session, context, n, single);
     main.recorder->snapshot.reset();
     return result;
 }

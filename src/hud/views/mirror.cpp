@@ -8,6 +8,7 @@
 #include "draw_calls/states/states.hpp"
 #include "hud/views/view_entries.hpp"
 #include "hud/views/view_results.hpp"
+#include "hud/views/view_scene_hook.hpp"
 #include "scene/workers/profile_timer.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -202,7 +203,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         draw_calls::states::note_fan(recorder, quad);
         quad_timer.add_to(profile.quad_nanoseconds, profile.quads);
         draw_calls::states::set_depth(recorder, 1);
-        if (context.scene.draw_view_scene) report = ZELK_TRY(context.scene.draw_view_scene(work, 0));
+        report = ZELK_TRY(draw_view_scene(work, 0));
         drawn = true;
     }
     store_scene_report(slot, report, drawn);

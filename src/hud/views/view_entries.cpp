@@ -4,6 +4,7 @@
 
 #include "hud/views/mirror.hpp"
 #include "hud/views/view_results.hpp"
+#include "hud/views/view_scene_hook.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -126,8 +127,7 @@ Status prepare_view(Session& session, FrameContext& context, std::uint32_t n) {
 Status draw_view_to_scratch(ViewWork& work, std::uint32_t draw_value, const WorkerCopy* copy) {
     prepare_slot_cameras(work.session, work.slot, copy != nullptr ? copy->camera.data() : nullptr);
     work.copy = copy;
-    SceneReport report;
-    if (work.context.scene.draw_view_scene) report = ZELK_TRY(work.context.scene.draw_view_scene(work, draw_value));
+    const SceneReport report = ZELK_TRY(draw_view_scene(work, draw_value));
     store_scene_report(work.slot, report);
     auto results = work.slot.results.write();
     keep_transforms(*results, work.transforms, work.scratch);
@@ -166,8 +166,7 @@ Status keep_entry_results(Session& session, FrameContext& context, const PartLis
                     view_transforms::record_size);
     }
     ZELK_TRY(keep_view_results(session, context, index, false));
-    if (context.scene.after_drawing) return context.scene.after_drawing(session, context, index, false);
-    return ok();
+    return after_view_drawn(session, context, index, false);
 }
 
 }  // namespace zelk::race

@@ -60,7 +60,7 @@ TEST(RaceFrame, TheViewSetUpIsCheckedBeforeAnythingIsDrawn) {
         test::RaceFrame frame{2, 8};
         c.set_up(frame);
         bool drawn = false;
-        frame.context.scene.draw_view_scene = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+        frame.context.scenes.drawing = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
             drawn = true;
             return SceneReport{};
         };
@@ -223,7 +223,7 @@ TEST(RaceFrame, TheMudTakesTheScenesColourAndItsTexturesSize) {
 TEST(RaceFrame, OneViewIsDrawnOnceDirectly) {
     test::RaceFrame frame{1, 2};
     std::vector<std::uint32_t> views;
-    frame.context.scene.draw_view_scene = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
+    frame.context.scenes.drawing = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
         views.push_back(work.view);
         EXPECT_FALSE(work.worker_copy);
         return SceneReport{true, 1, 77, false};

@@ -47,7 +47,7 @@ struct MirrorFrame {
     test::RaceFrame frame{2, 2, scene.recorders.get()};
     int scenes = 0;
     MirrorFrame() {
-        frame.context.scene.draw_view_scene = [this](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+        frame.context.scenes.drawing = [this](ViewWork&, std::uint32_t) -> Result<SceneReport> {
             ++scenes;
             return SceneReport{true, 1, 5, true};
         };
@@ -105,7 +105,7 @@ TEST(Mirror, ADrawnMirrorHoldsItsPlaceAndPutsTheCameraWordBack) {
     session::write(mirror.frame.session->view_block)->set_f32(13 * 4, 3.0f);
     mirror.frame.context.mirror.divisor_s = 8.0f;
     float drawn_with = 0;
-    mirror.frame.context.scene.draw_view_scene = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
+    mirror.frame.context.scenes.drawing = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
         drawn_with = work.slot.plain.read<PlainCell::Camera>()->f32(13 * 4);
         return Error::bad_input("a scene refusal");
     };
@@ -131,7 +131,7 @@ TEST(Mirror, TheQuadTakesTheTextureOnlyWhileTheSwitchIsOn) {
         draw_calls::DrawRecorder& recorder = *mirror.frame.owner->scratch[0].recorder;
         recorder.states.texture = 3;
         std::int32_t at_scene = 0;
-        mirror.frame.context.scene.draw_view_scene = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+        mirror.frame.context.scenes.drawing = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
             at_scene = recorder.states.texture;
             return SceneReport{};
         };

@@ -102,7 +102,7 @@ TEST(ViewParts, EachViewIsDrawnInTheRectangleOfItsLayout) {
             frame.context.settings.processors = beside ? 4 : 1;
             std::vector<Rect> seen(c.views);
             std::mutex seen_lock;
-            frame.context.scene.draw_view_scene = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
+            frame.context.scenes.drawing = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
                 const scene::ViewPlace place = scene::place_of(work.slot.plain);
                 std::lock_guard hold(seen_lock);
                 if (work.view < seen.size() && &work.slot == &frame.owner->slots[work.view])
@@ -130,7 +130,7 @@ TEST(ViewParts, PreparingAViewTakesItsPlayersCarBlock) {
 TEST(ViewParts, ABadListIsRefusedBeforeAnyPartRuns) {
     test::RaceFrame frame{2, 2};
     bool drawn = false;
-    frame.context.scene.draw_view_scene = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+    frame.context.scenes.drawing = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
         drawn = true;
         return SceneReport{};
     };
@@ -190,7 +190,7 @@ Drawn draw_with(const Way& way, std::uint32_t views, DrawPool& pool) {
     test::DrawScene scene(800, 600);
     test::RaceFrame frame{views, 2, scene.recorders.get()};
     frame.set_car<std::uint32_t>(1, 440, 0x08);  // view 1 has its mirror
-    frame.context.scene.draw_view_scene = [](ViewWork& work, std::uint32_t) { return note_slot(work); };
+    frame.context.scenes.drawing = [](ViewWork& work, std::uint32_t) { return note_slot(work); };
     frame.owner->slots[3].player_choice = 1;
     frame.owner->slots[1].player_choice = 1;
     ViewSettings& settings = frame.context.settings;

@@ -104,7 +104,7 @@ struct SessionViewTest : ::testing::Test {
         frame.set_car<float>(0, cc::zoom, 5000.0f);
         frame.set_car<std::uint32_t>(0, cc::camera_view, 4);
         quad_ahead(course, *frame.session);
-        use_view_scene(frame.context.scene, *views, race);
+        use_view_scene(frame.context, *views, race);
     }
     Status draw(const scene::workers::WorkerShare* share = nullptr, bool mirror = false) {
         SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, mirror};

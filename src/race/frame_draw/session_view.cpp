@@ -276,7 +276,6 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
         }
         return state.mirror_place;
     };
-    scene.runs.view_scope = view.view_scope;
 
     const TextureTables textures{material, views.sort_kinds, views.has_faces, views.first_faces, views.face_offsets,
                                  views.object_faces};

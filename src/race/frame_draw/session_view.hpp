@@ -91,9 +91,6 @@ struct SessionView {
     // The viewed player's car (0..7), checked against the race's snapshots before the place word
     // is taken; none: the view reports no car.
     std::optional<std::uint32_t> viewed_car;
-    // The frame's worker scope for the view's list runs, when the view's lists go to the pool
-    // with the viewed car drawn aside.
-    std::function<Status(scene::workers::ListRuns&, std::uint32_t car_place)> view_scope;
 };
 
 // The view's matrices as the frame keeps them: the view matrix, the rotation, the normal matrix

@@ -109,13 +109,15 @@ class SystemTextureTest : public test_support::ScreenTest {
 
     scene::SystemTextureTables tables;
     scene::TextureSlots slots;
-    // The race's cells the step reads its cars from: the race view cell's car count and views,
-    // the race settings' car kinds and one car, each car block's tyre switch.
+    // The race's cells the step reads its cars from: the race view cell's car count, views and
+    // players (as many as views), the race settings' car kinds and one car, each car block's tyre
+    // switch.
     std::unique_ptr<Session> race = session::build_session();
     void set_cars(std::uint32_t count, std::uint32_t views = 2) {
         auto view = race::owner_shared::race_view::write(*race);
         view->set_u32(race::view_cell::car_count, count);
         view->set_u32(race::view_cell::views, views);
+        view->set_u32(race::view_cell::players, views);
     }
     void set_models(const std::vector<std::uint32_t>& models) {
         auto settings = race::owner_shared::settings::write(*race);

@@ -16,6 +16,7 @@
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/course_tables.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
@@ -275,6 +276,47 @@ TEST_F(SessionViewTest, ARaceFrameKeepsTheViewsMatricesAndPlace) {
         any = any || cell->u32(3 * view_matrices::matrix_size + 4 * k) != 0;
     }
     EXPECT_TRUE(any) << "the view matrix is not all zero";
+}
+
+// A race frame of two players paints each view's course in its own half of the screen, beside
+// or one above the other as the two-view layout word says, and nothing between the two (off the
+// separator the overlays lay between the views).
+TEST_F(SessionViewTest, ATwoPlayerFrameDrawsEachViewInItsHalf) {
+    struct Case {
+        const char* name;
+        std::uint32_t two_view;
+        std::array<std::pair<std::uint32_t, std::uint32_t>, 2> centres;
+        std::pair<std::uint32_t, std::uint32_t> between;
+    };
+    const Case cases[] = {
+        {"beside", 1, {{{25, 50}, {75, 50}}}, {40, 50}},
+        {"above", 2, {{{50, 25}, {50, 75}}}, {50, 40}},
+    };
+    for (const Case& c : cases) {
+        fresh_screen();
+        test::RaceFrame frame(2, 8, screen.recorders.get());
+        frame.frame.screen = {100, 100, 0};
+        for (std::uint32_t car = 0; car < 2; ++car) {
+            for (std::size_t k = 0; k < 3; ++k) frame.set_car<std::int32_t>(car, cc::camera_position + 4 * k, 0);
+            frame.set_car<float>(car, cc::zoom, 5000.0f);
+            frame.set_car<std::uint32_t>(car, cc::camera_view, 4);
+        }
+        frame.owner->slots[1].player_choice = 1;
+        owner_shared::split_mode.set(*frame.session, c.two_view);
+        test::CourseTablesBuilder small;
+        quad_ahead(small, *frame.session, 20000, 0, -1.0f, 24);  // 12 pixels across on the whole screen
+        views = std::make_unique<SessionViews>();
+        race.race_cars = 2;
+        race.player_count = 2;
+        race.player_cars = {0, 1};
+        use_view_scene(frame.context, *views, race);
+        const Status drawn = draw_race_frame(*frame.session, frame.context);
+        ASSERT_TRUE(drawn.ok()) << c.name << ": " << drawn.error().text;
+        screen.draw();
+        for (const auto& [x, y] : c.centres)
+            EXPECT_NE(screen.pixel(x, y), test::untouched_pixel) << c.name << " " << x << ", " << y << "\n" << screen.coverage();
+        EXPECT_EQ(screen.pixel(c.between.first, c.between.second), test::untouched_pixel) << c.name << "\n" << screen.coverage();
+    }
 }
 
 // After the view is drawn the frame's after-drawing step copies what the screen holds into the

@@ -5,17 +5,20 @@
 // seconds from its own on.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <filesystem>
-#include <fstream>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../game_folder/demo_folder.hpp"
 #include "drive/car_fields.hpp"
+#include "hud/views/draw_pool.hpp"
 #include "hud/views/switches.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/layout.hpp"
@@ -97,30 +100,35 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
     EXPECT_EQ(run_race(settings).frame_hashes, one.frame_hashes) << "the views drawn without the draw pool";
 }
 
-// The names of this process's threads, from /proc/self/task/*/comm.
-std::multiset<std::string> thread_names() {
-    std::multiset<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name)) names.insert(name);
-    }
-    return names;
-}
-
 // A race draws its views on the draw pool: the draw thread count less one threads, named
-// "draw 1" on, live beside the game thread.
+// "draw 1" on; a job the pool runs finds itself on one of them.
 TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {
     RaceRunSettings settings = race_of(30, 1);
     settings.seconds = 1;
     settings.screen_width = 320;
     settings.screen_height = 240;
     (void)run_race(settings);
-    std::multiset<std::string> expected, found;
-    for (std::uint32_t n = 1; n < race::draw_thread_count(); ++n) expected.insert("draw " + std::to_string(n));
-    for (const std::string& name : thread_names())
-        if (name.starts_with("draw ")) found.insert(name);
-    EXPECT_EQ(found, expected);
+    const std::uint32_t count = race::draw_thread_count();
+    race::DrawPool* pool = race::draw_pool();
+    if (count < 2) {
+        EXPECT_EQ(pool, nullptr);
+        return;
+    }
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->threads(), count - 1);
+    std::set<std::string> names;
+    for (std::uint32_t n = 1; n < count; ++n) names.insert("draw " + std::to_string(n));
+    std::mutex seen_lock;
+    std::vector<std::string> seen;
+    std::vector<std::function<void()>> jobs(8, [&] {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        const std::lock_guard hold(seen_lock);
+        seen.emplace_back(name);
+    });
+    pool->scope(std::move(jobs), [] {});
+    ASSERT_EQ(seen.size(), 8u);
+    for (const std::string& name : seen) EXPECT_TRUE(names.contains(name)) << name;
 }
 
 // Past the start the tape changes gear and drives on for longer than a clutch worn by every step

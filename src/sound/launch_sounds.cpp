@@ -1,6 +1,8 @@
 #include "sound/launch_sounds.hpp"
 
+#include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
+#include "shell/window/window_follow.hpp"
 #include "shell/window/game_clock.hpp"
 #include "sound/requests.hpp"
 #include "sound/store.hpp"
@@ -34,6 +36,17 @@ HotKeySound hot_key_sound(Owners& owners) {
                 store::set_tune_volume(store, static_cast<std::int32_t>(volume));
                 return ok();
             }};
+}
+
+Status restart_menu_tune(Owners& owners) {
+    store::StoreContext store = store_context(owners);
+    // The menus wait here while the window goes on taking its events.
+    store.follow_window = [&owners] {
+        shell::LoopHandles handles = owners::loop_handles(owners);
+        shell::follow_window(handles);
+    };
+    store::play_tune4(store);
+    return ok();
 }
 
 race::AudioCalls audio_calls(Owners& owners) {

@@ -46,6 +46,11 @@ race::AudioCalls audio_calls(Owners& owners);
 // objects go to 0 and the car voices no longer follow the drivers.
 Status stop_all_sounds(Owners& owners);
 
+// Menu tune 4 (next tune 4) at the menu music volume, started, then the wait until the audio
+// thread has taken it, the window's events taken meanwhile (given up once the window is being
+// closed).
+Status restart_menu_tune(Owners& owners);
+
 // Launch steps 1..14 and the viewer's steps 0..7.
 Status launch_steps(RoadContext& context, std::uint32_t step);
 Status viewer_steps(RoadContext& context, std::uint32_t step);

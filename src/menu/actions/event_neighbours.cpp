@@ -1,6 +1,8 @@
 // STAND-IN: see event_neighbours.hpp.
 #include "menu/actions/event_neighbours.hpp"
 
+#include "sound/launch_sounds.hpp"
+
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners&) { return ok(); }
@@ -31,7 +33,7 @@ EventWorld default_event_world() {
     world.start_event = flow::start_event;
     world.play_back = race::viewer::run_viewer;
     world.network_settings = net_screens::network_settings;
-    world.restart_menu_tune = [](Owners&) { return ok(); };
+    world.restart_menu_tune = sound::restart_menu_tune;
     world.set_arcade_text_word = [](Owners&, std::uint32_t) {};
     world.simulation_unlocked = [](Owners&) { return 0u; };
     world.replay_recorded = [](Owners&) { return 0u; };

@@ -7,7 +7,7 @@
 // - `arcade_flow::arcade_results`, `flow::start_event`: Ok without running anything.
 // - `viewer::run_viewer`: no replay is played.
 // - `net_screens::network_settings`: Ok.
-// - `sync_audio` after menu tune 4: Ok.
+// - The text sources' word of the arcade texts: nothing is kept.
 // - The race state words: the simulation is locked, no replay was recorded, the launch word is 0.
 #pragma once
 

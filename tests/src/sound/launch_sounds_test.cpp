@@ -6,6 +6,7 @@
 
 #include "audio/sample_table.hpp"
 #include "owners/owners.hpp"
+#include "zelk/test/audio_queue.hpp"
 #include "zelk/test/race_sounds.hpp"
 
 namespace zelk::sound {
@@ -86,6 +87,18 @@ TEST_F(LaunchSounds, TheViewersMenuSoundsAndStoppingEverySound) {
     EXPECT_EQ(owners->audio->device.race_sounds_held.load(), 1u);
     const auto stop = kinds();
     EXPECT_NE(std::find(stop.begin(), stop.end(), 3u), stop.end());  // every voice stopped
+}
+
+// The menus' tune after a replay: tune 4 with tune 4 next at the menu music volume (not the race
+// music's), started, then the sync mark of the wait.
+TEST_F(LaunchSounds, TheMenuTuneRestartsAtTheMenuMusicVolume) {
+    owners->system->window.quit = 1;
+    owners->sounds->settings.value.music_volume = 12;
+    owners->sounds->settings.value.race_music_volume = 40;
+    ASSERT_TRUE(restart_menu_tune(*owners).ok());
+    std::vector<audio::TraceForm> sent;
+    for (const auto& c : test::taken_commands(*owners->audio)) sent.push_back(audio::command_trace_form(c));
+    EXPECT_EQ(sent, (std::vector<audio::TraceForm>{{11, 4, 4, 12, 2}, {10}}));
 }
 
 }  // namespace

@@ -195,6 +195,68 @@ TEST(NestedLoops, ALoopRunsTracedAndASettingsPageSavesAsItIsLeft) {
     EXPECT_FALSE(h.has("save settings")) << "the slide show is no settings page";
 }
 
+// Every action that runs a loop runs the loop its name says (the loop's trace names it).
+TEST(NestedLoops, EachLoopActionRunsItsOwnLoop) {
+    struct Case {
+        ActionId action;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {ActionId::LoadChampionshipTableLoop, "menu::load_championship_table_loop"},
+        {ActionId::SaveSetupLoop, "menu::save_setup_loop"},
+        {ActionId::NextStageLoop, "menu::next_stage_loop"},
+        {ActionId::StartRallyLoop, "menu::start_rally_loop"},
+        {ActionId::NetworkRallyLoop, "menu::network_rally_loop"},
+        {ActionId::ChampionshipNewSimulationLoop, "menu::championship_new_simulation_loop"},
+        {ActionId::AudioSetupLoop, "menu::audio_setup_loop"},
+        {ActionId::OptionsLoop, "menu::options_loop"},
+        {ActionId::PlayerDetailsLoop, "menu::player_details_loop"},
+        {ActionId::Player1DetailsLoop, "menu::player_pages::player1_details"},
+        {ActionId::Player2DetailsLoop, "menu::player_pages::player2_details"},
+        {ActionId::Player3DetailsLoop, "menu::player_pages::player3_details"},
+        {ActionId::Player4DetailsLoop, "menu::player_pages::player4_details"},
+        {ActionId::Player1ControllerLoop, "menu::player_pages::player1_controller"},
+        {ActionId::Player2ControllerLoop, "menu::player_pages::player2_controller"},
+        {ActionId::Player3ControllerLoop, "menu::player_pages::player3_controller"},
+        {ActionId::Player4ControllerLoop, "menu::player_pages::player4_controller"},
+        {ActionId::Player1ButtonsLoop, "menu::player_pages::player1_buttons"},
+        {ActionId::Player2ButtonsLoop, "menu::player_pages::player2_buttons"},
+        {ActionId::Player3ButtonsLoop, "menu::player_pages::player3_buttons"},
+        {ActionId::Player4ButtonsLoop, "menu::player_pages::player4_buttons"},
+        {ActionId::RedefineKeysPlayer1Loop, "menu::player_pages::redefine_keys_player1"},
+        {ActionId::RedefineKeysPlayer2Loop, "menu::player_pages::redefine_keys_player2"},
+        {ActionId::RedefineKeysPlayer3Loop, "menu::player_pages::redefine_keys_player3"},
+        {ActionId::RedefineKeysPlayer4Loop, "menu::player_pages::redefine_keys_player4"},
+        {ActionId::VisualPreferencesLoop, "menu::visual_preferences_loop"},
+        {ActionId::CarSpecificationLoop, "menu::car_specification_loop"},
+        {ActionId::SlideshowLoop, "menu::slideshow_loop"},
+        {ActionId::InGameOptionsLoop, "menu::in_game_options_loop"},
+        {ActionId::LoadChampionshipLoop, "menu::load_championship_loop"},
+        {ActionId::SaveChampionshipLoop, "menu::save_championship_loop"},
+        {ActionId::VisualOptionsLoop, "menu::visual_options_loop"},
+        {ActionId::AdvancedAudioLoop, "menu::advanced_audio_loop"},
+        {ActionId::SimpleSelectPlayersLoop, "menu::simple_select_players_loop"},
+        {ActionId::ArcadeSelectLevelLoop, "menu::arcade_select_level_loop"},
+        {ActionId::TimeTrialSelectPlayersLoop, "menu::time_trial_select_players_loop"},
+        {ActionId::InformationLoop, "menu::information_loop"},
+        {ActionId::ViewBestTimesLoop, "menu::view_best_times_loop"},
+        {ActionId::ViewCoursesLoop, "menu::view_courses_loop"},
+        {ActionId::ViewBestScoresLoop, "menu::view_best_scores_loop"},
+        {ActionId::NewSimulationLoop, "menu::new_simulation_loop"},
+        {ActionId::AxesLoop, "menu::player_axes_loop"},
+        {ActionId::AxisOpen, "menu::player_axis_loop"},
+        {ActionId::AdvancedLoop, "menu::advanced_loop"},
+    };
+    MenuScreenHarness h;
+    for (const Case& c : cases) {
+        test::ProgramLog log;
+        (void)perform_action(h.context, action_word(c.action));
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_FALSE(lines.empty()) << action_name(c.action);
+        EXPECT_EQ(lines.front(), fmt::format("{}: runs", c.loop)) << action_name(c.action);
+    }
+}
+
 TEST(NestedLoops, AFailedScreenFailsTheActionUntraced) {
     MenuScreenHarness h;
     test::ProgramLog log;

@@ -9,6 +9,7 @@
 #include "drive/player_input.hpp"
 #include "drive/race_textures.hpp"
 #include "drive/owned_tyre_change.hpp"
+#include "drive/share_marks_cars.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
 #include "hud/views/draw_pool.hpp"
@@ -66,9 +67,11 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
         name_no_parts_in_empty_rows(owned->objects->car_models);
         owned->objects->objects->poses = owned->poses;
-        // The views draw the cars from the parts records this step leaves each frame.
-        owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) {
-            return run_car_parts(session, race.car_parts, race::owner_shared::car_count(session));
+        // The views draw the cars from the parts records this step leaves each frame, and the
+        // marks' car pass reads the cars' shared state beside them.
+        owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) -> Status {
+            ZELK_TRY(run_car_parts(session, race.car_parts, race::owner_shared::car_count(session)));
+            return share_race_marks(session);
         };
         fill_course_textures(*owned->frame.scenes->textures, owners.scene->texture_slots);
     }

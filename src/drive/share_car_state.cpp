@@ -211,20 +211,24 @@ void fill_fifth_wheel(CarDrawItem::FifthWheel& fifth, ImageCRef<blocks::car_size
     }
 }
 
-void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle, std::uint32_t file,
-               std::uint32_t slot, const ShareInputs& in) {
+}  // namespace
+
+void read_draw_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle,
+                    std::span<const std::uint8_t> models, float level_step) {
     const std::int32_t countdown = car.i32(physics::car::hit_timer);
     if (countdown != 0) {
         item.crashed = 1;
         car.set_i32(physics::car::hit_timer, countdown - 1);
     }
-    item.snapshot_word = take_pending_word(in, slot);
-    item.heat_level = heat_level(car.f32(f::coolant), in.level_step);
-    item.engine_level = heat_level(car.f32(f::engine_damage), in.level_step);
+    const std::uint32_t file = car_file_number(car.i32(f::car_kind));
+    item.heat_level = heat_level(car.f32(f::coolant), level_step);
+    item.engine_level = heat_level(car.f32(f::engine_damage), level_step);
     item.handle = item.handle_copy = handle;
     item.zeros = {};
     item.file_number = file;
-    std::memcpy(item.model_vector.data(), model_record(in, file).data() + model_vector_at, item.model_vector.size());
+    std::memcpy(item.model_vector.data(),
+                models.subspan(std::size_t{file} * blocks::car_model_size, blocks::car_model_size).data() + model_vector_at,
+                item.model_vector.size());
     item.engine_speed = car.f32(f::engine_speed);
     item.light_colour = car.u32(f::light_colour);
     for (std::size_t w = 0; w < 4; ++w) {
@@ -239,8 +243,17 @@ void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t 
         const bool cleared = car.u32(f::squeeze + 4 * w) == 0 && (air_flags >> w & 1) != 0;
         item.wheel_groups.set_u32(w * fields::wheel_entry_size + 8, cleared ? 0 : car.u32(f::wheel_surfaces + 4 * w));
     }
-    if (car.u8(f::extra_wheel) != 0) fill_fifth_wheel(item.fifth, car);
+    item.fifth_present = car.u8(f::extra_wheel) != 0 ? 1 : 0;
+    if (item.fifth_present) fill_fifth_wheel(item.fifth, car);
     for (std::size_t k = 0; k < 8; ++k) item.octants[k] = car.u32(f::octants + 4 * k);
+}
+
+namespace {
+
+void fill_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle, std::uint32_t slot,
+               const ShareInputs& in) {
+    read_draw_item(item, car, handle, in.models, in.level_step);
+    item.snapshot_word = take_pending_word(in, slot);
     for (std::size_t k = 0; k < 8; ++k) car.set_u32(f::handed_back + 4 * k, item.handed_back[k]);
     for (std::size_t k = 0; k < 17; ++k) car.set_u32(f::animation + 4 * k, item.animation[k]);
     const auto counts = fill_window_counts(item.window_counts);
@@ -259,8 +272,8 @@ Status share_car_state(SharedCarState& state, const ShareInputs& in) {
     for (std::uint32_t k = 0; k < shown; ++k) {
         if (in.store_current_car) *in.store_current_car = k;
         const std::uint32_t car = ZELK_TRY(car_at_place(in.places[k]));
-        const std::uint32_t file = car_file_number(block(in, car).i32(f::car_kind));
-        fill_item(state.items[k], block(in, car), in.places[k], file, k, in);
+        fill_item(state.items[k], block(in, car), in.places[k], k, in);
+        if (in.marks_settings) share_marks_car(*in.marks_settings, k, state.items[k]);
     }
     state.sound_objects_shown = 0;
     state.sound_objects_shown = share_all_cars(viewed_file, in.sound_count, in.sound_off).shown ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/car_projections.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
 
 namespace zelk::drive {
 
@@ -136,6 +137,7 @@ struct CarDrawItem {
         std::array<float, 3> floats{};
     };
     FifthWheel fifth;  // filled only for a car with the extra-wheel byte set
+    std::uint8_t fifth_present = 0;  // the car's extra-wheel byte is set
     fields::WheelStates wheel_groups;            // groups B to F by the wheel-state copy, group A in field 2
     std::array<std::uint32_t, 6> window_counts{};  // written by the drawing, handed back to the car
     std::uint32_t heat_level = 0, engine_level = 0;
@@ -192,7 +194,21 @@ struct ShareInputs {
     // The frame's snapshot records (slot k at k * record size): each slot's pending camera view is
     // moved into its item and cleared here. Empty: no pending words.
     std::span<std::uint8_t> snapshot_table;
+    // The marks settings, whose car record k each shown-car slot's item fills; none: not shared.
+    Image<marks_settings::size>* marks_settings = nullptr;
 };
+
+// What a shown car's draw item reads of its block and model: its crash countdown (counted down),
+// heat and engine levels, handle, file number and model vector, engine speed, colour, wheels with
+// their surfaces and the fifth wheel.
+void read_draw_item(CarDrawItem& item, ImageRef<blocks::car_size> car, std::uint32_t handle,
+                    std::span<const std::uint8_t> models, float level_step);
+
+// The car's record k of the marks settings from its draw item: colour, model, contact layout, the
+// block handle as the matrix and vector car, the smoke input (the engine speed), the pause while
+// the crash countdown runs, the two twin levels (heat and engine), the wheels' speeds and
+// surfaces, and the fifth record's surface words and contact point while the car has one.
+void share_marks_car(Image<marks_settings::size>& settings, std::uint32_t k, const CarDrawItem& item);
 
 // The car the view's car word names: car 0 from the live cell or for a word past the eight.
 std::uint32_t current_car(const ShareInputs& in);

@@ -100,16 +100,7 @@ void convert_unit_words(MarksBlock& block) {
 Status read_corner_table(MarksBlock& block) {
     CourseTables* tables = block.handover.read()->stage_tables;
     if (tables == nullptr) return Error::bad_input(std::string(no_stage_tables));
-    const SharedTable& info = tables->info;
-    if (info.absent()) return Error::bad_input(std::string(info.absent_text()));
-    const auto read = ZELK_TRY(shared_table::read_bytes(info, marks::corner_table_at, marks::corner_table_size));
-    if (!read) return Error::bad_input(std::string(outside_course_info));
-    if (read->size() != marks::corner_table_size) return Error::bad_input(std::string(corner_table_size));
-    {
-        auto cells = block.cells.write();
-        for (std::size_t k = 0; k < cells->corners.size(); ++k)
-            cells->corners[k] = static_cast<std::uint16_t>((*read)[2 * k] | (*read)[2 * k + 1] << 8);
-    }
+    ZELK_TRY(read_corners(block, tables->info));
     memory::count_into(block.lists.corners, marks::corner_list_size);
     return ok();
 }
@@ -188,6 +179,17 @@ Status blocks::fill_car_marks_settings(MarksBlock& block) {
 void setup::clear_mark_slot_words(MarksBlock& block) {
     auto slots = block.mark_slots.write();
     for (std::size_t slot = 0; slot < marks::mark_slot_count; ++slot) slots->set_u32(16 * slot, 0);
+}
+
+Status read_corners(MarksBlock& block, const SharedTable& info) {
+    if (info.absent()) return Error::bad_input(std::string(info.absent_text()));
+    const auto read = ZELK_TRY(shared_table::read_bytes(info, marks::corner_table_at, marks::corner_table_size));
+    if (!read) return Error::bad_input(std::string(outside_course_info));
+    if (read->size() != marks::corner_table_size) return Error::bad_input(std::string(corner_table_size));
+    auto cells = block.cells.write();
+    for (std::size_t k = 0; k < cells->corners.size(); ++k)
+        cells->corners[k] = static_cast<std::uint16_t>((*read)[2 * k] | (*read)[2 * k + 1] << 8);
+    return ok();
 }
 
 Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {

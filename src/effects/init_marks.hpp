@@ -14,6 +14,7 @@
 #include "effects/shapes/turns.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/marks_block.hpp"
+#include "zelk/base/memory/shared_table.hpp"
 
 namespace zelk {
 struct Session;
@@ -34,6 +35,10 @@ namespace blocks {
 // Every car's starting motion and displacement history and its pause of 8, cars 7 down to 0.
 Status fill_car_marks_settings(marks::MarksBlock& block);
 }  // namespace blocks
+
+// The sprite cells' corner table read anew from the course info ("a read outside the course info"
+// when it is too short; an absent table gives its own text).
+Status read_corners(marks::MarksBlock& block, const SharedTable& info);
 
 namespace setup {
 // The live word (the first of four) of each of the 32 mark slots cleared.

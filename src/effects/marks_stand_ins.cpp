@@ -10,6 +10,14 @@ Status setup::frame_clock(marks::MarksBlock& block) {
     return ok();
 }
 
+Status run_effects_frame(Session& session, CarPassFrame& frame) {
+    return cars_particles(session, frame);
+}
+
 void pong(marks::MarksBlock&, float) {}
+
+Status emit_body_contact_particles(marks::MarksBlock&, std::int32_t, std::int32_t, WheelContact&, CarMarksC) {
+    return ok();
+}
 
 }  // namespace zelk::effects

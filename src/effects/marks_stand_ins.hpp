@@ -1,8 +1,13 @@
-// STAND-IN until the effects frame and the windscreen game land: the least of each step the marks
-// set-up calls, under its final name. The effects clock is armed with zero times; the windscreen
-// game is left as it is.
+// STAND-IN until the effects frame, the windscreen game and the body-contact emitters land: the
+// least of each step the marks call, under its final name. The effects clock is armed with zero
+// times; the effects frame runs its first pass alone; the windscreen game is left as it is; a
+// contact handed to the body-contact emitters throws nothing.
 #pragma once
 
+#include <cstdint>
+
+#include "effects/particles/car_marks.hpp"
+#include "effects/particles/car_pass.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/marks_block.hpp"
 
@@ -14,7 +19,16 @@ namespace setup {
 Status frame_clock(marks::MarksBlock& block);
 }  // namespace setup
 
+// STAND-IN until "Each race view runs its effects frame" lands: of the frame's passes only the
+// first, the car particle pass; its error is the frame's.
+Status run_effects_frame(Session& session, CarPassFrame& frame);
+
 // STAND-IN until "Cars' shadows and the windscreen" lands: the windscreen game's reset.
 void pong(marks::MarksBlock& block, float screen_inset);
+
+// STAND-IN until "Wheels throw dust, grit, dust clouds, spray, snow and contact ribbons by the
+// surface under them" lands: nothing is thrown and the contact is left as it came.
+Status emit_body_contact_particles(marks::MarksBlock& block, std::int32_t group, std::int32_t surface,
+                                   WheelContact& contact, CarMarksC car);
 
 }  // namespace zelk::effects

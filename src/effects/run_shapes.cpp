@@ -37,11 +37,6 @@ InlineSection<CarRecords>* step_settings(MarksBlock& block) {
     return handover->settings;
 }
 
-Result<InlineSection<CarRecords>*> present_settings(MarksBlock& block) {
-    InlineSection<CarRecords>* settings = step_settings(block);
-    if (settings == nullptr) return step_refusal(no_marks_settings);
-    return settings;
-}
 
 Status stage_tables_handed(MarksBlock& block) {
     if (block.handover.read()->stage_tables == nullptr) return step_refusal(no_stage_tables);
@@ -479,6 +474,12 @@ ShapeTables course_shape_tables(Session& session, const scene::ObjectTables* obj
         1,
         {row(&scene::ObjectTables::first_point), row(&scene::ObjectTables::point_count)},
     };
+}
+
+Result<InlineSection<CarRecords>*> present_settings(MarksBlock& block) {
+    InlineSection<CarRecords>* settings = step_settings(block);
+    if (settings == nullptr) return step_refusal(no_marks_settings);
+    return settings;
 }
 
 Status run_course_shapes(Session& session, const scene::ObjectTables* objects, std::int32_t race_clock) {

@@ -79,6 +79,10 @@ namespace zelk::effects {
 // every object has no faces and no points.
 ShapeTables course_shape_tables(Session& session, const scene::ObjectTables* objects);
 
+// The marks settings handed over at the level load with their present flag 1; else "no marks
+// settings".
+Result<InlineSection<Image<marks_settings::size>>*> present_settings(marks::MarksBlock& block);
+
 // The step of one frame over the session's marks and the loaded objects.
 Status run_course_shapes(Session& session, const scene::ObjectTables* objects, std::int32_t race_clock);
 

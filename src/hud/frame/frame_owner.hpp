@@ -87,6 +87,9 @@ struct ViewSlot {
     std::int32_t scaled_word = 0;
     std::uint8_t player_choice = 0;  // 0..3 a player, 4 the player whose view is drawn
     std::uint32_t effects_word = 0;
+    // The plain slot's fan vertex count: how many vertices of the recorder's quad block the
+    // effects passes draw as one fan.
+    std::uint32_t fan_vertices = 4;
     std::atomic<bool> in_drawing{false};
 };
 

@@ -2,23 +2,44 @@
 
 #include <cstring>
 
+#include "effects/marks_stand_ins.hpp"
 #include "effects/run_shapes.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
 #include "race/frame_draw/view_cars.hpp"
+#include "race/level/marks_services.hpp"
+#include "scene/project_point.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::race {
 namespace {
 
-// The course step's refusal in the program log, once until another text follows it.
-void note_shapes_error(const std::string& text) {
+// A marks step's refusal in the program log, once until another text follows it.
+void note_marks_error(std::string_view step, const std::string& text) {
     thread_local std::string last;
-    if (text == last) return;
-    last = text;
-    logfile::write_program_line("effects::run_shapes: " + text);
+    const std::string line = std::string(step) + ": " + text;
+    if (line == last) return;
+    last = line;
+    logfile::write_program_line(line);
+}
+
+// The view's effects frame over the frame's main recorder: the view matrix and projection scale
+// of view n's slot, the course info and the frame word.
+Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n) {
+    FrameOwner& owner = context.owner;
+    if (n >= view_slot_count || owner.scratch[0].recorder == nullptr) return ok();
+    ViewSlot& slot = owner.slots[n];
+    x87::Matrix4 view;
+    {
+        auto words = slot.plain.read<PlainCell::MatrixWords>();
+        for (std::size_t k = 0; k < 16; ++k) view.m[k] = words->f32(scene::view_matrix_at + 4 * k);
+    }
+    effects::CarPassFrame frame{*owner.scratch[0].recorder, view, session.course.info, owner.frame_word,
+                                scene::place_of(slot.plain).g, slot.fan_vertices, marks_spline_services().angle,
+                                effects::live_shape_timer()};
+    return effects::run_effects_frame(session, frame);
 }
 
 }  // namespace
@@ -73,9 +94,10 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
 
 // When the frame asks for the copy (a single view) and the race's mirror switch is 1, the picture
 // drawn so far goes into the mirror's textures, the picture S and the texture V the HUD shows.
-// Then the marks' course step moves the course objects for the next drawing; its error skips the
-// view's effects and goes no further than the program log.
-Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t, bool single) {
+// Then the marks' course step moves the course objects for the next drawing, and the view's
+// effects frame throws the cars' particles; an error of either skips the view's effects and goes
+// no further than the program log.
+Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
     const ViewScenes& scenes = context.scenes;
     if (scenes.views == nullptr || scenes.words == nullptr) return ok();
     FrameTextures& textures = context.textures;
@@ -88,7 +110,12 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t, 
     }
     const scene::ObjectTables* objects = scenes.views->objects ? &scenes.views->objects->tables.objects : nullptr;
     const Status shapes = effects::run_course_shapes(session, objects, static_cast<std::int32_t>(scenes.words->race_time));
-    if (!shapes) note_shapes_error(shapes.error().text);
+    if (!shapes) {
+        note_marks_error("effects::run_shapes", shapes.error().text);
+        return ok();
+    }
+    const Status particles = run_view_effects(session, context, view);
+    if (!particles) note_marks_error("effects::run_effects_frame", particles.error().text);
     return ok();
 }
 

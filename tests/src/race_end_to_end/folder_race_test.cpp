@@ -23,6 +23,7 @@
 #include "physics/contact_layout.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
+#include "effects/ring_entries.hpp"
 #include "race_run.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/split_record.hpp"
@@ -274,6 +275,47 @@ TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
     const RaceRunResult other = run_race(settings);
     expect_seconds_apart_after(first, other, 10);
     EXPECT_NE(other.end_place, first.end_place) << "the car goes where its input takes it";
+}
+
+// The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke
+// particle a frame into the particle ring, none of its wheels or twins adding more.
+TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 3;
+    Owners* raced = nullptr;
+    std::vector<std::int32_t> lives;
+    std::vector<marks::RingEntry> entries;
+    settings.prepare = [&](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        if (raced) lives.push_back(raced->session->marks.ring.variables.read()->live);
+    };
+    settings.tidy = [&](Owners& owners) {
+        marks::ParticleRing& ring = owners.session->marks.ring;
+        const auto vars = *ring.variables.read();
+        std::uint32_t at = vars.head;
+        for (std::int32_t k = 0; k < vars.live; ++k) {
+            const auto e = effects::ring_entries::entry(ring, at);
+            ASSERT_TRUE(e.ok());
+            entries.push_back(*e);
+            at = (*e)[marks::ring_word::next];
+        }
+        tidy_folder_race(owners);
+    };
+    run_race(settings);
+    ASSERT_GE(lives.size(), 2u);
+    EXPECT_GT(lives.back(), 60) << "a smoke particle in each of the race's frames";
+    for (std::size_t k = 1; k < lives.size(); ++k) {
+        EXPECT_GE(lives[k] - lives[k - 1], 0) << k;
+        EXPECT_LE(lives[k] - lives[k - 1], 1) << "one frame a turn at most, one particle a frame";
+    }
+    for (const marks::RingEntry& e : entries) {
+        EXPECT_EQ(e[marks::ring_word::kind], 13u);
+        EXPECT_EQ(e[marks::ring_word::car_tag], 0u);
+        EXPECT_EQ(e[marks::ring_word::car], 0xCC000000u);
+    }
 }
 
 }  // namespace

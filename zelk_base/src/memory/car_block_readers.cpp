@@ -46,7 +46,9 @@ Status car0_block(Session& session) {
 bool is_car_handle(Cell<blocks::CarBlocks>* cell, std::uint32_t handle) {
     if (!cell) return false;
     auto cars = session::read(*cell);
-    return handle != no_car;
+    if (handle == no_car) return false;
+    (void)checked_handle_car(handle);  // a word that names no block is refused
+    return true;
 }
 
 Result<ReadGuard<blocks::CarParts>> car_record_block(Cell<blocks::CarParts>* cell) {

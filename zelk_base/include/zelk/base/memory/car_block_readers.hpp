@@ -31,8 +31,9 @@ Result<CarBlockWrite> network_player_car(std::uint32_t player, Session& session)
 // current car's block by race::keep_current_car; "car 0 without its block" when word 832 is 0.
 Status car0_block(Session& session);
 
-// Whether the handle is nonzero, when a CarBlocks cell is given (read-borrowed, built on first
-// use); false without a cell.
+// Whether the handle names a car block, when a CarBlocks cell is given (read-borrowed, built on
+// first use): 0 gives false, and so does a missing cell; a nonzero word that is no car handle is
+// refused ("race::blocks_store::block_of": "a car block's handle that names none").
 bool is_car_handle(Cell<blocks::CarBlocks>* cell, std::uint32_t handle);
 
 // A read borrow of CarParts; "a car record without its block" without a cell.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelk/base/memory/car_pass_records.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
@@ -356,6 +357,13 @@ struct MarksBlock {
     InlineSection<ViewSources> view_sources;
     InlineSection<FirstPoint> first_point;
     InlineSection<ScaleSetting> scale_setting;
+    // The car particle pass (car_pass_records.hpp).
+    InlineSection<CarPass> car_pass;
+    InlineSection<ViewClose> view_close;
+    InlineSection<Exhaust> exhaust;
+    std::array<InlineSection<TwinParticle>, 2> twins{InlineSection<TwinParticle>{first_twin},
+                                                     InlineSection<TwinParticle>{second_twin}};
+    InlineSection<TwinRecord> twin;
 };
 
 }  // namespace zelk::marks

@@ -42,6 +42,26 @@ inline constexpr std::size_t view_flag = 704;         // 1 in the initial record
 inline constexpr std::size_t motion_history = 176;    // four (x, y, z) f32 displacements
 inline constexpr std::size_t pause = 736;             // u32
 inline constexpr std::size_t motion = 764;            // (x, y, z) f32
+// What the car particle pass and its emitters read and keep in a car's part. Only motion_history,
+// pause and motion have places of their own in the record's layout; the rest are placed in the
+// part's free words by the project, the five contact records where 72 bytes are free.
+inline constexpr std::size_t inverse_rows = 0;     // three rows of three f32, each padded to four words
+inline constexpr std::size_t inverse_place = 48;   // (x, y, z) f32
+inline constexpr std::size_t contact_layout = 440;  // axle_z_a, axle_z_b, side_x, contact_y (i32)
+inline constexpr std::size_t last_place = 456;     // (x, y, z) f32
+inline constexpr std::size_t colour = 680, car_model = 684, matrix_car = 688, vector_car = 692;
+inline constexpr std::size_t smoke_input = 696;    // f32
+inline constexpr std::size_t speed = 700;          // i32
+inline constexpr std::size_t twin_levels = 708;    // two i32
+inline constexpr std::size_t speed_figure = 716;   // i32
+// A contact record (WheelContact) is 18 words: contacts 0 to 3 the wheels, 4 the fifth record.
+inline constexpr std::size_t contact_size = 72;
+inline constexpr std::array<std::size_t, 5> contacts{224, 296, 368, 92, 776};
+namespace contact_word {
+inline constexpr std::size_t toggle = 0, counter = 1, roll_speed = 3, side_speed = 4, word_5 = 5, ground_speed = 6,
+                             surface = 7, dust_word = 8, grit_word = 9, other_surface = 10, other_chance = 13,
+                             ribbon_amount = 14, contact_point = 15;
+}
 // The floats of a car model record copied to model_sizes, in order.
 inline constexpr std::array<std::size_t, 7> model_size_floats{27, 35, 36, 33, 34, 32, 37};
 inline constexpr std::array<std::int32_t, 17> car_line_kinds{10, 11, 24, 25, 12, 13, 22, 23, 26,
@@ -85,6 +105,11 @@ inline constexpr std::size_t flakes_word = 9992;
 inline constexpr std::int32_t flakes_word_value = -34002;
 static_assert(flakes_word > parts_shown && flakes_word < listener_near);
 static_assert(car_part(blocks::car_count) <= car_count);
+static_assert(inverse_place + 12 <= model_sizes && contacts[3] >= model_sizes + 28 && contacts[3] + contact_size <= motion_history);
+static_assert(contacts[0] >= motion_history + 48 && contacts[2] + contact_size <= contact_layout);
+static_assert(last_place + 12 <= weights && face_refs + 24 <= colour && speed + 4 <= view_flag);
+static_assert(twin_levels >= view_flag + 4 && speed_figure + 4 <= pause);
+static_assert(contacts[4] >= motion + 12 && contacts[4] + contact_size <= body_slot);
 static_assert(car_part(blocks::car_count) <= shape_object_count &&
               shape_objects + 4 * most_shape_objects <= car_count);
 

@@ -75,6 +75,11 @@ namespace spline_parameter {
 inline constexpr std::size_t p = 0, p2 = 1, limit_1 = 2, f1a = 3, f1b = 4, limit_2 = 5, f2a = 6, f2b = 7;
 }
 
+inline constexpr std::size_t model_point_rows = 34;
+inline constexpr std::size_t looks_entries = 66, looks_words = looks_entries + 3;
+std::array<std::array<float, 3>, model_point_rows> initial_model_points();
+std::array<std::uint32_t, looks_words> initial_looks();
+
 struct SplineBlend {
     std::array<float, 3 * blend_entries> table{};  // w0, w1, w2 an entry
     std::array<std::int32_t, 3> bend_offset{16384, -32768, 0};
@@ -86,6 +91,10 @@ struct SplineBlend {
     std::uint32_t random = 0;
     std::array<float, 8> parameters{0.8f, 0.4f, 0.0f, 0.6f, 0.1f, 0.0f, 0.6f, 0.1f};
     float wobble_divisor = 128.0f, wobble_step = 0.2f, wobble_size = 1.0f;
+    // The car models' mark points (x, y, z a model), then the looks table: 66 entries and three
+    // named words, the first the matched-face counter, the last `wave`.
+    std::array<std::array<float, 3>, model_point_rows> model_points = initial_model_points();
+    std::array<std::uint32_t, looks_words> looks = initial_looks();
 };
 
 struct SplineBlock {

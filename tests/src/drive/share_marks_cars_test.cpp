@@ -1,0 +1,90 @@
+// The marks' part of the car sharing: each counted car's record of the marks settings from its
+// block and model, and the running switch.
+#include <gtest/gtest.h>
+
+#include "drive/share_car_state.hpp"
+#include "drive/share_marks_cars.hpp"
+#include "physics/contact_layout.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::drive {
+namespace {
+
+namespace ms = marks_settings;
+namespace cw = marks_settings::contact_word;
+namespace f = shared_fields;
+
+class ShareMarks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto handover = session->marks.handover.write();
+        handover->settings = &session->car_records;
+        handover->handed = 1;
+        session->car_records.write()->set_u32(ms::car_count, 2);
+        // Car block 3 in place 0 and block 1 in place 1.
+        auto store = race::blocks_store::borrow_blocks_store_mut(*session);
+        store->set_u32(race::blocks_store::word_at(race::blocks_store::car_places_word), race::blocks_store::car_handle(3));
+        store->set_u32(race::blocks_store::word_at(race::blocks_store::car_places_word + 1), race::blocks_store::car_handle(1));
+    }
+    ImageRef<blocks::car_size> car(std::uint32_t n, WriteGuard<blocks::CarBlocks>& cars) {
+        return ImageRef<blocks::car_size>(cars->data() + n * blocks::car_size);
+    }
+    std::unique_ptr<Session> session = session::build_session();
+};
+
+TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
+    {
+        auto cars = session::car_blocks_mut(*session);
+        auto c = car(3, cars);
+        c.set_i32(f::car_kind, 6);  // file 11
+        c.set_u32(f::light_colour, 0x00ABCDEF);
+        c.set_f32(f::engine_speed, 4000.0f);
+        c.set_f32(f::coolant, 100.0f);
+        c.set_f32(f::engine_damage, 81.25f);
+        c.set_i32(physics::car::hit_timer, 2);
+        c.set_f32(f::front_wheels_speed, 12.0f);
+        c.set_f32(f::rear_wheels_speed, 13.0f);
+        c.set_u32(f::wheel_surfaces + 4 * 3, 5);
+        c.set_u8(f::extra_wheel, 1);
+        c.set_u32(f::fifth_wheel_words, 3);
+        c.set_f32(f::fifth_wheel_floats + 8, -7.5f);
+    }
+    {
+        auto models = session::write(session->car_models);
+        models->set_i32(11 * blocks::car_model_size + 44, 1400);  // the front axle's z
+        models->set_i32(11 * blocks::car_model_size + 56, 300);   // the wheels' height
+    }
+    ASSERT_TRUE(share_race_marks(*session).ok());
+    const auto record = session->car_records.read();
+    EXPECT_EQ(record->u32(ms::running_switch), 1u);
+    EXPECT_EQ(record->u32(ms::colour), 0x00ABCDEFu);
+    EXPECT_EQ(record->u32(ms::car_model), 11u);
+    EXPECT_EQ(record->i32(ms::contact_layout), 1400);
+    EXPECT_EQ(record->i32(ms::contact_layout + 12), 300);
+    EXPECT_EQ(record->u32(ms::matrix_car), 0xCB000003u);
+    EXPECT_EQ(record->u32(ms::vector_car), 0xCB000003u);
+    EXPECT_EQ(record->f32(ms::smoke_input), 4000.0f);
+    EXPECT_EQ(record->u32(ms::pause), 1u) << "while the crash countdown runs";
+    EXPECT_EQ(record->u32(ms::twin_levels), 7u) << "the top heat level at 100 per cent";
+    EXPECT_EQ(record->u32(ms::twin_levels + 4), 2u);
+    EXPECT_EQ(record->f32(ms::contacts[0] + 4 * cw::roll_speed), 12.0f);
+    EXPECT_EQ(record->f32(ms::contacts[3] + 4 * cw::roll_speed), 13.0f);
+    EXPECT_EQ(record->u32(ms::contacts[3] + 4 * cw::surface), 5u);
+    EXPECT_EQ(record->u32(ms::contacts[4] + 4 * cw::surface), 3u);
+    EXPECT_EQ(record->f32(ms::contacts[4] + 4 * cw::contact_point + 8), -7.5f);
+    EXPECT_EQ(record->u32(ms::car_part(1) + ms::matrix_car), 0xCB000001u);
+    EXPECT_EQ(record->u32(ms::car_part(1) + ms::pause), 0u);
+    EXPECT_EQ(session::read(session->car_blocks)->i32(3 * blocks::car_size + physics::car::hit_timer), 1)
+        << "counted down once";
+}
+
+TEST_F(ShareMarks, NothingIsSharedBeforeTheHandOver) {
+    session->marks.handover.write()->handed = 0;
+    ASSERT_TRUE(share_race_marks(*session).ok());
+    EXPECT_EQ(session->car_records.read()->u32(ms::matrix_car), 0u);
+    EXPECT_EQ(session->car_records.read()->u32(ms::running_switch), 0u);
+}
+
+}  // namespace
+}  // namespace zelk::drive

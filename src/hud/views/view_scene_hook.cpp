@@ -10,6 +10,7 @@
 #include "race/frame_draw/view_cars.hpp"
 #include "race/level/marks_services.hpp"
 #include "scene/project_point.hpp"
+#include "scene/view_place.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/platform/program_log.hpp"
 

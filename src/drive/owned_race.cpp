@@ -12,7 +12,9 @@
 #include "drive/share_marks_cars.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
+#include "game_data/cheats_store.hpp"
 #include "hud/views/draw_pool.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 #include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
@@ -51,6 +53,34 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
     }
 }
 
+// What the cars' physics steps read of the race: the cheats and the car-to-player table as the race
+// starts, and, once a level load has left them, the contact faces' object tables and the light
+// colours.
+void join_level_to_car_steps(OwnedRace& owned, Owners& owners) {
+    if (owners.players) owned.context.cheat_bits = cheats_store::cheat_bits(owners);
+    const std::uint32_t players = race::owner_shared::player_count(*owners.session);
+    // Players 0 and 1 drive the cars their views' handles name, later players the cars from the
+    // car base on; a handle that names no car block names no player's car.
+    {
+        namespace vc = race::view_cell;
+        const auto view = owners.session->race.view.read();
+        for (std::uint32_t k = 0; k < players && k < blocks::car_count; ++k) {
+            std::uint32_t car = view->u32(vc::car_base) + k;
+            if (k < 2) car = view->u32(k == 0 ? vc::view1_car : vc::view2_car) - race::blocks_store::car_handle_base;
+            if (car >= blocks::car_count) continue;
+            owned.tracking.car_kinds[car] = 1;
+            owned.tracking.car_players[car] = k;
+        }
+    }
+    owned.context.tracking = &owned.tracking;
+    if (owners.session->level.read()->race_level == 0) return;
+    owned.face_tables = physics::face_tables(owners.scene->objects);
+    owned.context.face_tables = &owned.face_tables;
+    for (std::size_t k = 0; k < owned.light_colours.size(); ++k)
+        std::copy_n(owners.scene->colour_ramps.begin() + 256 * k, 256, owned.light_colours[k].begin());
+    owned.context.lighting = &owned.lighting;
+}
+
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
                                       bool level) {
     auto owned = std::make_unique<OwnedRace>(owners);
@@ -76,6 +106,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         fill_course_textures(*owned->frame.scenes->textures, owners.scene->texture_slots);
     }
     join_hud(owned->frame, owners);
+    join_level_to_car_steps(*owned, owners);
     use_race_frame(owned->hooks, owned->frame);
     // The players' cars speak the pace notes on their players' cue queues; the turn's sound step
     // runs the hot keys over the owners' volumes.

@@ -15,6 +15,9 @@
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
 #include "owners/owners.hpp"
+#include "physics/car_lighting.hpp"
+#include "physics/course/face_contact.hpp"
+#include "physics/course/split_crossing.hpp"
 #include "physics/sound_feed.hpp"
 #include "zelk/base/memory/pose_table.hpp"
 
@@ -41,6 +44,13 @@ struct OwnedRace {
     std::uint32_t sound_random = 0;
     float sound_scratch = 0.0f;
     sound::CarSoundsContext car_sounds;
+    // What the cars' physics steps read of the level: the scene's object tables of the contact
+    // faces and the colour ramps of the three lights, as the level load left them.
+    physics::FaceTables face_tables;
+    physics::LightColours light_colours{};
+    physics::CarLightingSources lighting{&light_colours};
+    // The race's car-to-player table, from the players' cars as the race starts.
+    physics::CourseTracking tracking;
     // The lexicon the name plates are drawn from; none without a language owner.
     std::optional<string_table::TextContext> texts;
     // The tyre-change screen's own words (prepared, counts, strip text, input slots).

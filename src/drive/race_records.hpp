@@ -42,6 +42,8 @@ struct NetStore;
 
 namespace zelk::physics {
 struct CarLightingSources;
+struct CourseTracking;
+struct FaceTables;
 struct SoundFeed;
 }
 
@@ -260,8 +262,15 @@ struct RaceContext {
     DrawRecords& draws;
     RaceHooks& hooks;
     audio::AudioShared* audio = nullptr;  // the countdown's samples go here when given
-    // The race's light colours and pause switch for car lighting; none: the cars keep their light.
+    // The race's light colours for car lighting (the step adds the race's pause switch); none: the
+    // cars keep their light.
     const physics::CarLightingSources* lighting = nullptr;
+    // The scene's object tables the contact faces read; none: no object has a material or points.
+    const physics::FaceTables* face_tables = nullptr;
+    // The race's car-to-player table and the split crossing's words; none: no player hears a cue.
+    physics::CourseTracking* tracking = nullptr;
+    // The cheats record's flag word as the race started.
+    std::uint32_t cheat_bits = 0;
     // The race's sound words and sound objects the physics step hands over to; none: the cars'
     // physics is not heard.
     physics::SoundFeed* sound_feed = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drive/car_fields.hpp"
+#include "physics/car_lighting.hpp"
 #include "physics/sound_feed.hpp"
 #include "physics/step.hpp"
 #include "zelk/base/math/value.hpp"
@@ -134,7 +135,17 @@ Status step_physics(RaceContext& context) {
     caller.inputs.gear_down = c[controls::gear_down];
     caller.inputs.direction = c[controls::direction];
     for (std::size_t car = 0; car < blocks::car_count; ++car) caller.viewed_cars[car] = context.race.shown_cars[car].shown;
-    caller.lighting = context.lighting;
+    // The lights keep their level while the game is paused.
+    physics::CarLightingSources lighting;
+    if (context.lighting) {
+        lighting = *context.lighting;
+        lighting.paused = race::owner_shared::paused(context.session) != 0;
+        caller.lighting = &lighting;
+    }
+    caller.face_tables = context.face_tables;
+    caller.tracking = context.tracking;
+    caller.cheat_bits = context.cheat_bits;
+    if (context.sound_feed) caller.cues = &context.sound_feed->sounds.cues;
     caller.notice_queues = &context.race.notice_queues;
     context.race.part_fall.slots = &context.race.race_slots;
     caller.part_fall = &context.race.part_fall;

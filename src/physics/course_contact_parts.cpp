@@ -18,6 +18,7 @@
 #include "physics/probe_points.hpp"
 #include "physics/put_back.hpp"
 #include "physics/wall_contacts.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk::physics {
 
@@ -84,10 +85,10 @@ Status restore_part(StepContext& c) {
     return on_work(c, [](CarWork& w) { restore_kept_speed(w); });
 }
 
-// The wear of the step. STAND-IN sources until their owners land: the tyre kind, the surface
-// kind and its roughness under the car read 0, the collision damage factor 1.0 and there is no
-// collision hold-off counter; the drive type (0 or 1) and the frame random word are the car
-// state's.
+// The wear of the step: the car's tyre kind (its optional first words), the ground kind and
+// roughness under its fifth ground point (the middle of the car), the blocks store's collision
+// damage factor; the drive type (0 or 1) and the frame random word are the car state's. No record
+// of the game holds a collision hold-off counter, so no collision is held off.
 Status wear_part(StepContext& c) {
     WearSources sources;
     {
@@ -95,8 +96,15 @@ Status wear_part(StepContext& c) {
         sources.drive_type = state->u32(sections::car_state::drive_type) != 0 ? 1 : 0;
         sources.frame_random = state->u32(sections::car_state::frame_random);
     }
+    const float damage_factor = race::blocks_store::blocks_store_ref(c.session)->f32(
+        race::blocks_store::word_at(race::blocks_store::collision_damage_word));
     WearRecord record;
-    return on_work(c, [&](CarWork& w) { return wear_step(1.0f, w.car, sources, record); });
+    return on_work(c, [&](CarWork& w) {
+        sources.tyre_kind = w.car.i32(car::tyre_kind);
+        sources.surface = w.car.i32(car::surface_kind_under);
+        sources.roughness = w.car.f32(car::roughness_under);
+        return wear_step(damage_factor, w.car, sources, record);
+    });
 }
 
 Status damage_notices_part(StepContext& c) {

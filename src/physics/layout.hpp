@@ -9,6 +9,8 @@
 namespace zelk::physics {
 
 namespace car {
+inline constexpr std::size_t tyre_kind_present = 0;  // byte: the tyre kind below is set
+inline constexpr std::size_t tyre_kind = 4;          // i32 "tyret 1": the tyres' column of the grip and wear tables
 inline constexpr std::size_t random_state = 28;  // u32
 inline constexpr std::size_t start_clock = 36;   // i32: steps since the start countdown began
 inline constexpr std::size_t model = 48;         // u32
@@ -57,6 +59,10 @@ inline constexpr std::size_t probe_count = 472;  // u32 (also the collision poin
 inline constexpr std::size_t step_count = 480;   // u32
 inline constexpr std::size_t rising_count = 484;  // u32
 inline constexpr std::size_t light_share = 504;
+// The wheel surfaces' ground kind and per-point value B of the fifth ground point, under the
+// middle of the car: the ground kind and roughness the wear reads.
+inline constexpr std::size_t surface_kind_under = 1672 + 16;  // i32
+inline constexpr std::size_t roughness_under = 1712 + 16;     // f32
 inline constexpr std::size_t skid_amount = 508;
 inline constexpr std::size_t state_bits = 524;    // u32
 inline constexpr std::size_t engine_wear = 552;   // f32 percent

@@ -22,6 +22,11 @@ bool split_due(const CarImage& car) {
     return car.u32(car::splits_counted) < car.u32(car::splits_passed);
 }
 
+// A car that a player's view follows sets the cue in the race sound record.
+void raise_cue(StepContext& c, std::uint32_t number, std::uint8_t RaceCues::*cue) {
+    if (c.caller.viewed_cars[number] != 0 && c.caller.cues != nullptr) c.caller.cues->*cue = 1;
+}
+
 void finish(CarImage car) {
     car.set_i32(car::finish_count, 1);
     car.set_i32(car::notice, notices::finished);
@@ -44,7 +49,7 @@ Result<bool> clock_and_count_down(StepContext& c, std::int32_t mode, std::uint32
         image.set_i32(car::time_left, next);
         if (next <= 899 && next % 100 == 0) {
             if (number > 7) return Error::bad_input(current_car_past_7);
-            if (c.caller.viewed_cars[number] != 0) c.caller.cues.count_down = 1;
+            raise_cue(c, number, &RaceCues::count_down);
         }
     }
     return number == 0 && split_due(image);
@@ -57,7 +62,7 @@ Status take_split(StepContext& c, std::int32_t mode, std::uint32_t number) {
     }
     if (mode == mode_arcade) {
         if (number > 7) return Error::bad_input(current_car_past_7);
-        if (c.caller.viewed_cars[number] != 0) c.caller.cues.split = 1;
+        raise_cue(c, number, &RaceCues::split);
     }
     ZELK_TRY(c.parts.rank_split_time(c));
     ZELK_TRY(c.parts.write_split_fields(c));
@@ -91,7 +96,7 @@ Status time_up(StepContext& c, std::uint32_t number) {
     if (car.i32(car::time_left) != 0 || car.i32(car::finish_count) != 0 || car.i32(car::time_up_count) != 0)
         return ok();
     if (number > 7) return Error::bad_input(current_car_past_7);
-    if (c.caller.viewed_cars[number] != 0) c.caller.cues.time_up = 1;
+    raise_cue(c, number, &RaceCues::time_up);
     car.set_i32(car::time_up_count, 1);
     car.set_i32(car::notice, notices::time_up);
     car.set_i32(car::notice_time, -1);

@@ -26,17 +26,17 @@ std::uint32_t current_car_number(Session& session) {
     return store->u32(race::blocks_store::word_at(race::blocks_store::current_car_word));
 }
 
-namespace {
-
-constexpr std::uint32_t probe_room = 64;
-constexpr float side_speed_limit = 15.0f;
-
 float velocity_length(const CarImage& car) {
     float v[3] = {car.f32(car::velocity), car.f32(car::velocity + 4), car.f32(car::velocity + 8)};
     x87::X87Extended length;
     x87::length3_f32(length, v);
     return x87::f80_to_f32(length);
 }
+
+namespace {
+
+constexpr std::uint32_t probe_room = 64;
+constexpr float side_speed_limit = 15.0f;
 
 // 1. The replay owner's word is taken by the caller and handed on in the context.
 Status replay_owner_check(StepContext&) {
@@ -73,9 +73,10 @@ Status grades_step(StepContext& c) {
 }
 
 Status finished_factor_step(StepContext& c) {
+    const float factor = c.session.split_record.read()->f32(sections::split_record::finished_factor);
     return on_work(c, [&](CarWork& w) {
         bool finished = w.car.i32(car::finish_count) != 0;
-        w.record.set_f32(record::finished_factor, finished ? c.caller.finished_car_factor : 1.0f);
+        w.record.set_f32(record::finished_factor, finished ? factor : 1.0f);
     });
 }
 

@@ -15,15 +15,11 @@
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/race_sounds.hpp"
 
 namespace zelk::physics {
 
-// The race sound record's cue bytes that the race rules raise.
-struct RaceCues {
-    std::uint8_t split = 0;
-    std::uint8_t count_down = 0;
-    std::uint8_t time_up = 0;
-};
+using race::RaceCues;
 inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
 
 struct FaceTables;
@@ -39,8 +35,6 @@ struct SoundFeed;
 struct CallerContext {
     // The drive record's gear requests (its game mode is read from the race settings).
     RaceInputs inputs;
-    // The split record's factor of a car that has finished.
-    float finished_car_factor = 2.5f;
     // While set, the glow words stay as they are.
     bool glow_frozen = false;
     // A non-zero entry marks a car that a player's view follows.
@@ -49,8 +43,8 @@ struct CallerContext {
     std::uint32_t replay_word = 0;
     // The cheats record's flag word; bit 16 turns the arcade time limit off.
     std::uint32_t cheat_bits = 0;
-    // The race sound record's three cue bytes, set to 1 by the race rules.
-    RaceCues cues;
+    // The race sound record's three cue bytes, set to 1 by the race rules; none: no cue is kept.
+    RaceCues* cues = nullptr;
     // Puts the current car back at its start place after a false-start hold; empty: the race
     // start of the car with fresh ground records and the default start options.
     std::function<Status(Session&)> start_car;
@@ -126,6 +120,9 @@ std::uint32_t current_car_number(Session& session);
 
 // Runs the table's sub-steps in order; the first error ends the step.
 Status car_physics_step(StepContext& context, SubStepTable table = sub_steps());
+
+// The car's speed size: the length of its world velocity, rounded to f32.
+float velocity_length(const CarImage& car);
 
 // The race settings' game mode.
 std::int32_t game_mode(Session& session);

@@ -31,7 +31,7 @@ Status grades_part(StepContext& c) {
     return with_work(c, [&](CarWork& w) { return reset_car_grades(w, ImageRef<sections::car_state::size>(*state)); });
 }
 
-// STAND-IN until the game's running words beside the surface kinds have a home: they read 0.
+// The game's running words beside the surface kinds: no game data gives them, so they read 0.
 const Image<80> surface_live_words{};
 
 Status wheel_surfaces_part(StepContext& c) {

@@ -137,13 +137,6 @@ x87::Matrix4 object_matrix(Session& session, std::int32_t heading, std::int32_t 
     return m;
 }
 
-float speed_size(const CarImage& car) {
-    const Vec3 v = load3(car, car::velocity);
-    x87::X87Extended length;
-    x87::length3_f32(length, v.data());
-    return x87::f80_to_f32(length);
-}
-
 // What one pass over the cells reads once.
 struct Scan {
     StepContext& c;
@@ -164,7 +157,7 @@ Status hit_response(Scan& scan) {
                        hit_direction(crash->i32(cr::relative), crash->i32(cr::relative + 8),
                                      w.constant(constants::hit_byte_scale), w.constant(constants::hit_turns)));
         const float unit = w.constant(constants::unit_factor);
-        crash->set_i32(cr::hit_speed_units, (Value(speed_size(w.car)) * Value(unit)).i32());
+        crash->set_i32(cr::hit_speed_units, (Value(velocity_length(w.car)) * Value(unit)).i32());
         for (std::size_t k = 0; k < 3; ++k) {
             const std::size_t at = cr::contact_point + 4 * k;
             crash->set_f32(at, (Value(crash->i32(at)) / Value(unit)).f32());
@@ -257,6 +250,17 @@ Status face_test(Scan& scan, std::uint32_t n) {
 
 }  // namespace
 
+FaceTables face_tables(const scene::ObjectTables& objects) {
+    FaceTables tables;
+    tables.kinds = objects.object_list;
+    tables.first_points = objects.first_point;
+    tables.point_counts = objects.point_count;
+    for (std::size_t k = 0; k < scene::object_slots; ++k)
+        tables.radii[k] = static_cast<std::uint32_t>(objects.greatest_length[k]);
+    tables.points_base = 1;  // the points memory's first byte: point n at 1 + 12 n
+    return tables;
+}
+
 std::int32_t hit_direction(std::int32_t relative_x, std::int32_t relative_z, float factor_a, float factor_b) {
     const double angle = fdlibm::atan2(static_cast<double>(relative_x), static_cast<double>(relative_z));
     const std::int32_t direction = ((Value(angle) * Value(factor_b)) * Value(factor_a)).i32();
@@ -301,7 +305,7 @@ Result<bool> point_hits_car(StepContext& c, const Point& point, std::uint32_t fa
         if (keeps_hit_class(crash->u32(cr::face_class))) {
             store3(w.car, car::contact_point,
                    Vec3{(Value(hit[0]) / Value(unit)).f32(), 0.0f, (Value(hit[2]) / Value(unit)).f32()});
-            const float speed = speed_size(w.car);
+            const float speed = velocity_length(w.car);
             crash->set_f32(cr::hit_speed, speed);
             if (w.car.f32(car::strongest_impulse) < speed) w.car.set_f32(car::strongest_impulse, speed);
             w.car.set_u8(car::touched, 1);

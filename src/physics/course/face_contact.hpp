@@ -11,6 +11,7 @@
 
 #include "physics/step.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk::physics {
 
@@ -24,6 +25,10 @@ struct FaceTables {
     std::array<std::uint32_t, 256> radii{};
     std::uint32_t points_base = 0;
 };
+
+// The tables as the scene's objects hold them: each slot's object number is the material of the
+// kind that names the slot, and its greatest horizontal length is the kind's reach.
+FaceTables face_tables(const scene::ObjectTables& objects);
 
 inline constexpr std::uint8_t contact_face_mark = 0xFF;
 inline constexpr std::uint8_t sound_spot_kind = ';';

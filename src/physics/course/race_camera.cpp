@@ -123,11 +123,10 @@ bool trackside(std::uint32_t view, std::size_t& list) {
 Status trackside_camera(CameraContext& c, CarImage car, std::size_t list) {
     const std::uint32_t view = car.u32(cc::camera_view);
     const std::uint32_t checkpoint = car.u32(cc::checkpoint);
-    if (checkpoint >= nearest_camera_entries || checkpoint >= c.nearest[list].size())
-        return refused(checkpoint_past_cameras);
-    const std::uint32_t index = c.nearest[list][checkpoint];
-    if (index >= camera_list_entries || index >= c.camera_lists[list].size()) return refused(camera_past_list);
-    auto at = c.course_point(c.camera_lists[list][index]);
+    if (checkpoint >= nearest_camera_entries) return refused(checkpoint_past_cameras);
+    const std::uint32_t index = c.nearest(list, checkpoint);
+    if (index >= camera_list_entries) return refused(camera_past_list);
+    auto at = c.course_point(c.camera_record(list, index));
 
     const std::int32_t height_word = c.block.i32(cb::record(view, cb::height));
     if (height_word != 0) {

@@ -44,10 +44,11 @@ struct CameraContext {
     // The 34 car models' first 11 words, and the physics record's in-car height.
     std::span<const std::array<std::uint32_t, 11>> car_models;
     float in_car_height = 0.0f;
-    // The checkpoint tables' two nearest-camera tables (per checkpoint, an index into a camera
-    // list) and the two camera lists (per camera, its course record).
-    std::array<std::vector<std::uint32_t>, 2> nearest;
-    std::array<std::vector<std::uint32_t>, 2> camera_lists;
+    // The checkpoint tables' two nearest-camera tables: of checkpoint n (below 5,146) of list l,
+    // its camera's index into the list; and the two camera lists: of camera i (below 1,024), its
+    // course record.
+    std::function<std::uint32_t(std::size_t list, std::uint32_t checkpoint)> nearest;
+    std::function<std::uint32_t(std::size_t list, std::uint32_t camera)> camera_record;
     // The scene point of a course record (a camera point or a checkpoint's), its failure fatal.
     std::function<std::array<std::int32_t, 3>(std::uint32_t record)> course_point;
     // The course record of checkpoint c.
@@ -63,15 +64,15 @@ struct CameraContext {
 };
 
 // The race's camera records: the camera words, the camera work record, the chase settings, the
-// course view's camera record, the car point record and the checkpoint tables' nearest cameras.
-// STAND-IN until the race's owners hold them; the drive step hands them to the physics step.
+// course view's camera record and the car point record (the nearest cameras are the checkpoint
+// tables'). STAND-IN until the race's owners hold them; the drive step hands them to the
+// physics step.
 struct RaceCamera {
     RaceCameraWords words;
     CameraWork work;
     CameraSettings settings;
     CourseViewCamera course_view;
     std::array<std::int32_t, 3> car_point{};
-    std::array<std::vector<std::uint32_t>, 2> nearest, camera_lists;
     float in_car_height = 0.0f;
     bool shake_off = false, camera_cut = false;
 };

@@ -13,6 +13,14 @@ namespace zelk::physics {
 namespace {
 
 constexpr std::size_t model_words = 11;
+// The checkpoint tables' words where the best line leaves the two lists' nearest cameras (one a
+// checkpoint) and the two camera lists (one a camera).
+constexpr std::array<std::size_t, 2> nearest_words{32922, 38068};
+constexpr std::array<std::size_t, 2> camera_list_words{0, 1024};
+
+std::uint32_t checkpoint_word(Session& session, std::size_t word) {
+    return session::read(session.checkpoint_tables)->u32(4 * word);
+}
 
 // The scene point of a course record; a record or point that cannot be read stops the program.
 std::array<std::int32_t, 3> record_point(Session& session, std::uint32_t record, std::string_view what) {
@@ -38,8 +46,12 @@ Status update_camera(Session& session, RaceCamera& camera, GroundRecords& ground
     CameraContext c{camera.words, camera.work, camera.settings, block.image(), camera.course_view, camera.car_point};
     c.car_models = models;
     c.in_car_height = camera.in_car_height;
-    c.nearest = camera.nearest;
-    c.camera_lists = camera.camera_lists;
+    c.nearest = [&session](std::size_t list, std::uint32_t n) {
+        return checkpoint_word(session, nearest_words[list] + n);
+    };
+    c.camera_record = [&session](std::size_t list, std::uint32_t i) {
+        return checkpoint_word(session, camera_list_words[list] + i);
+    };
     c.shake_off = camera.shake_off;
     c.camera_cut = camera.camera_cut;
     c.course_point = [&session](std::uint32_t record) { return record_point(session, record, "a checkpoint face"); };

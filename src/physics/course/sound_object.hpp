@@ -9,8 +9,8 @@ namespace zelk::physics {
 
 struct StepContext;
 
-// STAND-IN until the course's settings give it: the car speed at or above which faces of
-// classes 1 and 9 react to a touch (every touch, for now).
+// The car speed at or above which faces of classes 1 and 9 react to a touch. No game data gives
+// it, so every touch counts.
 inline constexpr float touch_threshold_speed = 0.0f;
 
 Status place_sound_object(StepContext& context);

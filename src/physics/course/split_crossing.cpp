@@ -5,6 +5,8 @@
 #include "physics/contact_layout.hpp"
 #include "physics/race_fields.hpp"
 #include "physics/race_rules.hpp"
+#include "physics/sound_feed.hpp"
+#include "sound/pace_notes.hpp"
 #include "race/start/start_place.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/transcendental.hpp"
@@ -76,18 +78,21 @@ Result<std::uint32_t> find_checkpoint(Session& session, std::uint32_t count, std
     return checkpoint;
 }
 
-// The cue to the player of the current car, when it is a player's car with a sound record in use.
+// The cue to the player of the current car, when it is a player's car with a sound record in
+// use: players 0 and 1 through the sound owner's own two records.
 Status queue_cue(StepContext& c, std::uint32_t number, std::uint32_t cue) {
     if (number > 7) return refusal(current_car_past_7);
     CourseTracking* tracking = c.caller.tracking;
     if (tracking == nullptr || tracking->car_kinds[number] != 1) return ok();
     const std::uint32_t player = tracking->car_players[number];
     if (player >= race::owner_shared::player_count(c.session)) return ok();
-    const std::uint32_t record = player < 2 ? tracking->player_sound_records[player] : player;
-    if (record > 8 || !tracking->sound_records_in_use[record]) return ok();
+    SoundFeed* feed = c.caller.sound;
+    if (feed == nullptr) return ok();
+    const std::uint32_t record = player < 2 ? feed->sounds.player_objects[player] : player;
+    if (record > 8 || record >= feed->sounds.sound_object_count) return ok();
     if (record > 7) return refusal(car_past_7);
-    tracking->queued_cues.emplace_back(record, cue);
-    return ok();
+    auto object = feed->sounds.objects[record].write();
+    return sound::queue_sound_cue(1, cue, *object, feed->shared);
 }
 
 bool playing_back(Session& session) {

@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "physics/step.hpp"
 #include "zelk/base/error.hpp"
@@ -27,18 +25,14 @@ inline constexpr std::uint32_t tracked_reach = 0xA0000;
 // best line's build clears it).
 inline constexpr std::size_t split_point_distance = 2228;
 
-// STAND-IN until the race's plain variables and the sound owner hold them: the car-to-player
-// table, the sound owner's sound records of players 0 and 1 and which sound records are in use,
-// the split-checks switch, the race's current-checkpoint word, and the cues queued (sound record,
-// cue) as the sound layer's queue would take them.
+// The race's car-to-player table (kind 1 marks a player's car, with its player's number), its
+// split-checks switch and its current-checkpoint word, which the crossing keeps. A cue goes to
+// the player's sound record through the step's sound feed (none: no player hears a cue).
 struct CourseTracking {
     std::array<std::uint32_t, 8> car_kinds{};  // 1: a player's car
     std::array<std::uint32_t, 8> car_players{};
-    std::array<std::uint32_t, 2> player_sound_records{0, 1};
-    std::array<bool, 9> sound_records_in_use{};
     bool split_checks_off = false;
     std::uint32_t current_checkpoint = 0;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> queued_cues;
 };
 
 // The crossing test of a car at (dx, dz) from the split point (car less point), against the

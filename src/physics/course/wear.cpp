@@ -109,13 +109,6 @@ float wear_ramp(float x, const WearRamp& r) {
     return (Value(r[1]) + (Value(x) - Value(r[0])) / Value(span) * (Value(r[3]) - Value(r[1]))).f32();
 }
 
-void set_speed_size(CarImage car) {
-    const Vec3 v = load3(car, car::velocity);
-    x87::X87Extended length;
-    x87::length3_f32(length, v.data());
-    car.set_f32(car::abs_speed, x87::f80_to_f32(length));
-}
-
 Status wear_step(float factor, CarImage car, const WearSources& in, WearRecord& r) {
     Gauges g(car);
     // 1. Settings.
@@ -164,7 +157,7 @@ Status wear_step(float factor, CarImage car, const WearSources& in, WearRecord& 
     const std::uint8_t change = car.u8(car::clutch);
     r.gearch = change == 0 ? 1 : change == 2 ? 0 : -1;
     r.gearin = car.i32(car::gear);
-    r.tyretype = car.u8(0) == 0 ? -1 : in.tyre_kind;
+    r.tyretype = car.u8(car::tyre_kind_present) == 0 ? -1 : in.tyre_kind;
     r.surface = in.surface;
     r.water = in.surface == 5 ? 1.0f : 0.0f;
     r.wetness = car.f32(at::wetness);

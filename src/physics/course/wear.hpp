@@ -58,9 +58,6 @@ struct WearRecord {
     std::array<float, 2> spin_factors{};
 };
 
-// The car's speed size: the length of its world velocity.
-void set_speed_size(CarImage car);
-
 // One step's wear of the car. A tyre kind or a wear-table column outside the table is refused
 // (the gauges keep what the steps before wrote); a gear outside -1..7 or a drive type past 1
 // stops the program.

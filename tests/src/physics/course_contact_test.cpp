@@ -42,13 +42,14 @@ class CourseContact : public PhysicsTest {
         level_car();
         const std::uint32_t a = course_.add_point(0, 0, 0), b = course_.add_point(0x400000, 0, 0),
                             c = course_.add_point(0, 0, 0x400000), d = course_.add_point(0x400000, 0, 0x400000);
-        face_ = course_.add_face({a, b, c, d});
+        face_ = course_.add_face({a, c, b, d});  // wound as the course files wind it
         course_.add_cell(0, face_, face_);
         course_.load(session());
         // The face's normal, both halves: straight up.
         for (std::uint32_t word : {6u, 7u, 12u, 13u, 14u, 15u}) course_face_word(word, 0);
         course_face_word(12, std::bit_cast<std::uint32_t>(1.0f));
         course_face_word(13, std::bit_cast<std::uint32_t>(1.0f));
+        EXPECT_TRUE(floor_found(session(), face_, 0x100000, 0x100000));
         car([&](CarImage c) {
             c.set_u32(car::probe_count, 8);
             for (std::size_t i = 0; i < 64; ++i) c.set_u32(car::kept_probe_faces + 4 * i, face_);
@@ -79,6 +80,14 @@ class CourseContact : public PhysicsTest {
         StepContext context{session(), caller_, default_parts()};
         return part(context);
     }
+    // The ground feel over the probe record as the test set it: the probes leave it as it is.
+    Status feel_given_probes() {
+        StepParts parts = default_parts();
+        parts.place_probes = [](StepContext&) { return ok(); };
+        caller_.sound = &sounds_.feed;
+        StepContext context{session(), caller_, parts};
+        return parts.feel_ground(context);
+    }
     template <typename T>
     T car_value(std::size_t at) {
         return work([&](CarWork& w) {
@@ -101,7 +110,7 @@ TEST_F(CourseContact, FeelGroundFindsTheDeepestBodyPointAndSetsTheContactFlags) 
         c.set_i32(car::view_kind, 3);
         c.set_i32(car::stuck_counter, 77);
     });
-    ASSERT_TRUE(run(default_parts().feel_ground).ok());
+    ASSERT_TRUE(feel_given_probes().ok());
     {
         auto crash = session().crash_record.read();
         EXPECT_EQ(crash->u32(cr::found), 1u);
@@ -121,7 +130,7 @@ TEST_F(CourseContact, FeelGroundRefusals) {
         c.set_u32(car::probe_count, 65);
         c.set_i32(car::view_kind, 2);
     });
-    Status refused = run(default_parts().feel_ground);
+    Status refused = feel_given_probes();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "more than 0x40 probe points");
     EXPECT_EQ(car_value<std::uint8_t>(car::view_kind_flag), 0);  // refused before any write
@@ -130,7 +139,7 @@ TEST_F(CourseContact, FeelGroundRefusals) {
         c.set_u32(car::probe_count, 8);
         c.set_u32(car::kept_probe_faces + 16, face_ + 1);  // probe point 4 on a face past the table
     });
-    refused = run(default_parts().feel_ground);
+    refused = feel_given_probes();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a read outside the course faces or records");
 }

@@ -10,6 +10,7 @@
 #include "physics/contact_layout.hpp"
 #include "physics/course/face_contact.hpp"
 #include "physics/step.hpp"
+#include "physics_fixture.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/test/car_figures.hpp"
@@ -41,6 +42,7 @@ StepsRun course_steps(int steps) {
     course.face(post) = test::CourseFace::mark(':', course.add_point(0x100000, 0, 0x100000 + 3 * U));
     course.add_cell(0, floor, post);
     course.load(*session);
+    EXPECT_TRUE(floor_found(*session, floor, 0x100000, 0x100000));
     {
         const std::uint32_t up = std::bit_cast<std::uint32_t>(1.0f);
         std::array<std::uint8_t, 4> bytes;

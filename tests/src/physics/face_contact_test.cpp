@@ -231,6 +231,32 @@ TEST_F(FaceContacts, ShapedObjectsAreTestedPointByPointWithinTheirReach) {
     }
 }
 
+// The race's tables come from the scene's objects: the slot the face's kind names gives the object
+// number whose kind record holds the class, its first point and count, and its greatest length as
+// the reach.
+TEST_F(FaceContacts, TheScenesObjectTablesGiveTheKindsMaterialPointsAndReach) {
+    constexpr std::uint32_t object = 207;
+    set_class(5, object);
+    std::array<std::int32_t, 3> point{0, 0, 3 * CarUnit};
+    std::vector<std::uint8_t> points(24, 0);
+    std::memcpy(points.data() + 12, point.data(), 12);  // point 1: point 0 is never used
+    ASSERT_TRUE(shared_table::replace_all(session().object_points, points).ok());
+    scene::ObjectTables objects;
+    objects.object_list[':'] = object;
+    objects.first_point[':'] = 1;
+    objects.point_count[':'] = 1;
+    objects.greatest_length[':'] = static_cast<std::int32_t>(CarUnit);
+    const FaceTables tables = face_tables(objects);
+    EXPECT_EQ(tables.kinds[':'], object);
+    EXPECT_EQ(tables.radii[':'], CarUnit);
+    caller_.face_tables = &tables;
+    untouch();
+    face(':', 3 * CarUnit).set_u8(8, 64).set_u8(24, 16);
+    ASSERT_TRUE(run().ok());
+    EXPECT_TRUE(touched()) << "the object's point, turned, lands on the car";
+    EXPECT_EQ(session().crash_record.read()->u32(sections::crash_record::face_class), 5u);
+}
+
 TEST_F(FaceContacts, RefusalsEndTheTest) {
     test::ProgramLines log;
     tables_.kinds[':'] = 1200;

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "physics/ground.hpp"
 #include "physics/layout.hpp"
+#include "physics/probe_points.hpp"
 #include "physics/step.hpp"
 #include "physics/work.hpp"
 #include "zelk/base/math/x87.hpp"
@@ -32,6 +34,24 @@ inline StepParts without_course_contacts(StepParts parts) {
                            &parts.passed_split_point, &parts.wear_step})
         *part = none;
     return parts;
+}
+
+// Whether the course search finds the face under the plan point (x, z): every floor a fixture
+// lays must be found, whatever the order its corners are wound in.
+inline ::testing::AssertionResult floor_found(Session& session, std::uint32_t face, std::int32_t x, std::int32_t z) {
+    GroundRecords ground;
+    {
+        auto query = ground.query.write();
+        query->x = x;
+        query->z = z;
+        query->hint_face = face;
+    }
+    const Result<bool> found = ground_search(ground.mask, ground.query, session);
+    if (!found.ok()) return ::testing::AssertionFailure() << "the search refused: " << found.error().text;
+    const std::int32_t under = ground.query.read()->face;
+    if (!*found || under != static_cast<std::int32_t>(face))
+        return ::testing::AssertionFailure() << "the search found face " << under << ", not the floor " << face;
+    return ::testing::AssertionSuccess();
 }
 
 class PhysicsTest : public ::testing::Test {

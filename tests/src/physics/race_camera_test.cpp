@@ -53,10 +53,9 @@ class RaceCameraTest : public ::testing::Test {
         block_.put_bytes(blocks::view_head_size, initial_data::game_data_tables().view_records.all());
         models_.resize(34);
         context_.car_models = models_;
-        context_.nearest = {std::vector<std::uint32_t>(nearest_camera_entries, 3),
-                            std::vector<std::uint32_t>(nearest_camera_entries, 3)};
-        context_.camera_lists = {std::vector<std::uint32_t>(camera_list_entries, 9),
-                                 std::vector<std::uint32_t>(camera_list_entries, 9)};
+        for (auto& list : nearest_) list.assign(nearest_camera_entries, 3);
+        context_.nearest = [this](std::size_t list, std::uint32_t n) { return nearest_[list].at(n); };
+        context_.camera_record = [](std::size_t, std::uint32_t i) { return i < camera_list_entries ? 9u : 0u; };
         context_.course_point = [](std::uint32_t) { return std::array<std::int32_t, 3>{0, 0, 65536 * 10}; };
         context_.checkpoint_record = [](std::uint32_t n) { return n; };
         context_.search = [this](std::int32_t x, std::int32_t z, std::uint32_t) -> Result<CameraGround> {
@@ -82,6 +81,7 @@ class RaceCameraTest : public ::testing::Test {
     CourseViewCamera course_view_;
     std::array<std::int32_t, 3> car_point_{};
     std::vector<std::array<std::uint32_t, 11>> models_;
+    std::array<std::vector<std::uint32_t>, 2> nearest_;  // the checkpoint tables' nearest cameras
     Image<blocks::car_size> car_;
     std::function<bool(std::int32_t, std::int32_t)> over = [](std::int32_t, std::int32_t) { return true; };
     CameraContext context_;
@@ -191,7 +191,7 @@ TEST_F(RaceCameraTest, RefusalsOfTheTablesAndTheModes) {
             EXPECT_EQ(status.error().text, k.refusal);
         }
     }
-    context_.nearest[0][5] = 1024;
+    nearest_[0][5] = 1024;
     car().set_u32(cc::car_kind, 0);
     car().set_u32(cc::camera_view, 7);
     car().set_u32(cc::checkpoint, 5);

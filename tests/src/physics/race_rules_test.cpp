@@ -46,6 +46,7 @@ class RaceRulesTest : public PhysicsTest {
     RaceRulesTest() : parts_(rule_parts()), context_{session(), caller_, parts_} {
         split_calls = {};
         caller_.viewed_cars[0] = 1;
+        caller_.cues = &cues_;
         set_game_mode(mode_arcade);
         // A moving car: the stop counters hold still unless a test stops it.
         car([](CarImage c) {
@@ -71,6 +72,7 @@ class RaceRulesTest : public PhysicsTest {
     Status step() { return race_bookkeeping(context_); }
 
     StepParts parts_;
+    RaceCues cues_;  // the race sound record's
     CallerContext caller_;
     StepContext context_;
 };
@@ -79,14 +81,14 @@ TEST_F(RaceRulesTest, TheArcadeCountDownCuesFirstAt800ThenEveryHundred) {
     car([](CarImage c) { c.set_i32(car::time_left, 901); });
     std::vector<std::int32_t> cued;
     for (int n = 0; n < 901; ++n) {
-        caller_.cues = {};
+        cues_ = {};
         ASSERT_TRUE(step().ok());
-        if (caller_.cues.count_down != 0) cued.push_back(field(car::time_left));
+        if (cues_.count_down != 0) cued.push_back(field(car::time_left));
     }
     EXPECT_EQ(cued, (std::vector<std::int32_t>{800, 700, 600, 500, 400, 300, 200, 100, 0}));
     EXPECT_EQ(field(car::time_left), 0);
     // The time ran out in the last step: the time-up notice and its cue.
-    EXPECT_EQ(caller_.cues.time_up, 1);
+    EXPECT_EQ(cues_.time_up, 1);
     EXPECT_EQ(field(car::time_up_count), 1);
 }
 
@@ -101,7 +103,7 @@ TEST_F(RaceRulesTest, TheCountDownWaitsForTheStartAndAnUnviewedCarIsNotCued) {
     car([](CarImage c) { c.set_i32(car::start_clock, start_given); });
     ASSERT_TRUE(step().ok());
     EXPECT_EQ(field(car::time_left), 800);
-    EXPECT_EQ(caller_.cues.count_down, 0);
+    EXPECT_EQ(cues_.count_down, 0);
 }
 
 TEST_F(RaceRulesTest, ACountDownCueOfACarPast7IsRefused) {
@@ -152,7 +154,7 @@ TEST_F(RaceRulesTest, TwoArcadeSplitsInOneStepAddOneBonus) {
     EXPECT_EQ(field(car::notice_time), 300);
     EXPECT_EQ(field(car::notice_place), 50);
     EXPECT_EQ(field(car::time_up_count), 0);
-    EXPECT_EQ(caller_.cues.split, 1);
+    EXPECT_EQ(cues_.split, 1);
     EXPECT_EQ(split_calls.ranked, 1);
     EXPECT_EQ(split_calls.written, 1);
     ASSERT_TRUE(step().ok());
@@ -193,7 +195,7 @@ TEST_F(RaceRulesTest, RegularSplitsFinishEveryCarAndClearItsBreakdown) {
     EXPECT_EQ(field(car::finish_count), 1);
     EXPECT_EQ(field(car::breakdown_count), 0);
     EXPECT_EQ(field(car::notice), notices::finished);
-    EXPECT_EQ(caller_.cues.split, 0);
+    EXPECT_EQ(cues_.split, 0);
     // A finished car takes no more splits.
     car([](CarImage c) { c.set_u32(car::splits_passed, 6); });
     ASSERT_TRUE(step().ok());

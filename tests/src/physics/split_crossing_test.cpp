@@ -9,6 +9,7 @@
 #include "physics/course/split_crossing.hpp"
 #include "physics/race_fields.hpp"
 #include "physics_fixture.hpp"
+#include "sound_rig.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
@@ -30,8 +31,9 @@ class SplitCrossing : public PhysicsTest {
         for (std::int32_t n = 0; n < 10; ++n) points_.push_back({0, spacing * n});
         race::owner_shared::race_view::write(session())->set_u32(race::view_cell::players, 1);
         tracking_.car_kinds[0] = 1;
-        tracking_.sound_records_in_use[0] = true;
+        rig_.sounds->sound_object_count = 1;  // player 0's sound record is in use
         caller_.tracking = &tracking_;
+        caller_.sound = &rig_.feed;
     }
     // The course with the checkpoints' points as they stand now.
     void load(std::uint32_t count = 10) {
@@ -72,8 +74,17 @@ class SplitCrossing : public PhysicsTest {
         return work([&](CarWork& w) { return w.car.u32(at); });
     }
     float split_distance() { return session::physics_record_ref(session())->f32(2228); }
+    // The cue codes waiting in player 0's sound record, the latest first.
+    std::vector<std::uint32_t> cued() {
+        const sound::CueQueue queue = rig_.object(0).cue_queue;
+        std::vector<std::uint32_t> codes;
+        for (std::uint32_t k = 0; k < queue.count; ++k) codes.push_back(queue.cues[k].code);
+        return codes;
+    }
+    void clear_cues() { rig_.sounds->objects[0].write()->cue_queue = {}; }
 
     std::vector<std::array<std::int32_t, 2>> points_;
+    SoundRig rig_;
     CourseTracking tracking_;
     CallerContext caller_;
 };
@@ -104,7 +115,7 @@ TEST_F(SplitCrossing, EachSplitCountsOnceAsTheCarDrivesDownTheLine) {
     }
     EXPECT_EQ(word(car::nearest_checkpoint), 9u);
     EXPECT_EQ(word(car::checkpoint), 9u);  // the route follows the sections after the last split
-    EXPECT_TRUE(tracking_.queued_cues.empty());
+    EXPECT_EQ(cued().size(), 0u);
 }
 
 TEST_F(SplitCrossing, AtThirtyTwoUnitsFromTheSplitPointNoCrossingCounts) {
@@ -143,7 +154,7 @@ TEST_F(SplitCrossing, WarningsComeAfter300StepsThenEvery3000) {
         std::uint32_t cue;
     };
     for (const Case& c : {Case{"turned", 0x80000000u, 2, wrong_way_cue}, Case{"off the line", 0, 9, off_line_cue}}) {
-        tracking_.queued_cues.clear();
+        clear_cues();
         place(0, 2 * spacing, 2);
         car([&](CarImage car) {
             car.set_u32(car::body_angles, c.heading);
@@ -157,13 +168,10 @@ TEST_F(SplitCrossing, WarningsComeAfter300StepsThenEvery3000) {
         for (int step = 1; step <= 3300; ++step) {
             car([&](CarImage car) { car.set_u32(car::checkpoint, c.route); });  // no section resets it
             ASSERT_TRUE(run().ok());
-            if (tracking_.queued_cues.size() > cued_at.size()) cued_at.push_back(step);
+            if (cued().size() > cued_at.size()) cued_at.push_back(step);
         }
         EXPECT_EQ(cued_at, (std::vector<int>{300, 3300})) << c.what;
-        for (const auto& [record, cue] : tracking_.queued_cues) {
-            EXPECT_EQ(record, 0u);
-            EXPECT_EQ(cue, c.cue) << c.what;
-        }
+        for (const std::uint32_t cue : cued()) EXPECT_EQ(cue, c.cue) << c.what;
     }
 }
 
@@ -178,7 +186,7 @@ TEST_F(SplitCrossing, TurnedFromThreeEighthsOfATurnAndNoCuesDuringPlayBack) {
         ASSERT_TRUE(run().ok());
         EXPECT_EQ(word(488), turned) << heading;
     }
-    tracking_.queued_cues.clear();
+    clear_cues();
     session().replay_mode.write()->set_u32(sections::replay_mode::mode, 2);
     car([](CarImage c) {
         c.set_u32(car::body_angles, 0x80000000u);
@@ -188,7 +196,32 @@ TEST_F(SplitCrossing, TurnedFromThreeEighthsOfATurnAndNoCuesDuringPlayBack) {
     ASSERT_TRUE(run().ok());
     EXPECT_EQ(word(488), 300u);
     EXPECT_EQ(word(496), 300u);  // the cue time stays
-    EXPECT_TRUE(tracking_.queued_cues.empty());
+    EXPECT_EQ(cued().size(), 0u);
+}
+
+TEST_F(SplitCrossing, ACueGoesToThePlayersSoundRecordOnlyWhileItIsInUse) {
+    load();
+    struct Case {
+        std::uint32_t kind, objects, player_object;
+        int heard_by;  // the sound record that queues the cue, -1: none
+    };
+    for (const Case& k : {Case{1, 1, 0, 0}, Case{0, 1, 0, -1}, Case{1, 0, 0, -1}, Case{1, 1, 1, -1},
+                          Case{1, 2, 1, 1}}) {
+        for (auto& object : rig_.sounds->objects) object.write()->cue_queue = {};
+        tracking_.car_kinds[0] = k.kind;
+        rig_.sounds->sound_object_count = k.objects;
+        rig_.sounds->player_objects[0] = k.player_object;
+        place(0, 2 * spacing, 2);
+        car([](CarImage c) {
+            c.set_u32(car::body_angles, 0x80000000u);  // turned the wrong way, the cue due now
+            c.set_i32(488, 299);
+            c.set_i32(496, 300);
+        });
+        ASSERT_TRUE(run().ok());
+        for (std::uint32_t r = 0; r < 2; ++r)
+            EXPECT_EQ(rig_.object(r).cue_queue.count, static_cast<int>(r) == k.heard_by ? 1u : 0u)
+                << k.kind << " " << k.objects << " " << k.player_object << " record " << r;
+    }
 }
 
 TEST_F(SplitCrossing, WithoutCheckpointTrackingTheSplitsAreStillTested) {

@@ -179,5 +179,51 @@ TEST_F(Wear, AHeldOffCollisionIsDroppedAndTheCounterReset) {
     EXPECT_EQ(gauge_value(gauge::bdywrk), 0.0f);
 }
 
+// The step's own wear part takes its sources from the race's records: the blocks store's
+// collision damage factor, the car's tyre kind and the ground kind under the middle of the car.
+TEST_F(Wear, TheStepsPartReadsTheDamageFactorTyresAndGroundFromTheRecords) {
+    namespace bs = race::blocks_store;
+    CallerContext caller;
+    StepContext context{session(), caller};
+    auto hit_with_factor = [&](float factor) {
+        for (std::size_t g = 0; g < gauge::count; ++g) set_gauge(g, 0.0f);
+        bs::borrow_blocks_store_mut(session())->set_f32(bs::word_at(bs::collision_damage_word), factor);
+        car([](CarImage c) {
+            c.set_f32(car::strongest_impulse, std::sqrt(0.03f * 45.0f * 70.0f));
+            c.set_f32(car::contact_point, 0.5f);  // front right
+            c.set_f32(car::contact_point + 8, 1.0f);
+        });
+        const Status status = context.parts.wear_step(context);
+        EXPECT_TRUE(status.ok()) << status.error().text;
+        return std::array{gauge_value(gauge::whl1 + 1), gauge_value(gauge::bdywrk)};
+    };
+    EXPECT_FLOAT_EQ(bs::blocks_store_ref(session())->f32(bs::word_at(bs::collision_damage_word)), 1.0f)
+        << "the factor as the store is built";
+    const auto once = hit_with_factor(1.0f), twice = hit_with_factor(2.0f);
+    EXPECT_GT(once[0], 0.5f);
+    EXPECT_NEAR(twice[0], 2.0f * once[0], 1e-4f) << "the hit's wear of the wheel doubled";
+    EXPECT_FLOAT_EQ(twice[1], once[1]) << "the bodywork is marked before the factor";
+
+    // Tyres of kind 3 on gravel (ground kind 2) under the car's middle, then on tarmac (kind 1).
+    car([](CarImage c) {
+        c.set_u8(car::tyre_kind_present, 1);
+        c.set_i32(car::tyre_kind, 3);
+        c.set_f32(car::strongest_impulse, 0.0f);
+        c.set_f32(car::forward_speed, 30.0f);
+        c.set_f32(car::front_wheel_speed, 30.0f);
+        c.set_f32(car::rear_wheel_speed, 30.0f);
+    });
+    std::array<float, 2> tyre{};
+    for (const std::int32_t ground : {2, 1}) {
+        for (std::size_t g = 0; g < gauge::count; ++g) set_gauge(g, 0.0f);
+        car([&](CarImage c) { c.set_i32(car::surface_kind_under, ground); });
+        ASSERT_TRUE(context.parts.wear_step(context).ok());
+        tyre[ground - 1] = gauge_value(gauge::tyre1);
+    }
+    EXPECT_GT(tyre[0], 0.0f);
+    // The wear table's miles: 15 for these tyres on tarmac, 28 on gravel.
+    EXPECT_NEAR(tyre[0] / tyre[1], 28.0f / 15.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace zelk::physics::testing

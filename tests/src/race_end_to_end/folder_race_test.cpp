@@ -21,6 +21,8 @@
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/switches.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/course/camera_records.hpp"
+#include "physics/course/wear.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
 #include "effects/ring_entries.hpp"
@@ -193,6 +195,55 @@ TEST_F(FolderRace, TheCarStandsBeforeTheStartThenGripsAndStaysOnTheRoad) {
 // load lists the line's checkpoint faces after its start face, the car crosses them one at a time
 // in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
 // finish line, the one before the stop board that closes the list; then the race ends by itself.
+// What the car steps read of the race's records, seen in car 0's block once a turn of a short
+// drive: the road's corners light the car with their level through the course's first colour
+// ramp; the stage's trackside camera looks at the car from its own place once the player's view
+// is a trackside one; and the tyres wear by the ground the road is laid with.
+struct CarStepsSeen {
+    std::uint32_t light_level = 0, light_colour = 0, lit_colour = 0;
+    bool watched_from_camera = false;
+    float tyre_wear = 0.0f;
+};
+
+CarStepsSeen drive_seen(RaceRunSettings settings, bool trackside) {
+    namespace cc = physics::camera_car;
+    Owners* raced = nullptr;
+    CarStepsSeen seen;
+    const TracksideCamera camera = demo_trackside_camera();
+    settings.seconds = 4;
+    settings.prepare = [&](Owners& owners) {
+        raced = &owners;
+        ready_race(owners);
+        seen.lit_colour = owners.scene->colour_ramps[200];
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        auto cars = session::car_blocks_mut(*raced->session);
+        physics::CarImage car(cars->data());
+        seen.light_level = car.u32(physics::car::light_level);
+        seen.light_colour = car.u32(physics::car::light_colour);
+        seen.tyre_wear = car.f32(physics::gauge::at(physics::gauge::tyre1));
+        if (car.i32(cc::camera_position) == camera.x && car.i32(cc::camera_position + 8) == camera.z)
+            seen.watched_from_camera = true;
+        if (trackside) car.set_u32(cc::camera_view, 7);  // a trackside view of the first camera set
+    };
+    run_race(settings);
+    return seen;
+}
+
+TEST_F(FolderRace, TheCarIsLitByTheRoadWatchedFromTheTracksideAndWornByTheGround) {
+    const CarStepsSeen tarmac = drive_seen(race_of(60, 1), false);
+    EXPECT_EQ(tarmac.light_level, 200u) << "the road's corners are lit at 200";
+    EXPECT_EQ(tarmac.light_colour, tarmac.lit_colour);
+    EXPECT_FALSE(tarmac.watched_from_camera) << "the chase view stays behind the car";
+    EXPECT_GT(tarmac.tyre_wear, 0.0f);
+    EXPECT_TRUE(drive_seen(race_of(60, 1), true).watched_from_camera) << "the trackside camera is accepted";
+
+    lay_road_ground(dir.path(), 2);  // gravel
+    const CarStepsSeen gravel = drive_seen(race_of(60, 1), false);
+    EXPECT_GT(gravel.tyre_wear, 0.0f);
+    EXPECT_NE(gravel.tyre_wear, tarmac.tyre_wear);
+}
+
 TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) {
     RaceRunSettings settings = race_of(30, 1);
     settings.seconds = 80;

@@ -50,6 +50,14 @@ void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& d
     }
 }
 
+void lay_road_ground(const std::filesystem::path& folder, std::uint8_t ground_kind) {
+    std::fstream file(folder / "files/a/textinfo", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(road_info_place().at + road_ground_kinds_at));
+    const char kinds[4] = {static_cast<char>(ground_kind), static_cast<char>(ground_kind), static_cast<char>(ground_kind),
+                           static_cast<char>(ground_kind)};
+    file.write(kinds, sizeof kinds);
+}
+
 Status ready_folder_screen(Owners& owners) {
     owners.scene->path_texts = owners::build_path_texts();
     owners.scene->system_textures.texts = owners.scene->path_texts;

@@ -11,6 +11,7 @@
 
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
+#include "race/best_line/best_line.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -49,7 +50,6 @@ constexpr std::uint8_t road_texture = 1;
 constexpr std::uint32_t road_info_record = course_texture << 4;
 constexpr std::size_t info_record_size = 128;
 // Where an info record keeps the ground kinds of a face's four quarters, and the road's: tarmac.
-constexpr std::size_t info_ground_kinds = 32;
 constexpr std::uint8_t road_ground_kind = 1;
 // The sky's half side before the sky's scale of 16 (140 m drawn): its walls stand past the far side
 // of the loop, as the sky writes the depth its faces lie at, and its corners within the view's reach.
@@ -123,6 +123,13 @@ bool checkpoint_face(std::size_t k) {
 
 }  // namespace
 
+TracksideCamera demo_trackside_camera() {
+    const double turn = 2.0 * 3.14159265358979 * static_cast<double>(start_line) / loop_points;
+    const std::int32_t radius = loop_radius + 3 * road_half_width;
+    return {race::best_line::camera_tag_1, static_cast<std::int32_t>(std::lround(radius * std::cos(turn))),
+            static_cast<std::int32_t>(std::lround(radius * std::sin(turn)))};
+}
+
 // The loop: line points on a circle, each with an inner and an outer road point, a quad of road
 // between one and the next, kept in the records of the cells they lie in; the start line, three
 // splits, the finish and the stop board on its line; pace-note bytes on every fourth line face,
@@ -175,6 +182,8 @@ std::vector<std::uint8_t> demo_course() {
     const std::vector<std::uint32_t> faces = course.add_line(line);
     for (std::size_t k = 2; k < faces.size(); k += 4)
         course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
+    const TracksideCamera camera = demo_trackside_camera();
+    course.add_camera(camera.tag, camera.x, camera.z);
     return course.bytes();
 }
 
@@ -219,7 +228,7 @@ Bytes texture_infos(std::uint8_t seed) {
     std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at), info_record_size, std::uint8_t{0});
     constexpr std::uint16_t corners[] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF};
     std::memcpy(infos.data() + at, corners, sizeof corners);
-    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + info_ground_kinds), 4, road_ground_kind);
+    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_ground_kinds_at), 4, road_ground_kind);
     return infos;
 }
 

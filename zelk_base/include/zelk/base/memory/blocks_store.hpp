@@ -33,6 +33,7 @@ inline constexpr std::size_t car_places_word = 832;   // pointer places 0..7
 inline constexpr std::size_t view_marks_word = 840;   // pointer places 8..15
 inline constexpr std::size_t stage_codes_word = 968;  // the 36 stage codes
 inline constexpr std::size_t stage_counts_word = 1004;
+inline constexpr std::size_t collision_damage_word = 1103;  // f32, 1.0: scales a collision's wear of the parts
 inline constexpr std::size_t current_car_word = 1112;  // also pointer place 16
 inline constexpr std::size_t race_variant_word = 1113;  // 0..2: which contact faces are tested
 inline constexpr std::size_t silent_word = 1114;        // non-zero: objects of materials 48 and 78 are left out

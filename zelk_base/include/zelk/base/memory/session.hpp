@@ -162,7 +162,7 @@ struct Session {
     GuardedSlot<std::optional<race::BestLine>> kept_best_line;
     InlineSection<LevelState> level;
     InlineSection<sections::StartPlace> start_place;
-    InlineSection<sections::SplitRecord> split_record;
+    InlineSection<sections::SplitRecord> split_record{sections::initial_split_record()};
     // What the closing level-load steps build along the line (course_lists.hpp).
     InlineSection<race::PaceNoteRecord> pace_notes;
     InlineSection<race::GapCodes> gap_codes;

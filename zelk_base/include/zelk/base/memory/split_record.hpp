@@ -10,6 +10,8 @@
 namespace zelk::sections::split_record {
 
 inline constexpr std::size_t mode_word = 720;    // 2: the arcade starts the player at the back
+inline constexpr std::size_t finished_factor = 724;  // f32: the wheels' load factor of a finished car
+inline constexpr float initial_finished_factor = 2.5f;
 inline constexpr std::size_t split_list = 728;
 inline constexpr std::size_t bonus_table = 1756;  // 256 u32: the arcade's checkpoint times
 inline constexpr std::size_t bonus_count = 256;
@@ -29,4 +31,11 @@ static_assert(time_factor + 4 <= size);
 
 namespace zelk::sections {
 using SplitRecord = Image<split_record::size>;
+
+// The split record as the Session is built: every word 0 but the finished-car factor.
+inline SplitRecord initial_split_record() {
+    SplitRecord record;
+    record.set_f32(split_record::finished_factor, split_record::initial_finished_factor);
+    return record;
+}
 }

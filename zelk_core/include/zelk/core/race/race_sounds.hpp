@@ -25,6 +25,14 @@ inline constexpr std::size_t car_kind_count = 36;
 inline constexpr std::size_t sound_record_words = 34;
 
 
+// The race rules' cue bytes: set to 1 when a watched car takes a split, counts a second of its
+// arcade time down, or runs out of time. They stay set; no sound reads them yet.
+struct RaceCues {
+    std::uint8_t split = 0;
+    std::uint8_t count_down = 0;
+    std::uint8_t time_up = 0;
+};
+
 struct RaceSounds {
     std::array<InlineSection<SoundObject>, 8> objects;
     std::uint32_t player_count = 1;
@@ -61,6 +69,7 @@ struct RaceSounds {
     std::uint8_t car_list_given = 0;
     std::uint32_t spot_count = 0;
     std::array<sound::SharedSpot, sound::shared_spot_limit> spots{};
+    RaceCues cues;
 };
 
 // What the set-up reads of the race and the front end.

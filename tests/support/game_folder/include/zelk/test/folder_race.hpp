@@ -20,6 +20,10 @@ namespace zelk::test {
 // pattern whose kinds past 15 the physics refuses), and the road keeps its own ground.
 void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo);
 
+// Lays the road of the folder's stage (as zero_texture_infos left it) with ground of the kind
+// under every quarter of its faces.
+void lay_road_ground(const std::filesystem::path& folder, std::uint8_t ground_kind);
+
 // The screen's 32-bit texture layouts, the picture buffer, the path texts and the front end's
 // fonts as the start-up leaves them before any race.
 Status ready_folder_screen(Owners& owners);

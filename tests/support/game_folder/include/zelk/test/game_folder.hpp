@@ -60,8 +60,16 @@ struct DemoFolder {
 // The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
 // quads of tarmac, each in the record of its 32 m cell, and its racing line of sixteen faces,
 // every fourth with a pace note; on the line from face 4, every second face a checkpoint: the
-// start line, three splits, the finish and a stop board past it.
+// start line, three splits, the finish and a stop board past it; and one trackside camera.
 std::vector<std::uint8_t> demo_course();
+
+// The stage's one trackside camera, of the first camera set: its mark's tag and its place, beside
+// the road outside the start line.
+struct TracksideCamera {
+    std::uint8_t tag = 0;
+    std::int32_t x = 0, z = 0;
+};
+TracksideCamera demo_trackside_camera();
 
 // Where the first texture info file ("files/a/textinfo") holds the road's record: the byte it
 // starts at and its size.
@@ -69,6 +77,9 @@ struct InfoRecordPlace {
     std::size_t at = 0, size = 0;
 };
 InfoRecordPlace road_info_place();
+// The road record's four ground kinds, one a quarter of a face, from this byte of the record: the
+// demo's road is tarmac (ground kind 1).
+inline constexpr std::size_t road_ground_kinds_at = 32;
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).

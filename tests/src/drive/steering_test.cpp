@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "drive/steering.hpp"
+#include "physics/layout.hpp"
+#include "physics/race_fields.hpp"
+#include "physics/sound_feed.hpp"
 #include "race_fixture.hpp"
+#include "zelk/test/car_figures.hpp"
 
 namespace zelk {
 namespace {
@@ -121,6 +125,31 @@ TEST(Steering, PhysicsStepOnlyForCarsOfTheTable) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a current car past 7 (the per-car table's room)");
     EXPECT_EQ(stepped, 1);
+}
+
+// The physics call hands the step the race's records: a watched arcade car counting its last
+// seconds down raises the count-down cue in the race sound record, and the cue stays there.
+TEST(Steering, TheStepsCueIsKeptInTheRaceSoundRecord) {
+    test::RaceFixture race(1);
+    race.hooks.car_physics_step = {};  // the car dynamics
+    test::write_spec(race.session(), 0, test::SpecRow{});
+    test::set_up_current_car(race.session());
+    race::owner_shared::settings::write(race.session())->set_i32(race::settings_cell::game_mode, 2);
+    race.session().current_car.write()->set_i32(physics::car::time_left, 801);
+    race::RaceSounds sounds;
+    audio::AudioShared shared;
+    physics::SoundFeed feed{sounds, shared};
+    race.context.sound_feed = &feed;
+    for (const std::uint32_t shown : {0u, 1u}) {
+        race.race.shown_cars[0].shown = shown;
+        (void)drive::step_physics(race.context);  // the car has no course under it: how far it gets is not the point
+        EXPECT_EQ(sounds.cues.count_down, shown) << "800 left after the step " << shown;
+        race.session().current_car.write()->set_i32(physics::car::time_left, 801);
+    }
+    race.race.shown_cars[0].shown = 0;
+    race.session().current_car.write()->set_i32(physics::car::time_left, 500);
+    (void)drive::step_physics(race.context);
+    EXPECT_EQ(sounds.cues.count_down, 1) << "kept";
 }
 
 TEST(Controls, GuardFitsTheRequestsToTheCar) {

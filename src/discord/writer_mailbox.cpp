@@ -1,51 +1,63 @@
 #include "discord/writer_mailbox.hpp"
 
-#include <condition_variable>
-#include <mutex>
-
 namespace zelk::discord {
 
-namespace {
+void PresenceMailbox::hand(std::optional<Activity> activity) {
+    {
+        std::lock_guard guard(lock_);
+        if (full_ && slot_ == activity) return;
+        slot_ = std::move(activity);
+        full_ = true;
+        ++wakes_;
+    }
+    woken_.notify_all();
+}
 
-struct Mailbox {
-    std::mutex lock;
-    std::condition_variable woken;
-    Activity slot;
-    bool full = false;
-    std::uint64_t wakes = 0;
-};
+std::optional<std::optional<Activity>> PresenceMailbox::take(std::optional<std::chrono::milliseconds> timeout) {
+    std::unique_lock guard(lock_);
+    const auto ready = [&] { return full_ || stop_; };
+    if (timeout) {
+        woken_.wait_for(guard, *timeout, ready);
+    } else {
+        woken_.wait(guard, ready);
+    }
+    if (!full_) return std::nullopt;
+    full_ = false;
+    return std::move(slot_);
+}
 
-Mailbox& mailbox() {
-    static Mailbox box;
+void PresenceMailbox::stop() {
+    {
+        std::lock_guard guard(lock_);
+        stop_ = true;
+    }
+    woken_.notify_all();
+}
+
+bool PresenceMailbox::stopped() {
+    std::lock_guard guard(lock_);
+    return stop_;
+}
+
+std::uint64_t PresenceMailbox::wakes() {
+    std::lock_guard guard(lock_);
+    return wakes_;
+}
+
+PresenceMailbox& presence_mailbox() {
+    // Never destroyed: the detached writer may still wait on it while the process ends.
+    static PresenceMailbox& box = *new PresenceMailbox;
     return box;
 }
 
-}  // namespace
-
-void hand_to_writer(const Activity& activity) {
-    Mailbox& box = mailbox();
-    {
-        std::lock_guard guard(box.lock);
-        if (box.full && box.slot == activity) return;
-        box.slot = activity;
-        box.full = true;
-        ++box.wakes;
-    }
-    box.woken.notify_all();
-}
+void hand_to_writer(const Activity& activity) { presence_mailbox().hand(activity); }
 
 std::optional<Activity> take_activity(std::chrono::milliseconds timeout) {
-    Mailbox& box = mailbox();
-    std::unique_lock guard(box.lock);
-    if (!box.woken.wait_for(guard, timeout, [&] { return box.full; })) return std::nullopt;
-    box.full = false;
-    return std::move(box.slot);
+    auto taken = presence_mailbox().take(timeout);
+    if (!taken) return std::nullopt;
+    return std::move(*taken);
 }
 
-std::uint64_t wake_count() {
-    Mailbox& box = mailbox();
-    std::lock_guard guard(box.lock);
-    return box.wakes;
-}
+std::uint64_t wake_count() { return presence_mailbox().wakes(); }
 
 }  // namespace zelk::discord

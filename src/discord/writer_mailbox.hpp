@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,10 +20,34 @@ struct Activity {
     bool operator==(const Activity&) const = default;
 };
 
-// Puts the activity in the slot unless the slot is full with an equal one; a replaced unsent
-// activity is dropped. Each stored activity adds 1 to the wake counter and wakes every waiter.
+// What the frame step and the writer share: the slot (an activity, or none for no activity),
+// the stop flag and the wake counter, under one lock.
+class PresenceMailbox {
+  public:
+    // Puts the activity in the slot unless the slot is full with an equal one; a replaced unsent
+    // activity is dropped. Each stored activity adds 1 to the wake counter and wakes every waiter.
+    void hand(std::optional<Activity> activity);
+    // Waits up to the timeout (none: without one) for a full slot or the stop, and empties the
+    // slot. The outer none: nothing came.
+    std::optional<std::optional<Activity>> take(std::optional<std::chrono::milliseconds> timeout);
+    // Sets the stop flag and wakes every waiter.
+    void stop();
+    bool stopped();
+    std::uint64_t wakes();
+
+  private:
+    std::mutex lock_;
+    std::condition_variable woken_;
+    std::optional<Activity> slot_;
+    bool full_ = false, stop_ = false;
+    std::uint64_t wakes_ = 0;
+};
+
+// The process's mailbox, which the frame step fills and the writer thread empties.
+PresenceMailbox& presence_mailbox();
+
 void hand_to_writer(const Activity& activity);
-// The writer's side: waits up to the timeout for a full slot and empties it.
+// Empties the process's slot, waiting up to the timeout; none when nothing (or no activity) came.
 std::optional<Activity> take_activity(std::chrono::milliseconds timeout);
 // How many activities were stored since the start.
 std::uint64_t wake_count();

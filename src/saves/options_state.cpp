@@ -13,6 +13,7 @@
 #include "render/reduced_frame.hpp"
 #include "saves/option_holders.hpp"
 #include "shell/frame/frame_services.hpp"
+#include "shell/presence/presence.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/options/advanced.hpp"
@@ -362,6 +363,7 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         values.discord_status = display.discord_status ? 1 : 0;
         values.discord_application_id = display.discord_application_id;
     });
+    shell::set_presence_options(display.discord_status, display.discord_application_id);
     const bool custom_valid = custom_size_valid(display.custom_width, display.custom_height);
     gfx::with_screen_sizes([&](gfx::ScreenSizes& s) {
         s.custom_size = custom_valid ? gfx::SizeFlagged{1, *display.custom_width, *display.custom_height}

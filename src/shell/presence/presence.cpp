@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "discord/presence_names.hpp"
+#include "discord/writer.hpp"
 #include "shell/window/window_system.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
@@ -23,6 +24,7 @@ struct Options {
     bool status = false;
     std::optional<std::string> application_id;
     PresenceGather gather;
+    void (*start_writer)(std::optional<std::string_view>) = discord::start;
 };
 
 Options& options() {
@@ -201,13 +203,19 @@ discord::Activity compose_activity(const PresenceFacts& facts, std::uint64_t sta
 
 void refresh_presence() {
     PresenceGather gather;
+    std::optional<std::string> application_id;
+    void (*start_writer)(std::optional<std::string_view>) = nullptr;
     {
         Options& o = options();
         std::lock_guard guard(o.lock);
         if (!o.status || discord::application_id(o.application_id).empty()) return;
         gather = o.gather;
+        application_id = o.application_id;
+        start_writer = o.start_writer;
     }
     if (offscreen() || run_entry::rendering()) return;
+    // The first frame that wants a presence starts the writer; later calls do nothing.
+    start_writer(application_id);
     PresenceFacts facts = gather ? gather() : PresenceFacts{};
     if (!facts.state.racing) facts = PresenceFacts{};
     std::uint64_t started_at = 0;
@@ -223,6 +231,13 @@ void refresh_presence() {
     }
     discord::hand_to_writer(compose_activity(facts, started_at));
 }
+
+namespace detail {
+void set_writer_start(void (*start)(std::optional<std::string_view> application_id)) {
+    std::lock_guard guard(options().lock);
+    options().start_writer = start != nullptr ? start : discord::start;
+}
+}  // namespace detail
 
 void forget_presence() {
     std::lock_guard guard(kept().lock);

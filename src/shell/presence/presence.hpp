@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "discord/writer_mailbox.hpp"
 
@@ -49,6 +50,12 @@ discord::Activity compose_activity(const PresenceFacts& facts, std::uint64_t sta
 // The frame's presence step: nothing while the switch is off, the id is empty, SDL_VIDEODRIVER
 // names "offscreen" or the run is headless; else a new activity when the state changed.
 void refresh_presence();
+namespace detail {
+// What starts the Discord writer on the first frame that wants a presence (null: the real
+// writer); tests that read the mailbox themselves give one that starts nothing.
+void set_writer_start(void (*start)(std::optional<std::string_view> application_id));
+}  // namespace detail
+
 // Forgets the kept state, so that the next step sends again (for tests and a new session).
 void forget_presence();
 

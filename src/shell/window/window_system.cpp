@@ -43,12 +43,3 @@ std::optional<std::uint64_t> frame_interval_us() {
 }
 
 }  // namespace zelk::shell
-
-namespace zelk::discord {
-
-std::string application_id(std::optional<std::string_view> option) {
-    if (option && !option->empty()) return std::string(*option);
-    return std::string(built_in_application_id);
-}
-
-}  // namespace zelk::discord

@@ -33,12 +33,3 @@ namespace zelk::shell {
 std::optional<std::uint64_t> frame_interval_us();
 
 }  // namespace zelk::shell
-
-namespace zelk::discord {
-
-// The id the program is registered with (19 decimal digits).
-inline constexpr std::string_view built_in_application_id = "1000000000000000000";
-// The option's id when set and not empty, else the built-in one.
-std::string application_id(std::optional<std::string_view> option);
-
-}  // namespace zelk::discord

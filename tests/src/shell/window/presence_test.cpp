@@ -110,6 +110,9 @@ TEST(PresenceText, TheArticleFollowsTheCarNamesFirstLetterAndLinesAreCut) {
 TEST(PresenceStep, SendsOnlyWhenTheStateChanges) {
     std::optional<PresenceFacts> now = PresenceFacts{};
     set_presence_gather([&] { return *now; });
+    // This test reads the mailbox itself: no writer may empty it.
+    static std::optional<std::string> started_with;
+    detail::set_writer_start([](std::optional<std::string_view> id) { started_with = std::string(id.value_or("none")); });
     set_presence_options(true, std::nullopt);
     forget_presence();
     while (discord::take_activity(std::chrono::milliseconds(0))) {
@@ -119,6 +122,7 @@ TEST(PresenceStep, SendsOnlyWhenTheStateChanges) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->details, "In the menus");
     EXPECT_EQ(sent->large_text, "Oskevar");
+    EXPECT_EQ(started_with, "none");
     const std::uint64_t wakes = discord::wake_count();
     refresh_presence();
     refresh_presence();
@@ -146,6 +150,7 @@ TEST(PresenceStep, SendsOnlyWhenTheStateChanges) {
     refresh_presence();
     EXPECT_FALSE(discord::take_activity(std::chrono::milliseconds(0)));
     set_presence_gather(nullptr);
+    detail::set_writer_start(nullptr);
 }
 
 TEST(PresenceMailbox, OnlyTheNewestUnsentActivityWaits) {

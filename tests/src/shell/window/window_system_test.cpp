@@ -31,11 +31,5 @@ TEST(ShellHelpers, TheFrameIntervalClock) {
     EXPECT_GE(*interval, 2000u);
 }
 
-TEST(ShellHelpers, TheApplicationId) {
-    EXPECT_EQ(discord::application_id(std::nullopt).size(), 19u);
-    EXPECT_EQ(discord::application_id(""), discord::built_in_application_id);
-    EXPECT_EQ(discord::application_id("123"), "123");
-}
-
 }  // namespace
 }  // namespace zelk

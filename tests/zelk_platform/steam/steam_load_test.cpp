@@ -31,6 +31,27 @@ TEST_F(LoadTest, AMissingLibraryIsSaidOnce) {
               std::vector<std::string>{"net: steam: not available: libsteam_api.so was not found"});
 }
 
+TEST_F(LoadTest, SwitchedOffTheLibraryIsNotTouched) {
+    const SteamLibrary& lib = use(ZELK_STEAM_API_FULL);
+    for (const char* value : {"1", "0", ""}) {
+        SCOPED_TRACE(value);
+        log.clear();
+        lib.zelk_standin_reset();
+        setenv("ZELK_STEAM_OFF", value, 1);
+        steam::SteamApi* loaded = steam::load();
+        unsetenv("ZELK_STEAM_OFF");
+        if (std::string_view(value) == "1") {
+            EXPECT_EQ(loaded, nullptr);
+            EXPECT_TRUE(lib.journal().empty()) << lib.journal().front();
+            EXPECT_EQ(log.lines(), std::vector<std::string>{"net: steam: not available: ZELK_STEAM_OFF is set"});
+        } else {
+            // Any other value leaves Steam on.
+            EXPECT_NE(loaded, nullptr);
+            EXPECT_FALSE(lib.journal().empty());
+        }
+    }
+}
+
 struct Lacking {
     const char* library;
     const char* line;

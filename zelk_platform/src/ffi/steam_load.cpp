@@ -91,6 +91,9 @@ SteamApi* unavailable(std::string_view reason) {
 }  // namespace
 
 SteamApi* load() {
+    // A run that must not touch Steam (the video render child) is started with ZELK_STEAM_OFF=1.
+    if (const char* off = std::getenv("ZELK_STEAM_OFF"); off != nullptr && std::string_view(off) == "1")
+        return unavailable("ZELK_STEAM_OFF is set");
     void* library = open_library();
     if (!library) return unavailable(std::string(library_name) + " was not found");
 

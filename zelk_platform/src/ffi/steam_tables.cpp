@@ -99,4 +99,9 @@ std::optional<flat::SteamId> PendingLobby::take() {
     return std::exchange(lobby_, std::nullopt);
 }
 
+LobbyList LobbyListState::copy() const {
+    std::lock_guard guard(lock_);
+    return list_;
+}
+
 }  // namespace zelk::steam

@@ -46,6 +46,7 @@ struct State {
     Result send_result = result_ok;
     Result accept_result = result_ok;
     std::vector<std::string> journal;
+    std::vector<SteamId> lobby_list;  // what GetLobbyByIndex gives by index
     std::int32_t released = 0;
     std::int32_t most_asked = 0;
     std::int32_t most_given = 0;
@@ -108,6 +109,11 @@ void zelk_standin_set_call_result(CallHandle call, std::int32_t kind, const std:
 void zelk_standin_push_message(Connection connection, const std::uint8_t* bytes, std::int32_t size) {
     std::lock_guard guard(lock);
     state.messages[connection].emplace_back(bytes, bytes + size);
+}
+
+void zelk_standin_set_lobby_list(const SteamId* lobbies, std::int32_t count) {
+    std::lock_guard guard(lock);
+    state.lobby_list.assign(lobbies, lobbies + count);
 }
 
 void zelk_standin_set_send_result(std::int32_t result) {
@@ -249,8 +255,11 @@ void SteamAPI_ISteamMatchmaking_AddRequestLobbyListStringFilter(void*, const cha
                                                                 std::int32_t) {}
 void SteamAPI_ISteamMatchmaking_AddRequestLobbyListDistanceFilter(void*, std::int32_t) {}
 void SteamAPI_ISteamMatchmaking_AddRequestLobbyListResultCountFilter(void*, std::int32_t) {}
-SteamId SteamAPI_ISteamMatchmaking_GetLobbyByIndex(void*, std::int32_t) {
-    return 0;
+SteamId SteamAPI_ISteamMatchmaking_GetLobbyByIndex(void*, std::int32_t index) {
+    std::lock_guard guard(lock);
+    note("GetLobbyByIndex " + std::to_string(index));
+    const auto at = static_cast<std::size_t>(index);
+    return index >= 0 && at < state.lobby_list.size() ? state.lobby_list[at] : 0;
 }
 const char* SteamAPI_ISteamMatchmaking_GetLobbyData(void*, SteamId, const char*) {
     return "";

@@ -21,6 +21,7 @@
       (std::uint64_t call, std::int32_t kind, const std::uint8_t* bytes, std::int32_t size, bool failed))  \
     X(zelk_standin_push_message, void,                                                                     \
       (std::uint32_t connection, const std::uint8_t* bytes, std::int32_t size))                            \
+    X(zelk_standin_set_lobby_list, void, (const std::uint64_t* lobbies, std::int32_t count))               \
     X(zelk_standin_set_send_result, void, (std::int32_t result))                                           \
     X(zelk_standin_set_accept_result, void, (std::int32_t result))                                         \
     X(zelk_standin_journal, std::int32_t, (char* out, std::int32_t room))                                  \

@@ -107,6 +107,28 @@ class PendingLobby {
     std::optional<flat::SteamId> lobby_;
 };
 
+// The lobbies of the last lobby list answer, when it came and whether a request waits for one.
+struct LobbyList {
+    std::vector<flat::SteamId> lobbies;
+    std::optional<std::chrono::steady_clock::time_point> answered;
+    bool pending = false;
+};
+
+class LobbyListState {
+  public:
+    // Runs the change under the lock (which may be held while Steam is asked).
+    template <typename Change>
+    void change(Change&& change) {
+        std::lock_guard guard(lock_);
+        change(list_);
+    }
+    LobbyList copy() const;
+
+  private:
+    mutable std::mutex lock_;
+    LobbyList list_;
+};
+
 // The binding's state, built once and never freed.
 struct SteamApi {
     flat::Functions flat;
@@ -120,6 +142,7 @@ struct SteamApi {
     Listeners listeners;
     Connections connections;
     PendingLobby pending_lobby;
+    LobbyListState lobby_list;
 };
 
 // The Steam binding, or null when Steam is not available. The first call loads the library;

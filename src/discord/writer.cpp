@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <system_error>
 #include <mutex>
 #include <thread>
 
@@ -130,25 +131,49 @@ WriterSettings writer_settings(std::optional<std::string_view> option) {
 
 void run_writer(const WriterSettings& settings, PresenceMailbox& mailbox) { Writer(settings, mailbox).run(); }
 
+namespace {
+
+struct WriterThread {
+    std::mutex lock;
+    std::thread* thread = nullptr;  // never destroyed: a run may end without stopping it
+    bool started = false;
+};
+
+WriterThread& writer_thread() {
+    static WriterThread& kept = *new WriterThread;
+    return kept;
+}
+
+}  // namespace
+
 void start(std::optional<std::string_view> option) {
-    static std::once_flag started;
-    std::call_once(started, [&] {
-        try {
-            std::thread([settings = writer_settings(option)] {
-                pthread_setname_np(pthread_self(), "discord");
-                try {
-                    run_writer(settings, presence_mailbox());
-                } catch (const std::exception& fault) {
-                    // Discord never stops the game: the presence just ends.
-                    program_log::write_line(fmt::format("{}: the writer stopped: {}", settings.log_prefix, fault.what()));
-                } catch (...) {
-                    program_log::write_line(fmt::format("{}: the writer stopped", settings.log_prefix));
-                }
-            }).detach();
-        } catch (const std::system_error&) {
-            program_log::write_line("discord: the writer did not start");
-        }
-    });
+    WriterThread& kept = writer_thread();
+    std::lock_guard guard(kept.lock);
+    if (kept.started) return;
+    kept.started = true;
+    try {
+        kept.thread = new std::thread([settings = writer_settings(option)] {
+            pthread_setname_np(pthread_self(), "discord");
+            try {
+                run_writer(settings, presence_mailbox());
+            } catch (const std::exception& fault) {
+                // Discord never stops the game: the presence just ends.
+                program_log::write_line(fmt::format("{}: the writer stopped: {}", settings.log_prefix, fault.what()));
+            } catch (...) {
+                program_log::write_line(fmt::format("{}: the writer stopped", settings.log_prefix));
+            }
+        });
+    } catch (const std::system_error&) {
+        program_log::write_line("discord: the writer did not start");
+    }
+}
+
+void stop() {
+    presence_mailbox().stop();
+    WriterThread& kept = writer_thread();
+    std::lock_guard guard(kept.lock);
+    kept.started = true;  // none starts after the stop
+    if (kept.thread != nullptr && kept.thread->joinable()) kept.thread->join();
 }
 
 }  // namespace zelk::discord

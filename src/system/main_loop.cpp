@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "discord/writer.hpp"
 #include "fatal/report.hpp"
 #include "files/open/open_files.hpp"
 #include "install/installed/after_exit.hpp"
@@ -193,6 +194,8 @@ void leave_with(Owners& owners, std::string_view why, int exit_code) {
                 fmt::format("standalone: the shutdown thread did not start ({})", hex(started.error().code)));
         }
     }
+    // The Discord writer ends first, so that its lines come before the last ones.
+    discord::stop();
     logfile::write_program_line(fmt::format("system::main_loop: leaving ({})", why));
     standalone::end_with_text(why, exit_code);
 }

@@ -1,19 +1,14 @@
 // The Discord writer against a Unix-socket peer of the test's own in a fresh folder: the frames
 // byte for byte, the send spacing, a lost and found Discord, a bad answer and a stranger's socket.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "discord/ipc_socket.hpp"
 #include "discord/payloads.hpp"
 #include "discord/writer.hpp"
+#include "zelk/test/fake_discord.hpp"
 #include "zelk/test/program_lines.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -23,110 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-struct PeerFrame {
-    std::uint32_t opcode = 0;
-    std::string payload;
-    int connection = 0;
-    Clock::time_point at;
-};
-
-struct PeerWays {
-    std::uint32_t answer_length = 2;       // the length the answer's head gives
-    bool close_on_first_request = false;   // the first connection ends at its first request, unanswered
-};
-
-bool read_exactly(int socket, void* into, std::size_t length) {
-    auto* bytes = static_cast<std::uint8_t*>(into);
-    while (length > 0) {
-        const ssize_t got = ::recv(socket, bytes, length, 0);
-        if (got <= 0) return false;
-        bytes += got;
-        length -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// Plays the Discord client on one socket path, one connection at a time.
-class FakeDiscord {
-  public:
-    FakeDiscord(const std::filesystem::path& path, PeerWays ways) : ways_(ways) {
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-        EXPECT_EQ(::listen(listener_, 4), 0);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~FakeDiscord() {
-        ::shutdown(listener_, SHUT_RDWR);
-        const int open = client_.exchange(-1);
-        if (open >= 0) ::shutdown(open, SHUT_RDWR);
-        thread_.join();
-        ::close(listener_);
-    }
-    FakeDiscord(const FakeDiscord&) = delete;
-    FakeDiscord& operator=(const FakeDiscord&) = delete;
-
-    // Waits (10 s at most) until the frames or connections have come; gives what came.
-    std::vector<PeerFrame> wait_for_frames(std::size_t count) {
-        std::unique_lock guard(lock_);
-        came_.wait_for(guard, 10s, [&] { return frames_.size() >= count; });
-        return frames_;
-    }
-    int wait_for_connections(int count) {
-        std::unique_lock guard(lock_);
-        came_.wait_for(guard, 10s, [&] { return connections_ >= count; });
-        return connections_;
-    }
-
-  private:
-    void serve() {
-        for (;;) {
-            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) return;
-            int number = 0;
-            {
-                std::lock_guard guard(lock_);
-                number = connections_++;
-            }
-            came_.notify_all();
-            client_.store(client);
-            talk(client, number);
-            if (client_.exchange(-1) >= 0) ::close(client);
-        }
-    }
-
-    void talk(int client, int number) {
-        for (;;) {
-            std::uint32_t head[2];
-            if (!read_exactly(client, head, sizeof head)) return;
-            PeerFrame frame{head[0], std::string(head[1], '\0'), number, {}};
-            if (!read_exactly(client, frame.payload.data(), frame.payload.size())) return;
-            frame.at = Clock::now();
-            {
-                std::lock_guard guard(lock_);
-                frames_.push_back(frame);
-            }
-            came_.notify_all();
-            if (ways_.close_on_first_request && number == 0 && frame.opcode == request_opcode) return;
-            const std::uint32_t answer[2] = {request_opcode, ways_.answer_length};
-            std::string bytes(reinterpret_cast<const char*>(answer), sizeof answer);
-            bytes += std::string(std::min<std::uint32_t>(ways_.answer_length, 1u << 17), 'a');
-            ::send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        }
-    }
-
-    PeerWays ways_;
-    int listener_ = -1;
-    std::atomic<int> client_{-1};
-    std::thread thread_;
-    std::mutex lock_;
-    std::condition_variable came_;
-    std::vector<PeerFrame> frames_;
-    int connections_ = 0;
-};
+using test::FakeDiscord;
+using test::PeerWays;
 
 // A writer over its own mailbox, with short waits, searching only the test's folder.
 class WriterRig {

@@ -12,6 +12,7 @@
 #include "program_run.hpp"
 #include "system/command_line/switch_table.hpp"
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
+#include "zelk/test/fake_discord.hpp"
 #include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/mpeg_video_tools.hpp"
@@ -51,6 +52,28 @@ struct GameFolder {
     const fs::path& path() const { return dir.path(); }
     std::string log(const char* name = "zelk.log") const { return read_text(path() / name); }
 };
+
+// A run's front end shows in Discord: the writer thread finds the socket of the runtime folder,
+// introduces the game with the built-in id and sends the menus' activity; it ends with the run.
+TEST(WholeRun, TheMenusShowInDiscord) {
+    GameFolder game;
+    TempDir runtime;
+    FakeDiscord discord(runtime.path() / "discord-ipc-0");
+    RunOptions options;
+    options.frames = 120;
+    options.environment = {"XDG_RUNTIME_DIR=" + runtime.path().string(), "TMPDIR=" + runtime.path().string()};
+    const ProgramRun run = run_program(game.path(), {"--game-data", "/nowhere"}, options);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const auto frames = discord.wait_for_frames(2);
+    ASSERT_GE(frames.size(), 2u) << game.log();
+    EXPECT_EQ(frames[0].payload, R"({"v":1,"client_id":"1000000000000000000"})");
+    EXPECT_NE(frames[1].payload.find(R"("activity":{"details":"In the menus","assets":{"large_image":"logo")"),
+              std::string::npos)
+        << frames[1].payload;
+    EXPECT_NE(game.log().find("\ndiscord: connected to Discord\n"), std::string::npos) << game.log();
+    // The writer is stopped before the run's last lines.
+    EXPECT_TRUE(ran_to_end(game.log()));
+}
 
 // Holds a lock file of the folder as another copy of the program would.
 struct HeldLock {

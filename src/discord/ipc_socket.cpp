@@ -116,14 +116,15 @@ Result<int> connect_to_discord(const std::string& path, uid_t user, std::string_
         ::close(socket);
         return Error::recoverable(std::move(text));
     };
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return fail("not connected");
-    if (!peer_is(socket, user)) return fail("the socket belongs to another user");
+    // The time-outs bound the connect too (a socket whose queue is full).
     timeval timeout{};
     timeout.tv_sec = static_cast<time_t>(io_timeout.count() / 1000);
     timeout.tv_usec = static_cast<suseconds_t>((io_timeout.count() % 1000) * 1000);
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return fail("not connected");
+    if (!peer_is(socket, user)) return fail("the socket belongs to another user");
     if (auto sent = send_frame(socket, handshake_opcode, handshake_payload(application_id)); !sent)
         return fail(sent.error().text);
     return socket;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -90,6 +91,7 @@ class Writer {
     bool connect() {
         attempt_ = Clock::now();
         for (const std::string& path : socket_paths(settings_.directories)) {
+            if (mailbox_.stopped()) return false;
             auto made = connect_to_discord(path, settings_.user, settings_.application_id);
             if (!made) continue;
             socket_ = *made;
@@ -133,10 +135,14 @@ void run_writer(const WriterSettings& settings, PresenceMailbox& mailbox) { Writ
 
 namespace {
 
+// How long the end of the run waits for the writer: a send to a Discord that does not answer
+// may take up to its socket's time-outs, which the run does not wait out.
+constexpr std::chrono::seconds stop_wait(1);
+
 struct WriterThread {
     std::mutex lock;
-    std::thread* thread = nullptr;  // never destroyed: a run may end without stopping it
-    bool started = false;
+    std::condition_variable ended_signal;
+    bool started = false, ended = false;
 };
 
 WriterThread& writer_thread() {
@@ -152,7 +158,7 @@ void start(std::optional<std::string_view> option) {
     if (kept.started) return;
     kept.started = true;
     try {
-        kept.thread = new std::thread([settings = writer_settings(option)] {
+        std::thread([settings = writer_settings(option)] {
             pthread_setname_np(pthread_self(), "discord");
             try {
                 run_writer(settings, presence_mailbox());
@@ -162,8 +168,15 @@ void start(std::optional<std::string_view> option) {
             } catch (...) {
                 program_log::write_line(fmt::format("{}: the writer stopped", settings.log_prefix));
             }
-        });
+            WriterThread& own = writer_thread();
+            {
+                std::lock_guard ended_guard(own.lock);
+                own.ended = true;
+            }
+            own.ended_signal.notify_all();
+        }).detach();
     } catch (const std::system_error&) {
+        kept.ended = true;
         program_log::write_line("discord: the writer did not start");
     }
 }
@@ -171,9 +184,12 @@ void start(std::optional<std::string_view> option) {
 void stop() {
     presence_mailbox().stop();
     WriterThread& kept = writer_thread();
-    std::lock_guard guard(kept.lock);
-    kept.started = true;  // none starts after the stop
-    if (kept.thread != nullptr && kept.thread->joinable()) kept.thread->join();
+    std::unique_lock guard(kept.lock);
+    if (!kept.started) {
+        kept.started = true;  // none starts after the stop
+        return;
+    }
+    kept.ended_signal.wait_for(guard, stop_wait, [&] { return kept.ended; });
 }
 
 }  // namespace zelk::discord

@@ -39,8 +39,9 @@ void run_writer(const WriterSettings& settings, PresenceMailbox& mailbox);
 // Once per process: the writer thread "discord" over the process's mailbox. Later calls do
 // nothing.
 void start(std::optional<std::string_view> option);
-// Sets the mailbox's stop flag and waits for the writer to end (a send under way ends within the
-// socket's time-outs); its socket's end makes Discord drop the presence. No writer starts later.
+// Sets the mailbox's stop flag and waits for the writer to end, a second at most (a send to a
+// Discord that does not answer ends only with its socket's time-outs); the socket's end makes
+// Discord drop the presence. No writer starts later.
 void stop();
 
 }  // namespace zelk::discord

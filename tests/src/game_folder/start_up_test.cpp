@@ -27,7 +27,7 @@ struct FolderRun {
         options.environment = {"ZELK_NO_ERROR_DIALOG=1"};
         return run_program(dir.path(), {}, options);
     }
-    std::string log() const { return read_text(dir.path() / "zelk.log"); }
+    std::string log() const { return main_thread_lines(read_text(dir.path() / "zelk.log")); }
 };
 
 constexpr std::string_view closed = "system::main_loop: leaving (the game was closed)\nstandalone: ending: the game was closed\n";

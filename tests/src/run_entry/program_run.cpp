@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "zelk/test/temp_dir.hpp"
@@ -22,6 +23,19 @@ std::string read_text(const std::filesystem::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string main_thread_lines(const std::string& log) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        end = end == std::string::npos ? log.size() : end + 1;
+        const std::string_view line(log.data() + start, end - start);
+        if (!line.starts_with("discord: ")) kept += line;
+        start = end;
+    }
+    return kept;
 }
 
 ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& arguments,

@@ -34,4 +34,8 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::vector<st
 
 std::string read_text(const std::filesystem::path& path);
 
+// The log without the Discord writer's lines: that thread runs beside the main one from the
+// first frame on, so its lines may come between any two of the main thread's.
+std::string main_thread_lines(const std::string& log);
+
 }  // namespace zelk::test

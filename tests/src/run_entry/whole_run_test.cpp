@@ -50,7 +50,7 @@ struct GameFolder {
         write_language(dir, "FILES/LOCALE/");
     }
     const fs::path& path() const { return dir.path(); }
-    std::string log(const char* name = "zelk.log") const { return read_text(path() / name); }
+    std::string log(const char* name = "zelk.log") const { return main_thread_lines(read_text(path() / name)); }
 };
 
 // A run's front end shows in Discord: the writer thread finds the socket of the runtime folder,
@@ -70,7 +70,8 @@ TEST(WholeRun, TheMenusShowInDiscord) {
     EXPECT_NE(frames[1].payload.find(R"("activity":{"details":"In the menus","assets":{"large_image":"logo")"),
               std::string::npos)
         << frames[1].payload;
-    EXPECT_NE(game.log().find("\ndiscord: connected to Discord\n"), std::string::npos) << game.log();
+    const std::string whole = read_text(game.path() / "zelk.log");
+    EXPECT_NE(whole.find("\ndiscord: connected to Discord\n"), std::string::npos) << whole;
     // The writer is stopped before the run's last lines.
     EXPECT_TRUE(ran_to_end(game.log()));
 }

@@ -23,7 +23,7 @@ struct GameFolder {
         write_language(dir, "files/english/locale/");
     }
     const std::filesystem::path& path() const { return dir.path(); }
-    std::string log() const { return read_text(path() / "zelk.log"); }
+    std::string log() const { return main_thread_lines(read_text(path() / "zelk.log")); }
     std::string game_log() const { return read_text(path() / "var/logfile.txt"); }
 };
 

@@ -35,11 +35,12 @@ void EightCarSteps(benchmark::State& state) {
     RaceWords race;
     ClockRecord clock;
     RaceInput input;
+    input::InputStore input_store;
     net::NetStoreHandle net = net::build_store();
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
     hooks.car_physics_step = [](RaceContext&) { return ok(); };  // the drive step's own share
-    RaceContext context{*session, race, clock, input, *net, draws, hooks};
+    RaceContext context{*session, race, clock, input, input_store, *net, draws, hooks};
     std::uint32_t now = 100000;
     race.stepped_time = now;
     std::uint64_t steps = 0;

@@ -26,11 +26,11 @@ std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& r
     ClockRecord& clock = owners.system->clock;
     c.clock = [&clock] { return system::milliseconds(clock); };
     c.leave_keys = [&race] {
-        const auto& keys = race.input.keys_down;
-        return keys[escape_key] != 0 || keys[return_key] != 0 || race.input.pressed_keys[escape_key] != 0 ||
-               race.input.pressed_keys[return_key] != 0;
+        const input::KeyTables keys = race.input_store.key_tables.read();
+        return keys.down[escape_key] != 0 || keys.down[return_key] != 0 || keys.pressed[escape_key] != 0 ||
+               keys.pressed[return_key] != 0;
     };
-    c.press_count = [&race] { return race.input.pad_presses.load(); };
+    c.press_count = [&race] { return race.input_store.menu_presses.load(); };
     // The race's words and views are the start-up's: taken again once it has set up the one-car
     // race, for the first frame.
     c.init_everything = [&owners, &race, init = std::move(steps.init_everything)]() -> Status {

@@ -26,7 +26,8 @@ namespace zelk::drive {
 OwnedRace::OwnedRace(Owners& owners)
     : sound_feed{*owners.sounds->race_sounds, *owners.audio},
       car_sounds{{*owners.sounds->race_sounds, *owners.audio, sound_random, sound_scratch}},
-      context{*owners.session, race, owners.system->clock, input, *owners.network, draws, hooks, owners.audio.get()} {
+      context{*owners.session, race, owners.system->clock, input, *owners.input, *owners.network, draws, hooks,
+              owners.audio.get()} {
     context.sound_feed = &sound_feed;
     car_sounds.session = owners.session.get();
     car_sounds.game_clock = [&owners] { return system::milliseconds(owners.system->clock); };

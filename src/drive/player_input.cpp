@@ -51,16 +51,9 @@ void use_player_input(RaceHooks& hooks, input::InputStore& store) {
 }
 
 void use_race_keys(RaceHooks& hooks, shell::LoopHandles handles) {
-    struct Keys {
-        shell::LoopHandles handles;
-        gfx::KeyTables tables;
-    };
-    auto keys = std::make_shared<Keys>(Keys{handles, {}});
-    hooks.key_step = [keys](RaceContext& context) -> Status {
-        if (keys->handles.gfx == nullptr || keys->handles.window == nullptr) return ok();
-        (void)gfx::take_screenshot(keys->handles, keys->tables, context.session);
-        context.input.pressed_keys = keys->tables.pressed;
-        context.input.keys_down = keys->tables.down;
+    hooks.key_step = [handles](RaceContext& context) mutable -> Status {
+        if (handles.gfx == nullptr || handles.window == nullptr || handles.store == nullptr) return ok();
+        (void)gfx::take_screenshot(handles, context.session);
         return ok();
     };
 }

@@ -10,6 +10,7 @@
 #include "drive/due_steps.hpp"
 #include "drive/key_list.hpp"
 #include "drive/frame_step.hpp"
+#include "input/layouts.hpp"
 #include "logfile/game_log.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
@@ -84,15 +85,16 @@ bool credits_exit(RaceContext& context, std::uint32_t pads_at_start) {
         program_log::write_line("drive::race_loop: the credits race ends: rolled off");
         return true;
     }
-    if (context.input.pad_presses.load() != pads_at_start) {
+    if (context.input_store.menu_presses.load() != pads_at_start) {
         program_log::write_line("drive::race_loop: the credits race ends: a pad button");
         return true;
     }
-    const std::string pressed = key_list_text(context.input.pressed_keys);
+    const input::KeyTables tables = context.input_store.key_tables.read();
+    const std::string pressed = key_list_text(tables.pressed);
     if (pressed.empty()) return false;
     // Byte 0 of the keys down is the typed key.
-    std::array<std::uint8_t, 128> keys_down = context.input.keys_down;
-    keys_down[0] = context.input.typed_key.load();
+    std::array<std::uint8_t, 128> keys_down = tables.down;
+    keys_down[0] = context.input_store.last_key.load();
     const std::string down = key_list_text(keys_down);
     program_log::write_line(fmt::format("drive::race_loop: the credits race ends: keys pressed [{}], down [{}], frame {}",
                                         pressed, down, context.race.race_time));
@@ -137,7 +139,7 @@ struct Answer {
 Result<Answer> ask_quit_question(RaceContext& context) {
     RaceWords& race = context.race;
     context.hooks.stop_sounds(context);
-    context.input.answer_latch.store(0);
+    context.input_store.menu_signal.store(0);
     race::owner_shared::paused.set(context.session, 1);
     const std::uint32_t notice = question_text + (race.third_answer_offered != 0 ? 1 : 0);
     const bool prepared = context.hooks.prepare_question(context, notice);
@@ -149,13 +151,10 @@ Result<Answer> ask_quit_question(RaceContext& context) {
 
     Answer answer;
     for (;;) {
-        std::int32_t given = context.input.answer_latch.exchange(0);
+        std::int32_t given = context.input_store.menu_signal.exchange(0);
         if (given == 0) {
-            {
-                std::lock_guard hold(context.input.lock);
-                if (!context.input.keyboard_layout) return Error::bad_input("no keyboard layout");
-            }
-            given = ZELK_TRY(context.hooks.question_answer(context, context.input.typed_key.exchange(0)));
+            if (!input::layouts::has_keyboard_layout(context.input_store)) return Error::bad_input("no keyboard layout");
+            given = ZELK_TRY(context.hooks.question_answer(context, input::take_last_key(&context.input_store)));
         }
         if (given == 2 && race::owner_shared::game_mode(context.session) != 2 && race.third_answer_offered != 0) {
             answer = {true, 1, -2};
@@ -225,7 +224,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
         const bool requested = ZELK_TRY(quit_requested(context));
         const bool idle = countdown == 0;
         if (!idle) --countdown;
-        if (context.input.pressed_keys[escape_key] != 0 || (idle && latch == 0 && requested)) {
+        if (context.input_store.key_tables.read().pressed[escape_key] != 0 || (idle && latch == 0 && requested)) {
             const Answer answer = ZELK_TRY(ask_quit_question(context));
             latch = answer.latch;
             countdown = answer.countdown;
@@ -288,7 +287,7 @@ Status race_loop(RaceContext& context) {
     race::owner_shared::paused.set(context.session, 0);
     context.race.race_time = system::milliseconds(context.clock);
     reset_draw_records(context);
-    const std::uint32_t pads = context.input.pad_presses.load();
+    const std::uint32_t pads = context.input_store.menu_presses.load();
     std::int32_t countdown = 0;
     std::int32_t latch = 0;
 

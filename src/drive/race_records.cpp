@@ -42,10 +42,7 @@ RaceHooks default_hooks() {
         auto& t = c.race.tyre_change;
         TyreChangeSteps steps;
         steps.now = [&c] { return system::milliseconds(c.clock); };
-        steps.button_held = [&c] {
-            std::lock_guard hold(c.input.lock);
-            return c.input.tyre_button != 0;
-        };
+        steps.button_held = [&c] { return c.input_store.tyre_button.load() != 0; };
         steps.screen = [&c](const TyreChangeRecord& r, std::uint32_t state) {
             return c.hooks.tyre_change_screen(c, r, state);
         };

@@ -198,16 +198,9 @@ inline constexpr std::size_t steering = 0, throttle = 1, brake = 2, handbrake = 
                              direction = 6;
 }
 
-// STAND-IN for the input owner's race share.
+// STAND-IN for the replay owner's input record cell. The keys, the typed key, the pads' presses
+// and answers and the tyre-change button are the input store's (`RaceContext::input_store`).
 struct RaceInput {
-    std::array<std::uint8_t, 128> pressed_keys{};
-    std::array<std::uint8_t, 128> keys_down{};
-    std::atomic<std::uint8_t> typed_key{0};
-    std::atomic<std::uint32_t> pad_presses{0};
-    std::atomic<std::int32_t> answer_latch{0};
-    std::mutex lock;
-    bool keyboard_layout = true;
-    std::uint8_t tyre_button = 0;  // the tyre-change button is held
     InputRecord record;
 };
 
@@ -258,6 +251,7 @@ struct RaceContext {
     RaceWords& race;
     ClockRecord& clock;
     RaceInput& input;
+    input::InputStore& input_store;
     net::NetStore& net;  // the network race's players, flags and inboxes
     DrawRecords& draws;
     RaceHooks& hooks;

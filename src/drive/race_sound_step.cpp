@@ -8,9 +8,9 @@
 
 namespace zelk::drive {
 
-bool hot_key_struck(const RaceInput& input, std::uint32_t kind, std::uint32_t sub) {
-    if (kind == 4) return sub < option_key_codes.size() && input.pressed_keys[option_key_codes[sub]] != 0;
-    return kind < hot_key_codes.size() && input.pressed_keys[hot_key_codes[kind]] != 0;
+bool hot_key_struck(const input::KeyTables& keys, std::uint32_t kind, std::uint32_t sub) {
+    if (kind == 4) return sub < option_key_codes.size() && keys.pressed[option_key_codes[sub]] != 0;
+    return kind < hot_key_codes.size() && keys.pressed[hot_key_codes[kind]] != 0;
 }
 
 Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound) {
@@ -27,8 +27,9 @@ Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound) {
     race.players = players;
     race.car_base = context.race.first_entry;
     race.view_messages = view_messages;
-    race.keys_down = context.input.keys_down;
-    race.struck = [&context](std::uint32_t kind, std::uint32_t sub) { return hot_key_struck(context.input, kind, sub); };
+    const input::KeyTables keys = context.input_store.key_tables.read();
+    race.keys_down = keys.down;
+    race.struck = [&keys](std::uint32_t kind, std::uint32_t sub) { return hot_key_struck(keys, kind, sub); };
     race.set_tune_volume = sound.set_tune_volume;
     race.cycle_camera_view = [&session, players](std::uint32_t car) {
         auto cars = session::car_blocks_mut(session);

@@ -21,7 +21,7 @@ inline constexpr std::array<std::uint8_t, 7> option_key_codes{88, 66, 65, 68, 67
 inline constexpr std::array<std::int32_t, 7> view_messages{0, 0, 0, 0, 0, 0, 0};
 
 // Whether the hot key (kind, sub-key) was struck this turn.
-bool hot_key_struck(const RaceInput& input, std::uint32_t kind, std::uint32_t sub);
+bool hot_key_struck(const input::KeyTables& keys, std::uint32_t kind, std::uint32_t sub);
 
 Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound);
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "input/device_backend.hpp"
+#include "input/key_tables.hpp"
 #include "input/keyboard_layout.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/base/memory/steering_share.hpp"
 #include "zelk/core/options/profiles.hpp"
 
 namespace zelk::input {
@@ -142,6 +144,18 @@ struct InputStore {
     KeyboardRecord keyboard;
     std::array<std::atomic<std::uint8_t>, 256> key_state{};
     std::atomic<std::uint8_t> last_key{0};  // the last key pressed, taken by the game thread
+    // The keyboard tables the game's key step merges from the keyboard state once a turn.
+    GuardedSlot<KeyTables> key_tables;
+    // What the pads' menu keys leave for the game: the right stick's y, the menu signal (1 enter,
+    // -1 back, 2 delete; a pad's answer to a question), the counts of enter-or-back and start
+    // presses, and the shoulder pressed last (1 left, 2 right).
+    std::atomic<std::int32_t> right_stick_y{0};
+    std::atomic<std::int32_t> menu_signal{0};
+    std::atomic<std::uint32_t> menu_presses{0};
+    std::atomic<std::uint32_t> start_presses{0};
+    std::atomic<std::uint8_t> shoulder{0};
+    // The tyre-change screen's button, held.
+    std::atomic<std::uint8_t> tyre_button{0};
     // Which profile list each player uses (4 or more: none).
     std::array<std::atomic<std::uint32_t>, player_count> profile_list{};
     std::array<PlayerDevice, player_count> players;
@@ -157,6 +171,8 @@ struct InputStore {
     GuardedSlot<std::array<ProfileList, player_count>> profiles;
     GuardedSlot<std::array<std::optional<Profile>, player_count>> resolved;
     std::atomic<std::uint8_t> controllers_changed{0};
+    // The settings file's `nonlinearsteering` flag, which the replay's input tape reads as well.
+    GuardedSlot<fields::SteeringShare> steering;
 };
 
 // The process-wide words outside the store: the input thread's running flag, and the flag the

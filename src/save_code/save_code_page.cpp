@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "input/store.hpp"
 #include "owners/loop_handles.hpp"
 #include "save_code/apply_code.hpp"
 #include "save_code/page_text.hpp"
@@ -291,12 +292,11 @@ Status run_code_page_loop(PageContext& context, SaveCodeQr qr) {
 
 Status run_save_code_page(Owners& owners) {
     shell::LoopHandles handles = owners::loop_handles(owners);
-    // Until the input devices give the run its input state, the page keeps one of its own, which
-    // the window's key events fill.
-    std::unique_ptr<shell::InputState> own_input;
-    if (!handles.input) {
-        own_input = std::make_unique<shell::InputState>();
-        handles.input = own_input.get();
+    // A run without the owners' input store keeps one of its own, which the window's events fill.
+    std::unique_ptr<input::InputStore> own_store;
+    if (!handles.store) {
+        own_store = std::make_unique<input::InputStore>();
+        handles.store = own_store.get();
     }
     const bool touch = pointer_is_touch();
     PageContext context;
@@ -308,8 +308,8 @@ Status run_save_code_page(Owners& owners) {
     context.scan = [&handles, touch] { return scan_save_code(handles, touch); };
     context.set_clipboard = [](const std::string& text) { return sdl::set_clipboard_text(text); };
     context.clipboard = [] { return sdl::clipboard_text(); };
-    context.right_stick = [&handles] { return handles.input->right_stick_y.load(); };
-    context.take_shoulder = [&handles] { return handles.input->shoulder.exchange(0); };
+    context.right_stick = [&handles] { return handles.store->right_stick_y.load(); };
+    context.take_shoulder = [&handles] { return handles.store->shoulder.exchange(0); };
     context.now = [] { return std::chrono::steady_clock::now(); };
     return run_save_code_page(context);
 }

@@ -160,10 +160,10 @@ ScanPorts scan_ports(shell::LoopHandles& handles) {
     ports.take_key = [&handles]() -> std::uint8_t { return input::take_last_key(handles.store); };
     ports.clear_keys = [&handles] {
         (void)input::take_last_key(handles.store);
-        if (handles.input) handles.input->menu_signal.store(0);
+        if (handles.store) handles.store->menu_signal.store(0);
     };
     ports.clear_menu_signal = [&handles] {
-        if (handles.input) handles.input->menu_signal.store(0);
+        if (handles.store) handles.store->menu_signal.store(0);
     };
     ports.screen_size = [&handles] {
         session::borrow_for_reading(handles.window->screen_flag);

@@ -9,6 +9,7 @@
 #include "net/progress.hpp"
 #include "net/store.hpp"
 #include "race/load_progress/loop_load_frame.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -57,9 +58,9 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     };
     // The screenshot-on-request step over the same window: a picture while keypad 0 is held and
     // screenshots are switched on.
-    load.take_screenshot = [frame, &level, &session = *owners.session] {
+    load.take_screenshot = [frame, &session = *owners.session] {
         shell::LoopHandles handles = *frame;
-        (void)gfx::take_screenshot(handles, level.keys, session);
+        (void)gfx::take_screenshot(handles, session);
     };
     Session& session = *owners.session;
     load.mipmapping = owner_shared::settings::read(session)->u32(settings_cell::mipmapping);

@@ -11,7 +11,6 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "owners/owners.hpp"
 #include "race/level/loadlevel_init.hpp"
-#include "shell/input/take_screenshot.hpp"
 #include "shell/window/loop_handles.hpp"
 
 namespace zelk::race {
@@ -19,8 +18,6 @@ namespace zelk::race {
 // What a race's level load keeps beside the owners for as long as the race runs.
 struct OwnedLevel {
     LoadProgress progress;
-    // The key tables of the screenshot-on-request step.
-    gfx::KeyTables keys;
     gfx::FontPicture fonts;
     gfx::PictureSession pictures;
     scene::SceneWork scene_work;

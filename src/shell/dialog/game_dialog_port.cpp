@@ -58,10 +58,6 @@ std::uint32_t screen_colour_of(error_dialog::Rgb colour, const ScreenDescription
 
 GameDialogPort::GameDialogPort(LoopHandles handles, bool touch) : handles_(handles), touch_(touch) {
     if (!handles_.store) handles_.store = &own_store_;
-    if (!handles_.input) {
-        own_input_.store = handles_.store;
-        handles_.input = &own_input_;
-    }
 }
 
 ScreenDescription GameDialogPort::screen() const {

@@ -51,7 +51,6 @@ class GameDialogPort : public error_dialog::DialogPort {
 
     LoopHandles handles_;
     input::InputStore own_store_;
-    InputState own_input_;
     bool touch_ = false;
     int scale_ = 1;
     bool locked_here_ = false;

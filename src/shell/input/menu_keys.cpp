@@ -10,8 +10,8 @@
 namespace zelk::shell {
 namespace {
 
-void set_last_key(InputState& input, std::uint8_t code) {
-    if (input.store) input.store->last_key.exchange(code);
+void set_last_key(input::InputStore& input, std::uint8_t code) {
+    input.last_key.exchange(code);
 }
 
 void drop_last_echo_byte(TextEntry& entry) {
@@ -30,7 +30,7 @@ void toggle_layout(TextEntry& entry, std::uint8_t layout) {
     entry.keyboard_layout = entry.keyboard_layout == layout ? 0 : layout;
 }
 
-void press_selected_key(InputState& input, TextEntry& entry) {
+void press_selected_key(input::InputStore& input, TextEntry& entry) {
     const bool shift = entry.keyboard_shift.value_or(false);
     if (entry.keyboard_row != osk::function_row) {
         type_character(entry, osk::key_character(entry.keyboard_layout, entry.keyboard_row,
@@ -76,11 +76,11 @@ void move_column(TextEntry& entry, bool left) {
     entry.keyboard_column = (column + (left ? keys - 1 : 1)) % keys;
 }
 
-void escape_state(InputState& input, MenuKey key) {
-    if (input.store) input.store->key_state[code_escape].store(key == MenuKey::EscapeHeld ? 0xFF : 0);
+void escape_state(input::InputStore& input, MenuKey key) {
+    input.key_state[code_escape].store(key == MenuKey::EscapeHeld ? 0xFF : 0);
 }
 
-void to_menus(InputState& input, TextEntry& entry, MenuKey key) {
+void to_menus(input::InputStore& input, TextEntry& entry, MenuKey key) {
     static constexpr std::array<std::uint8_t, 4> direction_codes = {code_up, code_down, code_left,
                                                                     code_right};
     switch (key) {
@@ -115,7 +115,7 @@ void to_menus(InputState& input, TextEntry& entry, MenuKey key) {
 
 // The keyboard's own keys; escape and tab reach the menus as with the keyboard hidden. False for
 // a key that is not the keyboard's.
-bool to_keyboard(InputState& input, TextEntry& entry, MenuKey key) {
+bool to_keyboard(input::InputStore& input, TextEntry& entry, MenuKey key) {
     switch (key) {
         case MenuKey::Up:
         case MenuKey::Down:
@@ -150,7 +150,7 @@ void clear_keyboard_keys(TextEntry& entry) {
     entry.keyboard_text.clear();
 }
 
-void send_menu_key(InputState& input, MenuKey key) {
+void send_menu_key(input::InputStore& input, MenuKey key) {
     TextEntry& entry = text_entry();
     std::lock_guard hold(entry.lock);
     if (entry.keyboard_shift && to_keyboard(input, entry, key)) return;

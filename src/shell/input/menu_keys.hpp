@@ -32,6 +32,6 @@ inline constexpr std::uint8_t code_escape = 0x01, code_backspace = 0x0E, code_ta
 void clear_keyboard_keys(TextEntry& entry);
 
 // Delivers a menu key; takes the text-entry mutex.
-void send_menu_key(InputState& input, MenuKey key);
+void send_menu_key(input::InputStore& input, MenuKey key);
 
 }  // namespace zelk::shell

@@ -22,6 +22,8 @@ constexpr std::array<std::uint8_t, binding_entries> entry_codes = {
     menu_code::enter, menu_code::back,  menu_code::up,   menu_code::down,
     menu_code::left,  menu_code::right, menu_code::west, menu_code::left_shoulder};
 constexpr std::size_t entry_enter = 0, entry_back = 1, entry_up = 2, entry_west = 6, entry_shoulder = 7;
+// The profile's digital bindings menu_enter .. menu_tab, in the entries' order.
+constexpr std::size_t first_menu_digital = 19;
 
 // Gamepad buttons by SDL's number, as the menus index them: 0..3 the D-pad (up, down, left,
 // right), 4 south, 5 east, 6 west, 7 north, 8 and 9 the shoulders, 10 back, 11 start, 12 guide,
@@ -45,7 +47,7 @@ bool unbound(const MenuBinding& binding, std::size_t entry) {
     return binding[0] == no_binding || binding[2 * entry] == unbound_entry;
 }
 
-void hold_and_send(InputState& input, std::uint8_t code, bool released, bool race, std::uint64_t now) {
+void hold_and_send(input::InputStore& input, std::uint8_t code, bool released, bool race, std::uint64_t now) {
     MenuPads& pads = menu_pads();
     PoisonGuard hold(pads.lock);
     if (std::optional<MenuKey> key = hold_menu_code(pads.record, code, released, race, now)) {
@@ -53,11 +55,11 @@ void hold_and_send(InputState& input, std::uint8_t code, bool released, bool rac
     }
 }
 
-void count_press(InputState& input, bool down) {
+void count_press(input::InputStore& input, bool down) {
     if (down) input.menu_presses.fetch_add(1);
 }
 
-void apply_binding(InputState& input, const MenuBinding& binding, std::uint32_t packed, bool race,
+void apply_binding(input::InputStore& input, const MenuBinding& binding, std::uint32_t packed, bool race,
                    std::uint64_t now) {
     if (binding[0] == no_binding) return;
     const bool button = (packed & 1) != 0;
@@ -103,17 +105,17 @@ std::uint8_t update_dpad(std::int32_t instance_id, std::uint8_t index, bool down
 }
 
 // Back or start while the on-screen keyboard is shown closes it.
-bool close_keyboard(InputState& input, std::uint8_t last_key) {
+bool close_keyboard(input::InputStore& input, std::uint8_t last_key) {
     TextEntry& entry = text_entry();
     std::lock_guard hold(entry.lock);
     if (!entry.keyboard_shift) return false;
     entry.keyboard_shift.reset();
-    if (input.store) input.store->last_key.exchange(last_key);
+    input.last_key.exchange(last_key);
     return true;
 }
 
 // The codes the fixed default buttons give, when the binding leaves their functions unbound.
-std::optional<std::uint8_t> default_code(InputState& input, const MenuBinding& binding, std::uint8_t index,
+std::optional<std::uint8_t> default_code(input::InputStore& input, const MenuBinding& binding, std::uint8_t index,
                                          bool down, bool race) {
     if (index <= menu_code::right) {
         if (unbound(binding, entry_up + index)) return index;
@@ -151,13 +153,24 @@ void reset_menu_pads() {
     map.dpad.clear();
 }
 
-MenuBinding pad_binding(InputState& input, std::int32_t instance_id) {
+MenuBinding menu_binding(const options::document::Bindings& bindings) {
+    MenuBinding binding{};
+    for (std::size_t entry = 0; entry < binding_entries; ++entry) {
+        const std::optional<options::document::Digital>& digital = bindings.digital[first_menu_digital + entry];
+        binding[2 * entry] = !digital                                                   ? unbound_entry
+                             : digital->kind == options::document::Digital::Button ? bound_button
+                                                                                   : static_cast<std::uint8_t>(digital->direction);
+        binding[2 * entry + 1] = digital ? digital->number : 0;
+    }
+    return binding;
+}
+
+MenuBinding pad_binding(input::InputStore& input, std::int32_t instance_id) {
     const std::string name = sdl::joystick_name(instance_id, "");
-    std::lock_guard hold(input.profile_lock);
-    for (const auto& list : input.profiles) {
-        for (const InputState::ControlProfile& profile : list) {
-            if (profile.device_name == name && profile.menu_binding[0] != no_binding)
-                return profile.menu_binding;
+    auto lists = input.profiles.lock();
+    for (const input::ProfileList& list : *lists) {
+        for (const input::Profile& profile : list) {
+            if (profile.device.name == name) return menu_binding(profile.bindings);
         }
     }
     MenuBinding none{};
@@ -173,7 +186,7 @@ std::uint32_t packed_hat(std::uint8_t number, std::uint8_t bits) {
     return std::uint32_t{number} << 8 | std::uint32_t{bits} << 16;
 }
 
-void bound_pad_input(InputState& input, std::int32_t instance_id, std::uint32_t packed, bool race,
+void bound_pad_input(input::InputStore& input, std::int32_t instance_id, std::uint32_t packed, bool race,
                      std::uint64_t now) {
     apply_binding(input, pad_binding(input, instance_id), packed, race, now);
 }
@@ -213,7 +226,7 @@ std::optional<MenuKey> hold_menu_code(MenuPadRecord& record, std::uint8_t code, 
     return std::nullopt;
 }
 
-void gamepad_button_to_menus(InputState& input, std::int32_t instance_id, std::uint8_t button, bool down,
+void gamepad_button_to_menus(input::InputStore& input, std::int32_t instance_id, std::uint8_t button, bool down,
                              bool race, std::uint64_t now) {
     const std::uint8_t index = button < button_indices.size() ? button_indices[button] : index_other;
     const MenuBinding binding = pad_binding(input, instance_id);
@@ -238,7 +251,7 @@ void gamepad_button_to_menus(InputState& input, std::int32_t instance_id, std::u
     }
 }
 
-void left_stick_to_menus(InputState& input, std::uint8_t axis, std::int32_t value, bool race,
+void left_stick_to_menus(input::InputStore& input, std::uint8_t axis, std::int32_t value, bool race,
                          std::uint64_t now) {
     if (race || axis > 1) return;
     MenuPads& pads = menu_pads();
@@ -262,7 +275,7 @@ void left_stick_to_menus(InputState& input, std::uint8_t axis, std::int32_t valu
     }
 }
 
-void joystick_button_to_menus(InputState& input, std::int32_t instance_id, std::uint8_t button, bool down,
+void joystick_button_to_menus(input::InputStore& input, std::int32_t instance_id, std::uint8_t button, bool down,
                               bool race, std::uint64_t now) {
     // The menus count joystick buttons from 1: button 1 enters, button 2 goes back.
     const unsigned number = button + 1u;
@@ -279,7 +292,7 @@ void joystick_button_to_menus(InputState& input, std::int32_t instance_id, std::
     if (number == 2 && unbound(binding, entry_back)) hold_and_send(input, menu_code::back, !down, race, now);
 }
 
-void joystick_hat_to_menus(InputState& input, std::int32_t instance_id, std::uint8_t hat, std::uint8_t bits,
+void joystick_hat_to_menus(input::InputStore& input, std::int32_t instance_id, std::uint8_t hat, std::uint8_t bits,
                            bool race, std::uint64_t now) {
     if (race) return;
     const MenuBinding binding = pad_binding(input, instance_id);
@@ -299,7 +312,7 @@ void joystick_hat_to_menus(InputState& input, std::int32_t instance_id, std::uin
     }
 }
 
-void repeat_menu_keys(InputState& input, std::uint64_t now) {
+void repeat_menu_keys(input::InputStore& input, std::uint64_t now) {
     MenuPads& pads = menu_pads();
     PoisonGuard hold(pads.lock);
     MenuPadRecord& record = pads.record;

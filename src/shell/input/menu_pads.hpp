@@ -11,6 +11,7 @@
 #include "shell/input/menu_keys.hpp"
 #include "shell/window/loop_handles.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/core/options/profiles.hpp"
 
 namespace zelk::shell {
 
@@ -43,15 +44,18 @@ MenuPads& menu_pads();
 // Empties the record and the D-pad map (a fresh start).
 void reset_menu_pads();
 
-// The pad's binding from the first control profile with the pad's name that has one.
-MenuBinding pad_binding(InputState& input, std::int32_t instance_id);
+// The menu binding of a profile's bindings: its eight menu controls, unbound ones kind 254.
+MenuBinding menu_binding(const options::document::Bindings& bindings);
+// The pad's binding from the first control profile of the store's lists, in order, with the pad's
+// name; first byte 253 when none has it.
+MenuBinding pad_binding(input::InputStore& input, std::int32_t instance_id);
 
 // The packed input of bound_pad_input: a button (number, pressed) or a hat (number, value bits).
 std::uint32_t packed_button(std::uint8_t number, bool pressed);
 std::uint32_t packed_hat(std::uint8_t number, std::uint8_t bits);
 
 // Applies an input through the pad's binding.
-void bound_pad_input(InputState& input, std::int32_t instance_id, std::uint32_t packed, bool race,
+void bound_pad_input(input::InputStore& input, std::int32_t instance_id, std::uint32_t packed, bool race,
                      std::uint64_t now);
 
 // The bookkeeping of held codes; the caller holds the record's lock.
@@ -59,17 +63,17 @@ std::optional<MenuKey> hold_menu_code(MenuPadRecord& record, std::uint8_t code, 
                                       std::uint64_t now);
 
 // The pump's pad steps, by the event SDL reported. Buttons and axes in SDL's gamepad numbering.
-void gamepad_button_to_menus(InputState& input, std::int32_t instance_id, std::uint8_t button, bool down,
+void gamepad_button_to_menus(input::InputStore& input, std::int32_t instance_id, std::uint8_t button, bool down,
                              bool race, std::uint64_t now);
-void left_stick_to_menus(InputState& input, std::uint8_t axis, std::int32_t value, bool race,
+void left_stick_to_menus(input::InputStore& input, std::uint8_t axis, std::int32_t value, bool race,
                          std::uint64_t now);
-void joystick_button_to_menus(InputState& input, std::int32_t instance_id, std::uint8_t button, bool down,
+void joystick_button_to_menus(input::InputStore& input, std::int32_t instance_id, std::uint8_t button, bool down,
                               bool race, std::uint64_t now);
-void joystick_hat_to_menus(InputState& input, std::int32_t instance_id, std::uint8_t hat, std::uint8_t bits,
+void joystick_hat_to_menus(input::InputStore& input, std::int32_t instance_id, std::uint8_t hat, std::uint8_t bits,
                            bool race, std::uint64_t now);
 
 // Once a pump call, after its events: the due release of a race's start, else the repeat of the
 // newest held code.
-void repeat_menu_keys(InputState& input, std::uint64_t now);
+void repeat_menu_keys(input::InputStore& input, std::uint64_t now);
 
 }  // namespace zelk::shell

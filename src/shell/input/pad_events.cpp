@@ -21,10 +21,10 @@ void take_pad_event(LoopHandles& handles, const sdl::Event& event) {
     using Kind = sdl::Event::Kind;
     // The input thread lists the controllers again on its next pass.
     if (event.kind == Kind::PadAdded || event.kind == Kind::PadRemoved) input::devices_changed().store(1);
-    if (event.kind == Kind::PadAdded) return open_pad(handles.input, event.pad);
-    if (event.kind == Kind::PadRemoved) return close_pad(handles.input, event.pad);
-    if (!handles.input) return;
-    InputState& input = *handles.input;
+    if (event.kind == Kind::PadAdded) return open_pad(event.pad);
+    if (event.kind == Kind::PadRemoved) return close_pad(event.pad);
+    if (!handles.store) return;
+    input::InputStore& input = *handles.store;
     const bool race = race_holds_pads(handles);
     switch (event.kind) {
         case Kind::GamepadButton:
@@ -50,7 +50,7 @@ void take_pad_event(LoopHandles& handles, const sdl::Event& event) {
 }
 
 void repeat_pad_keys(LoopHandles& handles) {
-    if (handles.input) repeat_menu_keys(*handles.input, pad_clock(handles));
+    if (handles.store) repeat_menu_keys(*handles.store, pad_clock(handles));
 }
 
 }  // namespace zelk::shell

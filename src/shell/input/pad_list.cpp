@@ -13,7 +13,7 @@ PadList& pad_list() {
     return list;
 }
 
-void open_pad(InputState* input, std::int32_t instance_id) {
+void open_pad(std::int32_t instance_id) {
     const std::string name = sdl::joystick_name(instance_id, "a joystick");
     std::optional<sdl::OpenedGamepad> opened;
     if (sdl::is_gamepad(instance_id)) opened = sdl::open_gamepad(instance_id);
@@ -25,10 +25,9 @@ void open_pad(InputState* input, std::int32_t instance_id) {
     }
     logfile::write_program_line("platform: " + name +
                                 " appeared; a gamepad for the menus: " + (opened ? "true" : "false"));
-    if (input) input->pads_changed.store(1);
 }
 
-void close_pad(InputState* input, std::int32_t instance_id) {
+void close_pad(std::int32_t instance_id) {
     PadList& list = pad_list();
     {
         PoisonGuard hold(list.lock);
@@ -38,7 +37,6 @@ void close_pad(InputState* input, std::int32_t instance_id) {
         }
         std::erase_if(list.entries, [id](const PadEntry& entry) { return entry.instance_id == id; });
     }
-    if (input) input->pads_changed.store(1);
 }
 
 std::vector<std::uint32_t> listed_pads() {

@@ -25,11 +25,10 @@ struct PadList {
 PadList& pad_list();
 
 // A device was plugged in (or was there at start): a gamepad SDL opens joins the list. Logs
-// "platform: {name} appeared; a gamepad for the menus: {true|false}" and sets the pads-changed flag.
-void open_pad(InputState* input, std::int32_t instance_id);
-// Every entry of the device is closed and removed, the others keeping their order; sets the
-// pads-changed flag.
-void close_pad(InputState* input, std::int32_t instance_id);
+// "platform: {name} appeared; a gamepad for the menus: {true|false}".
+void open_pad(std::int32_t instance_id);
+// Every entry of the device is closed and removed, the others keeping their order.
+void close_pad(std::int32_t instance_id);
 
 // The instance ids of the list, in order.
 std::vector<std::uint32_t> listed_pads();

@@ -31,10 +31,9 @@ void toggle_freeze() {
     logfile::write_program_line(fmt::format("debug: race frozen {}", now));
 }
 
-void screenshot_while_held(shell::LoopHandles& handles, std::uint32_t switch_at_start,
-                           const KeyTables& tables) {
+void screenshot_while_held(shell::LoopHandles& handles, std::uint32_t switch_at_start, bool keypad_0_down) {
     GfxOwner& owner = *handles.gfx;
-    if (switch_at_start == 0 || tables.down[key_keypad_0] == 0 || owner.screenshot_switch == 0) return;
+    if (switch_at_start == 0 || !keypad_0_down || owner.screenshot_switch == 0) return;
     const bool locked_here = owner.surface.locked == 0;
     if (locked_here && !lock_screen(owner, *handles.window)) {
         owner.surface.locked = 0;
@@ -81,10 +80,15 @@ void update_key_tables(RawKeys& raw, KeyTables& tables) {
     if (f12_pressed & 1) toggle_freeze();
 }
 
-std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, Session& race) {
+std::uint8_t take_screenshot(shell::LoopHandles& handles, Session& race) {
     const std::uint32_t switch_at_start = handles.gfx->screenshot_switch;
-    if (handles.store) update_key_tables(handles.store->key_state, tables);
-    screenshot_while_held(handles, switch_at_start, tables);
+    bool keypad_0_down = false;
+    if (handles.store) {
+        auto tables = handles.store->key_tables.lock();
+        update_key_tables(handles.store->key_state, *tables);
+        keypad_0_down = tables->down[key_keypad_0] != 0;
+    }
+    screenshot_while_held(handles, switch_at_start, keypad_0_down);
     const std::uint8_t frozen = race_frozen().load();
     {
         auto settings = race::owner_shared::settings::write(race);

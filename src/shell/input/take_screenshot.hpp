@@ -1,5 +1,5 @@
-// The race loop's keyboard step: the game's key tables are merged from the raw key states once a
-// turn (either control or shift key reads as both, the extra buttons as keys 115 and 116), keys
+// The race loop's keyboard step: the input store's key tables are merged from its raw key states
+// once a turn (either control or shift key reads as both, the extra buttons as keys 115 and 116), keys
 // held long repeat, Ctrl+F12 toggles the race freeze, and keypad 0 writes a screenshot every turn
 // it is held while screenshots are switched on.
 #pragma once
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "input/key_tables.hpp"
 #include "shell/window/loop_handles.hpp"
 
 namespace zelk {
@@ -16,7 +17,6 @@ struct Session;
 
 namespace zelk::gfx {
 
-inline constexpr std::size_t key_count = 128;
 inline constexpr std::uint8_t key_left_control = 29;
 inline constexpr std::uint8_t key_right_control = 97;
 inline constexpr std::uint8_t key_left_shift = 42;
@@ -28,16 +28,8 @@ inline constexpr std::uint8_t key_extra_1 = 115;  // bit 0 of the extra-buttons 
 inline constexpr std::uint8_t key_extra_2 = 116;  // bit 1
 inline constexpr std::uint8_t repeat_turns = 64;
 
-// STAND-IN until the input record lands with the input subsystem: its merged key tables and the
-// extra-buttons word. The raw table is the input store's keyboard state, which the pump keeps.
-struct KeyTables {
-    using Table = std::array<std::uint8_t, key_count>;
-    Table down{};
-    Table previous{};
-    Table pressed{};  // bit 0: went down this turn, or repeats this turn
-    Table repeat{};   // turns held, 0 .. 64
-    std::uint32_t extra_buttons = 0;
-};
+using input::key_count;
+using input::KeyTables;
 
 // The process-wide race-frozen flag (0 or 1); only Ctrl+F12 changes it.
 std::atomic<std::uint8_t>& race_frozen();
@@ -47,10 +39,10 @@ std::atomic<std::uint8_t>& race_frozen();
 using RawKeys = std::array<std::atomic<std::uint8_t>, 256>;
 void update_key_tables(RawKeys& raw, KeyTables& tables);
 
-// The whole step once a turn: the key tables, the screenshot while keypad 0 is held and the
-// owner's screenshot switch is on, and the freeze pair (0, the race-frozen flag) stored in the
-// race settings of `race`. A screenshot that fails is logged and the game goes on. Gives the
-// race-frozen flag.
-std::uint8_t take_screenshot(shell::LoopHandles& handles, KeyTables& tables, Session& race);
+// The whole step once a turn: the input store's key tables (none without a store), the
+// screenshot while keypad 0 is held and the owner's screenshot switch is on, and the freeze pair
+// (0, the race-frozen flag) stored in the race settings of `race`. A screenshot that fails is
+// logged and the game goes on. Gives the race-frozen flag.
+std::uint8_t take_screenshot(shell::LoopHandles& handles, Session& race);
 
 }  // namespace zelk::gfx

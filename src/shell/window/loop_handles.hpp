@@ -1,7 +1,8 @@
 // STAND-IN until the loop handles and the text-entry record land with the start-up and the
 // on-screen keyboard: the least of each that the window event pump and the frame use. Replace by
 // the real records when they land; the pump and the frame reach them only through these names.
-// The keyboard state, the last key and the controllers-changed flag are the input store's.
+// The keyboard state, the last key, the pads' menu words and the controllers-changed flag are the
+// input store's.
 #pragma once
 
 #include <array>
@@ -29,26 +30,6 @@ struct InputStore;
 
 namespace zelk::shell {
 
-// What the pads' menu keys keep between events, and the input store they send their keys into
-// (none: the keys go nowhere).
-struct InputState {
-    input::InputStore* store = nullptr;
-    std::atomic<std::int32_t> right_stick_y{0};
-    std::atomic<std::uint8_t> pads_changed{0};
-    // What the pads' menu keys leave for the menus: 1 enter, -1 back, 2 delete.
-    std::atomic<std::int32_t> menu_signal{0};
-    std::atomic<std::uint32_t> menu_presses{0};
-    std::atomic<std::uint32_t> start_presses{0};
-    std::atomic<std::uint8_t> shoulder{0};  // 1 left, 2 right
-    // The control profiles, four lists, behind the profile mutex.
-    struct ControlProfile {
-        std::string device_name;
-        std::array<std::uint8_t, 16> menu_binding{};  // first byte 253: no binding
-    };
-    std::mutex profile_lock;
-    std::array<std::vector<ControlProfile>, 4> profiles;
-};
-
 // The on-screen keyboard's and the typed text's shared record.
 struct TextEntry {
     std::mutex lock;
@@ -72,9 +53,9 @@ inline constexpr std::size_t typed_text_room = 64;
 struct LoopHandles {
     WindowRecord* window = nullptr;
     gfx::GfxOwner* gfx = nullptr;
-    // The input store whose keyboard state, last key and controllers-changed flag the pump keeps.
+    // The input store whose keyboard state, last key and controllers-changed flag the pump keeps,
+    // and which the pads' menu keys go to (none: they go nowhere).
     input::InputStore* store = nullptr;
-    InputState* input = nullptr;
     // The system owner's quit flag, set beside the window record's `closed` when given.
     std::atomic<std::uint32_t>* quit = nullptr;
     // The system owner's `racing` byte, when given (1 while a race runs).

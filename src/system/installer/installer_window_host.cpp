@@ -55,16 +55,13 @@ constexpr std::uint32_t choice_slot = 40;
 WindowHost::WindowHost(Owners& owners)
     : owners_(owners),
       menu_texts_(*owners.screens),
-      input_(std::make_unique<shell::InputState>()),
       keys_(std::make_unique<input::InputStore>()),
       buffer_(std::make_unique<gfx::GameTextBuffer>()) {
     SystemOwner& system = *owners.system;
     handles_.window = &system.window_record;
     handles_.gfx = &owners.picture->gfx;
     // The installer's keys are its own: a key the owners' store kept from before ends no wait here.
-    input_->store = keys_.get();
     handles_.store = keys_.get();
-    handles_.input = input_.get();
     handles_.quit = &system.window.quit;
     handles_.clock = &system.clock;
     handles_.language = owners.language.get();

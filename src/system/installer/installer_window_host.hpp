@@ -84,7 +84,6 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     Owners& owners_;
     // The menus' made texts (0x1000 to 0x1010), which the backdrop's lines show.
     menu::MenuTexts menu_texts_;
-    std::unique_ptr<shell::InputState> input_;
     std::unique_ptr<input::InputStore> keys_;
     std::unique_ptr<gfx::GameTextBuffer> buffer_;
     shell::LoopHandles handles_;

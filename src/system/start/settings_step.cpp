@@ -2,6 +2,7 @@
 
 #include "input/input_settings.hpp"
 #include "menu_state/setting_words.hpp"
+#include "input/store.hpp"
 #include "saves/damaged_notice.hpp"
 #include "owners/access.hpp"
 #include "settings/driver_names.hpp"
@@ -10,15 +11,6 @@
 #include "zelk/base/memory/session_fields.hpp"
 
 namespace zelk::settings {
-
-namespace {
-// STAND-IN for the input settings' record until the input subsystem lands: the flag byte of
-// `nonlinearsteering`, behind its own lock as the input thread will read it.
-GuardedSlot<fields::SteeringShare>& steering_share() {
-    static GuardedSlot<fields::SteeringShare> share;
-    return share;
-}
-}  // namespace
 
 Status read_settings(Owners& owners) {
     const auto write_home = [&](std::string_view key, std::uint32_t value) {
@@ -39,7 +31,8 @@ Status read_settings(Owners& owners) {
         // The keys whose homes are Session words: the blocks store's patch words, the physics
         // record's automatic-neutral value (each copied first while a worker still holds it).
         if (const fields::SessionField* field = fields::find_setting(key)) {
-            fields::SettingsContext context{*owners.session, steering_share()};
+            GuardedSlot<fields::SteeringShare> no_store;
+            fields::SettingsContext context{*owners.session, owners.input ? owners.input->steering : no_store};
             fields::set_setting(*field, context, value);
         }
     };

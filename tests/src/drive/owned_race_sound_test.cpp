@@ -34,7 +34,7 @@ TEST(OwnedRaceSound, TheRacesSoundsAreTheOwnersAndTheSoundStepTakesTheHotKeys) {
 
     // F4 turns the master volume up a step (the race music volume would wait on the audio thread).
     const std::uint32_t before = owners.audio->device.master_volume.load();
-    owned->input.pressed_keys[62] = 1;
+    owners.input->key_tables.lock()->pressed[62] = 1;
     ASSERT_TRUE(owned->hooks.sound_step(owned->context));
     EXPECT_EQ(owners.audio->device.master_volume.load(), sound::stepped_volume(static_cast<std::int32_t>(before), 4));
     EXPECT_EQ(race::blocks_store::car_blocks_ref(*owners.session)->i32(1620), 300);  // the message time

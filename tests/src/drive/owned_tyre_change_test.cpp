@@ -41,9 +41,9 @@ class OwnedTyreChange : public ::testing::Test {
     }
     // A change stopped at once (gauge 0): the longest cost.
     std::uint32_t change(OwnedRace& race) {
-        race.input.tyre_button = 0;
+        race.context.input_store.tyre_button = 0;
         EXPECT_EQ(*race.hooks.tyre_change(race.context, true), 0u);
-        race.input.tyre_button = 1;
+        race.context.input_store.tyre_button = 1;
         const auto cost = race.hooks.tyre_change(race.context, false);
         EXPECT_TRUE(cost);
         return cost ? *cost : 0;

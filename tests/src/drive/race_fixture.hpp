@@ -7,6 +7,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/race_records.hpp"
+#include "input/store.hpp"
 #include "net/store.hpp"
 #include "net/store_handle.hpp"
 #include "shell/window/game_clock.hpp"
@@ -33,6 +34,7 @@ class RaceFixture {
             view->set_u32(vc::view_switch, 0x100);
         }
         set_clock(100000);
+        input_store.keyboard.kind = 1;  // a keyboard layout, so that the quit question reads keys
         hooks.car_physics_step = [](drive::RaceContext& context) {
             auto car = context.session.current_car.write();
             car->set_i32(drive::car::position, car->i32(drive::car::position) + car->i32(drive::car::throttle));
@@ -66,11 +68,12 @@ class RaceFixture {
     drive::RaceWords race;
     ClockRecord clock;
     drive::RaceInput input;
+    input::InputStore input_store;
     net::NetStoreHandle net_store = net::build_store();
     net::NetStore& net = *net_store;
     drive::DrawRecords draws;
     drive::RaceHooks hooks = drive::default_hooks();
-    drive::RaceContext context{*session_, race, clock, input, net, draws, hooks};
+    drive::RaceContext context{*session_, race, clock, input, input_store, net, draws, hooks};
 };
 
 }  // namespace zelk::test

@@ -41,7 +41,7 @@ class RaceLoop : public ::testing::Test {
         };
         race_.hooks.key_step = [this](drive::RaceContext& context) {
             ++turn_;
-            context.input.pressed_keys.fill(0);
+            context.input_store.key_tables.lock()->pressed.fill(0);
             if (keys_) keys_(turn_);
             return ok();
         };
@@ -146,10 +146,38 @@ TEST_F(RaceLoop, AfterAResumeTheQuestionStaysShutTwoTurns) {
     EXPECT_EQ(question_turns_, (std::vector<int>{1, 6}));
 }
 
+// A pad's menu buttons answer the question through the store's menu signal before the keyboard
+// is asked; a signal left from before the question opened answers nothing.
+TEST_F(RaceLoop, APadsSignalAnswersTheQuestionBeforeTheKeyboard) {
+    std::vector<std::uint8_t> keyboard_asked;
+    race_.hooks.question_answer = [&](drive::RaceContext&, std::uint8_t typed) -> Result<std::int32_t> {
+        keyboard_asked.push_back(typed);
+        if (keyboard_asked.size() == 1) race_.input_store.menu_signal = -1;  // the pad's back: resume
+        return 0;
+    };
+    keys_ = [this](int turn) {
+        hold_quit(turn == 1 || turn >= 6);
+        if (turn == 1) {
+            race_.input_store.menu_signal = 1;  // stale: cleared as the question opens
+            race_.input_store.last_key = 21;
+        }
+        if (turn > 50) race_.set_car_i32(0, car::out_state, 1);  // never reached when the answers count
+    };
+    race_.hooks.prepare_question = [this](drive::RaceContext&, std::uint32_t) {
+        question_turns_.push_back(turn_);
+        if (question_turns_.size() == 2) race_.input_store.menu_signal = 1;  // the pad's enter: leave
+        return true;
+    };
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(question_turns_, (std::vector<int>{1, 6}));
+    EXPECT_EQ(keyboard_asked, (std::vector<std::uint8_t>{21})) << "the typed key is taken once";
+    EXPECT_EQ(race_.car_i32(0, car::out_state_2), -1) << "the second answer leaves";
+}
+
 TEST_F(RaceLoop, EscapeOpensTheQuestionWhateverTheLatch) {
     keys_ = [this](int turn) {
         hold_quit(true);
-        if (turn == 2) race_.input.pressed_keys[1] = 1;
+        if (turn == 2) race_.input_store.key_tables.lock()->pressed[1] = 1;
     };
     answers_ = {-1};
     ASSERT_TRUE(drive::race_loop(race_.context).ok());
@@ -164,11 +192,12 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
     const std::vector<Case> cases = {
         {[](drive::RaceContext& c) { c.session.race.credits.write()->done = 1; },
          "drive::race_loop: the credits race ends: rolled off"},
-        {[](drive::RaceContext& c) { c.input.pad_presses += 1; },
+        {[](drive::RaceContext& c) { c.input_store.menu_presses += 1; },
          "drive::race_loop: the credits race ends: a pad button"},
         {[](drive::RaceContext& c) {
-             c.input.pressed_keys[30] = 1;
-             c.input.keys_down[30] = 1;
+             auto keys = c.input_store.key_tables.lock();
+             keys->pressed[30] = 1;
+             keys->down[30] = 1;
          },
          "drive::race_loop: the credits race ends: keys pressed [0x1e], down [0x1e], frame 100032"},
         {[](drive::RaceContext& c) { session::car_blocks_mut(c.session)->set_u32(car::out_state, 0); },
@@ -202,8 +231,8 @@ TEST_F(RaceLoop, AViewWithoutItsCarEndsTheRace) {
 }
 
 TEST_F(RaceLoop, TheQuestionWithoutAKeyboardLayoutEndsTheRace) {
-    keys_ = [this](int) { race_.input.pressed_keys[1] = 1; };
-    race_.input.keyboard_layout = false;
+    keys_ = [this](int) { race_.input_store.key_tables.lock()->pressed[1] = 1; };
+    race_.input_store.keyboard.kind = 0;
     const Status refused = drive::race_loop(race_.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no keyboard layout");

@@ -24,22 +24,25 @@ struct KeyRace : test::RaceFixture {
                              }};
     KeyRace() : RaceFixture(2) { shared->device.master_volume = 32; }
     Status strike(std::initializer_list<std::uint8_t> struck, std::initializer_list<std::uint8_t> held = {}) {
-        input.pressed_keys.fill(0);
-        input.keys_down.fill(0);
-        for (std::uint8_t k : struck) input.pressed_keys[k] = 1;
-        for (std::uint8_t k : held) input.keys_down[k] = 1;
+        {
+            auto keys = input_store.key_tables.lock();
+            keys->pressed.fill(0);
+            keys->down.fill(0);
+            for (std::uint8_t k : struck) keys->pressed[k] = 1;
+            for (std::uint8_t k : held) keys->down[k] = 1;
+        }
         return drive::race_sound_step(context, sound);
     }
 };
 
 TEST(RaceSoundStep, TheKeyCodesNameTheHotKeysInTheirTable) {
-    drive::RaceInput input;
+    input::KeyTables input;
     const std::pair<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>> keys[] = {
         {59, {0, 0}}, {60, {1, 0}}, {61, {2, 0}}, {62, {3, 0}}, {63, {5, 0}}, {88, {4, 0}}, {66, {4, 1}},
         {65, {4, 2}}, {68, {4, 3}}, {67, {4, 4}}, {64, {4, 5}}, {87, {4, 6}}};
     for (const auto& [code, key] : keys) {
-        input.pressed_keys.fill(0);
-        input.pressed_keys[code] = 1;
+        input.pressed.fill(0);
+        input.pressed[code] = 1;
         EXPECT_TRUE(drive::hot_key_struck(input, key.first, key.second)) << int(code);
         EXPECT_FALSE(drive::hot_key_struck(input, key.first == 4 ? 5 : 4, key.first == 4 ? 0 : 7)) << int(code);
     }

@@ -19,7 +19,7 @@ TEST(TyreChangeHook, TheButtonHalfASweepInCostsItsTime) {
     race.set_clock(100250);
     ASSERT_EQ(*race.hooks.tyre_change(race.context, false), 0u);  // the gauge at half a sweep
     EXPECT_EQ(race.race.tyre_change.record.gauge, 32768u);
-    race.input.tyre_button = 1;
+    race.input_store.tyre_button = 1;
     const auto cost = race.hooks.tyre_change(race.context, false);
     ASSERT_TRUE(cost);
     EXPECT_EQ(*cost, static_cast<std::uint32_t>(tyre_change_time(32768, race.race.tyre_change.factors)));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "input/store.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
@@ -21,7 +22,7 @@ class EventOperations : public ::testing::Test {
         while (sdl::poll_event()) {
         }
         handles.window = &window;
-        handles.input = input.get();
+        handles.store = input.get();
         handles.quit = &quit;
     }
     void TearDown() override {
@@ -36,7 +37,7 @@ class EventOperations : public ::testing::Test {
 
     std::unique_ptr<audio::AudioShared> audio = std::make_unique<audio::AudioShared>();
     shell::WindowRecord window;
-    std::unique_ptr<shell::InputState> input = std::make_unique<shell::InputState>();
+    std::unique_ptr<input::InputStore> input = std::make_unique<input::InputStore>();
     std::atomic<std::uint32_t> quit{0};
     shell::LoopHandles handles;
 };

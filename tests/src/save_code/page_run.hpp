@@ -14,6 +14,7 @@
 
 #include "../shell/window/opened_screen.hpp"
 #include "files/paths/directories.hpp"
+#include "input/store.hpp"
 #include "owners/access.hpp"
 #include "save_code/apply_code.hpp"
 #include "save_code/page_text.hpp"
@@ -38,7 +39,7 @@ class PageRun : public shell::test_support::LoopScreenTest {
   protected:
     test::TempDir dir;
     std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
-    std::unique_ptr<shell::InputState> input = std::make_unique<shell::InputState>();
+    std::unique_ptr<input::InputStore> input = std::make_unique<input::InputStore>();
     test::FakeCameraSystem cameras;
     std::deque<std::uint8_t> script;
     int frames = 0;       // frames shown
@@ -52,7 +53,7 @@ class PageRun : public shell::test_support::LoopScreenTest {
         install::reset_directories();
         for (const char* folder : {"var", "savedata/savegame", "savedata/carsetup"})
             std::filesystem::create_directories(dir.path() / folder);
-        handles.input = input.get();
+        handles.store = input.get();
         pacing::inputs().frame_limit = gfx::frame_limit_off;
         camera::set_camera_system(&cameras);
         os::set_local_clock([] { return std::optional(os::LocalTime{2026, 12, 14, 21, 37, 5}); });

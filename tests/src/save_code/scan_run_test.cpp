@@ -24,14 +24,11 @@ namespace {
 class ScanRun : public shell::test_support::LoopScreenTest {
 protected:
     std::unique_ptr<input::InputStore> store = std::make_unique<input::InputStore>();
-    std::unique_ptr<shell::InputState> input = std::make_unique<shell::InputState>();
     test::FakeCameraSystem cameras;
 
     void SetUp() override {
         LoopScreenTest::SetUp();
-        input->store = store.get();
         handles.store = store.get();
-        handles.input = input.get();
         pacing::inputs().frame_limit = gfx::frame_limit_off;
         camera::set_camera_system(&cameras);
     }

@@ -53,6 +53,7 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     EXPECT_EQ(worker.image().u32(1253 * 4), gravity_before);
     EXPECT_EQ(session::physics_record_ref(*owners.session)->u32(1880), 3u);
     EXPECT_EQ(settings::key_value("nonlinearsteering"), 1u);
+    EXPECT_EQ(owners.input->steering.read().nonlinear_steering, 1) << "the input store's steering flag";
     EXPECT_EQ(owners.session->blocks_store.flag(), 0);
     // The input keys are the input store's settings; a switch is a flag byte of 1.
     const input::InputSettings input = owners.input->settings.read();

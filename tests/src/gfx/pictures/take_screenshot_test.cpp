@@ -26,7 +26,12 @@ class KeyStepTest : public test_support::ScreenTest {
         handles.store = &input;
     }
     void hold(std::uint8_t key, bool down = true) { input.key_state[key].store(down ? 0xFF : 0); }
-    std::uint8_t turn() { return take_screenshot(handles, tables, *session); }
+    // One turn of the step; `tables` is the store's key tables after it.
+    std::uint8_t turn() {
+        const std::uint8_t frozen = take_screenshot(handles, *session);
+        tables = input.key_tables.read();
+        return frozen;
+    }
     std::uint32_t race_word(std::size_t at) { return race::owner_shared::settings::read(*session)->u32(at); }
 
     input::InputStore input;

@@ -96,9 +96,7 @@ TEST_F(FilmFolder, FilmsThatCannotBePlayedAreTracedAndGiveFalse) {
 }
 
 TEST_F(FilmFolder, MissingFilesAndRefusedPathsAreTracedAndGiveFalse) {
-    shell::InputState input;
     shell::LoopHandles handles;
-    handles.input = &input;
     const std::string too_long(300, 'a');
     const std::string resolve_refusal = files::resolve_path(too_long).error().text;
     dir.write("files/fmv/folder.mpg/inside", "");

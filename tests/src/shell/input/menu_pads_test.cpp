@@ -161,23 +161,32 @@ class BoundPad : public PadPump {
   protected:
     void SetUp() override {
         PadPump::SetUp();
-        MenuBinding binding;
-        binding.fill(unbound_entry);
-        binding[0] = bound_button, binding[1] = 3;  // enter
-        binding[4] = 1, binding[5] = 0;             // up: hat 0 right
-        binding[14] = bound_button, binding[15] = 0;
-        InputState::ControlProfile none{"", {}};
-        none.menu_binding[0] = no_binding;
-        input_->profiles[0].push_back(InputState::ControlProfile{"another pad", binding});
-        input_->profiles[1].push_back(none);
-        input_->profiles[2].push_back(InputState::ControlProfile{"", binding});
+        using options::document::Digital;
+        input::Profile bound;
+        bound.bindings.digital[menu_enter] = Digital{Digital::Button, 3};
+        bound.bindings.digital[menu_up] = Digital{Digital::Hat, 0, options::document::HatDirection::right};
+        bound.bindings.digital[menu_tab] = Digital{Digital::Button, 0};
+        input::Profile other = bound;
+        other.device.name = "another pad";
+        other.bindings.digital[menu_enter] = Digital{Digital::Button, 7};
+        auto lists = input_->profiles.lock();
+        (*lists)[0].push_back(other);
+        (*lists)[2].push_back(bound);
     }
+    static constexpr std::size_t menu_enter = 19, menu_up = 21, menu_tab = 26;
 };
 
-TEST_F(BoundPad, TheFirstProfileWithTheNameAndABindingGivesIt) {
-    EXPECT_EQ(pad_binding(*input_, 900)[1], 3);
-    input_->profiles[2].clear();
-    EXPECT_EQ(pad_binding(*input_, 900)[0], no_binding);
+TEST_F(BoundPad, TheFirstProfileWithThePadsNameGivesItsMenuControls) {
+    const MenuBinding binding = pad_binding(*input_, 900);
+    MenuBinding expected;
+    expected.fill(0);
+    for (std::size_t entry = 0; entry < 8; ++entry) expected[2 * entry] = unbound_entry;
+    expected[0] = bound_button, expected[1] = 3;  // enter
+    expected[4] = 1, expected[5] = 0;             // up: hat 0 right
+    expected[14] = bound_button, expected[15] = 0;
+    EXPECT_EQ(binding, expected);
+    input_->profiles.lock()->at(2).clear();
+    EXPECT_EQ(pad_binding(*input_, 900)[0], no_binding) << "no profile has the pad's name";
 }
 
 TEST_F(BoundPad, BoundButtonsReplaceTheDefaults) {

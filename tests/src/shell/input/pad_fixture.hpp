@@ -69,9 +69,7 @@ class PadPump : public ::testing::Test {
             entry.keyboard_text.clear();
         }
         handles_.window = &window_;
-        input_->store = store_.get();
         handles_.store = store_.get();
-        handles_.input = input_.get();
         handles_.clock = &clock_;
         handles_.racing = &racing_;
         handles_.pad_menus = &pad_menus_;
@@ -93,7 +91,7 @@ class PadPump : public ::testing::Test {
     ClockRecord clock_;
     std::uint8_t racing_ = 0, pad_menus_ = 0;
     std::unique_ptr<input::InputStore> store_ = std::make_unique<input::InputStore>();
-    std::unique_ptr<InputState> input_ = std::make_unique<InputState>();
+    input::InputStore* input_ = store_.get();  // the pads' menu words
     LoopHandles handles_;
 };
 

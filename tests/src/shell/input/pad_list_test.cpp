@@ -21,7 +21,6 @@ TEST_F(PadPump, AVirtualGamepadIsOpenedDrivesTheMenusAndIsClosedWhenUnplugged) {
     EXPECT_EQ(log_.lines(),
               std::vector<std::string>{"platform: zelk test pad appeared; a gamepad for the menus: true"});
     EXPECT_TRUE(listed(*pad));
-    EXPECT_EQ(input_->pads_changed.exchange(0), 1);
 
     // SDL reports the button both as a gamepad button and as a joystick button; the menus take it once.
     ASSERT_TRUE(sdl::set_virtual_button(*pad, dpad_down, true));
@@ -37,7 +36,6 @@ TEST_F(PadPump, AVirtualGamepadIsOpenedDrivesTheMenusAndIsClosedWhenUnplugged) {
     ASSERT_TRUE(sdl::detach_virtual_pad(*pad));
     pump_at(700);
     EXPECT_FALSE(listed(*pad));
-    EXPECT_EQ(input_->pads_changed.exchange(0), 1);
     EXPECT_EQ(input::devices_changed().exchange(0), 1) << "and again when it is pulled out";
 }
 
@@ -48,7 +46,7 @@ TEST_F(PadPump, APlainJoystickIsNoGamepadForTheMenus) {
     EXPECT_EQ(log_.lines(),
               std::vector<std::string>{"platform: zelk test stick appeared; a gamepad for the menus: false"});
     EXPECT_FALSE(listed(*stick));
-    EXPECT_EQ(input_->pads_changed.exchange(0), 1);
+    EXPECT_EQ(input::devices_changed().exchange(0), 1);
     // Its events reach the menus once something has opened it (the input thread does).
     ASSERT_TRUE(sdl::open_virtual_joystick(*stick));
     ASSERT_TRUE(sdl::set_virtual_hat(*stick, 0, 0x02));
@@ -69,10 +67,10 @@ TEST_F(PadPump, ClosingADeviceClosesEveryEntryOfIt) {
     const std::optional<std::int32_t> second = sdl::attach_virtual_pad("zelk second pad", true);
     ASSERT_TRUE(first && second);
     pump_at(100);
-    open_pad(input_.get(), *first);
+    open_pad(*first);
     const std::vector<std::uint32_t> before = listed_pads();
     EXPECT_EQ(std::count(before.begin(), before.end(), static_cast<std::uint32_t>(*first)), 2);
-    close_pad(input_.get(), *first);
+    close_pad(*first);
     EXPECT_FALSE(listed(*first));
     EXPECT_TRUE(listed(*second));
     ASSERT_TRUE(sdl::detach_virtual_pad(*first));

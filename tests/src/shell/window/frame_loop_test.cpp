@@ -67,9 +67,7 @@ class FrameLoop : public ::testing::Test {
         while (sdl::poll_event()) {
         }
         handles_.window = &window_;
-        input_->store = store_.get();
         handles_.store = store_.get();
-        handles_.input = input_.get();
         handles_.quit = &quit_;
     }
     void pump(std::initializer_list<sdl::Event> events) {
@@ -82,7 +80,6 @@ class FrameLoop : public ::testing::Test {
     test::ProgramLog log_;
     WindowRecord window_;
     std::unique_ptr<input::InputStore> store_ = std::make_unique<input::InputStore>();
-    std::unique_ptr<InputState> input_ = std::make_unique<InputState>();
     std::atomic<std::uint32_t> quit_{0};
     LoopHandles handles_;
 };

@@ -65,9 +65,7 @@ class GameDialog : public ::testing::Test {
         screen_.owner->glyph_store.typefaces[dialog_title_slot] = font.face;
         handles_.window = &screen_.window;
         handles_.gfx = screen_.owner.get();
-        input_.store = &store_;
         handles_.store = &store_;
-        handles_.input = &input_;
     }
     static void press(std::int32_t scancode) {
         sdl::Event key;
@@ -86,7 +84,6 @@ class GameDialog : public ::testing::Test {
     static constexpr std::uint32_t ink = 0x00F0E0D0;
     test_support::OpenedScreen screen_;
     input::InputStore store_;
-    InputState input_;
     LoopHandles handles_;
 };
 

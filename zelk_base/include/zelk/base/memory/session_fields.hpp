@@ -11,6 +11,7 @@
 
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/base/memory/steering_share.hpp"
 #include "zelk/base/memory/word_forms.hpp"
 
 namespace zelk::fields {
@@ -91,11 +92,6 @@ struct WatchContext {
     const std::uint32_t* paused = nullptr;  // the pause flag of the shell's owner record
     RaceFrameFields race_frame{};
     const void* sound_store = nullptr;  // for rows of other subsystems
-};
-
-// The record shared under a mutex whose flag byte is the setting `nonlinearsteering`.
-struct SteeringShare {
-    std::uint8_t nonlinear_steering = 0;
 };
 
 struct SettingsContext {

@@ -129,12 +129,12 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));
     };
-    // The players drive by their state words; the keys and the quit question read the input store.
-    if (owners.input) {
-        use_player_input(owned->hooks, *owners.input);
-        use_race_keys(owned->hooks, owners::loop_handles(owners));
-        use_question_keys(owned->hooks, *owners.input, input::layouts::lexicon_answer_texts(owned->texts));
-    }
+    // The players drive by their state words; the keys read the input store, and the quit
+    // question's keys are read against the lexicon's answer texts.
+    use_player_input(owned->hooks, *owners.input);
+    use_race_keys(owned->hooks, owners::loop_handles(owners));
+    owned->answer_texts = input::layouts::lexicon_answer_texts(owned->texts);
+    owned->context.answer_texts = &owned->answer_texts;
     return owned;
 }
 

@@ -55,6 +55,8 @@ struct OwnedRace {
     std::optional<string_table::TextContext> texts;
     // The tyre-change screen's own words (prepared, counts, strip text, input slots).
     race::TyreChangeScreen tyre_screen;
+    // The quit question's answer texts from the same lexicon.
+    input::layouts::AnswerTexts answer_texts;
     RaceContext context;
 };
 

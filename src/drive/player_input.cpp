@@ -58,11 +58,4 @@ void use_race_keys(RaceHooks& hooks, shell::LoopHandles handles) {
     };
 }
 
-void use_question_keys(RaceHooks& hooks, input::InputStore& store, input::layouts::AnswerTexts texts) {
-    hooks.question_answer = [&store, texts = std::move(texts)](RaceContext&, std::uint8_t typed) {
-        const std::uint8_t key = typed != 0 ? typed : input::take_last_key(&store);
-        return input::layouts::question_answer(texts, store, key);
-    };
-}
-
 }  // namespace zelk::drive

@@ -1,10 +1,8 @@
-// The race's input from the input store: each player's car takes its player's state words, the
-// race's keyboard step merges the store's keyboard state into the race's key tables, and the quit
-// question answers the last key typed through the language's keyboard layout.
+// The race's input from the input store: each player's car takes its player's state words, and
+// the race's keyboard step merges the store's keyboard state into the store's key tables.
 #pragma once
 
 #include "drive/race_records.hpp"
-#include "input/layouts.hpp"
 #include "shell/window/loop_handles.hpp"
 
 namespace zelk::drive {
@@ -17,11 +15,7 @@ Status read_player_input(RaceContext& context, input::InputStore& store);
 void use_player_input(RaceHooks& hooks, input::InputStore& store);
 
 // The keyboard step over the loop handles' input store: the key tables, the race freeze and a
-// screenshot while keypad 0 is held; the race's pressed and held keys taken from the tables.
+// screenshot while keypad 0 is held.
 void use_race_keys(RaceHooks& hooks, shell::LoopHandles handles);
-
-// The quit question's keys: the key given, else the last key the pump kept, answered through
-// the store's keyboard record and the answer texts.
-void use_question_keys(RaceHooks& hooks, input::InputStore& store, input::layouts::AnswerTexts texts);
 
 }  // namespace zelk::drive

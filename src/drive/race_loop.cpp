@@ -154,7 +154,10 @@ Result<Answer> ask_quit_question(RaceContext& context) {
         std::int32_t given = context.input_store.menu_signal.exchange(0);
         if (given == 0) {
             if (!input::layouts::has_keyboard_layout(context.input_store)) return Error::bad_input("no keyboard layout");
-            given = ZELK_TRY(context.hooks.question_answer(context, input::take_last_key(&context.input_store)));
+            static const input::layouts::AnswerTexts no_texts = input::layouts::lexicon_answer_texts(std::nullopt);
+            const input::layouts::AnswerTexts& texts = context.answer_texts ? *context.answer_texts : no_texts;
+            given = ZELK_TRY(input::layouts::question_answer(texts, context.input_store,
+                                                             input::take_last_key(&context.input_store)));
         }
         if (given == 2 && race::owner_shared::game_mode(context.session) != 2 && race.third_answer_offered != 0) {
             answer = {true, 1, -2};

@@ -24,7 +24,6 @@ RaceHooks default_hooks() {
     hooks.draw_text = [](RaceContext&, std::string_view, std::int32_t, std::int32_t) { return ok(); };
     hooks.draw_scaled_text = [](RaceContext&, std::string_view, std::array<std::int32_t, 4>, std::int32_t) {};
     hooks.text_of = [](std::uint32_t) { return std::string("{}"); };
-    hooks.question_answer = [](RaceContext&, std::uint8_t) -> Result<std::int32_t> { return 0; };
     hooks.prepare_question = [](RaceContext& c, std::uint32_t notice) {
         c.race.question.reset();
         if (c.race.quit_pictures == 0) return false;

@@ -22,6 +22,7 @@
 #include "drive/quit_preparation.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/two_car_order.hpp"
+#include "input/layouts.hpp"
 #include "drive/tyre_change_game.hpp"
 #include "owners/owners.hpp"
 #include "physics/course/broken_parts.hpp"
@@ -225,7 +226,6 @@ struct RaceHooks {
     std::function<void(RaceContext&, std::string_view text, std::array<std::int32_t, 4> box, std::int32_t y)>
         draw_scaled_text;
     std::function<std::string(std::uint32_t id)> text_of;
-    std::function<Result<std::int32_t>(RaceContext&, std::uint8_t typed)> question_answer;
     std::function<bool(RaceContext&, std::uint32_t notice_id)> prepare_question;
     // The player's pad for the question's pictures; the yes/no hints of the plate without them;
     // the locked screen the plate draws on (none: it cannot be locked, no plate this frame).
@@ -268,6 +268,9 @@ struct RaceContext {
     // The race's sound words and sound objects the physics step hands over to; none: the cars'
     // physics is not heard.
     physics::SoundFeed* sound_feed = nullptr;
+    // The language's answer texts the quit question's keys are read against; none: every text
+    // empty, so only the default letter answers.
+    const input::layouts::AnswerTexts* answer_texts = nullptr;
 };
 
 // Process-wide flags of the race.

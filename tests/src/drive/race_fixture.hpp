@@ -7,6 +7,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/race_records.hpp"
+#include "input/layouts.hpp"
 #include "input/store.hpp"
 #include "net/store.hpp"
 #include "net/store_handle.hpp"
@@ -34,7 +35,11 @@ class RaceFixture {
             view->set_u32(vc::view_switch, 0x100);
         }
         set_clock(100000);
-        input_store.keyboard.kind = 1;  // a keyboard layout, so that the quit question reads keys
+        // A US keyboard and the answers "yes", "no" and "cancel": the quit question reads y, n, c.
+        language::KeyboardLayout keyboard;
+        language::reset_keyboard(keyboard);
+        input::layouts::take_keyboard(input_store.keyboard, keyboard);
+        context.answer_texts = &answer_texts;
         hooks.car_physics_step = [](drive::RaceContext& context) {
             auto car = context.session.current_car.write();
             car->set_i32(drive::car::position, car->i32(drive::car::position) + car->i32(drive::car::throttle));
@@ -73,6 +78,14 @@ class RaceFixture {
     net::NetStore& net = *net_store;
     drive::DrawRecords draws;
     drive::RaceHooks hooks = drive::default_hooks();
+    input::layouts::AnswerTexts answer_texts{[](std::uint32_t id) -> Result<std::string> {
+        return std::string(id == 195 ? "yes" : id == 196 ? "no" : "cancel");
+    }};
+    // The game key codes of the answers' letters on the US keyboard.
+    static constexpr std::uint8_t key_y = 21, key_n = 49, key_c = 46;
+    void type_answer(std::int32_t answer) {
+        input_store.last_key = answer == 1 ? key_y : answer == -1 ? key_n : answer == 2 ? key_c : 0;
+    }
     drive::RaceContext context{*session_, race, clock, input, input_store, net, draws, hooks};
 };
 

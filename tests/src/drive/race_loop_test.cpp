@@ -37,6 +37,8 @@ class RaceLoop : public ::testing::Test {
         race_.hooks.show_frame = [this](drive::RaceContext&) {
             now_ += 16;
             race_.set_clock(now_);
+            // A question no key answers fails its test instead of holding it for ever.
+            if (++frames_ > 5000) race_.type_answer(1);
             return true;
         };
         race_.hooks.key_step = [this](drive::RaceContext& context) {
@@ -45,15 +47,12 @@ class RaceLoop : public ::testing::Test {
             if (keys_) keys_(turn_);
             return ok();
         };
+        // Each question is answered by the next answer's key (yes when none is left).
         race_.hooks.prepare_question = [this](drive::RaceContext&, std::uint32_t) {
             question_turns_.push_back(turn_);
+            race_.type_answer(answers_.empty() ? 1 : answers_.front());
+            if (!answers_.empty()) answers_.pop_front();
             return true;
-        };
-        race_.hooks.question_answer = [this](drive::RaceContext&, std::uint8_t) -> Result<std::int32_t> {
-            if (answers_.empty()) return 1;
-            const std::int32_t answer = answers_.front();
-            answers_.pop_front();
-            return answer;
         };
     }
     void TearDown() override {
@@ -74,6 +73,7 @@ class RaceLoop : public ::testing::Test {
     test::RaceFixture race_;
     std::uint32_t now_ = 100000;
     int turn_ = 0;
+    int frames_ = 0;
     std::function<void(int)> keys_;
     std::deque<std::int32_t> answers_;
     std::vector<int> question_turns_;
@@ -127,9 +127,10 @@ TEST_F(RaceLoop, TheQuestionsPauseShowsInTheDevelopersGamePausedRow) {
     ASSERT_NE(row, nullptr);
     const fields::WatchContext watch{race_.session()};
     std::vector<std::uint32_t> shown;
-    race_.hooks.question_answer = [&](drive::RaceContext&, std::uint8_t) -> Result<std::int32_t> {
+    race_.hooks.prepare_question = [&](drive::RaceContext&, std::uint32_t) {
         shown.push_back(fields::read_row(*row, watch));
-        return 1;
+        race_.type_answer(1);
+        return true;
     };
     keys_ = [this](int) { hold_quit(true); };
     ASSERT_TRUE(drive::race_loop(race_.context).ok());
@@ -147,31 +148,52 @@ TEST_F(RaceLoop, AfterAResumeTheQuestionStaysShutTwoTurns) {
 }
 
 // A pad's menu buttons answer the question through the store's menu signal before the keyboard
-// is asked; a signal left from before the question opened answers nothing.
+// is read; a signal left from before the question opened answers nothing.
 TEST_F(RaceLoop, APadsSignalAnswersTheQuestionBeforeTheKeyboard) {
-    std::vector<std::uint8_t> keyboard_asked;
-    race_.hooks.question_answer = [&](drive::RaceContext&, std::uint8_t typed) -> Result<std::int32_t> {
-        keyboard_asked.push_back(typed);
-        if (keyboard_asked.size() == 1) race_.input_store.menu_signal = -1;  // the pad's back: resume
-        return 0;
-    };
     keys_ = [this](int turn) {
         hold_quit(turn == 1 || turn >= 6);
-        if (turn == 1) {
-            race_.input_store.menu_signal = 1;  // stale: cleared as the question opens
-            race_.input_store.last_key = 21;
-        }
+        if (turn == 1) race_.input_store.menu_signal = 1;  // stale: cleared as the question opens
         if (turn > 50) race_.set_car_i32(0, car::out_state, 1);  // never reached when the answers count
     };
     race_.hooks.prepare_question = [this](drive::RaceContext&, std::uint32_t) {
         question_turns_.push_back(turn_);
-        if (question_turns_.size() == 2) race_.input_store.menu_signal = 1;  // the pad's enter: leave
+        // The first time the pad's back (resume) and a typed y wait together; the y is still
+        // there the second time.
+        if (question_turns_.size() == 1) {
+            race_.input_store.menu_signal = -1;
+            race_.type_answer(1);
+        }
         return true;
     };
     ASSERT_TRUE(drive::race_loop(race_.context).ok());
     EXPECT_EQ(question_turns_, (std::vector<int>{1, 6}));
-    EXPECT_EQ(keyboard_asked, (std::vector<std::uint8_t>{21})) << "the typed key is taken once";
     EXPECT_EQ(race_.car_i32(0, car::out_state_2), -1) << "the second answer leaves";
+    EXPECT_EQ(race_.input_store.last_key.load(), 0) << "the typed key is taken";
+}
+
+// The typed key goes through the keyboard layout to the answer texts' first letters; a key that
+// gives none of them answers nothing and the question stays open.
+TEST_F(RaceLoop, TheTypedKeysAnswerByTheAnswerTextsLetters) {
+    keys_ = [this](int turn) {
+        hold_quit(turn == 1 || turn >= 6);
+        if (turn > 50) race_.set_car_i32(0, car::out_state, 1);
+    };
+    int frames_asked = 0;
+    race_.hooks.prepare_question = [&](drive::RaceContext&, std::uint32_t) {
+        question_turns_.push_back(turn_);
+        race_.input_store.last_key = question_turns_.size() == 1 ? 30 : race_.key_y;  // a: no answer
+        frames_asked = 0;
+        return true;
+    };
+    race_.hooks.show_frame = [&](drive::RaceContext&) {
+        race_.set_clock(now_ += 16);
+        if (race::owner_shared::paused(race_.session()) == 1 && ++frames_asked == 3) race_.type_answer(-1);
+        return true;
+    };
+    ASSERT_TRUE(drive::race_loop(race_.context).ok());
+    EXPECT_EQ(question_turns_, (std::vector<int>{1, 6})) << "a resumed, then left";
+    EXPECT_EQ(frames_asked, 0) << "the y answered the second at once";
+    EXPECT_EQ(race_.car_i32(0, car::out_state_2), -1);
 }
 
 TEST_F(RaceLoop, EscapeOpensTheQuestionWhateverTheLatch) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drive/player_messages.hpp"
+#include "input/store.hpp"
 #include "logfile/game_log.hpp"
 #include "net/dp_session/requests.hpp"
 #include "net/dp_session/route.hpp"
@@ -48,9 +49,10 @@ void EightPlayersMessages(benchmark::State& state) {
     RaceWords race;
     ClockRecord clock;
     RaceInput input;
+    input::InputStore input_store;
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
-    RaceContext context{*session, race, clock, input, *store, draws, hooks};
+    RaceContext context{*session, race, clock, input, input_store, *store, draws, hooks};
     const net::ReceiveWorkerSystem system{[] { return 0u; }, nullptr};
 
     std::vector<std::uint8_t> sequences(player_count, 0);

@@ -8,6 +8,7 @@
 
 #include "physics/course/camera_records.hpp"
 #include "race/frame_draw/view_drawers.hpp"
+#include "race/frame_draw/view_scope.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/course_faces/course_faces.hpp"
 #include "scene/project_point.hpp"
@@ -333,6 +334,17 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
             return face_runs::draw_face_run(run.faces, items, 0, items.size());
         };
         return scene::workers::ListView{view.slot, view.recorder, points, drawers, run_faces};
+    };
+    // With the lists shared with the pool, the viewed car seen from outside is drawn as a piece of
+    // its own and joined at its depth-list entry.
+    scene.runs.view_scope = [&](scene::workers::ListRuns& runs, std::uint32_t car_place) {
+        scene::workers::ScratchStore& store = view.share->store != nullptr ? *view.share->store : views.runs;
+        return run_view_scope(runs, car_place, store, views.drawing_state,
+                              [&](draw_calls::DrawRecorder& recorder, scene::PointTable& aside_points, PlainSlot& slot,
+                                  std::uint32_t item) -> Status {
+                                  if (!inputs) return ok();
+                                  return objects.draw_car_aside(*inputs, recorder, aside_points, slot, scene.cars_in_view, item);
+                              });
     };
     ZELK_TRY(draw_view_scene(scene, state));
     if (view.view == 0 && !view.mirror) {

@@ -45,6 +45,8 @@ struct SessionViews {
     std::mutex session_reads;
     // The scratches of the views' list runs, kept from frame to frame.
     scene::workers::ScratchStore runs;
+    // The lock the viewed car drawn aside is drawn under.
+    SharedDrawingState drawing_state;
     // The race's objects and cars the views draw (view_cars.hpp); none: only the course is drawn.
     const RaceObjects* objects = nullptr;
     // The pool slots the fans resolve texture numbers into, as the scene's catalogue left them when

@@ -93,4 +93,38 @@ void ViewDrawers::entry_drawers(scene::workers::EntryDrawers& drawers, const Car
     };
 }
 
+Status ViewDrawers::draw_car_aside(const CourseDrawingInputs& inputs, draw_calls::DrawRecorder& recorder,
+                                   memory::PointRecordTable& points, PlainSlot& slot, const CarsInView& cars,
+                                   std::uint32_t item) {
+    if (!objects_) return ok();
+    CourseDrawing aside(inputs, recorder, points);
+    aside.work = drawing_->work;
+    aside.settings = drawing_->settings;
+    aside.copy = drawing_->copy;
+    aside.report = drawing_->report;
+    aside.drawing_mode = drawing_->drawing_mode;
+    ViewObjectsSetup setup = *setup_;
+    setup.slot = &slot;
+    ViewObjects objects(race_objects_->tables, aside, setup);
+    objects.take_work(*objects_);
+    ViewCars view_cars = *view_cars_;
+    view_cars.note_clear = [&recorder](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        draw_calls::fans::note_clear(recorder, x0, y0, x1, y1);
+    };
+    const CarSeenView seen{std::span<const float, 15>(state_->matrices.view.m.data(), 15),
+                           screen_widening(view_.width, view_.height)[0],
+                           [&](std::uint32_t car) { return draw_view_car(view_cars, objects, car); }};
+    Status drawn = draw_car_if_seen(cars, seen, seen_, slot, item);
+    // The view's work goes on from the piece's.
+    drawing_->work = aside.work;
+    drawing_->settings = aside.settings;
+    drawing_->copy = std::move(aside.copy);
+    drawing_->report = aside.report;
+    drawing_->drawing_mode = drawn.ok() ? 0 : aside.drawing_mode;
+    objects_->take_work(objects);
+    view_cars_->light_work = view_cars.light_work;
+    view_cars_->flares = view_cars.flares;
+    return drawn;
+}
+
 }  // namespace zelk::race::frame_draw

@@ -30,6 +30,11 @@ class ViewDrawers {
     Status draw_car_objects();
     // The car, flare and lamp drawers of the list entries.
     void entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars);
+    // The car entry `item` drawn as a piece of its own: into `recorder` over `points` and `slot`
+    // (the piece's plain-slot copy), from the view's drawing work as the lists have left it; the
+    // view goes on from the work the piece leaves, as if the entry had been drawn in its place.
+    Status draw_car_aside(const CourseDrawingInputs& inputs, draw_calls::DrawRecorder& recorder,
+                          memory::PointRecordTable& points, PlainSlot& slot, const CarsInView& cars, std::uint32_t item);
 
   private:
     Session& session_;

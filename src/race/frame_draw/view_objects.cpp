@@ -69,6 +69,16 @@ ViewObjects::ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& d
     scene::reset_view_work(view_work);
 }
 
+void ViewObjects::take_work(const ViewObjects& from) {
+    *fields = *from.fields;
+    view_work = from.view_work;
+    object_work = from.object_work;
+    light_work = from.light_work;
+    draw_word = from.draw_word;
+    kinds_ = from.kinds_;
+    fog_mode_ = from.fog_mode_;
+}
+
 scene::ObjectDraw ViewObjects::object_draw() {
     scene::ObjectSteps steps;
     // The face's polygon comes to the fans clipped: what is left is fanned into the view's drawing,

@@ -78,6 +78,10 @@ class ViewObjects {
 
     // The polygon work the objects' faces are drawn through (the course drawing's).
     scene::PolygonWork& work() { return drawing_.work; }
+    // The current item's work taken over from other objects of the same view (a piece drawn in a
+    // recorder of its own starts from the view's work, and the view goes on from the piece's);
+    // each keeps its own scene tables (the view's set-up, which drawing leaves as they are).
+    void take_work(const ViewObjects& from);
     const RaceRecordWords& race_record() const { return setup_.race_record; }
 
     scene::ObjectScene scene;

@@ -54,8 +54,7 @@ struct RunSetup {
 // from the setup, the part taken out with the drawing's status.
 draw_calls::fans::DrawnPart draw_run(ListView& view, RunScratch& scratch, const RunSetup& setup,
                                      std::span<const std::uint32_t> items) {
-    for (std::uint32_t r = 0; r < 4096; ++r) scratch.points->set_i32(record_at(r), -1);
-    scratch.points->set_u8(memory::point_table_ready_at, view.points.u8(memory::point_table_ready_at));
+    start_scratch_points(*scratch.points, view.points);
     scratch.recorder.width = setup.width;
     scratch.recorder.height = setup.height;
     scratch.recorder.mode = setup.mode;
@@ -295,6 +294,11 @@ Status list_runs(ListRuns& runs, AsidePiece* aside) {
     ZELK_TRY(draw_depth_list(runs.view, aside));
     depth_timer.add_to(profile.depth_nanoseconds, profile.depth_lists);
     return ok();
+}
+
+void start_scratch_points(PointTable& scratch, const PointTable& view) {
+    for (std::uint32_t r = 0; r < 4096; ++r) scratch.set_i32(record_at(r), -1);
+    scratch.set_u8(memory::point_table_ready_at, view.u8(memory::point_table_ready_at));
 }
 
 void copy_back_points(PointTable& view, PointTable& scratch) {

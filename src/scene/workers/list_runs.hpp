@@ -67,10 +67,13 @@ struct RunScratch {
     std::unique_ptr<PointTable> points = std::make_unique<PointTable>();
     std::unique_ptr<race::PlainSlot> slot = std::make_unique<race::PlainSlot>();
 };
-// The race's scratches, kept from frame to frame: the base copy every run starts from and the runs'.
+// The race's scratches, kept from frame to frame: the base copy every run starts from and the
+// runs', then the piece drawn aside's own scratch with the base copy it starts from.
 struct ScratchStore {
     std::unique_ptr<race::PlainSlot> base = std::make_unique<race::PlainSlot>();
     std::array<RunScratch, 4> runs;
+    RunScratch aside;
+    std::unique_ptr<race::PlainSlot> aside_base = std::make_unique<race::PlainSlot>();
 };
 
 // A view's share of the pool: the pool's threads it may use (none: runs drawn one after another
@@ -137,6 +140,9 @@ struct ListRuns {
     const std::atomic<std::uint8_t>* timing = nullptr;
 };
 Status list_runs(ListRuns& runs, AsidePiece* aside);
+
+// A scratch's course point records emptied before it draws, its ready mark the view's.
+void start_scratch_points(PointTable& scratch, const PointTable& view);
 
 // The point records filled in a scratch copied into the view's at the same index, then zeroed
 // with the scratch's bitmap.

@@ -103,6 +103,26 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
     EXPECT_EQ(run_race(settings).frame_hashes, one.frame_hashes) << "the views drawn without the draw pool";
 }
 
+// Seen from a chase view, the player's car is drawn as a piece of its own beside the view's
+// lists when they are shared with the pool, and joined at its place in the depth list: every
+// frame is the one the lists drawn in one pass on the view's thread make.
+TEST_F(FolderRace, TheCarDrawnAsideKeepsTheFramesOfTheCarDrawnInItsPlace) {
+    constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 6;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    for (std::uint32_t strike : {150u, 250u, 350u, 450u}) {
+        settings.tape.push_back({strike, 0, 0x1FF, no_gear_choice | camera_key, 0, 0});
+        settings.tape.push_back({strike + 4, 0, 0x1FF, no_gear_choice, 0, 0});
+    }
+    const RaceRunResult aside = run_race(settings);
+    ASSERT_GE(aside.frame_hashes.size(), 120u);
+    settings.car_part = false;
+    const RaceRunResult in_place = run_race(settings);
+    EXPECT_EQ(aside.frame_hashes, in_place.frame_hashes);
+}
+
 // A race draws its views on the draw pool: the draw thread count less one threads, named
 // "draw 1" on; a job the pool runs finds itself on one of them.
 TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {

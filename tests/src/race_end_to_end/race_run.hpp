@@ -27,6 +27,7 @@ struct RaceRunSettings {
     std::uint32_t replay_mode = 1;    // 1 recording, 2 playing back `recording`
     std::size_t pool_workers = 1;     // the data-parallel pool's threads while the race runs
     bool draw_pool = true;            // the views drawn in parts on the race's draw pool
+    bool car_part = true;             // false: as ZELK_CAR_PART=0, no list shared, no car drawn aside
     test::InputTape tape;
     const std::map<std::uint32_t, drive::RaceWords::KeptSecond>* recording = nullptr;
     // What readies the owners for the race before it starts (a level loaded, cars placed); with

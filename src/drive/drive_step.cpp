@@ -9,6 +9,7 @@
 #include "drive/replay_state.hpp"
 #include "drive/neighbours.hpp"
 #include "drive/player_messages.hpp"
+#include "drive/recording_step.hpp"
 #include "drive/replay_tape.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
@@ -189,6 +190,7 @@ Status replay_check(RaceContext& context) {
     ZELK_TRY(start_countdown(context));
     two_car_order(context);
     ZELK_TRY(staging_step(context));
+    ZELK_TRY(record_second(context));
 
     auto staging = context.session.replay_staging.lock();
     if (++staging->playback.hundredth == tape_rows) {

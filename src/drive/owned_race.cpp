@@ -29,6 +29,7 @@ OwnedRace::OwnedRace(Owners& owners)
       context{*owners.session, race, owners.system->clock, input, *owners.input, *owners.network, draws, hooks,
               owners.audio.get()} {
     context.sound_feed = &sound_feed;
+    context.replay_cell = owners.saves->replay_cell.get();
     car_sounds.session = owners.session.get();
     car_sounds.game_clock = [&owners] { return system::milliseconds(owners.system->clock); };
     car_sounds.closing = &owners.system->window.quit;

@@ -40,7 +40,9 @@
 namespace zelk::net {
 struct NetStore;
 }
-
+namespace zelk::race::replay_v2 {
+struct ReplayCell;
+}
 namespace zelk::physics {
 struct CarLightingSources;
 struct CourseTracking;
@@ -271,6 +273,8 @@ struct RaceContext {
     // The language's answer texts the quit question's keys are read against; none: every text
     // empty, so only the default letter answers.
     const input::layouts::AnswerTexts* answer_texts = nullptr;
+    // The replay cell a recording writes its seconds into; none: nothing is recorded.
+    race::replay_v2::ReplayCell* replay_cell = nullptr;
 };
 
 // Process-wide flags of the race.

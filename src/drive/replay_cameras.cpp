@@ -5,7 +5,7 @@
 namespace zelk::drive {
 namespace {
 
-Error refused(std::string_view text) {
+Error camera_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -27,7 +27,7 @@ Status choose_camera(const ReplayCameraInputs& in, std::uint32_t code, CarCamera
                      const std::function<void()>& wait_for_turn) {
     bool any = false;
     for (std::uint32_t c : in.camera_classes) any = any || class_fits(code, c);
-    if (!any) return refused(no_camera_mode);
+    if (!any) return camera_refused(no_camera_mode);
     std::uint32_t index = 0;
     do {
         if (wait_for_turn) wait_for_turn();
@@ -76,7 +76,7 @@ Status replay_cameras(ReplayWork& work, const ReplayCameraInputs& in, std::span<
         std::uint32_t code = 0;
         if (wish <= 46) code = work.wishes[wish];
         else if (wish <= 48) code = work.change_blocks[wish - 47];
-        else return refused(wish_past_work);
+        else return camera_refused(wish_past_work);
         std::uint32_t& change = i < 4 ? work.change_blocks[i] : work.later_change_blocks[i - 4];
         CarCamera& car = cars[i];
         if (code >= '#' && code <= '%') {

@@ -111,7 +111,7 @@ namespace {
 namespace f = shared_fields;
 static_assert(f::extra_wheel < physics::car::running_max);
 
-Error refused(std::string_view text) {
+Error share_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -123,7 +123,7 @@ x87::Matrix4 matrix_at(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 // The car number behind a shown-car place: 0 is refused, a word that is no car handle is fatal.
 Result<std::uint32_t> car_at_place(std::uint32_t handle) {
-    if (handle == 0) return refused(null_car_block);
+    if (handle == 0) return share_refused(null_car_block);
     return race::blocks_store::checked_handle_car(handle);
 }
 
@@ -171,9 +171,9 @@ void share_viewed_words(SharedCarState& state, const ShareInputs& in, ImageCRef<
 
 // The viewed car's figures, position, matrices and lamp points; gives its file number.
 Result<std::uint32_t> share_viewed_car(SharedCarState& state, const ShareInputs& in) {
-    if (in.viewed_car >= 8) return refused(viewed_car_past);
+    if (in.viewed_car >= 8) return share_refused(viewed_car_past);
     const std::uint32_t handle = in.places[in.viewed_car];
-    if (handle == 0) return refused(viewed_car_null);
+    if (handle == 0) return share_refused(viewed_car_null);
     const auto car = block(in, race::blocks_store::checked_handle_car(handle));
     const std::uint32_t file = car_file_number(car.i32(f::car_kind));
     ZELK_TRY(check_file_number(file));

@@ -36,6 +36,7 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/core/saves/slot_store.hpp"
@@ -333,6 +334,8 @@ struct SavesOwner {
     Flagged<OptionsCellWords> options_cell;
     // Two words of the saved games that the options carry (the kept table's `saved_games_a`, `_b`).
     std::uint32_t saved_games_a = 0, saved_games_b = 0;
+    // The replay cell: the recording of the last race, its header, index and notes.
+    std::unique_ptr<race::replay_v2::ReplayCell> replay_cell = std::make_unique<race::replay_v2::ReplayCell>();
 };
 
 // The thirteen members in their fixed order, and the input store beside them.

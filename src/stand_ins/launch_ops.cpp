@@ -10,6 +10,7 @@
 #include "drive/launched_finish.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
+#include "drive/recording_step.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
@@ -24,6 +25,7 @@
 #include "race/launch/level_tidy.hpp"
 #include "race/launch/race_init_steps.hpp"
 #include "race/launch/results_back.hpp"
+#include "race/replay/owned_recording.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/arcade_grid.hpp"
@@ -96,6 +98,40 @@ Status run_race_loop(Owners& owners, RaceHold& hold) {
     }
     hold.race.reset();
     return raced;
+}
+
+// The recording's start: the race's replay mode set to recording (unless it plays a replay), the
+// file opened, and the race's replay width and layout table taken from the recording's cars.
+Status start_recording(Owners& owners, drive::OwnedRace& owned) {
+    Session& session = *owners.session;
+    if (session.replay_mode.read()->u32(sections::replay_mode::mode) == 0)
+        session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
+    race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
+    ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners)));
+    drive::RaceWords& race = owned.context.race;
+    race.four_car_flag = cell.extension;
+    race.eight_car_flag = cell.state_area;
+    PoisonGuard list_guard(race.car_list_lock);
+    std::vector<drive::CarListEntry> list;
+    for (const race::replay_v2::CarEntry& car : cell.notes.cars) {
+        drive::CarListEntry entry;
+        entry.put_bytes(0, std::span(reinterpret_cast<const std::uint8_t*>(car.name.data()),
+                                     std::min<std::size_t>(car.name.size(), drive::car_list_word - 1)));
+        entry.set_i32(drive::car_list_word, car.model);
+        entry.set_i32(drive::car_list_flags, car.kind);
+        list.push_back(entry);
+    }
+    race.car_list = std::move(list);
+    return ok();
+}
+
+// The recording's end: its tail written and the file put in place; the replay mode back to none.
+Status finish_recording(Owners& owners) {
+    Session& session = *owners.session;
+    ZELK_TRY(race::replay::finish_recording(*owners.saves->replay_cell, drive::first_car_result(session)));
+    if (session.replay_mode.read()->u32(sections::replay_mode::mode) == 1)
+        session.replay_mode.write()->set_u32(sections::replay_mode::mode, 0);
+    return ok();
 }
 
 // The loading picture the event names, resampled to the window; with none named nothing is shown.
@@ -214,6 +250,14 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return memory::release_list_a(session.race_memory);
     };
     ops.race_loop = [&owners, launched] { return run_race_loop(owners, *launched); };
+    // The recording around the race loop: the header's setting words, the file's start, and after
+    // the loop its tail.
+    ops.replay_header_kind = [&owners] {
+        replay::replay_header_kind(*owners.saves->replay_cell, replay::header_kind(*owners.session));
+        return ok();
+    };
+    ops.save_replay = [&owners, launched] { return start_recording(owners, held_race(owners, *launched)); };
+    ops.record_replay_frame = [&owners] { return finish_recording(owners); };
     // The finish scene: a one-car race of the launch's own initialisation and tidy over its
     // finish table.
     ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,

@@ -27,7 +27,11 @@ void close_replay(ReplayState& state) {
 }
 
 std::string working_replay_path(const ReplayState& state) {
-    std::string path = state.working_name.substr(0, state.working_name.find('\0'));
+    return working_replay_path(std::string_view(state.working_name));
+}
+
+std::string working_replay_path(std::string_view stored_name) {
+    std::string path(stored_name.substr(0, stored_name.find('\0')));
     if (auto instance = shell::instance_number()) path += "." + std::to_string(*instance);
     return path;
 }

@@ -21,6 +21,7 @@ void close_replay(ReplayState& state);
 
 // The working file's game path: its stored name, then "." and the instance number for an instance.
 std::string working_replay_path(const ReplayState& state);
+std::string working_replay_path(std::string_view stored_name);
 
 // For every slot but 221 and 222: the path with ".zelr" when that file exists, else the path.
 std::string with_replay_extension(std::uint32_t slot, std::string_view game_path);

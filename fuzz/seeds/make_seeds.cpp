@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zelk/core/options/model.hpp"
+#include "zelk/core/race/replay_v2/notes.hpp"
 #include "zelk/core/saves/cheats.hpp"
 #include "zelk/core/saves/code/mod.hpp"
 #include "zelk/core/saves/code/parts.hpp"
@@ -285,7 +286,9 @@ void file_seeds() {
     seed("replay_slot", "blocks", blocks.bytes());
     zelk::test::ReplayFile chunked;
     chunked.version = zelk::replay_format::version_chunked;
-    chunked.notes = Bytes(64, 3);
+    zelk::race::replay_v2::NotesSource chunked_notes;
+    chunked_notes.cars = {{"Driver", 3, zelk::race::replay_v2::first_local_player}};
+    chunked.notes = zelk::race::replay_v2::write_replay_notes(chunked_notes);
     seed("replay_slot", "chunked", chunked.bytes());
     // The best-times file's head over zero tables: "Q7HS", 0, 4, 5, a packed time.
     Bytes best_times(120936);
@@ -321,6 +324,19 @@ void file_seeds() {
     // Runs: copy three bytes, repeat one byte five times, then the closing zero.
     const Bytes runs{0xFD, 1, 2, 3, 4, 9, 0};
     block_seed("packed", 1, -static_cast<std::int32_t>(runs.size()), runs);
+    // A full-form replay's notes: two cars, a rival list and a league table.
+    {
+        namespace v2 = zelk::race::replay_v2;
+        v2::NotesSource notes;
+        notes.cars = {{"Driver", 3, v2::first_local_player}, {"Computer 1", 5, v2::computer_car}};
+        notes.rivals = std::vector<v2::Rival>{{1, 2, 3}};
+        notes.league_present = true;
+        seed("replay_notes", "two_cars", v2::write_replay_notes(notes));
+        notes.cars = {{"Remote", 4, v2::remote_player}};
+        notes.rivals.reset();
+        notes.league_present = false;
+        seed("replay_notes", "network_car", v2::write_replay_notes(notes));
+    }
     // The uninstall's list: the first byte keeps the saved data (1) or not (0).
     seed("uninstall_list", "as_installed",
          std::string(1, '\0') + "C\nD files\nD files/a\nF files/a/textinfo\nF zelk\nD var\nF var/tov.cfg\nF var/installed.lst\n");

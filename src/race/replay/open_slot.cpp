@@ -135,11 +135,11 @@ Result<SlotOutcome> read_replay(ReplayState& state, files::FileId id) {
         const std::uint32_t wanted = word_at(state.header, format::header_notes_size_at);
         std::vector<std::uint8_t> notes(std::min(wanted, format::notes_limit));
         auto got = read_fully(id, notes);
-        std::optional<std::array<std::uint8_t, format::notes_size>> record;
-        if (wanted <= format::notes_limit && got == wanted) record = read_chunks(notes);
+        std::optional<replay_v2::NotesSource> record;
+        if (wanted <= format::notes_limit && got == wanted) record = replay_v2::read_chunks(notes);
         if (!record) return close_and(state, SlotOutcome::Refused);
         std::lock_guard guard(state.notes.lock);
-        state.notes.notes = *record;
+        state.notes.notes = std::move(*record);
     }
     const std::uint32_t allowed = state.chunked ? format::chunked_index_entries : format::block_index_entries;
     const std::uint32_t index_size = state.chunked ? format::chunked_index_size : format::block_index_size;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/open/open_files.hpp"
+#include "zelk/core/race/replay_v2/notes.hpp"
 #include "zelk/core/replay/format.hpp"
 
 namespace zelk::race::replay {
@@ -25,7 +26,7 @@ struct ReplayNotes {
     std::mutex lock;
     std::vector<std::uint32_t> words;
     std::array<std::uint8_t, 9880> table{};
-    std::optional<std::array<std::uint8_t, replay_format::notes_size>> notes;  // a chunked replay's
+    std::optional<replay_v2::NotesSource> notes;  // a chunked replay's
 };
 
 struct ReplayState {

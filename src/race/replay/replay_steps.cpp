@@ -83,11 +83,4 @@ Status start_replay_playback(ReplayState&) {
     return ok();
 }
 
-std::optional<std::array<std::uint8_t, replay_format::notes_size>> read_chunks(
-    std::span<const std::uint8_t> bytes) {
-    std::array<std::uint8_t, replay_format::notes_size> notes{};
-    copy_bytes(notes.data(), bytes.data(), std::min(bytes.size(), notes.size()));
-    return notes;
-}
-
 }  // namespace zelk::race::replay

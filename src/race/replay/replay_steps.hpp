@@ -1,7 +1,7 @@
 // The replay steps that opening a slot calls: closing the open replay, the working file's path,
-// the index, moves to a frame, the play-back settings and start, and the notes of a chunked
-// replay. These are the least the slot needs until the replay player itself is here: a move only
-// reads the index entry of its position, and play-back starts with nothing further to do.
+// the index, moves to a frame, the play-back settings and start. These are the least the slot
+// needs until the replay player itself is here: a move only reads the index entry of its
+// position, and play-back starts with nothing further to do.
 #pragma once
 
 #include <array>
@@ -42,9 +42,5 @@ Result<FrameMove> goto_replay_frame(ReplayState& state, std::uint32_t position, 
 
 void load_replay_settings(ReplayState& state, std::span<const std::uint8_t> settings);
 Status start_replay_playback(ReplayState& state);
-
-// The notes record of a chunked replay's notes bytes, or none when they are refused.
-std::optional<std::array<std::uint8_t, replay_format::notes_size>> read_chunks(
-    std::span<const std::uint8_t> bytes);
 
 }  // namespace zelk::race::replay

@@ -177,27 +177,31 @@ TEST_F(ReplaySlot, IndexEntriesAreCutToTheFormatsRoom) {
     chunked.version = format::version_chunked;
     chunked.magic = "REPL";
     chunked.entries = 5000;
-    chunked.notes.assign(100, 0x5A);
+    replay_v2::NotesSource notes;
+    notes.cars = {{"Driver", 3, replay_v2::first_local_player}};
+    chunked.notes = replay_v2::write_replay_notes(notes);
     write("savedata/replay/replay02.zelr", chunked);
     ASSERT_EQ(open(2), SlotOutcome::Opened);
     EXPECT_TRUE(state.chunked);
     EXPECT_TRUE(state.newer_format);
     EXPECT_EQ(state.playback_count, 5000u);
     ASSERT_TRUE(state.notes.notes.has_value());
-    EXPECT_EQ((*state.notes.notes)[99], 0x5A);
+    EXPECT_EQ(state.notes.notes->cars, notes.cars);
 }
 
-// A chunked replay with no notes once handed memcpy the null data of an empty block; its notes
-// record comes out all zero.
-TEST_F(ReplaySlot, AChunkedReplayWithNoNotesOpensWithEmptyNotes) {
+// A chunked replay with no notes once handed memcpy the null data of an empty block; notes that
+// give no cars and no block shape refuse the replay.
+TEST_F(ReplaySlot, AChunkedReplayWithoutUsableNotesIsRefused) {
     ReplayFile chunked;
     chunked.version = format::version_chunked;
     chunked.magic = "REPL";
     chunked.entries = 3;
     write("savedata/replay/replay03.zelr", chunked);
-    ASSERT_EQ(open(3), SlotOutcome::Opened);
-    ASSERT_TRUE(state.notes.notes.has_value());
-    EXPECT_EQ(*state.notes.notes, (std::array<std::uint8_t, format::notes_size>{}));
+    EXPECT_EQ(open(3), SlotOutcome::Refused);
+    EXPECT_FALSE(state.notes.notes.has_value());
+    chunked.notes.assign(100, 0x5A);
+    write("savedata/replay/replay03.zelr", chunked);
+    EXPECT_EQ(open(3), SlotOutcome::Refused);
 }
 
 TEST_F(ReplaySlot, FilesThatAreNoReplayAreRefused) {

@@ -143,5 +143,19 @@ TEST(ReplayNotes, PlayerCarsAndTheNetworkMask) {
     EXPECT_EQ(flagged_car_bits(network), 0b011);
 }
 
+TEST(ReplayNotes, AGroupLayoutStandsOnlyForThePlayersCarsInOrder) {
+    std::vector<std::uint32_t> asked;
+    const LayoutChooser group = [&asked](std::uint32_t players, std::uint32_t request) -> std::uint8_t {
+        asked = {players, request};
+        return players >= 3 ? 2 : 0;
+    };
+    const CarEntry player{"P", 0, other_local_player}, computer{"C", 0, computer_car};
+    EXPECT_EQ(player_layout({player, player, player, computer}, 7, group), 2);
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{3, 7}));
+    EXPECT_EQ(player_layout({player, computer, player, player}, 7, group), 255);
+    EXPECT_EQ(player_layout({player, player}, 7, group), 0);
+    EXPECT_EQ(player_layout(CarsList(8, player), 1, group), 2);
+}
+
 }  // namespace
 }  // namespace zelk::race::replay_v2

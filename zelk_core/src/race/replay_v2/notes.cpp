@@ -146,4 +146,14 @@ NetworkMask network_player_mask(const CarsList& cars) {
     return result;
 }
 
+std::uint8_t player_layout(const CarsList& cars, std::uint32_t request, const LayoutChooser& chooser) {
+    const std::vector<std::uint32_t> players = player_entries(cars);
+    const auto count = static_cast<std::uint32_t>(players.size());
+    const std::uint8_t kind = chooser(count, request);
+    if (kind != 2) return kind;
+    bool in_order = count >= 3 && count <= most_cars;
+    for (std::uint32_t n = 0; n < count && in_order; ++n) in_order = players[n] == n;
+    return in_order ? kind : 255;
+}
+
 }  // namespace zelk::race::replay_v2

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -81,5 +82,11 @@ struct NetworkMask {
     friend bool operator==(const NetworkMask&, const NetworkMask&) = default;
 };
 NetworkMask network_player_mask(const CarsList& cars);
+
+// The layout kind for the replay's player cars: the chooser's kind for their number and the
+// request, where a group (2) stands only for player cars 0, 1, 2 ... in order, 3 to 8 of them;
+// else 255.
+using LayoutChooser = std::function<std::uint8_t(std::uint32_t players, std::uint32_t request)>;
+std::uint8_t player_layout(const CarsList& cars, std::uint32_t request, const LayoutChooser& chooser);
 
 }  // namespace zelk::race::replay_v2

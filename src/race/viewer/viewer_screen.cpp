@@ -1,0 +1,51 @@
+#include "race/viewer/viewer_screen.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "fatal/refuse.hpp"
+
+namespace zelk::race::viewer_screen_store {
+namespace {
+
+constexpr std::uint16_t initial_names[camera_count] = {
+    465, 458, 464, 457, 438, 440, 449, 450, 425, 426, 427, 466, 467, 468, 469, 422, 423, 424, 428, 429, 430, 431, 432, 433,
+    434, 435, 436, 437, 439, 441, 442, 443, 444, 445, 446, 447, 448, 451, 452, 453, 454, 455, 456, 459, 460, 461, 462};
+constexpr std::int32_t initial_rectangles[8][4] = {{0, 0, 800, 32},   {0, 31, 16, 16}, {15, 31, 386, 16},
+                                                   {400, 31, 16, 16}, {415, 31, 385, 16}, {108, 3, 584, 26},
+                                                   {0, 2, 7, 28},     {0, 4, 24, 24}};
+constexpr float initial_constants[5] = {0.5f, 1.0f, 1.0f / 256.0f, 0.00125f, 1.0f / 600.0f};
+constexpr std::uint32_t initial_option_pictures[9] = {752, 512, 544, 560, 576, 592, 608, 624, 640};
+constexpr std::string_view folder = "rpl", pattern = "rpl\\000000.png";
+static_assert(capture_pattern + pattern.size() + 1 <= record_size);
+
+}  // namespace
+
+ScreenRecord initial_screen_record() {
+    ScreenRecord record;
+    for (std::size_t n = 0; n < camera_count; ++n) record.set_u16(camera_names + 2 * n, initial_names[n]);
+    for (std::size_t r = 0; r < 8; ++r)
+        for (std::size_t k = 0; k < 4; ++k) record.set_i32(panel_rectangles + 16 * r + 4 * k, initial_rectangles[r][k]);
+    for (std::size_t n = 0; n < 5; ++n) record.store(constants + 4 * n, initial_constants[n]);
+    for (std::size_t n = 0; n < 9; ++n) record.set_u32(option_pictures + 4 * n, initial_option_pictures[n]);
+    record.put_bytes(capture_folder, std::span(reinterpret_cast<const std::uint8_t*>(folder.data()), folder.size()));
+    record.put_bytes(capture_pattern, std::span(reinterpret_cast<const std::uint8_t*>(pattern.data()), pattern.size()));
+    return record;
+}
+
+Result<std::span<const std::uint8_t>> read_screen_bytes(const ScreenRecord& record, std::uint64_t offset,
+                                                        std::uint64_t length) {
+    if (offset > record_size || length > record_size - offset) return Error::bad_input(std::string(past_record_end));
+    return record.bytes(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+}
+
+std::uint16_t camera_name(const ScreenRecord& record, std::uint64_t n) {
+    if (n >= record_size / 2) fatal::refuse("a camera's name", past_record_end);
+    const Result<std::span<const std::uint8_t>> bytes = read_screen_bytes(record, 2 * n, 2);
+    if (!bytes.ok()) fatal::refuse("a camera's name", bytes.error().text);
+    std::uint16_t id;
+    std::memcpy(&id, bytes->data(), 2);
+    return id;
+}
+
+}  // namespace zelk::race::viewer_screen_store

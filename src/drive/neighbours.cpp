@@ -5,6 +5,7 @@
 #include "drive/car_fields.hpp"
 #include "logfile/game_log.hpp"
 #include "race/set_up/current_car.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -70,6 +71,8 @@ Status goto_replay_frame(RaceContext& context, std::uint32_t second) {
 
 Status staging_step(RaceContext& context) {
     if (replay_mode(context.session) != 1) return ok();
+    // A race recorded into its replay file keeps its seconds there.
+    if (context.replay_cell != nullptr && context.replay_cell->replay_file != 0) return ok();
     auto staging = context.session.replay_staging.lock();
     if (staging->recording.hundredth != tape_rows - 1) return ok();
     auto& kept = context.race.kept_seconds[staging->recording.second];

@@ -25,7 +25,8 @@ Status current_car_block(Session& session);
 
 // Replay staging: a frame move that loads a kept second into the staging record ("a replay
 // frame past the recording" when none was kept), and the step's end that keeps the second
-// just recorded once its last hundredth is taped.
+// just recorded once its last hundredth is taped, for play-back only: a race whose replay file
+// is open keeps nothing here.
 Status goto_replay_frame(RaceContext& context, std::uint32_t second);
 Status staging_step(RaceContext& context);
 

@@ -10,7 +10,7 @@
 #include "save_code/page_text.hpp"
 #include "saves/best_times_file.hpp"
 #include "saves/loaded_options.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "saves/options_file.hpp"
 #include "saves/options_state.hpp"
 #include "saves/rally_time.hpp"

@@ -6,7 +6,7 @@
 
 #include "saves/auto_slots.hpp"
 #include "saves/event_state_stand_in.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "settings/default_names.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/files/paths.hpp"

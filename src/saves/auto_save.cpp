@@ -5,7 +5,7 @@
 #include "saves/auto_slots.hpp"
 #include "saves/event_state_stand_in.hpp"
 #include "zelk/core/files/paths.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "zelk/platform/program_log.hpp"
 

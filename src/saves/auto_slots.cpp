@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "files/open/open_files.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "saves/replay_slots.hpp"
 #include "settings/default_names.hpp"
 #include "stand_ins/subsystems.hpp"

@@ -5,7 +5,7 @@
 
 #include "files/open/replace_file.hpp"
 #include "saves/damaged_notice.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/platform/program_log.hpp"
 

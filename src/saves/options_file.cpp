@@ -15,7 +15,7 @@
 #include "saves/save_game_data.hpp"
 #include "saves/damaged_notice.hpp"
 #include "saves/loaded_options.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
 #include "strings/language_text.hpp"

@@ -8,7 +8,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "fatal/refuse.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/core/files/paths.hpp"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fatal/local_time.hpp"
 #include "files/open/replace_file.hpp"
 #include "files/open/write_whole.hpp"
-#include "saves/local_time.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/core/race/replay_v2/pack_runs.hpp"
 #include "zelk/core/replay/format.hpp"
@@ -147,6 +147,8 @@ v2::CarsList cars_list(const RecordingStart& start) {
 }
 
 Status save_replay(ReplayCell& cell, const RecordingStart& start) {
+    // A recording left open by a race that never finished it is given up; the last one stays.
+    if (cell.replay_file != 0) close_and_drop(cell, "a new race began before its tail was written");
     cell.recording_done = 0;
     cell.extension = 1;
     cell.state_area = 1;
@@ -181,8 +183,12 @@ Status save_replay(ReplayCell& cell, const RecordingStart& start) {
     cell.recording_path = start.recording_path;
     cell.writing_path = files::temporary_of(start.recording_path);
     const files::OpenOutcome opened = files::open_file(cell.writing_path, files::open_write);
-    if (opened.refused || (!opened.opened() && !opened.error.text.empty())) return opened.error;
-    if (!opened.opened()) return ok();
+    if (opened.refused) return opened.error;
+    // A folder that cannot take the file (missing, read-only, full) costs the race its replay only.
+    if (!opened.opened()) {
+        logfile::write_program_line("replay: the race is not recorded: " + cell.writing_path + ": " + opened.error.text);
+        return ok();
+    }
     cell.replay_file = opened.id;
     cell.write_position = static_cast<std::uint32_t>(v2::head_size + notes.size());
     std::vector<std::uint8_t> first(cell.head.all().begin(), cell.head.all().end());

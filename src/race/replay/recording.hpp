@@ -86,8 +86,9 @@ std::optional<std::uint64_t> current_folder_free_space();
 replay_v2::CarsList cars_list(const RecordingStart& start);
 
 // Starts the recording: the notes source always; the file unless `noreplay`, a launch that keeps
-// none or too little free space say no. Ok also when nothing is recorded; a refused open is the
-// file layer's error. The start time comes from `os::local_time`.
+// none or too little free space say no. Ok also when nothing is recorded (a file that does not
+// open is logged); a path the file layer refuses is its error. The start time comes from
+// `os::local_time`.
 Status save_replay(ReplayCell& cell, const RecordingStart& start);
 
 // What the last step of a second hands over: the staging record (starting state and tapes), the

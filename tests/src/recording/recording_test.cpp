@@ -8,7 +8,7 @@
 #include "drive/read_packed.hpp"
 #include "files/open/write_whole.hpp"
 #include "files/paths/directories.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "saves/replay_slots.hpp"
 #include "zelk/core/replay/format.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -167,6 +167,15 @@ TEST_F(Recording, WantsThirtyMebibytesFree) {
     }
 }
 
+TEST_F(Recording, AFolderThatTakesNoFileCostsTheRaceItsReplayOnly) {
+    fs::remove_all(dir.path() / "savedata" / "replay");
+    ASSERT_TRUE(save_replay(cell, start).ok());
+    EXPECT_EQ(cell.replay_file, 0u);
+    race_seconds(2);
+    EXPECT_TRUE(finish_recording(cell, 0).ok());
+    EXPECT_EQ(cell.notes.cars.size(), 4u);
+}
+
 TEST_F(Recording, AKilledRaceLeavesTheLastRecordingAsItWas) {
     dir.write(recording_file, std::string("the last race"));
     ASSERT_TRUE(save_replay(cell, start).ok());
@@ -175,6 +184,15 @@ TEST_F(Recording, AKilledRaceLeavesTheLastRecordingAsItWas) {
     EXPECT_EQ(recording(), std::vector<std::uint8_t>({'t', 'h', 'e', ' ', 'l', 'a', 's', 't', ' ', 'r', 'a', 'c', 'e'}));
     ASSERT_TRUE(finish_recording(cell, 0).ok());
     EXPECT_TRUE(saves::is_replay_head(recording()));
+}
+
+TEST_F(Recording, ARaceBeganOverAnUnfinishedRecordingRecordsAfresh) {
+    ASSERT_TRUE(save_replay(cell, start).ok());
+    race_seconds(3);
+    ASSERT_TRUE(save_replay(cell, start).ok());
+    race_seconds(1);
+    ASSERT_TRUE(finish_recording(cell, 0).ok());
+    EXPECT_EQ(file_word(recording(), recording().size() - v2::tail_size + 8), 1u);
 }
 
 TEST_F(Recording, AFullDiskLeavesTheLastRecordingAsItWas) {

@@ -19,7 +19,7 @@
 #include "save_code/apply_code.hpp"
 #include "save_code/page_text.hpp"
 #include "save_code/save_code_page.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/fake_cameras.hpp"

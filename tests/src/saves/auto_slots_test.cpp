@@ -7,7 +7,7 @@
 
 #include "../install/in_folder.hpp"
 #include "saves/damaged_notice.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "stand_ins/subsystems.hpp"
 
 namespace zelk::saves::auto_slots {

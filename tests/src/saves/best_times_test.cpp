@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/stage_records.hpp"
 #include "zelk/test/temp_dir.hpp"

@@ -9,7 +9,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::saves {

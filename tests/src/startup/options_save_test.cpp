@@ -8,7 +8,7 @@
 
 #include "language_folder.hpp"
 #include "saves/delete_saved_data.hpp"
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 #include "system/main_loop.hpp"
 #include "saves/options_file.hpp"
 #include "saves/save_game_data.hpp"

@@ -1,5 +1,6 @@
-// The local date and time, as the saves stamp their files with it. Tests put a clock of their own
-// in its place.
+// The local date and time, as the saves and the replays stamp their files with it; a system that
+// gives none stops the program through the fatal path, which is why it lives beside it. Tests put
+// a clock of their own in its place.
 #pragma once
 
 #include <cstdint>

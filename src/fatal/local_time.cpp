@@ -1,4 +1,4 @@
-#include "saves/local_time.hpp"
+#include "fatal/local_time.hpp"
 
 #include <time.h>
 

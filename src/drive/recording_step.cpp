@@ -1,6 +1,7 @@
 #include "drive/recording_step.hpp"
 
 #include "drive/car_fields.hpp"
+#include "drive/race_net.hpp"
 #include "race/replay/recording.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/replay_v2/header.hpp"
@@ -17,8 +18,8 @@ Status record_second(RaceContext& context) {
     if (context.replay_cell == nullptr) return ok();
     if (context.session.replay_mode.read()->u32(sections::replay_mode::mode) != 1) return ok();
     race::replay::SecondInputs inputs;
-    inputs.networked = context.net.networked != 0;
-    inputs.local_player = context.net.local_player;
+    inputs.networked = networked(context.net);
+    inputs.local_player = local_player(context.net);
     inputs.local_players = race::owner_shared::player_count(context.session);
     inputs.split_choice = race::owner_shared::split_choice(context.session);
     inputs.result_code = first_car_result(context.session);

@@ -1,6 +1,8 @@
 #include "race/replay/owned_recording.hpp"
 
 #include "game_data/names_store.hpp"
+#include "net/owner.hpp"
+#include "net/store.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "settings/read_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -56,6 +58,17 @@ RecordingStart recording_start(Owners& owners) {
         auto blocks = blocks_store::car_blocks_ref(session);
         for (std::uint32_t n = 0; n < std::min<std::uint32_t>(cars, 8); ++n)
             start.car_models[n] = blocks->i32(n * blocks::car_size + model_word);
+    }
+    // A network race names its players' cars from the session's player table.
+    net::NetStore& net = *owners.network;
+    if (net.race_networked.load() != 0) {
+        start.networked = true;
+        start.local_network_player = net::store::own_slot(net);
+        const std::uint32_t humans = std::min<std::uint32_t>(net::store::human_players(net), 8);
+        for (std::uint32_t n = 0; n < humans; ++n) {
+            const auto name = net::copy_locked_name(net.players[n].name);
+            start.network_names.emplace_back(name.begin(), name.end());
+        }
     }
     start.no_replay = settings::noreplay() != 0;
     start.season_code = settings::key_value("seasoncode");

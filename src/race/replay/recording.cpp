@@ -193,7 +193,8 @@ Status save_replay(ReplayCell& cell, const RecordingStart& start) {
     cell.write_position = static_cast<std::uint32_t>(v2::head_size + notes.size());
     std::vector<std::uint8_t> first(cell.head.all().begin(), cell.head.all().end());
     first.insert(first.end(), notes.begin(), notes.end());
-    if (!files::write_file_whole(cell.replay_file, first).whole) return finish_recording(cell, -1);
+    // A head cut short would make a file no reader takes: the recording is given up instead.
+    if (!files::write_file_whole(cell.replay_file, first).whole) close_and_drop(cell, "its head could not be written whole");
     return ok();
 }
 

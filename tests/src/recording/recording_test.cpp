@@ -209,6 +209,17 @@ TEST_F(Recording, AFullDiskLeavesTheLastRecordingAsItWas) {
     EXPECT_TRUE(write_second(cell, inputs).ok());
 }
 
+TEST_F(Recording, AHeadCutShortGivesTheRecordingUp) {
+    dir.write(recording_file, std::string("the last race"));
+    files::set_write_seam([](files::FileId, std::span<const std::uint8_t>) { return std::optional<std::size_t>(0); });
+    ASSERT_TRUE(save_replay(cell, start).ok());
+    EXPECT_EQ(cell.replay_file, 0u);
+    race_seconds(1);
+    ASSERT_TRUE(finish_recording(cell, 0).ok());
+    EXPECT_EQ(dir.read(recording_file).size(), 13u);
+    EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/tmpreplay.tmp"));
+}
+
 TEST_F(Recording, AShortBlockKeepsTheWholeOnesAndTheirFrames) {
     ASSERT_TRUE(save_replay(cell, start).ok());
     race_seconds(2);

@@ -11,7 +11,7 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/hash/siphash.hpp"
 #include "zelk/platform/program_log.hpp"
-#include "zelk/platform/render/dev_settings.hpp"
+#include "zelk/platform/render/dev_checks.hpp"
 
 namespace zelk::render {
 
@@ -188,7 +188,7 @@ std::string fan_hash_line(const NotedDrawing& drawing, std::atomic<std::uint32_t
 }
 
 void frame_checks(const NotedDrawing& drawing, const draw_calls::DrawTarget& target, bool scene_frame) {
-    const DevSettings& settings = dev_settings();
+    const dev::DevChecks& settings = dev::read_dev_checks();
     static std::atomic<std::uint32_t> dump_counter{0}, fan_hash_counter{0};
     if (settings.dump)
         if (auto line = dump_check(drawing, target, *settings.dump, dump_counter, held_texels())) logfile::write_program_line(*line);

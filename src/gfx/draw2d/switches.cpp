@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "zelk/platform/render/dev_checks.hpp"
+
 namespace zelk::gfx::draw2d {
 
 namespace {
@@ -27,7 +29,8 @@ Held& held() {
 
 Switches switches_from(const EnvLookup& lookup) {
     const bool check = lookup("ZELK_2D_CHECK").has_value();
-    const bool quad_check = lookup("ZELK_QUAD_CHECK").has_value();
+    const auto quad = lookup("ZELK_QUAD_CHECK");
+    const bool quad_check = render::dev::quad_check_from(quad ? quad->c_str() : nullptr).on;
     const auto quads = lookup("ZELK_2D_QUADS");
     Switches s;
     s.noting = check || quad_check;

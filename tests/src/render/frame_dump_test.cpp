@@ -9,7 +9,7 @@
 
 #include "render/frame_dump.hpp"
 #include "zelk/base/hash/siphash.hpp"
-#include "zelk/platform/render/dev_settings.hpp"
+#include "zelk/platform/render/dev_checks.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::render {
@@ -60,7 +60,7 @@ TEST(DumpSwitch, AnUnsigned32BitNumber) {
     };
     for (const Case& c : {Case{"2", 2}, Case{"+7", 7}, Case{"4294967295", 4294967295u}, Case{"4294967296", {}},
                           Case{"abc", {}}, Case{"-1", {}}, Case{"", {}}, Case{"+", {}}, Case{nullptr, {}}})
-        EXPECT_EQ(dump_frame_number(c.value), c.n) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(dev::dump_frame_number(c.value), c.n) << (c.value ? c.value : "(unset)");
 }
 
 TEST_F(DumpTest, TheSecondLargeFrameIsDumpedByteForByte) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "zelk/base/text/trim.hpp"
-#include "zelk/platform/render/dev_settings.hpp"
+#include "zelk/platform/render/dev_checks.hpp"
 
 namespace zelk::render {
 namespace {
@@ -50,7 +50,7 @@ ParsedCuts parse_gpu_cuts(std::string_view value) {
 }
 
 std::optional<std::string> read_gpu_cuts() {
-    const auto& value = dev_settings().gpu_cut;
+    const auto& value = dev::read_dev_checks().gpu_cut;
     if (!value) return std::nullopt;
     ParsedCuts parsed = parse_gpu_cuts(*value);
     cuts_word.store(parsed.cuts);

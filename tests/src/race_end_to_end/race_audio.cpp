@@ -53,8 +53,13 @@ void RaceAudio::carry_commands() {
     while (!stop_.load()) {
         audio::wait_between_turns(queue, std::chrono::milliseconds(5));
         if (stop_.load()) break;
-        const Status carried = audio::take_commands(
-            queue, [&](const audio::AudioCommand& command) { return audio::carry_out(*state_, inputs, command); });
+        const Status carried = audio::take_commands(queue, [&](const audio::AudioCommand& command) {
+            if (command.u32(0) == static_cast<std::uint32_t>(audio::CommandKind::SoundSet)) {
+                std::lock_guard hold(failure_lock_);
+                carried_sets_.push_back(command);
+            }
+            return audio::carry_out(*state_, inputs, command);
+        });
         if (!carried.ok()) {
             std::lock_guard hold(failure_lock_);
             if (failure_.empty()) failure_ = carried.error().text;
@@ -72,14 +77,21 @@ std::string RaceAudio::failure() const {
     return failure_;
 }
 
-Status RaceAudio::set_up(std::uint32_t car_kind) {
+std::vector<audio::AudioCommand> RaceAudio::carried_sets() const {
+    std::lock_guard hold(failure_lock_);
+    return carried_sets_;
+}
+
+Status RaceAudio::set_up_players(const std::vector<std::uint32_t>& car_kinds) {
     {
-        // The front end's choices for a race of one player in a car of the kind.
+        // The front end's choices for a race of its players, each in a car of its kind.
         namespace fe = race::state_cell;
+        constexpr std::size_t kind_words[] = {fe::car_kind_1, fe::car_kind_2, fe::car_kind_3, fe::car_kind_4};
         auto front = owners_.session->race.state.write();
         front->set_u32(fe::game_mode, 0);
-        front->set_u32(fe::players_wanted, 1);
-        front->set_u32(fe::car_kind_1, car_kind);
+        front->set_u32(fe::players_wanted, static_cast<std::uint32_t>(car_kinds.size()));
+        for (std::size_t n = 0; n < car_kinds.size() && n < std::size(kind_words); ++n)
+            front->set_u32(kind_words[n], car_kinds[n]);
     }
     // The launch's own steps: the race sound tables, the race sound load, then (with the race's
     // start) the cars' sounds switched on.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "owners/owners.hpp"
+#include "zelk/core/audio/audio_command.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::audio {
@@ -42,16 +43,20 @@ class RaceAudio {
     RaceAudio(const RaceAudio&) = delete;
     RaceAudio& operator=(const RaceAudio&) = delete;
 
-    // The race's sounds set up by the launch's own steps over the front end's one player driving
-    // a car of the kind: the race sound tables, the race's sounds loaded, then started for the
-    // race's cars.
-    Status set_up(std::uint32_t car_kind);
+    // The race's sounds set up by the launch's own steps over the front end's players, one a car
+    // kind given (one to four): the race sound tables, the race's sounds loaded, then started for
+    // the race's cars.
+    Status set_up(std::uint32_t car_kind) { return set_up_players({car_kind}); }
+    Status set_up_players(const std::vector<std::uint32_t>& car_kinds);
 
     // Once the queue is drained: the voices' pass, then `frames` frames of the mix at 44,100 Hz.
     HeardTurn turn(std::size_t frames);
 
     // The first error of a carried-out command, empty while none failed.
     std::string failure() const;
+
+    // Every sound-set command carried out so far, oldest first.
+    std::vector<audio::AudioCommand> carried_sets() const;
 
   private:
     void carry_commands();
@@ -61,6 +66,7 @@ class RaceAudio {
     std::atomic<bool> stop_{false};
     mutable std::mutex failure_lock_;
     std::string failure_;
+    std::vector<audio::AudioCommand> carried_sets_;
     std::thread carrier_;
 };
 

@@ -209,6 +209,39 @@ TEST_F(HeardFolderRace, TheLaunchsSoundStepsReadyTheCarKindsBuiltInEngineAndStar
     EXPECT_TRUE(turns_sounding(race, race.engine.samples[2]).empty());
 }
 
+// A second player in a car of another kind: the launch's race sound load asks for each player's
+// own set of its car's kind (the first player's from section 0, the second's from section 3), and
+// the audio engine readies the second car's engine layers as its player's (one sample on).
+TEST_F(HeardFolderRace, ASecondPlayersCarOfAnotherKindHasItsKindsSetLoaded) {
+    Owners owners = owners::construct_owners();
+    const auto first = static_cast<std::uint32_t>(demo().car_model);
+    const std::uint32_t second = first + 5;
+    ASSERT_NE(owners.sounds->race_sounds->kind_to_set[first], owners.sounds->race_sounds->kind_to_set[second]);
+    RaceAudio audio(owners);
+    const Status ready = audio.set_up_players({first, second});
+    ASSERT_TRUE(ready.ok()) << ready.error().text;
+    (void)audio.turn(0);
+    EXPECT_EQ(audio.failure(), "");
+    const std::vector<audio::AudioCommand> sets = audio.carried_sets();
+    auto asked = [&sets](std::uint8_t section, std::uint32_t entry) {
+        return std::any_of(sets.begin(), sets.end(), [&](const audio::AudioCommand& c) {
+            return c.u8(audio::set_fields::list_kind) == static_cast<std::uint8_t>(audio::ListKind::SetsEntry) &&
+                   c.u8(audio::set_fields::section) == section && c.u32(audio::set_fields::number) == entry;
+        });
+    };
+    EXPECT_TRUE(asked(0, 3 * first)) << "the first player's set";
+    EXPECT_TRUE(asked(3, 3 * second)) << "the second player's set";
+    EXPECT_FALSE(asked(3, 3 * first));
+    // The idle and load layers of each car, as its player hears them (the second player's one
+    // sample on from the first's).
+    const EngineLayers mine = engine_layers(owners, first), theirs = engine_layers(owners, second);
+    for (std::size_t l = 0; l < 2; ++l) {
+        EXPECT_NE(owners.audio->first_voice[static_cast<std::size_t>(mine.samples[l])].load(), 0u) << "layer " << l;
+        EXPECT_NE(owners.audio->first_voice[static_cast<std::size_t>(theirs.samples[l]) + 1].load(), 0u) << "layer " << l;
+        EXPECT_EQ(owners.audio->first_voice[static_cast<std::size_t>(mine.samples[l]) + 1].load(), 0u) << "layer " << l;
+    }
+}
+
 TEST_F(HeardFolderRace, TheCountdownIsSpokenOnItsSecondsOverTheEngine) {
     const HeardRace race = heard_race(9);
     EXPECT_EQ(race.failure, "");

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "draw_calls/handles/platform_handles.hpp"
+#include "drive/car_fields.hpp"
 #include "drive/owned_race.hpp"
 #include "input/device_command.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
@@ -19,6 +20,9 @@
 #include "race/launch/race_seed.hpp"
 #include "shell/window/game_clock.hpp"
 #include "stand_ins/launch_ops.hpp"
+#include "sound/launch_sounds.hpp"
+#include "zelk/core/audio/audio_command.hpp"
+#include "zelk/test/audio_queue.hpp"
 #include "zelk/test/car_figures.hpp"
 
 namespace zelk {
@@ -588,6 +592,55 @@ TEST_F(Launch, EachSettlingRoundShowsTheCarsThenDrivesAndStepsEachRacingCar) {
     const std::vector<std::string> round{"shown", "drive", "control", "step", "lit", "start"};
     ASSERT_GE(order.size(), round.size());
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 6), round);
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+// The race sound load reads the car kinds the shown cars' step kept in the Session: in a race
+// whose cars share one set and whose sound tables were given its cars, each shown car's engine
+// layers are sent at the base of its place in the list (0 for the first, 1 for the second).
+TEST_F(Launch, TheShownCarsKindsReachTheSoundLoadOfASharedSetRace) {
+    Session& session = *owners->session;
+    owners->system->window.quit.store(1);  // no audio thread here: its waits end after one slice
+    constexpr std::uint32_t first_kind = 4, second_kind = 9;
+    {
+        auto view = race::owner_shared::race_view::write(session);
+        view->set_u32(race::view_cell::car_count, 2);
+        view->set_u32(race::view_cell::players, 2);
+    }
+    {
+        auto cars = session::car_blocks_mut(session);
+        cars->set_u32(drive::car::car_kind, first_kind);
+        cars->set_u32(blocks::car_size + drive::car::car_kind, second_kind);
+    }
+    EXPECT_FALSE(session.shown_car_kinds.read().has_value()) << "none before a race's views decided them";
+    auto owned = drive::owned_race(*owners, [] {});
+    const Status shown = race::settling_car_ops(owned->context).shown_cars();
+    ASSERT_TRUE(shown.ok()) << shown.error().text;
+    ASSERT_EQ(session.shown_car_kinds.read(), (std::vector<std::uint32_t>{first_kind, second_kind}));
+
+    race::RaceSounds& sounds = *owners->sounds->race_sounds;
+    race::SoundSetUp set_up;
+    set_up.players = 2;
+    const std::vector<std::uint32_t> list{0, 1};
+    set_up.car_list = std::span(list);
+    ASSERT_TRUE(race::sound_tables(sounds, set_up, owners->system->angle, sound::audio_calls(*owners)).ok());
+    sounds.sound_set_shared = 1;  // the event flow's: every car shares the one set
+    (void)test::taken_commands(*owners->audio);
+    const Status loaded = race::launch_ops(*owners).set_up_race_sounds();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    std::vector<std::uint32_t> singles;
+    for (const audio::AudioCommand& c : test::taken_commands(*owners->audio))
+        if (c.u32(0) == static_cast<std::uint32_t>(audio::CommandKind::SoundSet) &&
+            c.u8(audio::set_fields::list_kind) == static_cast<std::uint8_t>(audio::ListKind::OneSample))
+            singles.push_back(c.u32(audio::set_fields::number));
+    const auto& a = sounds.car_sound_sets[sounds.kind_to_set[first_kind]];
+    const auto& b = sounds.car_sound_sets[sounds.kind_to_set[second_kind]];
+    EXPECT_EQ(singles, (std::vector<std::uint32_t>{a[0], a[10], a[20], b[0] + 1, b[10] + 1, b[20] + 1}));
 }
 
 }  // namespace

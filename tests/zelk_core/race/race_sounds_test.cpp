@@ -63,7 +63,11 @@ TEST(RaceSounds, ObjectsTakeTheirCarsAndTheTablesArePreparedOnce) {
     ASSERT_TRUE(sound_tables(*sounds, chosen, angle, {}).ok());
     EXPECT_EQ(sounds->objects[7].read()->car_voice, 0);
     chosen.chosen->car = 8;
+    const std::vector<std::uint32_t> list{1, 2};
+    chosen.car_list = std::span(list);
     EXPECT_EQ(sound_tables(*sounds, chosen, angle, {}).error().text, "a chosen car past the eight");
+    EXPECT_EQ(sounds->car_list_given, 1) << "the car-list byte is set before the check";
+    EXPECT_EQ(sounds->objects[7].read()->car_voice, 0) << "nothing assigned";
 
     auto bad = std::make_unique<RaceSounds>();
     bad->kind_to_set[3] = 34;

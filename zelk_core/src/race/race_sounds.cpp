@@ -58,6 +58,8 @@ float turn_angle() {
 }
 
 Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_angle, const AudioCalls& audio) {
+    // Set before anything can be refused: a refusal leaves what was set before it.
+    sounds.car_list_given = set_up.car_list ? 1 : 0;
     if (set_up.chosen && set_up.chosen->car >= 8) return Error::bad_input("a chosen car past the eight");
     if (!sounds.built) {
         sounds.built = true;
@@ -69,7 +71,6 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_a
         shell_angle = turn_angle();
     }
 
-    sounds.car_list_given = set_up.car_list ? 1 : 0;
     const bool arcade = set_up.game_mode == 2;
     sounds.arcade = 0;
     auto listed = [&] {

@@ -10,6 +10,7 @@
 #include "shell/window/game_clock.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 
@@ -118,6 +119,9 @@ Status init_everything(LaunchContext& context) {
     headings.close();
     const std::uint32_t now = system::milliseconds(context.owners.system->clock);
     session.race.start_times.fill(now);
+    // The mud's random generator starts from the game's random word (the level load cleared the
+    // other mud words).
+    race::owner_course::course::write(session)->set_u32(course_cell::mud_random, context.owners.system->random[0]);
     {
         auto settings = session.race.settings.write();
         settings->set_u32(settings_cell::word_1512, 0);

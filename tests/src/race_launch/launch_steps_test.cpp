@@ -470,6 +470,7 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
         settling_seen.push_back(session.race.settling);
         return ok();
     };
+    owners->system->random[0] = 0x5EED1234;
     race::RaceSounds& sounds = *owners->sounds->race_sounds;
     sounds.sound_object_count = 1;
     race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
@@ -485,6 +486,8 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
     EXPECT_EQ(session.race.settings.read()->u32(rs::word_1480), 0xFFFFFFFFu);
     EXPECT_EQ(session.race.settings.read()->u32(rs::word_1512), 0u);
     EXPECT_EQ(session.race.settings.read()->u32(rs::word_1980), 0u);
+    EXPECT_EQ(race::owner_course::course::read(session)->u32(race::course_cell::mud_random), 0x5EED1234u)
+        << "the mud's generator starts from the game's random word";
     const std::uint32_t now = system::milliseconds(owners->system->clock);
     for (std::uint32_t t : session.race.start_times) {
         EXPECT_NE(t, 0u);

@@ -36,7 +36,7 @@ TEST(RaceSounds, ListenersAndSoundingCarsFollowTheRace) {
         EXPECT_EQ(sounds->player_count, c.listeners) << c.players << " " << c.game_mode << " " << c.list;
         EXPECT_EQ(sounds->sound_object_count, c.sounding) << c.players << " " << c.game_mode << " " << c.list;
         EXPECT_EQ(sounds->player_sound_slots, c.shared) << c.players << " " << c.game_mode << " " << c.list;
-        EXPECT_EQ(sounds->arcade, c.game_mode == 2 && !c.list);
+        EXPECT_EQ(sounds->mark_by_drivers, c.game_mode == 2 && !c.list) << "the arcade byte";
         EXPECT_EQ(sounds->car_sounds_running, 1);
     }
 }

@@ -72,7 +72,7 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_a
     }
 
     const bool arcade = set_up.game_mode == 2;
-    sounds.arcade = 0;
+    sounds.mark_by_drivers = 0;
     auto listed = [&] {
         sounds.sound_object_count = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(set_up.car_list->size()), 2, 8);
         sounds.player_sound_slots = 2;
@@ -86,7 +86,7 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_a
         listed();
     } else if (arcade) {
         sounds.sound_object_count = 4;
-        sounds.arcade = 1;
+        sounds.mark_by_drivers = 1;
         sounds.player_sound_slots = 2;
     } else if (set_up.watch) {
         sounds.sound_object_count = 2;

@@ -46,13 +46,14 @@ struct RaceSounds {
     bool built = false;
     sound::RaceClock race_clock;
     std::uint8_t car_sounds_running = 0;
-    std::uint8_t arcade = 0;
     std::array<std::uint16_t, 10> entries{};
     std::array<sound::SpotVoice, sound::spot_voice_count> spot_voices{};
 
     // The sound step's own state.
     std::uint8_t owner_built = 1;
-    std::uint8_t mark_by_drivers = 0;  // 1: the car voices follow the driver kinds every step
+    // The arcade byte: set by the sound tables for an arcade race (its four cars are heard by
+    // their driver kinds, the car voices marked from them every step).
+    std::uint8_t mark_by_drivers = 0;
     sound::NearSlot near_a, near_b;
     // 2..4: the players whose cue queues and speech are heard (the sound tables' shared count of
     // sounding cars).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/car_fields.hpp"
@@ -644,6 +645,58 @@ TEST_F(Launch, TheShownCarsKindsReachTheSoundLoadOfASharedSetRace) {
     const auto& a = sounds.car_sound_sets[sounds.kind_to_set[first_kind]];
     const auto& b = sounds.car_sound_sets[sounds.kind_to_set[second_kind]];
     EXPECT_EQ(singles, (std::vector<std::uint32_t>{a[0], a[10], a[20], b[0] + 1, b[10] + 1, b[20] + 1}));
+}
+
+}  // namespace
+}  // namespace zelk
+
+namespace zelk {
+namespace {
+
+// The program's own table: every operation a race from the menu takes into its start, its race
+// and its tidy is set (an empty one would pass silently as done). The replay's operations join
+// when the replay recording lands.
+TEST_F(Launch, TheProgramsOwnTableLeavesNoStepOfTheRaceUnset) {
+    const race::LaunchOps own = race::launch_ops(*owners);
+    using Ops = race::LaunchOps;
+    const std::pair<const char*, race::Op Ops::*> steps[] = {
+        {"stop_music", &Ops::stop_music},
+        {"set_race_screen_mode", &Ops::set_race_screen_mode},
+        {"show_loading_picture", &Ops::show_loading_picture},
+        {"set_up_race_sound_objects", &Ops::set_up_race_sound_objects},
+        {"set_up_race_sounds", &Ops::set_up_race_sounds},
+        {"set_menu_screen_mode", &Ops::set_menu_screen_mode},
+        {"clear_race_sound_objects", &Ops::clear_race_sound_objects},
+        {"apply_settings", &Ops::apply_settings},
+        {"set_up_engine", &Ops::set_up_engine},
+        {"set_up_front_end_scene", &Ops::set_up_front_end_scene},
+        {"take_key", &Ops::take_key},
+        {"play_tune_3", &Ops::play_tune_3},
+        {"release_lists", &Ops::release_lists},
+        {"release_textures", &Ops::release_textures},
+        {"race_loop", &Ops::race_loop},
+        {"start_sounds", &Ops::start_sounds},
+        {"load_level", &Ops::load_level},
+        {"set_best_line", &Ops::set_best_line},
+        {"copy_course_faces", &Ops::copy_course_faces},
+        {"init_game_mode", &Ops::init_game_mode},
+        {"init_message_system", &Ops::init_message_system},
+        {"reset_timers", &Ops::reset_timers},
+        {"reset_damage_messages", &Ops::reset_damage_messages},
+        {"settling_round", &Ops::settling_round},
+        {"tidy_mud", &Ops::tidy_mud},
+        {"tidy_render3d", &Ops::tidy_render3d},
+        {"tidy_world3d", &Ops::tidy_world3d},
+        {"unload_game_fonts", &Ops::unload_game_fonts},
+        {"unload_game_map", &Ops::unload_game_map},
+        {"close_textures", &Ops::close_textures},
+        {"dealloc_course_2", &Ops::dealloc_course_2},
+        {"dealloc_course", &Ops::dealloc_course},
+        {"tidy_objects", &Ops::tidy_objects},
+        {"stop_sounds", &Ops::stop_sounds},
+    };
+    for (const auto& [name, op] : steps) EXPECT_TRUE(own.*op) << name;
+    EXPECT_TRUE(own.start_car && own.best_line_count && own.start_music && own.report_recovery);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // STAND-INS for the subsystems that the start-up steps, the main loop and the shut-down call but
-// that are not built yet: the settings and game-data loaders, the screen layer, the front end and
-// the saves.
+// that are not built yet: the settings and game-data loaders, the screen layer and the saves.
 // Each does the least its caller needs so that a run goes end to end; each is replaced by its
 // subsystem's own function under the same name.
 #pragma once
@@ -31,8 +30,6 @@ std::uint32_t pack_colour(const PictureOwner& picture, std::uint32_t rgb);
 }  // namespace zelk::gfx
 
 namespace zelk::menu {
-// The front end: until the menu engine is built, the least game loop (front_end_loop.cpp).
-Status run_front_end(Owners& owners);
 // The game's films outside a menu screen (system/play_films.cpp): mode 0 the intro films before the main
 // menu.
 Status play_films(Owners& owners, std::uint32_t mode);

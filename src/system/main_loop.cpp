@@ -18,6 +18,8 @@
 #include "saves/save_game_data.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
+#include "menu/front_end.hpp"
+#include "menu/steps/run_loop_step.hpp"
 #include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
@@ -46,7 +48,7 @@ Status run_game(Owners& owners) {
     if (vars.status == 0) install::config_files::read_status(vars);
     vars.uninstall_requested = 0;
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
-    ZELK_TRY(sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)));
+    menu::stop_tune_and_wait(owners);
     ZELK_TRY(saves::save_game_data(owners));
     ZELK_TRY(saves::remove_tables(*owners.saves->best_times_store));
     return ok();

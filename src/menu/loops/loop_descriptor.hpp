@@ -111,6 +111,9 @@ constexpr ScreenStep call(StepTag tag, Fn fn) {
     entry.callback = fn;
     return entry;
 }
+// A callback entry whose tag follows from the callback's type (the loop's own calls and checks).
+inline ScreenStep callback(CallLoopFn fn) { return call(StepTag::CallLoop, fn); }
+inline ScreenStep callback(CheckLoopFn fn) { return call(StepTag::CheckLoop, fn); }
 }  // namespace steps
 
 using StepList = std::span<const ScreenStep>;

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "menu/loops/loop_catalogue.hpp"
+
 namespace zelk::menu {
 namespace {
 
@@ -20,7 +22,7 @@ constexpr std::array<LoopRow, loop_count> loop_rows{{
 #undef LOOP
 
 std::array<LoopDescriptor, loop_count> build_loop_descriptors() {
-    std::array<LoopDescriptor, loop_count> descriptors{};
+    std::array<LoopDescriptor, loop_count> descriptors = build_loop_catalogue();
     for (std::size_t id = 0; id < loop_count; ++id) {
         descriptors[id].type_name = loop_rows[id].type_name;
         descriptors[id].menu_number = loop_rows[id].menu_number;

@@ -1,13 +1,159 @@
-// STAND-IN: see run_loop_step.hpp.
 #include "menu/steps/run_loop_step.hpp"
 
+#include <array>
+
+#include <fmt/format.h>
+
+#include "gfx/owner.hpp"
+#include "gfx/pictures/neighbours.hpp"
+#include "menu/loops/loop_neighbours.hpp"
 #include "menu/screen/screen_world.hpp"
+#include "menu/screen/step_runner.hpp"
+#include "owners/access.hpp"
+#include "owners/loop_handles.hpp"
+#include "scene/engine_tables_fill.hpp"
+#include "shell/window/window_follow.hpp"
+#include "sound/requests.hpp"
 
 namespace zelk::menu {
+namespace {
+
+using Ran = Result<bool>;
+using KindFn = Ran (*)(const LoopStep&, LoopContext&);
+
+constexpr std::uint8_t start_mode = 2;
+
+void send_and_sync(Owners& owners, const audio::AudioCommand& command) {
+    audio::send_audio_command(*owners.audio, command);
+    sync_audio(owners);
+}
+
+std::int32_t music_volume(Owners& owners) {
+    return system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s.music_volume; });
+}
+
+Ran forget_last_key(const LoopStep&, LoopContext& c) {
+    screen_world().forget_last_key(c.owners);
+    return false;
+}
+
+Ran draw_backdrop(const LoopStep& step, LoopContext& c) {
+    if (!step.function) panic("a backdrop step without its picture");
+    BackdropRecord* record = step.function(c.menu);
+    if (!record) panic("a backdrop step of a loop without a backdrop");
+    gfx::GfxOwner& gfx = c.owners.picture->gfx;
+    const shell::WindowRecord& window = c.owners.system->window_record;
+    gfx::PictureSession session;
+    session.screen_width = window.screen.width;
+    session.screen_height = window.screen.height;
+    session.language = c.owners.language.get();
+    ZELK_TRY(picture_to_screen(*record, gfx, session, c.menu));
+    return false;
+}
+
+Ran reset_view(const LoopStep&, LoopContext& c) {
+    reset_menu_view(c);
+    return false;
+}
+
+Ran stop_speech(const LoopStep&, LoopContext& c) {
+    send_and_sync(c.owners, audio::stream_sample(0, 0, 0));
+    return false;
+}
+
+template <std::uint32_t Tune>
+Ran start_tune(const LoopStep&, LoopContext& c) {
+    send_and_sync(c.owners, audio::tune(Tune, Tune, music_volume(c.owners), start_mode));
+    return false;
+}
+
+Ran stop_tune(const LoopStep&, LoopContext& c) {
+    stop_tune_and_wait(c.owners);
+    return false;
+}
+
+Ran require_picture_buffer(const LoopStep&, LoopContext& c) {
+    if (c.owners.picture->gfx.picture_buffer == 0) return Error::bad_input(std::string(gfx::no_picture_buffer));
+    return false;
+}
+
+Ran fill_engine_tables(const LoopStep&, LoopContext& c) {
+    ZELK_TRY(scene::fill_engine_tables(*c.owners.session));
+    return false;
+}
+
+// STAND-IN until the steps' subsystems land (the input devices, the stage tables, the speech
+// rows, the rankings and scores, the pictures, the name entries, the cheats, the front end's
+// preparation and the front-end scene objects): Ok(false), nothing done.
+Ran not_yet(const LoopStep&, LoopContext&) {
+    return false;
+}
+
+struct KindRow {
+    std::string_view name;
+    KindFn run;
+};
+constexpr std::array<KindRow, loop_step_kinds> kinds{{
+    {"forget_last_key", forget_last_key},
+    {"draw_backdrop", draw_backdrop},
+    {"reset_menu_view", reset_view},
+    {"watch_player_controller", not_yet},
+    {"stop_watching_controller", not_yet},
+    {"load_stage_tables", not_yet},
+    {"stop_speech", stop_speech},
+    {"start_menu_tune", start_tune<4>},
+    {"start_service_tune", start_tune<9>},
+    {"stop_tune", stop_tune},
+    {"step_car_stream", not_yet},
+    {"play_car_stream", not_yet},
+    {"refresh_player_bindings", not_yet},
+    {"rank_players_by_times", not_yet},
+    {"rank_players_by_totals", not_yet},
+    {"score_four_players", not_yet},
+    {"score_two_players", not_yet},
+    {"run_stage_view_steps", not_yet},
+    {"play_welcome_speech", not_yet},
+    {"show_welcome_picture", not_yet},
+    {"show_service_picture", not_yet},
+    {"clear_stage_choice_flag", not_yet},
+    {"edit_player_name", not_yet},
+    {"edit_setup_name", not_yet},
+    {"edit_savegame_name", not_yet},
+    {"edit_replay_name", not_yet},
+    {"check_cheat_name", not_yet},
+    {"load_slideshow_picture", not_yet},
+    {"show_car_page_picture", not_yet},
+    {"draw_picture_from", not_yet},
+    {"require_picture_buffer", require_picture_buffer},
+    {"prepare_front_end", not_yet},
+    {"fill_engine_tables", fill_engine_tables},
+    {"load_scene_objects", not_yet},
+}};
+
+const KindRow& kind_row(std::uint32_t kind) {
+    if (kind >= kinds.size()) panic(fmt::format("a loop step kind past the 33: {}", kind));
+    return kinds[kind];
+}
+
+}  // namespace
+
+std::string_view loop_step_name(std::uint32_t kind) {
+    return kind_row(kind).name;
+}
 
 Result<bool> run_loop_step(const LoopStep& step, LoopContext& context) {
-    if (step.kind == forget_last_key_kind) screen_world().forget_last_key(context.owners);
-    return false;
+    return kind_row(step.kind).run(step, context);
+}
+
+void sync_audio(Owners& owners) {
+    sound::drain_wait(*owners.audio, owners.system->window.quit, [&owners] {
+        shell::LoopHandles handles = owners::loop_handles(owners);
+        shell::follow_window(handles);
+    });
+}
+
+void stop_tune_and_wait(Owners& owners) {
+    send_and_sync(owners, audio::tune(0, 0, 0, 0));
 }
 
 }  // namespace zelk::menu

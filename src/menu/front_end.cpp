@@ -18,7 +18,6 @@
 #include "saves/save_game_data.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
-#include "system/font_setup.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
@@ -105,13 +104,21 @@ void keep_player_names(Owners& owners) {
 
 }  // namespace
 
+FrontEndServices& front_end_services() {
+    static FrontEndServices services;
+    return services;
+}
+
 Status run_front_end(Owners& owners) {
+    const FrontEndServices& services = front_end_services();
+    if (!services.build_fonts || !services.release_fonts || !services.command_line_launch)
+        panic("the front end's services not set");
     logfile::write_program_line("menu::run_front_end: runs");
     PictureOwner& picture = *owners.picture;
     LentPictureBuffer buffer(picture.gfx);
     ZELK_TRY(buffer.make());
     players_store::rebind_controllers(owners, menu_input::store());
-    ZELK_TRY(system::build_fonts(picture, owners.system->window_record));
+    ZELK_TRY(front_end_services().build_fonts(owners));
     error_dialog::show_queued_notices();
     if (std::holds_alternative<std::monostate>(launch::launch_request())) ZELK_TRY(play_films(owners, 0));
     // The stage record tables that the options left without holders get their default ones.
@@ -120,7 +127,7 @@ Status run_front_end(Owners& owners) {
     ZELK_TRY(run_main_menu(owners));
     logfile::write_line("BEV: Finished GB_Front", true, 1);
     keep_player_names(owners);
-    ZELK_TRY(system::release_glyph_store(picture.gfx.glyph_store));
+    ZELK_TRY(front_end_services().release_fonts(owners));
     if (Status listed = saves::list_car_numbers(owners); !listed.ok())
         return Error::bad_input(std::move(listed).error().text);
     logfile::write_program_line("menu::run_front_end: done");

@@ -9,6 +9,15 @@ namespace zelk::menu {
 
 inline constexpr std::string_view block_still_held = "a memory list holding a block";
 
+// What the front end takes from the program above it: the fonts built and given back, and the
+// launch the command line asked for. Set once before the front end first runs.
+struct FrontEndServices {
+    Status (*build_fonts)(Owners&) = nullptr;
+    Status (*release_fonts)(Owners&) = nullptr;
+    void (*command_line_launch)(Owners&) = nullptr;
+};
+FrontEndServices& front_end_services();
+
 Status run_front_end(Owners& owners);
 
 }  // namespace zelk::menu

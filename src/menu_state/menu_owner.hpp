@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "menu_state/backdrops.hpp"
-#include "zelk/base/memory/guarded_slot.hpp"
 #include "menu_state/event_store.hpp"
 #include "menu_state/lists_store.hpp"
 #include "menu_state/menus_store.hpp"
@@ -50,8 +49,6 @@ struct MenuOwner {
     MenuNumbers menu_numbers = initial_menu_numbers();
     InlineSection<CaptionsStore> captions_store;
     InlineSection<FlowStore> flow_store;
-    // The lock of the flow store's kept stack, apart from the store's borrow.
-    PoisonLock kept_lock;
     InlineSection<DrawWorkStore> draw_work_store;
     InlineSection<LoopStore> loop_store;
     // The event store.

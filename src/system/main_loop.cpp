@@ -23,6 +23,8 @@
 #include "sound/requests.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
+#include "system/font_setup.hpp"
+#include "system/launch/race_launch.hpp"
 #include "system/locale_text.hpp"
 #include "system/installer/installer_road.hpp"
 #include "system/start/start_up.hpp"
@@ -47,6 +49,10 @@ Status run_game(Owners& owners) {
     install::InstallVars& vars = *owners.install_vars;
     if (vars.status == 0) install::config_files::read_status(vars);
     vars.uninstall_requested = 0;
+    menu::FrontEndServices& services = menu::front_end_services();
+    services.build_fonts = [](Owners& o) { return build_fonts(*o.picture, o.system->window_record); };
+    services.release_fonts = [](Owners& o) { return release_glyph_store(o.picture->gfx.glyph_store); };
+    services.command_line_launch = &launch::run_launch;
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
     menu::stop_tune_and_wait(owners);
     ZELK_TRY(saves::save_game_data(owners));

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "logfile/game_log.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
+#include "menu/front_end.hpp"
 #include "menu/loops/loop_neighbours.hpp"
 #include "menu/screen/main_menu_catch.hpp"
 #include "menu/screen/menu_words.hpp"
@@ -17,7 +19,6 @@
 #include "owners/access.hpp"
 #include "settings/read_settings.hpp"
 #include "stand_ins/subsystems.hpp"
-#include "system/launch/race_launch.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::cb {
@@ -297,15 +298,23 @@ Result<std::uint8_t> main_menu_idle(LoopContext& context) {
     return std::uint8_t{3};
 }
 
+// The kept stack's own lock, apart from the flow store's borrow (one menu owner a process).
+namespace {
+PoisonLock& kept_lock() {
+    static PoisonLock lock;
+    return lock;
+}
+}  // namespace
+
 void push_kept(MenuOwner& menu, std::uint32_t value) {
-    if (menu.kept_lock.poisoned()) panic(std::string(kept_stack_lock));
-    PoisonGuard hold(menu.kept_lock);
+    if (kept_lock().poisoned()) panic(std::string(kept_stack_lock));
+    PoisonGuard hold(kept_lock());
     menu.flow_store.write()->kept.push_back(value);
 }
 
 std::uint32_t pop_kept(MenuOwner& menu) {
-    if (menu.kept_lock.poisoned()) panic(std::string(kept_stack_lock));
-    PoisonGuard hold(menu.kept_lock);
+    if (kept_lock().poisoned()) panic(std::string(kept_stack_lock));
+    PoisonGuard hold(kept_lock());
     auto flow = menu.flow_store.write();
     if (flow->kept.empty()) panic(std::string(pop_without_push));
     const std::uint32_t value = flow->kept.back();
@@ -384,7 +393,7 @@ Status keep_spec_car(LoopContext& context) {
 // it would in the main menu's pick, and the main menu opens as usual.
 Status launch_from_command_line(LoopContext& context) {
     try {
-        system::launch::run_launch(context.owners);
+        front_end_services().command_line_launch(context.owners);
     } catch (const Recovery& stop) {
         back_at_main_menu(context, stop.text());
     }

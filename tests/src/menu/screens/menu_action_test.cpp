@@ -262,7 +262,7 @@ TEST(NestedLoops, AFailedScreenFailsTheActionUntraced) {
     test::ProgramLog log;
     const Status done = perform_action(h.context, action_word(ActionId::Player2ButtonsLoop));
     ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.error().text, "a screen's function list not set");
+    EXPECT_EQ(done.error().text, test::frames_ran_out);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"menu::player_pages::player2_buttons: runs"});
     EXPECT_FALSE(h.has("save settings"));
 }

@@ -1,5 +1,7 @@
 #include "effects/marks_stand_ins.hpp"
 
+#include "effects/particles/ribbons.hpp"
+
 namespace zelk::effects {
 
 Status setup::frame_clock(marks::MarksBlock& block) {
@@ -10,8 +12,13 @@ Status setup::frame_clock(marks::MarksBlock& block) {
     return ok();
 }
 
-Status run_effects_frame(Session& session, CarPassFrame& frame) {
-    return cars_particles(session, frame);
+Status run_effects_frame(Session& session, CarPassFrame& frame, const RingDraw& ring) {
+    ZELK_TRY(cars_particles(session, frame));
+    return run_ribbons(session, ring);
+}
+
+Result<bool> clip_quad(Session&, draw_calls::DrawRecorder&, std::uint32_t&) {
+    return false;
 }
 
 void pong(marks::MarksBlock&, float) {}

@@ -1,6 +1,6 @@
 // STAND-IN until the effects frame, the windscreen game and the body-contact emitters land: the
 // least of each step the marks call, under its final name. The effects clock is armed with zero
-// times; the effects frame runs its first pass alone; the windscreen game is left as it is; a
+// times; the effects frame runs its first two passes; a quad is drawn unclipped; the windscreen game is left as it is; a
 // contact handed to the body-contact emitters throws nothing.
 #pragma once
 
@@ -8,8 +8,13 @@
 
 #include "effects/particles/car_marks.hpp"
 #include "effects/particles/car_pass.hpp"
+#include "effects/particles/ring_draw.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/marks_block.hpp"
+
+namespace zelk::draw_calls {
+struct DrawRecorder;
+}
 
 namespace zelk::effects {
 
@@ -20,8 +25,12 @@ Status frame_clock(marks::MarksBlock& block);
 }  // namespace setup
 
 // STAND-IN until "Each race view runs its effects frame" lands: of the frame's passes only the
-// first, the car particle pass; its error is the frame's.
-Status run_effects_frame(Session& session, CarPassFrame& frame);
+// first two, the car particle pass and the ribbons pass; the first error is the frame's.
+Status run_effects_frame(Session& session, CarPassFrame& frame, const RingDraw& ring);
+
+// STAND-IN until "Each race view runs its effects frame" lands: the quad fitted to the view is
+// the quad as it stands (one view, no mirror): false, the quad block is to be drawn.
+Result<bool> clip_quad(Session& session, draw_calls::DrawRecorder& recorder, std::uint32_t& fan_vertices);
 
 // STAND-IN until "Cars' shadows and the windscreen" lands: the windscreen game's reset.
 void pong(marks::MarksBlock& block, float screen_inset);

@@ -40,6 +40,21 @@ Result<marks::RingEntry> ring_entries::entry(marks::ParticleRing& ring, std::uin
     });
 }
 
+Result<std::uint32_t> ring_entries::entry_rgb(marks::ParticleRing& ring, std::uint64_t index) {
+    return ring.entries.with([index](Entries& entries) -> Result<std::uint32_t> {
+        if (!valid(entries, index)) return past_ring();
+        return entries[index - 1][w::rgb];
+    });
+}
+
+Status ring_entries::put_entry(marks::ParticleRing& ring, std::uint64_t index, const marks::RingEntry& e) {
+    return ring.entries.with([index, &e](Entries& entries) -> Status {
+        if (!valid(entries, index)) return past_ring();
+        entries[index - 1] = e;
+        return ok();
+    });
+}
+
 Result<std::uint32_t> ring_entries::take_entry(marks::ParticleRing& ring) {
     const std::uint32_t head = ring.variables.read()->head;
     const marks::RingEntry at_head = ZELK_TRY(entry(ring, head));

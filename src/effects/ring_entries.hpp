@@ -21,6 +21,10 @@ inline constexpr std::string_view entry_past_ring = "a ring entry past the ring"
 namespace ring_entries {
 
 Result<marks::RingEntry> entry(marks::ParticleRing& ring, std::uint64_t index);
+// The entry's rgb word.
+Result<std::uint32_t> entry_rgb(marks::ParticleRing& ring, std::uint64_t index);
+// The whole entry written back over entry i.
+Status put_entry(marks::ParticleRing& ring, std::uint64_t index, const marks::RingEntry& e);
 
 // The ring's part of taking an entry: the entry before the head becomes the head and the live
 // count rises by one; no link changes. Gives the new entry's index.

@@ -26,8 +26,9 @@ void note_marks_error(std::string_view step, const std::string& text) {
     logfile::write_program_line(line);
 }
 
-// The view's effects frame over the frame's main recorder: the view matrix and projection scale
-// of view n's slot, the course info and the frame word.
+// The view's effects frame over the frame's main recorder: the view matrix, projection scale and
+// centre, fog table and fan count of view n's slot, the course info, the frame word and the
+// engine's sine table.
 Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n) {
     FrameOwner& owner = context.owner;
     if (n >= view_slot_count || owner.scratch[0].recorder == nullptr) return ok();
@@ -37,10 +38,13 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
         auto words = slot.plain.read<PlainCell::MatrixWords>();
         for (std::size_t k = 0; k < 16; ++k) view.m[k] = words->f32(scene::view_matrix_at + 4 * k);
     }
+    const scene::ViewPlace place = scene::place_of(slot.plain);
     effects::CarPassFrame frame{*owner.scratch[0].recorder, view, session.course.info, owner.frame_word,
-                                scene::place_of(slot.plain).g, slot.fan_vertices, marks_spline_services().angle,
+                                place.g, slot.fan_vertices, marks_spline_services().angle,
                                 effects::live_shape_timer()};
-    return effects::run_effects_frame(session, frame);
+    const effects::RingDraw ring{*owner.scratch[0].recorder, view, slot.fog, place.centre_x_f, place.centre_y_f, place.g,
+                                 slot.fan_vertices, engine_tables::Place::live(session.engine_tables)};
+    return effects::run_effects_frame(session, frame, ring);
 }
 
 }  // namespace

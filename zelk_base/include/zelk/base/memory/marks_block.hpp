@@ -19,6 +19,7 @@
 #include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/plain_run.hpp"
+#include "zelk/base/memory/ring_records.hpp"
 #include "zelk/base/memory/shape_block.hpp"
 #include "zelk/base/memory/spline_block.hpp"
 
@@ -194,6 +195,7 @@ struct FrameState {
     float marks_share = 0;
     std::uint32_t running_copy = 0;
     std::array<std::uint32_t, 2> mode_copy{};
+    std::uint32_t marks_colour = 0;  // the first car's colour, as the ribbons pass leaves it
 };
 
 // The view vectors the shape step turns each frame: a record is scale, x, y, z and the scaled
@@ -281,7 +283,8 @@ struct RingVariables {
     std::int32_t ring_scratch = 0;
     std::int32_t live = 0;
     std::array<float, 3> step_offset{}, step_motion{};
-    std::array<std::uint32_t, 257> streak_colours{};
+    KindParameters kinds;
+    std::array<std::uint32_t, streak_colour_count> streak_colours = initial_streak_colours();
 };
 inline constexpr std::string_view no_marks_ring = "no marks ring";
 struct ParticleRing {
@@ -364,6 +367,9 @@ struct MarksBlock {
     std::array<InlineSection<TwinParticle>, 2> twins{InlineSection<TwinParticle>{first_twin},
                                                      InlineSection<TwinParticle>{second_twin}};
     InlineSection<TwinRecord> twin;
+    // The ring's sprites and ribbons (ring_records.hpp).
+    InlineSection<Ribbons> ribbons;
+    InlineSection<DrawScratch> draw_scratch;
 };
 
 }  // namespace zelk::marks

@@ -1,0 +1,34 @@
+#include "effects/particles/ring_draw.hpp"
+
+#include <algorithm>
+
+#include "draw_calls/fans/polygon_to_fan.hpp"
+#include "effects/marks_stand_ins.hpp"
+#include "race/frame_draw/fog_table.hpp"
+#include "zelk/base/math/value.hpp"
+
+namespace zelk::effects {
+
+using x87::Value;
+
+Result<std::uint32_t> fog_word(race::FogTable& fog, std::int32_t depth) {
+    session::borrow_for_reading(fog.borrow);
+    session::ReadHold hold(fog.borrow);
+    if (fog.length == 0 || fog.length > fog.levels.size()) return Error::bad_input(std::string(fog_length_past));
+    const std::uint32_t k = std::min(depth <= 0 ? 0u : static_cast<std::uint32_t>(depth) >> 13, fog.length - 1);
+    return static_cast<std::uint32_t>(255 - fog.levels[k]) << 24;
+}
+
+std::array<double, 3> screen_point(const RingDraw& draw, const std::array<float, 3>& p) {
+    const Value k = Value(draw.scale) / Value(p[2]);
+    return {k.f64(), (Value(p[0]) * k + Value(draw.centre_x)).f64(), (Value(draw.centre_y) - Value(p[1]) * k).f64()};
+}
+
+Status draw_quad_block(Session& session, const RingDraw& draw) {
+    if (ZELK_TRY(clip_quad(session, draw.recorder, draw.fan_vertices))) return ok();
+    draw_calls::fans::draw_fan_unclipped(draw.recorder, true, draw.fan_vertices);
+    draw.fan_vertices = 4;
+    return ok();
+}
+
+}  // namespace zelk::effects

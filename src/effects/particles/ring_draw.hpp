@@ -1,0 +1,49 @@
+// What the ring's sprites and ribbons draw with: the view's recorder (its shared states and the
+// quad block, the recorder's fan buffer), the view transform, the view's fog table, the plain
+// slot's centre, projection scale and fan vertex count, and the engine's sine table. Also the
+// drawing steps the sprites and ribbons share: the fog word of a depth index, the screen
+// projection of a view point, and the clipped quad's recording.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "zelk/base/error.hpp"
+#include "zelk/base/math/engine_tables.hpp"
+#include "zelk/base/math/matrix.hpp"
+#include "effects/particles/car_marks.hpp"
+#include "zelk/base/memory/marks_block.hpp"
+
+namespace zelk::draw_calls {
+struct DrawRecorder;
+}
+namespace zelk::race {
+struct FogTable;
+}
+
+namespace zelk::effects {
+
+inline constexpr std::string_view fog_length_past = "a fog table length of 0 or past the table";
+
+struct RingDraw {
+    draw_calls::DrawRecorder& recorder;
+    x87::Matrix4 view_matrix{};  // rows 0..2 the rotation, row 3 the place
+    race::FogTable& fog;
+    float centre_x = 0.0f, centre_y = 0.0f, scale = 0.0f;
+    std::uint32_t& fan_vertices;
+    engine_tables::Place sines;
+};
+
+// The fog table's length checked (1..4096, else fog_length_past), then (255 - byte k) << 24 with
+// k = depth >> 13 (0 for a depth of 0 or less) held to the table.
+Result<std::uint32_t> fog_word(race::FogTable& fog, std::int32_t depth);
+
+// (k, sx, sy): k = scale / z, sx = x k + centre x, sy = centre y - y k.
+std::array<double, 3> screen_point(const RingDraw& draw, const std::array<float, 3>& view_point);
+
+// The quad block fitted to the view (an error passes up; nothing left: Ok), then drawn as one fan
+// of the plain slot's vertex count, which goes back to 4.
+Status draw_quad_block(Session& session, const RingDraw& draw);
+
+}  // namespace zelk::effects

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "car_pass_fixture.hpp"
+#include "effects/marks_stand_ins.hpp"
+#include "effects/particles/ribbons.hpp"
+#include "effects/particles/ring_sprites.hpp"
+#include "effects/particles/ring_steps.hpp"
+#include "race/frame_draw/fog_table.hpp"
+#include "zelk/test/panic_text.hpp"
+#include "zelk/test/scene_tables.hpp"
+#include "zelk/test/draw_scene.hpp"
+
+namespace zelk::effects {
+namespace {
+
+namespace ms = marks_settings;
+namespace rw = marks::ring_word;
+using test::CarPassTest;
+using test::ring_f32;
+
+// Car 0 of a running race at (0, 0, 0) seen by the identity view, its smoke input on, and a ring
+// whose entries the test writes itself; the view's fog table holds 4,096 levels.
+class RingSteps : public CarPassTest {
+  protected:
+    void SetUp() override {
+        CarPassTest::SetUp();
+        set_cars(1);
+        set_f32(ms::car_part(0) + ms::smoke_input, 1.0f);
+        fog.length = 4096;
+        for (std::size_t k = 0; k < fog.levels.size(); ++k) fog.levels[k] = static_cast<std::uint8_t>(k + 10);
+        block().view_close.write()->inverse_scale = 0.5f;
+        fan_vertices = 4;
+        auto engine = session::write(session->engine_tables);
+        for (std::uint32_t c = 0; c < engine_tables::sine_entries; ++c)
+            engine->set_f32(engine_tables::sine_table_offset + 4 * c, test::sine_entry(c));
+    }
+    void set_ms(std::uint32_t ms) { block().frame.write()->elapsed = ms; }
+    // A new live entry of `kind` for car 0, at `at`, with the given life.
+    std::uint32_t add(std::uint32_t kind, std::array<float, 3> at, std::uint32_t life) {
+        const std::uint32_t index = *ring_entries::take_entry(block().ring);
+        marks::RingEntry e = entry(index);
+        e[rw::kind] = kind;
+        e[rw::car_tag] = 0;
+        e[rw::car] = 0xCC000000u;
+        for (std::size_t c = 0; c < 3; ++c) e[rw::pos_x + c] = std::bit_cast<std::uint32_t>(at[c]);
+        e[rw::floor_y] = std::bit_cast<std::uint32_t>(-1e9f);
+        e[rw::life] = life;
+        e[rw::cell] = 63;
+        e[rw::rgb] = 0x112233;
+        EXPECT_TRUE(ring_entries::put_entry(block().ring, index, e).ok());
+        return index;
+    }
+    void put(std::uint32_t index, std::size_t word, std::uint32_t value) {
+        marks::RingEntry e = entry(index);
+        e[word] = value;
+        ASSERT_TRUE(ring_entries::put_entry(block().ring, index, e).ok());
+    }
+    RingDraw draw() {
+        return RingDraw{scene.recorder(), view, fog, 320.0f, 240.0f, 2.0f, fan_vertices,
+                        engine_tables::Place::live(session->engine_tables)};
+    }
+    Status walk() {
+        const RingDraw d = draw();
+        const marks::FrameState clock = *block().frame.read();
+        return run_ring::walk({*session, d, static_cast<std::int32_t>(clock.elapsed), clock.spin});
+    }
+    Status ribbons() { return run_ribbons(*session, draw()); }
+    draw_calls::DrawRecorder& drawn() { return scene.recorder(); }
+    std::size_t quads() { return drawn().drawing.vertices.size() / 4; }
+
+    race::FogTable fog;
+    test::DrawScene scene{640, 480};
+};
+
+TEST_F(RingSteps, AnEntryWhoseLifeEqualsTheFrameLivesOneFrameMore) {
+    const std::uint32_t i = add(13, {0, 0, 100000}, 20);
+    set_ms(20);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(live(), 1);
+    EXPECT_EQ(entry(i)[rw::life], 0u);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(live(), 0);
+}
+
+TEST_F(RingSteps, AFloorAtThePositionDoesNotEndTheEntry) {
+    const std::uint32_t i = add(13, {0, 5, 100000}, 100);
+    put(i, rw::floor_y, std::bit_cast<std::uint32_t>(5.0f));
+    set_ms(1);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(live(), 1);
+}
+
+TEST_F(RingSteps, WithNoMillisecondsNothingMovesButTheSpriteIsDrawn) {
+    const std::uint32_t i = add(13, {0, 0, 100000}, 100);
+    put(i, rw::vel_x, std::bit_cast<std::uint32_t>(3.0f));
+    put(i, rw::alpha, std::bit_cast<std::uint32_t>(200.0f));
+    set_ms(0);
+    const marks::RingEntry before = entry(i);
+    ASSERT_TRUE(walk().ok());
+    const marks::RingEntry after = entry(i);
+    EXPECT_EQ(after[rw::pos_x], before[rw::pos_x]);
+    EXPECT_EQ(after[rw::life], 100u);
+    ASSERT_EQ(quads(), 1u);
+    // Alpha 200 over the entry's rgb; the depth 100000 takes fog byte 12 as the specular.
+    EXPECT_EQ(drawn().drawing.vertices[0].diffuse, 0xC8112233u);
+    EXPECT_EQ(drawn().drawing.vertices[0].specular, static_cast<std::uint32_t>(255 - 22) << 24);
+    EXPECT_EQ(fan_vertices, 4u);
+}
+
+TEST_F(RingSteps, ADragThatWouldReverseTheVelocityStopsIt) {
+    const std::uint32_t i = add(13, {0, 0, 100000}, 10000);
+    put(i, rw::vel_x, std::bit_cast<std::uint32_t>(1.0f));
+    put(i, rw::vel_z, std::bit_cast<std::uint32_t>(-1.0f));
+    set_ms(300);  // 1 - 1 x 0.004 x 300 < 0
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(ring_f32(entry(i), rw::vel_x), 0.0f);
+    EXPECT_EQ(ring_f32(entry(i), rw::vel_z), 0.0f);
+}
+
+TEST_F(RingSteps, APackedColourLosesOneAlphaStepInTwoMilliseconds) {
+    const std::uint32_t i = add(5, {0, 0, 100000}, 100);
+    put(i, rw::alpha, 0xFF000000u);
+    put(i, rw::size, 100);
+    set_ms(2);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(entry(i)[rw::alpha], 0xFE000000u);
+    EXPECT_EQ(static_cast<std::int32_t>(entry(i)[rw::size]), 284);
+}
+
+TEST_F(RingSteps, AnEntryInsideItsCarsBoxIsNeverPulled) {
+    const std::uint32_t i = add(6, {10, 0, 10}, 1000);
+    put(i, 0, 100);  // box_x
+    put(i, 1, 100);  // box_z
+    put(i, rw::size, std::bit_cast<std::uint32_t>(10.0f));
+    put(i, rw::size_goal, 1000);
+    set_f32(ms::car_part(0) + ms::inverse_rows, 1.0f);
+    set_f32(ms::car_part(0) + ms::inverse_rows + 32 + 8, 1.0f);
+    set_ms(10);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(ring_f32(entry(i), rw::size), 10.0f);
+}
+
+TEST_F(RingSteps, TheWalkVisitsTheEntriesLiveWhenItBegan) {
+    for (int k = 0; k < 3; ++k) add(13, {0, 0, 100000}, 5);
+    set_ms(10);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(live(), 0);
+}
+
+TEST_F(RingSteps, EntriesOfNoCarFail) {
+    struct Case {
+        std::size_t word;
+        std::uint32_t value;
+        std::string_view text;
+    };
+    const Case cases[] = {{rw::car_tag, 5, tag_no_car}, {rw::car_tag, 9792, tag_past_cars}, {rw::car, 0, entry_without_car}};
+    for (const Case& c : cases) {
+        const std::uint32_t i = add(13, {0, 0, 100000}, 100);
+        put(i, c.word, c.value);
+        const Status s = walk();
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().text, c.text);
+        ASSERT_TRUE(ring_entries::free_entry(block().ring, i).ok());
+    }
+}
+
+TEST_F(RingSteps, AKindWithoutARateCannotPullItsSize) {
+    const std::uint32_t i = add(1, {0, 0, 100000}, 100);
+    marks::RingEntry e = entry(i);
+    const RingDraw d = draw();
+    const run_ring::StepFrame frame{*session, d, 1, 0.0f};
+    const Result<run_ring::Outcome> r = run_ring::step_drifting(frame, i, e, 1, marks::DriftParameters{});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text, pull_without_rate);
+}
+
+TEST_F(RingSteps, ACarRecordHandleThatNamesNoneIsRefused) {
+    const std::uint32_t i = add(13, {0, 0, 100000}, 100);
+    put(i, rw::car, 0xCC000008u);
+    EXPECT_EQ(test::panic_text([this] { (void)walk(); }),
+              "race::effects_settings_store::car: refused: BadInput(\"a car record's handle that names none\")");
+}
+
+class RingSprites : public RingSteps {
+  protected:
+    Status sprite(std::int32_t mode, SpriteBlock b, std::uint64_t index, std::array<double, 3> at = {0, 0, 100000}) {
+        return draw_subcell_sprite(*session, draw(), mode, b, index, at);
+    }
+};
+
+TEST_F(RingSprites, TheChecksRefuseBadBlocks) {
+    const std::uint32_t i = add(13, {0, 0, 100000}, 100);
+    EXPECT_TRUE(sprite(1, {64, 0, 0, 8}, i).ok());
+    struct Case {
+        std::int32_t mode;
+        SpriteBlock block;
+        std::uint64_t index;
+        std::string_view text;
+    };
+    const Case cases[] = {{1, {65, 0, 0, 8}, i, cell_past},
+                          {3, {1024, 0, 0, 8}, i, subcell_past},
+                          {1, {1, 4096, 0, 8}, i, angle_past},
+                          {1, {1, 0, 0, 8}, 0, null_ring_entry}};
+    for (const Case& c : cases) {
+        const Status s = sprite(c.mode, c.block, c.index);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().text, c.text);
+    }
+    for (const std::uint32_t length : {0u, 4097u}) {
+        fog.length = length;
+        const Status s = sprite(1, {1, 0, 0, 8}, i);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().text, fog_length_past);
+    }
+}
+
+TEST_F(RingSprites, NothingIsDrawnAtOrBehindTheNearLimit) {
+    const std::uint32_t i = add(13, {0, 0, 0}, 100);
+    for (const double z : {65536.0, -100000.0}) {
+        EXPECT_TRUE(sprite(1, {1, 0, 0, 8}, i, {0, 0, z}).ok());
+        EXPECT_EQ(block().draw_scratch.read()->point[2], static_cast<float>(z));
+    }
+    EXPECT_EQ(quads(), 0u);
+}
+
+TEST_F(RingSprites, ANearSpriteTakesTheFirstFogByteAndMode3IsOpaque) {
+    const std::uint32_t i = add(13, {0, 0, 0}, 100);
+    ASSERT_TRUE(sprite(3, {0, 0, 0, std::bit_cast<std::uint32_t>(8.0f)}, i, {0, 0, 65537}).ok());
+    ASSERT_EQ(quads(), 1u);
+    EXPECT_EQ(block().ring.variables.read()->ring_scratch, 65537);
+    EXPECT_EQ(drawn().drawing.vertices[0].specular, static_cast<std::uint32_t>(255 - 18) << 24);
+    EXPECT_EQ(drawn().drawing.vertices[0].diffuse, 0xFF112233u);
+    fog.levels[0] = 7;
+    ASSERT_TRUE(sprite(1, {1, 0, 0, 8}, i, {0, 0, 8000}).ok());  // behind the near limit
+    EXPECT_EQ(quads(), 1u);
+}
+
+TEST_F(RingSprites, AtAngleZeroTheCornersAreTheTurnedExtents) {
+    const std::uint32_t i = add(13, {0, 0, 0}, 100);
+    block().cells.write()->cells[0][3] = 2.0f;  // cell 1: word 3 of record 0
+    ASSERT_TRUE(sprite(1, {1, 0, 0xFF000000u, 100000}, i, {0, 0, 100000}).ok());
+    ASSERT_EQ(quads(), 1u);
+    // k = 2 / 100000, s = k x 100000 = 2, t = 2 s = 4; centre (320, 240).
+    const float s = 2.0f, t = 4.0f, sx = 320.0f, sy = 240.0f;
+    const std::array<std::array<float, 2>, 4> want{{{sx - t, sy - s}, {sx + s, sy - t}, {sx + t, sy + s}, {sx - s, sy + t}}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(drawn().drawing.vertices[k].x, want[k][0]) << k;
+        EXPECT_EQ(drawn().drawing.vertices[k].y, want[k][1]) << k;
+    }
+}
+
+TEST_F(RingSteps, TheRibbonsPassSetsTheColourWordAndStates) {
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(block().frame.read()->marks_colour, 0x112233u);
+    EXPECT_EQ(drawn().states.values[draw_calls::state::destination_blend], 2);
+    EXPECT_EQ(drawn().states.values[draw_calls::state::texture_blend], 4);
+    EXPECT_EQ(drawn().states.values[draw_calls::state::depth_write], 0);
+}
+
+class Ribbons : public RingSteps {
+  protected:
+    std::uint32_t ribbon(std::array<float, 3> at) {
+        const std::uint32_t i = add(18, at, 1000);
+        put(i, rw::fade, std::bit_cast<std::uint32_t>(0.1f));
+        return i;
+    }
+};
+
+TEST_F(Ribbons, ANewRibbonIsDrawnFromItsSecondFrame) {
+    const std::uint32_t i = ribbon({10, 0, 200000});
+    put(i, rw::vel_x, std::bit_cast<std::uint32_t>(100.0f));
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(quads(), 0u);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(quads(), 1u);
+    EXPECT_EQ(fan_vertices, 4u);
+}
+
+TEST_F(Ribbons, ARibbonWhoseLifeRunsOutIsReturnedUnmoved) {
+    const std::uint32_t i = ribbon({10, 0, 200000});
+    put(i, rw::life, 5);
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(live(), 0);
+    EXPECT_EQ(ring_f32(entry(i), rw::pos_x), 10.0f);
+}
+
+TEST_F(Ribbons, WithoutTheFirstCarsSmokeRibbonsStandStill) {
+    const std::uint32_t i = ribbon({10, 0, 200000});
+    set_f32(ms::car_part(0) + ms::smoke_input, 0.0f);
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(entry(i)[rw::life], 1000u);
+    EXPECT_EQ(quads(), 0u);
+}
+
+TEST_F(Ribbons, TheColourIndexIsCheckedAgainstItsTable) {
+    const std::uint32_t i = ribbon({10, 0, 200000});
+    put(i, rw::fade, std::bit_cast<std::uint32_t>(0.25f));  // index 250 after 10 ms... of 1000 - 10
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    block().frame.write()->mode_copy[0] = 1;
+    const Status s = ribbons();
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, streak_colour_past);
+}
+
+}  // namespace
+}  // namespace zelk::effects

@@ -1,6 +1,10 @@
 #include "effects/marks_stand_ins.hpp"
 
+#include <bit>
+#include <optional>
+
 #include "effects/particles/ribbons.hpp"
+#include "zelk/base/math/value.hpp"
 
 namespace zelk::effects {
 
@@ -10,6 +14,20 @@ Status setup::frame_clock(marks::MarksBlock& block) {
     frame->rate = 1e-6f;
     frame->spin = 0.0f;
     return ok();
+}
+
+void setup::tick_frame_clock(marks::MarksBlock& block, std::uint32_t race_time) {
+    thread_local std::optional<std::uint32_t> last;
+    auto frame = block.frame.write();
+    std::uint32_t elapsed = 0;
+    if (frame->running_copy == 1) {
+        if (last && race_time >= *last && race_time - *last <= 1000) elapsed = race_time - *last;
+        last = race_time;
+    } else {
+        last.reset();
+    }
+    frame->elapsed = elapsed;
+    frame->spin = (x87::Value(std::bit_cast<float>(elapsed)) * x87::Value(0.1f)).f32();
 }
 
 Status run_effects_frame(Session& session, CarPassFrame& frame, const RingDraw& ring) {

@@ -22,6 +22,11 @@ namespace setup {
 // STAND-IN until "Each race view runs its effects frame" lands: the clock armed with zero times
 // (no elapsed milliseconds, the first frame's rate of 1e-6, no spin).
 Status frame_clock(marks::MarksBlock& block);
+// STAND-IN until "Each race view runs its effects frame" lands: the clock's tick of one effects
+// frame, by the race loop's clock (milliseconds) while the running switch is 1: the milliseconds
+// since the last tick (0 on the first, after a stop, or when the clock went back or leapt past a
+// second), and the spin factor of the elapsed word's bits read as an f32, times 0.1.
+void tick_frame_clock(marks::MarksBlock& block, std::uint32_t race_time);
 }  // namespace setup
 
 // STAND-IN until "Each race view runs its effects frame" lands: of the frame's passes only the

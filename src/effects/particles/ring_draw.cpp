@@ -4,17 +4,23 @@
 
 #include "draw_calls/fans/polygon_to_fan.hpp"
 #include "effects/marks_stand_ins.hpp"
-#include "race/frame_draw/fog_table.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::effects {
 
 using x87::Value;
 
-Result<std::uint32_t> fog_word(race::FogTable& fog, std::int32_t depth) {
+Status check_fog_length(const FogLevels& fog) {
     session::borrow_for_reading(fog.borrow);
     session::ReadHold hold(fog.borrow);
     if (fog.length == 0 || fog.length > fog.levels.size()) return Error::bad_input(std::string(fog_length_past));
+    return ok();
+}
+
+Result<std::uint32_t> fog_word(const FogLevels& fog, std::int32_t depth) {
+    ZELK_TRY(check_fog_length(fog));
+    session::borrow_for_reading(fog.borrow);
+    session::ReadHold hold(fog.borrow);
     const std::uint32_t k = std::min(depth <= 0 ? 0u : static_cast<std::uint32_t>(depth) >> 13, fog.length - 1);
     return static_cast<std::uint32_t>(255 - fog.levels[k]) << 24;
 }

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "effects/particles/car_marks.hpp"
@@ -18,18 +20,22 @@
 namespace zelk::draw_calls {
 struct DrawRecorder;
 }
-namespace zelk::race {
-struct FogTable;
-}
 
 namespace zelk::effects {
 
 inline constexpr std::string_view fog_length_past = "a fog table length of 0 or past the table";
 
+// The view's fog table as the marks read it: its borrow flag, its levels and their count.
+struct FogLevels {
+    session::BorrowFlag& borrow;
+    std::span<const std::uint8_t> levels;
+    const std::uint32_t& length;
+};
+
 struct RingDraw {
     draw_calls::DrawRecorder& recorder;
     x87::Matrix4 view_matrix{};  // rows 0..2 the rotation, row 3 the place
-    race::FogTable& fog;
+    FogLevels fog;
     float centre_x = 0.0f, centre_y = 0.0f, scale = 0.0f;
     std::uint32_t& fan_vertices;
     engine_tables::Place sines;
@@ -37,7 +43,9 @@ struct RingDraw {
 
 // The fog table's length checked (1..4096, else fog_length_past), then (255 - byte k) << 24 with
 // k = depth >> 13 (0 for a depth of 0 or less) held to the table.
-Result<std::uint32_t> fog_word(race::FogTable& fog, std::int32_t depth);
+Result<std::uint32_t> fog_word(const FogLevels& fog, std::int32_t depth);
+// fog_length_past for a count of 0 or past the levels.
+Status check_fog_length(const FogLevels& fog);
 
 // (k, sx, sy): k = scale / z, sx = x k + centre x, sy = centre y - y k.
 std::array<double, 3> screen_point(const RingDraw& draw, const std::array<float, 3>& view_point);

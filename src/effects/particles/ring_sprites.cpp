@@ -4,7 +4,6 @@
 
 #include "draw_calls/states/records.hpp"
 #include "effects/ring_entries.hpp"
-#include "race/frame_draw/fog_table.hpp"
 #include "effects/run_shapes.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -65,12 +64,7 @@ Status draw_subcell_sprite(Session& session, const RingDraw& draw, std::int32_t 
         if (static_cast<std::uint32_t>(sprite.angle) > 4095) return Error::bad_input(std::string(angle_past));
     }
     if (index == 0) return Error::bad_input(std::string(null_ring_entry));
-    {
-        session::borrow_for_reading(draw.fog.borrow);
-        session::ReadHold hold(draw.fog.borrow);
-        if (draw.fog.length == 0 || draw.fog.length > draw.fog.levels.size())
-            return Error::bad_input(std::string(fog_length_past));
-    }
+    ZELK_TRY(check_fog_length(draw.fog));
     ZELK_TRY(present_settings(block));
 
     const std::array<float, 3> p = turn_place(block, draw.view_matrix, world);

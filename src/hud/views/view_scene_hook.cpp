@@ -42,7 +42,7 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     effects::CarPassFrame frame{*owner.scratch[0].recorder, view, session.course.info, owner.frame_word,
                                 place.g, slot.fan_vertices, marks_spline_services().angle,
                                 effects::live_shape_timer()};
-    const effects::RingDraw ring{*owner.scratch[0].recorder, view, slot.fog, place.centre_x_f, place.centre_y_f, place.g,
+    const effects::RingDraw ring{*owner.scratch[0].recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
                                  slot.fan_vertices, engine_tables::Place::live(session.engine_tables)};
     return effects::run_effects_frame(session, frame, ring);
 }
@@ -119,6 +119,7 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
         note_marks_error("effects::run_shapes", shapes.error().text);
         return ok();
     }
+    effects::setup::tick_frame_clock(session.marks, scenes.words->race_time);
     const Status particles = run_view_effects(session, context, view);
     if (!particles) note_marks_error("effects::run_effects_frame", particles.error().text);
     return ok();

@@ -58,7 +58,7 @@ class RingSteps : public CarPassTest {
         ASSERT_TRUE(ring_entries::put_entry(block().ring, index, e).ok());
     }
     RingDraw draw() {
-        return RingDraw{scene.recorder(), view, fog, 320.0f, 240.0f, 2.0f, fan_vertices,
+        return RingDraw{scene.recorder(), view, {fog.borrow, fog.levels, fog.length}, 320.0f, 240.0f, 2.0f, fan_vertices,
                         engine_tables::Place::live(session->engine_tables)};
     }
     Status walk() {

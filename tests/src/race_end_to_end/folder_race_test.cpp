@@ -349,7 +349,8 @@ TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
 }
 
 // The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke
-// particle a frame into the particle ring, none of its wheels or twins adding more.
+// particle a frame into the particle ring, none of its wheels or twins adding more; the ring steps
+// give each back after its 250 ms, so the ring holds a quarter second's smoke.
 TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
     RaceRunSettings settings = race_of(60, 1);
     settings.seconds = 3;
@@ -377,11 +378,11 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
     };
     run_race(settings);
     ASSERT_GE(lives.size(), 2u);
-    EXPECT_GT(lives.back(), 60) << "a smoke particle in each of the race's frames";
-    for (std::size_t k = 1; k < lives.size(); ++k) {
-        EXPECT_GE(lives[k] - lives[k - 1], 0) << k;
+    const std::int32_t most = *std::max_element(lives.begin(), lives.end());
+    EXPECT_GT(most, 0) << "the car throws smoke";
+    EXPECT_LT(most, 60) << "the smoke goes back to the ring";
+    for (std::size_t k = 1; k < lives.size(); ++k)
         EXPECT_LE(lives[k] - lives[k - 1], 1) << "one frame a turn at most, one particle a frame";
-    }
     for (const marks::RingEntry& e : entries) {
         EXPECT_EQ(e[marks::ring_word::kind], 13u);
         EXPECT_EQ(e[marks::ring_word::car_tag], 0u);

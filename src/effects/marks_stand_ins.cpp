@@ -1,7 +1,6 @@
 #include "effects/marks_stand_ins.hpp"
 
 #include <bit>
-#include <optional>
 
 #include "effects/particles/ribbons.hpp"
 #include "zelk/base/math/value.hpp"
@@ -17,8 +16,8 @@ Status setup::frame_clock(marks::MarksBlock& block) {
 }
 
 void setup::tick_frame_clock(marks::MarksBlock& block, std::uint32_t race_time) {
-    thread_local std::optional<std::uint32_t> last;
     auto frame = block.frame.write();
+    std::optional<std::uint32_t>& last = frame->ticked_at;
     std::uint32_t elapsed = 0;
     if (frame->running_copy == 1) {
         if (last && race_time >= *last && race_time - *last <= 1000) elapsed = race_time - *last;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -196,6 +197,9 @@ struct FrameState {
     std::uint32_t running_copy = 0;
     std::array<std::uint32_t, 2> mode_copy{};
     std::uint32_t marks_colour = 0;  // the first car's colour, as the ribbons pass leaves it
+    // The race time the effects clock last ticked at, while the running switch stays 1; none:
+    // the next tick starts the count.
+    std::optional<std::uint32_t> ticked_at;
 };
 
 // The view vectors the shape step turns each frame: a record is scale, x, y, z and the scaled

@@ -20,4 +20,9 @@ void count_ground_search(bool found) {
     if (found) ground_found().fetch_add(1, std::memory_order_relaxed);
 }
 
+std::atomic<float>& race_frame_rate() {
+    static std::atomic<float> rate{0.0f};
+    return rate;
+}
+
 }  // namespace zelk::debug

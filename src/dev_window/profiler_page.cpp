@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "debug/dev_counters.hpp"
 #include "owners/owners.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -153,8 +154,7 @@ float graph_x(float left, float width, std::size_t i, std::size_t n) {
 ProfilerReadings read_profiler_readings(Owners& owners) {
     ProfilerReadings r;
     Session& session = *owners.session;
-    // STAND-IN until the race frame measures its frame rate over 16 frames: 0.
-    r.frame_rate = 0.0f;
+    r.frame_rate = debug::race_frame_rate().load(std::memory_order_relaxed);
     r.cars = race::owner_shared::car_count(session);
     {
         const shell::WindowRecord& window = owners.system->window_record;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "debug/dev_counters.hpp"
 #include "drive/shown_cars.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/textures/frame_textures.hpp"
@@ -43,7 +44,11 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.frame_blend = frame.smooth;
         drawing.settings = frame.settings;
         drawing.pool = frame.pool;
-        (void)race::measure_frame_rate(frame.frame_rate, monotonic_nanoseconds, frame.frame_rate_record);
+        if (race::measure_frame_rate(frame.frame_rate, monotonic_nanoseconds, frame.frame_rate_record).measured) {
+            // The measured rate is what the frame step shows and the developer window reads.
+            context.race.frame_rate = frame.frame_rate_record.rate;
+            debug::race_frame_rate().store(frame.frame_rate_record.rate, std::memory_order_relaxed);
+        }
         drawing.settings.split_layout = race::owner_shared::split_choice(context.session);
         drawing.mirror.credits_race = in_credits_race(context.session) ? 1 : 0;
         // The replay's flagged shown cars, taken under the car list's lock for the frame.

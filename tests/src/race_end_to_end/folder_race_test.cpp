@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../game_folder/demo_folder.hpp"
+#include "debug/dev_counters.hpp"
 #include "drive/car_fields.hpp"
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/switches.hpp"
@@ -152,6 +153,18 @@ TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {
     pool->scope(std::move(jobs), [] {});
     ASSERT_EQ(seen.size(), 8u);
     for (const std::string& name : seen) EXPECT_TRUE(names.contains(name)) << name;
+}
+
+// The race frame measures its frame rate once in sixteen frames, and the developer window's
+// Profiler reads what it measured.
+TEST_F(FolderRace, TheRaceFramesMeasuredRateReachesTheDeveloperWindow) {
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 2;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    debug::race_frame_rate().store(0.0f);
+    (void)run_race(settings);
+    EXPECT_GT(debug::race_frame_rate().load(), 0.0f);
 }
 
 // Past the start the tape changes gear and drives on for longer than a clutch worn by every step

@@ -22,6 +22,13 @@ std::uint32_t effective_range(std::uint32_t range) {
     return range == 0 ? 1000 : std::min<std::uint32_t>(range, 1000);
 }
 
+double shaped_travel(double x, std::uint32_t dead_zone, std::uint32_t range, std::int32_t sensitivity) {
+    const double z = dead_zone / 1000.0, r = range / 1000.0;
+    const double m = z >= x ? 0.0 : z >= r ? 1.0 : std::min((x - z) / (r - z), 1.0);
+    const double s = sensitivity / 100.0;
+    return s >= 0 ? m + s * (m * m - m) : m - s * ((2 * m - m * m) - m);
+}
+
 std::int32_t shape_primary_axis(std::int32_t raw, const AxisProperties& axis) {
     const double v = unit(raw), a = std::fabs(v);
     const double z = axis.dead_zone / 10000.0;
@@ -55,11 +62,7 @@ std::int32_t axis_value(const std::vector<AxisSettings>& settings, const AxisUse
     case AxisUse::Half: x = std::max(use.flag ? h : -h, 0.0); break;
     default: x = std::fabs(v); break;
     }
-    const double z = dead_zone / 1000.0, r = range / 1000.0;
-    const double m = z >= x ? 0.0 : z >= r ? 1.0 : std::min((x - z) / (r - z), 1.0);
-    const double s = sensitivity / 100.0;
-    const double out = s >= 0 ? m + s * (m * m - m) : m - s * ((2 * m - m * m) - m);
-    const std::int32_t result = rounded(out * 256);
+    const std::int32_t result = rounded(shaped_travel(x, dead_zone, range, sensitivity) * 256);
     return use.kind == AxisUse::Centred && h < 0 ? -result : result;
 }
 

@@ -17,6 +17,10 @@ using options::document::AxisUse;
 // anything past 1,000 is held there.
 std::uint32_t effective_range(std::uint32_t range);
 
+// A travel x (0..1) through a dead zone and an effective range (per mille) and the sensitivity
+// curve (-100..100): 0 up to the dead zone, the rest stretched to reach 1 at the range.
+double shaped_travel(double x, std::uint32_t dead_zone, std::uint32_t range, std::int32_t sensitivity);
+
 // A primary axis value (-32768..32767) through its properties.
 std::int32_t shape_primary_axis(std::int32_t raw, const AxisProperties& axis);
 

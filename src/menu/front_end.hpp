@@ -2,6 +2,8 @@
 // other loops nest inside it), then the players' names kept and the front end's fonts given back.
 #pragma once
 
+#include <cstdint>
+
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
@@ -9,12 +11,14 @@ namespace zelk::menu {
 
 inline constexpr std::string_view block_still_held = "a memory list holding a block";
 
-// What the front end takes from the program above it: the fonts built and given back, and the
-// launch the command line asked for. Set once before the front end first runs.
+// What the front end takes from the program above it: the fonts built and given back, the
+// launch the command line asked for, and the function-list interpreter the screens draw their
+// programs with (given a program key). Set once before the front end first runs.
 struct FrontEndServices {
     Status (*build_fonts)(Owners&) = nullptr;
     Status (*release_fonts)(Owners&) = nullptr;
     void (*command_line_launch)(Owners&) = nullptr;
+    Status (*run_fn_list)(Owners&, std::uint64_t key) = nullptr;
 };
 FrontEndServices& front_end_services();
 

@@ -57,6 +57,39 @@ Result<InlineSection<MenuItem>*> menu_item(MenusStore& store, std::uint16_t menu
     return &items[number - 1];
 }
 
+namespace {
+
+constexpr std::uint32_t last_label_word = label_count * label_size - 4;
+constexpr std::size_t label_font_word = 8;
+constexpr std::uint32_t last_font = 62;
+
+}  // namespace
+
+Result<std::uint32_t> read_label_word(MenusStore& store, std::uint32_t offset) {
+    if (offset > last_label_word) return Error::bad_input(std::string(label_read_past));
+    std::uint32_t word = 0;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        const std::uint32_t at = offset + k;
+        word |= std::uint32_t{store.labels[at / label_size].read()->u8(at % label_size)} << (8 * k);
+    }
+    return word;
+}
+
+Status write_label_word(MenusStore& store, std::uint32_t offset, std::uint32_t value) {
+    if (offset > last_label_word) return Error::bad_input(std::string(label_write_past));
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        const std::uint32_t at = offset + k;
+        const std::size_t byte = at % label_size, word_start = byte / 4 * 4;
+        auto label = store.labels[at / label_size].write();
+        std::uint32_t word = label->u32(word_start);
+        const std::uint32_t shift = 8 * (byte % 4);
+        word = (word & ~(0xFFu << shift)) | ((value >> (8 * k)) & 0xFFu) << shift;
+        if (word_start == label_font_word && word > last_font) return Error::bad_input(std::string(label_font_no_font));
+        label->set_u32(word_start, word);
+    }
+    return ok();
+}
+
 void put_item_value(InlineSection<MenuItem>& item, std::int32_t value) {
     item.write()->text = static_cast<std::uint32_t>(value);
 }

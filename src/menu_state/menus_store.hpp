@@ -50,6 +50,17 @@ namespace menus_store {
 
 inline constexpr std::string_view item_number_zero = "item number 0: the original counts through all 32 bits";
 inline constexpr std::string_view item_past_end = "an item past its menu's end";
+inline constexpr std::string_view label_read_past = "a label read past the label lists";
+inline constexpr std::string_view label_write_past = "a label write past the label lists";
+inline constexpr std::string_view label_font_no_font = "a label's font set to a number that is no font";
+
+// The label area's word at byte offset o (0..2,016), little-endian: byte o % 20 of label o / 20
+// and on, so a word may straddle two labels.
+Result<std::uint32_t> read_label_word(MenusStore& store, std::uint32_t offset);
+// Stores the value's four bytes from offset o, low byte first, each through its label's cell. A
+// byte that makes a label's font word (bytes 8..11) more than 62 stops the write there: the
+// bytes before it stay stored.
+Status write_label_word(MenusStore& store, std::uint32_t offset, std::uint32_t value);
 
 // The records of menu m (99 or more stops the program).
 std::span<InlineSection<MenuItem>> menu_items(MenusStore& store, std::uint16_t menu);

@@ -16,6 +16,7 @@
 #include "zelk/platform/sync/signal.hpp"
 #include "owners/loop_handles.hpp"
 #include "saves/save_game_data.hpp"
+#include "screens/fn_list/fn_list.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "menu/front_end.hpp"
@@ -53,6 +54,7 @@ Status run_game(Owners& owners) {
     services.build_fonts = [](Owners& o) { return build_fonts(*o.picture, o.system->window_record); };
     services.release_fonts = [](Owners& o) { return release_glyph_store(o.picture->gfx.glyph_store); };
     services.command_line_launch = &launch::run_launch;
+    services.run_fn_list = &screens::run_fn_list;
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
     menu::stop_tune_and_wait(owners);
     ZELK_TRY(saves::save_game_data(owners));

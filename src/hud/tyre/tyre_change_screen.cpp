@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zelk/core/strings/format.hpp"
+
 namespace zelk::race {
 namespace {
 
@@ -96,11 +98,24 @@ Status paint_label(DialRecord& record, const std::optional<ControlRecord>& contr
 
 }  // namespace
 
-Result<std::string> tyre_change_text(std::string_view text, std::int32_t number) {
-    std::string out(text);
-    out += std::to_string(number);
+namespace {
+
+Result<std::string> fitting_tyre_text(std::string out) {
     if (out.size() + 1 > text_buffer) return screen_refused(tyre_text_too_long);
     return out;
+}
+
+}  // namespace
+
+Result<std::string> tyre_change_text(std::string_view text, std::int32_t number) {
+    return fitting_tyre_text(std::string(text) + std::to_string(number));
+}
+
+Result<std::string> tyre_change_text(std::string_view text, bool with_time, std::uint32_t time,
+                                     std::uint32_t always_show_hours) {
+    std::string out(text);
+    if (with_time) out += strings::format::race_time_text(time, always_show_hours);
+    return fitting_tyre_text(std::move(out));
 }
 
 std::optional<ButtonChoice> label_button(const ControlRecord& c) {

@@ -24,6 +24,10 @@ inline constexpr std::uint32_t banner_text = 297, hub_text_1 = 298, hub_text_2 =
 // A text of the lexicon with its number appended; past the 1,024-byte buffer (with its end
 // mark) it is refused.
 Result<std::string> tyre_change_text(std::string_view text, std::int32_t number);
+// The text with the race time of `time` (hundredths) after it when asked: the hours from one
+// hour on, or always when the language's `always_show_hours` is 1. Refused as above.
+Result<std::string> tyre_change_text(std::string_view text, bool with_time, std::uint32_t time,
+                                     std::uint32_t always_show_hours);
 
 // The player's control as the name record of its device lists it.
 struct ControlRecord {

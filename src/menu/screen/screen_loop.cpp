@@ -104,11 +104,7 @@ class Screen {
         menu_.flow_store.write()->programs[static_cast<std::size_t>(binding.slot)] = program_slot_value(binding.key);
     }
 
-    Status draw_screen_program() {
-        const std::uint32_t v = menu_.flow_store.read()->programs[static_cast<std::size_t>(ProgramSlot::Screen)];
-        if (v == 0) return Error::bad_input(std::string(no_screen_program));
-        return world_.run_fn_list(owners_, program_key_of_slot(v));
-    }
+    Status draw_screen_program() { return run_program_slot(owners_, menu_, ProgramSlot::Screen); }
 
     Next set_up() {
         ZELK_TRY(steps(StepSelector::OnSetUp));
@@ -446,6 +442,12 @@ constexpr std::array<std::uint8_t, 34> settings_pages{0,  1,  5,  8,  9,  11, 17
                                                       53, 54, 55, 57, 58, 59, 60, 69, 84, 85};
 
 }  // namespace
+
+Status run_program_slot(Owners& owners, MenuOwner& menu, ProgramSlot slot) {
+    const std::uint32_t v = menu.flow_store.read()->programs[static_cast<std::size_t>(slot)];
+    if (v == 0) return Error::bad_input(std::string(no_screen_program));
+    return screen_world().run_fn_list(owners, program_key_of_slot(v));
+}
 
 bool is_settings_page(std::uint8_t id) {
     return std::find(settings_pages.begin(), settings_pages.end(), id) != settings_pages.end();

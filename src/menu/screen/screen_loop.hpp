@@ -63,6 +63,10 @@ std::string screen_end_text(const ScreenEnd& end);
 
 Result<ScreenEnd> run_screen(const ScreenOptions& options, ScreenState& state);
 
+// Runs the program a slot of the flow store holds through the world's interpreter: 0 (never set)
+// is "a screen's function list not set", all ones runs nothing.
+Status run_program_slot(Owners& owners, MenuOwner& menu, ProgramSlot slot);
+
 // `current_value` := the remembered choice at the loop's slot; `ask_before_leaving` := 0; with
 // `escape_flag` 1 it and `leave_screen` := 0.
 void restore_choice(const LoopDescriptor& descriptor, LoopContext& context);

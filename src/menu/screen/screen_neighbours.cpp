@@ -29,11 +29,12 @@ Status draw_screen_frame(ScreenState& state, bool) {
     Owners& owners = state.context.owners;
     shell::LoopHandles handles = owners::loop_handles(owners);
     shell::follow_window(handles);
+    for (const ProgramSlot slot : {ProgramSlot::Screen, ProgramSlot::Scene, ProgramSlot::Overlay})
+        ZELK_TRY(run_program_slot(owners, state.context.menu, slot));
     if (!shell::show_frame(handles)) close_from_screen(state.context);
     return ok();
 }
 
-Status run_fn_list(Owners&, ProgramKey) { return ok(); }
 Status draw_menu_items(Owners&, std::uint16_t) { return ok(); }
 Status screen_screenshot(Owners&) { return ok(); }
 

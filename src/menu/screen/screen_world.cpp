@@ -5,6 +5,7 @@
 
 #include "error_dialog/notices.hpp"
 #include "menu/actions/item_action.hpp"
+#include "menu/front_end.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "menu/screen/screen_neighbours.hpp"
 #include "menu/steps/run_loop_step.hpp"
@@ -27,7 +28,11 @@ FrameHook installed_hook = nullptr;
 ScreenWorld default_screen_world() {
     ScreenWorld world;
     world.draw_screen_frame = draw_screen_frame;
-    world.run_fn_list = run_fn_list;
+    world.run_fn_list = [](Owners& owners, ProgramKey key) {
+        const auto run = front_end_services().run_fn_list;
+        if (!run) panic("a screen drawn before the function-list interpreter was set");
+        return run(owners, key);
+    };
     world.draw_menu_items = draw_menu_items;
     world.move_along_link = move_along_link;
     world.screen_screenshot = screen_screenshot;

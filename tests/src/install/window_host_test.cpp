@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -25,6 +24,7 @@
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/glyph_records.hpp"
+#include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/sdl_event_makers.hpp"
 
 namespace zelk::install {
@@ -41,18 +41,6 @@ sdl::Event key(std::int32_t scancode) {
 using test::typed_event;
 
 // Plain lexicon entries "T0", "T1", ... for every id up to `count`.
-std::vector<std::uint8_t> numbered_lexicon(std::uint32_t count) {
-    std::vector<std::uint8_t> out(4 * count);
-    for (std::uint32_t id = 0; id < count; ++id) {
-        const std::string text = "T" + std::to_string(id);
-        const std::uint32_t entry =
-            static_cast<std::uint32_t>(out.size()) | static_cast<std::uint32_t>(text.size()) << 24;
-        out.insert(out.end(), text.begin(), text.end());
-        std::memcpy(out.data() + 4 * id, &entry, 4);
-    }
-    return out;
-}
-
 void no_watch() {}
 
 // Each time the pages wait for a key, the next scripted event goes into SDL's queue; once the
@@ -108,7 +96,7 @@ class InstallerWindow : public test::InFolder {
         ASSERT_TRUE(fonts) << debug_form(fonts.error());
         all.picture->install_palette.fill(0xFFFFFF);
         host = std::make_unique<ScriptedWindowHost>(all);
-        ASSERT_TRUE(string_table::write_lexicon_room(host->strings(), numbered_lexicon(200)));
+        ASSERT_TRUE(string_table::write_lexicon_room(host->strings(), test::numbered_lexicon(200)));
         string_table::publish_lexicon(host->strings());
     }
     void TearDown() override {

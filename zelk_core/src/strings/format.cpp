@@ -47,13 +47,34 @@ std::string percent_text(std::uint32_t value) {
     return number_text(value, 0, 0) + "%";
 }
 
+std::string prefixed_text(char prefix, std::string_view text) {
+    std::string out(1, prefix);
+    out += text;
+    return out;
+}
+
+std::string time_text(std::uint32_t t, bool hours) {
+    constexpr std::uint32_t an_hour = 360'000, a_minute = 6'000;
+    std::string out;
+    if (hours || t >= an_hour) {
+        out = number_text(t / an_hour, 1, 2) + ":";
+        t %= an_hour;
+    }
+    out += number_text(t / a_minute, 1, 2) + ":";
+    out += number_text(t % a_minute / 100, 1, 2) + ".";
+    return out + number_text(t % 100, 1, 2);
+}
+
+std::string race_time_text(std::uint32_t hundredths, std::uint32_t always_show_hours) {
+    return time_text(hundredths, always_show_hours == 1);
+}
+
 FloatText float_text(std::uint32_t bits, std::uint32_t decimals) {
     const std::uint32_t exponent = (bits >> 23) & 0xFF;
     const std::uint32_t fraction_bits = bits & 0x7FFFFF;
     const char sign = (bits & 0x7FFFFFFF) == 0 ? '=' : ((bits >> 31) != 0 ? '-' : '+');
-    auto whole_text = [&](std::string rest) {
-        std::string text(1, sign);
-        text += rest;
+    auto whole_text = [&](std::string_view rest) {
+        std::string text = prefixed_text(sign, rest);
         return FloatText{text, text.size()};
     };
     if (exponent == 255) return whole_text(fraction_bits != 0 ? "nan" : "infinity");

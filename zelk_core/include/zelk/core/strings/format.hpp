@@ -18,6 +18,14 @@ std::string number_text(std::uint32_t value, std::uint32_t mode, std::uint32_t w
 std::string signed_number_text(std::int32_t value, std::uint32_t mode, std::uint32_t width);
 // number_text in mode 0 followed by "%".
 std::string percent_text(std::uint32_t value);
+// The prefix byte followed by the text.
+std::string prefixed_text(char prefix, std::string_view text);
+
+// A time in hundredths of a second as minutes, seconds and hundredths ("01:05.43"), with
+// two-digit hours in front ("00:01:05.43") when asked or from one hour on.
+std::string time_text(std::uint32_t hundredths, bool hours);
+// The race time as a language shows it: the hours always when its `always_show_hours` is 1.
+std::string race_time_text(std::uint32_t hundredths, std::uint32_t always_show_hours);
 
 struct FloatText {
     std::string text;    // sign character, whole part, ".", nine decimals (or nan/infinity/>=2^32)

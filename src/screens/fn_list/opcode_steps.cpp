@@ -1,0 +1,134 @@
+// The 91 opcodes: each one's name and step.
+#include <fmt/format.h>
+
+#include "screens/fn_list/fn_list.hpp"
+#include "screens/fn_list/opcode_stand_ins.hpp"
+
+namespace zelk::screens {
+namespace {
+
+Status do_nothing_step(Owners&) {
+    return ok();
+}
+
+struct OpcodeRow {
+    std::string_view name;
+    OpcodeStep step;
+};
+
+constexpr OpcodeStep not_built_yet = &stand_in_step;
+
+constexpr OpcodeRow opcode_rows[opcode_count] = {
+    {"draw_section_best_times", not_built_yet},          // 0
+    {"draw_player_details", not_built_yet},              // 1
+    {"draw_player_details_short", not_built_yet},        // 2
+    {"set_best_times_choice_texts", not_built_yet},      // 3
+    {"set_stage_choice_titles", not_built_yet},          // 4
+    {"set_course_choice_titles", not_built_yet},         // 5
+    {"draw_highlighted_caption", not_built_yet},         // 6
+    {"set_car_caption", not_built_yet},                  // 7
+    {"step_carousel", not_built_yet},                    // 8
+    {"draw_side_panel", not_built_yet},                  // 9
+    {"set_gearing_title", not_built_yet},                // 10
+    {"set_car_caption", not_built_yet},                  // 11
+    {"set_page_title", not_built_yet},                   // 12
+    {"set_slideshow_title", not_built_yet},              // 13
+    {"set_player_number_text", not_built_yet},           // 14
+    {"draw_player_controller", not_built_yet},           // 15
+    {"draw_player_buttons", not_built_yet},              // 16
+    {"draw_player_axes", not_built_yet},                 // 17
+    {"draw_player_axis", not_built_yet},                 // 18
+    {"set_advanced_option_items", not_built_yet},        // 19
+    {"select_player_1", not_built_yet},                  // 20
+    {"select_player_2", not_built_yet},                  // 21
+    {"select_player_3", not_built_yet},                  // 22
+    {"select_player_4", not_built_yet},                  // 23
+    {"draw_learned_control", not_built_yet},             // 24
+    {"draw_locked_box", not_built_yet},                  // 25
+    {"set_best_scores_caption", not_built_yet},          // 26
+    {"draw_best_scores", not_built_yet},                 // 27
+    {"draw_page_number", not_built_yet},                 // 28
+    {"draw_saved_game_names", not_built_yet},            // 29
+    {"draw_savegame_details", not_built_yet},            // 30
+    {"draw_setup_save_page", not_built_yet},             // 31
+    {"draw_setup_load_page", not_built_yet},             // 32
+    {"draw_replay_page", not_built_yet},                 // 33
+    {"draw_player_details", not_built_yet},              // 34
+    {"set_question_caption", not_built_yet},             // 35
+    {"draw_question_prompt", not_built_yet},             // 36
+    {"draw_visual_options", not_built_yet},              // 37
+    {"draw_sound_modes", not_built_yet},                 // 38
+    {"set_replay_page_caption", not_built_yet},          // 39
+    {"copy_player_setup", not_built_yet},                // 40
+    {"take_sound_modes", not_built_yet},                 // 41
+    {"draw_rally_stages", not_built_yet},                // 42
+    {"draw_next_stage", not_built_yet},                  // 43
+    {"draw_volume_sliders", not_built_yet},              // 44
+    {"draw_player_preferences", not_built_yet},          // 45
+    {"draw_class_times_page", not_built_yet},            // 46
+    {"draw_car_specification", not_built_yet},           // 47
+    {"draw_key_names", not_built_yet},                   // 48
+    {"capture_key_player1", not_built_yet},              // 49
+    {"capture_key_current_player", not_built_yet},       // 50
+    {"draw_inspection_panel", not_built_yet},            // 51
+    {"draw_view_stage", not_built_yet},                  // 52
+    {"draw_stage_choice", not_built_yet},                // 53
+    {"draw_players_results", not_built_yet},             // 54
+    {"draw_players_overall_results", not_built_yet},     // 55
+    {"do_nothing", &do_nothing_step},                    // 56
+    {"draw_stage_result_panel", not_built_yet},          // 57
+    {"draw_two_player_result", not_built_yet},           // 58
+    {"draw_time_trial_stage_details", not_built_yet},    // 59
+    {"draw_text_509", not_built_yet},                    // 60
+    {"draw_text_508", not_built_yet},                    // 61
+    {"draw_arcade_results", not_built_yet},              // 62
+    {"draw_arcade_next_stage", not_built_yet},           // 63
+    {"draw_arcade_best_times_page", not_built_yet},      // 64
+    {"draw_arcade_best_scores", not_built_yet},          // 65
+    {"draw_locked_level_box", not_built_yet},            // 66
+    {"draw_time_trial_stage_choice", not_built_yet},     // 67
+    {"draw_time_trial_best_times_page", not_built_yet},  // 68
+    {"draw_time_trial_results", not_built_yet},          // 69
+    {"draw_stage_results", not_built_yet},               // 70
+    {"draw_kind_model", not_built_yet},                  // 71
+    {"draw_car_carousel", not_built_yet},                // 72
+    {"draw_shown_car", not_built_yet},                   // 73
+    {"forget_carousel_pictures", not_built_yet},         // 74
+    {"draw_service_area_panels", not_built_yet},         // 75
+    {"draw_inspection_frame", not_built_yet},            // 76
+    {"draw_list_frame", not_built_yet},                  // 77
+    {"set_rows_caption", not_built_yet},                 // 78
+    {"draw_class_stage_results", not_built_yet},         // 79
+    {"draw_overall_stage_results", not_built_yet},       // 80
+    {"draw_class_rally_results", not_built_yet},         // 81
+    {"draw_overall_rally_results", not_built_yet},       // 82
+    {"draw_best_times", not_built_yet},                  // 83
+    {"draw_class_championship_table", not_built_yet},    // 84
+    {"draw_championship_table", not_built_yet},          // 85
+    {"draw_service_area", not_built_yet},                // 86
+    {"draw_best_class_scores", not_built_yet},           // 87
+    {"draw_best_overall_scores", not_built_yet},         // 88
+    {"do_nothing", &do_nothing_step},                    // 89
+    {"draw_start_message_box", not_built_yet},           // 90
+};
+
+constexpr OpcodeSteps opcode_steps_of_rows() {
+    OpcodeSteps steps{};
+    for (std::size_t n = 0; n < opcode_count; ++n) steps[n] = opcode_rows[n].step;
+    return steps;
+}
+
+constexpr OpcodeSteps opcode_step_table = opcode_steps_of_rows();
+
+}  // namespace
+
+const OpcodeSteps& opcode_steps() {
+    return opcode_step_table;
+}
+
+std::string_view opcode_name(std::uint8_t opcode) {
+    if (opcode >= opcode_count) panic(fmt::format("an opcode past the 91: {}", opcode));
+    return opcode_rows[opcode].name;
+}
+
+}  // namespace zelk::screens

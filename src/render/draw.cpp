@@ -18,6 +18,7 @@
 #include "render/frame_dump.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
+#include "render/gles/hand_back.hpp"
 #include "render/gpu/draw_with_gpu.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
@@ -276,7 +277,7 @@ std::size_t pooled_frame_buffers() {
 void finish_pending_gl_frame() {
     if (frame_in_flight().load()) {
         const Clock::time_point start = Clock::now();
-        backend::send_frame_to_gl_thread(GlFrame{});
+        gles::hand_back_frame();
         RenderStats& stats = render_stats();
         stats.hardware_waits.fetch_add(1);
         stats.hardware_wait_micros.fetch_add(micros_since(start));

@@ -21,8 +21,8 @@ draw_calls::NotedDrawing take_frame_buffers(const draw_calls::NotedDrawing& capa
 void give_back_frame_buffers(draw_calls::NotedDrawing drawing);
 std::size_t pooled_frame_buffers();
 
-// Finishes a frame still on a hardware backend: waits, counts and times it, then clears the
-// frame in flight.
+// Finishes a frame still on a hardware backend: hands it back into the screen picture (waiting
+// for it), counts and times the wait, then clears the frame in flight.
 void finish_pending_gl_frame();
 
 // The software path's depth buffer as it stands (tests and the frame dump): width, height and

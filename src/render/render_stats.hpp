@@ -19,12 +19,12 @@ struct RenderStats {
     // Waits for a frame still on a hardware backend, and the SDL GPU backend's frames.
     std::atomic<std::uint64_t> hardware_waits{0}, hardware_wait_micros{0};
     std::atomic<std::uint64_t> gpu_frames{0}, gpu_micros{0}, gpu_max_micros{0};
-    // Running totals of the hardware backends (the game's waits for the OpenGL thread are the
-    // backend's own count).
-    std::atomic<std::uint64_t> read_backs{0}, read_back_us{0}, textures_sent{0}, texture_bytes{0};
+    // Running totals of the hardware backends (the game's waits for the OpenGL thread, its
+    // uploads, command time and batching are the backend's own counts: gles::gl_stats).
+    std::atomic<std::uint64_t> read_backs{0}, read_back_us{0};
     std::atomic<std::uint64_t> canvas_bytes{0}, background_bytes{0};
     std::atomic<std::uint64_t> gpu_draws{0}, draws_without_alpha_test{0}, program_switches{0};
-    std::atomic<std::uint64_t> gl_busy_us{0}, gl_batching_us{0}, gl_showing_us{0};
+    std::atomic<std::uint64_t> gl_showing_us{0};
     // Running totals of the renderer's side of the 2D quads; the quad layer keeps its own
     // counters (gfx::draw2d::quad_counters), which the third line reads beside these.
     std::atomic<std::uint64_t> flushes_with_canvas_rows{0}, gpu_flushes{0}, glyph_quads{0}, atlas_bytes{0};

@@ -17,7 +17,7 @@
 #include "gfx/screen/lock_screen.hpp"
 #include "zelk/core/gfx/png_write.hpp"
 #include "zelk/platform/program_log.hpp"
-#include "zelk/platform/render/backend.hpp"
+#include "render/gles/hand_back.hpp"
 
 namespace zelk::gfx {
 namespace {
@@ -122,9 +122,8 @@ Result<std::vector<std::uint8_t>> screen_rgb_rows(const GfxOwner& owner, const s
 
 Result<bool> write_screen_pcx(std::optional<std::string_view> path, std::uint32_t /*flag*/, const GfxOwner& owner,
                               const shell::WindowRecord& window) {
-    // A frame the OpenGL thread is drawing is back from it before the screen is read; the wait
-    // is counted with the frame's other waits for that thread.
-    if (render::backend::is_gl()) render::backend::send_frame_to_gl_thread(render::GlFrame{});
+    // A frame the OpenGL backend is drawing is back from it before the screen is read.
+    render::gles::hand_back_frame();
     // The picture is made whole before any file exists.
     // A surface that cannot be read is the caller's to handle: the error is Recoverable.
     auto rgb = screen_rgb_rows(owner, window);

@@ -13,6 +13,7 @@
 #include "hud/textures/mud_step.hpp"
 #include "hud/textures/overview_map.hpp"
 #include "race/level/course_prefs.hpp"
+#include "render/textures/card_mirror.hpp"
 #include "scene/textures/video_plates.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -92,7 +93,8 @@ Status mark_panel_pieces(Session& session, FrameContext& context, std::array<std
 
 // The mirror's picture into its texture, whose slot is marked.
 Status mirror_step(FrameTextures& t) {
-    if (t.mirror_picture >= 0 && t.mirror_texture >= 0)
+    // A hardware backend that holds the picture hands it over on the card; else it is copied.
+    if (!render::hand_over_mirror(t.mirror_texture) && t.mirror_picture >= 0 && t.mirror_texture >= 0)
         ZELK_TRY(mirror_into_texture(*t.store, static_cast<std::uint32_t>(t.mirror_picture),
                                      static_cast<std::uint32_t>(t.mirror_texture)));
     if (static_cast<std::uint32_t>(t.mirror_texture) > 0x3FF) return Error::bad_input(std::string(slot_past_3ff));

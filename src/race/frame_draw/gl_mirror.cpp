@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <cstring>
 #include <string>
 
 #include "render/draw.hpp"
@@ -42,7 +41,7 @@ store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScr
     backend.keep_on_card = [shared, same_size](std::uint32_t width, std::uint32_t height) {
         if (!same_size) return false;
         if (shared->bring_canvas_rows) shared->bring_canvas_rows();
-        if (shared->send) (void)shared->send(render::GlCommand{9, {0, width, height}, {}});
+        if (shared->send) (void)shared->send(render::gles::request::Mirror{render::gles::request::Capture{width, height}});
         return true;
     };
     backend.scaled_frame = [shared, same_size, screen](std::uint32_t width,
@@ -50,7 +49,7 @@ store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScr
         if (!same_size || !shared->read_frame) return std::nullopt;
         if (shared->bring_canvas_rows) shared->bring_canvas_rows();
         const auto started = std::chrono::steady_clock::now();
-        Result<std::vector<std::uint8_t>> reply = shared->read_frame(std::vector<std::uint8_t>(frame_request_bytes));
+        Result<render::ReadBackPixels> reply = shared->read_frame();
         render::RenderStats& stats = render::render_stats();
         stats.hardware_waits.fetch_add(1);
         stats.hardware_wait_micros.fetch_add(static_cast<std::uint64_t>(
@@ -64,18 +63,12 @@ store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScr
     return backend;
 }
 
-Result<std::vector<std::uint8_t>> ask_gl_frame(std::vector<std::uint8_t> request) {
-    auto [sender, receiver] = sync::channel<std::vector<std::uint8_t>>(1);
-    auto answer = std::make_shared<sync::Sender<std::vector<std::uint8_t>>>(std::move(sender));
-    std::vector<std::uint32_t> words(request.size() / 4);
-    std::memcpy(words.data(), request.data(), words.size() * 4);
-    render::GlCommand command{8, std::move(words), {}, [answer](std::vector<std::uint8_t> frame) {
-                                  (void)answer->send(std::move(frame));
-                              }};
-    answer.reset();  // the command holds the only sender: dropped unanswered, the channel closes
-    if (!render::backend::send_to_gl_thread(std::move(command)))
+Result<render::ReadBackPixels> ask_gl_frame() {
+    auto [sender, receiver] = sync::channel<render::ReadBackPixels>(1);
+    // The request holds the only sender: dropped unanswered, the channel closes.
+    if (!render::backend::send_to_gl_thread(render::gles::request::ReadBack{std::move(sender)}))
         return Error::bad_input("the OpenGL thread did not take the frame request");
-    std::optional<std::vector<std::uint8_t>> frame = receiver.receive();
+    std::optional<render::ReadBackPixels> frame = receiver.receive();
     if (!frame) return Error::bad_input("the OpenGL thread gave no frame back");
     return std::move(*frame);
 }
@@ -90,8 +83,8 @@ GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScre
     const render::gl_feed::CanvasTarget target{screen.width, screen.height, frame.surface.screen_stride,
                                                frame.surface.screen_handle};
     link.bring_canvas_rows = [target] { render::gl_feed::canvas_rows(render::gl_feed::gl_feed(), target, {}); };
-    link.send = [](render::GlMessage message) { return render::backend::send_to_gl_thread(std::move(message)); };
-    link.read_frame = [](std::vector<std::uint8_t> request) { return ask_gl_frame(std::move(request)); };
+    link.send = [](render::GlRequest request) { return render::backend::send_to_gl_thread(std::move(request)); };
+    link.read_frame = [] { return ask_gl_frame(); };
     link.finish_frame = [] { render::finish_pending_gl_frame(); };
     return link;
 }

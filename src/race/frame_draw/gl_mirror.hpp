@@ -1,6 +1,6 @@
-// The OpenGL backend's half of the mirror copy: keeping the mirror's picture on the card
-// (command 9) or asking the GL thread for the drawn frame (command 8) and sampling it down to
-// the mirror's surface texture. The copy itself lives in draw_calls::texture_store.
+// The OpenGL backend's half of the mirror copy: keeping the mirror's picture on the card (the
+// mirror's Capture) or reading the drawn frame back (ReadBack) and sampling it down to the
+// mirror's surface texture. The copy itself lives in draw_calls::texture_store.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +18,16 @@
 namespace zelk::race::frame_draw {
 
 inline constexpr std::string_view stretched_frame_lost = "render: the stretched frame did not come back: ";
-inline constexpr std::uint32_t frame_request_bytes = 512;
 
 // The running OpenGL backend as the mirror copy speaks to it.
 struct GlMirrorLink {
     bool frame_in_flight = false;
     std::uint32_t frame_width = 0, frame_height = 0;  // the GL backend's frame size
     std::function<void()> bring_canvas_rows;           // the canvas rows written since the last frame
-    std::function<bool(render::GlMessage)> send;       // the channel to the GL thread
-    // Command 8 with its request record, and the GL thread's reply: the whole frame at the
-    // screen's size, rows bottom-up, red, green, blue, alpha bytes; or why it did not come.
-    std::function<Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t> request)> read_frame;
+    std::function<bool(render::GlRequest)> send;       // the OpenGL backend's request channel
+    // A ReadBack and the GL thread's reply: the whole frame at the screen's size, rows
+    // bottom-up, red, green, blue, alpha bytes; or why it did not come.
+    std::function<Result<render::ReadBackPixels>()> read_frame;
     // Finishes a frame still in flight when none came back, so the screen holds it.
     std::function<void()> finish_frame;
 };
@@ -45,9 +44,9 @@ std::vector<std::uint32_t> sample_read_back(std::span<const std::uint8_t> frame,
 draw_calls::texture_store::MirrorBackend gl_mirror_backend(GlMirrorLink link,
                                                            const draw_calls::texture_store::MirrorScreen& screen);
 
-// Command 8 over the running OpenGL backend's channel, waiting for the GL thread's reply: the
-// frame read back, or why none came (no OpenGL thread, or the command dropped unanswered).
-Result<std::vector<std::uint8_t>> ask_gl_frame(std::vector<std::uint8_t> request);
+// A ReadBack over the running OpenGL backend's channel, waiting for the GL thread's reply: the
+// frame read back, or why none came (no OpenGL backend, or the request dropped unanswered).
+Result<render::ReadBackPixels> ask_gl_frame();
 
 // The link of the process's OpenGL backend (none set but the flag when no OpenGL backend runs):
 // canvas rows through the frame feed for the screen of `frame`, messages over the GL thread's

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> canvas_flags(const gfx::LockedPixels& canvas, const Ca
 }  // namespace
 
 GlFeed& gl_feed() {
-    static GlFeed feed{[](GlMessage m) { return backend::send_to_gl_thread(std::move(m)); }, {}, {}, 0, 0};
+    static GlFeed feed{[](GlRequest r) { return backend::send_to_gl_thread(std::move(r)); }, {}, {}, 0, 0};
     return feed;
 }
 
@@ -81,7 +81,7 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
     if (!taken) fatal::refuse("render::gles", taken.error().text);
 
     const std::vector<RowRun> runs = changed_runs(flags);
-    if (!released.empty()) (void)feed.send(GlReleaseTextures{released});
+    if (!released.empty()) (void)feed.send(gles::request::ReleaseTextures{released});
     for (const GlTextureUpload& u : uploads) feed.uploaded.enter(u.item);
 
     std::vector<CanvasRun> copied;
@@ -101,7 +101,7 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
         copied.push_back(std::move(c));
     }
 
-    GlFrame frame;
+    gles::request::Frame frame;
     frame.background.change = static_cast<std::uint8_t>(taken->change) == 2   ? 0
                               : static_cast<std::uint8_t>(taken->change) == 0 ? 1
                                                                               : 2;

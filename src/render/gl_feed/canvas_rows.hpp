@@ -19,7 +19,7 @@ namespace zelk::render::gl_feed {
 
 // The game thread's side of the OpenGL backend.
 struct GlFeed {
-    std::function<bool(GlMessage)> send;  // the channel to the GL thread
+    std::function<bool(GlRequest)> send;  // the request channel of the OpenGL backend
     textures::UploadedTextures uploaded;
     background::BackgroundState background;
     std::uint32_t width = 0, height = 0;  // the screen size last seen

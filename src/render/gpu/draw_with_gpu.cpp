@@ -31,27 +31,6 @@ std::vector<batches::TextureKey> keys_of(const textures::KeySet& set) {
 
 }  // namespace
 
-gpu::QuadRecord gpu::quad_record(const WrittenQuad& quad) {
-    const auto& p = quad.place;
-    QuadRecord q;
-    q.x = static_cast<std::int32_t>(p[0]);
-    q.y = static_cast<std::int32_t>(p[1]);
-    q.width = static_cast<std::int32_t>(p[2]);
-    q.height = static_cast<std::int32_t>(p[3]);
-    q.atlas_x = p[4];
-    q.atlas_y = p[5];
-    if (quad.kind == 0) {
-        q.solid = 1;
-        q.fill_blue = static_cast<std::uint8_t>(p[6]);
-        q.fill_red_green = static_cast<std::uint16_t>(p[6] >> 8);
-    } else if (quad.kind == 2) {
-        q.flags = 1;
-        q.palette_column = p[9] & 0xFFFF;
-        q.palette_row = p[9] >> 16;
-    }
-    return q;
-}
-
 bool draw_with_gpu(const draw_calls::DrawTarget& target, const draw_calls::NotedDrawing& drawing) {
     const auto width = static_cast<std::uint32_t>(target.width), height = static_cast<std::uint32_t>(target.height);
     return backend::with_gpu([&](gpu::GpuBackend& b) {

@@ -13,9 +13,4 @@ namespace zelk::render {
 // logged as "render: the frame did not finish: {why}".
 bool draw_with_gpu(const draw_calls::DrawTarget& target, const draw_calls::NotedDrawing& drawing);
 
-namespace gpu {
-// The 2D layer's quad as the GPU draw reads it.
-QuadRecord quad_record(const WrittenQuad& quad);
-}  // namespace gpu
-
 }  // namespace zelk::render

@@ -71,6 +71,14 @@ void mirror(gfx::GfxOwner& frame, std::string_view trace_name, std::uint32_t s, 
     store::copy_levels(s, c, std::min<std::uint32_t>(system.level_count, gfx::texture_level_surfaces));
 }
 
+bool hand_over_mirror(std::int32_t mirror_texture) {
+    const store::MirrorHold& hold = store::mirror_hold();
+    if (frame_flags().hardware_3d.load() == 0 || !hold.kept || hold.texture != mirror_texture) return false;
+    backend::HeldBackend held;
+    if (held.kind() == backend::HeldBackend::Kind::Gl) (void)held.send(gles::request::Mirror{gles::request::Flip{}});
+    return true;
+}
+
 }  // namespace zelk::render
 
 namespace zelk::render::gles {
@@ -87,8 +95,8 @@ std::uint8_t hold_mirror_picture(std::uint32_t slot, std::uint32_t generation, s
             if (auto it = t.pictures.find(key); it != t.pictures.end()) it->second.changed = true;
         t.pictures[{slot, generation}] = HeldPicture{width, height, false};
     }
-    if (!changed.empty()) (void)backend::send_to_gl_thread(GlCommand{3, {}, std::move(changed)});
-    (void)backend::send_to_gl_thread(GlCommand{9, {2, slot, generation, width, height}, {}});
+    if (!changed.empty()) (void)backend::send_to_gl_thread(request::ReleaseTextures{std::move(changed)});
+    (void)backend::send_to_gl_thread(request::Mirror{request::Attach{{slot, generation}, width, height}});
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "render/background/wash_source.hpp"
+#include "render/gl_feed/canvas_rows.hpp"
 #include "shell/frame/developer_frame.hpp"
 #include "shell/frame/frame_checks.hpp"
 #include "shell/frame/frame_dump.hpp"
@@ -90,9 +91,13 @@ void follow_developer_window() {
     sdl::set_text_input(shown);
 }
 
-// The OpenGL thread's road: the thread takes the frame and presents it on the backend's own
-// window, whose size in pixels is kept for the statistics. False without a running thread.
-bool present_through_gl() {
+// The washed background's identity last handed to the OpenGL backend.
+std::optional<std::uint64_t> gl_wash_sent;
+
+// The OpenGL backend's road: the washed background when it changed, then the frame (its last
+// canvas rows and a Present) when one went to the backend, else the screen picture whole. The
+// backend's own window's size in pixels is kept for the statistics. False without the backend.
+bool present_through_gl(const ScreenRecord& record) {
     if (!render::backend::is_gl()) return false;
     if (SDL_Window* own = render::backend::own_window()) {
         if (auto size = sdl::window_pixel_size(own)) {
@@ -100,7 +105,26 @@ bool present_through_gl() {
                                  static_cast<std::uint32_t>((*size)[1])};
         }
     }
-    render::backend::send_frame_to_gl_thread(render::GlFrame{});
+    namespace request = render::gles::request;
+    const std::optional<render::wash::WashedPicture> washed =
+        render::wash::washed_background(stats_window_size[0], stats_window_size[1]);
+    if (washed && washed->bytes && gl_wash_sent != washed->number &&
+        washed->bytes->size() >= std::size_t{washed->width} * washed->height * 4) {
+        gl_wash_sent = washed->number;
+        (void)render::backend::send_to_gl_thread(request::SetWash{*washed->bytes, washed->width, washed->height});
+    }
+    const bool wash = record.state == 1 && !render::wash::background_suppressed().load();
+    const auto width = static_cast<std::uint32_t>(record.frame_width);
+    const auto height = static_cast<std::uint32_t>(record.frame_height);
+    if (render::backend::frame_in_flight().load()) {
+        render::gl_feed::canvas_rows(render::gl_feed::gl_feed(), {width, height, width * 4, gfx::screen_pixels_handle},
+                                     {});
+        (void)render::backend::send_to_gl_thread(request::Present{wash});
+        return true;
+    }
+    const std::span<const std::uint8_t> bytes = screen_picture_bytes(record).first(std::size_t{width} * height * 4);
+    (void)render::backend::send_to_gl_thread(
+        request::ShowPicture{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width, height, wash});
     return true;
 }
 
@@ -109,7 +133,7 @@ bool present_through_gl() {
 std::optional<std::string_view> present(ScreenRecord& record) {
     const std::uint64_t needed = record.frame_width * record.frame_height * 4;
     if (!record.pixels || record.pixels->length < needed) return "the frame is smaller than the screen";
-    if (present_through_gl()) return std::nullopt;
+    if (present_through_gl(record)) return std::nullopt;
     if (!record.renderer.renderer || !record.frame_texture)
         return "SDL cannot take the frame into its texture";
     const sdl::StreamingTexture& texture = *record.frame_texture;

@@ -7,7 +7,7 @@
 
 #include "shell/window/window_follow.hpp"
 #include "zelk/platform/program_log.hpp"
-#include "zelk/platform/render/backend.hpp"
+#include "render/gles/hand_back.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::shell {
@@ -22,8 +22,8 @@ std::span<const std::uint8_t> screen_picture_bytes(const ScreenRecord& record) {
 bool dump_frame_if_due(LoopHandles& handles, const ScreenRecord& record, std::uint64_t shown) {
     const std::uint32_t wanted = run_entry::frame_count();
     if (wanted == 0 || shown != wanted) return false;
-    // A frame the OpenGL thread draws is back from it before its bytes are read.
-    render::backend::send_frame_to_gl_thread(render::GlFrame{});
+    // A frame the OpenGL backend draws is back from it before its bytes are read.
+    render::gles::hand_back_frame();
     const std::span<const std::uint8_t> bytes = screen_picture_bytes(record);
     {
         std::ofstream file(std::string(frame_dump_name), std::ios::binary | std::ios::trunc);

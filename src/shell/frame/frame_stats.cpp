@@ -9,6 +9,7 @@
 #include "gfx/draw2d/quads.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 
 namespace zelk::shell {
 namespace {
@@ -71,16 +72,17 @@ std::string first_line(const WindowStart& from, const WindowStart& to, std::uint
 
 std::string backend_line() {
     const RendererCounters& c = renderer_counters();
+    const render::gles::GlStats& gl = render::gles::gl_stats();
     return fmt::format(
         "platform: so far {} frames read back from the GPU ({} ms), {} textures sent up ({} KB), the canvas "
         "{} "
         "KB and the retained background {} KB; {} GPU draws ({} with no alpha test, {} program switches); "
         "the "
         "GL thread busy {} ms (batching {} ms, showing {} ms), the game waiting for it {} ms",
-        c.read_backs.load(), whole_ms(c.read_back_us.load()), c.textures_sent.load(),
-        kb(c.texture_bytes.load()), kb(c.canvas_bytes.load()), kb(c.background_bytes.load()),
+        c.read_backs.load(), whole_ms(c.read_back_us.load()), gl.texture_uploads.load(),
+        kb(gl.texture_bytes.load()), kb(c.canvas_bytes.load()), kb(c.background_bytes.load()),
         c.gpu_draws.load(), c.draws_without_alpha_test.load(), c.program_switches.load(),
-        whole_ms(c.gl_busy_us.load()), whole_ms(c.gl_batching_us.load()), whole_ms(c.gl_showing_us.load()),
+        whole_ms(gl.command_us.load()), whole_ms(gl.batching_us.load()), whole_ms(c.gl_showing_us.load()),
         whole_ms(render::backend::gl_waits().microseconds.load()));
 }
 

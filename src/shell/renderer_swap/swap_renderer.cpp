@@ -6,6 +6,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
+#include "render/gles/hand_back.hpp"
 #include "render/renderer_start.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
 #include "zelk/platform/render/backend.hpp"
@@ -19,9 +20,9 @@ constexpr std::string_view swap_what = "shell::screen::swap_renderer";
 
 Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame, std::uint32_t target_width,
                      std::uint32_t target_height) {
-    // A frame still with the OpenGL thread is drawn before anything goes.
+    // A frame still with the OpenGL backend comes back into the screen before anything goes.
     if (frame && render::backend::frame_in_flight().load() && render::backend::is_gl()) {
-        render::backend::send_frame_to_gl_thread(render::GlFrame{});
+        render::gles::hand_back_frame({frame->handle, frame->width, frame->height});
         render::backend::frame_in_flight().store(false);
     }
 

@@ -101,15 +101,14 @@ struct GlLink {
         l.frame_height = height;
         l.bring_canvas_rows = [this] { seen.push_back("rows"); };
         l.finish_frame = [this] { seen.push_back("finish"); };
-        l.send = [this](render::GlMessage m) {
-            const auto& c = std::get<render::GlCommand>(m);
-            std::string text = "command " + std::to_string(c.code);
-            for (std::uint32_t w : c.words) text += " " + std::to_string(w);
-            seen.push_back(text);
+        l.send = [this](render::GlRequest r) {
+            const auto& m = std::get<render::gles::request::Mirror>(r);
+            const auto& c = std::get<render::gles::request::Capture>(m.kind);
+            seen.push_back("capture " + std::to_string(c.width) + " x " + std::to_string(c.height));
             return true;
         };
-        l.read_frame = [this](std::vector<std::uint8_t> request) -> Result<std::vector<std::uint8_t>> {
-            seen.push_back("read " + std::to_string(request.size()));
+        l.read_frame = [this]() -> Result<render::ReadBackPixels> {
+            seen.push_back("read back");
             if (failure) return Error::bad_input(*failure);
             std::vector<std::uint8_t> frame(std::size_t{1024} * 768 * 4);
             for (std::uint32_t row = 0; row < 768; ++row)
@@ -129,7 +128,7 @@ TEST_F(MirrorTest, OpenGlHoldsThePictureOnlyForAFrameAtTheScreensSize) {
     EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, plain_screen, race::frame_draw::gl_mirror_backend(gl.link(), plain_screen)),
               MirrorOutcome::KeptOnCard);
     EXPECT_TRUE(mirror_hold().kept);
-    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "command 9 0 128 128"}));
+    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "capture 128 x 128"}));
     EXPECT_EQ(texel(1, 1), 0u) << "nothing copied";
 
     // A GL frame of another size neither holds nor reads back: the frame in flight is finished
@@ -150,7 +149,7 @@ TEST_F(MirrorTest, OpenGlsReadBackIsSampledBottomUp) {
     GlLink gl;
     EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, other, race::frame_draw::gl_mirror_backend(gl.link(), other)),
               MirrorOutcome::CopiedFromBackend);
-    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "read 512"}));
+    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "read back"}));
     struct Case {
         std::uint32_t x, y, row;
     };
@@ -169,7 +168,7 @@ TEST_F(MirrorTest, AnOpenGlFrameThatDidNotComeBackIsLoggedAndTheScreenCopied) {
     EXPECT_EQ(copy_mirror_picture(*scene.frame, s, v, other, race::frame_draw::gl_mirror_backend(gl.link(), other)),
               MirrorOutcome::CopiedFromScreen);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"render: the stretched frame did not come back: the thread went away"}));
-    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "read 512", "finish"}));
+    EXPECT_EQ(gl.seen, (std::vector<std::string>{"rows", "read back", "finish"}));
     EXPECT_EQ(texel(1, 1), 0xFF000000u | 6u << 12 | 8u);
 }
 
@@ -190,32 +189,32 @@ TEST_F(MirrorTest, TheViewStepCopiesOnlyWhenAskedAndTheMirrorSwitchIsOne) {
         << "without an OpenGL thread the software rasteriser copies";
 }
 
-// An OpenGL thread that answers command 8 with the bytes given, or drops it when there are none.
+// An OpenGL backend that answers a ReadBack with the bytes given, or drops it when there are none.
 render::GlBackendRun answering_gl(std::optional<std::vector<std::uint8_t>> frame) {
-    auto [sender, receiver] = sync::channel<render::GlMessage>(0);
+    auto [sender, receiver] = sync::channel<render::GlRequest>(2);
     std::thread thread([receiver = std::move(receiver), frame]() mutable {
-        while (auto m = receiver.receive())
-            if (auto* c = std::get_if<render::GlCommand>(&*m); c && c->code == 8 && frame && c->words.size() == 128)
-                c->reply(*frame);
+        while (auto r = receiver.receive())
+            if (auto* read = std::get_if<render::gles::request::ReadBack>(&*r); read && frame) (void)read->reply.send(*frame);
     });
-    return {std::make_unique<gl::GlBackend>(std::move(thread), std::move(sender), std::make_shared<std::atomic<bool>>(false)),
+    std::vector<std::thread> threads;
+    threads.push_back(std::move(thread));
+    return {std::make_unique<gl::GlBackend>(std::move(sender), std::move(threads), std::make_shared<std::atomic<bool>>(false)),
             nullptr};
 }
 
 TEST(GlReadBack, TheFrameRequestWaitsForTheOpenGlThreadsAnswer) {
-    const std::vector<std::uint8_t> request(race::frame_draw::frame_request_bytes);
-    auto none = race::frame_draw::ask_gl_frame(request);
+    auto none = race::frame_draw::ask_gl_frame();
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error().text, "the OpenGL thread did not take the frame request") << "no OpenGL thread";
 
     render::backend::install(answering_gl(std::vector<std::uint8_t>{1, 2, 3, 4}));
-    auto answered = race::frame_draw::ask_gl_frame(request);
+    auto answered = race::frame_draw::ask_gl_frame();
     render::backend::stop(render::backend::take());
     ASSERT_TRUE(answered.ok()) << answered.error().text;
     EXPECT_EQ(answered.value(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 
     render::backend::install(answering_gl(std::nullopt));
-    auto dropped = race::frame_draw::ask_gl_frame(request);
+    auto dropped = race::frame_draw::ask_gl_frame();
     render::backend::stop(render::backend::take());
     ASSERT_FALSE(dropped.ok());
     EXPECT_EQ(dropped.error().text, "the OpenGL thread gave no frame back");

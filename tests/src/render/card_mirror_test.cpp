@@ -78,14 +78,22 @@ TEST_F(CardMirrorTest, AnIndexPastThePoolsIsLoggedAndNothingCopied) {
     EXPECT_EQ(frame.textures.card.textures[c].mirror_source, 0xFFFFFFFFu);
 }
 
-// An OpenGL backend that only takes messages, counting the commands it sees.
-GlBackendRun fake_gl(std::shared_ptr<std::vector<std::uint32_t>> commands) {
-    auto [sender, receiver] = sync::channel<GlMessage>(0);
-    std::thread thread([receiver = std::move(receiver), commands]() mutable {
-        while (auto m = receiver.receive())
-            if (const auto* c = std::get_if<GlCommand>(&*m)) commands->push_back(c->code);
+// An OpenGL backend that only takes requests, noting the kind of each (the variant's index) and,
+// for the mirror's Attach, its key and size.
+GlBackendRun fake_gl(std::shared_ptr<std::vector<std::string>> requests) {
+    auto [sender, receiver] = sync::channel<GlRequest>(2);
+    std::thread thread([receiver = std::move(receiver), requests]() mutable {
+        while (auto r = receiver.receive()) {
+            std::string seen = "kind " + std::to_string(r->index());
+            if (const auto* m = std::get_if<gles::request::Mirror>(&*r))
+                if (const auto* a = std::get_if<gles::request::Attach>(&m->kind))
+                    seen += " attach " + std::to_string(a->width) + " x " + std::to_string(a->height);
+            requests->push_back(seen);
+        }
     });
-    return GlBackendRun{std::make_unique<gl::GlBackend>(std::move(thread), std::move(sender),
+    std::vector<std::thread> threads;
+    threads.push_back(std::move(thread));
+    return GlBackendRun{std::make_unique<gl::GlBackend>(std::move(sender), std::move(threads),
                                                         std::make_shared<std::atomic<bool>>(false)),
                         nullptr};
 }
@@ -94,12 +102,12 @@ TEST_F(CardMirrorTest, UnderTheHoldOnlyTheHeldTextureAsksTheBackend) {
     std::vector<std::uint32_t> system, card;
     for (std::uint32_t i = 0; i < 9; ++i) system.push_back(make(TexturePoolId::System, 64, 1, static_cast<std::uint8_t>(i)));
     for (std::uint32_t i = 0; i < 2; ++i) card.push_back(make(TexturePoolId::Card, 64, 1, 0xEE));
-    auto commands = std::make_shared<std::vector<std::uint32_t>>();
+    auto commands = std::make_shared<std::vector<std::string>>();
     backend::install(fake_gl(commands));
     frame_flags().hardware_3d.store(1);
     frame_in_flight().store(true);
     store::mirror_hold() = {true, 7};
-    textures::note_changed(999, 1, false);  // a pending change travels first, as command 3
+    textures::note_changed(999, 1, false);  // a pending change travels first, as a ReleaseTextures
 
     mirror(frame, "scene::load_texture", 8, card[0]);
     EXPECT_EQ(level_bytes(TexturePoolId::Card, card[0], 0).front(), 8) << "texture 8 is copied as usual";
@@ -110,7 +118,7 @@ TEST_F(CardMirrorTest, UnderTheHoldOnlyTheHeldTextureAsksTheBackend) {
     EXPECT_TRUE(gles::held_picture(level0->slot, level0->generation).has_value());
 
     backend::stop(backend::take());
-    EXPECT_EQ(*commands, (std::vector<std::uint32_t>{3, 9}));
+    EXPECT_EQ(*commands, (std::vector<std::string>{"kind 0", "kind 6 attach 64 x 64"}));
     store::mirror_hold() = {};
     frame_in_flight().store(false);
     frame_flags().hardware_3d.store(0);

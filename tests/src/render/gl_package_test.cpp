@@ -37,7 +37,7 @@ TEST(ChangedRuns, RowsAtMostSixteenApartJoin) {
 
 class GlPackageTest : public ::testing::Test {
   protected:
-    std::pair<sync::Sender<GlMessage>, sync::Receiver<GlMessage>> channel = sync::channel<GlMessage>(16);
+    std::pair<sync::Sender<GlRequest>, sync::Receiver<GlRequest>> channel = sync::channel<GlRequest>(16);
     std::size_t waiting = 0;  // sent and not yet received
     GlFeed feed;
     gfx::SharedPixels canvas;
@@ -47,7 +47,7 @@ class GlPackageTest : public ::testing::Test {
     };
 
     void SetUp() override {
-        feed.send = [this](GlMessage m) {
+        feed.send = [this](GlRequest m) {
             ++waiting;
             return channel.first.send(std::move(m));
         };
@@ -63,8 +63,8 @@ class GlPackageTest : public ::testing::Test {
         frame_flags().hardware_3d.store(0);
         textures::drop_pending();
     }
-    std::vector<GlMessage> received() {
-        std::vector<GlMessage> out;
+    std::vector<GlRequest> received() {
+        std::vector<GlRequest> out;
         for (; waiting > 0; --waiting) out.push_back(std::move(*channel.second.receive()));
         return out;
     }
@@ -95,7 +95,7 @@ TEST_F(GlPackageTest, FlaggedRowsTravelOnceAndGoBackToTheFill) {
     frame();
     auto messages = received();
     ASSERT_EQ(messages.size(), 1u);
-    const GlFrame& f = std::get<GlFrame>(messages[0]);
+    const gles::request::Frame& f = std::get<gles::request::Frame>(messages[0]);
     ASSERT_EQ(f.runs.size(), 1u);
     EXPECT_EQ(f.runs[0].first_row, 10u);
     EXPECT_EQ(f.runs[0].last_row, 26u);
@@ -111,18 +111,18 @@ TEST_F(GlPackageTest, FlaggedRowsTravelOnceAndGoBackToTheFill) {
     frame();
     messages = received();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(std::get<GlFrame>(messages[0]).runs.empty()) << "nothing written: no runs";
+    EXPECT_TRUE(std::get<gles::request::Frame>(messages[0]).runs.empty()) << "nothing written: no runs";
 }
 
 TEST_F(GlPackageTest, TexturesUploadOnceAgainWhenChangedAndAreReleasedBeforeTheFrame) {
     frame({item(1), item(1), item(2)});
     auto messages = received();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(std::get<GlFrame>(messages[0]).uploads.size(), 2u);
-    ASSERT_EQ(std::get<GlFrame>(messages[0]).uploads[0].rgba.size(), 16u);
+    EXPECT_EQ(std::get<gles::request::Frame>(messages[0]).uploads.size(), 2u);
+    ASSERT_EQ(std::get<gles::request::Frame>(messages[0]).uploads[0].rgba.size(), 16u);
 
     frame({item(1), item(2)});
-    EXPECT_TRUE(std::get<GlFrame>(received()[0]).uploads.empty()) << "uploaded and unchanged";
+    EXPECT_TRUE(std::get<gles::request::Frame>(received()[0]).uploads.empty()) << "uploaded and unchanged";
 
     textures::note_changed(1, 1, false);
     textures::note_changed(2, 1, false);
@@ -130,10 +130,10 @@ TEST_F(GlPackageTest, TexturesUploadOnceAgainWhenChangedAndAreReleasedBeforeTheF
     frame({item(1)});
     messages = received();
     ASSERT_EQ(messages.size(), 2u);
-    const auto* release = std::get_if<GlReleaseTextures>(&messages[0]);
+    const auto* release = std::get_if<gles::request::ReleaseTextures>(&messages[0]);
     ASSERT_NE(release, nullptr) << "the release comes before the frame";
-    EXPECT_EQ(release->textures, (std::vector<TextureKeyPair>{{2, 1}}));
-    const GlFrame& f = std::get<GlFrame>(messages[1]);
+    EXPECT_EQ(release->keys, (std::vector<TextureKeyPair>{{2, 1}}));
+    const gles::request::Frame& f = std::get<gles::request::Frame>(messages[1]);
     ASSERT_EQ(f.uploads.size(), 1u);
     EXPECT_EQ(f.uploads[0].item.texture_id, 1u);
 }
@@ -143,13 +143,13 @@ TEST_F(GlPackageTest, APendingBackgroundTravelsWithTheFrame) {
     background::set_pending_picture({picture, 901, width, height});
     frame();
     const auto messages = received();
-    const GlFrame& f = std::get<GlFrame>(messages[0]);
+    const gles::request::Frame& f = std::get<gles::request::Frame>(messages[0]);
     EXPECT_EQ(f.background.change, 2);
     EXPECT_EQ(f.background.picture, picture);
     EXPECT_EQ(f.background.bytes, std::uint64_t{width} * height * 4);
     background::set_pending_picture({picture, 901, width, height});
     frame();
-    EXPECT_EQ(std::get<GlFrame>(received()[0]).background.change, 1) << "the one shown stays";
+    EXPECT_EQ(std::get<gles::request::Frame>(received()[0]).background.change, 1) << "the one shown stays";
 }
 
 TEST(FollowScreenSize, QuadsOfAnotherSizeAreDroppedWithOneLine) {

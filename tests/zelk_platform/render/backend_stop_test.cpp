@@ -12,16 +12,18 @@
 namespace zelk::render {
 namespace {
 
-// A stand-in for the OpenGL thread: it takes frames until the channel closes, then ends as told.
+// A stand-in for the OpenGL backend's threads: it takes requests until the channel closes, then
+// ends as told.
 GlBackendRun fake_gl_run(bool ends_in_panic, std::shared_ptr<std::atomic<int>> frames_seen) {
-    auto [frames, receiver] = sync::channel<GlMessage>(0);
+    auto [requests, receiver] = sync::channel<GlRequest>(gl::request_room);
     auto panicked = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([receiver = std::move(receiver), panicked, ends_in_panic, frames_seen]() mutable {
         while (receiver.receive()) ++*frames_seen;
         if (ends_in_panic) panicked->store(true);
     });
-    return GlBackendRun{std::make_unique<gl::GlBackend>(std::move(thread), std::move(frames), panicked),
-                        nullptr};
+    std::vector<std::thread> threads;
+    threads.push_back(std::move(thread));
+    return GlBackendRun{std::make_unique<gl::GlBackend>(std::move(requests), std::move(threads), panicked), nullptr};
 }
 
 TEST(BackendStop, TheOpenGlThreadIsJoinedAndAPanicInItLogged) {
@@ -39,13 +41,13 @@ TEST(BackendStop, TheOpenGlThreadIsJoinedAndAPanicInItLogged) {
         backend::install(fake_gl_run(c.panics, seen));
         ASSERT_TRUE(backend::is_gl());
         const std::uint64_t waits = backend::gl_waits().count.load();
-        backend::send_frame_to_gl_thread(GlFrame{});
+        (void)backend::send_to_gl_thread(gles::request::Present{});
         EXPECT_EQ(backend::gl_waits().count.load(), waits + 1);
         backend::stop(backend::take());
         EXPECT_FALSE(backend::is_gl());
         EXPECT_EQ(*seen, 1);  // the thread has ended: it took the one frame and no more
         EXPECT_EQ(log.lines(), c.lines);
-        backend::send_frame_to_gl_thread(GlFrame{});  // no backend: nothing is sent or counted
+        (void)backend::send_to_gl_thread(gles::request::Present{});  // no backend: nothing is sent or counted
         EXPECT_EQ(backend::gl_waits().count.load(), waits + 1);
     }
 }

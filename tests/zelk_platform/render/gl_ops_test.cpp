@@ -208,12 +208,12 @@ TEST_F(FakeGl, ArrayTexturesAndTheirUnits) {
         binds.back().second = texture;
     };
     state_.mipmapping = true;
-    ArrayTexture one = create_array_texture(state_, 1, 1, 4);
+    TextureGroup one = create_array_texture(state_, 1, 1, 4);
     EXPECT_TRUE(one.mipmapped);
-    EXPECT_EQ(one.layer_count, 4u);
-    state_.array_textures[{128, 128}].texture = 11;
-    state_.array_textures[{256, 256}].texture = 12;
-    state_.array_textures[{64, 32}].texture = 13;
+    EXPECT_EQ(one.capacity, 4u);
+    state_.texture_groups[{128, 128}].texture = 11;
+    state_.texture_groups[{256, 256}].texture = 12;
+    state_.texture_groups[{64, 32}].texture = 13;
     binds.clear();
     bind_array_textures(state_, 2, 256, 256);
     bind_array_textures(state_, 2, 64, 32);

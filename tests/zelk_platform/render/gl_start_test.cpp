@@ -44,7 +44,7 @@ TEST_F(GlStart, LogsTheVersionBuildsTheProgramsAndReadsTheLimits) {
     EXPECT_EQ(render::renderer_limits().anisotropy.load(), 8u);
     EXPECT_EQ(render::renderer_limits().samples.load(), 4u);
     EXPECT_EQ(state_.anisotropy_supported, 8u);
-    EXPECT_EQ(state_.array_textures.size(), 2u);
+    EXPECT_EQ(state_.texture_groups.size(), 2u);
     // The scene vertex array has its eight attributes over three buffers.
     EXPECT_EQ(state_.extent.attributes.at(state_.objects.vertex_arrays[1]).size(), 8u);
     EXPECT_EQ(state_.extent.attributes.at(state_.objects.vertex_arrays[1])[7].size, 8u);

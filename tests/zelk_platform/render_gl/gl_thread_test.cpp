@@ -21,8 +21,8 @@ std::string read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Xvfb with Mesa's software GL: the thread makes its context, builds its programs, reports
-// ready, takes frames and ends when the frame channel closes.
+// Xvfb with Mesa's software GL: "GL" makes its context, builds its programs and reports, "GL
+// batches" starts, requests go through in order, and both end when the request channel closes.
 TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
     test::VirtualDisplay display;
     if (!display.running()) GTEST_SKIP() << "no X display for the GL thread: " << display.why();
@@ -45,24 +45,30 @@ TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
     {
         auto backend = gl::start_gl_backend(window);
         ASSERT_TRUE(backend) << backend.error().text;
-        EXPECT_TRUE((*backend)->send(render::GlFrame{}));
-        EXPECT_TRUE((*backend)->send(render::GlReleaseTextures{}));
-        // The mirror's read-back (command 8) answers with the last frame's size in RGBA bytes;
-        // before a frame of a size, it goes unanswered.
-        std::vector<std::size_t> replies;
-        const auto ask = [&] {
-            render::GlCommand read{8, std::vector<std::uint32_t>(128), {}};
-            read.reply = [&](std::vector<std::uint8_t> frame) { replies.push_back(frame.size()); };
-            EXPECT_TRUE((*backend)->send(std::move(read)));
+        namespace request = render::gles::request;
+        EXPECT_TRUE((*backend)->send(request::Frame{}));
+        EXPECT_TRUE((*backend)->send(request::ReleaseTextures{}));
+        // A ReadBack comes back behind every request before it, at the last frame's size in RGBA
+        // bytes: none before a frame of a size.
+        const auto read_back = [&] {
+            auto [reply, replies] = sync::channel<render::ReadBackPixels>(1);
+            EXPECT_TRUE((*backend)->send(request::ReadBack{std::move(reply)}));
+            auto pixels = replies.receive();
+            return pixels ? pixels->size() : std::size_t{1};
         };
-        ask();
-        render::GlFrame sized;
+        EXPECT_EQ(read_back(), 0u);
+        request::Frame sized;
         sized.width = 64, sized.height = 48;
         EXPECT_TRUE((*backend)->send(std::move(sized)));
-        ask();
-        EXPECT_TRUE((*backend)->send(render::GlReleaseTextures{}));  // taken only after the reply
-        EXPECT_EQ(replies, std::vector<std::size_t>{64 * 48 * 4});
-    }  // the frame channel closes and the thread is joined
+        EXPECT_EQ(read_back(), std::size_t{64} * 48 * 4);
+        // A second SetWash keeps the one wash texture; a Present, a picture and the mirror are taken.
+        EXPECT_TRUE((*backend)->send(request::SetWash{std::vector<std::uint8_t>(16, 9), 2, 2}));
+        EXPECT_TRUE((*backend)->send(request::SetWash{std::vector<std::uint8_t>(36, 9), 3, 3}));
+        EXPECT_TRUE((*backend)->send(request::Present{true}));
+        EXPECT_TRUE((*backend)->send(request::ShowPicture{std::vector<std::uint8_t>(16, 1), 2, 2, false}));
+        EXPECT_TRUE((*backend)->send(request::Mirror{request::Flip{}}));
+        EXPECT_EQ(read_back(), std::size_t{64} * 48 * 4);
+    }  // the request channel closes and both threads are joined
 
     // A window SDL did not make for OpenGL takes no context: the start reports SDL's refusal.
     SDL_Window* plain = SDL_CreateWindow("plain", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);

@@ -80,35 +80,36 @@ std::uint32_t last_mip_level(std::uint32_t width, std::uint32_t height) {
     return level;
 }
 
-ArrayTexture create_array_texture(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layers) {
+TextureGroup create_array_texture(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layers) {
     auto& gl = state.gl;
-    ArrayTexture made;
-    made.layer_count = layers;
+    TextureGroup made;
+    made.capacity = layers;
     gl.glGenTextures(1, &made.texture);
     gl.glBindTexture(TEXTURE_2D_ARRAY, made.texture);
     gl.glTexImage3D(TEXTURE_2D_ARRAY, 0, static_cast<GLint>(RGBA8), static_cast<GLsizei>(width),
                     static_cast<GLsizei>(height), static_cast<GLsizei>(layers), 0, RGBA, UNSIGNED_BYTE, nullptr);
     gl.glTexParameteri(TEXTURE_2D_ARRAY, TEXTURE_MAX_LEVEL, 0);
-    if (state.mipmapping) {
-        std::uint32_t last = last_mip_level(width, height);
-        std::uint32_t w = width, h = height;
-        for (std::uint32_t level = 1; level <= last; ++level) {
-            w = std::max(w / 2, 1u);
-            h = std::max(h / 2, 1u);
-            gl.glTexImage3D(TEXTURE_2D_ARRAY, static_cast<GLint>(level), static_cast<GLint>(RGBA8),
-                            static_cast<GLsizei>(w), static_cast<GLsizei>(h), static_cast<GLsizei>(layers), 0, RGBA,
-                            UNSIGNED_BYTE, nullptr);
-        }
-        gl.glTexParameteri(TEXTURE_2D_ARRAY, TEXTURE_MAX_LEVEL, static_cast<GLint>(last));
-        made.mipmapped = true;
-    }
+    if (state.mipmapping) define_mip_levels(state, width, height, layers);
+    made.mipmapped = state.mipmapping;
     return made;
+}
+
+void define_mip_levels(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layers) {
+    auto& gl = state.gl;
+    const std::uint32_t last = last_mip_level(width, height);
+    for (std::uint32_t level = 1; level <= last; ++level) {
+        gl.glTexImage3D(TEXTURE_2D_ARRAY, static_cast<GLint>(level), static_cast<GLint>(RGBA8),
+                        static_cast<GLsizei>(std::max(width >> level, 1u)),
+                        static_cast<GLsizei>(std::max(height >> level, 1u)), static_cast<GLsizei>(layers), 0, RGBA,
+                        UNSIGNED_BYTE, nullptr);
+    }
+    gl.glTexParameteri(TEXTURE_2D_ARRAY, TEXTURE_MAX_LEVEL, static_cast<GLint>(last));
 }
 
 void bind_array_textures(GlState& state, std::uint64_t unit, std::uint32_t width, std::uint32_t height) {
     auto texture_of = [&](std::uint32_t w, std::uint32_t h) -> GLuint {
-        auto found = state.array_textures.find({w, h});
-        return found == state.array_textures.end() ? 0 : found->second.texture;
+        auto found = state.texture_groups.find({w, h});
+        return found == state.texture_groups.end() ? 0 : found->second.texture;
     };
     bool shared_pair = (width == 128 && height == 128) || (width == 256 && height == 256);
     GLuint first = shared_pair ? texture_of(128, 128) : texture_of(width, height);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 #include "zelk/base/memory/guarded_slot.hpp"
@@ -97,24 +98,46 @@ GlWaits& gl_waits() {
     return waits;
 }
 
-void send_frame_to_gl_thread(GlFrame frame) {
-    (void)send_to_gl_thread(std::move(frame));
+namespace {
+
+// Sends over the held record's OpenGL backend, counting the wait.
+bool send_held(Backend& b, GlRequest request) {
+    auto* gl = std::get_if<GlBackendRun>(&b);
+    if (!gl || !gl->threads) return false;
+    const auto started = std::chrono::steady_clock::now();
+    const bool taken = gl->threads->send(std::move(request));
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    gl_waits().count.fetch_add(1);
+    gl_waits().microseconds.fetch_add(static_cast<std::uint64_t>(waited.count()));
+    if (!taken) logfile::write_program_line("render: the frame did not come back: the OpenGL thread has ended");
+    return taken;
 }
 
-bool send_to_gl_thread(GlMessage message) {
-    return with(running(), backend_what, [&](Backend& b) {
-        auto* gl = std::get_if<GlBackendRun>(&b);
-        if (!gl || !gl->threads) return false;
-        const auto started = std::chrono::steady_clock::now();
-        const bool taken = gl->threads->send(std::move(message));
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        gl_waits().count.fetch_add(1);
-        gl_waits().microseconds.fetch_add(static_cast<std::uint64_t>(waited.count()));
-        if (!taken)
-            logfile::write_program_line("render: the frame did not come back: the OpenGL thread has ended");
-        return taken;
-    });
+}  // namespace
+
+bool send_to_gl_thread(GlRequest request) {
+    return with(running(), backend_what, [&](Backend& b) { return send_held(b, std::move(request)); });
+}
+
+HeldBackend::HeldBackend() : uncaught_(std::uncaught_exceptions()) {
+    running().lock.lock();
+    if (running().lock.poisoned()) {
+        running().lock.unlock(false);
+        zelk::panic(fmt::format("{} is poisoned", backend_what));
+    }
+    const Backend& b = running().value;
+    kind_ = std::holds_alternative<GlBackendRun>(b)      ? Kind::Gl
+            : std::holds_alternative<GpuBackendState>(b) ? Kind::Gpu
+                                                         : Kind::None;
+}
+
+HeldBackend::~HeldBackend() {
+    running().lock.unlock(std::uncaught_exceptions() > uncaught_);
+}
+
+bool HeldBackend::send(GlRequest request) {
+    return send_held(running().value, std::move(request));
 }
 
 GlStart start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height) {

@@ -1,4 +1,9 @@
+#include <chrono>
+#include <type_traits>
+
 #include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
+#include "zelk/platform/render/gl_texture_groups.hpp"
 #include "zelk/platform/render/gl_thread.hpp"
 
 namespace zelk::render {
@@ -17,27 +22,75 @@ const std::array<ShaderKind, 9> batch_kinds = {{
 }};
 
 namespace gles {
+namespace {
 
-void layer2d(gl::GlState state, FrameReceiver frames) {
+using gl::GlState;
+
+// The frame's textures go up and the window is cleared and swapped (the scene and the 2D layer
+// are not drawn yet); its plan goes back to the pool.
+void carry_out(GlState& state, command::Frame& frame) {
+    upload_textures(state, frame.frame.uploads);
+    follow_mip_requests(state, frame.plan);
+    state.frame_width = frame.frame.width;
+    state.frame_height = frame.frame.height;
+    state.gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    state.gl.glClear(gl::COLOR_BUFFER_BIT);
+    sdl::swap_gl_window(state.context.window());
+    batches::return_plan(std::move(frame.plan));
+}
+
+void carry_out(GlState& state, command::ReleaseTextures& release) {
+    release_textures(state, release.keys);
+}
+
+void carry_out(GlState& state, command::SetWash& wash) {
+    set_wash(state, wash);
+}
+
+void carry_out(GlState& state, command::ReadBack& read) {
+    std::vector<std::uint8_t> pixels(std::size_t{state.frame_width} * state.frame_height * 4, 0);
+    state.gl.glBindFramebuffer(gl::FRAMEBUFFER, 0);
+    if (!pixels.empty())
+        gl::read_pixels(state, static_cast<std::int32_t>(state.frame_width),
+                        static_cast<std::int32_t>(state.frame_height), pixels);
+    (void)read.reply.send(std::move(pixels));  // a requester gone drops them
+}
+
+// Present, ShowPicture and the mirror are drawn once the frame's own target exists.
+void carry_out(GlState&, command::Present&) {}
+void carry_out(GlState&, command::ShowPicture&) {}
+void carry_out(GlState&, command::Mirror&) {}
+
+}  // namespace
+
+void set_wash(GlState& state, const command::SetWash& wash) {
     auto& gl = state.gl;
-    // A frame is cleared and swapped; texture deletions and commands find nothing held yet but
-    // the frame read back for the mirror (command 8), at the last frame's size.
-    std::uint32_t width = 0, height = 0;
-    while (auto message = frames.receive()) {
-        if (auto* command = std::get_if<GlCommand>(&*message); command && command->code == 8 && command->reply) {
-            if (width == 0 || height == 0) continue;
-            std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
-            gl::read_pixels(state, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), pixels);
-            command->reply(std::move(pixels));
-            continue;
-        }
-        const auto* frame = std::get_if<GlFrame>(&*message);
-        if (!frame) continue;
-        width = frame->width, height = frame->height;
-        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.glClear(0x00004000);  // the colour buffer
-        sdl::swap_gl_window(state.context.window());
+    if (!state.has_wash) gl.glGenTextures(1, &state.wash_texture);
+    gl::active_texture(state, 1);
+    gl::bind_texture_2d(state, state.wash_texture);
+    gl.glBindSampler(1, 0);
+    gl::create_texture_2d(state, static_cast<std::int32_t>(wash.width), static_cast<std::int32_t>(wash.height),
+                          std::span<const std::uint8_t>(wash.bytes));
+    gl.glTexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl.glTexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl.glTexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl.glTexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl::active_texture(state, 0);
+    state.has_wash = true;
+    state.wash_width = wash.width;
+    state.wash_height = wash.height;
+}
+
+SDL_Window* layer2d(GlState state, sync::Receiver<GlCommand> commands) {
+    while (std::optional<GlCommand> command = commands.receive()) {
+        const auto taken = std::chrono::steady_clock::now();
+        std::visit([&](auto& c) { carry_out(state, c); }, *command);
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - taken);
+        gl_stats().command_us.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0)));
     }
+    SDL_Window* window = state.context.window();
+    state.context.release();  // no context current on the window, and the context destroyed
+    return window;
 }
 
 }  // namespace gles

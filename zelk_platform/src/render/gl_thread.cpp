@@ -7,7 +7,10 @@
 #include <string_view>
 #include <system_error>
 
+#include <pthread.h>
+
 #include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/render/gl_batches.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_sources.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
@@ -176,21 +179,22 @@ Status set_up_gl_state(GlState& state) {
     gl.glFrontFace(CW);
 
     for (std::uint32_t side : {128u, 256u})
-        state.array_textures[{side, side}] = create_array_texture(state, side, side, 16);
+        state.texture_groups[{side, side}] = create_array_texture(state, side, side, 16);
 
     read_limits(state);
     return ok();
 }
 
-bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames) {
+bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::CommandReceiver commands) {
+    pthread_setname_np(pthread_self(), "GL");
     try {
         auto started = start_gl(window);
         if (!started) {
-            ready.send(Status(std::move(started).error()));
+            ready.send(Result<render::GlReady>(std::move(started).error()));
             return true;
         }
-        ready.send(ok());
-        render::gles::layer2d(std::move(started).value(), std::move(frames));
+        ready.send(render::GlReady{started->shader_reads_target});
+        (void)render::gles::layer2d(std::move(started).value(), std::move(commands));
         return true;
     } catch (const Panic& stop) {
         log(fmt::format("render: the GL thread stopped: {}", stop.message()));
@@ -201,10 +205,11 @@ bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameR
 }
 
 GlThreadEnd GlBackend::stop() {
-    frames_.reset();
-    if (thread_.joinable()) {
+    requests_.reset();
+    for (std::thread& thread : threads_) {
+        if (!thread.joinable()) continue;
         try {
-            thread_.join();
+            thread.join();
         } catch (const std::system_error& failed) {
             zelk::panic(fmt::format("the GL thread is not joined: {}", failed.what()));
         }
@@ -221,22 +226,37 @@ std::size_t gl_threads_running() {
 }
 
 Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window) {
-    auto [ready_sender, ready] = sync::channel<Status>(1);
-    auto [frames, frame_receiver] = sync::channel<render::GlMessage>(0);
+    auto [ready_sender, ready] = sync::channel<Result<render::GlReady>>(1);
+    auto [commands, command_receiver] = sync::channel<render::GlCommand>(command_room);
     auto panicked = std::make_shared<std::atomic<bool>>(false);
     threads_in_body.fetch_add(1);
-    std::thread thread([window, panicked, ready_sender = std::move(ready_sender),
-                        frame_receiver = std::move(frame_receiver)]() mutable {
-        if (!run_gl_thread(window, std::move(ready_sender), std::move(frame_receiver))) panicked->store(true);
+    std::thread gl_thread([window, panicked, ready_sender = std::move(ready_sender),
+                           command_receiver = std::move(command_receiver)]() mutable {
+        if (!run_gl_thread(window, std::move(ready_sender), std::move(command_receiver))) panicked->store(true);
         threads_in_body.fetch_sub(1);
     });
     auto report = ready.receive();
     if (!report || !report->ok()) {
-        thread.join();
+        gl_thread.join();
         if (!report) return Error::bad_input(std::string(ended_before_report));
         return std::move(*report).error();
     }
-    return std::make_unique<GlBackend>(std::move(thread), std::move(frames), std::move(panicked));
+    const bool additive = report->value().shader_reads_target;
+    auto [requests, request_receiver] = sync::channel<render::GlRequest>(request_room);
+    std::thread batches_thread([panicked, additive, request_receiver = std::move(request_receiver),
+                                commands = std::move(commands)]() mutable {
+        pthread_setname_np(pthread_self(), "GL batches");
+        try {
+            render::gles::batch_requests(std::move(request_receiver), std::move(commands), additive);
+        } catch (const Panic& stop) {
+            log(fmt::format("render: the GL batches thread stopped: {}", stop.message()));
+            panicked->store(true);
+        }
+    });
+    std::vector<std::thread> threads;
+    threads.push_back(std::move(batches_thread));
+    threads.push_back(std::move(gl_thread));
+    return std::make_unique<GlBackend>(std::move(requests), std::move(threads), std::move(panicked));
 }
 
 }  // namespace zelk::gl

@@ -33,8 +33,8 @@ bool hidden(SDL_Window* window) {
 }
 
 // Xvfb with Mesa's software GL: the swap starts the OpenGL backend in a window of its own and,
-// leaving it, draws the frame still in flight, joins its thread, destroys its window and puts
-// the game's window where the OpenGL window stood.
+// leaving it, hands the frame still in flight back, joins its threads, destroys its window and
+// puts the game's window where the OpenGL window stood; swapping there and back works again.
 TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
     test::VirtualDisplay display;
     if (!display.running()) GTEST_SKIP() << "no X display for the OpenGL backend: " << display.why();
@@ -82,7 +82,7 @@ TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
                                     1};
     ASSERT_TRUE(screen::swap_renderer(render::RendererKind::Software, frame, 640, 480).ok());
 
-    EXPECT_EQ(render::backend::gl_waits().count.load(), waits + 1);
+    EXPECT_GE(render::backend::gl_waits().count.load(), waits + 2) << "the frame's canvas rows and its ReadBack";
     EXPECT_FALSE(render::backend::frame_in_flight());
     EXPECT_FALSE(render::backend::is_gl());
     EXPECT_EQ(screen_services::backend_window(), nullptr);
@@ -95,6 +95,16 @@ TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
     EXPECT_EQ(record.window, game_window);
     EXPECT_EQ(record.pixels, pixels);
     EXPECT_TRUE(sdl::renderer_live(record.renderer.token));
+
+    // The window given back, the backend starts again: to OpenGL and back twice in a row.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(screen::swap_renderer(render::RendererKind::Gl, std::nullopt, 640, 480).ok()) << round;
+        EXPECT_TRUE(render::backend::is_gl()) << round << ": " << log.last();
+        EXPECT_EQ(thread_count(), threads_before + 1) << round;
+        ASSERT_TRUE(screen::swap_renderer(render::RendererKind::Software, frame, 640, 480).ok()) << round;
+        EXPECT_FALSE(render::backend::is_gl()) << round;
+        EXPECT_EQ(thread_count(), threads_before) << round;
+    }
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("ended in a panic"), std::string::npos) << line;
 }

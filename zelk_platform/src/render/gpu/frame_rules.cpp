@@ -83,4 +83,32 @@ std::vector<QuadVertex> quad_vertices(std::span<const QuadRecord> quads) {
     return out;
 }
 
+QuadRecord quad_record(const WrittenQuad& quad) {
+    const auto& p = quad.place;
+    QuadRecord q;
+    q.x = static_cast<std::int32_t>(p[0]);
+    q.y = static_cast<std::int32_t>(p[1]);
+    q.width = static_cast<std::int32_t>(p[2]);
+    q.height = static_cast<std::int32_t>(p[3]);
+    q.atlas_x = p[4];
+    q.atlas_y = p[5];
+    if (quad.kind == 0) {
+        q.solid = 1;
+        q.fill_blue = static_cast<std::uint8_t>(p[6]);
+        q.fill_red_green = static_cast<std::uint16_t>(p[6] >> 8);
+    } else if (quad.kind == 2) {
+        q.flags = 1;
+        q.palette_column = p[9] & 0xFFFF;
+        q.palette_row = p[9] >> 16;
+    }
+    return q;
+}
+
+std::vector<QuadVertex> quad_vertices(std::span<const WrittenQuad> quads) {
+    std::vector<QuadRecord> records;
+    records.reserve(quads.size());
+    for (const WrittenQuad& q : quads) records.push_back(quad_record(q));
+    return quad_vertices(std::span<const QuadRecord>(records));
+}
+
 }  // namespace zelk::render::gpu

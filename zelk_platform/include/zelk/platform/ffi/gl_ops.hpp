@@ -68,7 +68,12 @@ void read_pixels(GlState& state, std::int32_t width, std::int32_t height, std::s
 
 // The last mip level of an array texture: floor(log2(max(width, height))), 0 for 1 x 1.
 std::uint32_t last_mip_level(std::uint32_t width, std::uint32_t height);
-ArrayTexture create_array_texture(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layers);
+// A 2D array texture of RGBA8 layers, bound on the current unit; with the mipmapping switch on,
+// with its levels and marked mipmapped.
+TextureGroup create_array_texture(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layers);
+// Levels 1 to last_mip_level of the bound array texture defined at the halved sizes, and its
+// GL_TEXTURE_MAX_LEVEL set to the last.
+void define_mip_levels(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layers);
 void bind_array_textures(GlState& state, std::uint64_t unit, std::uint32_t width, std::uint32_t height);
 void bind_wash_texture(GlState& state);
 

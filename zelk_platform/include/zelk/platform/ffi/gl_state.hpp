@@ -43,12 +43,20 @@ struct FlipProgram {
     GLint flip = -1, fit = -1, bars = -1, wash = -1, has_wash = -1;
 };
 
-struct ArrayTexture {
-    std::vector<std::uint32_t> layers;  // filled by the frame loop
+// The 2D array texture that holds every game texture of one exact size, one texture a layer.
+struct TextureGroup {
+    std::vector<std::uint32_t> free_layers;  // taken last in, first out
     GLuint texture = 0;
-    std::uint32_t layer_count = 0;
-    std::uint32_t used = 0;
+    std::uint32_t capacity = 0;  // layers
+    std::uint32_t used = 0;      // layers handed out so far, freed ones included
     bool mipmapped = false;
+};
+using GroupSize = std::pair<std::uint32_t, std::uint32_t>;  // width, height
+
+// Where a texture key's picture is now: its group's size and its layer there.
+struct KeyPlace {
+    std::uint32_t width = 0, height = 0, layer = 0;
+    friend bool operator==(const KeyPlace&, const KeyPlace&) = default;
 };
 
 // The programs and objects made at start for the frame loop.
@@ -70,9 +78,12 @@ struct GlObjects {
 };
 
 struct GlState {
-    // The frame loop's head.
+    // The picture shown beside the game's, once a SetWash made it.
     bool has_wash = false;
     GLuint wash_texture = 0;
+    std::uint32_t wash_width = 0, wash_height = 0;
+    // The size of the frame the GL thread holds (a ReadBack reads it).
+    std::uint32_t frame_width = 0, frame_height = 0;
 
     GlFunctions gl;
     sdl::GlContext context;  // the window and the SDL GL context
@@ -87,9 +98,10 @@ struct GlState {
     // The context's anisotropy level, 1 without anisotropic filtering.
     std::uint32_t anisotropy_supported = 1;
 
-    std::map<std::pair<std::uint32_t, std::uint32_t>, ArrayTexture> array_textures;
+    // The texture groups by size and the texture keys' places in them.
+    std::map<GroupSize, TextureGroup> texture_groups;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, KeyPlace> key_places;
     GlObjects objects;
-
 };
 
 // The writer's hold of the extent: a nested borrow panics ("already borrowed").

@@ -53,5 +53,10 @@ inline constexpr GLenum VERSION = 0x1F02;
 inline constexpr GLenum EXTENSIONS = 0x1F03;
 inline constexpr GLenum NUM_EXTENSIONS = 0x821D;
 inline constexpr GLenum MAX_SAMPLES = 0x8D57;
+inline constexpr GLenum FRAMEBUFFER = 0x8D40;
+inline constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
+inline constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
+inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
 
 }  // namespace zelk::gl

@@ -88,12 +88,28 @@ struct GlWaits {
 };
 GlWaits& gl_waits();
 
-// Hands a frame to the OpenGL thread and waits until it takes it, counting the wait; on failure
-// logs "render: the frame did not come back: {why}". Nothing happens without an OpenGL backend.
-void send_frame_to_gl_thread(GlFrame frame);
-// Hands any message to the OpenGL thread the same way (nothing without an OpenGL backend); false
-// when it was not taken.
-bool send_to_gl_thread(GlMessage message);
+// Hands a request to the OpenGL backend ("GL batches"), waiting while its channel is full and
+// counting the wait; on failure logs "render: the frame did not come back: {why}". Nothing
+// happens without an OpenGL backend; false when the request was not taken.
+bool send_to_gl_thread(GlRequest request);
+
+// The backend record held under its lock for the holder's life (a poisoned lock is fatal): which
+// backend runs and, for the OpenGL backend, its request road without taking the lock again.
+class HeldBackend {
+  public:
+    enum class Kind : std::uint8_t { None, Gpu, Gl };
+    HeldBackend();
+    HeldBackend(const HeldBackend&) = delete;
+    HeldBackend& operator=(const HeldBackend&) = delete;
+    ~HeldBackend();
+    Kind kind() const { return kind_; }
+    // As send_to_gl_thread, under the lock held; false without an OpenGL backend.
+    bool send(GlRequest request);
+
+  private:
+    Kind kind_ = Kind::None;
+    int uncaught_ = 0;  // exceptions in flight when taken: more at release means a panic
+};
 
 // Starts the OpenGL backend on a hidden, resizable window of its own of the size (at least 320 x
 // 240), titled as given, when no backend runs; the record and the own window hold it afterwards.

@@ -1,22 +1,23 @@
-// What the game thread sends the OpenGL thread over its rendezvous channel: a frame package
-// (the background change, the noted drawing, texture uploads, canvas rows, the 2D lists and the
-// scales), the textures to delete before it, and numbered commands (3: texture changes that
-// touch held pictures, 8 and 9: the mirror's picture).
+// What the game thread asks of the OpenGL backend (`GlRequest`, to the thread "GL batches") and
+// what "GL batches" hands the thread "GL" for each (`GlCommand`): the same seven kinds in the
+// same order. A `Frame` command is the `Frame` request with its batch plan and the 2D quads'
+// vertices; every other command carries its request unchanged.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "zelk/platform/render/batches.hpp"
 #include "zelk/platform/render/noted_drawing.hpp"
+#include "zelk/platform/render/quads.hpp"
+#include "zelk/platform/sync/channel.hpp"
 
 namespace zelk::render {
 
-using TextureKeyPair = std::pair<std::uint32_t, std::uint32_t>;  // texture id, generation
+using TextureKeyPair = std::pair<std::uint32_t, std::uint32_t>;  // texture slot, generation
 
 // The background change of a frame: 0 none pending, 1 the one shown stays, 2 a new picture with
 // the number of its bytes that form the background.
@@ -37,50 +38,95 @@ struct CanvasRun {
     std::uint32_t first_row = 0, last_row = 0;
 };
 
-// A 2D quad: its kind (0 a solid rectangle, 1 a glyph, 2 a glyph through a palette) and its
-// place and source as ten 32-bit words.
-struct WrittenQuad {
-    std::uint32_t kind = 0;
-    std::array<std::uint32_t, 10> place{};
-};
-// A block of pixels the quads read: ten words (the third the length in 32-bit pixels) and bytes.
-struct PixelBlock {
-    std::array<std::uint32_t, 10> words{};
-    std::vector<std::uint8_t> bytes;
-};
-struct WrittenLists {
-    std::vector<WrittenQuad> quads;
-    std::vector<PixelBlock> blocks;
-    std::uint32_t width = 0, height = 0;  // the screen the quads were noted for
+// The frame read back: width x height x 4 bytes of the frame's colour, red first, rows bottom-up.
+using ReadBackPixels = std::vector<std::uint8_t>;
+
+}  // namespace zelk::render
+
+namespace zelk::render::gles::request {
+
+// The textures the store let go: their layers go back to their groups.
+struct ReleaseTextures {
+    std::vector<TextureKeyPair> keys;
 };
 
-struct GlFrame {
+// One frame as the renderer core built it.
+struct Frame {
     GlBackground background;
     draw_calls::NotedDrawing drawing;
     std::vector<GlTextureUpload> uploads;
     std::vector<CanvasRun> runs;
-    WrittenLists written;
+    WrittenLists written;      // the 2D quads and the pixel blocks they read
     bool enlarged_2d = false;  // present_scale above 100 on a frame without a scene
     std::uint32_t present_scale = 100;
     std::uint32_t width = 0, height = 0;
     std::uint32_t render_scale = 100;
 };
 
-struct GlReleaseTextures {
-    std::vector<TextureKeyPair> textures;
+// The frame onto the window; wash set for screens that show the washed background beside it.
+struct Present {
+    bool wash = false;
 };
 
-// A numbered command: 3 the texture changes among the held pictures (textures), 9 the mirror's
-// hold (words 2, slot, generation, width, height), 8 the mirror's copy: the drawn frame read back
-// (rows bottom-up, red, green, blue, alpha bytes) handed to `reply`. A command dropped unanswered
-// lets its reply go, which the asker sees as no answer.
-struct GlCommand {
-    std::uint32_t code = 0;
-    std::vector<std::uint32_t> words;
-    std::vector<TextureKeyPair> textures;
-    std::function<void(std::vector<std::uint8_t>)> reply;
+// A whole picture onto the window, without the frame.
+struct ShowPicture {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t width = 0, height = 0;
+    bool wash = false;
 };
 
-using GlMessage = std::variant<GlFrame, GlReleaseTextures, GlCommand>;
+// The picture shown beside the game's (RGBA bytes).
+struct SetWash {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t width = 0, height = 0;
+};
+
+// The frame's pixels, sent back on the reply channel (used once).
+struct ReadBack {
+    sync::Sender<ReadBackPixels> reply;
+};
+
+// The mirror's picture: captured from the frame at a size, flipped to the front, attached to a
+// texture key.
+struct Capture {
+    std::uint32_t width = 0, height = 0;
+};
+struct Flip {};
+struct Attach {
+    TextureKeyPair key;
+    std::uint32_t width = 0, height = 0;
+};
+struct Mirror {
+    std::variant<Capture, Flip, Attach> kind;
+};
+
+}  // namespace zelk::render::gles::request
+
+namespace zelk::render::gles::command {
+
+using request::Mirror;
+using request::Present;
+using request::ReadBack;
+using request::ReleaseTextures;
+using request::SetWash;
+using request::ShowPicture;
+
+// The frame with its noted draw list emptied, its batch plan and its 2D quads' vertices.
+struct Frame {
+    request::Frame frame;
+    batches::BatchPlan plan;
+    std::vector<gpu::QuadVertex> quad_vertices;
+};
+
+}  // namespace zelk::render::gles::command
+
+namespace zelk::render {
+
+using GlRequest = std::variant<gles::request::ReleaseTextures, gles::request::Frame, gles::request::Present,
+                               gles::request::ShowPicture, gles::request::SetWash, gles::request::ReadBack,
+                               gles::request::Mirror>;
+using GlCommand = std::variant<gles::command::ReleaseTextures, gles::command::Frame, gles::command::Present,
+                               gles::command::ShowPicture, gles::command::SetWash, gles::command::ReadBack,
+                               gles::command::Mirror>;
 
 }  // namespace zelk::render

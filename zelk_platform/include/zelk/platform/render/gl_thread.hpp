@@ -1,7 +1,7 @@
-// The OpenGL backend's own thread: it makes the context on the window it is given, loads the
-// entry points, builds every program and object the frame loop needs, reports once on the ready
-// channel and then hands its state to the frame loop, which takes frames from a rendezvous
-// channel until every sender is gone.
+// The OpenGL backend's two threads. "GL" makes the context on the window it is given, loads the
+// entry points, builds every program and object the command loop needs, reports once on the
+// start channel and then runs the command loop until every command sender is gone. "GL batches"
+// (gl_batches.hpp) stands between it and the game thread.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/gl_state.hpp"
@@ -20,8 +21,13 @@ struct SDL_Window;
 
 namespace zelk::render {
 
-using ReadySender = sync::Sender<Status>;
-using FrameReceiver = sync::Receiver<GlMessage>;
+// The GL thread's start report: whether a shader can read the target (never, on the desktop
+// context), or why it did not start.
+struct GlReady {
+    bool shader_reads_target = false;
+};
+using ReadySender = sync::Sender<Result<GlReady>>;
+using CommandReceiver = sync::Receiver<GlCommand>;
 
 // A batch kind the scene programs are built for.
 struct ShaderKind {
@@ -39,50 +45,54 @@ namespace zelk::gl {
 // Composes, links and looks up one batch kind's scene program; the link error text on failure.
 Status build_scene_programs(GlState& state, const render::ShaderKind& kind);
 
-// The thread's body: start, report, frame loop. A panic ends the thread with a log line and
-// gives false.
-bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::FrameReceiver frames);
+// The body of the thread "GL": start, report, command loop. A panic ends the thread with a log
+// line and gives false.
+bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::CommandReceiver commands);
 
 // The start alone: the context made current, the entry points loaded and the state set up for
-// the frame loop, or the error text.
+// the command loop, or the error text.
 Result<GlState> start_gl(SDL_Window* window);
 // The part of the start after the entry points are loaded: the version, cuts and second-pass
-// log lines, every program and object of the frame loop, and the renderer limits.
+// log lines, every program and object of the command loop, and the renderer limits.
 Status set_up_gl_state(GlState& state);
 
-// How the GL thread ended: panicked is set when a fatal error stopped it.
+// How the backend's threads ended: panicked is set when a fatal error stopped one.
 struct GlThreadEnd {
     bool panicked = false;
 };
 
-// The running GL thread as the game thread holds it: the frame channel's sending end. Letting
-// it go (or stop) closes the channel, so the frame loop ends, and joins the thread.
+// The running OpenGL backend as the game thread holds it: the request channel's sending end and
+// the threads "GL batches" and "GL". Letting it go (or stop) closes the request channel, so "GL
+// batches" ends and closes the command channel, which ends "GL"; both are joined in that order.
 class GlBackend {
   public:
-    GlBackend(std::thread thread, sync::Sender<render::GlMessage> frames,
+    GlBackend(sync::Sender<render::GlRequest> requests, std::vector<std::thread> threads,
               std::shared_ptr<std::atomic<bool>> panicked)
-        : frames_(std::make_unique<sync::Sender<render::GlMessage>>(std::move(frames))),
-          thread_(std::move(thread)),
+        : requests_(std::make_unique<sync::Sender<render::GlRequest>>(std::move(requests))),
+          threads_(std::move(threads)),
           panicked_(std::move(panicked)) {}
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
     ~GlBackend() { stop(); }
-    // Waits until the thread takes the message; false when the thread has ended.
-    bool send(render::GlMessage message) { return frames_ && frames_->send(std::move(message)); }
-    // Closes the channel and joins the thread (once; later calls report the same end). A
+    // Waits while the request channel is full; false when "GL batches" has ended.
+    bool send(render::GlRequest request) { return requests_ && requests_->send(std::move(request)); }
+    // Closes the channel and joins the threads (once; later calls report the same end). A
     // failing join is fatal.
     GlThreadEnd stop();
 
   private:
-    std::unique_ptr<sync::Sender<render::GlMessage>> frames_;
-    std::thread thread_;
+    std::unique_ptr<sync::Sender<render::GlRequest>> requests_;
+    std::vector<std::thread> threads_;
     std::shared_ptr<std::atomic<bool>> panicked_;
 };
 
-inline constexpr std::string_view ended_before_report = "the GL thread ended before it reported";
+inline constexpr std::string_view ended_before_report = "the GL's thread ended";
+// The request channel holds two requests, the command channel one command.
+inline constexpr std::size_t request_room = 2, command_room = 1;
 
-// Spawns the GL thread on a window made for OpenGL (sdl::request_gl_core_33 before the window
-// is made) and waits for its ready message: the running backend, or the start's error text.
+// Spawns "GL" on a window made for OpenGL (sdl::request_gl_core_33 before the window is made),
+// waits for its start report and, when it started, spawns "GL batches": the running backend, or
+// the start's error text.
 Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window);
 
 // How many GL threads are in their body now: counted from the spawn to the body's end, so a
@@ -93,7 +103,10 @@ std::size_t gl_threads_running();
 
 namespace zelk::render::gles {
 
-// The GL frame loop: draws each frame it receives until the channel closes.
-void layer2d(gl::GlState state, FrameReceiver frames);
+// The command loop: carries out each command until the channel closes, then releases the
+// context and gives the window back.
+SDL_Window* layer2d(gl::GlState state, CommandReceiver commands);
+// The wash texture made (once) or re-made at the picture's size from its bytes.
+void set_wash(gl::GlState& state, const command::SetWash& wash);
 
 }  // namespace zelk::render::gles

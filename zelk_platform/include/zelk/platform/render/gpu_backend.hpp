@@ -16,6 +16,7 @@
 #include "zelk/base/error.hpp"
 #include "zelk/platform/ffi/sdl_gpu_ops.hpp"
 #include "zelk/platform/render/batches.hpp"
+#include "zelk/platform/render/quads.hpp"
 
 namespace zelk::render::gpu {
 
@@ -182,24 +183,5 @@ struct FrameStep {
 // The step list of a mode: s the render scale, p the larger-3D percent, the kept picture's index.
 std::vector<FrameStep> frame_steps(TargetMode mode, std::uint32_t scale, std::uint32_t larger_percent,
                                    std::optional<std::uint32_t> kept);
-
-// A 2D quad as the 2D layer hands it over.
-struct QuadRecord {
-    std::uint8_t flags = 0;  // bit 0 palette lookup
-    std::uint32_t palette_column = 0, palette_row = 0;
-    std::int32_t x = 0, y = 0, width = 0, height = 0;
-    std::uint32_t atlas_x = 0, atlas_y = 0;
-    std::uint8_t solid = 0;  // bit 0
-    std::uint8_t fill_blue = 0;
-    std::uint16_t fill_red_green = 0;  // red high, green low
-};
-struct QuadVertex {
-    float x = 0, y = 0, u = 0, v = 0;
-    float mode0 = 0, mode1 = 0;
-    friend bool operator==(const QuadVertex&, const QuadVertex&) = default;
-};
-static_assert(sizeof(QuadVertex) == 24);
-// Six vertices a quad (top-left, top-right, bottom-left, top-right, bottom-right, bottom-left).
-std::vector<QuadVertex> quad_vertices(std::span<const QuadRecord> quads);
 
 }  // namespace zelk::render::gpu

@@ -1,0 +1,17 @@
+// The OpenGL backend's running totals, added to by its two threads and read by the frame show's
+// statistics line: texture uploads and their bytes, the time the GL thread spent on commands and
+// the time "GL batches" spent batching (microseconds).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace zelk::render::gles {
+
+struct GlStats {
+    std::atomic<std::uint64_t> texture_uploads{0}, texture_bytes{0};
+    std::atomic<std::uint64_t> command_us{0}, batching_us{0};
+};
+GlStats& gl_stats();
+
+}  // namespace zelk::render::gles

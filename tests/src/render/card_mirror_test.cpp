@@ -125,5 +125,37 @@ TEST_F(CardMirrorTest, UnderTheHoldOnlyTheHeldTextureAsksTheBackend) {
     textures::drop_pending();
 }
 
+// The frame texture step's hand-over: only while the hardware 3D runs and the hold names this
+// mirror texture, and then the OpenGL backend is told to flip its captured picture.
+TEST_F(CardMirrorTest, TheMirrorsHandOverOnTheCardFlipsTheOpenGlPicture) {
+    auto requests = std::make_shared<std::vector<std::string>>();
+    backend::install(fake_gl(requests));
+    struct Case {
+        const char* name;
+        std::uint32_t hardware_3d;
+        store::MirrorHold hold;
+        std::int32_t texture;
+        bool handed_over;
+    };
+    const Case cases[] = {
+        {"held for this texture", 1, {true, 7}, 7, true},
+        {"held for another", 1, {true, 8}, 7, false},
+        {"not held", 1, {false, 7}, 7, false},
+        {"no hardware 3D", 0, {true, 7}, 7, false},
+    };
+    for (const Case& c : cases) {
+        frame_flags().hardware_3d.store(c.hardware_3d);
+        store::mirror_hold() = c.hold;
+        EXPECT_EQ(hand_over_mirror(c.texture), c.handed_over) << c.name;
+    }
+    backend::stop(backend::take());
+    EXPECT_EQ(*requests, std::vector<std::string>{"kind 6"}) << "one Mirror, a Flip";
+    frame_flags().hardware_3d.store(1);
+    store::mirror_hold() = {true, 7};
+    EXPECT_TRUE(hand_over_mirror(7)) << "without an OpenGL backend nothing is sent";
+    store::mirror_hold() = {};
+    frame_flags().hardware_3d.store(0);
+}
+
 }  // namespace
 }  // namespace zelk::render

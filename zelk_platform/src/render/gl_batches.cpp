@@ -1,6 +1,8 @@
 #include "zelk/platform/render/gl_batches.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 
 #include "zelk/platform/render/gl_stats.hpp"
 

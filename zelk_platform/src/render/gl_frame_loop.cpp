@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
-#include <type_traits>
+#include <span>
+#include <variant>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_stats.hpp"

@@ -11,6 +11,7 @@
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_batches.hpp"
+#include "zelk/platform/platform_hooks.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_sources.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
@@ -23,6 +24,14 @@ namespace sources = render::gl_sources;
 
 void log(std::string_view line) {
     logfile::write_program_line(line);
+}
+
+// A failure that stops one of the backend's threads: logged, then the program's fatal path under
+// the area "render::gles" once the run entry has installed it (before that the thread just ends).
+void stop_on_failure(std::string_view thread, std::string_view message) {
+    log(fmt::format("render: the {} thread stopped: {}", thread, message));
+    if (platform_hooks::installed() && platform_hooks::get().error_hook)
+        platform_hooks::get().error_hook("render::gles", Error::bad_input(std::string(message)));
 }
 
 void set_sampler_unit(GlState& state, GLuint program, std::string_view name, GLint unit) {
@@ -197,9 +206,9 @@ bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::Comman
         (void)render::gles::layer2d(std::move(started).value(), std::move(commands));
         return true;
     } catch (const Panic& stop) {
-        log(fmt::format("render: the GL thread stopped: {}", stop.message()));
+        stop_on_failure("GL", stop.message());
     } catch (const std::exception& stop) {
-        log(fmt::format("render: the GL thread stopped: {}", stop.what()));
+        stop_on_failure("GL", stop.what());
     }
     return false;
 }
@@ -249,8 +258,8 @@ Result<std::unique_ptr<GlBackend>> start_gl_backend(SDL_Window* window) {
         try {
             render::gles::batch_requests(std::move(request_receiver), std::move(commands), additive);
         } catch (const Panic& stop) {
-            log(fmt::format("render: the GL batches thread stopped: {}", stop.message()));
             panicked->store(true);
+            stop_on_failure("GL batches", stop.message());
         }
     });
     std::vector<std::thread> threads;

@@ -45,8 +45,8 @@ namespace zelk::gl {
 // Composes, links and looks up one batch kind's scene program; the link error text on failure.
 Status build_scene_programs(GlState& state, const render::ShaderKind& kind);
 
-// The body of the thread "GL": start, report, command loop. A panic ends the thread with a log
-// line and gives false.
+// The body of the thread "GL": start, report, command loop. A panic is logged and takes the fatal
+// path (area "render::gles") once the run entry installed it; without, the thread ends giving false.
 bool run_gl_thread(SDL_Window* window, render::ReadySender ready, render::CommandReceiver commands);
 
 // The start alone: the context made current, the entry points loaded and the state set up for

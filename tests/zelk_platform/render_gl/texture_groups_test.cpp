@@ -10,6 +10,7 @@
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/ffi/sdl_gl.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
 #include "zelk/platform/render/gl_thread.hpp"
 #include "zelk/test/xvfb.hpp"
@@ -193,6 +194,28 @@ TEST_F(TextureGroupsTest, ASecondWashReusesItsTexture) {
     EXPECT_EQ(state->wash_height, 6u);
     EXPECT_EQ(state->extent.texture_sizes.at(made), (std::pair<std::int64_t, std::int64_t>{4, 6}));
     EXPECT_EQ(state->extent.current_unit, 0u) << "unit 0 current again";
+}
+
+// The command loop carries out what waits in its channel, ends once no sender is left and gives
+// the window back with no context current on it.
+TEST_F(TextureGroupsTest, TheCommandLoopEndsBehindItsLastCommandAndGivesTheWindowBack) {
+    auto [commands, receiver] = sync::channel<GlCommand>(4);
+    command::Frame frame;
+    frame.frame.uploads.push_back(upload(1, 16, 16));
+    frame.frame.width = 64, frame.frame.height = 48;
+    const std::uint64_t uploads = gl_stats().texture_uploads.load();
+    EXPECT_TRUE(commands.send(std::move(frame)));
+    auto [reply, replies] = sync::channel<ReadBackPixels>(1);
+    EXPECT_TRUE(commands.send(command::ReadBack{std::move(reply)}));
+    { auto gone = std::move(commands); }
+    SDL_Window* back = layer2d(std::move(*state), std::move(receiver));
+    state.reset();
+    EXPECT_EQ(back, window);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_EQ(gl_stats().texture_uploads.load(), uploads + 1);
+    const std::optional<ReadBackPixels> pixels = replies.receive();
+    ASSERT_TRUE(pixels.has_value());
+    EXPECT_EQ(pixels->size(), std::size_t{64} * 48 * 4) << "at the size of the frame before it";
 }
 
 }  // namespace

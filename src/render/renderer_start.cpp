@@ -9,6 +9,7 @@
 #include "gfx/screen/screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/frame_flags.hpp"
+#include "render/gl_feed/canvas_rows.hpp"
 #include "render/textures/pending_changes.hpp"
 #include "zelk/platform/ffi/sdl_gpu.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -134,6 +135,7 @@ void reset_after_switch() {
     renderer_limits().samples.store(1);
     background::drop_pending();
     textures::drop_pending();
+    gl_feed::reset_gl_feed(gl_feed::gl_feed());
 }
 
 void backend::resize_targets(std::uint32_t width, std::uint32_t height) {

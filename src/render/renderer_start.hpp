@@ -38,8 +38,8 @@ struct SessionResult {
 SessionResult session(SDL_Window* window, std::uint32_t width, std::uint32_t height);
 
 // After a renderer switch: no hardware 3D, the pending 2D quads drawn into their pictures, the
-// limits back to 1, no pending background and no pending texture changes, so the next hardware
-// frame uploads everything anew.
+// limits back to 1, no pending background, no pending texture changes and nothing counted as
+// held by an OpenGL backend, so the next hardware frame uploads everything anew.
 void reset_after_switch();
 
 }  // namespace zelk::render

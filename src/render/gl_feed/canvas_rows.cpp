@@ -39,6 +39,12 @@ GlFeed& gl_feed() {
     return feed;
 }
 
+void reset_gl_feed(GlFeed& feed) {
+    feed.uploaded = textures::UploadedTextures{};
+    feed.width = feed.height = 0;
+    feed.wash_sent.reset();
+}
+
 std::atomic<std::uint32_t>& present_scale() {
     static std::atomic<std::uint32_t> scale{100};
     return scale;

@@ -23,9 +23,13 @@ struct GlFeed {
     textures::UploadedTextures uploaded;
     background::BackgroundState background;
     std::uint32_t width = 0, height = 0;  // the screen size last seen
+    std::optional<std::uint64_t> wash_sent;  // the washed background's identity last sent
 };
 // The process's feed, sending over the running OpenGL backend's channel.
 GlFeed& gl_feed();
+// After a renderer switch the next OpenGL backend holds nothing: no texture counts as uploaded,
+// no wash as sent, and the next frame takes the background anew.
+void reset_gl_feed(GlFeed& feed);
 
 // A run of flagged rows, first and last included.
 struct RowRun {

@@ -91,9 +91,6 @@ void follow_developer_window() {
     sdl::set_text_input(shown);
 }
 
-// The washed background's identity last handed to the OpenGL backend.
-std::optional<std::uint64_t> gl_wash_sent;
-
 // The OpenGL backend's road: the washed background when it changed, then the frame (its last
 // canvas rows and a Present) when one went to the backend, else the screen picture whole. The
 // backend's own window's size in pixels is kept for the statistics. False without the backend.
@@ -108,21 +105,22 @@ bool present_through_gl(const ScreenRecord& record) {
     namespace request = render::gles::request;
     const std::optional<render::wash::WashedPicture> washed =
         render::wash::washed_background(stats_window_size[0], stats_window_size[1]);
-    if (washed && washed->bytes && gl_wash_sent != washed->number &&
+    render::gl_feed::GlFeed& feed = render::gl_feed::gl_feed();
+    if (washed && washed->bytes && feed.wash_sent != washed->number &&
         washed->bytes->size() >= std::size_t{washed->width} * washed->height * 4) {
-        gl_wash_sent = washed->number;
+        feed.wash_sent = washed->number;
         (void)render::backend::send_to_gl_thread(request::SetWash{*washed->bytes, washed->width, washed->height});
     }
     const bool wash = record.state == 1 && !render::wash::background_suppressed().load();
     const auto width = static_cast<std::uint32_t>(record.frame_width);
     const auto height = static_cast<std::uint32_t>(record.frame_height);
     if (render::backend::frame_in_flight().load()) {
-        render::gl_feed::canvas_rows(render::gl_feed::gl_feed(), {width, height, width * 4, gfx::screen_pixels_handle},
-                                     {});
+        render::gl_feed::canvas_rows(feed, {width, height, width * 4, gfx::screen_pixels_handle}, {});
         (void)render::backend::send_to_gl_thread(request::Present{wash});
         return true;
     }
-    const std::span<const std::uint8_t> bytes = screen_picture_bytes(record).first(std::size_t{width} * height * 4);
+    const std::span<const std::uint8_t> whole = screen_picture_bytes(record);
+    const std::span<const std::uint8_t> bytes = whole.first(std::min(whole.size(), std::size_t{width} * height * 4));
     (void)render::backend::send_to_gl_thread(
         request::ShowPicture{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width, height, wash});
     return true;

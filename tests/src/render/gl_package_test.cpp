@@ -138,6 +138,21 @@ TEST_F(GlPackageTest, TexturesUploadOnceAgainWhenChangedAndAreReleasedBeforeTheF
     EXPECT_EQ(f.uploads[0].item.texture_id, 1u);
 }
 
+// After a renderer switch the next backend holds nothing: the textures go up again and the
+// background is taken anew at the screen's size.
+TEST_F(GlPackageTest, AFeedResetAfterASwitchUploadsEverythingAgain) {
+    frame({item(1), item(2)});
+    ASSERT_EQ(std::get<gles::request::Frame>(received()[0]).uploads.size(), 2u);
+    feed.wash_sent = 5;
+    reset_gl_feed(feed);
+    EXPECT_FALSE(feed.wash_sent.has_value());
+    frame({item(1), item(2)});
+    const auto messages = received();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(std::get<gles::request::Frame>(messages[0]).uploads.size(), 2u);
+    EXPECT_EQ(feed.width, width) << "the size seen again";
+}
+
 TEST_F(GlPackageTest, APendingBackgroundTravelsWithTheFrame) {
     const auto picture = std::make_shared<const std::vector<std::uint8_t>>(std::size_t{width} * height * 4, 8);
     background::set_pending_picture({picture, 901, width, height});

@@ -49,12 +49,12 @@ Status drive_computer_car(RaceContext& context) {
     turn.by.players = net_players(context.net);
     turn.by.bots = net_bots(context.net);
     turn.by.current_car = blocks_store_ref(session)->u32(word_at(current_car_word));
-    turn.by.computer_word = context.race.computer_word;
+    turn.by.computer_word = blocks_store_ref(session)->u32(word_at(credits_race_word));
     turn.by.race_mode = race::owner_shared::game_mode(session);
     turn.player_count = race::owner_shared::player_count(session);
     turn.replay_mode = session.replay_mode.read()->u32(sections::replay_mode::mode);
     turn.car0_checkpoint = car_blocks_ref(session)->i32(car::checkpoint);
-    turn.settings = context.race.drive_settings;
+    turn.settings = *session.race.drive_settings.read();
     const PhysicsConstants& k = session.physics_constants;
     turn.constants = {k.at(constants::zero), k.at(constants::one), k.at(constants::throttle_scale),
                       k.at(constants::unit_factor), k.at(constants::zero)};
@@ -63,8 +63,9 @@ Status drive_computer_car(RaceContext& context) {
     const InputRecord& input = context.input.record;
     const CarInputs inputs{input.a, input.keys, input.b, input.c};
     const CheckpointLine line = session_checkpoint_line(session, race::owner_shared::numsorted(session));
+    auto record = session.race.computer_driving.write();
     auto car = session.current_car.write();
-    return drive_computer_car(context.race.computer, *car, inputs, context.input.record.controls, turn, line);
+    return drive_computer_car(*record, *car, inputs, context.input.record.controls, turn, line);
 }
 
 }  // namespace zelk::drive

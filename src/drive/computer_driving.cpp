@@ -229,16 +229,6 @@ void take_keys(ImageRef<blocks::car_size> car, const ComputerTurn& turn) {
 
 }  // namespace
 
-ComputerDriving stand_in_computer_driving() {
-    ComputerDriving record;
-    for (std::uint32_t row : {7u, 14u})
-        for (std::uint32_t k = 0; k <= 14; ++k)
-            record.speed_table[row * 4 + k + 10] = static_cast<std::uint8_t>((row == 14 ? 130 : 120) - 5 * k);
-    record.reference = {0.0f, 1.0f, 0.0f};
-    record.upright_threshold = 0.5f;
-    return record;
-}
-
 bool is_computer_driven(const DrivenBy& by, ImageCRef<blocks::car_size> car) {
     if (by.networked != 0 && by.players <= by.current_car && by.current_car < by.players + by.bots) return true;
     if (by.computer_word != 0) return true;

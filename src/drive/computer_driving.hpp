@@ -13,6 +13,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/computer_driving_record.hpp"
 #include "zelk/base/memory/image.hpp"
 
 namespace zelk::drive {
@@ -20,47 +21,9 @@ namespace zelk::drive {
 inline constexpr std::string_view no_checkpoints_to_drive = "no checkpoints for the computer's driving";
 inline constexpr std::string_view no_checkpoint_indices = "no checkpoints (the tables' indices would be -1)";
 
-// The computer-driving record of a race. The bend memory, the stuck watch and the backing-out
-// counters are ten-entry tables of which only entry 0 is used, so every computer car of the
-// race shares them.
-struct ComputerDriving {
-    std::uint32_t car_word = 0;
-    std::int32_t steering = 0, throttle = 0, brake = 0;
-    std::uint32_t hard_brake = 0, gear_up = 0, gear_down = 0;
-    std::uint32_t gave_up = 0;
-    std::uint32_t ground_speed = 0;
-    std::uint32_t bend = 0;
-    std::uint32_t curvy = 0, narrow = 0;
-    std::array<std::uint32_t, 2> widths{};
-    std::int32_t target_speed = 0;
-    float lane_offset = 0.0f;
-    std::int32_t offset_x = 0, offset_z = 0;
-    float pace = 0.0f;
-    // The checkpoint's point, the look-ahead point and the car's place, each (x, 0, z).
-    std::array<std::array<std::int32_t, 3>, 3> points{};
-    std::array<float, 3> track{}, sideways{}, to_target_raw{}, to_target{}, forward{}, cross{};
-    std::int32_t raw_steering = 0;
-    std::uint32_t moved = 0;
-    std::array<std::int32_t, 2> last_place{};
-    std::array<std::uint32_t, 10> bend_checkpoint{}, sharp_bend{}, bend_peak{}, stuck_watch{}, backing_steps{},
-        backing_rounds{};
-    // Target speeds by row (7 or 14) and curviness: byte row x 4 + k + 10.
-    std::array<std::uint8_t, 84> speed_table{};
-    std::array<float, 32> lane_table{};  // lane offset by checkpoint & 31
-    std::array<float, 3> reference{};    // crossed with the track direction for the sideways direction
-    float upright_threshold = 0.0f;
-};
-
-// STAND-IN until the race set-up fills the computer-driving record: target speeds that fall
-// with the curviness ahead, no lane offsets, an upward reference vector and an upright
-// threshold of one half.
-ComputerDriving stand_in_computer_driving();
-
-// The race's drive settings that the computer reads.
-struct DriveSettings {
-    float lead_factor = 0.0f;
-    float target_pivot = 0.0f;
-};
+// The race set-up's computer-driving record and drive settings (the race cells').
+using ComputerDriving = race::ComputerDrivingRecord;
+using race::DriveSettings;
 
 // The checkpoint line ahead as the computer sees it: checkpoint c's point (x, z), its direction
 // (a 32-bit binary angle) and bytes 10 and 11 of its course record. Numbers given are already
@@ -92,7 +55,8 @@ struct CarInputs {
 using Controls = std::array<std::int32_t, 7>;
 
 // Whether the current car is driven by the computer: a computer car of a network race, every
-// car while the race's computer word is set, or a computer driver in race mode 2.
+// car while the blocks store's word at byte 4904 is set (the credits race's word), or a computer
+// driver in race mode 2.
 struct DrivenBy {
     std::uint8_t networked = 0;
     std::uint32_t players = 0, bots = 0;

@@ -10,13 +10,18 @@
 #include "drive/neighbours.hpp"
 #include "drive/player_messages.hpp"
 #include "drive/recording_step.hpp"
+#include "drive/replay_step.hpp"
 #include "drive/replay_tape.hpp"
+#include "drive/two_car_order.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
+#include "race/set_up/arcade_grid.hpp"
+#include "race/set_up/current_car.hpp"
 #include "drive/race_net.hpp"
 #include "net/owner.hpp"
 #include "net/race_flags.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/level_writers.hpp"
 #include "zelk/core/race/current_car_cue.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -31,6 +36,32 @@ std::uint32_t replay_mode(Session& session) {
 
 void set_current_car(Session& session, std::uint32_t car) {
     race::blocks_store::borrow_blocks_store_mut(session)->set_u32(word_at(race::blocks_store::current_car_word), car);
+}
+
+// The duel sound levels and the two-car order (two_car_order.hpp) on the race's car blocks.
+void set_duel_sound_levels(RaceContext& context) {
+    auto cars = race::blocks_store::car_blocks_ref(context.session);
+    duel_sound_levels(cars->bytes(0, blocks::car_size), context.race.duel, context.race.second_random);
+}
+
+void order_two_cars(RaceContext& context) {
+    const std::uint32_t players = race::owner_shared::player_count(context.session);
+    const std::uint32_t mode = race::owner_shared::game_mode(context.session);
+    auto cars = session::car_blocks_mut(context.session);
+    two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), players, mode);
+}
+
+// The eight-car replay's step (replay_step.hpp) for the blocks store's current car.
+Status eight_car_replay_step(RaceContext& context) {
+    using namespace race::blocks_store;
+    const std::uint32_t mode = replay_mode(context.session);
+    const std::uint32_t current = blocks_store_ref(context.session)->u32(word_at(current_car_word));
+    PoisonGuard list_guard(context.race.car_list_lock);
+    const ReplayStepState state{context.race.eight_car_flag, mode, current, &context.race.car_list,
+                                context.race.record_step, context.race.play_step};
+    if (state.eight_car == 0 || (mode != 1 && mode != 2) || current > 7) return ok();
+    auto cars = session::car_blocks_mut(context.session);
+    return replay_v2_step(context.race.step_table, state, cars->bytes_mut(current * blocks::car_size, blocks::car_size));
 }
 
 // Each whole second of a recording: the race's snapshot into the starting state, and for an
@@ -105,8 +136,8 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         record->set_i32(car::step_clock, record->i32(car::step_clock) + 1);
         record->set_i32(car::run_ticks, record->i32(car::run_ticks) + 1);
     }
-    ZELK_TRY(current_car_block(context.session));
-    return replay_v2_step(context);
+    ZELK_TRY(race::current_car_block(context.session));
+    return eight_car_replay_step(context);
 }
 
 Status countdown_car(RaceContext& context, std::uint32_t car, bool overlay) {
@@ -175,7 +206,8 @@ Status replay_check(RaceContext& context) {
         links_broken = clock - cars->i32(car::last_step_clock) != 1;
         cars->set_i32(car::last_step_clock, clock);
     }
-    if (links_broken) reset_car_links(context);
+    // A jump of the step clock (a replay seek) restarts the cars' links and the skid trails.
+    if (links_broken) session::reset_car_links(context.session);
 
     for (std::uint32_t car = 0; car != car_count; ++car) {
         set_current_car(context.session, car);
@@ -185,10 +217,10 @@ Status replay_check(RaceContext& context) {
 
     replay_trace_line(context);
     ZELK_TRY(animate_lit_faces(context));
-    ZELK_TRY(fill_start_tables(context));
-    duel_sound_levels(context);
+    ZELK_TRY(race::fill_start_tables(context.session));
+    set_duel_sound_levels(context);
     ZELK_TRY(start_countdown(context));
-    two_car_order(context);
+    order_two_cars(context);
     ZELK_TRY(staging_step(context));
     ZELK_TRY(record_second(context));
 

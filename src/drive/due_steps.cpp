@@ -3,9 +3,10 @@
 #include "debug/profile_counters.hpp"
 #include "drive/car_fields.hpp"
 #include "drive/drive_step.hpp"
-#include "shell/input/take_screenshot.hpp"
+#include "drive/race_net.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -76,7 +77,8 @@ Status run_due_steps(RaceContext& context) {
     race.last_clock = now;
     race.steps_due = due.steps;
     race.stepped_time = due.start + due.steps * step_ms;
-    const bool frozen = gfx::race_frozen().load() != 0;
+    // The freeze pair the key step keeps in the race settings.
+    const bool frozen = race::owner_shared::settings::read(context.session)->u32(race::settings_cell::frozen) != 0;
 
     if (!frozen && due.elapsed >= step_ms) {
         for (std::uint32_t i = 0; i < due.steps; ++i) {
@@ -95,7 +97,7 @@ Status run_due_steps(RaceContext& context) {
                     fill_draw_record(pair[1], ImageCRef<blocks::car_size>(cars->data() + c * blocks::car_size));
                 }
             }
-            if (ZELK_TRY(players_done(context))) break;
+            if (ZELK_TRY(race::players_done(context.session, chosen_player_car(context.net)))) break;
         }
     }
     race.step_blend = step_blend(race.last_clock, race.stepped_time, frozen);

@@ -2,6 +2,7 @@
 
 #include "debug/profile_counters.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,10 @@
 #include <fmt/format.h>
 
 #include "drive/car_fields.hpp"
+#include "hud/views/view_scratch.hpp"
+#include "race/credits/credits_script.hpp"
+#include "race/views/player_cars.hpp"
+#include "gfx/typefaces/typefaces_game_text.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "shell/video_capture/video_capture.hpp"
@@ -23,23 +28,6 @@ namespace {
 
 constexpr std::size_t counter_first = 5;
 constexpr std::size_t counter_last = 10;
-constexpr std::array<std::uint32_t, 4> three_view_layouts{5, 3, 4, 2};
-constexpr std::array<std::uint32_t, 3> four_view_layouts{2, 3, 4};
-
-// STAND-IN for the race state's camera kinds: codes 2 to 5 count as layout codes of the views.
-std::optional<std::uint32_t> layout_of_camera(std::uint32_t code) {
-    if (code < 2 || code > 5) return std::nullopt;
-    return code;
-}
-
-// STAND-IN for the blocks store's car of a view: the car that ShownCars gives that view.
-std::optional<std::uint32_t> view_car(const RaceContext& context, std::uint32_t view) {
-    for (std::uint32_t car = 0; car < blocks::car_count; ++car) {
-        const auto& entry = context.race.shown_cars[car];
-        if (entry.shown != 0 && entry.view == view) return car;
-    }
-    return std::nullopt;
-}
 
 Status picture_series(RaceContext& context) {
     PictureSeries& series = context.race.pictures;
@@ -63,6 +51,28 @@ Status picture_series(RaceContext& context) {
     return ok();
 }
 
+// What the credits see of this frame: the race's screen, the game clock, the lexicon's texts
+// printed in the owner's typefaces (nothing printed without a lexicon or a picture owner) and the
+// typefaces' line steps. No record keeps the credits' hold flag: they never wait.
+race::credits::Frame credits_frame(RaceContext& context) {
+    race::credits::Frame frame;
+    frame.width = static_cast<std::int32_t>(context.race.screen_width);
+    frame.height = static_cast<std::int32_t>(context.race.screen_height);
+    frame.now = system::milliseconds(context.clock);
+    gfx::GfxOwner* owner = context.loop_handles != nullptr ? context.loop_handles->gfx : nullptr;
+    frame.line_height = [owner](std::uint32_t face) {
+        static gfx::TypefaceTable initial = gfx::initial_typefaces();
+        return gfx::typeface_slot(owner != nullptr ? owner->glyph_store.typefaces : initial, face).line_step;
+    };
+    frame.print = [owner, texts = context.texts](std::uint16_t text, std::uint32_t face, std::int32_t x,
+                                                  std::int32_t y) -> Status {
+        if (owner == nullptr || texts == nullptr) return ok();
+        gfx::GameTextBuffer buffer;
+        return gfx::print_game_text_status(*texts, static_cast<strings::TextId>(text), face, x, y, *owner, buffer);
+    };
+    return frame;
+}
+
 Status car_notices(RaceContext& context) {
     const std::uint32_t code = notice_layout(context);
     const std::uint32_t views = std::min<std::uint32_t>(race::owner_shared::views(context.session), 4);
@@ -70,12 +80,13 @@ Status car_notices(RaceContext& context) {
         const auto box =
             view_box(code, view, views, context.race.screen_width, context.race.screen_height);
         if (!box) continue;
-        const auto car = view_car(context, view);
-        if (!car) continue;
+        // The view's car: views 0 and 1 by their players' handles, later views from the car base.
+        const auto [names_car, car] = race::player_car(context.session, view);
+        if (!names_car) continue;
         std::uint32_t text_id = 0;
         {
             auto cars = race::blocks_store::car_blocks_ref(context.session);
-            physics::CarCRef block(cars->data() + *car * blocks::car_size);
+            physics::CarCRef block(cars->data() + car * blocks::car_size);
             if (!car_notice_on(block)) continue;
             text_id = block.u32(car::msgprepp);
         }
@@ -160,11 +171,13 @@ std::uint32_t notice_layout(const RaceContext& context) {
     const bool playback = session.replay_mode.read()->u32(sections::replay_mode::mode) == 2;
     const std::uint32_t view_switch = shared::view_switch(session);
     if (playback && view_switch < 256) {
-        if (auto layout = layout_of_camera(view_switch)) return *layout;
+        const race::CameraKind kind =
+            race::camera_kind(static_cast<std::uint8_t>(view_switch), session.race.more_than_two_views != 0);
+        if (kind.kind == race::shows_car_list) return kind.value;
     }
-    const std::uint32_t choice = shared::split_choice(session);
-    if (shared::views(session) >= 4) return four_view_layouts[choice % four_view_layouts.size()];
-    return three_view_layouts[choice % three_view_layouts.size()];
+    // The frame views' own layout byte of three or four views.
+    const std::uint32_t views = std::clamp<std::uint32_t>(shared::views(session), 3, 4);
+    return race::layout_byte(views, shared::split_mode(session), shared::split_choice(session));
 }
 
 bool car_notice_on(ImageCRef<blocks::car_size> car) {
@@ -207,7 +220,7 @@ Status frame_step(RaceContext& context, const Overlay& overlay) {
     if (headless) shell::request_video_frame();
     if (!hooks.lock_screen(context)) return ok();
 
-    if (in_credits_race(context.session)) ZELK_TRY(hooks.credits_script(context));
+    if (in_credits_race(context.session)) ZELK_TRY(race::credits_script(context.session, credits_frame(context), true));
     if (race::owner_frame::frame::read(context.session)->u32(race::frame_cell::scratch) != 0 && !headless) {
         if (auto text = frame_rate_text(context.race.frame_rate)) ZELK_TRY(hooks.draw_text(context, *text, 400, 4));
     }

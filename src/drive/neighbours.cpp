@@ -4,7 +4,6 @@
 
 #include "drive/car_fields.hpp"
 #include "logfile/game_log.hpp"
-#include "race/set_up/current_car.hpp"
 #include "zelk/core/race/replay_v2/replay_cell.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -20,42 +19,6 @@ std::uint32_t replay_mode(Session& session) {
 
 Status watch_stuck_car(RaceContext&) {
     return ok();
-}
-
-Status fill_start_tables(RaceContext&) {
-    return ok();
-}
-
-void duel_sound_levels(RaceContext& context) {
-    auto cars = race::blocks_store::car_blocks_ref(context.session);
-    duel_sound_levels(cars->bytes(0, blocks::car_size), context.race.duel, context.race.second_random);
-}
-
-void two_car_order(RaceContext& context) {
-    const std::uint32_t players = race::owner_shared::player_count(context.session);
-    const std::uint32_t mode = race::owner_shared::game_mode(context.session);
-    auto cars = session::car_blocks_mut(context.session);
-    two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), players, mode);
-}
-
-Status replay_v2_step(RaceContext& context) {
-    using namespace race::blocks_store;
-    const std::uint32_t mode = context.session.replay_mode.read()->u32(sections::replay_mode::mode);
-    const std::uint32_t current = blocks_store_ref(context.session)->u32(word_at(current_car_word));
-    PoisonGuard list_guard(context.race.car_list_lock);
-    const ReplayStepState state{context.race.eight_car_flag, mode, current, &context.race.car_list,
-                                context.race.record_step, context.race.play_step};
-    if (state.eight_car == 0 || (mode != 1 && mode != 2) || current > 7) return ok();
-    auto cars = session::car_blocks_mut(context.session);
-    return drive::replay_v2_step(context.race.step_table, state, cars->bytes_mut(current * blocks::car_size, blocks::car_size));
-}
-
-void reset_car_links(RaceContext& context) {
-    ++context.race.car_link_resets;
-}
-
-Status current_car_block(Session& session) {
-    return race::current_car_block(session);
 }
 
 Status goto_replay_frame(RaceContext& context, std::uint32_t second) {

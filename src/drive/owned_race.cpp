@@ -46,6 +46,9 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
         view->set_u32(vc::players, std::min(std::max<std::uint32_t>(view->u32(vc::players), 1), cars));
         view->set_u32(vc::views, std::clamp<std::uint32_t>(view->u32(vc::views), 1, 4));
     }
+    // The computer's driving starts each race afresh from the set-up's defaults.
+    *session.race.computer_driving.write() = race::ComputerDrivingRecord{};
+    *session.race.drive_settings.write() = race::DriveSettings{};
     race.sound_views = std::max<std::uint32_t>(race::owner_shared::views(session), 2);
     session::borrow_for_reading(window.screen_flag);
     session::ReadHold hold(window.screen_flag);
@@ -117,7 +120,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // Places are 16.16 world units; the sounds are placed, and fade, by whole units.
     owned->sound_feed.position_scale = 1.0f / 65536.0f;
     owned->hooks.sound_step = [&owners](RaceContext& context) {
-        return race_sound_step(context, sound::hot_key_sound(owners));
+        return race_sound_step(context, sound::hot_key_sound(owners), owners);
     };
     // The views and their cars as the race starts, for the first frame (drawn before any step):
     // a failure here is the first step's own, and that step reports it.
@@ -130,10 +133,13 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));
     };
-    // The players drive by their state words; the keys read the input store, and the quit
+    // The players drive by their state words; the key step reads the input store through the
+    // loop handles, and the quit
     // question's keys are read against the lexicon's answer texts.
     use_player_input(owned->hooks, *owners.input);
-    use_race_keys(owned->hooks, owners::loop_handles(owners));
+    owned->loop_handles = owners::loop_handles(owners);
+    owned->context.loop_handles = &owned->loop_handles;
+    if (owned->texts) owned->context.texts = &*owned->texts;
     owned->answer_texts = input::layouts::lexicon_answer_texts(owned->texts);
     owned->context.answer_texts = &owned->answer_texts;
     return owned;

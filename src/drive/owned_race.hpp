@@ -57,6 +57,8 @@ struct OwnedRace {
     race::TyreChangeScreen tyre_screen;
     // The quit question's answer texts from the same lexicon.
     input::layouts::AnswerTexts answer_texts;
+    // The loop handles of the owners the key step takes the keys and screenshots through.
+    shell::LoopHandles loop_handles;
     RaceContext context;
 };
 

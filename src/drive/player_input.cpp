@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "input/store.hpp"
-#include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -48,14 +47,6 @@ Status read_player_input(RaceContext& context, input::InputStore& store) {
 
 void use_player_input(RaceHooks& hooks, input::InputStore& store) {
     hooks.read_player_input = [&store](RaceContext& context) { return read_player_input(context, store); };
-}
-
-void use_race_keys(RaceHooks& hooks, shell::LoopHandles handles) {
-    hooks.key_step = [handles](RaceContext& context) mutable -> Status {
-        if (handles.gfx == nullptr || handles.window == nullptr || handles.store == nullptr) return ok();
-        (void)gfx::take_screenshot(handles, context.session);
-        return ok();
-    };
 }
 
 }  // namespace zelk::drive

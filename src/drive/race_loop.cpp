@@ -194,27 +194,6 @@ Result<Answer> ask_quit_question(RaceContext& context) {
     return answer;
 }
 
-// STAND-IN for the race state's marking of the cars left through the quit question.
-void mark_cars_left(RaceContext& context, std::int32_t latch, std::int32_t countdown) {
-    auto mark = [&](physics::CarRef car, std::int32_t a, std::int32_t b) {
-        car.set_i32(car::out_state, a);
-        car.set_i32(car::out_state_2, b);
-    };
-    auto cars = session::car_blocks_mut(context.session);
-    auto car_at = [&](std::uint32_t c) { return physics::CarRef(cars->data() + c * blocks::car_size); };
-    if (networked(context.net)) {
-        const std::uint32_t own = local_player(context.net);
-        if (own < blocks::car_count) mark(car_at(own), latch, countdown);
-        return;
-    }
-    const std::uint32_t players = race::owner_shared::player_count(context.session);
-    const std::uint32_t count = std::min<std::uint32_t>(std::max<std::uint32_t>(players, 2), 4);
-    for (std::uint32_t c = 0; c < count; ++c) {
-        if (players >= 2 && players <= 4 && car_at(c).u32(car::finish_flag) != 0) mark(car_at(c), 2, 2);
-        else mark(car_at(c), latch, countdown);
-    }
-}
-
 Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_t& latch, std::uint32_t pads) {
     RaceWords& race = context.race;
     for (;;) {
@@ -236,7 +215,10 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
                 program_log::write_line(fmt::format(
                     "drive::race_loop: the credits race ends: the quit question (Escape latched), answer {}",
                     countdown));
-            mark_cars_left(context, latch, countdown);
+            // The cars the players leave stop racing with the answer's pair; a finished car
+            // drives its finish out.
+            ZELK_TRY(race::set_player_car_states(context.session, net_player(context.net),
+                                                 static_cast<std::uint32_t>(latch), static_cast<std::uint32_t>(countdown)));
             return Outcome::Finished;
         }
         const std::int32_t next_latch = (!idle || requested) ? 1 : 0;
@@ -256,7 +238,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             ZELK_TRY(run_due_steps(context));
         }
         ZELK_TRY(tyre_change_of_car0(context));
-        if (ZELK_TRY(players_done(context))) {
+        if (ZELK_TRY(race::players_done(context.session, chosen_player_car(context.net)))) {
             if (in_credits_race(context.session))
                 program_log::write_line(
                     fmt::format("drive::race_loop: the credits race ends: every player out, frame {}", race.race_time));

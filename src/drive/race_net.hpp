@@ -1,11 +1,13 @@
 // What the race reads of the net store: whether it runs networked, this machine's player (its
 // car), the human players and the computer cars of a network race, and whether this machine
-// drives those computer cars (it hosts the session).
+// drives those computer cars (it hosts the session); the car whose run ends the race.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "net/store.hpp"
+#include "race/views/player_cars.hpp"
 
 namespace zelk::drive {
 
@@ -16,5 +18,12 @@ inline std::uint32_t net_bots(net::NetStore& store) { return net::store::compute
 inline bool drives_computer_cars(net::NetStore& store) {
     return ((*store.own_record.lock())[0] & net::player_flags::hosts) != 0;
 }
+// The car whose run the race follows: this machine's player's in a network race, else none (the
+// players' cars all count).
+inline std::optional<std::uint32_t> chosen_player_car(net::NetStore& store) {
+    if (!networked(store)) return std::nullopt;
+    return local_player(store);
+}
+inline race::NetPlayer net_player(net::NetStore& store) { return {networked(store), local_player(store)}; }
 
 }  // namespace zelk::drive

@@ -1,16 +1,18 @@
 #include "drive/race_records.hpp"
 
-#include "drive/car_fields.hpp"
-#include "drive/race_net.hpp"
 #include "shell/window/game_clock.hpp"
-#include "zelk/base/memory/car_places.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
 RaceHooks default_hooks() {
     RaceHooks hooks;
-    hooks.key_step = [](RaceContext&) { return ok(); };
+    hooks.key_step = [](RaceContext& c) {
+        shell::LoopHandles* handles = c.loop_handles;
+        if (handles != nullptr && handles->gfx != nullptr && handles->window != nullptr)
+            (void)gfx::take_screenshot(*handles, c.session);
+        return ok();
+    };
     hooks.sound_step = [](RaceContext&) { return ok(); };
     hooks.read_player_input = [](RaceContext&) { return ok(); };
     hooks.follow_window = [](RaceContext&) {};
@@ -19,7 +21,6 @@ RaceHooks default_hooks() {
     hooks.draw_race_frame = [](RaceContext&) { return ok(); };
     hooks.lock_screen = [](RaceContext&) { return true; };
     hooks.show_frame = [](RaceContext&) { return true; };
-    hooks.credits_script = [](RaceContext&) { return ok(); };
     hooks.write_picture = [](RaceContext&, std::string_view) { return ok(); };
     hooks.draw_text = [](RaceContext&, std::string_view, std::int32_t, std::int32_t) { return ok(); };
     hooks.draw_scaled_text = [](RaceContext&, std::string_view, std::array<std::int32_t, 4>, std::int32_t) {};
@@ -72,28 +73,6 @@ void add_race_notice(RaceNotice notice) {
     std::lock_guard hold(notices.lock);
     if (notices.list.size() >= race_notice_room) notices.list.pop_front();
     notices.list.push_back(std::move(notice));
-}
-
-Result<bool> players_done(RaceContext& context) {
-    using namespace race::blocks_store;
-    std::uint32_t first = 0;
-    std::uint32_t count = race::owner_shared::player_count(context.session);
-    if (networked(context.net)) {
-        first = local_player(context.net);
-        if (first >= blocks::car_count) return Error::bad_input("a chosen car past the eight");
-        count = 1;
-    } else if (count > blocks::car_count) {
-        return Error::bad_input("more than eight players");
-    }
-    auto store = blocks_store_ref(context.session);
-    auto cars = car_blocks_ref(context.session);
-    for (std::uint32_t player = first; player < first + count; ++player) {
-        std::uint32_t handle = store->u32(word_at(car_places_word + player));
-        if (handle == no_car) continue;
-        physics::CarCRef car(cars->data() + checked_handle_car(handle) * blocks::car_size);
-        if (car.u32(car::out_state) == 2 && car.u32(car::out_state_2) == 0) return false;
-    }
-    return true;
 }
 
 }  // namespace zelk::drive

@@ -40,6 +40,9 @@
 namespace zelk::net {
 struct NetStore;
 }
+namespace zelk::string_table {
+struct TextContext;
+}
 namespace zelk::race::replay_v2 {
 struct ReplayCell;
 }
@@ -122,12 +125,9 @@ struct RaceWords {
     // The race sound record's duel levels and the Session's second random word.
     DuelSounds duel;
     std::uint32_t second_random = 0;
-    // The computer-driving record, the drive settings it reads, the blocks store's word that
-    // hands every car to the computer, and the Session's word of the last step's keys. The
-    // drive settings' lead factor 0.01 and target pivot 50 are STAND-INs of the race set-up.
-    ComputerDriving computer = stand_in_computer_driving();
-    DriveSettings drive_settings{0.01f, 50.0f};
-    std::uint32_t computer_word = 0;
+    // The Session's word of the last step's keys. (The computer-driving record and the drive
+    // settings are the race cells', the word that hands every car to the computer the blocks
+    // store's.)
     std::uint32_t previous_keys = 0;
     // The contact class of each object kind (the kind table and its material records), the race
     // slots of the blocks store with their resting rows, and the ground query and skip mask the
@@ -164,7 +164,6 @@ struct RaceWords {
         ReplaySide side;
     };
     std::map<std::uint32_t, KeptSecond> kept_seconds;
-    std::uint32_t car_link_resets = 0;  // times the skid trails restarted
     // The tyre-change game: its record, the best time and holder, the last result and the first
     // player's name record. The factors A, B, C, D and U are STAND-INs until the race's data
     // gives them: a change then costs from 1 to 8 seconds.
@@ -212,7 +211,10 @@ struct RaceContext;
 // STAND-INs: the hooks into the subsystems the race calls that have not landed yet. Every hook
 // has a default that does the least the race needs (see default_hooks); tests script them.
 struct RaceHooks {
-    std::function<Status(RaceContext&)> key_step;  // the hot keys: an error ends the race
+    // The turn's key step: by default `gfx::take_screenshot` over the context's loop handles (the
+    // key tables, the race freeze pair and a screenshot while keypad 0 is held); an error ends
+    // the race.
+    std::function<Status(RaceContext&)> key_step;
     std::function<Status(RaceContext&)> sound_step;
     std::function<Status(RaceContext&)> read_player_input;
     std::function<Status(RaceContext&)> car_physics_step;  // empty: the physics step
@@ -222,7 +224,6 @@ struct RaceHooks {
     std::function<Status(RaceContext&)> draw_race_frame;
     std::function<bool(RaceContext&)> lock_screen;
     std::function<bool(RaceContext&)> show_frame;
-    std::function<Status(RaceContext&)> credits_script;
     std::function<Status(RaceContext&, std::string_view name)> write_picture;
     std::function<Status(RaceContext&, std::string_view text, std::int32_t x, std::int32_t y)> draw_text;
     std::function<void(RaceContext&, std::string_view text, std::array<std::int32_t, 4> box, std::int32_t y)>
@@ -275,6 +276,11 @@ struct RaceContext {
     const input::layouts::AnswerTexts* answer_texts = nullptr;
     // The replay cell a recording writes its seconds into; none: nothing is recorded.
     race::replay_v2::ReplayCell* replay_cell = nullptr;
+    // The loop handles the key step reads the keys through and writes screenshots with; none: no
+    // keys are taken.
+    shell::LoopHandles* loop_handles = nullptr;
+    // The lexicon the credits print their texts from; none: the credits scroll unprinted.
+    const string_table::TextContext* texts = nullptr;
 };
 
 // Process-wide flags of the race.
@@ -295,9 +301,5 @@ struct RaceNotices {
 RaceNotices& race_notices();
 // Appends a notice; the oldest goes when the list already holds four.
 void add_race_notice(RaceNotice notice);
-
-// Whether a player's car still races (out_state words 2 and 0); in a network race only the
-// local player's car counts. True when none does.
-Result<bool> players_done(RaceContext& context);
 
 }  // namespace zelk::drive

@@ -3,17 +3,13 @@
 #include "drive/car_fields.hpp"
 #include "drive/computer_driving.hpp"
 #include "drive/shown_cars.hpp"
+#include "game_data/players_store.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
 
-bool hot_key_struck(const input::KeyTables& keys, std::uint32_t kind, std::uint32_t sub) {
-    if (kind == 4) return sub < option_key_codes.size() && keys.pressed[option_key_codes[sub]] != 0;
-    return kind < hot_key_codes.size() && keys.pressed[hot_key_codes[kind]] != 0;
-}
-
-Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound) {
+Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound, Owners& owners) {
     // The shown cars first: the players' car handles the keys act on are theirs.
     ZELK_TRY(shown_cars::shown_cars(context));
     namespace shared = race::owner_shared;
@@ -29,7 +25,10 @@ Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound) {
     race.view_messages = view_messages;
     const input::KeyTables keys = context.input_store.key_tables.read();
     race.keys_down = keys.down;
-    race.struck = [&keys](std::uint32_t kind, std::uint32_t sub) { return hot_key_struck(keys, kind, sub); };
+    // The keys struck this turn: a hot key acts once a stroke, not every turn it is held.
+    race.struck = [&keys, &owners](std::uint32_t kind, std::uint32_t sub) {
+        return players_store::hot_key_down(owners, keys.pressed, kind, sub);
+    };
     race.set_tune_volume = sound.set_tune_volume;
     race.cycle_camera_view = [&session, players](std::uint32_t car) {
         auto cars = session::car_blocks_mut(session);

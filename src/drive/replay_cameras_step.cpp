@@ -2,6 +2,7 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/replay_cameras.hpp"
+#include "race/views/player_cars.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -44,9 +45,13 @@ Status replay_cameras(RaceContext& context) {
     in.players_car_word = race.replay_cameras.players_car_word;
     in.views = race::owner_shared::views(context.session);
     in.further_offset = race.replay_cameras.further_offset;
-    // STAND-IN until the race state's camera kinds land: no view code names a kind, so car 0
-    // takes player 1's option bits and car 1 player 2's.
-    in.camera_kind = nullptr;
+    // The race state's camera kinds; a code of 256 or more names none.
+    in.camera_kind = [&session = context.session](std::uint32_t code) -> std::array<std::uint32_t, 2> {
+        if (code >= 256) return {race::shows_nothing, 0};
+        const race::CameraKind kind =
+            race::camera_kind(static_cast<std::uint8_t>(code), session.race.more_than_two_views != 0);
+        return {kind.kind, kind.value};
+    };
     {
         PoisonGuard hold(race.car_list_lock);
         in.taking_part = race.car_list ? taking_part(*race.car_list) : 0;

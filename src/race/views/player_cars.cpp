@@ -15,7 +15,6 @@ namespace {
 namespace bs = blocks_store;
 namespace cf = car_field;
 
-constexpr std::size_t car_word_160 = 160;
 constexpr std::size_t sound_state = 1480, sound_state_copy = 1484, sound_word = 1492, sound_wide = 1496;
 constexpr std::size_t sound_skip = 3386;
 constexpr std::size_t model_count = 34;
@@ -83,7 +82,9 @@ Status set_player_car_states(Session& session, const NetPlayer& net, std::uint32
     for (std::uint32_t n = 0; n < k; ++n) {
         physics::CarRef car(cars->data() + n * blocks::car_size);
         set(car, first, second);
-        if (count >= 2 && count <= 4 && car.u32(car_word_160) != 0) set(car, 2, 2);
+        // A car that has finished keeps racing its finish out: its finish count (Car byte 144) is
+        // the mark the quit question reads.
+        if (count >= 2 && count <= 4 && car.u32(cf::finish_count) != 0) set(car, 2, 2);
     }
     return ok();
 }

@@ -31,8 +31,9 @@ bool car_running(physics::CarCRef car);
 // cars of places 0 .. player count - 1.
 Result<bool> players_done(Session& session, std::optional<std::uint32_t> chosen);
 
-// The run state (first, second) of the players' cars; with two to four players, a car whose word
-// at Car byte 160 is set then runs (2, 2). A networked race sets only its own player's car.
+// The run state (first, second) of the players' cars; with two to four players, a car that has
+// finished (its finish count, Car byte 144, set) then runs (2, 2). A networked race sets only its
+// own player's car. The quit question marks the cars the players leave through it.
 struct NetPlayer {
     bool networked = false;
     std::uint32_t player = 0;

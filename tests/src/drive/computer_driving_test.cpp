@@ -11,6 +11,7 @@
 #include "drive/computer_car.hpp"
 #include "drive/computer_driving.hpp"
 #include "drive/drive_step.hpp"
+#include "race/set_up/race_words.hpp"
 #include "race_fixture.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/test/checkpoint_line.hpp"
@@ -40,7 +41,7 @@ struct Bot {
     void ground_speed(std::uint32_t s) { car.set_f32(car::velocity, static_cast<float>(s) / 2.0f); }
 
     Image<blocks::car_size> car;
-    ComputerDriving record = stand_in_computer_driving();
+    ComputerDriving record;
     ComputerTurn turn;
     CarInputs input;
     Controls controls{};
@@ -461,6 +462,8 @@ TEST_F(SessionLine, TheReadersFollowTheCheckpointTables) {
 
 TEST_F(SessionLine, TheDriveStepHandsABotItsControls) {
     race::owner_shared::game_mode.set(race.session(), 2);
+    // The arcade grid has placed its first cars, as the game-mode set-up leaves it.
+    race.set_car_u8(0, race::car_field::grid_set, 1);
     race::owner_shared::numsorted.set(race.session(), count);
     race.set_car_u8(1, car::driver_kind, 2);
     race.set_car_i32(1, car::run_ticks, 799);
@@ -480,8 +483,8 @@ TEST_F(SessionLine, TheDriveStepHandsABotItsControls) {
     EXPECT_EQ(seen[0][0], 0);
     EXPECT_EQ(seen[1][1], 256);
     EXPECT_EQ(seen[1][0], 154);
-    EXPECT_EQ(race.race.computer.narrow, 1u);
-    EXPECT_EQ(race.race.computer.curvy, 1u);
+    EXPECT_EQ(race.session().race.computer_driving.read()->narrow, 1u);
+    EXPECT_EQ(race.session().race.computer_driving.read()->curvy, 1u);
 }
 
 TEST_F(SessionLine, ABotWithoutCheckpointsFailsTheDriveStep) {

@@ -4,8 +4,13 @@
 
 #include "drive/drive_step.hpp"
 #include "drive/replay_tape.hpp"
+#include "race/set_up/arcade_grid.hpp"
+#include "race/set_up/race_words.hpp"
 #include "race_fixture.hpp"
 #include "zelk/test/program_lines.hpp"
+#include "zelk/test/race_cars.hpp"
+#include "zelk/base/memory/level_writers.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk {
@@ -62,14 +67,76 @@ TEST(DriveStep, CountdownSamplesEverySecondOfTheStart) {
     EXPECT_TRUE(samples.empty());
 }
 
-TEST(DriveStep, SkidTrailsRestartWhenTheStepClockJumps) {
+TEST(DriveStep, CarLinksRestartWhenTheStepClockJumps) {
     test::RaceFixture race;
+    // Words the restart marks: cars 0 and 1's link words, the skid block's first entry and its
+    // next-skid word.
+    auto marks = [&] {
+        std::vector<std::int32_t> words;
+        for (std::uint32_t c = 0; c < 2; ++c)
+            for (std::size_t k = 0; k < 4; ++k) words.push_back(race.car_i32(c, session::car_link_words + 4 * k));
+        auto skids = session::read(race.session().skid_block);
+        words.push_back(skids->i32(0));
+        words.push_back(skids->i32(blocks::skid_next));
+        return words;
+    };
+    auto set_marks = [&](std::int32_t value) {
+        for (std::uint32_t c = 0; c < 2; ++c)
+            for (std::size_t k = 0; k < 4; ++k) race.set_car_i32(c, session::car_link_words + 4 * k, value);
+        auto skids = session::write(race.session().skid_block);
+        skids->set_i32(0, value);
+        skids->set_i32(blocks::skid_next, value);
+    };
+    const std::vector<std::int32_t> restarted{-1, -1, -1, -1, -1, -1, -1, -1, -1, 0};
     race.set_car_i32(0, car::step_clock, 700);
     race.set_car_i32(0, car::last_step_clock, 500);
+    set_marks(5);
     ASSERT_TRUE(replay_check(race.context).ok());
-    EXPECT_EQ(race.race.car_link_resets, 1u);
+    EXPECT_EQ(marks(), restarted);
+    set_marks(5);
     ASSERT_TRUE(replay_check(race.context).ok());  // 701 after 700
-    EXPECT_EQ(race.race.car_link_resets, 1u);
+    EXPECT_EQ(marks(), std::vector<std::int32_t>(10, 5));
+}
+
+// The arcade's start grid steps once in every drive step: its gap smoothing moves the shown
+// gaps one step toward their targets per run, so three steps leave them three steps on.
+TEST(DriveStep, TheArcadeGridStepsOncePerStep) {
+    namespace cf = race::car_field;
+    namespace su = race::words::setup;
+    test::RaceFixture race(3);
+    test::set_race_variables(race.session(), {.game_mode = 2, .cars = 3, .checkpoints = 400});
+    {
+        auto setup = race.session().race.setup.write();
+        setup->set_u32(su::start_count, 10);
+        setup->set_u32(su::start_position, 10);
+        setup->set_u32(su::best_position, 8);  // the player is at the field's end: no car moves
+        for (std::uint32_t i = 0; i < 90; ++i) setup->set_u32(su::car_types + 4 * i, 1 + i % 2);
+    }
+    // The first two cars are placed: kept cars 1 and 2 ahead, one car of the field behind.
+    race.set_car_u8(0, cf::grid_set, 1);
+    race.set_car_i32(0, cf::kept_cars, 1);
+    race.set_car_i32(0, cf::kept_cars + 4, 2);
+    race.set_car_i32(0, cf::cars_behind, 1);
+    race.set_car_i32(0, cf::progress, 100);
+    race.set_car_i32(1, cf::progress, 110);
+    race.set_car_i32(2, cf::progress, 105);
+    race.set_car_i32(0, cf::smooth_ahead, 1500);
+    race.set_car_i32(0, cf::smooth_behind, 25000);
+    std::int32_t ahead = 1500, behind = 25000;
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(replay_check(race.context).ok());
+        behind = race::smooth_gap(behind, 78);  // the gap behind made from the gap ahead, 84 - 6
+        ahead = race::smooth_gap(ahead, 6);
+        EXPECT_EQ(race.car_i32(0, cf::smooth_ahead), ahead) << step;
+        EXPECT_EQ(race.car_i32(0, cf::smooth_behind), behind) << step;
+    }
+    EXPECT_EQ(race.car_i32(0, cf::grid_position), 9);
+
+    // A start table naming a ninth car fails the step.
+    race.session().race.setup.write()->set_u32(su::car_types, 8);
+    const Status refused = replay_check(race.context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, race::start_car_past_eight);
 }
 
 TEST(Tape, PackingKeepsNineBitsAndTheSteeringSign) {

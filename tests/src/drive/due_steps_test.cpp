@@ -68,9 +68,9 @@ TEST(DueSteps, FrozenRaceRunsNoStepButTimeMoves) {
     StepCount count(race);
     race.race.stepped_time = 100000;
     race.set_clock(100055);
-    gfx::race_frozen().store(1);
+    // The freeze pair the key step keeps in the race settings.
+    race::owner_shared::settings::write(race.session())->set_u32(race::settings_cell::frozen, 1);
     const Status status = run_due_steps(race.context);
-    gfx::race_frozen().store(0);
     ASSERT_TRUE(status.ok());
     EXPECT_EQ(count.steps, 0);
     EXPECT_EQ(race.race.stepped_time, 100050u);

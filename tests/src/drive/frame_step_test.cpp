@@ -9,6 +9,8 @@
 #include "drive/frame_step.hpp"
 #include "race_fixture.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk {
 namespace {
@@ -151,6 +153,25 @@ TEST(FrameStep, AShownFrameReadsTheClock) {
     ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
     EXPECT_EQ(race.race.race_time, 100000u);
     EXPECT_EQ(race.race.race_elapsed, 1000u);
+}
+
+// The credits scroll over the credits race by the game clock, a pixel each 18 ms with the
+// remainder kept; an ordinary race leaves them where they stand.
+TEST(FrameStep, TheCreditsScrollByTheClockInTheCreditsRace) {
+    for (const bool credits : {true, false}) {
+        test::RaceFixture race;
+        race::blocks_store::borrow_blocks_store_mut(race.session())
+            ->set_u32(race::blocks_store::word_at(race::blocks_store::credits_race_word), credits ? 1 : 0);
+        *race.session().race.credits.write() = race::CreditsState{900, 100000, 0};
+        race.set_clock(100040);
+        ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+        race.set_clock(100050);
+        ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+        const race::CreditsState after = *race.session().race.credits.read();
+        EXPECT_EQ(after.y, credits ? 898 : 900) << credits;
+        EXPECT_EQ(after.t, credits ? 100036u : 100000u) << credits;
+        EXPECT_EQ(after.done, 0);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "drive/car_fields.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "zelk/test/input_tape.hpp"
@@ -12,6 +14,9 @@
 #include "gfx/fonts/glyph_store.hpp"
 #include "hud/frame/skid_laying.hpp"
 #include "drive/race_loop.hpp"
+#include "gfx/screen/screen.hpp"
+#include "system/start/settings_step.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -21,6 +26,8 @@
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/glyph_records.hpp"
 #include "zelk/test/race_cars.hpp"
+#include "zelk/test/folder_race.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -163,6 +170,42 @@ void make_kinds(scene::TextureSlots& slots, std::initializer_list<std::size_t> k
 
 namespace tk = texture_kinds;
 const std::initializer_list<std::size_t> all_kinds = {196, 197, 198, 199, 200, 220, 221, 256, 1009, 1010};
+
+// The race's key step is the keyboard step over the owners' loop handles: with screenshots
+// switched on in the settings text and keypad 0 held, a race writes a screenshot of its screen.
+TEST_F(OwnedRaceTest, KeypadZeroInARaceWritesAScreenshotWhenTheSettingsSwitchThemOn) {
+    test::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    dir.write("var/tov.cfg", "screensnapshot 1\r\n");
+    ASSERT_TRUE(settings::read_settings(owners));
+    EXPECT_EQ(owners.picture->gfx.screenshot_switch, 1u);
+    // An open 32-bit screen of 16 x 8 the step locks for the picture.
+    const gfx::SharedPixels pixels = test::use_software_screen(owners, 16, 8);
+    shell::ScreenDescription& screen = owners.system->window_record.screen;
+    screen.bits = 32;
+    screen.bytes_per_pixel = 4;
+    shell::ScreenRecord& record = shell::screen_slot().record;
+    const std::uint8_t state_before = record.state;
+    record.state = 0;
+    owners.input->key_state[gfx::key_keypad_0].store(0xFF);
+
+    auto owned = owned_race(owners, [] {});
+    // Two turns, then the player's car stops and the race ends by itself.
+    int frames = 0;
+    owned->hooks.show_frame = [&](RaceContext& context) {
+        if (++frames == 2) session::car_blocks_mut(context.session)->set_u32(car::out_state, 0);
+        return true;
+    };
+    const Status ran = race_loop(owned->context);
+    record.state = state_before;
+    owners.input->key_state[gfx::key_keypad_0].store(0);
+    const bool written = std::filesystem::exists("savedata/snapshot/001.png");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    EXPECT_TRUE(written);
+    EXPECT_EQ(frames, 2);
+}
 
 TEST_F(OwnedRaceTest, TheFrameTexturesComeFromTheOwnersAndTheLevel) {
     make_kinds(owners.scene->texture_slots, all_kinds);

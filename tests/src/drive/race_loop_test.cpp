@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 
 #include "drive/race_loop.hpp"
 #include "logfile/game_log.hpp"
+#include "net/store.hpp"
+#include "race/credits/credits_script.hpp"
 #include "race_fixture.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/program_lines.hpp"
@@ -229,6 +232,8 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
         test::RaceFixture race;
         race::blocks_store::borrow_blocks_store_mut(race.session())
             ->set_u32(race::blocks_store::word_at(race::blocks_store::credits_race_word), 1);
+        // The credits start below the screen as the credits race starts them.
+        race::credits::start(race.session(), 100000, 600);
         std::uint32_t now = 100000;
         race.hooks.show_frame = [&](drive::RaceContext&) {
             race.set_clock(now += 16);
@@ -242,6 +247,52 @@ TEST_F(RaceLoop, TheCreditsRaceEndsOnAnythingThePlayerDoes) {
         test::ProgramLines lines;
         ASSERT_TRUE(drive::race_loop(race.context).ok());
         EXPECT_EQ(lines.lines(), std::vector<std::string>{c.line});
+    }
+}
+
+// Leaving through the quit question (latch 0, countdown -1) stops the players' cars: two cars
+// below three players, else up to four; with two to four players a car that has finished (its
+// finish count set) goes on (2, 2); a network race stops only this machine's car.
+TEST(RaceLoopLeave, TheQuestionMarksThePlayersCars) {
+    using State = std::pair<std::int32_t, std::int32_t>;
+    constexpr State left{0, -1}, racing{2, 0}, finishing{2, 2};
+    struct Case {
+        std::uint32_t players;
+        std::int32_t finished;  // a car with its finish count set, -1 none
+        std::int32_t networked_slot;  // this machine's car in a network race, -1 none
+        std::array<State, 5> expected;
+    };
+    const Case cases[] = {
+        {1, -1, -1, {left, left, racing, racing, racing}},
+        {1, 1, -1, {left, left, racing, racing, racing}},
+        {2, 1, -1, {left, finishing, racing, racing, racing}},
+        {3, -1, -1, {left, left, left, racing, racing}},
+        {3, 2, -1, {left, left, finishing, racing, racing}},
+        {4, 0, -1, {finishing, left, left, left, racing}},
+        {2, -1, 3, {racing, racing, racing, left, racing}},
+    };
+    for (const Case& c : cases) {
+        test::RaceFixture race(5);
+        race::owner_shared::player_count.set(race.session(), c.players);
+        if (c.finished >= 0) race.set_car_i32(static_cast<std::uint32_t>(c.finished), car::finish_flag, 1);
+        if (c.networked_slot >= 0) {
+            race.net.race_networked = 1;
+            net::store::set_own_slot(race.net, static_cast<std::uint32_t>(c.networked_slot));
+            race.race.viewed_car = static_cast<std::uint32_t>(c.networked_slot);
+        }
+        // Escape at once, and the question answered "leave".
+        race.hooks.key_step = [&](drive::RaceContext& context) {
+            context.input_store.key_tables.lock()->pressed[1] = 1;
+            return ok();
+        };
+        race.hooks.prepare_question = [&](drive::RaceContext&, std::uint32_t) {
+            race.type_answer(1);
+            return true;
+        };
+        ASSERT_TRUE(drive::race_loop(race.context).ok()) << c.players;
+        for (std::uint32_t k = 0; k < 5; ++k)
+            EXPECT_EQ(State(race.car_i32(k, car::out_state), race.car_i32(k, car::out_state_2)), c.expected[k])
+                << c.players << " players, finished " << c.finished << ", slot " << c.networked_slot << ", car " << k;
     }
 }
 

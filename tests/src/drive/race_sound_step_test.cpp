@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "drive/race_sound_step.hpp"
+#include "game_data/players_store.hpp"
+#include "owners/owners.hpp"
 #include "race_fixture.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -15,6 +17,7 @@ constexpr std::size_t option_bits = 440, message = 1608, message_time = 1620;
 constexpr std::uint8_t f1 = 59, f4 = 62, f12 = 88, shift = 42, ctrl = 29;
 
 struct KeyRace : test::RaceFixture {
+    Owners owners = owners::construct_owners();  // the players store the hot keys read
     std::unique_ptr<audio::AudioShared> shared = std::make_unique<audio::AudioShared>();
     std::int32_t music = 32;
     std::vector<std::uint32_t> tunes;
@@ -31,21 +34,30 @@ struct KeyRace : test::RaceFixture {
             for (std::uint8_t k : struck) keys->pressed[k] = 1;
             for (std::uint8_t k : held) keys->down[k] = 1;
         }
-        return drive::race_sound_step(context, sound);
+        return drive::race_sound_step(context, sound, owners);
     }
 };
 
-TEST(RaceSoundStep, TheKeyCodesNameTheHotKeysInTheirTable) {
-    input::KeyTables input;
-    const std::pair<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>> keys[] = {
-        {59, {0, 0}}, {60, {1, 0}}, {61, {2, 0}}, {62, {3, 0}}, {63, {5, 0}}, {88, {4, 0}}, {66, {4, 1}},
-        {65, {4, 2}}, {68, {4, 3}}, {67, {4, 4}}, {64, {4, 5}}, {87, {4, 6}}};
-    for (const auto& [code, key] : keys) {
-        input.pressed.fill(0);
-        input.pressed[code] = 1;
-        EXPECT_TRUE(drive::hot_key_struck(input, key.first, key.second)) << int(code);
-        EXPECT_FALSE(drive::hot_key_struck(input, key.first == 4 ? 5 : 4, key.first == 4 ? 0 : 7)) << int(code);
+// The number-row twin of F1 (scan code 2, the "1" key) moves the camera like F1, unless a
+// player has bound it to a control; F1 itself always does. Held keys act once, when struck.
+TEST(RaceSoundStep, AnUnboundTwinKeyActsAsItsFunctionKey) {
+    constexpr std::uint8_t twin_of_f1 = 2;
+    struct Case {
+        std::uint8_t struck;
+        bool bound;  // player 2 has the twin among its key codes
+        std::int32_t view;
+    };
+    for (const Case c : {Case{twin_of_f1, false, 1}, Case{twin_of_f1, true, 0}, Case{f1, true, 1}}) {
+        KeyRace race;
+        PlayerRecord record = players_store::record(race.owners, 1);
+        record.set_u8(player_field::key_scan_codes + 5, c.bound ? twin_of_f1 : 0);
+        players_store::set_record(race.owners, 1, record);
+        ASSERT_TRUE(race.strike({c.struck}));
+        EXPECT_EQ(race.car_i32(0, drive::car::camera_view), c.view) << int(c.struck) << " " << c.bound;
     }
+    KeyRace held;
+    ASSERT_TRUE(held.strike({}, {f1}));
+    EXPECT_EQ(held.car_i32(0, drive::car::camera_view), 0) << "a key held, not struck";
 }
 
 TEST(RaceSoundStep, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {

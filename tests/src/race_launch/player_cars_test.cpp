@@ -56,16 +56,16 @@ TEST_F(PlayerCars, RunStatesOfThePlayersCars) {
     struct Case {
         std::uint32_t players;
         std::uint32_t set;  // cars given the state
-        bool word_160_runs;
+        bool finished_runs;
     };
     for (Case c : {Case{1, 2, false}, Case{3, 3, true}, Case{6, 4, false}}) {
         for (std::uint32_t car = 0; car < 8; ++car) run_state(car, 9, 9);
-        session::car_blocks_mut(session)->set_u32(1 * blocks::car_size + 160, 1);
+        session::car_blocks_mut(session)->set_u32(1 * blocks::car_size + cf::finish_count, 1);
         players(c.players);
         ASSERT_TRUE(set_player_car_states(session, {}, 3, 1).ok());
         for (std::uint32_t car = 0; car < 8; ++car) {
             std::pair<std::uint32_t, std::uint32_t> expected = car < c.set ? std::pair{3u, 1u} : std::pair{9u, 9u};
-            if (car == 1 && c.word_160_runs) expected = {2, 2};
+            if (car == 1 && c.finished_runs) expected = {2, 2};
             EXPECT_EQ(state_of(car), expected) << c.players << " car " << car;
         }
     }

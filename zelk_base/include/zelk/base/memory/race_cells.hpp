@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "zelk/base/memory/computer_driving_record.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
@@ -369,6 +370,9 @@ struct RaceCells {
     // The race messages' text buffer: 16 bytes of text, then 16 bytes of marks.
     InlineSection<Image<32>> message_texts;
     InlineSection<CreditsState> credits;
+    // The race set-up's computer-driving record and drive settings.
+    InlineSection<ComputerDrivingRecord> computer_driving;
+    InlineSection<DriveSettings> drive_settings;
     InlineSection<SpecialRace> special_race;
     // The shared owner's byte two after its no-replay byte; the credits race clears it.
     std::uint8_t shared_byte_2 = 0;

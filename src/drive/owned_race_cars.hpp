@@ -12,8 +12,8 @@
 
 namespace zelk::drive {
 
-// STAND-IN until the game data's car model rows are loaded (no file of the game folder holds
-// them): each model whose 164-byte row came as zeros gets, in the views' copy `models` (34
+// No game data gives the car model rows (no file of the game folder holds them): each model
+// whose 164-byte row came as zeros gets, in the views' copy `models` (34
 // records of 308 bytes), a row that names no part (the part words at 16..60 -1) and allows every
 // part (the masks at 64..72 all set). A row of zeros names group 0, the body's own group, as the
 // damaged part, the lamp and both lamp pairs, and so hides the car. Rows the data filled, the

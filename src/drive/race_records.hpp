@@ -165,8 +165,8 @@ struct RaceWords {
     };
     std::map<std::uint32_t, KeptSecond> kept_seconds;
     // The tyre-change game: its record, the best time and holder, the last result and the first
-    // player's name record. The factors A, B, C, D and U are STAND-INs until the race's data
-    // gives them: a change then costs from 1 to 8 seconds.
+    // player's name record. No game data gives the factors A, B, C, D and U: with these a change
+    // costs from 1 to 8 seconds.
     struct TyreChangeWords {
         TyreChangeRecord record;
         TyreChangeFactors factors{1.0, 1.0, 0.0, 1.0, 1.0};

@@ -487,6 +487,29 @@ TEST_F(SessionLine, TheDriveStepHandsABotItsControls) {
     EXPECT_EQ(race.session().race.computer_driving.read()->curvy, 1u);
 }
 
+// The blocks store's word at byte 4904 (set while the credits race runs) hands every car to the
+// computer: the player's car then drives by the computer's controls, not its input.
+TEST_F(SessionLine, TheCreditsRaceWordHandsThePlayersCarToTheComputer) {
+    race::owner_shared::numsorted.set(race.session(), count);
+    race.set_car_i32(0, car::run_ticks, 700);  // before the computer's start: all-zero controls
+    race.hooks.read_player_input = [](RaceContext& context) {
+        context.input.record.a = 0x1FF;  // the player holds the throttle down
+        return ok();
+    };
+    std::vector<std::int32_t> throttle;
+    race.hooks.car_physics_step = [&](RaceContext& context) {
+        if (race::blocks_store::blocks_store_ref(context.session)
+                ->u32(race::blocks_store::word_at(race::blocks_store::current_car_word)) == 0)
+            throttle.push_back(context.input.record.controls[controls::throttle]);
+        return ok();
+    };
+    ASSERT_TRUE(replay_check(race.context));
+    race::blocks_store::borrow_blocks_store_mut(race.session())
+        ->set_u32(race::blocks_store::word_at(race::blocks_store::credits_race_word), 1);
+    ASSERT_TRUE(replay_check(race.context));
+    EXPECT_EQ(throttle, (std::vector<std::int32_t>{0x1FF, 0}));
+}
+
 TEST_F(SessionLine, ABotWithoutCheckpointsFailsTheDriveStep) {
     race::owner_shared::game_mode.set(race.session(), 2);
     race.set_car_u8(1, car::driver_kind, 2);

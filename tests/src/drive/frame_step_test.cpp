@@ -108,7 +108,6 @@ TEST(FrameStep, CarNoticesOnlyWithThreeOrFourViews) {
     for (std::uint32_t c = 0; c < 4; ++c) {
         race.set_car_u8(c, car::msgvalid, 1);
         race.set_car_i32(c, car::msgprepp, 7);
-        race.race.shown_cars[c] = {1, c};
     }
     race::owner_shared::views.set(race.session(), 2);
     ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
@@ -116,6 +115,31 @@ TEST(FrameStep, CarNoticesOnlyWithThreeOrFourViews) {
     race::owner_shared::views.set(race.session(), 4);
     ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
     EXPECT_EQ(drawn.texts.size(), 4u);
+}
+
+// A view's notice is its car's: views 0 and 1 show the cars their players' handles name, views
+// 2 and 3 the cars from the car base on.
+TEST(FrameStep, EachViewShowsTheNoticeOfItsCar) {
+    test::RaceFixture race(6);
+    std::vector<std::string> texts;
+    race.hooks.text_of = [](std::uint32_t id) { return std::to_string(id); };
+    race.hooks.draw_scaled_text = [&](drive::RaceContext&, std::string_view text, drive::ViewBox, std::int32_t) {
+        texts.emplace_back(text);
+    };
+    for (std::uint32_t c = 0; c < 6; ++c) {
+        race.set_car_u8(c, car::msgvalid, 1);
+        race.set_car_i32(c, car::msgprepp, static_cast<std::int32_t>(10 + c));
+    }
+    {
+        namespace vc = race::view_cell;
+        auto view = race::owner_shared::race_view::write(race.session());
+        view->set_u32(vc::views, 4);
+        view->set_u32(vc::view1_car, race::blocks_store::car_handle(1));
+        view->set_u32(vc::view2_car, race::blocks_store::car_handle(0));
+        view->set_u32(vc::car_base, 2);
+    }
+    ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+    EXPECT_EQ(texts, (std::vector<std::string>{"11", "10", "14", "15"}));
 }
 
 TEST(FrameStep, PictureSeriesWritesNumberedPicturesInsideTheGameFolder) {

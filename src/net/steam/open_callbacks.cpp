@@ -1,0 +1,37 @@
+#include "net/steam/open_callbacks.hpp"
+
+#include <array>
+#include <vector>
+
+#include "net/steam/open_session.hpp"
+#include "net/store.hpp"
+
+namespace zelk::net::steam {
+
+namespace {
+
+// STAND-IN until the lobby's kept values land: the host password text and the join password
+// text that the sessions list sets before it joins are empty, so no session asks for one.
+std::vector<std::uint8_t> role_password(NetStore&, bool) { return {}; }
+
+}  // namespace
+
+std::uint64_t open_session(NetStore& store, bool joining, std::span<const std::uint8_t> name, std::size_t length) {
+    auto description = store::session_description_named(store, name, length);
+    const auto password = role_password(store, joining);
+    const std::shared_ptr<SessionLayer> layer = *store.session.lock();
+    if (!layer) {
+        return dp_session::SessionResult::failure(dp_session::SessionError{dp_session::SessionErrorKind::NoSessionYet})
+            .word;
+    }
+    return open_on_connection(*layer, joining, std::move(description), password).word;
+}
+
+std::uint64_t host_session(NetStore& store) {
+    const std::array<std::uint8_t, 64> name = store.session_layer_name.read();
+    return open_session(store, false, name, name.size());
+}
+
+std::uint64_t join_session(NetStore& store) { return open_session(store, true, {}, 0); }
+
+}  // namespace zelk::net::steam

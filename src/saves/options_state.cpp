@@ -7,6 +7,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "net/remembered_host.hpp"
 #include "net/store.hpp"
 #include "owners/access.hpp"
 #include "render/frame_flags.hpp"
@@ -271,7 +272,7 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
         model.sound.sound_in_background = audio.sound_in_background != 0 ? 1 : 0;
     }
     model.network.password = text_64(held.host_password.read());
-    model.network.last_host = text_64(held.last_host.read());
+    model.network.last_host = text_64(net::remembered_host());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = shell::render_scale_option().load();
     const holders::DisplayValues values = held.display.read();
@@ -333,7 +334,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         audio.sound_in_background = model.sound.sound_in_background != 0 ? 1 : 0;
     });
     held.host_password.write(before_zero(model.network.password));
-    held.last_host.write(std::string(text::trim(before_zero(model.network.last_host))));
+    const std::string last_host = before_zero(model.network.last_host);
+    net::remember_host(std::span(reinterpret_cast<const std::uint8_t*>(last_host.data()), last_host.size()));
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));
     const std::uint32_t scale = stepped_render_scale(display.render_scale);
     shell::render_scale_option().store(scale);

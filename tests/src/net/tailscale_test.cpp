@@ -83,6 +83,15 @@ TEST(TailscaleRefresh, ASilentProgramIsKilledAndTheListEmptied) {
     EXPECT_EQ(errno, ESRCH);
 }
 
+TEST(TailscaleRefresh, AnAnswerIsReadToItsFirstMebibyteOnly) {
+    // Two mebibytes of spaces, then a peer: the peer lies past what is read.
+    const FakeTailscale program(
+        "echo '{\"Peer\":{'\nhead -c 2097152 /dev/zero | tr '\\0' ' '\n"
+        "echo '\"TailscaleIPs\":[\"192.0.2.8\"]}}'\n");
+    read_tailscale_peers();
+    EXPECT_TRUE(peer_list().empty());
+}
+
 TEST(TailscaleRefresh, NoProgramOnThePathGivesNoPeers) {
     {
         const FakeTailscale answering("echo '\"Peer\" \"TailscaleIPs\":[\"192.0.2.6\"]'\n");

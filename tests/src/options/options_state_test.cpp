@@ -1,5 +1,6 @@
 // The options state over the owners: the 69 pieces reach their holders and come back, the values
 // outside the pieces are converted both ways, and a short run stops the applying where it stands.
+#include "net/remembered_host.hpp"
 #include "net/store.hpp"
 #include "saves/options_state.hpp"
 
@@ -246,7 +247,8 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     ASSERT_TRUE(read_option_bytes(owners(), model));
     EXPECT_EQ(pacing::inputs().frame_limit.load(), 62u);
     EXPECT_FALSE(pacing::inputs().smooth_frames.load());
-    EXPECT_EQ(holders::option_holders().last_host.read(), "host.example");
+    // The stored last host is the host a LAN search remembers.
+    EXPECT_EQ(net::remembered_host(), "host.example");
     EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
     const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));
@@ -261,6 +263,10 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     EXPECT_EQ(back->display.custom_width, 1024u);
     EXPECT_FALSE(back->display.pointer);
     EXPECT_EQ(back->network.last_host.text(0), "host.example");
+    // A host joined since is the one the options keep.
+    const std::string joined = "192.0.2.8";
+    net::remember_host(std::span(reinterpret_cast<const std::uint8_t*>(joined.data()), joined.size()));
+    EXPECT_EQ(options_from_pieces(owners())->network.last_host.text(0), joined);
 }
 
 }  // namespace

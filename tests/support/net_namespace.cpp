@@ -1,6 +1,9 @@
 #include "zelk/test/net_namespace.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,8 +15,6 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "zelk/test/temp_dir.hpp"
 
 extern char** environ;
 
@@ -31,31 +32,24 @@ int shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-NamespaceRun run_in_net_namespace(std::string_view inner_test) {
-    NamespaceRun run;
-    TempDir folder;
-    const std::string output_path = (folder.path() / "output").string();
-    const std::string why_path = (folder.path() / "why").string();
-    const std::string filter = "--gtest_filter=" + std::string(inner_test);
-
+NamespaceProcess::NamespaceProcess(std::string_view inner_test, const std::vector<std::string>& added_environment) {
+    const std::string output_path = (folder_.path() / "output").string();
+    const std::string why_path = (folder_.path() / "why").string();
     // Everything the child needs is made before the fork: it only calls what is safe there.
     std::vector<std::string> environment{std::string(inner_marker) + "=1"};
+    environment.insert(environment.end(), added_environment.begin(), added_environment.end());
     for (char** at = environ; *at; ++at) {
         if (!std::string_view(*at).starts_with(std::string(inner_marker) + "=")) environment.emplace_back(*at);
     }
     std::vector<char*> environment_pointers;
     for (auto& entry : environment) environment_pointers.push_back(entry.data());
     environment_pointers.push_back(nullptr);
-    std::string filter_text = filter;
+    std::string filter_text = "--gtest_filter=" + std::string(inner_test);
     char program[] = "/proc/self/exe";
     char* arguments[] = {program, filter_text.data(), nullptr};
 
-    const pid_t child = ::fork();
-    if (child < 0) {
-        run.why = "no process could be started for the namespace";
-        return run;
-    }
-    if (child == 0) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
         const int output = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (output >= 0) {
             ::dup2(output, 1);
@@ -73,24 +67,50 @@ NamespaceRun run_in_net_namespace(std::string_view inner_test) {
         ::execve(program, arguments, environment_pointers.data());
         ::_exit(127);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (pid_ < 0) ended_ = NamespaceRun{false, "no process could be started for the namespace", -1, ""};
+}
+
+NamespaceProcess::~NamespaceProcess() { (void)wait(); }
+
+bool NamespaceProcess::entered() const {
+    if (pid_ <= 0 || ended_) return false;
+    std::error_code failed;
+    const auto own = std::filesystem::read_symlink("/proc/self/ns/net", failed);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < bound) {
+        const auto its = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/ns/net", failed);
+        if (failed) return false;
+        if (its != own) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const auto read_all = [](const std::string& path) {
+    return false;
+}
+
+NamespaceRun NamespaceProcess::wait() {
+    if (ended_) return *ended_;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    const auto read_all = [](const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     };
+    NamespaceRun run;
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (run.exit_code == cannot_unshare) {
-        run.why = "unshare -n is not permitted here (" + read_all(why_path) + "): the test needs a network namespace";
-        return run;
+        run.why = "unshare -n is not permitted here (" + read_all(folder_.path() / "why") +
+                  "): the test needs a network namespace";
+    } else {
+        run.available = true;
+        run.output = read_all(folder_.path() / "output");
     }
-    run.available = true;
-    run.output = read_all(output_path);
+    ended_ = run;
     return run;
 }
+
+NamespaceRun run_in_net_namespace(std::string_view inner_test) { return NamespaceProcess(inner_test).wait(); }
 
 bool inside_net_namespace() {
     static const bool inside = [] {

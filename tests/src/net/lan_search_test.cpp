@@ -3,6 +3,8 @@
 // starts over, and what the host answers.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -26,7 +28,9 @@ TEST(InNamespace, SearchListsAHostFromTheSecondSearch) {
     const std::uint16_t port = a.port();
     ASSERT_NE(port, 0);
 
-    EXPECT_TRUE(discovery::search("", port, application).empty());
+    // The first search's request gets the answer that the second search lists (a quick answer
+    // may even be in before the first search reads the table).
+    (void)discovery::search("", port, application);
     ASSERT_TRUE(eventually([&] { return discovery::host_of(id_of(1)).has_value(); }));
 
     clock.set(1000ms);
@@ -46,6 +50,57 @@ TEST(InNamespace, SearchListsAHostFromTheSecondSearch) {
     EXPECT_EQ(read_table().size(), 1u);
     clock.set(1000ms + 4000ms);
     EXPECT_TRUE(read_table().empty());
+}
+
+// The host of the two-namespace search: it hosts on port 47624 once its end of the veth pair
+// is set up, says so in a file and closes when the searcher leaves another file.
+TEST(InNamespace, HostForABroadcastSearch) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    const char* ready = std::getenv("ZELK_TEST_READY_FILE");
+    const char* stop = std::getenv("ZELK_TEST_STOP_FILE");
+    if (!ready || !stop) GTEST_SKIP() << "runs only as the host of LanSearch.AHostOnTheOtherEndOfALinkIsFoundByBroadcast";
+    announce_nothing();
+    ASSERT_TRUE(eventually([] { return test::shell("ip -4 addr show dev vb | grep -q 10.200.0.1/24") == 0; }));
+    TcpHost a(description_of(7, "Across"), 47624);
+    ASSERT_EQ(a.port(), 47624);
+    ASSERT_EQ(test::shell(std::string("touch ") + ready), 0);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(stop); }));
+}
+
+TEST(LanSearch, AHostOnTheOtherEndOfALinkIsFoundByBroadcast) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.SearchByBroadcastAcrossALink");
+}
+
+// Two namespaces joined by a veth pair, 10.200.0.2 (this one, the searcher) and 10.200.0.1
+// (the host's).
+TEST(InNamespace, SearchByBroadcastAcrossALink) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    announce_nothing();
+    const test::TempDir files;
+    const auto ready = files.path() / "ready";
+    const auto stop = files.path() / "stop";
+    test::NamespaceProcess host("InNamespace.HostForABroadcastSearch",
+                                {"ZELK_TEST_READY_FILE=" + ready.string(), "ZELK_TEST_STOP_FILE=" + stop.string()});
+    ASSERT_TRUE(host.entered());
+    const std::string pid = std::to_string(host.pid());
+    ASSERT_EQ(test::shell("ip link add va type veth peer name vb netns " + pid), 0);
+    ASSERT_EQ(test::shell("ip addr add 10.200.0.2/24 dev va && ip link set va up && ip route add default dev va"), 0);
+    ASSERT_EQ(test::shell("nsenter -t " + pid + " -n sh -c 'ip addr add 10.200.0.1/24 dev vb && ip link set vb up'"), 0);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(ready); }));
+
+    SearchClock clock;
+    (void)discovery::search("", 47624, application);
+    ASSERT_TRUE(eventually([] { return discovery::host_of(id_of(7)).has_value(); }));
+    EXPECT_EQ(address_text(*discovery::host_of(id_of(7))), "10.200.0.1:47624");
+    clock.set(1000ms);
+    const auto second = discovery::search("", 47624, application);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].session.name, "Across");
+
+    ASSERT_EQ(test::shell("touch " + stop.string()), 0);
+    const auto ended = host.wait();
+    EXPECT_EQ(ended.exit_code, 0) << ended.output;
+    EXPECT_NE(ended.output.find("[  PASSED  ] 1 test"), std::string::npos) << ended.output;
 }
 
 TEST(LanSearch, RepliesThatCannotBeUsedAreDroppedAndA65thSessionTakesTheOldestPlace) {
@@ -143,7 +198,7 @@ TEST(InNamespace, TheNextSearchStartsOver) {
     }
     EXPECT_FALSE(discovery::host_of(id_of(1)));
 
-    EXPECT_TRUE(discovery::search("", a.port(), application).empty());
+    (void)discovery::search("", a.port(), application);
     EXPECT_EQ(made, 2);
     ASSERT_TRUE(eventually([] { return discovery::host_of(id_of(1)).has_value(); }));
     EXPECT_EQ(discovery::search("", a.port(), application).size(), 1u);

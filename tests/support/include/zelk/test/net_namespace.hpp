@@ -3,8 +3,12 @@
 // process inside them (loopback up, no way out), and that inner test checks where it runs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 
@@ -15,8 +19,29 @@ struct NamespaceRun {
     std::string output;  // the inner run's standard output and error
 };
 
-// Runs the test "Suite.Name" of this program in a process of its own inside new network and
-// mount namespaces, and waits for it.
+// The test "Suite.Name" of this program running in a process of its own inside new network
+// and mount namespaces, with the environment entries added ("NAME=value").
+class NamespaceProcess {
+  public:
+    explicit NamespaceProcess(std::string_view inner_test, const std::vector<std::string>& added_environment = {});
+    ~NamespaceProcess();  // waits for the process when nobody did
+    NamespaceProcess(const NamespaceProcess&) = delete;
+    NamespaceProcess& operator=(const NamespaceProcess&) = delete;
+
+    int pid() const { return pid_; }
+    // Waits until the process is inside its own network namespace (it makes it as it starts);
+    // false when it ended first or the bound passed.
+    bool entered() const;
+    // Waits for the process to end.
+    NamespaceRun wait();
+
+  private:
+    TempDir folder_;
+    int pid_ = -1;
+    std::optional<NamespaceRun> ended_;
+};
+
+// Runs the test in such a process and waits for it.
 NamespaceRun run_in_net_namespace(std::string_view inner_test);
 
 // Whether this process is such an inner run; its first call brings loopback up and points the

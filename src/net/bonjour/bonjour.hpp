@@ -2,10 +2,13 @@
 // until the program ends; absent for the rest of the run when it did not start.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "zelk/platform/mdns/announcer.hpp"
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "net/dp_session/found_hosts.hpp"
 #include "net/dp_session/sockets.hpp"

@@ -88,14 +88,18 @@ TEST(InNamespace, SearchByBroadcastAcrossALink) {
     ASSERT_EQ(test::shell("nsenter -t " + pid + " -n sh -c 'ip addr add 10.200.0.1/24 dev vb && ip link set vb up'"), 0);
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(ready); }));
 
+    // A new link takes a moment to carry anything: the search repeats as the lobby's does.
+    ASSERT_TRUE(eventually([] { return test::shell("ip -o link show va | grep -q 'state UP'") == 0; }));
     SearchClock clock;
-    (void)discovery::search("", 47624, application);
-    ASSERT_TRUE(eventually([] { return discovery::host_of(id_of(7)).has_value(); }));
+    ASSERT_TRUE(eventually([] {
+        (void)discovery::search("", 47624, application);
+        std::this_thread::sleep_for(10ms);
+        return discovery::host_of(id_of(7)).has_value();
+    }));
     EXPECT_EQ(address_text(*discovery::host_of(id_of(7))), "10.200.0.1:47624");
-    clock.set(1000ms);
-    const auto second = discovery::search("", 47624, application);
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(second[0].session.name, "Across");
+    const auto listed = discovery::search("", 47624, application);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].session.name, "Across");
 
     ASSERT_EQ(test::shell("touch " + stop.string()), 0);
     const auto ended = host.wait();

@@ -131,7 +131,9 @@ TEST(InNamespace, JoiningASessionTheSearchFound) {
 
     TcpLayer missing(port);
     EXPECT_EQ(kind_of(missing.open(true, description_of(9))), SessionErrorKind::NotFound);
-    EXPECT_EQ(lines.last(), "net: the session to join is not in the list found");
+    // (The host's answering thread writes its own line at any moment.)
+    const auto logged = lines.lines();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "net: the session to join is not in the list found"), 1);
     EXPECT_EQ(host.session()->active_connections.load(), 0u);
 
     ASSERT_TRUE(eventually([&] { return !discovery::search("", port, application).empty(); }));

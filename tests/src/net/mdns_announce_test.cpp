@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/bonjour/heard.hpp"
 #include "tcp_host_rig.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/program_lines.hpp"
@@ -175,6 +176,40 @@ TEST(InNamespace, WithoutADaemonTheHostStillAnswers) {
     const auto answer = receive(asking);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(discovery::read_reply(answer->bytes));
+}
+
+// An announcer that refuses every service, as one would a name that breaks its rules.
+class RefusingAnnouncer final : public mdns::Announcer {
+  public:
+    Status register_service(const mdns::ServiceDescription&) override {
+        return Error::bad_input("the name is taken by another host");
+    }
+    void unregister(std::string_view) override {}
+    Result<std::unique_ptr<mdns::BrowseEvents>> browse(std::string_view) override {
+        return Error::bad_input("no browsing here");
+    }
+};
+
+TEST(MdnsAnnouncement, ARefusedServiceIsLoggedAndTheHostStillAnswers) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.ARefusedServiceIsLoggedAndTheHostStillAnswers");
+}
+
+TEST(InNamespace, ARefusedServiceIsLoggedAndTheHostStillAnswers) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    bonjour::testing::set_announcer_maker(
+        [] { return Result<std::unique_ptr<mdns::Announcer>>(std::make_unique<RefusingAnnouncer>()); });
+    const test::ProgramLines lines;
+    TcpHost host(description_of(1));
+    ASSERT_TRUE(eventually([&] {
+        return logged(lines, "net: Bonjour: the session is not announced: the name is taken by another host");
+    }));
+    const UniqueFd asking = test_socket();
+    send_to(asking, discovery::request_datagram(application), SocketAddress::ipv4(0x7F000001u, host.port()));
+    ASSERT_TRUE(receive(asking));
+    // A browse that cannot start leaves the search without heard hosts, and says nothing.
+    (void)discovery::search("", host.port(), application);
+    EXPECT_TRUE(bonjour::heard_addresses().empty());
+    EXPECT_EQ(lines.lines().size(), 1u);
 }
 
 }  // namespace

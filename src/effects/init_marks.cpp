@@ -8,10 +8,11 @@
 #include "effects/kind_values.hpp"
 #include "effects/run_shapes.hpp"
 #include "effects/lines.hpp"
-#include "effects/marks_stand_ins.hpp"
 #include "effects/shapes/build_shapes.hpp"
 #include "effects/splines.hpp"
 #include "effects/stage_surface.hpp"
+#include "effects/weather/effects_clock.hpp"
+#include "effects/weather/weather_tables.hpp"
 #include "effects/windscreen_tables.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
@@ -233,7 +234,8 @@ Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {
         state->event_copy = 1;
         state->event_next = 1;
     }
-    ZELK_TRY(setup::frame_clock(block));
+    setup::fill_weather_tables(block);
+    ZELK_TRY(setup::frame_clock(block, frame.game_clock));
     block.frame.write()->frame_count = 0;
     set_screen_halves(block, frame.screen);
     {

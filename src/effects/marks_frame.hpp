@@ -1,6 +1,6 @@
 // What the frame owner gives the marks set-up: the texture store (which also carries the picture
 // loader's request fields), the marks' two textures in it, the view centre, the screen, the
-// loaded objects and what the splines take of the scene.
+// loaded objects, what the splines take of the scene and the game clock's reading.
 #pragma once
 
 #include "draw_calls/texture_store/marks_textures.hpp"
@@ -18,6 +18,7 @@ struct MarksFrame {
     float centre_x = 0, centre_y = 0;
     const scene::ObjectTables* objects = nullptr;  // the loaded objects' faces, for the shapes
     SplineServices splines{};                      // the scene's angle search and file reading
+    std::int32_t game_clock = 0;                   // the game clock reading the effects clock starts from
 };
 
 }  // namespace zelk::effects

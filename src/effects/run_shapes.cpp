@@ -425,6 +425,7 @@ Status run_shapes(const ShapeScene& scene, MarksBlock& block, const ShapeTimer& 
         auto frame = block.frame.write();
         frame->mode_copy = {record->u32(ms::mode_pair), record->u32(ms::mode_pair + 4)};
         frame->running_copy = record->u32(ms::running_switch);
+        frame->lamp_copy = record->u32(ms::lamp_switch);
         frame->event_copy = record->u32(ms::event_word);
         elapsed = frame->elapsed;
         shape_objects = record->i32(ms::shape_object_count);

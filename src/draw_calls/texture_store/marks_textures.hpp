@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "zelk/core/scene/texture_slots.hpp"
+
 namespace zelk::draw_calls::texture_store {
 
 // The texture slots of the scene's catalogue that hold them (both 256 x 256 at the largest size).
@@ -18,5 +20,17 @@ struct MarksTextures {
     std::uint32_t mask_wanted = 0x400, surface_wanted = 0x400;  // wanted-table indices
     std::span<std::int32_t> wanted;                         // by card place: the picture shown, -1 reload
 };
+
+// The two textures' places in the scene's texture slots (a place of -1: past the pool).
+inline MarksTextures marks_textures_of(scene::TextureSlots& slots) {
+    const auto place = [](std::int32_t p) { return static_cast<std::uint32_t>(p); };
+    MarksTextures textures;
+    textures.mask = place(slots.system_places[mask_texture_slot]);
+    textures.surface = place(slots.system_places[surface_texture_slot]);
+    textures.mask_wanted = place(slots.card_places[mask_texture_slot]);
+    textures.surface_wanted = place(slots.card_places[surface_texture_slot]);
+    textures.wanted = slots.loaded;
+    return textures;
+}
 
 }  // namespace zelk::draw_calls::texture_store

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "draw_calls/fans/polygon_to_fan.hpp"
-#include "effects/marks_stand_ins.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::effects {
 
@@ -31,7 +31,7 @@ std::array<double, 3> screen_point(const RingDraw& draw, const std::array<float,
 }
 
 Status draw_quad_block(Session& session, const RingDraw& draw) {
-    if (ZELK_TRY(clip_quad(session, draw.recorder, draw.fan_vertices))) return ok();
+    if (ZELK_TRY(clip_quad(session.marks, draw.recorder, draw.rect, draw.fan_vertices))) return ok();
     draw_calls::fans::draw_fan_unclipped(draw.recorder, true, draw.fan_vertices);
     draw.fan_vertices = 4;
     return ok();

@@ -15,6 +15,7 @@
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "effects/particles/car_marks.hpp"
+#include "effects/weather/clip_quad.hpp"
 #include "zelk/base/memory/marks_block.hpp"
 
 namespace zelk::draw_calls {
@@ -39,6 +40,7 @@ struct RingDraw {
     float centre_x = 0.0f, centre_y = 0.0f, scale = 0.0f;
     std::uint32_t& fan_vertices;
     engine_tables::Place sines;
+    ViewRect rect{};  // the view's rectangle the quads are clipped to
 };
 
 // The fog table's length checked (1..4096, else fog_length_past), then (255 - byte k) << 24 with

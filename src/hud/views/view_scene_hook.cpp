@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "draw_calls/texture_store/marks_textures.hpp"
 #include "effects/marks_stand_ins.hpp"
+#include "effects/particles/ribbons.hpp"
+#include "effects/weather/effects_frame.hpp"
 #include "effects/run_shapes.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
@@ -12,6 +15,8 @@
 #include "scene/project_point.hpp"
 #include "scene/view_place.hpp"
 #include "scene/workers/worker_share.hpp"
+#include "zelk/base/math/value.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::race {
@@ -26,9 +31,33 @@ void note_marks_error(std::string_view step, const std::string& text) {
     logfile::write_program_line(line);
 }
 
-// The view's effects frame over the frame's main recorder: the view matrix, projection scale and
-// centre, fog table and fan count of view n's slot, the course info, the frame word and the
-// engine's sine table.
+// What the weather reads of the drawn view goes into the marks settings: the part of the screen
+// the view covers (a two-view split: 1 top, 2 bottom, 3 left, 4 right; else 0) and the camera's
+// matrix and place, taken from the view matrix (rows 0 to 2 the rotation, row 3 the place).
+void share_view_settings(Session& session, const x87::Matrix4& view, std::uint32_t n) {
+    namespace ms = marks_settings;
+    std::uint32_t part = 0;
+    if (session.race.more_than_two_views == 0 && owner_shared::player_count(session) == 2 && n < 2) {
+        const std::uint32_t split = owner_shared::split_mode(session);
+        if (split == 1) part = 3 + n;
+        if (split == 2) part = 1 + n;
+    }
+    std::array<std::int32_t, 3> place{};
+    for (int c = 0; c < 3; ++c) {
+        x87::Value sum = 0.0;
+        for (int k = 0; k < 3; ++k) sum -= x87::Value(view.at(3, k)) * x87::Value(view.at(c, k));
+        place[static_cast<std::size_t>(c)] = sum.i32();
+    }
+    auto record = session.car_records.write();
+    record->set_u32(ms::view_part, part);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) record->set_f32(ms::camera_matrix + 4 * static_cast<std::size_t>(3 * r + c), view.at(r, c));
+    for (std::size_t c = 0; c < 3; ++c) record->set_i32(ms::camera_position + 4 * c, place[c]);
+}
+
+// The view's effects frame over the frame's main recorder: the view matrix, rectangle, projection
+// scale and centre, fog table and fan count of view n's slot, the course info, the frame word, the
+// engine's sine table, the ground-mask texture and the race loop's clock of the turn.
 Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n) {
     FrameOwner& owner = context.owner;
     if (n >= view_slot_count || owner.scratch[0].recorder == nullptr) return ok();
@@ -38,13 +67,35 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
         auto words = slot.plain.read<PlainCell::MatrixWords>();
         for (std::size_t k = 0; k < 16; ++k) view.m[k] = words->f32(scene::view_matrix_at + 4 * k);
     }
+    share_view_settings(session, view, n);
     const scene::ViewPlace place = scene::place_of(slot.plain);
-    effects::CarPassFrame frame{*owner.scratch[0].recorder, view, session.course.info, owner.frame_word,
+    const effects::ViewRect rect{place.origin_x, place.origin_y, static_cast<std::int32_t>(place.width),
+                                 static_cast<std::int32_t>(place.height)};
+    draw_calls::DrawRecorder& recorder = *owner.scratch[0].recorder;
+    effects::CarPassFrame frame{recorder, view, session.course.info, owner.frame_word,
                                 place.g, slot.fan_vertices, marks_spline_services().angle,
                                 effects::live_shape_timer()};
-    const effects::RingDraw ring{*owner.scratch[0].recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
-                                 slot.fan_vertices, engine_tables::Place::live(session.engine_tables)};
-    return effects::run_effects_frame(session, frame, ring);
+    const effects::RingDraw ring{recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
+                                 slot.fan_vertices, engine_tables::Place::live(session.engine_tables), rect};
+    effects::EffectsView effects_view{recorder, slot.fan_vertices};
+    effects_view.rect = rect;
+    effects_view.focal = place.g;
+    effects_view.centre_x = place.centre_x_f;
+    effects_view.centre_y = place.centre_y_f;
+    effects_view.far_value = session.marks.screen.read()->far_value;
+    effects_view.view_matrix = view;
+    effects_view.game_clock = static_cast<std::int32_t>(context.scenes.words->race_time);
+    effects_view.timer = effects::live_shape_timer();
+    if (context.textures.store != nullptr && context.textures.slots != nullptr)
+        effects_view.mask = {context.textures.store, draw_calls::texture_store::marks_textures_of(*context.textures.slots)};
+    const effects::ParticlePasses passes{
+        [&] { return effects::cars_particles(session, frame); },
+        [&] { return effects::run_ribbons(session, ring); },
+        [&] { return effects::draw_lens_flare(session); },
+        [&] { return effects::draw_mark_slots(session); },
+        [&] { return effects::run_particles(session); },
+    };
+    return effects::run_effects_frame(session, effects_view, passes);
 }
 
 }  // namespace
@@ -100,7 +151,7 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
 // When the frame asks for the copy (a single view) and the race's mirror switch is 1, the picture
 // drawn so far goes into the mirror's textures, the picture S and the texture V the HUD shows.
 // Then the marks' course step moves the course objects for the next drawing, and the view's
-// effects frame throws the cars' particles; an error of either skips the view's effects and goes
+// effects frame draws the weather and the cars' particles; an error of either skips the view's effects and goes
 // no further than the program log.
 Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
     const ViewScenes& scenes = context.scenes;
@@ -119,8 +170,11 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
         note_marks_error("effects::run_shapes", shapes.error().text);
         return ok();
     }
-    effects::setup::tick_frame_clock(session.marks, scenes.words->race_time);
+    // With more than two views on the screen the effects' quads are clipped to the view's own
+    // rectangle.
+    *session.marks.clip_mode.write() = session.race.more_than_two_views != 0 ? 1 : 0;
     const Status particles = run_view_effects(session, context, view);
+    *session.marks.clip_mode.write() = 0;
     if (!particles) note_marks_error("effects::run_effects_frame", particles.error().text);
     return ok();
 }

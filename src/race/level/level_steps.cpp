@@ -57,22 +57,10 @@ Status load_game_map(LevelLoad& load) {
     return ok();
 }
 
-draw_calls::texture_store::MarksTextures marks_textures(scene::TextureSlots& slots) {
-    namespace ts = draw_calls::texture_store;
-    const auto place = [](std::int32_t p) { return static_cast<std::uint32_t>(p); };  // -1: past the pool
-    ts::MarksTextures textures;
-    textures.mask = place(slots.system_places[ts::mask_texture_slot]);
-    textures.surface = place(slots.system_places[ts::surface_texture_slot]);
-    textures.mask_wanted = place(slots.card_places[ts::mask_texture_slot]);
-    textures.surface_wanted = place(slots.card_places[ts::surface_texture_slot]);
-    textures.wanted = slots.loaded;
-    return textures;
-}
-
 Status init_mark_step(LevelLoad& load) {
     ZELK_TRY(race::init_mark_step(load.session, load.scene, load.networked));
     if (!load.texture_store || !load.pictures) return Error::bad_input(std::string(no_texture_store));
-    effects::MarksFrame frame{*load.texture_store, *load.pictures, marks_textures(load.scene.texture_slots),
+    effects::MarksFrame frame{*load.texture_store, *load.pictures, draw_calls::texture_store::marks_textures_of(load.scene.texture_slots),
                               static_cast<float>(load.pictures->screen_width / 2),
                               static_cast<float>(load.pictures->screen_height / 2), &load.scene.objects,
                               marks_spline_services()};

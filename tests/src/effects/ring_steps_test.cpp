@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "car_pass_fixture.hpp"
-#include "effects/marks_stand_ins.hpp"
+#include "effects/particles/ring_draw.hpp"
 #include "effects/particles/ribbons.hpp"
 #include "effects/particles/ring_sprites.hpp"
 #include "effects/particles/ring_steps.hpp"

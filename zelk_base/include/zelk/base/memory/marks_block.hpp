@@ -23,6 +23,7 @@
 #include "zelk/base/memory/ring_records.hpp"
 #include "zelk/base/memory/shape_block.hpp"
 #include "zelk/base/memory/spline_block.hpp"
+#include "zelk/base/memory/weather_records.hpp"
 
 namespace zelk {
 struct CourseTables;
@@ -185,10 +186,14 @@ struct Screen {
 };
 inline constexpr float far_past_pictures = 18240.0f;
 
-// The effects clock's values and the frame words the set-up arms.
+// The effects clock's values and the frame words the set-up arms. `spin` is the clock's tenth:
+// the elapsed word's bits read as an f32, times 0.1. `event_copy` and `event_next` are the
+// clock's two set-up words.
 struct FrameState {
     std::uint32_t elapsed = 0, quarter = 0, sixteenth = 0;
     float rate = 0, spin = 0;
+    std::int32_t this_frame = 0, now_copy = 0, previous = 0;
+    float scaled_rate = 0, clock_factor = 1.0f;
     std::uint32_t event_copy = 0, event_next = 0, frame_count = 0;
     // The shape step's frame timer (nanoseconds, wrapping), its share of the frame and the
     // settings' words it copies.
@@ -197,9 +202,10 @@ struct FrameState {
     std::uint32_t running_copy = 0;
     std::array<std::uint32_t, 2> mode_copy{};
     std::uint32_t marks_colour = 0;  // the first car's colour, as the ribbons pass leaves it
-    // The race time the effects clock last ticked at, while the running switch stays 1; none:
-    // the next tick starts the count.
-    std::optional<std::uint32_t> ticked_at;
+    // The effects frame's three shares of the previous frame, in percent, for the profiler.
+    std::array<float, 3> profile_shares{};
+    // The lamp switch the shape step copies from the settings with the running switch.
+    std::uint32_t lamp_copy = 0;
 };
 
 // The view vectors the shape step turns each frame: a record is scale, x, y, z and the scaled
@@ -374,6 +380,16 @@ struct MarksBlock {
     // The ring's sprites and ribbons (ring_records.hpp).
     InlineSection<Ribbons> ribbons;
     InlineSection<DrawScratch> draw_scratch;
+    // The weather (weather_records.hpp) and the quad clipping's mode: 1 clips to the view's
+    // rectangle (more than two views share the screen), 0 to the split screen's half.
+    InlineSection<MaskSwapState> mask_swap;
+    InlineSection<RainState> rain;
+    InlineSection<SnowBox> snow_box;
+    InlineSection<SnowLamp> snow_lamp;
+    InlineSection<std::array<std::int32_t, snow_curve_length>> snow_curve;
+    InlineSection<SnowFlakes> snow_flakes;
+    InlineSection<WeatherConstants> weather;
+    InlineSection<std::uint8_t> clip_mode;
 };
 
 }  // namespace zelk::marks

@@ -98,7 +98,15 @@ inline constexpr std::size_t sound_objects_shown = 10024;
 inline constexpr std::size_t replay_writing_enable = 10031;
 inline constexpr std::size_t replay_writing_rate = replay_writing_enable + 4;
 inline constexpr std::size_t animation_mode = 10040, scale_multiplier = 10044;
-inline constexpr std::size_t size = 10048;
+// What the weather and the quad clipping read of the drawn view: the part of the screen it covers
+// (0 the whole, 1 top, 2 bottom, 3 left, 4 right), the rain's drift switch, the camera's place
+// (three i32) and matrix (nine f32, row-major), the flake and drop counts, the lamp switch and the
+// lamp vector (three f32).
+inline constexpr std::size_t view_part = 10048, drift_switch = 10052;
+inline constexpr std::size_t camera_position = 10056, camera_matrix = 10068;
+inline constexpr std::size_t snowflake_count = 10104, rain_drop_count = 10108;
+inline constexpr std::size_t lamp_switch = 10112, lamp_vector = 10116;
+inline constexpr std::size_t size = 10128;
 // The windscreen flakes frame and the plane pass read this word as an integer; the marks set-up
 // writes -34002 into it. It is also the second of the seven parts shown.
 inline constexpr std::size_t flakes_word = 9992;

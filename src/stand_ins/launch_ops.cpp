@@ -4,6 +4,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/computer_car.hpp"
 #include "effects/run_shapes.hpp"
+#include "effects/weather/start_up_frame.hpp"
 #include "drive/lit_faces_step.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
@@ -19,6 +20,7 @@
 #include "render/background/wash.hpp"
 #include "scene/loading/load_scene_objects.hpp"
 #include "shell/frame/frame.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/launch/headings.hpp"
@@ -31,6 +33,7 @@
 #include "race/set_up/arcade_grid.hpp"
 #include "race/set_up/race_init_cars.hpp"
 #include "race/level/init_mark.hpp"
+#include "race/level/marks_services.hpp"
 #include "race/level/mud.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "race/level/stage_map/game_map.hpp"
@@ -224,6 +227,14 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         ZELK_TRY(race::single_car_init(*owners.session, race::settling_car_ops(context)));
         return effects::run_course_shapes(*owners.session, &owners.scene->objects,
                                           static_cast<std::int32_t>(context.race.race_time));
+    };
+    // The race start-up's one effects frame, before any view is drawn: over a recorder of its own
+    // (nothing it notes is shown), the whole screen as its view, the identity as its camera and
+    // the game clock's reading, so that the mask is swapped and the effects clock has run.
+    ops.effects_frame = [&owners]() -> Status {
+        return effects::start_up_frame(*owners.session, owners.picture->gfx, owners.scene->texture_slots,
+                                       static_cast<std::int32_t>(system::milliseconds(owners.system->clock)),
+                                       race::marks_spline_services().angle);
     };
     // Each car in turn (made current by the caller) goes to its start place: its block kept as the
     // current car, started, and written back.

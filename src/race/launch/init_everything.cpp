@@ -117,6 +117,7 @@ Status init_everything(LaunchContext& context) {
     headings.heading("MORVAINITEVERYTHING : race init");
     ZELK_TRY(race_init(context, headings));
     headings.close();
+    ZELK_TRY(run_op(ops.effects_frame));
     const std::uint32_t now = system::milliseconds(context.owners.system->clock);
     session.race.start_times.fill(now);
     // The mud's random generator starts from the game's random word (the level load cleared the

@@ -63,6 +63,7 @@ struct LaunchOps {
     std::function<Status(std::uint32_t car)> start_car;
     Op settling_round;  // one round of the cars' steps
     Op settling_frame;  // the round's frame of the cars, run while the settling word is 1
+    Op effects_frame;   // the start-up's one effects frame
     std::function<std::uint32_t()> best_line_count;
     // The in-game music: the tune command sent, then the audio thread waited for.
     std::function<Status(const RaceTune&)> start_music;

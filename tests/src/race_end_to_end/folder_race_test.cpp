@@ -361,6 +361,53 @@ TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
     EXPECT_NE(other.end_place, first.end_place) << "the car goes where its input takes it";
 }
 
+// Every drawn view runs the effects frame: the ground mask is swapped once, the effects clock
+// follows the race loop's clock frame by frame, and rain and snow asked for through the marks
+// settings are drawn.
+TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 2;
+    Owners* raced = nullptr;
+    struct Tick {
+        std::int32_t this_frame, previous;
+        std::uint32_t elapsed;
+    };
+    std::vector<Tick> ticks;
+    settings.prepare = [&](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        Session& session = *raced->session;
+        {
+            auto record = session.car_records.write();
+            record->set_i32(marks_settings::rain_drop_count, 40);
+            record->set_i32(marks_settings::snowflake_count, 100);
+        }
+        const marks::FrameState clock = *session.marks.frame.read();
+        if (ticks.empty() || ticks.back().this_frame != clock.this_frame)
+            ticks.push_back({clock.this_frame, clock.previous, clock.elapsed});
+    };
+    bool swapped = false, rained = false;
+    std::int32_t snow_count = 0;
+    settings.tidy = [&](Owners& owners) {
+        swapped = owners.session->marks.mask_swap.read()->done == 1;
+        rained = owners.session->marks.rain.read()->active == 1;
+        snow_count = owners.session->marks.snow_box.read()->count;
+        tidy_folder_race(owners);
+    };
+    run_race(settings);
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(rained);
+    EXPECT_EQ(snow_count, 100);
+    ASSERT_GE(ticks.size(), 60u) << "a clock reading a drawn frame";
+    for (std::size_t k = 2; k < ticks.size(); ++k) {
+        EXPECT_EQ(ticks[k].previous, ticks[k - 1].this_frame) << k;
+        EXPECT_EQ(ticks[k].elapsed, static_cast<std::uint32_t>(ticks[k].this_frame - ticks[k].previous)) << k;
+    }
+}
+
 // The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke
 // particle a frame into the particle ring, none of its wheels or twins adding more; the ring steps
 // give each back after its 250 ms, so the ring holds a quarter second's smoke.

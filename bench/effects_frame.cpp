@@ -33,8 +33,10 @@ void set_up_weather(Session& session) {
     for (std::size_t k : {0u, 4u, 8u}) record->set_f32(ms::camera_matrix + 4 * k, 1.0f);
     // Every drop and flake in front of the camera.
     auto rain = block.rain.write();
-    for (std::size_t d = 0; d < marks::rain_drop_count; ++d) rain->offsets[2][d] = 0x3FFFF - static_cast<std::int32_t>(d);
-    block.frame.write()->running_copy = 1;
+    for (std::size_t d = 0; d < marks::rain_drop_count; ++d) rain->offsets[2][d] = 0x40000 + static_cast<std::int32_t>(d);
+    // No wind nor scatter moves the drops out of the box's near half; no sway the flakes.
+    block.frame.write()->running_copy = 0;
+    block.snow_curve.write()->fill(0);
     auto flakes = block.snow_flakes.write();
     flakes->e.fill(0x7FFFF);
 }
@@ -62,6 +64,7 @@ void EffectsFrameInRainAndSnow(benchmark::State& state) {
         ++frames;
     }
     state.counters["fans"] = static_cast<double>(fans);
+    state.counters["flakes"] = static_cast<double>(session->marks.snow_box.read()->drawn);
     // Time per frame over the 10 ms tick.
     state.counters["tick_share"] = benchmark::Counter(static_cast<double>(frames) * 0.01,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

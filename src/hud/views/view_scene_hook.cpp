@@ -32,12 +32,16 @@ void note_marks_error(std::string_view step, const std::string& text) {
 }
 
 // What the weather reads of the drawn view goes into the marks settings: the part of the screen
-// the view covers (a two-view split: 1 top, 2 bottom, 3 left, 4 right; else 0) and the camera's
-// matrix and place, taken from the view matrix (rows 0 to 2 the rotation, row 3 the place).
+// the view covers (a two-view split: 1 top, 2 bottom, 3 left, 4 right; more than two views, whose
+// quads are clipped to their own rectangles: 1 to 4 by the view, so that each measures the rain's
+// drift against its own last frame; else 0) and the camera's matrix and place, taken from the
+// view matrix (rows 0 to 2 the rotation, row 3 the place).
 void share_view_settings(Session& session, const x87::Matrix4& view, std::uint32_t n) {
     namespace ms = marks_settings;
     std::uint32_t part = 0;
-    if (session.race.more_than_two_views == 0 && owner_shared::player_count(session) == 2 && n < 2) {
+    if (session.race.more_than_two_views != 0) {
+        if (n < 4) part = n + 1;
+    } else if (owner_shared::player_count(session) == 2 && n < 2) {
         const std::uint32_t split = owner_shared::split_mode(session);
         if (split == 1) part = 3 + n;
         if (split == 2) part = 1 + n;

@@ -98,7 +98,7 @@ TEST(GlSceneSource, PutsTheKindAndCutDefinesAfterTheFirstLine) {
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "#version 300 es\n#define FIRST 1\n#define CUT_FOG\n#define CUT_FLAT\nvoid main() {}\n");
     EXPECT_EQ(compose_scene_source("a\nb", std::string_view("\0", 1), 0).error().text,
-              "the scene's shader holds a NUL");
+              "a shader holds a NUL");
 }
 
 TEST(GlSamplers, FollowTheFilterTable) {

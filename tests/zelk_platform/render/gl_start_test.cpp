@@ -68,7 +68,8 @@ TEST_F(GlStart, AProgramThatDoesNotLinkEndsTheStart) {
     };
     auto started = set_up_gl_state(state_);
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error().text, "the program does not link: stub");
+    EXPECT_EQ(started.error().text,
+              "the scene's shader for 0/0/0/modulate/none with cuts none failed: the program does not link: stub");
     EXPECT_EQ(render::renderer_limits().samples.load(), 1u);
 }
 

@@ -111,7 +111,7 @@ Result<std::string> compose_scene_source(std::string_view source, std::string_vi
         text += fmt::format("#define CUT_{}\n", name);
     }
     text += rest;
-    if (text.find('\0') != std::string::npos) return Error::bad_input("the scene's shader holds a NUL");
+    if (text.find('\0') != std::string::npos) return Error::bad_input("a shader holds a NUL");
     return text;
 }
 

@@ -10,19 +10,6 @@
 
 namespace zelk::render {
 
-// Each kind names its first and second stage and how the second pass joins the first.
-const std::array<ShaderKind, 9> batch_kinds = {{
-    {0, 0, false, false},
-    {1, 0, false, false},
-    {1, 0, true, false},
-    {1, 1, false, false},
-    {1, 1, false, true},
-    {1, 1, true, false},
-    {1, 1, true, true},
-    {2, 0, false, false},
-    {2, 1, true, true},
-}};
-
 namespace gles {
 namespace {
 

@@ -135,61 +135,171 @@ void main() {
 }
 )";
 
+// Screen pixels to clip space (y down, pixel centres at the half), everything the fragments
+// interpolate multiplied by w; the kind's defines choose what is passed on.
 const std::string_view scene_vertex = R"(#version 300 es
-layout(location = 0) in vec4 position;
-layout(location = 1) in vec4 diffuse;
+layout(location = 0) in vec4 place;
+layout(location = 1) in vec4 colour;
 layout(location = 2) in vec4 specular;
-layout(location = 3) in vec2 texcoord;
-layout(location = 4) in vec4 diffuse2;
+layout(location = 3) in vec2 uv;
+layout(location = 4) in vec4 colour2;
 layout(location = 5) in vec4 specular2;
-layout(location = 6) in vec2 texcoord2;
-layout(location = 7) in vec4 extra;
-out vec4 colour_in;
-out vec2 coord_in;
-out float fog_in;
-void main() {
-    colour_in = diffuse;
-#if SECOND_PASS
-    colour_in = diffuse2 + specular2 * 0.0;
+layout(location = 6) in vec2 uv2;
+layout(location = 7) in vec4 layers;
+uniform vec2 size;
+out vec4 shade;
+out float weight;
+#ifdef FIRST_TEXTURE
+out vec2 first_uv;
+flat out vec2 first_layer;
 #endif
-    coord_in = texcoord + texcoord2 * 0.0 + extra.xy * 0.0;
-    fog_in = specular.a;
-    gl_Position = vec4(position.xy, position.z, 1.0);
+#ifdef FIRST_FOG
+out float first_fog;
+#endif
+#ifdef SECOND
+out vec4 shade2;
+#ifdef SECOND_TEXTURE
+out vec2 second_uv;
+flat out vec2 second_layer;
+#endif
+#ifdef SECOND_FOG
+out float second_fog;
+#endif
+#endif
+void main() {
+    float w = place.w > 0.0 ? 1.0 / place.w : 1.0;
+    gl_Position = vec4(((place.x + 0.5) / size.x * 2.0 - 1.0) * w, (1.0 - (place.y + 0.5) / size.y * 2.0) * w,
+                       (clamp(place.z, 0.0, 1.0) * 2.0 - 1.0) * w, w);
+    shade = colour.zyxw * w;
+    weight = w;
+#ifdef FIRST_TEXTURE
+    first_uv = uv;
+    first_layer = layers.xy;
+#endif
+#ifdef FIRST_FOG
+    first_fog = specular.a * w;
+#endif
+#ifdef SECOND
+    shade2 = colour2.zyxw * w;
+#ifdef SECOND_TEXTURE
+    second_uv = uv2;
+    second_layer = layers.zw;
+#endif
+#ifdef SECOND_FOG
+    second_fog = specular2.a * w;
+#endif
+#endif
 }
 )";
 
+// Up to two texture passes over the vertex colour: texels from the array pair the vertex names
+// (unit 0 the first of the pair), mixed, alpha tested, fogged; the second pass put over the
+// first pass's colour rounded to eight bits a channel.
 const std::string_view scene_fragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D first_texture;
+precision highp float;
+precision highp int;
+precision highp sampler2DArray;
+uniform sampler2DArray picture_a;
+uniform sampler2DArray picture_b;
+uniform sampler2DArray picture2_a;
+uniform sampler2DArray picture2_b;
 uniform vec4 fog_colour;
 uniform float alpha_reference;
-in vec4 colour_in;
-in vec2 coord_in;
-in float fog_in;
-out vec4 colour;
+uniform vec4 fog_colour2;
+uniform float alpha_reference2;
+in vec4 shade;
+in float weight;
+#ifdef FIRST_TEXTURE
+in vec2 first_uv;
+flat in vec2 first_layer;
+#endif
+#ifdef FIRST_FOG
+in float first_fog;
+#endif
+#ifdef SECOND
+in vec4 shade2;
+#ifdef SECOND_TEXTURE
+in vec2 second_uv;
+flat in vec2 second_layer;
+#endif
+#ifdef SECOND_FOG
+in float second_fog;
+#endif
+#endif
+out vec4 result;
+
+bool alpha_passes(int function, float alpha, float reference) {
+#ifdef CUT_ALPHA
+    return true;
+#else
+    if (function == ALPHA_NEVER) return false;
+    if (function == ALPHA_LESS) return alpha < reference;
+    if (function == ALPHA_EQUAL) return alpha == reference;
+    if (function == ALPHA_LESS_OR_EQUAL) return alpha <= reference;
+    if (function == ALPHA_GREATER) return alpha > reference;
+    if (function == ALPHA_NOT_EQUAL) return alpha != reference;
+    if (function == ALPHA_GREATER_OR_EQUAL) return alpha >= reference;
+    return true;
+#endif
+}
+
+// The texel, bytes stored blue first, from the pair's array the unit names.
+vec4 texel_of(sampler2DArray a, sampler2DArray b, vec2 at, vec2 unit_layer) {
+#ifdef CUT_TEX
+    return vec4(0.5, 0.5, 0.5, 1.0);
+#else
+#ifdef CUT_TEXHOT
+    at = vec2(0.5);
+#endif
+    vec3 where = vec3(at, unit_layer.y);
+    vec4 from_a = texture(a, where);
+    vec4 from_b = texture(b, where);
+    return (unit_layer.x < 0.5 ? from_a : from_b).zyxw;
+#endif
+}
+
+vec4 mixed(vec4 texel, vec4 colour, int mixing, int flags) {
+    if (mixing == MIXING_TEXEL) return texel;
+    if (mixing == MIXING_PRODUCT) return texel * colour;
+    return vec4(texel.rgb * colour.rgb, (flags & FLAG_TEXTURE_HAS_ALPHA) != 0 ? texel.a : colour.a);
+}
+
 void main() {
-#if defined(CUT_FLAT)
-    colour = colour_in;
+    vec4 colour = shade / weight;
+#ifndef CUT_FLAT
+#if defined(FIRST_TEXTURE) && (FLAGS & FLAG_TEXTURED) != 0
+    colour = mixed(texel_of(picture_a, picture_b, first_uv, first_layer), colour, MIXING, FLAGS);
+#endif
+#ifndef NO_DISCARD
+    if (!alpha_passes(ALPHA_FUNCTION, colour.a, alpha_reference)) discard;
+#endif
+#if defined(FIRST_FOG) && !defined(CUT_FOG)
+    float kept = clamp(first_fog / weight, 0.0, 1.0);
+    colour.rgb = colour.rgb * kept + fog_colour.rgb * (1.0 - kept);
+#endif
+#if defined(SECOND) && !defined(CUT_SECOND)
+    vec4 under = floor(colour * 255.0 + 0.5) / 255.0;
+    vec4 source = shade2 / weight;
+#ifdef SECOND_TEXTURE
+    source = mixed(texel_of(picture2_a, picture2_b, second_uv, second_layer), source, MIXING2, FLAGS2);
+#endif
+    if (ALPHA_FUNCTION2 == 0 || alpha_passes(ALPHA_FUNCTION2, source.a, alpha_reference2)) {
+#if defined(SECOND_FOG) && !defined(CUT_FOG)
+        float kept2 = clamp(second_fog / weight, 0.0, 1.0);
+        source.rgb = source.rgb * kept2 + fog_colour2.rgb * (1.0 - kept2);
+#endif
+#ifdef SECOND_ADDS
+        colour = vec4(source.rgb * source.a + under.rgb, source.a * source.a + under.a);
 #else
-#if defined(CUT_TEX)
-    vec4 texel = vec4(0.5, 0.5, 0.5, 1.0);
-#elif defined(CUT_TEXHOT)
-    vec4 texel = texture(first_texture, vec2(0.5));
-#else
-    vec4 texel = texture(first_texture, coord_in);
+        colour = vec4(source.rgb * source.a + under.rgb * (1.0 - source.a),
+                      source.a * source.a + under.a * (1.0 - source.a));
 #endif
-    vec4 lit = texel * colour_in;
-#if !defined(CUT_ALPHA)
-    if (lit.a < alpha_reference) discard;
+    } else {
+        colour = under;
+    }
 #endif
-#if !defined(CUT_FOG)
-    lit.rgb = mix(fog_colour.rgb, lit.rgb, fog_in);
 #endif
-#if FIRST_BLEND && !defined(CUT_SECOND)
-    lit.a = lit.a * 1.0;
-#endif
-    colour = lit;
-#endif
+    result = colour;
 }
 )";
 

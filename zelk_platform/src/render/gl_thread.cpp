@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_batches.hpp"
+#include "zelk/platform/render/gl_scene_programs.hpp"
 #include "zelk/platform/platform_hooks.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_sources.hpp"
@@ -92,27 +92,7 @@ void read_limits(GlState& state) {
     render::renderer_limits().samples.store(render::sample_level_of(samples));
 }
 
-std::string kind_defines(const render::ShaderKind& kind) {
-    return fmt::format(
-        "#define FIRST_STAGE {}\n#define SECOND_STAGE {}\n#define FIRST_BLEND {}\n#define SECOND_ADDS {}\n"
-        "#define SECOND_PASS {}\n",
-        kind.first, kind.second, kind.first_blend ? 1 : 0, kind.second_adds ? 1 : 0,
-        kind.second != 0 ? 1 : 0);
-}
-
 }  // namespace
-
-Status build_scene_programs(GlState& state, const render::ShaderKind& kind) {
-    std::uint32_t cuts = render::gpu_cuts().load();
-    std::string defines = kind_defines(kind);
-    std::string vertex = ZELK_TRY(compose_scene_source(sources::scene_vertex, defines, cuts));
-    std::string fragment = ZELK_TRY(compose_scene_source(sources::scene_fragment, defines, cuts));
-    GLuint program = ZELK_TRY(link_program(state, vertex, fragment));
-    (void)scene_uniform_pair(state, program, "");
-    (void)scene_uniform_pair(state, program, "2");
-    state.objects.scene_programs.push_back(program);
-    return ok();
-}
 
 Result<GlState> start_gl(SDL_Window* window) {
     sdl::GlContext context = ZELK_TRY(sdl::create_gl_context(window));
@@ -140,12 +120,7 @@ Status set_up_gl_state(GlState& state) {
         "the target's colour and depth in a shader)");
     state.shader_reads_target = false;
 
-    auto started = std::chrono::steady_clock::now();
-    for (const auto& kind : render::batch_kinds) ZELK_TRY(build_scene_programs(state, kind));
-    double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    log(fmt::format("render: {} scene programs made for the kinds of batch in {:.3f} ms",
-                    render::batch_kinds.size(), elapsed));
+    ZELK_TRY(make_start_programs(state));
 
     auto& objects = state.objects;
     objects.overlay = ZELK_TRY(make_flip_program(state, sources::flip_vertex, sources::overlay_fragment));

@@ -37,7 +37,7 @@ std::array<GLint, 2> scene_uniform_pair(GlState& state, GLuint program, std::str
 
 // The first line of the template, a newline, the kind's defines, "#define CUT_{NAME}\n" for each
 // of fog, alpha, tex, texhot, second and flat that is on, then the rest; a NUL is refused with
-// "the scene's shader holds a NUL".
+// "a shader holds a NUL".
 Result<std::string> compose_scene_source(std::string_view source, std::string_view defines, std::uint32_t cuts);
 
 // What sampler i (bit 0 linear, bit 1 clamp, bit 2 mipmaps) is set up with.

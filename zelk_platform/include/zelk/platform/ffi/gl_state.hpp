@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/platform/ffi/gl_functions.hpp"
 #include "zelk/platform/ffi/sdl_gl.hpp"
+#include "zelk/platform/render/shader_kind.hpp"
 
 namespace zelk::gl {
 
@@ -59,9 +61,24 @@ struct KeyPlace {
     friend bool operator==(const KeyPlace&, const KeyPlace&) = default;
 };
 
+// A scene program, its uniform locations (-1 absent) and the values last given to them (none
+// yet until the first is sent).
+struct SceneProgram {
+    GLuint program = 0;
+    GLint size = -1, fog_colour = -1, alpha_reference = -1, fog_colour2 = -1, alpha_reference2 = -1;
+    std::optional<std::array<float, 2>> size_value;
+    std::optional<std::array<float, 4>> fog_colour_value, fog_colour2_value;
+    std::optional<float> alpha_reference_value, alpha_reference2_value;
+};
+
 // The programs and objects made at start for the frame loop.
 struct GlObjects {
-    std::vector<GLuint> scene_programs;
+    // Every scene program made, never deleted while the thread runs, and the index of each by
+    // (the six shader cut bits, the kind).
+    std::vector<SceneProgram> scene_programs;
+    std::map<std::pair<std::uint8_t, render::ShaderKind>, std::size_t> scene_program_cache;
+    // Set once the programs of the start are made: later ones are made while drawing.
+    bool drawing = false;
     FlipProgram overlay;
     std::array<FlipProgram, 3> present;  // blue-first, red-first, mixed
     std::array<GLuint, 2> vertex_arrays{};

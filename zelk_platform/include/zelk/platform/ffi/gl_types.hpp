@@ -47,6 +47,7 @@ inline constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
 inline constexpr GLenum REPEAT = 0x2901;
 inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
 inline constexpr GLenum ARRAY_BUFFER = 0x8892;
+inline constexpr GLenum STREAM_DRAW = 0x88E0;
 inline constexpr GLenum TRIANGLES = 0x0004;
 inline constexpr GLenum CW = 0x0900;
 inline constexpr GLenum VERSION = 0x1F02;

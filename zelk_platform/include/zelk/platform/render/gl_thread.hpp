@@ -29,21 +29,9 @@ struct GlReady {
 using ReadySender = sync::Sender<Result<GlReady>>;
 using CommandReceiver = sync::Receiver<GlCommand>;
 
-// A batch kind the scene programs are built for.
-struct ShaderKind {
-    std::uint8_t first = 0;
-    std::uint8_t second = 0;
-    bool first_blend = false;
-    bool second_adds = false;
-};
-extern const std::array<ShaderKind, 9> batch_kinds;
-
 }  // namespace zelk::render
 
 namespace zelk::gl {
-
-// Composes, links and looks up one batch kind's scene program; the link error text on failure.
-Status build_scene_programs(GlState& state, const render::ShaderKind& kind);
 
 // The body of the thread "GL": start, report, command loop. A panic is logged and takes the fatal
 // path (area "render::gles") once the run entry installed it; without, the thread ends giving false.

@@ -8,12 +8,14 @@
 #include "gfx/draw2d/quads.hpp"
 #include "gfx/screen/screen.hpp"
 #include "render/background/pending_background.hpp"
+#include "render/draw.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "render/textures/pending_changes.hpp"
 #include "zelk/platform/ffi/sdl_gpu.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gl_frame.hpp"
 #include "zelk/platform/render/gpu_backend.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 
@@ -56,6 +58,7 @@ void try_gpu() {
 void try_gl(std::uint32_t width, std::uint32_t height) {
     if (backend::is_gl() || gl_tried().load()) return;
     gl_tried().store(true);
+    gles::set_frame_buffers_return(&give_back_frame_buffers);
     const backend::GlStart started = backend::start_gl(std::string(shell::window_title), width, height);
     switch (started.outcome) {
     case backend::GlStart::Outcome::Started:

@@ -30,6 +30,7 @@
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
@@ -96,12 +97,15 @@ void follow_developer_window() {
 // backend's own window's size in pixels is kept for the statistics. False without the backend.
 bool present_through_gl(const ScreenRecord& record) {
     if (!render::backend::is_gl()) return false;
+    std::int64_t drawable = -1;
     if (SDL_Window* own = render::backend::own_window()) {
         if (auto size = sdl::window_pixel_size(own)) {
             stats_window_size = {static_cast<std::uint32_t>((*size)[0]),
                                  static_cast<std::uint32_t>((*size)[1])};
+            drawable = render::gles::window_size_word((*size)[0], (*size)[1]);
         }
     }
+    render::gles::present_words().window_size.store(drawable);
     namespace request = render::gles::request;
     const std::optional<render::wash::WashedPicture> washed =
         render::wash::washed_background(stats_window_size[0], stats_window_size[1]);

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/xvfb.hpp"
 #include "zelk/platform/ffi/sdl_gl.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_thread.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
-#include "zelk/test/temp_dir.hpp"
 
 namespace zelk {
 namespace {
@@ -31,9 +31,8 @@ TEST(GlThread, StartsUnderAVirtualDisplayAndHandsOff) {
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     ::setenv("ZELK_GPU_CUT", "fog, depth,Fog", 1);
 
-    test::TempDir dir;
-    std::string log_path = dir.path() / "zelk.log";
-    ASSERT_TRUE(logfile::open_program_log(log_path));
+    // The process's one log (the first opened is kept), which the other suites read too.
+    const std::string log_path = test::open_test_program_log();
 
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     sdl::request_gl_core_33();

@@ -1,29 +1,18 @@
 // The scene programs on Mesa's OpenGL under Xvfb: the start makes the nine kinds, every kind
 // compiles under each shader cut, and a triangle drawn with a program over the whole window
 // gives the colour the kind computes (vertex colour, fog, alpha test, a second pass).
-#include <SDL.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <memory>
 #include <vector>
 
+#include "gl_window.hpp"
 #include "zelk/platform/ffi/gl_ops.hpp"
-#include "zelk/platform/ffi/sdl_gl.hpp"
 #include "zelk/platform/render/gl_scene_programs.hpp"
-#include "zelk/platform/render/gl_thread.hpp"
-#include "zelk/test/program_log.hpp"
-#include "zelk/test/xvfb.hpp"
 
 namespace zelk::render {
 namespace {
-
-constexpr int window_width = 64, window_height = 48;
 
 // One vertex of each of the three scene streams.
 struct SceneVertex {
@@ -38,47 +27,8 @@ struct SecondStage {
 };
 static_assert(sizeof(SceneVertex) == 32 && sizeof(SecondStage) == 16);
 
-class SceneProgramsTest : public ::testing::Test {
+class SceneProgramsTest : public test::GlWindowTest<64, 48> {
   protected:
-    static inline std::unique_ptr<test::VirtualDisplay> display;
-    static inline SDL_Window* window = nullptr;
-
-    // A log of the suite's own: another suite of this program may have removed the one open.
-    static std::filesystem::path log_path() {
-        return std::filesystem::temp_directory_path() / ("zelk-scene-programs-" + std::to_string(::getpid()) + ".log");
-    }
-
-    static void SetUpTestSuite() {
-        display = std::make_unique<test::VirtualDisplay>();
-        if (!display->running()) return;
-        ::setenv("DISPLAY", display->name().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        sdl::request_gl_core_33();
-        window = sdl::create_gl_window("zelk scene programs", window_width, window_height, true);
-    }
-    static void TearDownTestSuite() {
-        if (window) SDL_DestroyWindow(window);
-        window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        display.reset();
-        std::filesystem::remove(log_path());
-    }
-
-    std::optional<gl::GlState> state;
-    std::optional<test::ProgramLog> log;
-
-    void SetUp() override {
-        if (!display->running()) GTEST_SKIP() << "no X display for the GL: " << display->why();
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        ASSERT_TRUE(logfile::open_program_log(log_path().string()));
-        log.emplace();
-        auto started = gl::start_gl(window);
-        ASSERT_TRUE(started) << started.error().text;
-        state.emplace(std::move(started).value());
-    }
-
     // A triangle over the whole window with one colour set, drawn by the program for the kind
     // onto a window cleared to (0, 0, 1, 1): the pixel in the middle, red first.
     std::array<std::uint8_t, 4> draw(const ShaderKind& kind, SceneVertex corner, SecondStage second,

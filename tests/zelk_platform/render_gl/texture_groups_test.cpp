@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gl_window.hpp"
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/ffi/sdl_gl.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
 #include "zelk/platform/render/gl_thread.hpp"
-#include "zelk/test/xvfb.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -24,38 +24,14 @@ using gl::GLuint;
 
 constexpr GLenum texture_width = 0x1000, texture_height = 0x1001;
 
-class TextureGroupsTest : public ::testing::Test {
+class TextureGroupsTest : public test::GlWindowTest<64, 48> {
   protected:
-    static inline std::unique_ptr<test::VirtualDisplay> display;
-    static inline SDL_Window* window = nullptr;
-
-    static void SetUpTestSuite() {
-        display = std::make_unique<test::VirtualDisplay>();
-        if (!display->running()) return;
-        ::setenv("DISPLAY", display->name().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        sdl::request_gl_core_33();
-        window = sdl::create_gl_window("zelk textures", 64, 48, true);
-    }
-    static void TearDownTestSuite() {
-        if (window) SDL_DestroyWindow(window);
-        window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        display.reset();
-    }
-
-    std::optional<gl::GlState> state;
     void (*get_parameter)(GLenum, GLenum, GLint*) = nullptr;
     void (*get_level_parameter)(GLenum, GLint, GLenum, GLint*) = nullptr;
 
     void SetUp() override {
-        if (!display->running()) GTEST_SKIP() << "no X display for the GL: " << display->why();
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        auto started = gl::start_gl(window);
-        ASSERT_TRUE(started) << started.error().text;
-        state.emplace(std::move(started).value());
+        test::GlWindowTest<64, 48>::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         get_parameter = reinterpret_cast<decltype(get_parameter)>(sdl::gl_proc_address("glGetTexParameteriv"));
         get_level_parameter =
             reinterpret_cast<decltype(get_level_parameter)>(sdl::gl_proc_address("glGetTexLevelParameteriv"));

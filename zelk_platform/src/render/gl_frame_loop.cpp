@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
 #include "zelk/platform/render/gl_thread.hpp"
@@ -15,17 +17,8 @@ namespace {
 
 using gl::GlState;
 
-// The frame's textures go up and the window is cleared and swapped (the scene and the 2D layer
-// are not drawn yet); its plan goes back to the pool.
 void carry_out(GlState& state, command::Frame& frame) {
-    upload_textures(state, frame.frame.uploads);
-    follow_mip_requests(state, frame.plan);
-    state.frame_width = frame.frame.width;
-    state.frame_height = frame.frame.height;
-    state.gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    state.gl.glClear(gl::COLOR_BUFFER_BIT);
-    sdl::swap_gl_window(state.context.window());
-    batches::return_plan(std::move(frame.plan));
+    draw_frame(state, frame);
 }
 
 void carry_out(GlState& state, command::ReleaseTextures& release) {
@@ -38,16 +31,22 @@ void carry_out(GlState& state, command::SetWash& wash) {
 
 void carry_out(GlState& state, command::ReadBack& read) {
     std::vector<std::uint8_t> pixels(std::size_t{state.frame_width} * state.frame_height * 4, 0);
-    state.gl.glBindFramebuffer(gl::FRAMEBUFFER, 0);
+    state.gl.glBindFramebuffer(gl::FRAMEBUFFER, state.objects.frame_buffers[0]);
     if (!pixels.empty())
         gl::read_pixels(state, static_cast<std::int32_t>(state.frame_width),
                         static_cast<std::int32_t>(state.frame_height), pixels);
     (void)read.reply.send(std::move(pixels));  // a requester gone drops them
 }
 
-// Present, ShowPicture and the mirror are drawn once the frame's own target exists.
-void carry_out(GlState&, command::Present&) {}
-void carry_out(GlState&, command::ShowPicture&) {}
+void carry_out(GlState& state, command::Present& shown) {
+    present(state, shown);
+}
+
+void carry_out(GlState& state, command::ShowPicture& picture) {
+    show_picture(state, picture);
+}
+
+// The mirror's picture is not captured on this backend yet: the mirror keeps the card's texture.
 void carry_out(GlState&, command::Mirror&) {}
 
 }  // namespace

@@ -94,6 +94,18 @@ struct GlObjects {
     std::array<GLuint, 2> texture_pair{};
 };
 
+// What the frame loop keeps between frames beside the objects: the canvas ring (textures 1 to 4
+// of frame_textures) and its sizes, the background pair and the cut flags as last logged. The
+// frame target (frame_buffers[0], frame_textures[0], render_buffer) has the frame's size.
+struct FrameKeep {
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 4> canvas_sizes{};
+    std::uint32_t canvas_position = 0;
+    std::pair<std::uint32_t, std::uint32_t> background_size{};
+    std::uint32_t background_current = 0;
+    bool depth_clear_due = false;
+    std::uint32_t cuts = 0;
+};
+
 struct GlState {
     // The picture shown beside the game's, once a SetWash made it.
     bool has_wash = false;
@@ -119,6 +131,7 @@ struct GlState {
     std::map<GroupSize, TextureGroup> texture_groups;
     std::map<std::pair<std::uint32_t, std::uint32_t>, KeyPlace> key_places;
     GlObjects objects;
+    FrameKeep keep;
 };
 
 // The writer's hold of the extent: a nested borrow panics ("already borrowed").

@@ -58,6 +58,17 @@ inline constexpr GLenum FRAMEBUFFER = 0x8D40;
 inline constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
 inline constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
 inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
+inline constexpr GLenum DEPTH_ATTACHMENT = 0x8D00;
+inline constexpr GLenum RENDERBUFFER = 0x8D41;
+inline constexpr GLenum DEPTH_COMPONENT24 = 0x81A6;
+inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
+inline constexpr GLenum DEPTH_TEST = 0x0B71;
+inline constexpr GLenum BLEND = 0x0BE2;
+inline constexpr GLenum CULL_FACE = 0x0B44;
+inline constexpr GLenum SCISSOR_TEST = 0x0C11;
+inline constexpr GLenum SRC_ALPHA = 0x0302;
+inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
+inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x00000100;
 
 }  // namespace zelk::gl

@@ -1,0 +1,145 @@
+// Frames, presents and pictures of the GL thread on Mesa's OpenGL under Xvfb, carried out on the
+// test's thread: the retained background and the canvas rows in the frame target, the half cut,
+// the frame fitted into the window beside bars or the wash, a picture shown whole, and the
+// frame's buffers handed back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "gl_window.hpp"
+#include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_present.hpp"
+#include "zelk/platform/render/gpu_cuts.hpp"
+#include "zelk/test/panic_text.hpp"
+
+namespace zelk::render::gles {
+namespace {
+
+using Bytes = std::array<std::uint8_t, 4>;
+constexpr std::uint32_t side = 32;
+
+// A picture of one colour (its bytes as stored, blue first).
+std::vector<std::uint8_t> solid(std::uint32_t width, std::uint32_t height, Bytes bgra) {
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t i = 0; i < width * height; ++i) bytes.insert(bytes.end(), bgra.begin(), bgra.end());
+    return bytes;
+}
+
+command::Frame frame_with_background(Bytes bgra) {
+    command::Frame frame;
+    frame.frame.width = frame.frame.height = side;
+    frame.frame.background.change = 2;
+    frame.frame.background.picture = std::make_shared<const std::vector<std::uint8_t>>(solid(side, side, bgra));
+    frame.frame.background.bytes = side * side * 4;
+    return frame;
+}
+
+class GlFrameTest : public test::GlWindowTest<64, 48> {
+  protected:
+    void TearDown() override {
+        gpu_cuts().store(0);
+        present_words().window_size.store(-1);
+        set_frame_buffers_return(nullptr);
+    }
+    // The frame target's pixel, red first, counted from the top-left.
+    Bytes frame_pixel(std::int32_t x, std::int32_t y) {
+        Bytes pixel{};
+        state->gl.glBindFramebuffer(gl::FRAMEBUFFER, state->objects.frame_buffers[0]);
+        state->gl.glReadPixels(x, static_cast<std::int32_t>(side) - 1 - y, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE,
+                               pixel.data());
+        return pixel;
+    }
+    // The window's pixel before the swap, red first, counted from the top-left.
+    Bytes window_pixel(std::int32_t x, std::int32_t y) {
+        Bytes pixel{};
+        state->gl.glBindFramebuffer(gl::FRAMEBUFFER, 0);
+        state->gl.glReadPixels(x, window_height - 1 - y, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    }
+    static void expect_near(Bytes got, Bytes want) {
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1) << "channel " << i;
+    }
+};
+
+TEST_F(GlFrameTest, CanvasRowsGoOverTheBackgroundExceptTheUnwrittenMark) {
+    command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+    CanvasRun run;
+    run.first_row = 4;
+    run.last_row = 7;
+    run.bytes = solid(side, 4, {0x00, 0x00, 0xFF, 0xFF});
+    const std::size_t marked = (std::size_t{1} * side + 3) * 4;  // row 5, x 3
+    std::copy_n(Bytes{0xFF, 0x00, 0xFF, 0xA5}.begin(), 4, run.bytes.begin() + static_cast<std::ptrdiff_t>(marked));
+    frame.frame.runs.push_back(run);
+    draw_frame(*state, frame);
+
+    expect_near(frame_pixel(10, 2), {0x30, 0x20, 0x10, 0xFF});
+    expect_near(frame_pixel(10, 5), {0xFF, 0x00, 0x00, 0xFF});
+    expect_near(frame_pixel(3, 5), {0x30, 0x20, 0x10, 0xFF});
+    expect_near(frame_pixel(10, 8), {0x30, 0x20, 0x10, 0xFF});
+}
+
+TEST_F(GlFrameTest, TheHalfCutDrawsIntoTheLowerLeftQuarterAndIsLogged) {
+    command::Frame first = frame_with_background({0x00, 0xFF, 0x00, 0xFF});
+    draw_frame(*state, first);
+    log->clear();
+    gpu_cuts().store(1u << static_cast<unsigned>(GpuCut::half));
+    command::Frame halved = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    draw_frame(*state, halved);
+
+    expect_near(frame_pixel(4, 28), {0x00, 0x00, 0xFF, 0xFF});
+    expect_near(frame_pixel(28, 4), {0x00, 0xFF, 0x00, 0xFF});
+    expect_near(frame_pixel(4, 4), {0x00, 0xFF, 0x00, 0xFF});
+    EXPECT_EQ(log->lines(), std::vector<std::string>{"render: GPU cuts now on: half"});
+}
+
+TEST_F(GlFrameTest, PresentFitsTheFrameBesideBarsOrTheWash) {
+    present_words().window_size.store(window_size_word(window_width, window_height));
+    command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+    draw_frame(*state, frame);
+    // A 32 x 32 frame in a 64 x 48 window: 48 x 48 from x 8.
+    present_onto_window(*state, {false});
+    expect_near(window_pixel(4, 24), {0, 0, 0, 0xFF});
+    expect_near(window_pixel(32, 24), {0x30, 0x20, 0x10, 0xFF});
+    expect_near(window_pixel(60, 24), {0, 0, 0, 0xFF});
+
+    command::SetWash wash{solid(8, 8, {0x00, 0x80, 0x00, 0xFF}), 8, 8};
+    set_wash(*state, wash);
+    present(*state, {true});
+    EXPECT_TRUE(state->keep.depth_clear_due);
+    present_onto_window(*state, {true});
+    expect_near(window_pixel(4, 24), {0x00, 0x80, 0x00, 0xFF});
+    expect_near(window_pixel(32, 24), {0x30, 0x20, 0x10, 0xFF});
+    EXPECT_EQ(present_words().menu_larger_percent.load(), 150u);
+}
+
+TEST_F(GlFrameTest, APictureIsShownWholeWithoutTheFrame) {
+    present_words().window_size.store(window_size_word(window_width, window_height));
+    command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+    draw_frame(*state, frame);
+    command::ShowPicture picture{solid(16, 16, {0xFF, 0x00, 0x00, 0xFF}), 16, 16, false};
+    picture_onto_window(*state, picture);
+    expect_near(window_pixel(32, 24), {0x00, 0x00, 0xFF, 0xFF});
+    expect_near(window_pixel(2, 24), {0, 0, 0, 0xFF});
+    expect_near(frame_pixel(10, 10), {0x30, 0x20, 0x10, 0xFF});  // the frame target untouched
+}
+
+TEST_F(GlFrameTest, TheFramesBuffersGoBackAndABackgroundOfAnotherSizeIsRefused) {
+    static int given_back = 0;
+    given_back = 0;
+    set_frame_buffers_return([](draw_calls::NotedDrawing) { ++given_back; });
+    command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+    draw_frame(*state, frame);
+    EXPECT_EQ(given_back, 1);
+
+    command::Frame larger;
+    larger.frame.width = larger.frame.height = side * 2;
+    larger.frame.background.change = 1;  // the one shown stays, but it is of the old size
+    EXPECT_EQ(test::panic_text([&] { draw_frame(*state, larger); }),
+              "the retained background is not of the screen's size");
+}
+
+}  // namespace
+}  // namespace zelk::render::gles

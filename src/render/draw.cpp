@@ -310,6 +310,9 @@ void draw(draw_calls::DrawRecorder& recorder) {
                                  {static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height),
                                   static_cast<std::uint32_t>(target.row_pitch), static_cast<std::uint32_t>(target.picture)},
                                  std::move(drawing));
+            // The frame is in flight until the next hand-back brings it back.
+            frame_in_flight().store(true);
+            recompute_quads_to_hardware();
             return;
         }
         // The SDL GPU backend draws on its device (never made on SDL2; the tests give one).

@@ -1,7 +1,7 @@
 // Frames, presents and pictures of the GL thread on Mesa's OpenGL under Xvfb, carried out on the
 // test's thread: the retained background and the canvas rows in the frame target, the half cut,
 // the frame fitted into the window beside bars or the wash, a picture shown whole, and the
-// frame's buffers handed back.
+// frame's buffers handed back, and the scene drawn over the 2D with its depth and textures.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -139,6 +139,53 @@ TEST_F(GlFrameTest, TheFramesBuffersGoBackAndABackgroundOfAnotherSizeIsRefused) 
     larger.frame.background.change = 1;  // the one shown stays, but it is of the old size
     EXPECT_EQ(test::panic_text([&] { draw_frame(*state, larger); }),
               "the retained background is not of the screen's size");
+}
+
+// A triangle over the whole frame in one colour (its diffuse word 0xAARRGGBB), at depth z.
+batches::BatchPlan covering_triangle(std::uint32_t diffuse, float z) {
+    batches::BatchPlan plan;
+    plan.vertices = {{-1, -1, z, 1, diffuse, 0xFF000000u, 0, 0},
+                     {200, -1, z, 1, diffuse, 0xFF000000u, 4, 0},
+                     {-1, 200, z, 1, diffuse, 0xFF000000u, 0, 4}};
+    batches::Batch batch;
+    batch.vertex_count = 3;
+    batch.second.textured = batches::no_second_pass;
+    batch.depth_write = 1;
+    batch.depth_compare = 4;  // less or equal
+    plan.batches = {batch};
+    return plan;
+}
+
+TEST_F(GlFrameTest, TheSceneIsDrawnOverThe2DWithItsDepthAndTextures) {
+    command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+    frame.plan = covering_triangle(0xFF405060u, 0.5f);
+    draw_frame(*state, frame);
+    expect_near(frame_pixel(16, 16), {0x40, 0x50, 0x60, 0xFF});
+
+    // Behind what is drawn: hidden; the depth is cleared after a present.
+    command::Frame behind;
+    behind.frame.width = behind.frame.height = side;
+    behind.plan = covering_triangle(0xFF00FF00u, 0.75f);
+    draw_frame(*state, behind);
+    expect_near(frame_pixel(16, 16), {0x40, 0x50, 0x60, 0xFF});
+
+    // A textured pass (a product with white) shows the 64 x 64 texture uploaded with the frame.
+    present(*state, {false});
+    command::Frame textured;
+    textured.frame.width = textured.frame.height = side;
+    GlTextureUpload upload;
+    upload.item.texture_id = 5;
+    upload.item.generation = 1;
+    upload.item.width = upload.item.height = 64;
+    upload.rgba = solid(64, 64, {0x20, 0x40, 0x80, 0xFF});
+    textured.frame.uploads.push_back(upload);
+    textured.plan = covering_triangle(0xFFFFFFFFu, 0.75f);
+    textured.plan.textures = {upload.item};
+    textured.plan.texture_ids.assign(3, 0xFFFF0000u);
+    textured.plan.batches[0].flags = batches::flag_textured;
+    textured.plan.batches[0].texture_blend = 4;
+    draw_frame(*state, textured);
+    expect_near(frame_pixel(16, 16), {0x80, 0x40, 0x20, 0xFF});
 }
 
 }  // namespace

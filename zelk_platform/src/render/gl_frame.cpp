@@ -5,6 +5,7 @@
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/render/gl_scene_draw.hpp"
 #include "zelk/platform/render/gl_slow_steps.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
@@ -92,6 +93,55 @@ void upload_background(GlState& state, const GlBackground& background) {
     log_slow_step("background", started, whole);
 }
 
+// The pixel blocks the quads read: into the palettes above row 32, else into the atlas.
+void upload_atlas(GlState& state, const std::vector<PixelBlock>& blocks) {
+    if (blocks.empty()) return;
+    const auto started = StepClock::now();
+    std::uint64_t bytes = 0;
+    gl::active_texture(state, 0);
+    for (const PixelBlock& block : blocks) {
+        const auto& w = block.words;
+        gl::bind_texture_2d(state, w[1] < 32 ? state.objects.palettes : state.objects.atlas);
+        gl::texture_sub_image(state, static_cast<std::int32_t>(w[0]), static_cast<std::int32_t>(w[1]),
+                              static_cast<std::int32_t>(w[3]), static_cast<std::int32_t>(w[4]),
+                              std::span<const std::uint8_t>(block.bytes));
+        bytes += block.bytes.size();
+    }
+    log_slow_step("atlas", started, bytes);
+}
+
+void upload_quad_vertices(GlState& state, const std::vector<gpu::QuadVertex>& vertices) {
+    if (vertices.empty()) return;
+    const auto started = StepClock::now();
+    gl::bind_vertex_array(state, state.objects.quad_vertex_array);
+    gl::bind_array_buffer(state, state.objects.quad_buffer);
+    const std::size_t bytes = vertices.size() * sizeof(gpu::QuadVertex);
+    gl::buffer_data(state, {reinterpret_cast<const std::uint8_t*>(vertices.data()), bytes}, gl::STREAM_DRAW);
+    log_slow_step("quad vertices", started, bytes);
+}
+
+// The 2D quads over the frame, from the atlas and the palettes.
+void draw_quads(GlState& state, std::size_t count) {
+    auto& gl = state.gl;
+    auto& objects = state.objects;
+    gl.glUseProgram(objects.quad_program);
+    gl.glUniform2f(objects.quad_size, static_cast<float>(state.frame_width), static_cast<float>(state.frame_height));
+    gl::active_texture(state, 1);
+    gl::bind_texture_2d(state, objects.palettes);
+    gl.glBindSampler(1, 0);
+    gl::active_texture(state, 0);
+    gl::bind_texture_2d(state, objects.atlas);
+    gl.glBindSampler(0, 0);
+    gl::bind_vertex_array(state, objects.quad_vertex_array);
+    {
+        gl::ExtentHold extent(state);
+        Status fits = gpu_extent::draw_extent(*extent, 0, static_cast<std::int32_t>(count));
+        if (!fits) gl::refuse(fits.error().text);
+    }
+    gl.glDrawArrays(gl::TRIANGLES, 0, static_cast<std::int32_t>(count));
+    gl::bind_vertex_array(state, objects.vertex_arrays[0]);
+}
+
 void draw_overlay(GlState& state, gl::GLuint texture) {
     gl::active_texture(state, 0);
     gl::bind_texture_2d(state, texture);
@@ -119,26 +169,31 @@ void prepare_frame_target(GlState& state, std::uint32_t cuts) {
     }
 }
 
-// The retained background, then the canvas rows blended over it, each run scissored to its rows.
-void draw_2d_under(GlState& state, const request::Frame& frame, std::optional<gl::GLuint> canvas) {
+// The retained background, the canvas rows blended over it (each run scissored to its rows),
+// then the 2D quads.
+void draw_2d_under(GlState& state, const command::Frame& command, std::optional<gl::GLuint> canvas) {
     auto& gl = state.gl;
+    const request::Frame& frame = command.frame;
     if (frame.background.change != 0) {
         if (state.keep.background_size != std::pair{state.frame_width, state.frame_height})
             panic("the retained background is not of the screen's size");
         draw_overlay(state, state.objects.texture_pair[state.keep.background_current]);
     }
-    if (!canvas) return;
-    gl.glEnable(gl::SCISSOR_TEST);
-    gl.glEnable(gl::BLEND);
-    gl.glBlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
-    for (const CanvasRun& run : frame.runs) {
-        const auto rows = static_cast<std::int32_t>(run_rows(run));
-        gl.glScissor(0, static_cast<std::int32_t>(state.frame_height) - static_cast<std::int32_t>(run.last_row) - 1,
-                     static_cast<std::int32_t>(state.frame_width), rows);
-        draw_overlay(state, *canvas);
+    if (canvas) {
+        gl.glEnable(gl::SCISSOR_TEST);
+        gl.glEnable(gl::BLEND);
+        gl.glBlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+        for (const CanvasRun& run : frame.runs) {
+            const auto rows = static_cast<std::int32_t>(run_rows(run));
+            gl.glScissor(0,
+                         static_cast<std::int32_t>(state.frame_height) - static_cast<std::int32_t>(run.last_row) - 1,
+                         static_cast<std::int32_t>(state.frame_width), rows);
+            draw_overlay(state, *canvas);
+        }
+        gl.glDisable(gl::SCISSOR_TEST);
+        gl.glDisable(gl::BLEND);
     }
-    gl.glDisable(gl::SCISSOR_TEST);
-    gl.glDisable(gl::BLEND);
+    if (!command.quad_vertices.empty()) draw_quads(state, command.quad_vertices.size());
 }
 
 }  // namespace
@@ -195,9 +250,15 @@ void draw_frame(GlState& state, command::Frame& command) {
         follow_mip_requests(state, command.plan);
         std::optional<gl::GLuint> canvas;
         if (!frame.runs.empty()) canvas = upload_canvas_rows(state, frame.runs);
+        upload_atlas(state, frame.written.blocks);
         upload_background(state, frame.background);
+        upload_quad_vertices(state, command.quad_vertices);
         prepare_frame_target(state, cuts);
-        if (!cut_on(cuts, GpuCut::two_d)) draw_2d_under(state, frame, canvas);
+        if (!cut_on(cuts, GpuCut::two_d)) draw_2d_under(state, command, canvas);
+        // The 3D goes into the frame target at the frame's own scale (a quarter of it under the
+        // half cut); the other render scales' targets are not made on this backend yet.
+        if (!command.plan.batches.empty() && !cut_on(cuts, GpuCut::scene))
+            draw(state, command.plan, frame.width, frame.height, cut_on(cuts, GpuCut::half) ? 50 : 100);
     }
     if (FrameBuffersReturn give_back = frame_buffers_return().load()) give_back(std::move(frame.drawing));
     batches::return_plan(std::move(command.plan));

@@ -1,6 +1,8 @@
 // Full-screen textured quads drawn by the software rasteriser at 800 x 600, four over each other
 // (bilinear, blended, with depth), against a memcpy of the same pixel bytes: the ratio is the
-// rasteriser's cost a pixel written.
+// rasteriser's cost a pixel written. The same noted frame drawn by the OpenGL backend (batched,
+// uploaded and drawn into its frame target on Mesa under Xvfb, waited for) against the
+// software rasteriser's time for it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,6 +13,18 @@
 #include "draw_calls/states/states.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/owner.hpp"
+#include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/ffi/sdl_gl.hpp"
+#include "zelk/platform/render/gl_batches.hpp"
+#include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_thread.hpp"
+#include "zelk/test/xvfb.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 
 namespace zelk::draw_calls {
 namespace {
@@ -44,6 +58,10 @@ struct Scene {
     }
 
     void frame_of_quads() {
+        note_quads();
+        fans::draw_noted_frame();
+    }
+    void note_quads() {
         DrawRecorder& r = recorders->slots[0];
         states::set_texture(r, texture);
         for (std::uint32_t k = 0; k < overdraw; ++k) {
@@ -54,7 +72,6 @@ struct Scene {
             const std::array<ScreenVertex, 4> quad{v(0, 0, 0, 0), v(width, 0, 3, 0), v(width, height, 3, 2), v(0, height, 0, 2)};
             states::note_fan(r, quad);
         }
-        fans::draw_noted_frame();
     }
 };
 
@@ -64,6 +81,89 @@ void TexturedQuads(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 4 * overdraw);
 }
 BENCHMARK(TexturedQuads)->Unit(benchmark::kMillisecond);
+
+// The OpenGL backend on a window of a virtual display, driven on this thread.
+struct GlSide {
+    test::VirtualDisplay display;
+    SDL_Window* window = nullptr;
+    std::optional<gl::GlState> state;
+    std::string why;
+
+    GlSide() {
+        if (!display.running()) {
+            why = "no X display: " + display.why();
+            return;
+        }
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return;
+        }
+        sdl::request_gl_core_33();
+        window = sdl::create_gl_window("zelk bench", width, height, true);
+        if (!window) {
+            why = SDL_GetError();
+            return;
+        }
+        auto started = gl::start_gl(window);
+        if (!started) {
+            why = started.error().text;
+            return;
+        }
+        state.emplace(std::move(started).value());
+    }
+    ~GlSide() {
+        state.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The noted frame as the backend takes it: batched, the texture uploaded with the first.
+    void draw(const NotedDrawing& drawing, bool first) {
+        render::gles::request::Frame request;
+        request.drawing = drawing;
+        request.width = width;
+        request.height = height;
+        if (first) {
+            for (const TextureItem& item : drawing.textures) {
+                render::GlTextureUpload upload;
+                upload.item = item;
+                upload.rgba.assign(item.width * item.height * 4, 0x80);
+                request.uploads.push_back(std::move(upload));
+            }
+        }
+        render::batches::OpaqueTextures opaque;
+        render::GlCommand command = render::gles::make_command(std::move(request), opaque, false);
+        render::gles::draw_frame(*state, std::get<render::gles::command::Frame>(command));
+        state->gl.glFinish();
+    }
+};
+
+void TexturedQuadsGlOverSoftware(benchmark::State& state) {
+    Scene scene;
+    GlSide gl_side;
+    if (!gl_side.state) {
+        state.SkipWithError(gl_side.why.c_str());
+        return;
+    }
+    double software = 0, on_gl = 0;
+    bool first = true;
+    for (auto _ : state) {
+        scene.note_quads();
+        const NotedDrawing drawing = scene.recorders->slots[0].drawing;
+        auto start = std::chrono::steady_clock::now();
+        fans::draw_noted_frame();
+        software += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        gl_side.draw(drawing, first);
+        on_gl += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        first = false;
+    }
+    state.counters["gl_over_software"] = on_gl / software;
+}
+BENCHMARK(TexturedQuadsGlOverSoftware)->Unit(benchmark::kMillisecond);
 
 void MemcpyOfTheSameBytes(benchmark::State& state) {
     std::vector<std::uint32_t> from(width * height, 1), to(width * height);

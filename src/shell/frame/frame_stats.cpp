@@ -81,8 +81,9 @@ std::string backend_line() {
         "GL thread busy {} ms (batching {} ms, showing {} ms), the game waiting for it {} ms",
         c.read_backs.load(), whole_ms(c.read_back_us.load()), gl.texture_uploads.load(),
         kb(gl.texture_bytes.load()), kb(c.canvas_bytes.load()), kb(c.background_bytes.load()),
-        c.gpu_draws.load(), c.draws_without_alpha_test.load(), c.program_switches.load(),
-        whole_ms(gl.command_us.load()), whole_ms(gl.batching_us.load()), whole_ms(c.gl_showing_us.load()),
+        c.gpu_draws.load() + gl.draws.load(), c.draws_without_alpha_test.load() + gl.plain_draws.load(),
+        c.program_switches.load() + gl.program_changes.load(), whole_ms(gl.command_us.load()),
+        whole_ms(gl.batching_us.load()), whole_ms(c.gl_showing_us.load() + gl.showing_us.load()),
         whole_ms(render::backend::gl_waits().microseconds.load()));
 }
 

@@ -13,6 +13,7 @@
 #include "fake_gl.hpp"
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_scene_draw.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_thread.hpp"
 #include "zelk/test/panic_text.hpp"
 
@@ -108,7 +109,13 @@ class SceneDraw : public ::testing::Test {
 };
 
 TEST_F(SceneDraw, TheSecondOfTwoLikeBatchesSendsOnlyItsDraw) {
-    draw(state_, plan_of(6, {plain_batch(0, 3), plain_batch(3, 3)}), 640, 480, 100);
+    GlStats& stats = gl_stats();
+    const std::uint64_t drawn = stats.draws, plain = stats.plain_draws, changes = stats.program_changes;
+    std::vector<batches::Batch> list = {plain_batch(0, 3), plain_batch(3, 3)};
+    draw(state_, plan_of(6, list), 640, 480, 100);
+    EXPECT_EQ(stats.draws - drawn, 2u);
+    EXPECT_EQ(stats.plain_draws - plain, 2u);
+    EXPECT_EQ(stats.program_changes - changes, 1u);
     EXPECT_EQ(count_of("draw "), 2u);
     for (std::string_view sent : {"program", "size", "reference", "fog colour", "depth func", "depth mask",
                                   "colour mask", "cull", "blend"})

@@ -21,6 +21,9 @@ constexpr std::string_view constants =
     "#define MIXING_MODULATE 0\n#define MIXING_TEXEL 1\n#define MIXING_PRODUCT 4\n"
     "#define FLAG_TEXTURED 1\n#define FLAG_TEXTURE_HAS_ALPHA 2\n#define FLAG_FOG 4\n#define FLAG_SECOND 8\n";
 
+ShaderKind one_pass(PassKind first) {
+    return {first, 0, 0, {}, no_first_blend};
+}
 ShaderKind two_pass(PassKind first, PassKind second, bool adds) {
     return {first, static_cast<std::uint8_t>(adds ? 1 : 0), 1, second, no_first_blend};
 }
@@ -106,14 +109,14 @@ TEST_F(SceneProgramCache, OneProgramPerCutsAndKindAndOnlyPlainOnesMadeWhileDrawi
     ASSERT_TRUE(fogless);
     EXPECT_EQ(*fogless, 9u);
     EXPECT_EQ(*gl::build_scene_programs(state_, 1u << 0, start_kinds[4]), 9u);
-    EXPECT_EQ(*gl::build_scene_programs(state_, 1u << 12, ShaderKind{{1, 0, 0, Mixing::texel, 0}}), 10u);
+    EXPECT_EQ(*gl::build_scene_programs(state_, 1u << 12, one_pass({1, 0, 0, Mixing::texel, 0})), 10u);
     EXPECT_TRUE(log.lines().empty());
 
-    auto later = gl::build_scene_programs(state_, 0, ShaderKind{{1, 0, 0, Mixing::texel, 0}});
+    auto later = gl::build_scene_programs(state_, 0, one_pass({1, 0, 0, Mixing::texel, 0}));
     ASSERT_TRUE(later);
     EXPECT_EQ(*later, 10u);  // the scene cut is none of the six: the same program
     EXPECT_TRUE(log.lines().empty());
-    ASSERT_TRUE(gl::build_scene_programs(state_, 0, ShaderKind{{1, 1, 1, Mixing::modulate, 6}}));
+    ASSERT_TRUE(gl::build_scene_programs(state_, 0, one_pass({1, 1, 1, Mixing::modulate, 6})));
     lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("render: a scene program made while drawing, in ")) << lines[0];

@@ -1,10 +1,12 @@
 #include "zelk/platform/render/gl_present.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -101,9 +103,12 @@ Placement present_placement(GlState& state, std::uint32_t width, std::uint32_t h
 }
 
 void present(GlState& state, const command::Present& present) {
+    const auto taken = std::chrono::steady_clock::now();
     present_onto_window(state, present);
     sdl::swap_gl_window(state.context.window());
     state.keep.depth_clear_due = true;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - taken);
+    gl_stats().showing_us.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0)));
 }
 
 void present_onto_window(GlState& state, const command::Present& present) {

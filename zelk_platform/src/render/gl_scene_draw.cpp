@@ -7,6 +7,7 @@
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_scene_programs.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
 
 namespace zelk::render::gles {
@@ -174,6 +175,7 @@ void draw(GlState& state, const batches::BatchPlan& plan, std::uint32_t width, s
     std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size, second_size;
     std::optional<std::uint32_t> first_sampler;
     bool scissoring = false;
+    std::uint64_t plain_draws = 0, program_changes = 0;
     for (const batches::Batch& batch : plan.batches) {
         const batches::PipelineKey states = batch.key();
         if (!last_states || !(*last_states == states)) follow_states(state, states, last_states);
@@ -186,6 +188,7 @@ void draw(GlState& state, const batches::BatchPlan& plan, std::uint32_t width, s
             program_index = *made;
             gl.glUseProgram(objects.scene_programs[program_index].program);
             last_kind = kind;
+            ++program_changes;
         }
         follow_uniforms(state, objects.scene_programs[program_index], batch, width, height);
 
@@ -238,7 +241,13 @@ void draw(GlState& state, const batches::BatchPlan& plan, std::uint32_t width, s
         }
         gl.glDrawArrays(gl::TRIANGLES, static_cast<std::int32_t>(batch.first_vertex),
                         static_cast<std::int32_t>(batch.vertex_count));
+        if (batch.clip_kind == 0 && kind.first.alpha_test == 0 && (!kind.has_second || kind.second.alpha_test == 0))
+            ++plain_draws;
     }
+    GlStats& stats = gl_stats();
+    stats.draws.fetch_add(plan.batches.size());
+    stats.plain_draws.fetch_add(plain_draws);
+    stats.program_changes.fetch_add(program_changes);
     if (scissoring) gl.glDisable(gl::SCISSOR_TEST);
     for (gl::GLuint unit = 0; unit < 4; ++unit) gl.glBindSampler(unit, 0);
 }

@@ -1,6 +1,7 @@
 // The OpenGL backend's running totals, added to by its two threads and read by the frame show's
 // statistics line: texture uploads and their bytes, the time the GL thread spent on commands and
-// the time "GL batches" spent batching (microseconds).
+// the time "GL batches" spent batching (microseconds), the scene's draws (those with neither a
+// clip nor an alpha test apart), its program changes and the time spent presenting.
 #pragma once
 
 #include <atomic>
@@ -11,6 +12,7 @@ namespace zelk::render::gles {
 struct GlStats {
     std::atomic<std::uint64_t> texture_uploads{0}, texture_bytes{0};
     std::atomic<std::uint64_t> command_us{0}, batching_us{0};
+    std::atomic<std::uint64_t> draws{0}, plain_draws{0}, program_changes{0}, showing_us{0};
 };
 GlStats& gl_stats();
 

@@ -191,6 +191,9 @@ TEST_F(OwnedRaceTest, KeypadZeroInARaceWritesAScreenshotWhenTheSettingsSwitchThe
     owners.input->key_state[gfx::key_keypad_0].store(0xFF);
 
     auto owned = owned_race(owners, [] {});
+    // The clock stands still, so no car step of this carless fixture falls due however slowly
+    // the turns run.
+    system::freeze_clock(owners.system->clock, 100000);
     // Two turns, then the player's car stops and the race ends by itself.
     int frames = 0;
     owned->hooks.show_frame = [&](RaceContext& context) {

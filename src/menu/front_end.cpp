@@ -14,7 +14,6 @@
 #include "menu/screen/screen_loop.hpp"
 #include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
-#include "saves/default_stage_tables.hpp"
 #include "saves/save_game_data.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
@@ -121,8 +120,6 @@ Status run_front_end(Owners& owners) {
     ZELK_TRY(front_end_services().build_fonts(owners));
     error_dialog::show_queued_notices();
     if (std::holds_alternative<std::monostate>(launch::launch_request())) ZELK_TRY(play_films(owners, 0));
-    // The stage record tables that the options left without holders get their default ones.
-    ZELK_TRY(saves::fill_empty_stage_tables(owners));
     logfile::write_line("BEV: Starting GB_Front", true, 1);
     ZELK_TRY(run_main_menu(owners));
     logfile::write_line("BEV: Finished GB_Front", true, 1);

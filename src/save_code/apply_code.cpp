@@ -160,7 +160,7 @@ class Replace {
 
     std::optional<std::string> stage_options() {
         options_in_force_ = true;
-        if (Status applied = menu::apply_loaded_options(owners_, best_->new_model); !applied) return applied.error().text;
+        if (Status applied = menu::apply_stored_options(owners_, best_->new_model); !applied) return applied.error().text;
         auto model = saves::options_from_pieces(owners_);
         if (!model) return model.error().text;
         const auto paths = options::toml_file::options_paths();
@@ -224,7 +224,7 @@ class Replace {
                 if (Status put = owners_.saves->best_times_store->table(saves::saved_tables[k]).from_bytes(best_->old_tables[k]); !put)
                     logfile::write_program_line("save code: a best-times table was not put back: " + put.error().text);
         if (options_in_force_)
-            if (Status put = menu::apply_loaded_options(owners_, best_->old_model); !put)
+            if (Status put = menu::apply_stored_options(owners_, best_->old_model); !put)
                 logfile::write_program_line("save code: the options were not put back: " + put.error().text);
     }
 

@@ -5,15 +5,12 @@
 
 namespace zelk::menu {
 
-Status apply_loaded_options(Owners& owners, const options::OptionsModel& model) {
+Status apply_stored_options(Owners& owners, const options::OptionsModel& model) {
     ZELK_TRY(saves::options_state::read_option_bytes(owners, model));
-    ZELK_TRY(saves::rebuild_car_lists(owners));
+    if (Status rebuilt = saves::rebuild_car_lists(owners); !rebuilt)
+        return Error::bad_input(std::move(rebuilt).error().text);
     owners.screens->loop_store.write()->records_loaded |= 1;
     return ok();
-}
-
-bool loaded_options_in_force(const Owners& owners) {
-    return (owners.screens->loop_store.read()->records_loaded & 1) != 0;
 }
 
 }  // namespace zelk::menu

@@ -1,7 +1,7 @@
-// Loaded options put into force: a model read from the options document (or the old options
-// file) goes into the game's option variables, the kept and shown car lists are rebuilt from the
-// car numbers it carries, and the menu state is marked as holding loaded options (bit 0 of the
-// loop store's records-loaded byte).
+// Stored options put into force: a model read from the options document (or the old options
+// file, or a save code) goes into the game's option variables, the kept and shown car lists are
+// rebuilt from the car numbers it carries, and bit 0 of the loop store's records-loaded byte is set,
+// so that the main menu's opening keeps the stage records' holders.
 #pragma once
 
 #include "owners/owners.hpp"
@@ -10,9 +10,8 @@
 
 namespace zelk::menu {
 
-// The first error ends it; the mark is set only when both steps succeeded.
-Status apply_loaded_options(Owners& owners, const options::OptionsModel& model);
-
-bool loaded_options_in_force(const Owners& owners);
+// The first error ends it (a refused car-list rebuild as BadInput with its text); the byte is set
+// only when both steps succeeded.
+Status apply_stored_options(Owners& owners, const options::OptionsModel& model);
 
 }  // namespace zelk::menu

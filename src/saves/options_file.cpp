@@ -107,7 +107,7 @@ Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Ow
 Status options::load_options_part(Owners& owners) {
     auto model = ZELK_TRY(toml_file::load_options(owners));
     if (!model) return ok();
-    return menu::apply_loaded_options(owners, *model);
+    return menu::apply_stored_options(owners, *model);
 }
 
 Status saves::write_old_options_file(Owners& owners) {

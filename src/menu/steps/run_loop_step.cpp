@@ -7,6 +7,7 @@
 #include "gfx/owner.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "menu/loops/loop_neighbours.hpp"
+#include "menu/prepare/prepare_front_end.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu/screen/step_runner.hpp"
 #include "owners/access.hpp"
@@ -77,6 +78,10 @@ Ran require_picture_buffer(const LoopStep&, LoopContext& c) {
     return false;
 }
 
+Ran prepare(const LoopStep&, LoopContext& c) {
+    return prepare_front_end(c);
+}
+
 Ran fill_engine_tables(const LoopStep&, LoopContext& c) {
     ZELK_TRY(scene::fill_engine_tables(*c.owners.session));
     return false;
@@ -125,7 +130,7 @@ constexpr std::array<KindRow, loop_step_kinds> kinds{{
     {"show_car_page_picture", not_yet},
     {"draw_picture_from", not_yet},
     {"require_picture_buffer", require_picture_buffer},
-    {"prepare_front_end", not_yet},
+    {"prepare_front_end", prepare},
     {"fill_engine_tables", fill_engine_tables},
     {"load_scene_objects", not_yet},
 }};

@@ -30,6 +30,7 @@ class OptionsLoad : public test::LanguageFolder {
         std::fill(entries->begin(), entries->end(), car_lists::end_mark);
         std::copy(cars.begin(), cars.end(), entries->begin());
     }
+    int records_loaded() { return owners.screens->loop_store.read()->records_loaded; }
 };
 
 TEST_F(OptionsLoad, TheDocumentsCarNumbersRebuildTheKeptAndShownLists) {
@@ -77,13 +78,15 @@ TEST_F(OptionsLoad, NumbersNeverKeptLeaveTheListsAlone) {
 // when there was nothing to load, not when the car lists refused the model's numbers.
 TEST_F(OptionsLoad, TheLoadedOptionsMarkFollowsAModelInForce) {
     ASSERT_TRUE(options::load_options_part(owners));
-    EXPECT_FALSE(menu::loaded_options_in_force(owners));
+    EXPECT_EQ(records_loaded(), 0);
     dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [40]\n");
-    EXPECT_FALSE(options::load_options_part(owners));
-    EXPECT_FALSE(menu::loaded_options_in_force(owners));
+    const Status refused = options::load_options_part(owners);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ErrorKind::BadInput);
+    EXPECT_EQ(records_loaded(), 0);
     dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [3]\n");
     ASSERT_TRUE(options::load_options_part(owners));
-    EXPECT_TRUE(menu::loaded_options_in_force(owners));
+    EXPECT_EQ(records_loaded(), 1);
 }
 
 }  // namespace

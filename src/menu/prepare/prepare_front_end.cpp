@@ -1,0 +1,44 @@
+#include "menu/prepare/prepare_front_end.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "menu/prepare/default_best_times.hpp"
+#include "menu/prepare/fit_player_names.hpp"
+#include "owners/access.hpp"
+#include "saves/default_stage_tables.hpp"
+
+namespace zelk::menu {
+
+namespace {
+
+namespace cl = saves::car_lists;
+
+// The car lists with room for 34 and 62 cars.
+constexpr std::array<std::size_t, 2> extra_car_lists{2, 3};
+
+}  // namespace
+
+Status add_extra_car(cl::CarLists& lists) {
+    for (std::size_t list : extra_car_lists) {
+        const std::size_t room = cl::store_list_lengths[list];
+        const cl::Entries cars = ZELK_TRY(cl::read_list(lists, list, room));
+        if (std::find(cars.begin(), cars.end(), extra_car) != cars.end()) continue;
+        auto entries = lists.store_lists[list].write();
+        (*entries)[cars.size()] = extra_car;
+        if (cars.size() + 1 < room) (*entries)[cars.size() + 1] = cl::end_mark;
+    }
+    return ok();
+}
+
+Result<bool> prepare_front_end(LoopContext& context) {
+    Owners& owners = context.owners;
+    ZELK_TRY(add_extra_car(*owners.players->car_lists));
+    ZELK_TRY(fit_owners_player_names(owners));
+    ZELK_TRY(default_best_times::fill_default_tables(owners));
+    // Records that came from the old options file or a save code keep their holders.
+    if ((owners.screens->loop_store.read()->records_loaded & 1) == 0) ZELK_TRY(saves::fill_empty_stage_tables(owners));
+    return false;
+}
+
+}  // namespace zelk::menu

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "menu/prepare/default_best_times.hpp"
-#include "menu/prepare/fit_player_names.hpp"
 #include "owners/access.hpp"
 #include "saves/default_stage_tables.hpp"
 
@@ -34,7 +33,6 @@ Status add_extra_car(cl::CarLists& lists) {
 Result<bool> prepare_front_end(LoopContext& context) {
     Owners& owners = context.owners;
     ZELK_TRY(add_extra_car(*owners.players->car_lists));
-    ZELK_TRY(fit_owners_player_names(owners));
     ZELK_TRY(default_best_times::fill_default_tables(owners));
     // Records that came from the old options file or a save code keep their holders.
     if ((owners.screens->loop_store.read()->records_loaded & 1) == 0) ZELK_TRY(saves::fill_empty_stage_tables(owners));

@@ -43,6 +43,10 @@ TEST(DemoFolderStart, TheStartUpReadsTheFolderAndReachesTheFrontEnd) {
     EXPECT_EQ(log.find("notice:"), std::string::npos) << log;
     // The settings text turned the game log on.
     EXPECT_TRUE(std::filesystem::exists(folder.dir.path() / "var/logfile.txt"));
+    // The main menu's opening made the default best times, which the end saved whole.
+    const std::string best = read_text(folder.dir.path() / "var/hst.dat");
+    EXPECT_EQ(best.substr(0, 4), "Q7HS");
+    EXPECT_GT(best.size(), 100'000u);
 }
 
 TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {

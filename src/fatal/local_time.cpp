@@ -24,12 +24,13 @@ std::optional<LocalTime> system_time() {
 
 }  // namespace
 
+std::optional<LocalTime> try_local_time() {
+    std::lock_guard guard(clock_lock);
+    return test_clock ? test_clock() : system_time();
+}
+
 LocalTime local_time() {
-    std::optional<LocalTime> time;
-    {
-        std::lock_guard guard(clock_lock);
-        time = test_clock ? test_clock() : system_time();
-    }
+    const std::optional<LocalTime> time = try_local_time();
     if (!time) process::refuse("os::local_time", "the system gave no local time");
     return *time;
 }

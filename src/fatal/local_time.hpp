@@ -17,6 +17,8 @@ struct LocalTime {
 // The system clock's time in the local calendar. When the system gives none the program stops
 // ("os::local_time" refused: "the system gave no local time").
 LocalTime local_time();
+// The same, or none when the system gives none (for a caller that refuses on its own).
+std::optional<LocalTime> try_local_time();
 
 // year << 20 | month << 16 | day << 11 | hour << 6 | minute.
 std::uint32_t packed(const LocalTime& time);

@@ -19,6 +19,8 @@ struct FrontEndServices {
     Status (*release_fonts)(Owners&) = nullptr;
     void (*command_line_launch)(Owners&) = nullptr;
     Status (*run_fn_list)(Owners&, std::uint64_t key) = nullptr;
+    // An event flow's race: `launch_single_rally` with a mode and the next-player flag.
+    Status (*event_race)(Owners&, std::uint8_t mode, std::uint8_t next_player) = nullptr;
 };
 FrontEndServices& front_end_services();
 

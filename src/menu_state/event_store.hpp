@@ -96,6 +96,12 @@ struct EventStore {
     std::uint32_t stage_in_group = 0;
     std::uint32_t results_rows = 0;
     std::uint8_t time_trial = 0;
+    // The event flows' words: the stages raced in the event (signed), and the bytes at a service
+    // area, a service following, the service marked, best times to show, the section open, the
+    // event left, the last section, a resumed saved game and the event family (1 the time trial).
+    std::int32_t stage_count = 0;
+    std::uint8_t at_service = 0, service_follows = 0, service_marked = 0, show_best_times = 0;
+    std::uint8_t section_open = 0, left_event = 0, last_section = 0, resumed = 0, event_family = 0;
 };
 
 }  // namespace zelk

@@ -6,6 +6,7 @@ std::unique_ptr<MenuOwner> build_menu_owner() {
     auto owner = std::make_unique<MenuOwner>();
     build_menu_items(owner->menus_store);
     owner->backdrops = build_backdrops();
+    (*owner->options_store.write())[speech_volume_word] = 64;
     owner->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};
     owner->films = {"files\\fmv\\intro.mpg", "files\\fmv\\logo1.mpg", "files\\fmv\\logo2.mpg"};
     return owner;

@@ -45,6 +45,12 @@ struct FlowStore {
     std::vector<std::uint32_t> kept;
     std::uint32_t input_off = 0;
     std::uint8_t carousel_follows_choice = 0;
+    // The event flows' words: the progress kept of the championship and of the A8 championship
+    // (0 none), the word a race carries from the flow and back, and the car choice's mode (1: the
+    // choice carries 0).
+    std::array<std::uint32_t, 2> championship_progress{};
+    std::uint32_t race_word = 0;
+    std::uint8_t car_choice_mode = 0;
 };
 
 // Drawing scratch: the two result words a loop's leave function answers, the blink phases, the
@@ -81,6 +87,9 @@ struct StateStore {
     std::uint8_t flag_7 = 0, flag_8 = 0;
     std::uint32_t sensiblesaving = 0;
     std::uint8_t class_mode = 1;  // 1 or 2 (the results by class)
+    // The review screens' kind and the results-pending byte of the event flows.
+    std::uint32_t review_kind = 0;
+    std::uint8_t results_pending = 0;
 };
 
 // The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
@@ -104,6 +113,8 @@ struct EntryStore {
 // the sound modes chosen for it.
 inline constexpr std::size_t option_word_count = 18;
 inline constexpr std::size_t audio_quality_word = 11;
+// Word 14: the volume the flows' spoken introductions play at (0..64).
+inline constexpr std::size_t speech_volume_word = 14;
 using OptionsStore = std::array<std::uint32_t, option_word_count>;
 
 // The keys being redefined: a player's twelve keys and the one being learnt.
@@ -124,6 +135,9 @@ struct ChampStore {
     // for the mode with three standings tables).
     std::uint32_t first_row = 1;
     std::uint8_t event_mode = 0;
+    // The service areas passed in the championship and whether the players gave the event up.
+    std::uint32_t service_count = 0;
+    std::uint8_t given_up = 0;
 };
 
 // A player's result of a stage: place 1..4, time bonus, position points, the stage's figure, the
@@ -147,6 +161,8 @@ struct ResultsStore {
 // The arcade run: its level, stage and words, the level's progress word and the levels won
 // (one flag a level 1..8).
 struct ArcadeStore {
+    // 1 when the race just run is followed at once by the next player's (the event runner's flag).
+    std::uint32_t next_player = 0;
     std::uint32_t arcade_level = 0, arcade_stage = 0;
     std::array<std::uint32_t, 4> words{};
     std::uint32_t progress = 0;

@@ -55,6 +55,7 @@ Status run_game(Owners& owners) {
     services.release_fonts = [](Owners& o) { return release_glyph_store(o.picture->gfx.glyph_store); };
     services.command_line_launch = &launch::run_launch;
     services.run_fn_list = &screens::run_fn_list;
+    services.event_race = &launch::event_race;
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
     menu::stop_tune_and_wait(owners);
     ZELK_TRY(saves::save_game_data(owners));

@@ -1,6 +1,7 @@
 // STAND-IN: see event_neighbours.hpp.
 #include "menu/actions/event_neighbours.hpp"
 
+#include "menu/flow/start_event.hpp"
 #include "sound/launch_sounds.hpp"
 
 namespace zelk::menu {
@@ -9,7 +10,6 @@ Status stage_tables_for_choice(Owners&) { return ok(); }
 Status stage_view_steps(Owners&) { return ok(); }
 FailureText champ_store::standings_caption(Owners&) { return std::nullopt; }
 Status arcade_flow::arcade_results(LoopContext&, std::uint32_t) { return ok(); }
-Status flow::start_event(LoopContext&, PlayerMode, EventKind) { return ok(); }
 Status net_screens::network_settings(LoopContext&) { return ok(); }
 
 EventWorld default_event_world() {

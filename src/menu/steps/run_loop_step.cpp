@@ -57,8 +57,8 @@ Ran reset_view(const LoopStep&, LoopContext& c) {
     return false;
 }
 
-Ran stop_speech(const LoopStep&, LoopContext& c) {
-    send_and_sync(c.owners, audio::stream_sample(0, 0, 0));
+Ran stop_speech_step(const LoopStep&, LoopContext& c) {
+    stop_speech(c.owners);
     return false;
 }
 
@@ -105,7 +105,7 @@ constexpr std::array<KindRow, loop_step_kinds> kinds{{
     {"watch_player_controller", not_yet},
     {"stop_watching_controller", not_yet},
     {"load_stage_tables", not_yet},
-    {"stop_speech", stop_speech},
+    {"stop_speech", stop_speech_step},
     {"start_menu_tune", start_tune<4>},
     {"start_service_tune", start_tune<9>},
     {"stop_tune", stop_tune},
@@ -159,6 +159,14 @@ void sync_audio(Owners& owners) {
 
 void stop_tune_and_wait(Owners& owners) {
     send_and_sync(owners, audio::tune(0, 0, 0, 0));
+}
+
+void stop_speech(Owners& owners) {
+    send_and_sync(owners, audio::stream_sample(0, 0, 0));
+}
+
+void play_speech_and_wait(Owners& owners, std::uint32_t sample, std::int32_t volume) {
+    send_and_sync(owners, audio::stream_sample(sample, volume, start_mode));
 }
 
 }  // namespace zelk::menu

@@ -65,6 +65,10 @@ Status end_event(LaunchContext& context, const auto& step) {
     const std::uint32_t split = context.owners.session->race.state.read()->u32(fe::split_mode_wanted);
     system::owner::write(context.owners.screens->events, [&](EventStore& e) { e.split_mode = split; });
     ZELK_TRY(run_op(context.ops.end_event));
+    if (context.ops.after_race) {
+        LaunchContext copy = context;
+        return context.ops.after_race(copy);
+    }
     return step(LaunchStep::PlayTune3);
 }
 

@@ -97,6 +97,9 @@ struct LaunchOps {
     std::function<bool()> auto_save_replays;
     std::function<std::uint32_t()> replay_control;
     std::function<bool()> take_then_quit;
+    // After the race, in place of the launch step PlayTune3 alone: the menus' step that takes the
+    // race's carried word back and then runs PlayTune3 (menu::flow::play_tune_after_race).
+    std::function<Status(LaunchContext&)> after_race;
 };
 
 // What the event runner puts beside the race state for the race's slots, held with the launch

@@ -11,6 +11,7 @@
 #include "fatal/refuse.hpp"
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
+#include "menu/flow/flow_screens.hpp"
 #include "menu/launch/launch_request.hpp"
 #include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
@@ -155,7 +156,14 @@ race::LaunchContext launch_context(Owners& owners) {
     race::LaunchContext context{owners, race::launch_ops(owners)};
     context.ops.leave_on_close = [&owners] { system::leave_on_close(owners); };
     context.ops.take_then_quit = [] { return then_cell().exchange(0) == 1; };
+    context.ops.after_race = menu::flow::play_tune_after_race;
     return context;
+}
+
+Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player) {
+    race::LaunchContext context = launch_context(owners);
+    owners.screens->arcade_store.write()->next_player = next_player;
+    return race::launch_single_rally(context, next_player, mode);
 }
 
 Status launch_race(race::LaunchContext& context, const Launch& launch) {

@@ -33,6 +33,10 @@ Result<std::uint32_t> car_number(Owners& owners, const menu::launch::NameOrNumbe
 // then-cell of this layer.
 race::LaunchContext launch_context(Owners& owners);
 
+// An event flow's race (flow step 63): the next-player flag into the arcade store, then the event
+// runner run with the mode (the flag is its straight-on word: the next player's race follows).
+Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player);
+
 // The launched race: stage and car found (a refusal ends the program), player 1 made the single
 // rally's one player in that car, the seed left for the race start, `then` kept, and the event
 // runner run.

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "launch_fixture.hpp"
+#include "menu/flow/flow_screens.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "owners/access.hpp"
 #include "saves/auto_replay.hpp"
 #include "race/launch/settings_copy.hpp"
@@ -172,6 +174,18 @@ TEST_F(EventRunner, ThenQuitLeavesOnceAfterTheRace) {
     for (const std::string& line : program_log.lines())
         lines += line == "menu::launch: the race is over; leaving (--then quit)";
     EXPECT_EQ(lines, 1u);
+}
+
+// After the race the menus' step takes the race's carried word back into the flow store and
+// then plays tune 3.
+TEST_F(EventRunner, AfterTheRaceTheCarriedWordGoesBackToTheFlow) {
+    set_event(0, 1);
+    context.ops.after_race = menu::flow::play_tune_after_race;
+    race::state_store::set_race_settings(*owners->session, 77);
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    EXPECT_EQ(owners->screens->flow_store.read()->race_word, 77u);
+    EXPECT_EQ(calls.back(), "play_tune_3");
+    EXPECT_EQ(calls_of("play_tune_3"), 1u);
 }
 
 TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {

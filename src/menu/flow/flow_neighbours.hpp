@@ -1,0 +1,84 @@
+// STAND-IN until the standings and points, the results and standings screens, the winner's
+// finish, the service and inspection rounds, the best class scores, the time-trial records, the
+// computer drivers' times, the championship's players steps and the picture screen land: the
+// least of each that the flow steps need, under their final names. Each gives Ok and does
+// nothing, except where said:
+// - `menu::picture_screen`: shows what the picture buffer holds; Ok with the mark clear.
+// - `results::champ_standings`: no standings entries (so step 39 finds no player).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "menu/flow/flow_context.hpp"
+
+namespace zelk::menu {
+
+// The championship history and the rally standings, as the standings steps name them.
+enum class StandingsTable : std::uint8_t { Timed, Champ };
+
+Result<std::uint8_t> picture_screen(LoopContext& context, bool second);
+Status init_standings_b(flow::FlowContext& flow);
+Status award_stage_points(flow::FlowContext& flow);
+Status award_overall_points(flow::FlowContext& flow);
+Status standings_a_from_all(flow::FlowContext& flow);
+Status calc_cpu_times(Owners& owners);
+
+namespace standings_steps {
+Status class_championship_standings(flow::FlowContext& flow);
+Status clear_places(flow::FlowContext& flow, StandingsTable table);
+Status number_all(flow::FlowContext& flow, StandingsTable table);
+Status championship_standings(flow::FlowContext& flow);
+Status section_winner_finish(flow::FlowContext& flow);
+Status class_rally_results(flow::FlowContext& flow);
+Status overall_rally_results(flow::FlowContext& flow);
+Status class_stage_results(flow::FlowContext& flow);
+Status inspection_round(flow::FlowContext& flow);
+Status leader_finish(flow::FlowContext& flow);
+Status clear_best_marks(flow::FlowContext& flow);
+Status class_best_scores(flow::FlowContext& flow);
+Status service_round(flow::FlowContext& flow);
+}  // namespace standings_steps
+
+namespace event_flow {
+Status update_time_trial_holder(flow::FlowContext& flow);
+Status check_best_time(flow::FlowContext& flow);
+Status clear_best_time_marks(flow::FlowContext& flow);
+}  // namespace event_flow
+
+namespace flow {
+Status reload_scene_tables(FlowContext& flow);
+}
+
+}  // namespace zelk::menu
+
+namespace zelk::results {
+// The standings entries of the championship history, 160 bytes each.
+std::vector<std::uint8_t> champ_standings(Owners& owners);
+}  // namespace zelk::results
+
+namespace zelk::saves {
+// The rankings sort of the championship history by a mode and a flag.
+Status rankings_sort(Owners& owners, std::uint32_t mode, std::uint32_t flag);
+}
+
+namespace zelk::players_store {
+Status prepare_championship(Owners& owners);
+Status stage_step(Owners& owners);
+Status names_into_records(Owners& owners);
+Status closing_screens(menu::flow::FlowContext& flow);
+}  // namespace zelk::players_store
+
+namespace zelk::drivers_store {
+Status clear_stage_figures(Owners& owners);
+Status new_a8_event(Owners& owners);
+}  // namespace zelk::drivers_store
+
+namespace zelk::cars_store {
+Status players_cars(menu::flow::FlowContext& flow);
+}
+
+namespace zelk::cheats_store {
+Status players_best_times(Owners& owners);
+Status insert_best_time(Owners& owners);
+}  // namespace zelk::cheats_store

@@ -28,8 +28,6 @@ Status event_flow::update_time_trial_holder(flow::FlowContext&) { return ok(); }
 Status event_flow::check_best_time(flow::FlowContext&) { return ok(); }
 Status event_flow::clear_best_time_marks(flow::FlowContext&) { return ok(); }
 
-Status flow::reload_scene_tables(FlowContext&) { return ok(); }
-
 }  // namespace zelk::menu
 
 namespace zelk::results {

@@ -46,10 +46,6 @@ Status check_best_time(flow::FlowContext& flow);
 Status clear_best_time_marks(flow::FlowContext& flow);
 }  // namespace event_flow
 
-namespace flow {
-Status reload_scene_tables(FlowContext& flow);
-}
-
 }  // namespace zelk::menu
 
 namespace zelk::results {

@@ -15,6 +15,7 @@
 #include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/flow/flow_world.hpp"
+#include "menu/flow/reload_scene.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
 #include "strings/language_owner.hpp"

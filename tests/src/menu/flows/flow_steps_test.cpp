@@ -209,3 +209,19 @@ TEST(FlowSteps, EveryKindHasItsName) {
 
 }  // namespace
 }  // namespace zelk::menu::flow
+
+namespace zelk::menu::flow {
+namespace {
+
+TEST(FlowSteps, TheSceneIsReloadedOnlyWhenTheNextPlayersRaceFollows) {
+    test::FlowHarness h;
+    h.menu.arcade_store.write()->next_player = 0;
+    EXPECT_TRUE(run_step(h.flow, kind(55)).ok());
+    // With the flag the front end's scene loads again: here, with no game folder to load it
+    // from, the load ends the program.
+    h.menu.arcade_store.write()->next_player = 1;
+    EXPECT_EXIT(test::as_game_thread([&h] { (void)run_step(h.flow, kind(55)); }), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace zelk::menu::flow

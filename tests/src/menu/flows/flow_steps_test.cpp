@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "fatal/local_time.hpp"
 #include "menu/flow/flow_variables.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
@@ -221,6 +222,59 @@ TEST(FlowSteps, TheSceneIsReloadedOnlyWhenTheNextPlayersRaceFollows) {
     // from, the load ends the program.
     h.menu.arcade_store.write()->next_player = 1;
     EXPECT_EXIT(test::as_game_thread([&h] { (void)run_step(h.flow, kind(55)); }), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace zelk::menu::flow
+
+namespace zelk::menu::flow {
+namespace {
+
+// The drivers table of a test: n drivers, then the end entry (-1) unless it is left out.
+void set_drivers(Owners& owners, std::uint32_t n, bool ended) {
+    system::owner::write(owners.players->drivers, [&](DriversTable& table) {
+        for (std::uint32_t slot = 0; slot < 180; ++slot) {
+            table.set_i32(slot * driver_record_size, slot < n || !ended ? static_cast<std::int32_t>(slot) : -1);
+            table.set_u32(slot * driver_record_size + 12, 500 + slot);  // the stage time
+        }
+        table.set_i32(180 * driver_record_size, ended ? -1 : 0);
+    });
+}
+
+TEST(FlowSteps, ANewEventEntersThePlayersAndRestartsTheDrivers) {
+    test::FlowHarness h;
+    set_drivers(h.owners, 20, true);
+    for (std::uint32_t n = 0; n < 4; ++n)
+        system::owner::write(h.owners.players->players[n], [](PlayerRecord& r) { r.set_u32(208, 6); });
+    system::owner::write(h.menu.events, [](EventStore& e) {
+        e.section_open = 0;
+        e.stage_count = 4;
+    });
+    h.menu.champ_store.write()->service_count = 3;
+    ASSERT_TRUE(run_step(h.flow, kind(0)).ok());
+    for (std::uint32_t n = 0; n < 4; ++n)
+        EXPECT_EQ(system::owner::read(h.owners.players->players[n], [](const PlayerRecord& r) { return r.u32(208); }), 1u);
+    EXPECT_EQ(system::owner::read(h.owners.players->drivers, [](const DriversTable& t) { return t.u32(12); }), 0u);
+    const EventStore event = system::owner::read(h.menu.events, [](const EventStore& e) { return e; });
+    EXPECT_EQ(event.section_open, 1);
+    EXPECT_EQ(event.stage_count, 0);
+    EXPECT_EQ(h.menu.champ_store.read()->service_count, 0u);
+
+    // Without the drivers' end entry nothing is reset.
+    set_drivers(h.owners, 180, false);
+    system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_u32(208, 6); });
+    EXPECT_EQ(run_step(h.flow, kind(0)).error().text, "the drivers without their end entry");
+    EXPECT_EQ(system::owner::read(h.owners.players->players[0], [](const PlayerRecord& r) { return r.u32(208); }), 6u);
+    set_drivers(h.owners, 0, true);
+}
+
+TEST(FlowSteps, TheLocalTimeStepRefusesASystemWithoutOne) {
+    test::FlowHarness h;
+    os::set_local_clock([] { return std::optional<os::LocalTime>{}; });
+    EXPECT_EQ(run_step(h.flow, kind(44)).error().text, no_local_time);
+    os::set_local_clock([] { return std::optional<os::LocalTime>{os::LocalTime{2026, 12, 16, 23, 0, 0}}; });
+    EXPECT_TRUE(run_step(h.flow, kind(44)).ok());
+    os::set_local_clock({});
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         if (listed) drawing.replay.flagged = std::span<const std::uint32_t>(flagged);
         drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
         if (frame.car_sounds != nullptr)
-            drawing.steps.car_sounds_all = [&frame](Session&, race::FrameContext&) {
+            drawing.steps.car_sounds_all = [&frame](Session& session, race::FrameContext&) {
                 frame.car_sounds->recorder = frame.owner->scratch[0].recorder;
+                frame.car_sounds->replay_mode = session.replay_mode.read()->u32(sections::replay_mode::mode);
                 return sound::car_sounds_all(*frame.car_sounds);
             };
         if (frame.car_parts) {

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include "fatal/refuse.hpp"
+#include "input/device_backend.hpp"
 #include "standalone/crash.hpp"
 #include "standalone/end.hpp"
+#include "zelk/platform/input/sdl_pads.hpp"
 
 namespace zelk::fatal {
 namespace {
@@ -25,6 +27,11 @@ unsigned __int128 milliseconds_hook(std::uint64_t seconds, std::uint32_t nanosec
 }
 void nothing() {}
 
+// SDL's controller parts have started: the pads are the device slot's from now on.
+void controllers_started() {
+    input::install_backend(std::make_unique<input::SdlPads>());
+}
+
 }  // namespace
 
 PlatformHooks platform_hook_bodies() {
@@ -36,7 +43,7 @@ PlatformHooks platform_hook_bodies() {
     hooks.frame_divisor_hook = frame_divisor_hook;
     hooks.milliseconds_hook = milliseconds_hook;
     hooks.sound_event_hook = nothing;
-    hooks.controllers_started_hook = nothing;
+    hooks.controllers_started_hook = controllers_started;
     return hooks;
 }
 

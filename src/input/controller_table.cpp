@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "input/effects.hpp"
 #include "logfile/game_log.hpp"
 #include "logfile/number_lines.hpp"
 #include "zelk/core/strings/names.hpp"
@@ -164,8 +165,7 @@ Status acquire_player(InputStore& store, PlayerDevice& player) {
     set_axis_properties(player, *pad);
     player.pad = std::move(pad);
     entry = ZELK_TRY(read_controller(store, player.controller));
-    // The pad's force-feedback effects are made by the effects' own code when it lands; until
-    // then a pad with force feedback drives no effects.
+    if (entry.force_feedback != 0) ZELK_TRY(effects::make_effects(player));
     if (player.pad->acquired == 0) backend_set_acquired(player.pad->index, true);
     player.pad->acquired = 1;
     clear_player_words(player);
@@ -181,7 +181,10 @@ Status release_player(InputStore& store, PlayerDevice& player) {
         player.pad->acquired = 0;
         if (flag != 0) {
             backend_set_autocentre(player.pad->index, true);
-            for (EffectSlot& slot : player.effects) slot = {};
+            for (EffectSlot& slot : player.effects) {
+                effects::drop_effect(player, slot);
+                slot.wanted = 0;
+            }
         }
         player.pad.reset();
     }

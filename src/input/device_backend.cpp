@@ -1,5 +1,7 @@
 #include "input/device_backend.hpp"
 
+#include <mutex>
+
 namespace zelk::input {
 namespace {
 
@@ -54,6 +56,19 @@ void backend_set_autocentre(std::uint64_t index, bool on) {
 void backend_set_gain(std::uint64_t index, std::uint32_t gain) {
     with_backend([&](DeviceBackend* b) {
         if (b) b->set_gain(index, gain);
+    });
+}
+
+void backend_put_effect(std::uint64_t index, std::uint32_t effect, const EffectDescription& description,
+                        std::uint8_t mode) {
+    with_backend([&](DeviceBackend* b) {
+        if (b) b->put_effect(index, effect, description, mode);
+    });
+}
+
+void backend_remove_effect(std::uint64_t index, std::uint32_t effect) {
+    with_backend([&](DeviceBackend* b) {
+        if (b) b->remove_effect(index, effect);
     });
 }
 

@@ -3,21 +3,12 @@
 #include <algorithm>
 
 #include "input/controller_table.hpp"
+#include "input/effects.hpp"
 #include "input/profiles.hpp"
 #include "input/read_device.hpp"
 
 namespace zelk::input {
 namespace {
-
-constexpr std::uint32_t effect_stop = 4, effect_start = 2;
-
-void request_effects(InputStore& store, std::uint32_t value) {
-    for (PlayerDevice& player : store.players) {
-        std::lock_guard guard(player.lock);
-        if (player.force_feedback_on == 0) continue;
-        for (auto& word : player.effect_commands) word.exchange(value);
-    }
-}
 
 Status set_up_player(InputStore& store, const InputWorld& world, std::uint32_t n) {
     PlayerDevice& player = store.players[n];
@@ -71,7 +62,7 @@ Status run_step(InputStore& store, const InputWorld& world, const CommandStep& s
         std::lock_guard guard(store.players[n].lock);
         return store::acquire_player(store, store.players[n]);
     }
-    case op::stop_effects: request_effects(store, effect_stop); return ok();
+    case op::stop_effects: store::request_effects_stop(store); return ok();
     case op::run_pending: return device_command(store, world);
     case op::set_up: return set_up_player(store, world, n);
     case op::enable: {
@@ -94,7 +85,7 @@ Status run_step(InputStore& store, const InputWorld& world, const CommandStep& s
         return ok();
     }
     case op::start_effects:
-        if (world.sound_objects != nullptr && world.sound_objects->load() != 0) request_effects(store, effect_start);
+        if (world.sound_objects != nullptr && world.sound_objects->load() != 0) store::request_effects_start(store);
         if (world.milliseconds) store.effects_clock.store(world.milliseconds());
         return ok();
     default: return Error::bad_input("an input command that is none of the four");
@@ -197,8 +188,12 @@ Status device_command(InputStore& store, const InputWorld& world) {
         if (player.force_feedback_on == 0 || !player.pad) continue;
         const std::uint8_t flag = store::controller_force_feedback(store, player.controller);
         if (flag == ff_past_table) return Error::bad_input("a controller number past the table's 16");
-        // The effect command words are carried out by the effects' own code; until it lands a
-        // pad makes no effects, so force feedback is never on here.
+        if (flag == 0) continue;
+        for (std::size_t k = 0; k < effect_slot_count; ++k) {
+            if (!player.effects[k].effect) continue;
+            const std::optional<effects::EffectWord> request = effects::decode(player.effect_commands[k].exchange(0));
+            if (request) ZELK_TRY(effects::carry_out(player, k, *request));
+        }
     }
     if (settings.mergejoy != 0) merge_players(store);
     return ok();

@@ -61,10 +61,16 @@ struct PadHandle {
     std::uint8_t acquired = 0;
 };
 
+// One of a player's six force-feedback effects: the description put on the device (none before it
+// is made), and the stored values the operations change.
 struct EffectSlot {
-    std::uint8_t holds_effect = 0;
+    std::optional<EffectDescription> effect;
+    std::uint32_t envelope = 0;
+    std::uint32_t fade_time = 0;  // µs
+    std::array<std::int32_t, 6> parameters{};
+    std::uint32_t duration = 0;  // µs
+    std::uint32_t gain = 0;
     std::uint8_t wanted = 0;
-    std::uint32_t identity = 0;
 };
 
 // The control state the game reads: steering -256..256, brake and accelerate 0..256, and the
@@ -135,6 +141,16 @@ struct PlayerControlEntry {
     std::array<std::uint8_t, 12> bindings{};
 };
 
+// The car effects' constants: the vibration row of each surface kind and the four scales of a
+// pass. Nothing changes them after the store is built.
+struct CarEffectSettings {
+    std::array<std::int32_t, 16> vibration_rows{0, 1, 2, 3, 6, 9, 4, 13, 12, 8, 10, 7, 11, 0, 0, 0};
+    float value_scale = 10.0f;
+    float angle_scale = 162.97466f;  // 512 / pi
+    float centre = 256.0f;
+    float hit_scale = 0.1f;
+};
+
 inline constexpr std::size_t kept_profiles = 16;
 using ProfileList = std::vector<Profile>;  // oldest first
 
@@ -166,6 +182,7 @@ struct InputStore {
     std::atomic<std::uint32_t> race_players{1};
     // The race players' control entries, written by the race start-up before its race command.
     GuardedSlot<std::array<PlayerControlEntry, player_count>> race_controls;
+    CarEffectSettings car_effects;
     std::atomic<std::uint32_t> effects_clock{0};
     std::atomic<std::uint8_t> input_on{0};
     GuardedSlot<std::array<ProfileList, player_count>> profiles;

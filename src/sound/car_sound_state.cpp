@@ -85,6 +85,11 @@ void share_engine_sound(const EngineBurst& burst, EngineBurst& kept, RaceSoundOb
         kept.place = burst.place;
         kept.level = burst.level;
     }
+    // The players' force feedback jolts by the strongest impact since its last pass.
+    if (burst.level > object.effects.hit_strength) {
+        object.effects.hit = burst.place;
+        object.effects.hit_strength = burst.level;
+    }
     kept.value = burst.value;
     object.new_revs_sample = 1;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "draw_calls/states/states.hpp"
+#include "input/car_effects.hpp"
+#include "input/controller_table.hpp"
+#include "input/effects.hpp"
 #include "sound/car/placed_sound.hpp"
 #include "sound/car/sample_play.hpp"
 #include "sound/car/speed_sound.hpp"
@@ -114,46 +117,69 @@ Status play_cue_queues(SoundStep& step) {
     return ok();
 }
 
+// What the effects read of a car's block: its sideways speed, forward speed and front wheels'
+// speed, and the byte set while front wheels 0 and 1 are both off the ground.
+namespace effect_reads {
+constexpr std::size_t side_speed = 324, forward_speed = 332, wheel_speed = 336, front_wheels_free = 3370;
+}
+
+input::CarEffectValues car_effect_values(Session& session, std::uint32_t car) {
+    const auto cars = race::blocks_store::car_blocks_ref(session);
+    const std::size_t base = std::size_t{car} * blocks::car_size;
+    return {cars->f32(base + effect_reads::side_speed), cars->f32(base + effect_reads::forward_speed),
+            cars->f32(base + effect_reads::wheel_speed), cars->u8(base + effect_reads::front_wheels_free)};
+}
+
+bool player_enabled(input::PlayerDevice& player) {
+    std::lock_guard guard(player.lock);
+    return player.enabled != 0;
+}
+
 Status update_effects(CarSoundsContext& context, std::uint32_t now) {
-    EffectsPort* port = context.effects;
-    if (!port) return ok();
-    if (static_cast<std::int32_t>(now - static_cast<std::uint32_t>(port->due_clock) - effects_gap) < 0) return ok();
+    input::InputStore* store = context.input;
+    if (!store) return ok();
+    if (static_cast<std::int32_t>(now - store->effects_clock.load() - effects_gap) < 0) return ok();
     if (now == 0) return Error::bad_input("a clock of 0 when the effects are due: the original traps");
-    port->due_clock = static_cast<std::int32_t>(now);
+    store->effects_clock.store(now);
     if (context.replay_mode == 2) {
-        if (!port->stopped) {
-            port->stopped = true;
-            if (port->stop_all_effects) port->stop_all_effects();
+        if (!context.effects_stopped) {
+            context.effects_stopped = true;
+            input::store::request_effects_stop(*store);
         }
         return ok();
     }
-    port->stopped = false;
+    context.effects_stopped = false;
     race::RaceSounds& sounds = context.step.sounds;
     struct Entry {
-        std::uint32_t controller, object, car;
+        std::uint32_t player, object, car;
         bool flagged;
     };
+    std::array<bool, input::player_count> enabled{};
+    for (std::size_t p = 0; p < input::player_count; ++p) enabled[p] = player_enabled(store->players[p]);
     std::vector<Entry> entries;
     if (sounds.player_objects[0] >= 8) return Error::bad_input("a car number past the eight sound objects");
-    entries.push_back({0, sounds.player_objects[0], context.player_cars[0], port->present[0] != 0});
-    if (port->present[0] != 0 && port->second_controller) {
-        entries.push_back({1, sounds.player_objects[0], context.player_cars[0], port->present[1] != 0});
+    entries.push_back({0, sounds.player_objects[0], context.player_cars[0], enabled[0]});
+    // A second pad merged into the first player's feels the first player's car.
+    if (enabled[0] && store->settings.read().mergejoy != 0) {
+        entries.push_back({1, sounds.player_objects[0], context.player_cars[0], enabled[1]});
     } else if (sounds.player_count != 1) {
         if (sounds.player_objects[1] >= 8) return Error::bad_input("a car number past the eight sound objects");
-        entries.push_back({1, sounds.player_objects[1], context.player_cars[1], port->present[1] != 0});
+        entries.push_back({1, sounds.player_objects[1], context.player_cars[1], enabled[1]});
     }
     for (std::uint32_t p = 2; p < std::min<std::uint32_t>(context.plain_player_count, 4); ++p)
-        if (port->present[p] != 0) entries.push_back({p, p, race::blocks_store::car_handle(p), true});
+        if (enabled[p]) entries.push_back({p, p, race::blocks_store::car_handle(p), true});
+    const bool input_on = store->input_on.load() != 0;
     for (const Entry& entry : entries) {
         if (!entry.flagged) continue;
         if (entry.object >= 8) return Error::bad_input("a car past the sound objects' table");
         if ((entry.car & 0xFFFFFFF8u) != race::blocks_store::car_handle_base)
             host_hooks::report_refused("race::blocks_store::block_of", "a car block's handle that names none");
-        const std::optional<std::uint8_t> flag =
-            port->controller_flag ? port->controller_flag(entry.controller) : std::nullopt;
-        if (!port->update_car_effects) continue;
+        if (!context.session) return Error::bad_input("the effects of a race without its session");
+        const std::optional<input::Profile> profile = input::store::resolved_profile(*store, entry.player);
+        const input::CarEffectValues values = car_effect_values(*context.session, entry.car & 7);
         auto object = sounds.objects[entry.object].write();
-        ZELK_TRY(port->update_car_effects(entry.controller, entry.car & 7, *object, flag.value_or(1)));
+        ZELK_TRY(input::update_car_effects(store->car_effects, input_on, values, *object, store->players[entry.player],
+                                           profile ? profile->engine_vibration : true, context.scratch_angle));
     }
     return ok();
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "input/store.hpp"
+
 #include "draw_calls/states/records.hpp"
 #include "sound/car/sound_step.hpp"
 #include "zelk/base/error.hpp"
@@ -19,20 +21,6 @@ struct Session;
 }
 
 namespace zelk::sound {
-
-// STAND-IN until the input devices land: what the effects update reads of the input owner and
-// the calls it makes of it. Empty calls do nothing.
-struct EffectsPort {
-    std::int32_t due_clock = 0;  // the game clock of the last update
-    bool stopped = false;        // every effect was stopped for a replay's play-back
-    std::array<std::uint8_t, 4> present{};  // the player effect records' present bytes
-    bool second_controller = false;         // the first player's car also drives controller 1
-    std::function<void()> stop_all_effects;
-    // The controller record's flag byte, or none when the controller has no record.
-    std::function<std::optional<std::uint8_t>(std::uint32_t controller)> controller_flag;
-    std::function<Status(std::uint32_t controller, std::uint32_t car, RaceSoundObject&, std::uint8_t flag)>
-        update_car_effects;
-};
 
 struct CarSoundsContext {
     SoundStep step;
@@ -44,7 +32,10 @@ struct CarSoundsContext {
     std::uint32_t replay_mode = 0;                         // 2 while a replay plays back
     std::array<std::uint32_t, 4> player_cars{};            // the plain slot's player car handles
     std::uint32_t plain_player_count = 1;
-    EffectsPort* effects = nullptr;
+    // The players' devices, the effects clock and the car effects' constants; none: no effects.
+    input::InputStore* input = nullptr;
+    bool effects_stopped = false;  // every effect was stopped for a replay's play-back
+    std::optional<float> scratch_angle;  // the angle of the last impact the effects took
     draw_calls::DrawRecorder* recorder = nullptr;  // the frame's noted drawing
     bool mipmapping = false;
 };

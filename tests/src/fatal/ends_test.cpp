@@ -7,6 +7,7 @@
 
 #include "child.hpp"
 #include "fatal/platform_hook_bodies.hpp"
+#include "input/device_backend.hpp"
 #include "fatal/refuse.hpp"
 #include "fatal/report.hpp"
 #include "fatal/worker_link.hpp"
@@ -81,7 +82,10 @@ TEST(Ends, PlatformHookBodies) {
     EXPECT_EQ(back.width, 1920);
     EXPECT_EQ(back.refresh_rate, 144.0f);
     hooks.sound_event_hook();
+    // The pads go into the device slot; SDL's joystick part is not started here, so none is listed.
     hooks.controllers_started_hook();
+    EXPECT_TRUE(input::backend_devices().empty());
+    input::install_backend(nullptr);
 }
 
 bool finisher_says_yes() { return true; }

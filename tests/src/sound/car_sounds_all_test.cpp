@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "sound_rig.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::sound {
 namespace {
@@ -285,34 +287,55 @@ TEST_F(CarSoundsAll, MarkingVoicesAndTheStepsRefusals) {
 }
 
 TEST_F(CarSoundsAll, EffectsAreDueEveryFortyMillisecondsAndStopOnceInAReplay) {
-    EffectsPort port;
-    int stops = 0, updates = 0;
-    port.stop_all_effects = [&stops] { ++stops; };
-    port.present = {1, 0, 0, 0};
-    port.update_car_effects = [&updates](std::uint32_t controller, std::uint32_t car, RaceSoundObject&,
-                                         std::uint8_t flag) {
-        EXPECT_EQ(controller, 0u);
-        EXPECT_EQ(car, 0u);
-        EXPECT_EQ(flag, 1);  // no controller record: flag 1
-        ++updates;
-        return ok();
-    };
-    context.effects = &port;
-    context.player_cars = {0xCB000000u, 0xCB000001u, 0, 0};
+    // Player 0 races car block 1 with force feedback on; its car moves on surface kind 6.
+    const std::unique_ptr<Session> session = session::build_session();
+    session::car_blocks_mut(*session)->set_f32(blocks::car_size + 332, 2.0f);
+    input::InputStore store;
+    store.players[0].enabled = 1;
+    store.players[0].force_feedback_on = 1;
+    store.input_on = 1;
+    rig.sounds->player_count = 1;
+    rig.sounds->player_objects = {1, 0};
+    {
+        auto object = rig.sounds->objects[1].write();
+        object->car_surface = 6;
+        object->surface_rumble = 300;
+    }
+    context.session = session.get();
+    context.input = &store;
+    context.player_cars = {0xCB000001u, 0, 0, 0};
+    const auto take_vibration = [&store] { return store.players[0].effect_commands[1].exchange(0); };
+    int updates = 0;
     for (int n = 0; n < 6; ++n) {
         rig.sounds->sound_stamp = clock;
         ASSERT_TRUE(frame().ok());
+        if (take_vibration() != 0) ++updates;
         clock += 20;
     }
     EXPECT_EQ(updates, 3);
+    EXPECT_EQ(store.effects_clock.load(), 1080u);
+    // The car's forward speed reached the road push.
+    EXPECT_EQ(rig.sounds->objects[1].read()->effects.previous_q, 20);
+
     context.replay_mode = 2;
+    for (auto& word : store.players[0].effect_commands) word = 0;
+    int stops = 0;
     for (int n = 0; n < 6; ++n) {
         rig.sounds->sound_stamp = clock;
         ASSERT_TRUE(frame().ok());
+        const std::uint32_t word = take_vibration();
+        if (word == 4) ++stops;
+        else EXPECT_EQ(word, 0u);
         clock += 20;
     }
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(updates, 3);
+
+    // An effects pass with a clock of 0 is refused.
+    context.replay_mode = 0;
+    clock = 0;
+    store.effects_clock = 0xFFFFFF00u;
+    rig.sounds->sound_stamp = clock;
+    EXPECT_EQ(frame().error().text, "a clock of 0 when the effects are due: the original traps");
 }
 
 }  // namespace

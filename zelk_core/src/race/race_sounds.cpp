@@ -101,7 +101,15 @@ Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_a
         sounds.player_objects[0] = set_up.chosen->car;
         sounds.sound_object_count = set_up.chosen->first + set_up.chosen->second;
     }
-    for (std::size_t k = 0; k < 8; ++k) sounds.objects[k].write()->car_voice = -static_cast<std::int32_t>(k + 1);
+    for (std::size_t k = 0; k < 8; ++k) {
+        auto object = sounds.objects[k].write();
+        object->car_voice = -static_cast<std::int32_t>(k + 1);
+        // The first effects pass of the race pushes by the whole of its value.
+        object->effects.kick = 0;
+        object->effects.kick_count = 0;
+        object->effects.landing_latch = 0;
+        object->effects.previous_q = 0;
+    }
 
     auto assign = [&](std::uint32_t object, std::int32_t slot, std::uint32_t car, std::uint32_t player) -> Status {
         if (object > 7) return Error::bad_input("a race sound object past the eight");

@@ -15,6 +15,11 @@ std::optional<int> device_index(std::int32_t instance_id) {
     return std::nullopt;
 }
 
+int SDLCALL virtual_rumble(void* userdata, Uint16 low, Uint16 high) {
+    (*static_cast<RumbleListener*>(userdata))(low, high);
+    return 0;
+}
+
 }  // namespace
 
 void take_pad_event(const SDL_Event& raw, Event& event) {
@@ -112,7 +117,8 @@ bool start_pads() {
     return SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
 }
 
-std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamepad, int buttons, int hats) {
+std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamepad, int buttons, int hats,
+                                               RumbleListener* rumble) {
     const std::string owned_name(name);
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -121,6 +127,10 @@ std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamep
     desc.nbuttons = static_cast<Uint16>(gamepad ? SDL_CONTROLLER_BUTTON_MAX : buttons);
     desc.nhats = static_cast<Uint16>(gamepad ? 0 : hats);
     desc.name = owned_name.c_str();
+    if (rumble) {
+        desc.userdata = rumble;
+        desc.Rumble = virtual_rumble;
+    }
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) return std::nullopt;
     return SDL_JoystickGetDeviceInstanceID(index);

@@ -1,5 +1,6 @@
 // A device backend of the tests' own: a list of pads the test plugs in and pulls out, each with
-// the reading it answers, and a record of the acquired states the input side set. While a
+// the reading it answers, and a record of the acquired states the input side set and of every
+// force-feedback call in order. While a
 // FakePadsInstalled lives the fake is the global device slot's backend.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/device_backend.hpp"
@@ -35,8 +37,22 @@ inline input::DeviceInfo fake_device(const std::string& name, std::uint8_t tag, 
     return info;
 }
 
+// One force-feedback call a backend received.
+struct EffectCall {
+    enum class Kind { Put, Remove, Gain, Autocentre } kind;
+    std::uint64_t index = 0;
+    std::uint32_t identity = 0;  // put and remove
+    input::EffectDescription description;  // put
+    std::uint32_t value = 0;  // put: the mode; gain; autocentre: 1 on
+    friend bool operator==(const EffectCall&, const EffectCall&) = default;
+};
+
 class FakePads : public input::DeviceBackend {
   public:
+    std::vector<EffectCall> take_calls() {
+        std::lock_guard guard(lock_);
+        return std::exchange(calls_, {});
+    }
     // Every pad ever plugged keeps its place; a pulled-out pad is not listed.
     std::size_t plug(input::DeviceInfo info) {
         std::lock_guard guard(lock_);
@@ -76,16 +92,29 @@ class FakePads : public input::DeviceBackend {
         FakePad* pad = at(index);
         return pad != nullptr ? pad->reading : input::PadReading{};
     }
-    void put_effect(std::uint64_t, std::uint32_t, const input::EffectDescription&, std::uint8_t) override {}
-    void remove_effect(std::uint64_t, std::uint32_t) override {}
-    void set_gain(std::uint64_t, std::uint32_t) override {}
-    void set_autocentre(std::uint64_t, bool) override {}
+    void put_effect(std::uint64_t index, std::uint32_t effect, const input::EffectDescription& description,
+                    std::uint8_t mode) override {
+        record({EffectCall::Kind::Put, index, effect, description, mode});
+    }
+    void remove_effect(std::uint64_t index, std::uint32_t effect) override {
+        record({EffectCall::Kind::Remove, index, effect, {}, 0});
+    }
+    void set_gain(std::uint64_t index, std::uint32_t gain) override {
+        record({EffectCall::Kind::Gain, index, 0, {}, gain});
+    }
+    void set_autocentre(std::uint64_t index, bool on) override {
+        record({EffectCall::Kind::Autocentre, index, 0, {}, on ? 1u : 0u});
+    }
     void set_acquired(std::uint64_t index, bool acquired) override {
         std::lock_guard guard(lock_);
         if (FakePad* pad = at(index)) pad->acquired = acquired;
     }
 
   private:
+    void record(EffectCall call) {
+        std::lock_guard guard(lock_);
+        calls_.push_back(std::move(call));
+    }
     FakePad* at(std::uint64_t index) {
         std::uint64_t n = 0;
         for (FakePad& pad : pads_)
@@ -94,6 +123,7 @@ class FakePads : public input::DeviceBackend {
     }
     std::mutex lock_;
     std::vector<FakePad> pads_;
+    std::vector<EffectCall> calls_;
 };
 
 // Installs a fresh fake as the backend for the object's life; the slot is emptied afterwards.

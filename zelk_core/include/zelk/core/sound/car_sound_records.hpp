@@ -105,6 +105,20 @@ struct EngineState {
     std::array<TimedSlot, 10> slots = initial_slots();
 };
 
+// What the players' force-feedback passes keep of a car: the strongest impact noted since the last
+// pass (its direction and strength), the offset every effect word carries, and the values one
+// pass hands the next.
+struct CarEffectFields {
+    std::array<float, 3> hit{};
+    float hit_strength = 0.0f;
+    std::int32_t effect_offset = 0;
+    std::uint8_t landing_latch = 0;
+    std::int32_t scaled_p = 0, scaled_spread = 0, scaled_q = 0;
+    std::int32_t kick = 0;
+    std::uint32_t kick_count = 0;  // 0..3: passes since the last jolt
+    std::int32_t previous_q = 0;
+};
+
 // A car's sound object: sound object n belongs to car block n.
 struct RaceSoundObject : EngineState {
     CueQueue cue_queue;
@@ -121,13 +135,14 @@ struct RaceSoundObject : EngineState {
     float revs_factor = 0.0f, throttle_factor = 0.0f, speed_factor = 0.0f;
     float distance = 0.0f, approach_speed = 0.0f, doppler = 1.0f, attenuation = 1.0f;
     std::uint8_t engine_full_volume = 0;
-    std::uint8_t effects_flag = 0;
+    std::uint8_t effects_flag = 0;  // wheels 0 and 1 both off the ground, as the effects last saw
     std::array<WheelSound, 4> wheels{};
     std::array<SurfaceSlot, 2> surface_slots{};
     std::int32_t surface_rumble = 0;
     std::uint32_t car_surface = 0;
     std::array<float, 3> second_point{};
     RequestedSound hit, cue;
+    CarEffectFields effects;
     // Kept by the race's set-up and stop of the sounds.
     std::uint8_t state = 0;
     std::uint32_t state_word = 0;

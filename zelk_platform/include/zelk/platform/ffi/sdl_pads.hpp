@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -27,11 +28,14 @@ void close_gamepad(SDL_GameController* gamepad);
 // Starts SDL's joystick and game-controller parts (for tests; the run entry starts them too).
 bool start_pads();
 
+// What a virtual device's rumble motors are told (low, high); the listener outlives the device.
+using RumbleListener = std::function<void(std::uint16_t low, std::uint16_t high)>;
+
 // Virtual devices, for tests that need a pad without one: a gamepad with SDL's standard
-// buttons (0..14) and axes (0..5), or a plain joystick with the given buttons and hats. Gives
-// the device's instance id.
+// buttons (0..14) and axes (0..5), or a plain joystick with the given buttons and hats; with a
+// listener the device has rumble motors. Gives the device's instance id.
 std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamepad, int buttons = 0,
-                                               int hats = 0);
+                                               int hats = 0, RumbleListener* rumble = nullptr);
 bool detach_virtual_pad(std::int32_t instance_id);
 // Opens a virtual plain joystick so that SDL reports its events.
 bool open_virtual_joystick(std::int32_t instance_id);

@@ -65,7 +65,6 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
 void join_level_to_car_steps(OwnedRace& owned, Owners& owners) {
     if (owners.players) owned.context.cheat_bits = cheats_store::cheat_bits(owners);
     const std::uint32_t players = race::owner_shared::player_count(*owners.session);
-    owned.car_sounds.plain_player_count = players;
     // Players 0 and 1 drive the cars their views' handles name, later players the cars from the
     // car base on; a handle that names no car block names no player's car.
     {
@@ -75,7 +74,6 @@ void join_level_to_car_steps(OwnedRace& owned, Owners& owners) {
             std::uint32_t car = view->u32(vc::car_base) + k;
             if (k < 2) car = view->u32(k == 0 ? vc::view1_car : vc::view2_car) - race::blocks_store::car_handle_base;
             if (car >= blocks::car_count) continue;
-            if (k < owned.car_sounds.player_cars.size()) owned.car_sounds.player_cars[k] = race::blocks_store::car_handle(car);
             owned.tracking.car_kinds[car] = 1;
             owned.tracking.car_players[car] = k;
         }

@@ -68,6 +68,15 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             drawing.steps.car_sounds_all = [&frame](Session& session, race::FrameContext&) {
                 frame.car_sounds->recorder = frame.owner->scratch[0].recorder;
                 frame.car_sounds->replay_mode = session.replay_mode.read()->u32(sections::replay_mode::mode);
+                {
+                    // The players' cars whose effects the step updates: the two views' cars, then
+                    // cars 2 and 3 for a third and fourth player.
+                    namespace vc = race::view_cell;
+                    const auto view = session.race.view.read();
+                    frame.car_sounds->player_cars[0] = view->u32(vc::view1_car);
+                    frame.car_sounds->player_cars[1] = view->u32(vc::view2_car);
+                }
+                frame.car_sounds->plain_player_count = race::owner_shared::player_count(session);
                 return sound::car_sounds_all(*frame.car_sounds);
             };
         if (frame.car_parts) {

@@ -336,6 +336,60 @@ TEST_F(SdlPadsTest, HapticDevicesPlayTheEffectsAsSdlEffects) {
     EXPECT_EQ(port->calls, (std::vector<HapticCall>{{"stop all"}}));
 }
 
+TEST(HapticEffects, EachKindTakesItsFieldsAtItsGain) {
+    struct Case {
+        const char* name;
+        EffectDescription description;
+        std::uint32_t gain;
+        HapticEffect effect;
+    };
+    EffectDescription ramp;
+    ramp.kind = EffectKind::Ramp;
+    ramp.values = {-10000, 5000};
+    ramp.duration = 250000;
+    ramp.envelope = {1, 5000, 100000, 20000, 70000000};
+    EffectDescription short_ramp = ramp;
+    short_ramp.values = {2000};  // a value past the count is 0
+    short_ramp.envelope = {};
+    EffectDescription friction;
+    friction.kind = EffectKind::Friction;
+    friction.values = {-20000, 20000, 0, -5, 5000};
+    friction.envelope = {1, 10000, 1000, 10000, 1000};  // conditions have no envelope
+    const auto made = [](auto fill) {
+        HapticEffect e;
+        fill(e);
+        return e;
+    };
+    const Case cases[] = {
+        {"a constant at half gain", constant(-10000), 5000, made([](HapticEffect& e) {
+             e.type = 0x1;
+             e.level = -16383;
+         })},
+        {"a ramp with an envelope", ramp, 10000, made([](HapticEffect& e) {
+             e.type = 0x40;
+             e.length_ms = 250;
+             e.start = -32767;
+             e.end = 16383;
+             e.attack_level = 32767;
+             e.attack_length = 100;
+             e.fade_level = 65535;
+             e.fade_length = 65535;
+         })},
+        {"a ramp of one value", short_ramp, 10000, made([](HapticEffect& e) {
+             e.type = 0x40;
+             e.length_ms = 250;
+             e.start = 6553;
+         })},
+        {"a friction", friction, 10000, made([](HapticEffect& e) {
+             e.type = 0x400;
+             e.centre = -32768;  // held to 16 bits
+             e.right_coefficient = 32767;
+             e.left_saturation = 32767;
+         })},
+    };
+    for (const Case& c : cases) EXPECT_EQ(haptic_effect(c.description, c.gain), c.effect) << c.name;
+}
+
 TEST_F(SdlPadsTest, GainAndAutocentreReachADeviceThatSupportsThem) {
     port->haptic_features = 0x1 | haptic_bits::gain | haptic_bits::autocentre;
     attach("zelk wheel", false, 4, 0, false);

@@ -172,6 +172,8 @@ SdlPads::SdlPads(std::unique_ptr<HapticPort> port, MicroClock clock)
     : port_(std::move(port)), clock_(std::move(clock)) {}
 
 SdlPads::~SdlPads() {
+    // Once SDL's joystick part has ended it has closed every device itself.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
     for (auto& pad : pads_) {
         if (pad->haptic) port_->close(pad->haptic);
         if (pad->gamepad) SDL_GameControllerClose(pad->gamepad);

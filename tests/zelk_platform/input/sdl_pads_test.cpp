@@ -132,6 +132,23 @@ TEST_F(SdlPadsTest, ANewGamepadIsListedWithItsLineAndIdentity) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST_F(SdlPadsTest, ValvesGamepadsShowTheSteamDecksButtons) {
+    unsetenv("SteamDeck");
+    ASSERT_TRUE(sdl::attach_virtual_pad("zelk deck", true, 0, 0, nullptr, 0x28DE, 0x1205));
+    ASSERT_TRUE(sdl::attach_virtual_pad("zelk valve", true, 0, 0, nullptr, 0x28DE, 0x1102));
+    std::vector<DeviceInfo> devices = pads->list_devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].picture_style, 2);
+    EXPECT_EQ(devices[1].picture_style, 0);
+    // On a Steam Deck every Valve gamepad does.
+    setenv("SteamDeck", "1", 1);
+    ASSERT_TRUE(sdl::attach_virtual_pad("zelk other valve", true, 0, 0, nullptr, 0x28DE, 0x1142));
+    devices = pads->list_devices();
+    unsetenv("SteamDeck");
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[2].picture_style, 2);
+}
+
 TEST_F(SdlPadsTest, JoysticksTakeTheirCountsAndOnlyTheFanatecWheelHasPictures) {
     attach("zelk stick", false, 40, 6, false);
     attach("FANATEC Wheel", false, 4, 1, false);

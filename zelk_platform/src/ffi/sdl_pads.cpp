@@ -118,7 +118,7 @@ bool start_pads() {
 }
 
 std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamepad, int buttons, int hats,
-                                               RumbleListener* rumble) {
+                                               RumbleListener* rumble, std::uint16_t vendor, std::uint16_t product) {
     const std::string owned_name(name);
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -127,6 +127,8 @@ std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamep
     desc.nbuttons = static_cast<Uint16>(gamepad ? SDL_CONTROLLER_BUTTON_MAX : buttons);
     desc.nhats = static_cast<Uint16>(gamepad ? 0 : hats);
     desc.name = owned_name.c_str();
+    desc.vendor_id = vendor;
+    desc.product_id = product;
     if (rumble) {
         desc.userdata = rumble;
         desc.Rumble = virtual_rumble;

@@ -33,9 +33,11 @@ using RumbleListener = std::function<void(std::uint16_t low, std::uint16_t high)
 
 // Virtual devices, for tests that need a pad without one: a gamepad with SDL's standard
 // buttons (0..14) and axes (0..5), or a plain joystick with the given buttons and hats; with a
-// listener the device has rumble motors. Gives the device's instance id.
+// listener the device has rumble motors; vendor and product are its USB ids. Gives the device's
+// instance id.
 std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamepad, int buttons = 0,
-                                               int hats = 0, RumbleListener* rumble = nullptr);
+                                               int hats = 0, RumbleListener* rumble = nullptr,
+                                               std::uint16_t vendor = 0, std::uint16_t product = 0);
 bool detach_virtual_pad(std::int32_t instance_id);
 // Opens a virtual plain joystick so that SDL reports its events.
 bool open_virtual_joystick(std::int32_t instance_id);

@@ -143,11 +143,6 @@ bool detach_virtual_pad(std::int32_t instance_id) {
     return index && SDL_JoystickDetachVirtual(*index) == 0;
 }
 
-bool open_virtual_joystick(std::int32_t instance_id) {
-    const std::optional<int> index = device_index(instance_id);
-    return index && SDL_JoystickOpen(*index) != nullptr;
-}
-
 bool set_virtual_button(std::int32_t instance_id, int button, bool down) {
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(instance_id);
     return joystick && SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0) == 0;

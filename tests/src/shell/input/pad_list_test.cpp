@@ -3,6 +3,7 @@
 
 #include "pad_fixture.hpp"
 #include "shell/input/pad_list.hpp"
+#include "zelk/platform/input/sdl_pads.hpp"
 
 namespace zelk::shell::test_pads {
 namespace {
@@ -47,8 +48,9 @@ TEST_F(PadPump, APlainJoystickIsNoGamepadForTheMenus) {
               std::vector<std::string>{"platform: zelk test stick appeared; a gamepad for the menus: false"});
     EXPECT_FALSE(listed(*stick));
     EXPECT_EQ(input::devices_changed().exchange(0), 1);
-    // Its events reach the menus once something has opened it (the input thread does).
-    ASSERT_TRUE(sdl::open_virtual_joystick(*stick));
+    // Its events reach the menus once the input thread's listing of the pads has opened it.
+    input::SdlPads pads;
+    ASSERT_EQ(pads.list_devices().size(), 1u);
     ASSERT_TRUE(sdl::set_virtual_hat(*stick, 0, 0x02));
     log_.clear();
     pump_at(200);
@@ -60,6 +62,7 @@ TEST_F(PadPump, APlainJoystickIsNoGamepadForTheMenus) {
               std::vector<std::string>{"platform: zelk test stick button 2 in the menus (back)"});
     ASSERT_TRUE(sdl::detach_virtual_pad(*stick));
     pump_at(400);
+    EXPECT_EQ(pads.list_devices().size(), 1u);  // gone, and kept in its place
 }
 
 TEST_F(PadPump, ClosingADeviceClosesEveryEntryOfIt) {

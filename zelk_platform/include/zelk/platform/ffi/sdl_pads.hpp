@@ -39,8 +39,6 @@ std::optional<std::int32_t> attach_virtual_pad(std::string_view name, bool gamep
                                                int hats = 0, RumbleListener* rumble = nullptr,
                                                std::uint16_t vendor = 0, std::uint16_t product = 0);
 bool detach_virtual_pad(std::int32_t instance_id);
-// Opens a virtual plain joystick so that SDL reports its events.
-bool open_virtual_joystick(std::int32_t instance_id);
 // Sets a button, axis or hat of an opened virtual device; SDL reports the change at its next poll.
 bool set_virtual_button(std::int32_t instance_id, int button, bool down);
 bool set_virtual_axis(std::int32_t instance_id, int axis, std::int16_t value);

@@ -73,6 +73,8 @@ struct MenuOwner {
     std::array<std::string, 3> films;
     std::string backdrop = "files\\g\\frnt\\back.pcx";
     std::array<std::string, 2> polygon_messages{"No point in poly", "No point found scanning right"};
+    InlineSection<MenuDrawStore> draw_store;
+    InlineSection<PageTurner> page_turner;
 };
 
 // Every field at its first value: the run-time items built from the static menus, the backdrop

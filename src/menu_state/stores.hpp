@@ -175,6 +175,22 @@ struct ListState {
     std::uint32_t top = 0, lit = 0, count = 0;
 };
 
+// The menu drawing's own words: the button cursor (where the last remembering button began
+// and then where its run ended), the paging switch (1: sideways moves turn the pages of
+// `page_turner`) and the one-shot notice flag the menu frame prints made text 0x1000 under.
+struct MenuDrawStore {
+    std::int32_t cursor_x = 0, cursor_y = 0;
+    std::uint8_t paging = 0;
+    std::uint8_t notice = 0;
+};
+
+// A paging menu's pages: the count, the page shown, the last step (0 after a move to the next
+// page, -1 after one to the previous) and the last direction (1 next, 2 previous).
+struct PageTurner {
+    std::int32_t count = 0, page = 0, last_step = 0;
+    std::uint8_t last_direction = 0;
+};
+
 }  // namespace zelk::menu
 
 namespace zelk::menu {

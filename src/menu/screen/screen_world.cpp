@@ -7,7 +7,10 @@
 #include "menu/actions/item_action.hpp"
 #include "menu/front_end.hpp"
 #include "gfx/screen/lock_screen.hpp"
+#include "menu/screen/item_navigation.hpp"
+#include "menu/screen/menu_frame.hpp"
 #include "menu/screen/screen_neighbours.hpp"
+#include "screens/menu_items/draw_menu_items.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "net/store.hpp"
 #include "owners/loop_handles.hpp"
@@ -27,15 +30,17 @@ FrameHook installed_hook = nullptr;
 
 ScreenWorld default_screen_world() {
     ScreenWorld world;
-    world.draw_screen_frame = draw_screen_frame;
+    world.draw_screen_frame = draw_menu_screen;
     world.run_fn_list = [](Owners& owners, ProgramKey key) {
         const auto run = front_end_services().run_fn_list;
         if (!run) panic("a screen drawn before the function-list interpreter was set");
         return run(owners, key);
     };
-    world.draw_menu_items = draw_menu_items;
-    world.move_along_link = move_along_link;
-    world.screen_screenshot = screen_screenshot;
+    world.draw_menu_items = [](Owners& owners, std::uint16_t menu) { return screens::draw_menu_items(owners, menu); };
+    world.move_along_link = [](LoopContext& context, std::uint16_t, MoveDirection direction) {
+        return follow_item_link(context, direction);
+    };
+    world.screen_screenshot = menu_screenshot;
     world.wash = [](Owners& owners) {
         return render::wash::wash_picture(owners.picture->gfx, owners.system->window_record);
     };

@@ -21,6 +21,7 @@ struct FrontEndServices {
     Status (*run_fn_list)(Owners&, std::uint64_t key) = nullptr;
     // An event flow's race: `launch_single_rally` with a mode and the next-player flag.
     Status (*event_race)(Owners&, std::uint8_t mode, std::uint8_t next_player) = nullptr;
+    Status (*draw_menu_items)(Owners&, std::uint16_t menu) = nullptr;
 };
 FrontEndServices& front_end_services();
 

@@ -5,6 +5,7 @@ namespace zelk::menu {
 std::unique_ptr<MenuOwner> build_menu_owner() {
     auto owner = std::make_unique<MenuOwner>();
     build_menu_items(owner->menus_store);
+    build_labels(owner->menus_store);
     owner->backdrops = build_backdrops();
     (*owner->options_store.write())[speech_volume_word] = 64;
     owner->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};

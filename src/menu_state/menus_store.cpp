@@ -41,6 +41,13 @@ const ItemDef& definition_of(const MenuItem& item) {
     return menu.items[item.index];
 }
 
+void build_labels(MenusStore& store) {
+    for (InlineSection<Image<label_size>>& label : store.labels) {
+        auto bytes = label.write();
+        for (std::size_t k = 16; k < label_size; ++k) bytes->data()[k] = 0xFF;
+    }
+}
+
 namespace menus_store {
 
 std::span<InlineSection<MenuItem>> menu_items(MenusStore& store, std::uint16_t menu) {

@@ -43,6 +43,10 @@ MenuItem item_from_definition(std::uint16_t menu, std::uint16_t index);
 // Every record in menu order, each from its definition.
 void build_menu_items(MenusStore& store);
 
+// STAND-IN until the menu engine's label data lands: every label list is one label of text 0
+// (no text: nothing is drawn) and its end mark.
+void build_labels(MenusStore& store);
+
 // The static definition a record was built from (a menu or index out of range stops the program).
 const ItemDef& definition_of(const MenuItem& item);
 

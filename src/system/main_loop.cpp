@@ -17,6 +17,7 @@
 #include "owners/loop_handles.hpp"
 #include "saves/save_game_data.hpp"
 #include "screens/fn_list/fn_list.hpp"
+#include "screens/menu_items/draw_menu_items.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "menu/front_end.hpp"
@@ -56,6 +57,7 @@ Status run_game(Owners& owners) {
     services.command_line_launch = &launch::run_launch;
     services.run_fn_list = &screens::run_fn_list;
     services.event_race = &launch::event_race;
+    services.draw_menu_items = &screens::draw_menu_items;
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
     menu::stop_tune_and_wait(owners);
     ZELK_TRY(saves::save_game_data(owners));

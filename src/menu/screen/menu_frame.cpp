@@ -8,7 +8,6 @@
 #include "net/store.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
-#include "screens/menu_items/draw_menu_items.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
 

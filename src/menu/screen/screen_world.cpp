@@ -10,7 +10,6 @@
 #include "menu/screen/item_navigation.hpp"
 #include "menu/screen/menu_frame.hpp"
 #include "menu/screen/screen_neighbours.hpp"
-#include "screens/menu_items/draw_menu_items.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "net/store.hpp"
 #include "owners/loop_handles.hpp"
@@ -36,7 +35,11 @@ ScreenWorld default_screen_world() {
         if (!run) panic("a screen drawn before the function-list interpreter was set");
         return run(owners, key);
     };
-    world.draw_menu_items = [](Owners& owners, std::uint16_t menu) { return screens::draw_menu_items(owners, menu); };
+    world.draw_menu_items = [](Owners& owners, std::uint16_t menu) {
+        const auto draw = front_end_services().draw_menu_items;
+        if (!draw) panic("a menu drawn before the item drawing was set");
+        return draw(owners, menu);
+    };
     world.move_along_link = [](LoopContext& context, std::uint16_t, MoveDirection direction) {
         return follow_item_link(context, direction);
     };

@@ -70,13 +70,17 @@ Status draw_value_button(MenuDrawing& drawing, const ItemRow& row, std::uint32_t
     const std::uint32_t slot = menu::typeface_slot(row.measure_choice);
     gfx::Typeface face = context.sink.glyph_store().typefaces[slot];
     if (face.alignment != gfx::align_measure) return Error::bad_input(std::string(measuring_font_draws));
-    const gfx::TextMeasure measured = ZELK_TRY(gfx::text_id_width(
-        context.texts, static_cast<strings::TextId>(row.value), face, row.x, context.game_text, context.sink));
-    if (context.sink.keeps_typefaces()) context.sink.glyph_store_mut().typefaces[slot] = face;
+    std::uint32_t width = 0;
+    if (row.value != 0) {
+        width = ZELK_TRY(gfx::text_id_width(context.texts, static_cast<strings::TextId>(row.value), face, row.x,
+                                            context.game_text, context.sink))
+                    .widest;
+        if (context.sink.keeps_typefaces()) context.sink.glyph_store_mut().typefaces[slot] = face;
+    }
     static constexpr std::array<std::int32_t, 4> layouts{3, 1, 3, 1};
     static constexpr std::array<const buttons::ButtonSprites*, 4> sets{&buttons::value_set, &buttons::plain_set,
                                                                        &buttons::current_set, &buttons::current_set};
-    return buttons::draw_button(drawing.menus, *sets[position], measured.widest + 12, row.x, row.y, layouts[position],
+    return buttons::draw_button(drawing.menus, *sets[position], width + 12, row.x, row.y, layouts[position],
                                 row.sprite, context);
 }
 
@@ -156,7 +160,8 @@ Result<std::vector<MenuLabel>> read_label_list(menu::MenusStore& store, std::uin
 Status draw_menu_items(MenuDrawing& drawing, const menu::MenuShape& shape) {
     menu::MenuOwner& menus = drawing.menus;
     const std::vector<MenuLabel> labels = ZELK_TRY(read_label_list(menus.menus_store, shape.label_list));
-    for (const MenuLabel& label : labels) ZELK_TRY(print_id_in(drawing.context, label.typeface, label.text, label.x, label.y));
+    for (const MenuLabel& label : labels)
+        if (label.text != 0) ZELK_TRY(print_id_in(drawing.context, label.typeface, label.text, label.x, label.y));
 
     if (shape.items.size() > max_labels) return Error::bad_input(std::string(menu_without_end));
     if (shape.items.empty()) fatal::refuse("screens::draw_menu_items", "a menu without items");
@@ -174,7 +179,7 @@ Status draw_menu_items(MenuDrawing& drawing, const menu::MenuShape& shape) {
     for (const ItemRow& row : rows) {
         const bool lit = row.number == current;
         ZELK_TRY(draw_picture(drawing, row, lit));
-        ZELK_TRY(draw_row_text(drawing, row, lit, phase));
+        if (row.value != 0) ZELK_TRY(draw_row_text(drawing, row, lit, phase));
     }
     return ok();
 }

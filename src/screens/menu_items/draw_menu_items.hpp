@@ -1,6 +1,7 @@
 // Drawing a menu: its label list, then each of its items up to the first whose place is x = -1,
 // with the item's picture (a glyph, a sprite button or a value button), its text, and the
-// current item in the sink's own typeface, blended between its two typefaces by the pulse.
+// current item in the sink's own typeface, blended between its two typefaces by the pulse. A text
+// id of 0 is no text: an item or label of text 0 draws no text (a value button of it is 12 wide).
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ struct MenuDrawing {
     std::uint32_t blend_mode = 1;
 };
 
-// One label: its place, typeface slot and text id.
+// One label: its place, typeface slot and text id (0: no text, nothing drawn).
 struct MenuLabel {
     std::int32_t x = 0, y = 0;
     std::uint32_t typeface = 0;
@@ -49,7 +50,8 @@ struct MenuLabel {
 Result<std::vector<MenuLabel>> read_label_list(menu::MenusStore& store, std::uint32_t list);
 
 Status draw_menu_items(MenuDrawing& drawing, const menu::MenuShape& shape);
-// The program's form: on the gfx owner's surface, with the language's texts and the game clock.
+// The screen loop's form: menu m on the gfx owner's surface, with the language's texts and the
+// game clock.
 Status draw_menu_items(Owners& owners, std::uint16_t menu);
 
 }  // namespace zelk::screens

@@ -177,3 +177,19 @@ TEST(MenuItems, AHighlightWithoutAPaletteEndsTheDrawing) {
 
 }  // namespace
 }  // namespace zelk::screens
+
+namespace zelk::screens {
+namespace {
+
+TEST(MenuItems, TextZeroIsNoText) {
+    test::MenuDrawingRig rig;
+    rig.add_item(5, 10, 20, 100, 50, 0);
+    rig.record(0).decoration = {0, 8, 0, 0};
+    rig.record(0).typeface = 5;  // no palette: a text drawn lit would be refused
+    ASSERT_TRUE(rig.draw(1));
+    EXPECT_TRUE(rig.sink.texts().empty());
+    EXPECT_EQ(rig.sink.sprites().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zelk::screens

@@ -24,12 +24,6 @@ void wait_turn(FlowContext& f) {
 
 std::uint8_t take_key(FlowContext& f) { return flow_world().take_pending_key(f.owners); }
 
-std::uint8_t leave_code(FlowContext& f) { return f.menus.pages_store.read()->answer; }
-
-StepResult run(FlowContext& f, std::uint8_t kind, std::uint32_t at_4 = 0) {
-    return run_step(f, FlowStep{kind, 0, 0, at_4, 0});
-}
-
 // A screen's end: a refusal left pending in its own context takes the place of its result.
 StepResult settled(FlowContext& f, StepResult result) {
     if (!result.ok()) return result;
@@ -46,8 +40,8 @@ StepResult pending_or(FlowContext& f, std::uint8_t value) {
 // cut it short (the waits end without a key only once the quit flag is set or the speech ends).
 Result<std::optional<std::uint8_t>> intro_waits(FlowContext& f) {
     const std::uint32_t volume = (*f.menus.options_store.read())[speech_volume_word];
-    ZELK_TRY(run(f, 75, volume));
-    ZELK_TRY(run(f, 76));
+    ZELK_TRY(run_kind(f, 75, volume));
+    ZELK_TRY(run_kind(f, 76));
     {
         auto loop = f.menus.loop_store.write();
         loop->event_left = 0;
@@ -57,7 +51,7 @@ Result<std::optional<std::uint8_t>> intro_waits(FlowContext& f) {
     ZELK_TRY(show_flow_picture(f, false));
     ZELK_TRY(pending_or(f, 0));
     (void)take_key(f);
-    ZELK_TRY(run(f, 79));
+    ZELK_TRY(run_kind(f, 79));
     ZELK_TRY(pending_or(f, 0));
 
     const std::uint32_t start = now(f);
@@ -80,10 +74,10 @@ StepResult intro_body(FlowContext& f) {
     for (;;) {
         const std::optional<std::uint8_t> key = ZELK_TRY(intro_waits(f));
         if (!key) return std::uint8_t{0};
-        if (*key != leave_key) return run(f, 77);
-        ZELK_TRY(run(f, 77));
-        ZELK_TRY(run(f, 80));
-        if (leave_code(f) == 1) return run(f, 77);
+        if (*key != leave_key) return run_kind(f, 77);
+        ZELK_TRY(run_kind(f, 77));
+        ZELK_TRY(run_kind(f, 80));
+        if (leave_code(f) == 1) return run_kind(f, 77);
     }
 }
 
@@ -92,14 +86,14 @@ StepResult wait_body(FlowContext& f) {
         ZELK_TRY(show_flow_picture(f, true));
         std::uint8_t key = 0;
         while (key == 0) {
-            ZELK_TRY(run(f, 79));
+            ZELK_TRY(run_kind(f, 79));
             ZELK_TRY(pending_or(f, 0));
             key = take_key(f);
             // The window closing ends the wait as a key would that does not ask to leave.
             if (key == 0 && quitting(f)) break;
         }
         if (key != leave_key) break;
-        ZELK_TRY(run(f, 80));
+        ZELK_TRY(run_kind(f, 80));
         if (leave_code(f) == 1) break;
     }
     return pending_or(f, take_key(f));
@@ -122,7 +116,7 @@ StepResult show_flow_picture(FlowContext& flow, bool second) {
     LoopContext context = loop_context(flow);
     const std::uint8_t mark = ZELK_TRY(flow_world().picture_screen(context, second));
     if (mark != 0) return Error::fatal(picture_not_shown, "");
-    return run(flow, 78);
+    return run_kind(flow, 78);
 }
 
 Status present_picture(FlowContext& flow) {

@@ -338,7 +338,13 @@ StepResult run_step(FlowContext& flow, const FlowStep& step) {
 
 StepResult run_step_list(FlowContext& flow, std::span<const FlowStep> steps, std::size_t count) {
     for (std::size_t n = 0; n < count && n < steps.size(); ++n) ZELK_TRY(run_step(flow, steps[n]));
-    return std::uint8_t{flow.menus.pages_store.read()->answer == 1 ? std::uint8_t{1} : std::uint8_t{0}};
+    return std::uint8_t{leave_code(flow) == 1 ? std::uint8_t{1} : std::uint8_t{0}};
 }
+
+StepResult run_kind(FlowContext& flow, std::uint8_t kind, std::uint32_t at_4) {
+    return run_step(flow, FlowStep{kind, 0, 0, at_4, 0});
+}
+
+std::uint8_t leave_code(FlowContext& flow) { return flow.menus.pages_store.read()->answer; }
 
 }  // namespace zelk::menu::flow

@@ -29,5 +29,9 @@ StepResult run_step(FlowContext& flow, const FlowStep& step);
 // The first count steps in order, to the first that is not Ok; after them all Ok(1) when
 // `leave_code` is 1, else Ok(0).
 StepResult run_step_list(FlowContext& flow, std::span<const FlowStep> steps, std::size_t count);
+// One step of a kind whose only operand is the word at 4.
+StepResult run_kind(FlowContext& flow, std::uint8_t kind, std::uint32_t at_4 = 0);
+// The leave question's answer (`leave_code`).
+std::uint8_t leave_code(FlowContext& flow);
 
 }  // namespace zelk::menu::flow

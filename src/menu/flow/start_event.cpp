@@ -9,11 +9,6 @@
 namespace zelk::menu::flow {
 namespace {
 
-StepResult run(FlowContext& f, std::uint8_t kind, std::uint32_t at_4 = 0) {
-    return run_step(f, FlowStep{kind, 0, 0, at_4, 0});
-}
-
-std::uint8_t leave_code(FlowContext& f) { return f.menus.pages_store.read()->answer; }
 std::uint8_t leave_confirmed(FlowContext& f) { return f.menus.loop_store.read()->event_left; }
 
 void set_current_player(FlowContext& f, std::uint32_t n) {
@@ -40,39 +35,39 @@ StepResult leave_event(FlowContext& f) {
         loop->event_left = 0;
         loop->ask_leave = 0;
     }
-    return run(f, 52);
+    return run_kind(f, 52);
 }
 
 }  // namespace
 
 StepResult single_rally_one(FlowContext& f) {
-    for (const std::uint8_t k : {0, 5, 6}) ZELK_TRY(run(f, k));
+    for (const std::uint8_t k : {0, 5, 6}) ZELK_TRY(run_kind(f, k));
     system::owner::write(f.menus.events, [](EventStore& e) {
         e.player_count = 1;
         e.event_kind = 0;
     });
     f.menus.loop_store.write()->event_left = 0;
-    ZELK_TRY(run(f, 8));
+    ZELK_TRY(run_kind(f, 8));
     set_current_player(f, 0);
     f.carry = car_choice_carry(f);
-    ZELK_TRY(run(f, 58));
+    ZELK_TRY(run_kind(f, 58));
     if ((f.menus.captions_store.read()->ask_before_leaving & 1) != 0) return std::uint8_t{0};
-    ZELK_TRY(run(f, 59));
+    ZELK_TRY(run_kind(f, 59));
     for (;;) {
-        ZELK_TRY(run(f, 60));
+        ZELK_TRY(run_kind(f, 60));
         if (leave_code(f) == 1 || leave_confirmed(f) == 1) return leave_event(f);
         const std::uint32_t p = flow_game::read_variable(f, flow_game::variable_id(3));
         if (p > 3) return Error::bad_input(std::string(current_player_past_four));
         players_store::mark_entered(f.owners, p);
-        ZELK_TRY(run(f, 56));
-        ZELK_TRY(run(f, 63));
+        ZELK_TRY(run_kind(f, 56));
+        ZELK_TRY(run_kind(f, 63));
         if (first_car_overbits(f) != 0) {
             set_current_player(f, 0);
-            ZELK_TRY(run(f, 64));
+            ZELK_TRY(run_kind(f, 64));
             if (leave_code(f) == 1) return leave_event(f);
         }
-        ZELK_TRY(run(f, 53, 1));
-        ZELK_TRY(run(f, 74));
+        ZELK_TRY(run_kind(f, 53, 1));
+        ZELK_TRY(run_kind(f, 74));
         if ((f.menus.loop_store.read()->ask_leave & 1) != 0 || leave_confirmed(f) == 1) return leave_event(f);
     }
 }

@@ -21,7 +21,7 @@ Result<std::uint32_t> save_auto_replay(Owners& owners, const WriteReplay& write)
     const std::uint32_t number = auto_slots::choose_slot(keys);
     const NameRecord name = ZELK_TRY(auto_slots::auto_save_name(
         menu::state_store::auto_name_sources(owners), os::packed(os::local_time()), menu::state_store::save_head(owners)));
-    const bool written = write ? ZELK_TRY(write(files::paths::auto_file_name(false, number), name)) : false;
+    const bool written = write ? ZELK_TRY(write(number, files::paths::auto_file_name(false, number), name)) : false;
     if (!written) logfile::write_program_line(fmt::format("saves: the auto replay {} was not written", number));
     std::string default_text;
     ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, default_text,

@@ -2,6 +2,7 @@
 // named with the packed local time, written by the replay writer, and the replay rows refreshed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -11,8 +12,10 @@
 
 namespace zelk::saves {
 
-// Writes the replay to a game path under a name; false when it wrote nothing.
-using WriteReplay = std::function<Result<bool>(std::string_view game_path, const NameRecord& name)>;
+// Writes the replay as automatic replay `number` (its game path given) under a name; false when
+// it wrote nothing.
+using WriteReplay =
+    std::function<Result<bool>(std::uint32_t number, std::string_view game_path, const NameRecord& name)>;
 
 // A writer that wrote nothing is logged ("saves: the auto replay {n} was not written") and the
 // rows are refreshed all the same. Gives the file number chosen.

@@ -8,12 +8,14 @@
 #include "files/open/file_times.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "race/replay/replay_steps.hpp"
+#include "zelk/core/replay/format.hpp"
 #include "zelk/core/files/paths.hpp"
 
 namespace zelk::race::replay {
 namespace {
 
 namespace format = replay_format;
+namespace v2 = replay_v2;
 
 constexpr std::uint32_t named_slot = 221;
 constexpr std::uint32_t working_slot = 222;
@@ -26,12 +28,6 @@ std::vector<std::uint8_t>& copy_buffer() {
     thread_local std::vector<std::uint8_t> buffer;
     if (buffer.size() < copy_buffer_size) buffer.resize(copy_buffer_size, 0);
     return buffer;
-}
-
-std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    std::uint32_t value;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
 }
 
 // Reads until the span is full or the file ends; a host error gives none.
@@ -98,92 +94,90 @@ Result<std::optional<FileFailure>> copy_to_working(const std::string& source, co
     return failure;
 }
 
-SlotOutcome close_and(ReplayState& state, SlotOutcome outcome) {
-    close_replay(state);
-    return outcome;
+// A file id's reads carried on until the span is full or the file ends; none on a host error.
+bool read_whole(files::FileId id, std::span<std::uint8_t> out) {
+    const std::optional<std::size_t> got = read_fully(id, out);
+    return got && *got == out.size();
 }
 
-// A move to a frame: its error is the caller's error, its refusal a refused replay.
-Result<bool> moved(ReplayState& state, std::uint32_t position) {
-    FrameMove move = ZELK_TRY(goto_replay_frame(state, position, 0));
-    return !move.refused;
-}
+struct Opening {
+    Session& session;
+    ReplayCell& cell;
+    SlotOutcome close_and(SlotOutcome outcome) {
+        close_replay(session, cell);
+        return outcome;
+    }
+};
 
-// Steps 6 on: the open file holds a replay with a sound header, notes and index.
-Result<SlotOutcome> read_replay(ReplayState& state, files::FileId id) {
-    auto header = read_fully(id, state.header);
-    const std::uint32_t version = word_at(state.header, format::header_version_at);
-    const std::string_view magic(reinterpret_cast<const char*>(state.header.data()), 4);
-    if (header != format::header_size ||
-        (magic != format::header_magic && magic != format::header_magic_zelk) ||
-        (version != format::version_blocks && version != format::version_blocks_newer &&
-         version != format::version_chunked)) {
-        return close_and(state, SlotOutcome::Refused);
+// The open file holds a replay: its head, notes, tail and every block are read and checked, the
+// play-back set at the first block, and the header and the replay's physics patch applied.
+Result<SlotOutcome> read_replay(Opening& opening, files::FileId id) {
+    ReplayCell& cell = opening.cell;
+    cell.replay_file = id;
+    cell.head = {};
+    if (!read_whole(id, cell.head.all_mut())) return opening.close_and(SlotOutcome::Refused);
+    const std::string_view magic(reinterpret_cast<const char*>(cell.head.data()), 4);
+    const std::uint32_t version = cell.head.u32(v2::head::version);
+    const bool full = magic == format::header_magic_zelk && version == v2::full_version;
+    if (!full && !(magic == format::header_magic &&
+                   (version == v2::compatible_version || version == v2::extended_version)))
+        return opening.close_and(SlotOutcome::Refused);
+    const std::span<const std::uint8_t> image = cell.head.all().subspan(v2::head::image, format::settings_size);
+    if (Status fields = check_header_fields(image); !fields.ok()) {
+        opening.close_and(SlotOutcome::Refused);
+        return fields.error();
+    }
+    cell.state_area = full ? 1 : 0;
+    cell.extension = full || version == v2::extended_version ? 1 : 0;
+
+    cell.notes = {};
+    if (full) {
+        const std::uint32_t wanted = cell.head.u32(v2::head::notes_length);
+        if (wanted > format::notes_limit) return opening.close_and(SlotOutcome::Refused);
+        std::vector<std::uint8_t> notes(wanted);
+        std::optional<v2::NotesSource> record;
+        if (read_whole(id, notes)) record = v2::read_chunks(notes);
+        if (!record) return opening.close_and(SlotOutcome::Refused);
+        cell.notes = std::move(*record);
     }
 
-    state.chunked = version == format::version_chunked;
-    state.newer_format = version == format::version_chunked || version == format::version_blocks_newer;
-    state.block_words[0] = state.block_words[1] = 0;
-    {
-        std::lock_guard guard(state.notes.lock);
-        state.notes.notes.reset();
-        state.notes.words.clear();
-        state.notes.table.fill(0);
+    const std::uint32_t tail_length = full ? v2::tail_size : v2::compatible_tail_size;
+    const bool sought = files::seek_file(id, -static_cast<std::int32_t>(tail_length), 2);
+    cell.tail_head = {};
+    std::fill(cell.index.begin(), cell.index.end(), std::uint8_t{0});
+    if (!sought) return opening.close_and(SlotOutcome::Refused);
+    const TailRead tail = read_tail(cell, id, tail_length);
+    if (!tail.ok || tail.count != tail_length || cell.tail_head[0] != v2::tag_of(format::index_magic))
+        return opening.close_and(SlotOutcome::Refused);
+    cell.tail_head[2] = std::min(cell.tail_head[2], full ? v2::index_room : v2::compatible_room);
+    if (cell.tail_head[2] < 1) return opening.close_and(SlotOutcome::Refused);
+
+    std::fill(cell.cameras.table.begin(), cell.cameras.table.end(), std::uint8_t{0});
+    for (std::uint32_t k = 0; k < cell.tail_head[2]; ++k) {
+        const Result<bool> moved = goto_replay_frame(cell, k, 0);
+        if (!moved.ok() || *moved) return opening.close_and(SlotOutcome::Refused);
     }
-
-    if (state.chunked) {
-        const std::uint32_t wanted = word_at(state.header, format::header_notes_size_at);
-        std::vector<std::uint8_t> notes(std::min(wanted, format::notes_limit));
-        auto got = read_fully(id, notes);
-        std::optional<replay_v2::NotesSource> record;
-        if (wanted <= format::notes_limit && got == wanted) record = replay_v2::read_chunks(notes);
-        if (!record) return close_and(state, SlotOutcome::Refused);
-        std::lock_guard guard(state.notes.lock);
-        state.notes.notes = std::move(*record);
-    }
-    const std::uint32_t allowed = state.chunked ? format::chunked_index_entries : format::block_index_entries;
-    const std::uint32_t index_size = state.chunked ? format::chunked_index_size : format::block_index_size;
-
-    const bool sought = files::seek_file(id, -static_cast<std::int32_t>(index_size), 2);
-    state.index.head.fill(0);
-    state.index.entries.fill(0);
-    if (!sought) return close_and(state, SlotOutcome::Refused);
-    IndexRead index = read_replay_index(state.index, id, index_size);
-    const auto* head = reinterpret_cast<const char*>(state.index.head.data());
-    if (!index.ok || index.count != index_size || std::string_view(head, 4) != format::index_magic) {
-        return close_and(state, SlotOutcome::Refused);
-    }
-
-    const auto count = static_cast<std::int32_t>(state.index.head[2]);
-    if (count <= 0) return close_and(state, SlotOutcome::Refused);
-    const std::uint32_t entries = std::min(static_cast<std::uint32_t>(count), allowed);
-    state.index.head[2] = entries;
-
-    for (std::uint32_t k = 0; k < entries; ++k) {
-        if (!ZELK_TRY(moved(state, k))) return close_and(state, SlotOutcome::Refused);
-        state.positions[k] = state.playback_word;
-    }
-    state.playback_step = 0;
-    state.playback_count = entries;
-    state.playback_frame = 0;
-    if (!ZELK_TRY(moved(state, 0))) return close_and(state, SlotOutcome::Refused);
-
-    load_replay_settings(state,
-                         std::span(state.header).subspan(format::header_settings_at, format::settings_size));
-    ZELK_TRY(start_replay_playback(state));
+    cell.block_bytes = 0;
+    cell.frames_in_block = 0;
+    cell.current_block = 0;
+    cell.frame_in_block = 0;
+    const Result<bool> first = goto_replay_frame(cell, 0, 0);
+    if (!first.ok() || *first) return opening.close_and(SlotOutcome::Refused);
+    v2::unpack_header_image(image, cell.header);
+    ZELK_TRY(apply_replay_patch(opening.session, cell));
     return SlotOutcome::Opened;
 }
 
 }  // namespace
 
-Result<SlotPath> replay_slot_path(const ReplayState& state, std::uint32_t slot) {
+Result<SlotPath> replay_slot_path(Session& session, const ReplayCell& cell, std::uint32_t slot) {
     if (slot < 100)
         return SlotPath{ZELK_TRY(files::paths::slot_path("savedata\\replay\\replay00", slot)), slot, false};
     if (slot == named_slot) {
-        if (!state.named_replay) return Error::bad_input("no replay file was named");
-        return SlotPath{*state.named_replay, slot, false};
+        if (!cell.named_replay) return Error::bad_input("no replay file was named");
+        return SlotPath{*cell.named_replay, slot, false};
     }
-    if (slot == working_slot) return SlotPath{working_replay_path(state), slot, true};
+    if (slot == working_slot) return SlotPath{recording_path(session), slot, true};
     if (slot >= first_auto_slot && slot <= last_auto_slot) {
         return SlotPath{files::paths::auto_file_name(false, slot - first_auto_slot), slot - first_auto_slot,
                         false};
@@ -192,35 +186,37 @@ Result<SlotPath> replay_slot_path(const ReplayState& state, std::uint32_t slot) 
                     false};
 }
 
-Result<SlotOutcome> open_replay_slot(ReplayState& state, std::uint32_t slot) {
-    SlotPath path = ZELK_TRY(replay_slot_path(state, slot));
-    std::string file = with_replay_extension(slot, path.game_path);
+}  // namespace zelk::race::replay
 
-    if (slot == working_slot && state.index.working_replay != 1)
-        return close_and(state, SlotOutcome::NothingToOpen);
+namespace zelk::files::io {
+
+Result<race::replay::SlotOutcome> copy_replay(Session& session, race::replay::ReplayCell& cell, std::uint32_t slot) {
+    using namespace race::replay;
+    SlotPath path = ZELK_TRY(replay_slot_path(session, cell, slot));
+    std::string file = with_replay_extension(slot, path.game_path);
+    Opening opening{session, cell};
+    opening.close_and(SlotOutcome::Refused);  // a replay still open is closed first
 
     const bool copied = path.kept < 100;
     if (copied) {
         files::OpenOutcome there = files::open_file(file, files::open_read);
         if (there.refused) return there.error;
-        if (!there.opened()) return close_and(state, SlotOutcome::NothingToOpen);
+        if (!there.opened()) return SlotOutcome::NothingToOpen;
         (void)files::close_file(there.id);
 
-        const std::string working = working_replay_path(state);
+        const std::string working = recording_path(session);
         std::optional<FileFailure> failure = ZELK_TRY(copy_to_working(file, working));
         if (failure) {
             files::log_file_failure("copying the replay", file, *failure);
-            return close_and(state, SlotOutcome::Refused);
+            return SlotOutcome::Refused;
         }
         file = working;
     }
 
     files::OpenOutcome opened = files::open_file(file, files::open_read);
     if (opened.refused) return opened.error;
-    if (!opened.opened()) return close_and(state, copied ? SlotOutcome::Refused : SlotOutcome::NothingToOpen);
-    state.open_replay = opened.id;
-    state.pending_frame = 0;
-    return read_replay(state, opened.id);
+    if (!opened.opened()) return copied ? SlotOutcome::Refused : SlotOutcome::NothingToOpen;
+    return read_replay(opening, opened.id);
 }
 
-}  // namespace zelk::race::replay
+}  // namespace zelk::files::io

@@ -1,12 +1,12 @@
-// Opening a replay slot: the slot number becomes a file, numbered replays are copied to the
-// working replay file first, and the replay's header, notes and index are read and checked before
-// play-back starts at the first position.
+// Opening a replay slot for play-back: the slot number becomes a file, numbered replays are
+// copied to the recording file first, and the replay's head, notes, tail and every block are read
+// and checked into the replay cell before play-back starts at the first block.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "race/replay/replay_state.hpp"
+#include "race/replay/replay_steps.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race::replay {
@@ -21,13 +21,19 @@ struct SlotPath {
 };
 
 // 0-99 the user's replays, 221 the named replay file ("no replay file was named" when there is
-// none), 222 the working file, 512-531 the automatic replays, any other the game's replay of
+// none), 222 the recording file, 512-531 the automatic replays, any other the game's replay of
 // slot - 100.
-Result<SlotPath> replay_slot_path(const ReplayState& state, std::uint32_t slot);
-
-// The outcome, or an error: a refused path or file id, "no replay file was named", or the error
-// of a move to a frame or of the play-back's start. A failed copy is logged as "files: copying
-// the replay \"{slot's path}\": {step}: {why}".
-Result<SlotOutcome> open_replay_slot(ReplayState& state, std::uint32_t slot);
+Result<SlotPath> replay_slot_path(Session& session, const ReplayCell& cell, std::uint32_t slot);
 
 }  // namespace zelk::race::replay
+
+namespace zelk::files::io {
+
+// Opens the slot's replay in the cell, closing one still open first. Refused (the file closed
+// again): a head that is not a replay's, notes that give no cars or block shape, a tail cut short
+// or without its mark, no blocks, a block that does not read. An error: a refused path or file id,
+// "no replay file was named", a header field past what a race takes (the file closed), or the
+// patch's. A failed copy is logged as "files: copying the replay \"{slot's path}\": {step}: {why}".
+Result<race::replay::SlotOutcome> copy_replay(Session& session, race::replay::ReplayCell& cell, std::uint32_t slot);
+
+}  // namespace zelk::files::io

@@ -40,10 +40,6 @@ HeaderKind header_kind(Session& session) {
     return kind;
 }
 
-std::string recording_path(Session& session) {
-    return working_replay_path(session.working_replay_path.set_once(recording_name));
-}
-
 RecordingStart recording_start(Owners& owners) {
     Session& session = *owners.session;
     RecordingStart start;

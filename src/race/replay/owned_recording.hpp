@@ -5,12 +5,11 @@
 
 #include "owners/owners.hpp"
 #include "race/replay/recording.hpp"
+#include "race/replay/replay_steps.hpp"
 
 namespace zelk::race::replay {
 
 HeaderKind header_kind(Session& session);
 RecordingStart recording_start(Owners& owners);
-// The recording path: the once-set working replay path, and the instance's number after it.
-std::string recording_path(Session& session);
 
 }  // namespace zelk::race::replay

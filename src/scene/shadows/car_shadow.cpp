@@ -87,7 +87,9 @@ Status build_shadow_hull(const ShadowCar& car, const ShadowLight& light,
     std::stable_sort(points.begin(), points.begin() + car.corner_count, [](const auto& a, const auto& b) {
         return static_cast<std::uint32_t>(a.key) < static_cast<std::uint32_t>(b.key);
     });
-    const std::uint32_t kept = ZELK_TRY(race::shadow::read_shadow_points(points, car.corner_count));
+    const race::shadow::ConvexOutline outline = race::shadow::make_outline_convex(points, car.corner_count);
+    if (outline.outcome == race::shadow::OutlineOutcome::refused) return Error::bad_input(outline.error);
+    const std::uint32_t kept = outline.count;
     if (kept < 3) return ok();
     points.resize(kept);
     hull.points = std::move(points);

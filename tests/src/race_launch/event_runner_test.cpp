@@ -192,7 +192,7 @@ TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
     std::vector<std::string> written;
     context.ops.auto_save_replays = [] { return true; };
     context.ops.replay_control = [] { return 1u; };
-    saves::WriteReplay write = [&](std::string_view path, const saves::NameRecord&) -> Result<bool> {
+    saves::WriteReplay write = [&](std::uint32_t, std::string_view path, const saves::NameRecord&) -> Result<bool> {
         written.emplace_back(path);
         return written.size() == 1;
     };

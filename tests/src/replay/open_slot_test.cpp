@@ -10,6 +10,7 @@
 #include "files/open/file_times.hpp"
 #include "files/paths/directories.hpp"
 #include "race/replay/replay_steps.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/replay_files.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -26,10 +27,10 @@ class ReplaySlot : public ::testing::Test {
     ReplaySlot() : before_(fs::current_path()) {
         fs::current_path(dir.path());
         install::reset_directories();
-        state.working_name = "savedata\\replay\\working";
+        session->working_replay_path.set_once("savedata\\replay\\working");
     }
     ~ReplaySlot() override {
-        close_replay(state);
+        close_replay(*session, cell);
         fs::current_path(before_);
     }
 
@@ -45,14 +46,15 @@ class ReplaySlot : public ::testing::Test {
         return status.st_mtim.tv_sec;
     }
     SlotOutcome open(std::uint32_t slot) {
-        auto got = open_replay_slot(state, slot);
+        auto got = files::io::copy_replay(*session, cell, slot);
         EXPECT_TRUE(got.ok()) << got.error().text;
         return got.value_or(SlotOutcome::Refused);
     }
 
     test::TempDir dir;
     test::ProgramLog log;
-    ReplayState state;
+    std::unique_ptr<Session> session = session::build_session();
+    ReplayCell cell;
 
   private:
     fs::path before_;
@@ -63,7 +65,7 @@ TEST_F(ReplaySlot, SlotsNameTheirFiles) {
         std::uint32_t slot;
         SlotPath path;
     };
-    state.named_replay = "films\\chosen.zelr";
+    cell.named_replay = "films\\chosen.zelr";
     const Case cases[] = {
         {5, {"savedata\\replay\\replay05", 5, false}},   {0, {"savedata\\replay\\replay00", 0, false}},
         {105, {"files\\replay\\replay05", 5, false}},    {199, {"files\\replay\\replay99", 99, false}},
@@ -73,13 +75,13 @@ TEST_F(ReplaySlot, SlotsNameTheirFiles) {
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.slot);
-        auto got = replay_slot_path(state, one.slot);
+        auto got = replay_slot_path(*session, cell, one.slot);
         ASSERT_TRUE(got.ok()) << got.error().text;
         EXPECT_EQ(*got, one.path);
     }
-    EXPECT_EQ(replay_slot_path(state, 250)->kept, 150u);
-    state.named_replay.reset();
-    auto none = open_replay_slot(state, 221);
+    EXPECT_EQ(replay_slot_path(*session, cell, 250)->kept, 150u);
+    cell.named_replay.reset();
+    auto none = files::io::copy_replay(*session, cell, 221);
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error().text, "no replay file was named");
 }
@@ -95,15 +97,14 @@ TEST_F(ReplaySlot, NumberedReplaysPlayFromACopyWithTheSourcesTime) {
         ASSERT_EQ(open(slot), SlotOutcome::Opened);
         EXPECT_EQ(dir.read("savedata/replay/working"), replay.bytes());
         EXPECT_EQ(mtime("savedata/replay/working"), 951831930);
-        EXPECT_NE(state.open_replay, 0u);
-        EXPECT_EQ(state.playback_count, 3u);
-        EXPECT_EQ(state.positions[0], 7u);
-        EXPECT_EQ(state.positions[2], 207u);
-        EXPECT_EQ(state.positions[3], 0u);
-        EXPECT_EQ(state.settings[1], 0x07060504u);
-        EXPECT_FALSE(state.chunked);
-        EXPECT_FALSE(state.newer_format);
-        close_replay(state);
+        EXPECT_NE(cell.replay_file, 0u);
+        EXPECT_EQ(cell.tail_head[2], 3u);
+        EXPECT_EQ(cell.current_block, 0u);
+        EXPECT_EQ(cell.header.u32(replay_v2::header::track), 3u) << "the header image put back";
+        EXPECT_EQ(cell.header.u32(replay_v2::header::cars), 1u);
+        EXPECT_EQ(cell.state_area, 0);
+        EXPECT_EQ(cell.extension, 0);
+        close_replay(*session, cell);
     }
     EXPECT_TRUE(log.lines().empty());
 }
@@ -111,27 +112,26 @@ TEST_F(ReplaySlot, NumberedReplaysPlayFromACopyWithTheSourcesTime) {
 TEST_F(ReplaySlot, AMissingUserSlotIsNothingToOpenAndWritesNothing) {
     EXPECT_EQ(open(7), SlotOutcome::NothingToOpen);
     EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/working"));
-    EXPECT_EQ(state.open_replay, 0u);
+    EXPECT_EQ(cell.replay_file, 0u);
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(ReplaySlot, TheWorkingSlotNeedsAWorkingReplay) {
+TEST_F(ReplaySlot, TheRecordingsSlotOpensTheRecordingInPlace) {
+    EXPECT_EQ(open(222), SlotOutcome::NothingToOpen) << "no race recorded yet";
     write("savedata/replay/working", ReplayFile{});
-    EXPECT_EQ(open(222), SlotOutcome::NothingToOpen);
-    EXPECT_EQ(state.open_replay, 0u);
-    state.index.working_replay = 1;
     EXPECT_EQ(open(222), SlotOutcome::Opened);
+    EXPECT_NE(cell.replay_file, 0u);
 }
 
 TEST_F(ReplaySlot, GameReplaysFromSlot200AndTheNamedOneAreReadInPlace) {
     write("files/replay/replay50", ReplayFile{});
-    state.named_replay = "films\\chosen";
+    cell.named_replay = "films\\chosen";
     write("films/chosen", ReplayFile{});
     EXPECT_EQ(open(250), SlotOutcome::Opened);
-    close_replay(state);
+    close_replay(*session, cell);
     EXPECT_EQ(open(221), SlotOutcome::Opened);
     EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/working"));
-    close_replay(state);
+    close_replay(*session, cell);
     EXPECT_EQ(open(260), SlotOutcome::NothingToOpen) << "a missing game replay";
 }
 
@@ -141,7 +141,7 @@ TEST_F(ReplaySlot, ASourceTimeADosDateCannotHoldFailsTheCopy) {
         SCOPED_TRACE(when);
         write("savedata/replay/replay05.zelr", ReplayFile{}, when);
         EXPECT_EQ(open(5), SlotOutcome::Refused);
-        EXPECT_EQ(state.open_replay, 0u);
+        EXPECT_EQ(cell.replay_file, 0u);
         EXPECT_EQ(log.lines().size(), ++lines);
         EXPECT_EQ(log.last(),
                   "files: copying the replay \"savedata\\replay\\replay05.zelr\": "
@@ -157,36 +157,33 @@ TEST_F(ReplaySlot, AWorkingFileThatCannotBeWrittenFailsTheCopy) {
               std::vector<std::string>{"files: copying the replay \"savedata\\replay\\replay05.zelr\": "
                                        "opening the file to write: Is a directory (os error 21)"});
 
-    state.working_name = "files\\" + std::string(300, 'w');  // past what a resolved path holds
-    auto refused = open_replay_slot(state, 5);
+    auto long_session = session::build_session();
+    long_session->working_replay_path.set_once("files\\" + std::string(300, 'w'));  // past what a resolved path holds
+    auto refused = files::io::copy_replay(*long_session, cell, 5);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "resolved path longer than the buffer: the original writes past it");
 }
 
-TEST_F(ReplaySlot, IndexEntriesAreCutToTheFormatsRoom) {
+TEST_F(ReplaySlot, BlockCountsAreCutToTheFormsRoom) {
     ReplayFile blocks;
     blocks.entries = 2000;
     write("savedata/replay/replay01.zelr", blocks);
     ASSERT_EQ(open(1), SlotOutcome::Opened);
-    EXPECT_EQ(state.index.head[2], 1800u);
-    EXPECT_EQ(state.playback_count, 1800u);
-    EXPECT_EQ(state.positions[1799], 179907u);
-    close_replay(state);
+    EXPECT_EQ(cell.tail_head[2], 1800u);
+    close_replay(*session, cell);
 
     ReplayFile chunked;
     chunked.version = format::version_chunked;
-    chunked.magic = "REPL";
     chunked.entries = 5000;
     replay_v2::NotesSource notes;
     notes.cars = {{"Driver", 3, replay_v2::first_local_player}};
     chunked.notes = replay_v2::write_replay_notes(notes);
     write("savedata/replay/replay02.zelr", chunked);
     ASSERT_EQ(open(2), SlotOutcome::Opened);
-    EXPECT_TRUE(state.chunked);
-    EXPECT_TRUE(state.newer_format);
-    EXPECT_EQ(state.playback_count, 5000u);
-    ASSERT_TRUE(state.notes.notes.has_value());
-    EXPECT_EQ(state.notes.notes->cars, notes.cars);
+    EXPECT_EQ(cell.state_area, 1);
+    EXPECT_EQ(cell.extension, 1);
+    EXPECT_EQ(cell.tail_head[2], 5000u);
+    EXPECT_EQ(cell.notes.cars, notes.cars);
 }
 
 // A chunked replay with no notes once handed memcpy the null data of an empty block; notes that
@@ -194,11 +191,10 @@ TEST_F(ReplaySlot, IndexEntriesAreCutToTheFormatsRoom) {
 TEST_F(ReplaySlot, AChunkedReplayWithoutUsableNotesIsRefused) {
     ReplayFile chunked;
     chunked.version = format::version_chunked;
-    chunked.magic = "REPL";
     chunked.entries = 3;
     write("savedata/replay/replay03.zelr", chunked);
     EXPECT_EQ(open(3), SlotOutcome::Refused);
-    EXPECT_FALSE(state.notes.notes.has_value());
+    EXPECT_TRUE(cell.notes.cars.empty());
     chunked.notes.assign(100, 0x5A);
     write("savedata/replay/replay03.zelr", chunked);
     EXPECT_EQ(open(3), SlotOutcome::Refused);
@@ -209,21 +205,23 @@ TEST_F(ReplaySlot, FilesThatAreNoReplayAreRefused) {
         const char* why;
         ReplayFile file;
     };
-    ReplayFile no_entries, bad_magic, bad_version, too_many_notes;
+    ReplayFile no_entries, bad_magic, bad_version, too_many_notes, crossed_mark;
     no_entries.entries = 0;
     bad_magic.magic = "RIFF";
     bad_version.version = 0x50402;
     too_many_notes.version = format::version_chunked;
     too_many_notes.notes.assign(70000, 1);
+    crossed_mark.magic = "ZELR";  // the full form's mark on a compatible version
     const Case cases[] = {{"no entries", no_entries},
                           {"magic", bad_magic},
                           {"version", bad_version},
-                          {"notes past 65,536 bytes", too_many_notes}};
+                          {"notes past 65,536 bytes", too_many_notes},
+                          {"a mark of the other form", crossed_mark}};
     for (const Case& one : cases) {
         SCOPED_TRACE(one.why);
         write("savedata/replay/replay03.zelr", one.file);
         EXPECT_EQ(open(3), SlotOutcome::Refused);
-        EXPECT_EQ(state.open_replay, 0u);
+        EXPECT_EQ(cell.replay_file, 0u);
     }
     dir.write("savedata/replay/replay03.zelr", std::string(500, 'Z'));  // shorter than a header
     EXPECT_EQ(open(3), SlotOutcome::Refused);

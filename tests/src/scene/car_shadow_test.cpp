@@ -2,6 +2,11 @@
 // pruning to a convex outline and the texture corners round the outline.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+#include <span>
+#include <string_view>
+#include <vector>
 #include <cmath>
 #include <memory>
 
@@ -76,25 +81,70 @@ TEST_F(ShadowTest, TheFarthestCornerLeadsAndTheOutlineIsConvex) {
     for (const ShadowPoint& p : hull.points) EXPECT_FALSE(p.x == 1010 && p.z == 2010);
 }
 
-TEST(ShadowPoints, PruningKeepsStrictlyConvexTurns) {
-    // Three collinear points: the middle one goes.
-    std::vector<ShadowPoint> line(6);
-    line[0] = {0, 0, 0};
-    line[1] = {5, 0, 5};
-    line[2] = {10, 0, 10};
-    EXPECT_EQ(*race::shadow::read_shadow_points(line, 3), 1u);
-    std::vector<ShadowPoint> triangle(6);
-    triangle[0] = {0, 0, 0};
-    triangle[1] = {0, 0, 10};
-    triangle[2] = {10, 0, 0};
-    EXPECT_EQ(*race::shadow::read_shadow_points(triangle, 3), 3u) << "turns of the kept sign stay";
-    std::vector<ShadowPoint> other_way = triangle;
-    std::swap(other_way[1], other_way[2]);
-    EXPECT_EQ(*race::shadow::read_shadow_points(other_way, 3), 1u) << "the other winding folds away";
-    EXPECT_EQ(race::shadow::read_shadow_points(triangle, 1).error().text, race::shadow::point_count_bad);
-    EXPECT_EQ(race::shadow::read_shadow_points(triangle, 65).error().text, race::shadow::point_count_bad);
-    std::vector<ShadowPoint> short_list(5);
-    EXPECT_EQ(race::shadow::read_shadow_points(short_list, 3).error().text, race::shadow::records_short);
+// The outline pass: outcome, count and what is left at the front of the list.
+TEST(ShadowPoints, TheOutlineIsMadeStrictlyConvex) {
+    using race::shadow::make_outline_convex;
+    using race::shadow::OutlineOutcome;
+    struct Case {
+        const char* what;
+        std::vector<std::array<std::int32_t, 2>> xz;
+        OutlineOutcome outcome;
+        std::vector<std::array<std::int32_t, 2>> left;
+    };
+    const Case cases[] = {
+        {"both tested triples turn negatively", {{0, 0}, {0, 10}, {10, 0}}, OutlineOutcome::kept_all,
+         {{0, 0}, {0, 10}, {10, 0}}},
+        {"a point on its neighbours' line goes", {{0, 0}, {0, 10}, {0, 20}, {10, 0}}, OutlineOutcome::removed,
+         {{0, 0}, {0, 20}, {10, 0}}},
+        {"the second point turning positively goes", {{0, 0}, {5, 5}, {0, 10}, {10, 0}}, OutlineOutcome::removed,
+         {{0, 0}, {0, 10}, {10, 0}}},
+        {"two points: the closing triple turns 0", {{0, 0}, {7, 3}}, OutlineOutcome::removed, {{0, 0}}},
+        {"the other winding folds away", {{0, 0}, {10, 0}, {0, 10}}, OutlineOutcome::removed, {{0, 0}}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        std::vector<ShadowPoint> records(one.xz.size() + 3);
+        for (std::size_t i = 0; i < one.xz.size(); ++i) records[i] = {one.xz[i][0], 7, one.xz[i][1], int(i), 0};
+        const auto outline = make_outline_convex(records, static_cast<std::uint32_t>(one.xz.size()));
+        EXPECT_EQ(outline.outcome, one.outcome);
+        ASSERT_EQ(outline.count, one.left.size());
+        for (std::size_t i = 0; i < one.left.size(); ++i) {
+            EXPECT_EQ(records[i].x, one.left[i][0]) << i;
+            EXPECT_EQ(records[i].z, one.left[i][1]) << i;
+            EXPECT_EQ(records[i].y, 7) << "whole records move";
+        }
+    }
+}
+
+// The differences wrap in 32 bits before they are widened: the triangle kept above, moved so
+// that its third point lies past the top of the range, is kept the same.
+TEST(ShadowPoints, TheTurnsDifferencesWrapIn32Bits) {
+    std::vector<ShadowPoint> records(6);
+    records[0] = {INT32_MAX - 4, 0, 0};
+    records[1] = {INT32_MAX - 4, 0, 10};
+    records[2] = {INT32_MIN + 5, 0, 0};  // INT32_MAX - 4 + 10, wrapped
+    const auto outline = race::shadow::make_outline_convex(records, 3);
+    EXPECT_EQ(outline.outcome, race::shadow::OutlineOutcome::kept_all);
+    EXPECT_EQ(outline.count, 3u);
+}
+
+TEST(ShadowPoints, AListOutsideTheLimitsIsRefusedUntouched) {
+    std::vector<ShadowPoint> records(70);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].x = static_cast<std::int32_t>(i);
+    const std::vector<ShadowPoint> before = records;
+    struct Case {
+        std::uint32_t n;
+        std::size_t room;
+        std::string_view error;
+    };
+    for (const Case& one : {Case{65, 70, race::shadow::point_count_bad}, Case{1, 70, race::shadow::point_count_bad},
+                            Case{10, 12, race::shadow::records_short}}) {
+        SCOPED_TRACE(one.n);
+        const auto outline = race::shadow::make_outline_convex(std::span(records).first(one.room), one.n);
+        EXPECT_EQ(outline.outcome, race::shadow::OutlineOutcome::refused);
+        EXPECT_EQ(outline.error, one.error);
+        for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].x, before[i].x);
+    }
 }
 
 TEST(HullPoints, TextureCornersGoOnceRoundTheCircle) {

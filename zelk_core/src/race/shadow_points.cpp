@@ -1,27 +1,35 @@
 #include "zelk/core/race/shadow_points.hpp"
 
 namespace zelk::race::shadow {
+namespace {
 
-Result<std::uint32_t> read_shadow_points(std::span<ShadowPoint> records, std::uint32_t point_count) {
-    if (point_count < 2 || point_count > 64) return Error::bad_input(std::string(point_count_bad));
-    if (records.size() < std::size_t{point_count} + 3) return Error::bad_input(std::string(records_short));
-    records[point_count] = records[0];
-    std::uint32_t n = point_count;  // points before the closing copy
-    while (n > 1) {
-        bool removed = false;
-        for (std::uint32_t i = 0; i + 2 <= n; ++i) {
-            const ShadowPoint &a = records[i], &b = records[i + 1], &c = records[i + 2];
-            const std::int64_t turn = (std::int64_t{c.z} - a.z) * (std::int64_t{b.x} - a.x) -
-                                      (std::int64_t{c.x} - a.x) * (std::int64_t{b.z} - a.z);
-            if (turn < 0) continue;
-            for (std::uint32_t k = i + 1; k < n; ++k) records[k] = records[k + 1];
-            --n;
-            removed = true;
-            break;
+// The turn at b, the differences wrapping in 32 bits, the products and their difference in 64.
+std::int64_t turn_at(const ShadowPoint& a, const ShadowPoint& b, const ShadowPoint& c) {
+    const auto difference = [](std::int32_t to, std::int32_t from) {
+        return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from))};
+    };
+    return difference(c.z, a.z) * difference(b.x, a.x) - difference(c.x, a.x) * difference(b.z, a.z);
+}
+
+}  // namespace
+
+ConvexOutline make_outline_convex(std::span<ShadowPoint> records, std::uint32_t n) {
+    if (n < 2 || n > 64) return {OutlineOutcome::refused, n, std::string(point_count_bad)};
+    if (records.size() < std::size_t{n} + 3) return {OutlineOutcome::refused, n, std::string(records_short)};
+    records[n] = records[0];
+    bool removed = false;
+    std::uint32_t i = 0;
+    while (n > 1 && i + 2 <= n) {
+        if (turn_at(records[i], records[i + 1], records[i + 2]) < 0) {
+            ++i;
+            continue;
         }
-        if (!removed) break;
+        for (std::uint32_t k = i + 1; k < n + 2; ++k) records[k] = records[k + 1];
+        --n;
+        removed = true;
+        i = 0;
     }
-    return n;
+    return {removed ? OutlineOutcome::removed : OutlineOutcome::kept_all, n, {}};
 }
 
 }  // namespace zelk::race::shadow

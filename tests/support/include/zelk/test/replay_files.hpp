@@ -1,5 +1,6 @@
 // A small replay file for tests: its header, notes (chunked only), some body bytes, then the
-// index, with knobs for the magic, version, entry count and notes size.
+// index, with knobs for the magic, version, entry count and notes size. Its blocks are empty
+// plain blocks, and its header names a one-car race on stage 3.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 namespace zelk::test {
 
 struct ReplayFile {
-    std::string magic = "ZELR";
+    std::string magic;  // by the version when empty: "ZELR" for the chunked one, else "REPL"
     std::uint32_t version = replay_format::version_blocks;
     std::uint32_t entries = 3;
     std::vector<std::uint8_t> notes;
@@ -27,10 +28,14 @@ struct ReplayFile {
 
     std::vector<std::uint8_t> bytes() const {
         std::vector<std::uint8_t> out(replay_format::header_size);
-        std::memcpy(out.data(), magic.data(), 4);
+        const std::string mark = !magic.empty() ? magic : version == replay_format::version_chunked ? "ZELR" : "REPL";
+        std::memcpy(out.data(), mark.data(), 4);
         put(out, replay_format::header_version_at, version);
         for (std::size_t i = 0; i < replay_format::settings_size; ++i)
             out[replay_format::header_settings_at + i] = static_cast<std::uint8_t>(i);
+        // The setting words: stage 3, game mode 0, one player, one car of model 3.
+        constexpr std::uint32_t settings[] = {3, 0, 1, 1, 3};
+        for (std::size_t word = 0; word < 5; ++word) put(out, replay_format::header_settings_at + 4 * word, settings[word]);
         // The notes size lies inside the settings bytes.
         put(out, replay_format::header_notes_size_at, notes_size.value_or(static_cast<std::uint32_t>(notes.size())));
         out.insert(out.end(), notes.begin(), notes.end());

@@ -1,13 +1,18 @@
 // The replay cell: what a recording keeps from its start to its tail, and what stays after it
 // for the viewer: the head, the `ReplayHeader`, the tail head with the block index, the open
-// file and write position, the form flags, the seal key, the recording path and the notes source.
+// file and write position, the form flags, the seal key, the recording path and the notes source;
+// and for a replay opened for play-back, the block read last, where play-back stands, every
+// block's camera entry and the physics patch its own replaced.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "zelk/core/race/replay_v2/camera_record.hpp"
 #include "zelk/core/race/replay_v2/header.hpp"
 #include "zelk/core/race/replay_v2/notes.hpp"
 
@@ -18,7 +23,10 @@ inline constexpr std::size_t starting_state_size = 8656, tape_size = 1600;
 inline constexpr std::size_t index_entry_size = 8, tail_head_size = 16;
 inline constexpr std::size_t tail_size = tail_head_size + index_room * index_entry_size;
 static_assert(frame_area_size + extension_size + state_area_size == block_image_size && tail_size == 43216);
-inline constexpr std::uint32_t full_version = 0x00020000;
+inline constexpr std::size_t compatible_tail_size = tail_head_size + 1800 * index_entry_size;
+inline constexpr std::uint32_t full_version = 0x00020000, compatible_version = 0x00050400,
+                               extended_version = 0x00050401;
+inline constexpr std::uint32_t compatible_room = 1800;
 inline constexpr std::string_view fresh_name = "tmpreplay";
 
 struct ReplayCell {
@@ -36,6 +44,15 @@ struct ReplayCell {
     std::string recording_path;  // the temporary file's target, the game path of the recording
     std::string writing_path;    // the temporary file being written beside it, while recording
     NotesSource notes;
+    // Play-back.
+    std::unique_ptr<std::array<std::uint8_t, block_image_size>> block =
+        std::make_unique<std::array<std::uint8_t, block_image_size>>();
+    std::uint32_t current_block = 0, frame_in_block = 0;
+    std::uint8_t replay_ended = 0;
+    CameraRecord cameras;
+    std::array<std::uint32_t, header::patch_count> kept_patch{};
+    bool patch_kept = false;
+    std::optional<std::string> named_replay;  // the file of slot 221, named on the command line
 };
 
 }  // namespace zelk::race::replay_v2

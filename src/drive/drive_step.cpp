@@ -16,6 +16,8 @@
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
 #include "race/set_up/arcade_grid.hpp"
+#include "race/replay/replay_steps.hpp"
+#include "race/replay/staging.hpp"
 #include "race/set_up/current_car.hpp"
 #include "drive/race_net.hpp"
 #include "net/owner.hpp"
@@ -83,6 +85,8 @@ void record_starting_state(RaceContext& context) {
     }
 }
 
+// At each block's first step of a play-back: the block read from the replay file and staged,
+// its camera entry written back, the race checked against its starting state and put back to it.
 Status playback_second(RaceContext& context) {
     StagingClock clock;
     {
@@ -90,9 +94,20 @@ Status playback_second(RaceContext& context) {
         staging->step_clock = staging->playback;
         clock = staging->playback;
     }
-    if (clock.hundredth == 0) {
-        ZELK_TRY(goto_replay_frame(context, clock.second));
-        ZELK_TRY(check_replay_second(context, replay_check_counters()));
+    if (clock.hundredth == 0 && context.replay_cell != nullptr) {
+        race::replay_v2::ReplayCell& cell = *context.replay_cell;
+        const bool nothing_read = ZELK_TRY(race::replay::goto_replay_frame(cell, clock.second, 0));
+        if (!nothing_read) {
+            {
+                auto staging = context.session.replay_staging.lock();
+                race::replay_staging_store::stage_replay(cell, *staging);
+                ZELK_TRY(race::replay_staging_store::frame_marks(cell, *staging));
+            }
+            ZELK_TRY(check_replay_second(context, replay_check_counters()));
+            auto staging = context.session.replay_staging.lock();
+            race::replay_staging_store::stage_starting_state(context.session, cell, *staging,
+                                                             race::owner_shared::car_count(context.session));
+        }
     }
     return replay_cameras(context);
 }
@@ -113,7 +128,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
     const std::uint32_t taped = networked(context.net) ? race::owner_shared::car_count(context.session)
                                                            : race::owner_shared::player_count(context.session);
     if (mode == 1 && car < taped) ZELK_TRY(write_tape_entry(context, car));
-    if (mode == 2) ZELK_TRY(read_tape_entry(context, car));
+    if (mode == 2) ZELK_TRY(controls_from_tape(context, car));
 
     const std::uint32_t handle =
         race::blocks_store::blocks_store_ref(context.session)->u32(word_at(race::blocks_store::car_places_word + (car & 7)));
@@ -215,13 +230,12 @@ Status replay_check(RaceContext& context) {
     }
     set_current_car(context.session, car_count);
 
-    replay_trace_line(context);
+    replay_check_log(context);
     ZELK_TRY(animate_lit_faces(context));
     ZELK_TRY(race::fill_start_tables(context.session));
     set_duel_sound_levels(context);
     ZELK_TRY(start_countdown(context));
     order_two_cars(context);
-    ZELK_TRY(staging_step(context));
     ZELK_TRY(record_second(context));
 
     auto staging = context.session.replay_staging.lock();

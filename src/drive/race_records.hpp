@@ -156,14 +156,6 @@ struct RaceWords {
     // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;
-    // STAND-IN for the replay file: what the recording kept of each whole second.
-    struct KeptSecond {
-        std::array<std::uint32_t, starting_state_words> starting_state{};
-        std::array<std::array<TapeEntry, 2>, tape_rows> tape_01{};
-        std::array<std::array<TapeEntry, 2>, tape_rows> tape_23{};
-        ReplaySide side;
-    };
-    std::map<std::uint32_t, KeptSecond> kept_seconds;
     // The tyre-change game: its record, the best time and holder, the last result and the first
     // player's name record. No game data gives the factors A, B, C, D and U: with these a change
     // costs from 1 to 8 seconds.

@@ -1,5 +1,7 @@
 #include "drive/recording_step.hpp"
 
+#include <algorithm>
+
 #include "drive/car_fields.hpp"
 #include "drive/race_net.hpp"
 #include "race/replay/recording.hpp"
@@ -7,6 +9,22 @@
 #include "zelk/core/race/replay_v2/header.hpp"
 
 namespace zelk::drive {
+
+void take_replay_cars(RaceWords& race, const race::replay_v2::ReplayCell& cell) {
+    race.four_car_flag = cell.extension;
+    race.eight_car_flag = cell.state_area;
+    PoisonGuard list_guard(race.car_list_lock);
+    std::vector<CarListEntry> list;
+    for (const race::replay_v2::CarEntry& car : cell.notes.cars) {
+        CarListEntry entry;
+        entry.put_bytes(0, std::span(reinterpret_cast<const std::uint8_t*>(car.name.data()),
+                                     std::min<std::size_t>(car.name.size(), car_list_word - 1)));
+        entry.set_i32(car_list_word, car.model);
+        entry.set_i32(car_list_flags, car.kind);
+        list.push_back(entry);
+    }
+    race.car_list = std::move(list);
+}
 
 std::int32_t first_car_result(Session& session) {
     auto cars = race::blocks_store::car_blocks_ref(session);

@@ -7,6 +7,10 @@
 
 namespace zelk::drive {
 
+// The race's replay width and car list taken from the replay cell's flags and notes cars (at a
+// recording's start, or when a replay is opened for play-back).
+void take_replay_cars(RaceWords& race, const race::replay_v2::ReplayCell& cell);
+
 // Car 1's result code as the seal takes it, from the first car block.
 std::int32_t first_car_result(Session& session);
 

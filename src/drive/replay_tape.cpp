@@ -1,5 +1,6 @@
 #include "drive/replay_tape.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -7,6 +8,9 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/replay_state.hpp"
+#include "physics/layout.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
 #include "zelk/base/program_log.hpp"
 
 namespace zelk::drive {
@@ -80,18 +84,45 @@ Status write_tape_entry(RaceContext& context, std::uint32_t car) {
     return ok();
 }
 
-Status read_tape_entry(RaceContext& context, std::uint32_t car) {
+Status controls_from_tape(RaceContext& context, std::uint32_t car) {
+    const bool extension = context.replay_cell != nullptr ? context.replay_cell->extension != 0
+                                                          : context.race.four_car_flag != 0;
+    const bool state_area = context.replay_cell != nullptr ? context.replay_cell->state_area != 0
+                                                           : context.race.eight_car_flag != 0;
     auto staging = context.session.replay_staging.lock();
     const std::uint32_t row = staging->step_clock.hundredth;
     if (row >= tape_rows) return Error::bad_input("a tape entry past the frame's tenths");
-    if (car >= 4 && car <= 7 && context.race.eight_car_flag != 0) {
+    if (car >= 4 && car <= 7 && state_area) {
         unpack_tape_entry(staging->side.tape[row][car - 4], context.input.record);
     } else if (car < 2) {
         unpack_tape_entry(staging->tape_01[row][car], context.input.record);
-    } else if (car < 4 && context.race.four_car_flag != 0) {
+    } else if (car < 4 && extension) {
         unpack_tape_entry(staging->tape_23[row][car - 2], context.input.record);
     }
     return ok();
+}
+
+std::uint32_t staging_record_hash(std::span<const std::uint8_t> record) {
+    std::uint32_t hash = 0x811C9DC5u;
+    for (std::uint8_t byte : record) hash = (hash ^ byte) * 0x01000193u;
+    return hash;
+}
+
+void replay_check_log(RaceContext& context) {
+    const std::uint32_t mode = context.session.replay_mode.read()->u32(sections::replay_mode::mode);
+    if (mode != 1 && mode != 2) return;
+    auto cars = race::blocks_store::car_blocks_ref(context.session);
+    const std::int32_t clock = cars->i32(car::step_clock);
+    if (clock != 1 && clock % 1000 != 0) return;
+    std::string line = fmt::format("replay check: {}, clock {}:", mode == 1 ? "recording" : "playing", clock);
+    const std::uint32_t shown = std::min<std::uint32_t>(race::owner_shared::car_count(context.session), 4);
+    for (std::uint32_t c = 0; c < shown; ++c) {
+        const ImageCRef<blocks::car_size> block(cars->data() + c * blocks::car_size);
+        const auto record = replay_state::car_record(block);
+        line += fmt::format(" car {} {:08x} speed {:08x} gear {};", c, staging_record_hash(record.all()),
+                            block.u32(physics::car::abs_speed), block.i32(car::gear));
+    }
+    program_log::write_line(line);
 }
 
 Snapshot take_snapshot(Session& session) {

@@ -19,9 +19,19 @@ void unpack_tape_entry(const TapeEntry& entry, InputRecord& input);
 // Writes car c's tape entry at the recording hundredth and replaces the input record with what
 // the tape holds. Cars not taped by the replay's width are left as they are.
 Status write_tape_entry(RaceContext& context, std::uint32_t car);
-// STAND-IN for the replay code's tape reader: car c's entry of the step clock copy's hundredth
-// into the input record; "a tape entry past the frame's tenths" past row 99.
-Status read_tape_entry(RaceContext& context, std::uint32_t car);
+// The current car's controls in play-back: car c's entry of the staged tape at the step clock
+// copy's hundredth into the input record (cars 0-1 always, 2-3 when the replay carries the
+// extension, 4-7 when it carries the state area; other cars are left alone); "a tape entry past
+// the frame's tenths" past row 99.
+Status controls_from_tape(RaceContext& context, std::uint32_t car);
+
+// While recording or playing, when car 0's step counter is 1 or a multiple of 1,000, one line in
+// zelk.log: "replay check: " the mode, ", clock " the counter and ":", then for each of the first
+// min(cars, 4) cars " car " its number, its FNV-1a hash over its staging record, " speed " and its
+// speed word, " gear " and its gear word, and ";". A recording and its play-back log the same.
+void replay_check_log(RaceContext& context);
+// The 32-bit FNV-1a hash over a staging record's 417 words, each word's bytes lowest first.
+std::uint32_t staging_record_hash(std::span<const std::uint8_t> record);
 
 // The race's snapshot: four car records of 1,668 bytes, the eight place records, the race
 // record and 1,600 bytes not compared (10,256 bytes).

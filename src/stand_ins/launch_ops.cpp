@@ -114,20 +114,7 @@ Status start_recording(Owners& owners, drive::OwnedRace& owned) {
         session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
     race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
     ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners)));
-    drive::RaceWords& race = owned.context.race;
-    race.four_car_flag = cell.extension;
-    race.eight_car_flag = cell.state_area;
-    PoisonGuard list_guard(race.car_list_lock);
-    std::vector<drive::CarListEntry> list;
-    for (const race::replay_v2::CarEntry& car : cell.notes.cars) {
-        drive::CarListEntry entry;
-        entry.put_bytes(0, std::span(reinterpret_cast<const std::uint8_t*>(car.name.data()),
-                                     std::min<std::size_t>(car.name.size(), drive::car_list_word - 1)));
-        entry.set_i32(drive::car_list_word, car.model);
-        entry.set_i32(drive::car_list_flags, car.kind);
-        list.push_back(entry);
-    }
-    race.car_list = std::move(list);
+    drive::take_replay_cars(owned.context.race, cell);
     return ok();
 }
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "drive/drive_step.hpp"
+#include "drive/recording_step.hpp"
+#include "files/paths/directories.hpp"
+#include "race/replay/open_slot.hpp"
+#include "race/replay/recording.hpp"
+#include "race/replay/replay_steps.hpp"
+#include "zelk/test/temp_dir.hpp"
 #include "drive/replay_tape.hpp"
 #include "race/set_up/arcade_grid.hpp"
 #include "race/set_up/race_words.hpp"
@@ -171,6 +179,45 @@ void scripted_inputs(test::RaceFixture& race, int& calls) {
     };
 }
 
+// A folder of its own for the races' replay file, the game folder while it lives.
+class TapeFolder {
+  public:
+    TapeFolder() : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir_.path());
+        install::reset_directories();
+        std::filesystem::create_directories(dir_.path() / "savedata" / "replay");
+    }
+    ~TapeFolder() { std::filesystem::current_path(before_); }
+
+  private:
+    test::TempDir dir_;
+    std::filesystem::path before_;
+};
+
+// The race records into the recording file from its first step.
+void record_into(test::RaceFixture& race, race::replay_v2::ReplayCell& cell) {
+    race::replay::HeaderKind kind;
+    kind.players = 2;
+    kind.cars = 2;
+    race::replay::replay_header_kind(cell, kind);
+    race::replay::RecordingStart start;
+    start.player_names = {"Ann", "Bo"};
+    start.cars = 2;
+    start.free_space = [] { return std::optional<std::uint64_t>(race::replay::least_free_space); };
+    start.recording_path = race::replay::recording_path(race.session());
+    ASSERT_TRUE(race::replay::save_replay(cell, start).ok());
+    race.context.replay_cell = &cell;
+    drive::take_replay_cars(race.race, cell);
+}
+
+// The race plays the recording file back.
+void play_from(test::RaceFixture& race, race::replay_v2::ReplayCell& cell) {
+    const auto opened = files::io::copy_replay(race.session(), cell, 222);
+    ASSERT_TRUE(opened.ok() && *opened == race::replay::SlotOutcome::Opened);
+    race.context.replay_cell = &cell;
+    drive::take_replay_cars(race.race, cell);
+}
+
 std::vector<std::uint64_t> drive_steps(test::RaceFixture& race, int steps) {
     std::vector<std::uint64_t> hashes;
     for (int i = 0; i < steps; ++i) {
@@ -181,13 +228,17 @@ std::vector<std::uint64_t> drive_steps(test::RaceFixture& race, int steps) {
 }
 
 TEST(Tape, APlayBackDrivesTheRecordedRace) {
+    TapeFolder folder;
+    race::replay_v2::ReplayCell recorded_cell, played_cell;
     test::RaceFixture recording;
     race::owner_shared::player_count.set(recording.session(), 2);
     recording.set_replay_mode(1);
+    record_into(recording, recorded_cell);
     int calls = 0;
     scripted_inputs(recording, calls);
     const auto recorded = drive_steps(recording, 300);
-    ASSERT_EQ(recording.race.kept_seconds.size(), 3u);
+    ASSERT_TRUE(race::replay::finish_recording(recorded_cell, 0).ok());
+    ASSERT_EQ(recorded_cell.tail_head[2], 3u);
 
     test::ProgramLines lines;
     auto& counters = drive::replay_check_counters();
@@ -197,7 +248,7 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     test::RaceFixture playback;
     race::owner_shared::player_count.set(playback.session(), 2);
     playback.set_replay_mode(2);
-    playback.race.kept_seconds = recording.race.kept_seconds;
+    play_from(playback, played_cell);
     playback.hooks.read_player_input = [](drive::RaceContext& context) {
         context.input.record.a = 511;  // what the device says is overridden by the tape
         return ok();
@@ -207,20 +258,25 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     EXPECT_EQ(counters.compared.load() - compared, 3u);
     EXPECT_EQ(counters.same.load() - same, 3u);
     for (const auto& line : lines.lines()) EXPECT_EQ(line.find("ours"), std::string::npos) << line;
+    race::replay::close_replay(playback.session(), played_cell);
 }
 
 TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
+    TapeFolder folder;
+    race::replay_v2::ReplayCell recorded_cell, played_cell;
     test::RaceFixture recording;
     race::owner_shared::player_count.set(recording.session(), 2);
     recording.set_replay_mode(1);
+    record_into(recording, recorded_cell);
     int calls = 0;
     scripted_inputs(recording, calls);
     (void)drive_steps(recording, 200);
+    ASSERT_TRUE(race::replay::finish_recording(recorded_cell, 0).ok());
 
     test::RaceFixture playback;
     race::owner_shared::player_count.set(playback.session(), 2);
     playback.set_replay_mode(2);
-    playback.race.kept_seconds = recording.race.kept_seconds;
+    play_from(playback, played_cell);
     (void)drive_steps(playback, 100);
     playback.set_car_i32(1, 64, 0x3F800000);  // the steering sensitivity: record word +0x3c
     test::ProgramLines lines;
@@ -230,6 +286,72 @@ TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
     ASSERT_FALSE(all.empty());
     if (room)
         EXPECT_EQ(all.front(), "replay check: clock 100: car 1 +0x3c: ours 3f800000 (1), recorded 00000000 (0)");
+    race::replay::close_replay(playback.session(), played_cell);
+}
+
+// Play-back controls: cars 0 and 1 from the frame area's tape always, cars 2 and 3 only when the
+// replay carries the extension (version 0x00050401), cars 4 to 7 only with the state area.
+TEST(Tape, APlayBacksCarsTakeTheTapesTheirReplayCarries) {
+    test::RaceFixture race(8);
+    race::replay_v2::ReplayCell cell;
+    race.context.replay_cell = &cell;
+    {
+        auto staging = race.session().replay_staging.lock();
+        staging->step_clock.hundredth = 12;
+        staging->tape_01[12] = {TapeEntry{1, 0x10}, TapeEntry{2, 0x20}};
+        staging->tape_23[12] = {TapeEntry{3, 0x30}, TapeEntry{4, 0x40}};
+        staging->side.tape[12] = {TapeEntry{5, 0}, TapeEntry{6, 0}, TapeEntry{7, 0}, TapeEntry{8, 0}};
+    }
+    struct Case {
+        std::uint8_t extension, state_area;
+        std::array<std::uint32_t, 8> keys;  // 99: left as it was
+    };
+    const Case cases[] = {
+        {1, 0, {1, 2, 3, 4, 99, 99, 99, 99}},
+        {0, 0, {1, 2, 99, 99, 99, 99, 99, 99}},
+        {1, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& one : cases) {
+        cell.extension = one.extension;
+        cell.state_area = one.state_area;
+        for (std::uint32_t car = 0; car < 8; ++car) {
+            race.input.record.keys = 99;
+            ASSERT_TRUE(drive::controls_from_tape(race.context, car).ok());
+            EXPECT_EQ(race.input.record.keys, one.keys[car]) << int(one.extension) << int(one.state_area) << " car " << car;
+        }
+    }
+    race.session().replay_staging.lock()->step_clock.hundredth = 100;
+    const Status past = drive::controls_from_tape(race.context, 0);
+    ASSERT_FALSE(past.ok());
+    EXPECT_EQ(past.error().text, "a tape entry past the frame's tenths");
+}
+
+// The replay check log: at step 1 and each thousandth, each of the first four cars' hash,
+// speed and gear word, in zelk.log.
+TEST(Tape, TheReplayCheckLogNamesEachCarAtItsClocks) {
+    test::RaceFixture race(5);
+    race.set_replay_mode(1);
+    test::ProgramLines lines;
+    for (const std::int32_t clock : {1, 2, 999, 1000, 2000}) {
+        race.set_car_i32(0, car::step_clock, clock);
+        drive::replay_check_log(race.context);
+    }
+    race.set_replay_mode(0);
+    drive::replay_check_log(race.context);
+    const auto all = lines.lines();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(all[0].starts_with("replay check: recording, clock 1: car 0 ")) << all[0];
+    EXPECT_TRUE(all[1].starts_with("replay check: recording, clock 1000: car 0 ")) << all[1];
+    EXPECT_EQ(std::count(all[0].begin(), all[0].end(), ';'), 4) << "the first four cars";
+    EXPECT_NE(all[0].find(" gear "), std::string::npos);
+    EXPECT_NE(all[1].find(" car 3 "), std::string::npos);
+    EXPECT_EQ(all[1].find(" car 4 "), std::string::npos);
+}
+
+TEST(Tape, TheStagingRecordsHashIsFnv1a) {
+    EXPECT_EQ(drive::staging_record_hash({}), 0x811C9DC5u);
+    const std::uint8_t a[] = {'a'};
+    EXPECT_EQ(drive::staging_record_hash(a), 0xE40C292Cu);
 }
 
 TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {

@@ -60,13 +60,13 @@ class FolderRace : public InDemoFolder {
         settings.tidy = tidy_folder_race;
         return settings;
     }
-    // The recording played back at another frame rate and pool size, the recording's tape
-    // driving it.
-    RaceRunResult play_back(const RaceRunResult& recorded) {
-        RaceRunSettings playback = race_of(144, 8);
+    // The recording played back from its file at another frame rate and pool size, the
+    // recording's tape driving it.
+    RaceRunResult play_back(const RaceRunResult& recorded, double fps = 144, std::size_t workers = 8) {
+        RaceRunSettings playback = race_of(fps, workers);
         playback.tape = {};
         playback.replay_mode = 2;
-        playback.recording = &recorded.kept;
+        playback.recording = &recorded.recording;
         return run_race(playback);
     }
 };
@@ -325,11 +325,20 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
     EXPECT_LT(taken.front().race_time, 300) << "the start line lies just ahead of the grid";
 }
 
+// The race recorded into its replay file and played back from that file: every block's starting
+// state checks the same, and the replay check log's lines of the play-back are the recording's.
 TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
     const RaceRunResult recorded = run_race(race_of(60, 1));
-    const RaceRunResult played = play_back(recorded);
-    EXPECT_GE(played.compared, 10u);
-    EXPECT_EQ(played.same, played.compared);
+    ASSERT_GE(recorded.second_hashes.size(), 13u) << "one block a whole second";
+    ASSERT_GE(recorded.check_lines.size(), 2u) << "the lines of steps 1 and 1,000";
+    EXPECT_TRUE(recorded.check_lines.front().starts_with("clock 1: car 0 ")) << recorded.check_lines.front();
+    for (const auto [fps, workers] : {std::pair{30.0, 1}, std::pair{60.0, 8}, std::pair{144.0, 1}, std::pair{144.0, 8}}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps, " << workers << " workers");
+        const RaceRunResult played = play_back(recorded, fps, static_cast<std::size_t>(workers));
+        EXPECT_GE(played.compared, 10u);
+        EXPECT_EQ(played.same, played.compared);
+        EXPECT_EQ(played.check_lines, recorded.check_lines);
+    }
 }
 
 // The camera key, struck four times in the countdown, takes the player's view round the views in

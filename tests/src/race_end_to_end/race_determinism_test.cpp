@@ -3,7 +3,11 @@
 // checks every second the same, and one changed input word changes the seconds from its own on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "files/paths/directories.hpp"
 #include "race_run.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace {
@@ -15,6 +19,21 @@ test::InputTape varied_tape() {
     return tape;
 }
 
+// The races record into a folder of their own.
+class RaceDeterminism : public ::testing::Test {
+  protected:
+    RaceDeterminism() : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir.path());
+        install::reset_directories();
+    }
+    ~RaceDeterminism() override { std::filesystem::current_path(before_); }
+
+    TempDir dir;
+
+  private:
+    std::filesystem::path before_;
+};
+
 RaceRunSettings race_of(double fps, std::size_t workers, test::InputTape tape = varied_tape(), bool draw_pool = true) {
     RaceRunSettings settings;
     settings.frames_per_second = fps;
@@ -24,7 +43,7 @@ RaceRunSettings race_of(double fps, std::size_t workers, test::InputTape tape = 
     return settings;
 }
 
-TEST(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
+TEST_F(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
     const RaceRunResult first = run_race(race_of(60, 1));
     ASSERT_GE(first.second_hashes.size(), 3u);
     struct Case {
@@ -42,18 +61,21 @@ TEST(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
     }
 }
 
-TEST(RaceDeterminism, APlayBackOfTheRecordingChecksEverySecondTheSame) {
+TEST_F(RaceDeterminism, APlayBackOfTheRecordingChecksEverySecondTheSame) {
     const RaceRunResult recorded = run_race(race_of(60, 1));
     RaceRunSettings playback = race_of(144, 8, {});  // the tape, not the input, drives it
     playback.replay_mode = 2;
-    playback.recording = &recorded.kept;
+    playback.recording = &recorded.recording;
     playback.seconds = 2;
     const RaceRunResult played = run_race(playback);
     EXPECT_GE(played.compared, 2u);
     EXPECT_EQ(played.same, played.compared);
+    EXPECT_FALSE(played.check_lines.empty());
+    for (std::size_t n = 0; n < played.check_lines.size() && n < recorded.check_lines.size(); ++n)
+        EXPECT_EQ(played.check_lines[n], recorded.check_lines[n]);
 }
 
-TEST(RaceDeterminism, OneChangedInputWordChangesTheSecondsFromItsOwnOn) {
+TEST_F(RaceDeterminism, OneChangedInputWordChangesTheSecondsFromItsOwnOn) {
     RaceRunSettings settings = race_of(60, 1);
     settings.seconds = 5;
     const RaceRunResult first = run_race(settings);

@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/car_fields.hpp"
 #include "drive/race_loop.hpp"
+#include "drive/recording_step.hpp"
 #include "drive/replay_tape.hpp"
+#include "files/paths/host_path.hpp"
+#include "race/replay/open_slot.hpp"
+#include "race/replay/owned_recording.hpp"
+#include "race/replay/recording.hpp"
+#include "race/replay/replay_steps.hpp"
+#include "zelk/test/program_lines.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/race_fields.hpp"
 #include "shell/window/game_clock.hpp"
@@ -28,6 +39,39 @@ std::uint64_t fnv(std::span<const std::uint32_t> words) {
 }
 
 struct WindowClosed {};
+
+std::string recording_host_path(Session& session) {
+    return files::host_path(race::replay::recording_path(session));
+}
+
+void write_recording(Session& session, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(recording_host_path(session), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> read_recording(Session& session) {
+    std::ifstream in(recording_host_path(session), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The hash of each block's starting state, read back from the recording file.
+std::vector<std::uint64_t> block_hashes(Session& session, race::replay_v2::ReplayCell& cell) {
+    std::vector<std::uint64_t> hashes;
+    const auto opened = files::io::copy_replay(session, cell, 222);
+    if (!opened.ok() || *opened != race::replay::SlotOutcome::Opened) {
+        ADD_FAILURE() << "the recording does not open";
+        return hashes;
+    }
+    for (std::uint32_t block = 0; block < cell.tail_head[2]; ++block) {
+        const auto read = race::replay::goto_replay_frame(cell, block, 0);
+        EXPECT_TRUE(read.ok() && !*read) << block;
+        std::vector<std::uint32_t> words(starting_state_words);
+        std::memcpy(words.data(), cell.block->data(), words.size() * 4);
+        hashes.push_back(fnv(words));
+    }
+    race::replay::close_replay(session, cell);
+    return hashes;
+}
 
 // The car step of these races: each car moves by its throttle and turns by its steering, and
 // its heading word carries the brake, so that every input word shows in the car's state.
@@ -87,7 +131,22 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     }
     if (!settings.prepare) owned->hooks.car_physics_step = input_car_step;
     test::use_input_tape(owned->hooks, *owners.input, settings.tape);
-    if (settings.recording != nullptr) owned->race.kept_seconds = *settings.recording;
+    // The race records into the recording file, or plays the recording it is given back from it.
+    race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
+    std::filesystem::create_directories(files::host_path("savedata\\replay"));
+    if (settings.replay_mode == 1) {
+        race::replay::replay_header_kind(cell, race::replay::header_kind(session));
+        const Status started = race::replay::save_replay(cell, race::replay::recording_start(owners));
+        EXPECT_TRUE(started.ok()) << started.error().text;
+        drive::take_replay_cars(owned->race, cell);
+    } else if (settings.recording != nullptr) {
+        write_recording(session, *settings.recording);
+        const auto opened = files::io::copy_replay(session, cell, 222);
+        EXPECT_TRUE(opened.ok() && *opened == race::replay::SlotOutcome::Opened)
+            << (opened.ok() ? "not opened" : opened.error().text);
+        drive::take_replay_cars(owned->race, cell);
+    }
+    test::ProgramLines check_log;
 
     auto car0_place = [&session] {
         const auto cars = race::blocks_store::car_blocks_ref(session);
@@ -126,8 +185,18 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     }
     result.compared = counters.compared.load() - compared;
     result.same = counters.same.load() - same;
-    result.kept = owned->race.kept_seconds;
-    for (const auto& [second, kept] : result.kept) result.second_hashes.push_back(fnv(kept.starting_state));
+    for (const std::string& line : check_log.lines()) {
+        for (std::string_view mode : {"replay check: recording, ", "replay check: playing, "})
+            if (line.starts_with(mode)) result.check_lines.push_back(line.substr(mode.size()));
+    }
+    if (settings.replay_mode == 1) {
+        const Status finished = race::replay::finish_recording(cell, drive::first_car_result(session));
+        EXPECT_TRUE(finished.ok()) << finished.error().text;
+        result.recording = read_recording(session);
+        result.second_hashes = block_hashes(session, cell);
+    } else {
+        race::replay::close_replay(session, cell);
+    }
     if (settings.tidy) settings.tidy(owners);
     if (screen) draw_calls::fans::set_thread_recorder(nullptr);
     pool::set_worker_count(0);

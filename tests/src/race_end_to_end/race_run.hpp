@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <string>
 #include <vector>
 
 #include "zelk/test/input_tape.hpp"
@@ -29,7 +29,8 @@ struct RaceRunSettings {
     bool draw_pool = true;            // the views drawn in parts on the race's draw pool
     bool car_part = true;             // false: as ZELK_CAR_PART=0, no list shared, no car drawn aside
     test::InputTape tape;
-    const std::map<std::uint32_t, drive::RaceWords::KeptSecond>* recording = nullptr;
+    // The recording file a play-back plays: written as the race's recording file and opened.
+    const std::vector<std::uint8_t>* recording = nullptr;
     // What readies the owners for the race before it starts (a level loaded, cars placed); with
     // one the car dynamics drive the cars, without it the test's own car step does.
     std::function<void(Owners&)> prepare;
@@ -44,10 +45,13 @@ struct RaceRunSettings {
 };
 
 struct RaceRunResult {
-    std::vector<std::uint64_t> second_hashes;  // of each recorded second's starting state
+    std::vector<std::uint64_t> second_hashes;  // of each recorded block's starting state
     std::vector<std::uint64_t> frame_hashes;   // of each drawn frame's pixels (with a screen)
     std::uint64_t lit_pixels = 0;              // the last frame's pixels other than 0
-    std::map<std::uint32_t, drive::RaceWords::KeptSecond> kept;
+    std::vector<std::uint8_t> recording;  // the recording file the race left
+    // The replay check log's lines, each from its clock on (the same for a recording and its
+    // play-back).
+    std::vector<std::string> check_lines;
     std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
     std::uint32_t turns = 0;
     std::array<std::int32_t, 3> start_place{}, end_place{};  // car 0's position

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "launch_fixture.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "owners/access.hpp"
+#include "race/replay/recording.hpp"
+#include "race/replay/replay_steps.hpp"
 #include "saves/auto_replay.hpp"
+#include "saves/option_holders.hpp"
+#include "stand_ins/launch_ops.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -216,6 +221,46 @@ TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
     set_event(0, 2);
     ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
     EXPECT_EQ(written.size(), 2u);
+}
+
+// With the display option on, the program's own operations keep the race's recording as the
+// automatic replay the saves choose: its full-form copy and, for one player, its compatible file.
+TEST_F(EventRunner, TheProgramsOwnOperationsKeepTheRecordingAsTheAutomaticReplay) {
+    namespace rp = race::replay;
+    const race::LaunchOps program = race::launch_ops(*owners);
+    context.ops.auto_save_replays = program.auto_save_replays;
+    context.ops.replay_control = program.replay_control;
+    context.ops.save_auto_replay = program.save_auto_replay;
+    std::filesystem::create_directories(dir.path() / "savedata" / "replay");
+    race::replay_v2::ReplayCell& cell = *owners->saves->replay_cell;
+    context.ops.race_loop = [&]() -> Status {
+        rp::HeaderKind kind;
+        kind.players = 1;
+        kind.cars = 1;
+        rp::replay_header_kind(cell, kind);
+        rp::RecordingStart start;
+        start.player_names = {"Ann"};
+        start.free_space = [] { return std::optional<std::uint64_t>(rp::least_free_space); };
+        start.recording_path = rp::recording_path(*owners->session);
+        ZELK_TRY(rp::save_replay(cell, start));
+        ReplayStaging staging;
+        rp::SecondInputs second;
+        second.staging = &staging;
+        for (int s = 0; s < 2; ++s) ZELK_TRY(rp::write_second(cell, second));
+        ZELK_TRY(rp::finish_recording(cell, 0));
+        session::car_blocks_mut(*owners->session)->set_u64(race::settings_copy::car::carried, 0x0000000200000002ull);
+        return ok();
+    };
+    set_event(0, 1);
+    saves::holders::option_holders().display.lock()->auto_save_replays = 0;
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "savedata/replay/auto0.zelr")) << "the option is off";
+    saves::holders::option_holders().display.lock()->auto_save_replays = 1;
+    ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
+    saves::holders::option_holders().display.lock()->auto_save_replays = 0;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "savedata/replay/auto0.zelr"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "savedata/replay/auto0"));
+    EXPECT_EQ(cell.replay_file, 0u) << "the recording is closed again";
 }
 
 // The player's HUD bits become the slot's option-bits word and the display switches the car

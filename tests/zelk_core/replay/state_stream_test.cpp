@@ -111,5 +111,77 @@ TEST(ReplayStateStream, AStepThatWouldPassTheRoomIsDroppedAndTheStreamEnds) {
     EXPECT_EQ(quiet.size(), 1u + 100 * 8 * state_words);
 }
 
+// What the writer wrote is read back step by step: the flagged cars' slots present with their
+// words in full (rounded to 1,024 where divided), the others empty.
+TEST(ReplayStateStream, AStreamIsReadBackAsItsStatesInFull) {
+    std::array<CarStateWords, 8> start{};
+    start[1].fill(3);
+    std::vector<StateStep> steps(3, StateStep{});
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        for (std::size_t car : {1u, 6u}) {
+            CarStateWords full{};
+            for (std::size_t i = 0; i < state_words; ++i)
+                full[i] = static_cast<std::uint32_t>((i * 7919 + s * 104729 + car) * (divided_word(i) ? 1024 : 1));
+            if (s != 1 || car != 6) put_slot(steps[s], car, full);  // car 7 not taken at the second step
+        }
+    }
+    const std::uint8_t flagged = 0b01000010;
+    const std::vector<std::uint8_t> stream = write_state_stream(flagged, start, steps);
+    const StreamRead read = read_state_stream(flagged, start, stream);
+    ASSERT_FALSE(read.damage);
+    ASSERT_EQ(read.records.size(), 3u);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        for (std::size_t car = 0; car < 8; ++car) {
+            const std::uint8_t* slot = read.records[s].data() + car * state_slot_size;
+            std::uint32_t present = 0;
+            std::memcpy(&present, slot, 4);
+            EXPECT_EQ(present, (flagged >> car) & 1u) << s << " " << car;
+        }
+        const std::uint8_t* expected = steps[s == 1 ? 0 : s].data() + 6 * state_slot_size;
+        EXPECT_EQ(std::memcmp(read.records[s].data() + 6 * state_slot_size + 4, expected + 4, state_words * 4), 0)
+            << "step " << s << ": a car not taken repeats its state";
+        EXPECT_EQ(std::memcmp(read.records[s].data() + 1 * state_slot_size + 4,
+                              steps[s].data() + 1 * state_slot_size + 4, state_words * 4),
+                  0)
+            << s;
+    }
+}
+
+TEST(ReplayStateStream, ADamagedStreamGivesNoStates) {
+    std::array<CarStateWords, 8> start{};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> stream;
+        StreamDamage damage;
+    };
+    std::vector<std::uint8_t> short_one = write_state_stream(0b1, start, std::vector<StateStep>(1, StateStep{}));
+    short_one.pop_back();
+    const std::size_t short_length = short_one.size();
+    const Case cases[] = {
+        {"more than 100 steps", {101}, {101, 100}},
+        {"a varint with a fifth high bit", {1, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, {6, 7}},
+        {"a varint past the stream", std::move(short_one), {static_cast<std::uint32_t>(short_length),
+                                                               static_cast<std::uint32_t>(short_length)}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const StreamRead read = read_state_stream(0b1, start, one.stream);
+        ASSERT_TRUE(read.damage);
+        EXPECT_EQ(*read.damage, one.damage);
+        EXPECT_TRUE(read.records.empty());
+    }
+}
+
+TEST(ReplayStateStream, FullFormsComeBackFromTheStreamForm) {
+    CarStateWords form{};
+    form[3] = 0x00C00001;  // word 3 keeps its low 22 bits
+    form[4] = 1;
+    form[0] = 1000;
+    const CarStateWords full = full_form(form);
+    EXPECT_EQ(full[3], 1u << 10);
+    EXPECT_EQ(full[4], 1024u);
+    EXPECT_EQ(full[0], 1000u);
+}
+
 }  // namespace
 }  // namespace zelk::race::replay_v2

@@ -84,4 +84,65 @@ std::vector<std::uint8_t> write_state_stream(std::uint8_t flagged, const std::ar
     return stream;
 }
 
+CarStateWords full_form(const CarStateWords& stream_words) {
+    CarStateWords full = stream_words;
+    for (std::size_t i = 0; i < state_words; ++i) {
+        if (!divided_word(i)) continue;
+        full[i] = (i == 3 ? stream_words[i] & 0x3FFFFF : stream_words[i]) << 10;
+    }
+    return full;
+}
+
+StreamRead read_state_stream(std::uint8_t flagged, const std::array<CarStateWords, 8>& start,
+                             std::span<const std::uint8_t> stream) {
+    StreamRead read;
+    if (stream.empty()) return read;
+    const std::uint32_t steps = stream[0];
+    if (steps > 100) {
+        read.damage = StreamDamage{steps, 100};
+        return read;
+    }
+    std::size_t at = 1;
+    // A varint of at most five bytes, lowest group first.
+    const auto next_varint = [&]() -> std::optional<std::uint32_t> {
+        std::uint32_t value = 0;
+        for (std::uint32_t n = 0; n < 5; ++n) {
+            if (at >= stream.size()) return std::nullopt;
+            const std::uint8_t byte = stream[at++];
+            value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * n);
+            if ((byte & 0x80) == 0) return value;
+        }
+        return std::nullopt;
+    };
+    std::array<CarStateWords, 8> previous = start, before = start;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        StateRecord record{};
+        std::array<CarStateWords, 8> next = previous;
+        for (std::size_t car = 0; car < 8; ++car) {
+            if ((flagged & (1u << car)) == 0) continue;
+            for (std::size_t i = 0; i < state_words; ++i) {
+                const std::optional<std::uint32_t> u = next_varint();
+                if (!u) {
+                    read.records.clear();
+                    read.damage = StreamDamage{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(stream.size())};
+                    return read;
+                }
+                const std::uint32_t error = (*u >> 1) ^ (0u - (*u & 1));
+                const std::uint32_t guess =
+                    predicted_twice(i) ? 2 * previous[car][i] - before[car][i] : previous[car][i];
+                next[car][i] = guess + error;
+            }
+            std::uint8_t* slot = record.data() + car * state_slot_size;
+            const std::uint32_t present = 1;
+            std::memcpy(slot, &present, 4);
+            const CarStateWords full = full_form(next[car]);
+            std::memcpy(slot + 4, full.data(), state_words * 4);
+        }
+        read.records.push_back(record);
+        before = previous;
+        previous = next;
+    }
+    return read;
+}
+
 }  // namespace zelk::race::replay_v2

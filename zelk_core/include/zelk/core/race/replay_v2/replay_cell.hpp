@@ -14,6 +14,7 @@
 
 #include "zelk/core/race/replay_v2/camera_record.hpp"
 #include "zelk/core/race/replay_v2/header.hpp"
+#include "zelk/core/race/replay_v2/state_stream.hpp"
 #include "zelk/core/race/replay_v2/notes.hpp"
 
 namespace zelk::race::replay_v2 {
@@ -50,6 +51,7 @@ struct ReplayCell {
     std::uint32_t current_block = 0, frame_in_block = 0;
     std::uint8_t replay_ended = 0;
     CameraRecord cameras;
+    std::vector<StateRecord> state_records;  // the current block's, one a decoded step
     std::array<std::uint32_t, header::patch_count> kept_patch{};
     bool patch_kept = false;
     std::optional<std::string> named_replay;  // the file of slot 221, named on the command line

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,5 +34,24 @@ CarStateWords stream_form(const CarStateWords& words);
 // 42,000 bytes is dropped and the stream ends there. Each step is a state record of 8 slots.
 std::vector<std::uint8_t> write_state_stream(std::uint8_t flagged, const std::array<CarStateWords, 8>& start,
                                              std::span<const std::array<std::uint8_t, state_record_size>> steps);
+
+// A stream's words back in full: a divided word's stream form n as n << 10 (word 3 keeps the low
+// 22 bits of n).
+CarStateWords full_form(const CarStateWords& stream_words);
+
+using StateRecord = std::array<std::uint8_t, state_record_size>;
+// Where a stream read stopped on damage: the count found and the limit it passed.
+struct StreamDamage {
+    std::uint32_t found = 0, limit = 0;
+    friend bool operator==(const StreamDamage&, const StreamDamage&) = default;
+};
+struct StreamRead {
+    std::vector<StateRecord> records;  // one a step; the flagged cars' slots present, the others empty
+    std::optional<StreamDamage> damage;
+};
+// The stream read back from the same starting states: damaged (and no records) when byte 0 says
+// more than 100 steps, a varint has a fifth byte with its high bit set or runs past the stream.
+StreamRead read_state_stream(std::uint8_t flagged, const std::array<CarStateWords, 8>& start,
+                             std::span<const std::uint8_t> stream);
 
 }  // namespace zelk::race::replay_v2

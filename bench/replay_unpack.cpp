@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 
 namespace zelk::drive {
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "../support/work_folder.hpp"
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 #include "files/open/open_files.hpp"
 #include "files/paths/directories.hpp"
 

@@ -17,7 +17,7 @@
 #include "drive/steering.hpp"
 #include "race/set_up/arcade_grid.hpp"
 #include "race/replay/replay_steps.hpp"
-#include "race/replay/staging.hpp"
+#include "drive/replay_staging.hpp"
 #include "race/set_up/current_car.hpp"
 #include "drive/race_net.hpp"
 #include "net/owner.hpp"

@@ -28,9 +28,6 @@
 #include "race/launch/race_init_steps.hpp"
 #include "race/launch/results_back.hpp"
 #include "race/replay/owned_recording.hpp"
-#include "race/replay/replay_copy.hpp"
-#include "saves/auto_replay.hpp"
-#include "saves/option_holders.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/arcade_grid.hpp"
@@ -259,20 +256,6 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     };
     ops.save_replay = [&owners, launched] { return start_recording(owners, held_race(owners, *launched)); };
     ops.record_replay_frame = [&owners] { return finish_recording(owners); };
-    // The automatic replay: the display option's switch, the recording's tail written as the
-    // control word, and the recording kept as the automatic replay that the saves choose.
-    ops.auto_save_replays = [] { return saves::holders::option_holders().display.read().auto_save_replays != 0; };
-    ops.replay_control = [&owners] { return std::uint32_t{owners.saves->replay_cell->recording_done}; };
-    ops.save_auto_replay = [&owners]() -> Status {
-        const saves::WriteReplay keep = [&owners](std::uint32_t number, std::string_view,
-                                                  const saves::NameRecord& name) {
-            const std::string_view text(reinterpret_cast<const char*>(name.data()), name.size());
-            return replay::keep_launch_replay(*owners.session, *owners.saves->replay_cell, number,
-                                              text.substr(0, text.find('\0')));
-        };
-        ZELK_TRY(saves::save_auto_replay(owners, keep));
-        return ok();
-    };
     // The finish scene: a one-car race of the launch's own initialisation and tidy over its
     // finish table.
     ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,

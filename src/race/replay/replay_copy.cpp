@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 #include "fatal/local_time.hpp"
 #include "files/open/replace_file.hpp"
 #include "files/open/write_whole.hpp"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "race/replay/recording.hpp"

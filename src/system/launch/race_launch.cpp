@@ -19,6 +19,7 @@
 #include "race/launch/race_seed.hpp"
 #include "records/stage_list.hpp"
 #include "stand_ins/launch_ops.hpp"
+#include "system/launch/auto_replay_ops.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -154,6 +155,7 @@ Result<std::uint32_t> car_number(Owners& owners, const NameOrNumber& car) {
 
 race::LaunchContext launch_context(Owners& owners) {
     race::LaunchContext context{owners, race::launch_ops(owners)};
+    keep_automatic_replays(context.ops, owners);
     context.ops.leave_on_close = [&owners] { system::leave_on_close(owners); };
     context.ops.take_then_quit = [] { return then_cell().exchange(0) == 1; };
     context.ops.after_race = menu::flow::play_tune_after_race;

@@ -10,6 +10,8 @@
 #include "race/replay/open_slot.hpp"
 #include "race/replay/recording.hpp"
 #include "race/replay/replay_steps.hpp"
+#include "race/set_up/current_car.hpp"
+#include "zelk/test/panic_text.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "drive/replay_tape.hpp"
 #include "race/set_up/arcade_grid.hpp"
@@ -145,6 +147,22 @@ TEST(DriveStep, TheArcadeGridStepsOncePerStep) {
     const Status refused = replay_check(race.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, race::start_car_past_eight);
+}
+
+// The current car's block after its step: its place must name a car block; an empty place is an
+// error, a handle that names no block stops the race.
+TEST(DriveStep, TheCurrentCarsPlaceMustNameItsBlock) {
+    using namespace race::blocks_store;
+    test::RaceFixture race;
+    borrow_blocks_store_mut(race.session())->set_u32(word_at(current_car_word), 9);  // taken mod 8: car 1
+    ASSERT_TRUE(race::current_car_block(race.session()).ok());
+    borrow_blocks_store_mut(race.session())->set_u32(word_at(car_places_word + 1), 0);
+    const Status empty = race::current_car_block(race.session());
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error().text, "the current car's block is null");
+    borrow_blocks_store_mut(race.session())->set_u32(word_at(car_places_word + 1), 0xCB000009u);
+    EXPECT_EQ(test::panic_text([&] { (void)race::current_car_block(race.session()); }),
+              "race::blocks_store::block_of: refused: BadInput(\"a car block's handle that names none\")");
 }
 
 TEST(Tape, PackingKeepsNineBitsAndTheSteeringSign) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 #include "files/paths/directories.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"

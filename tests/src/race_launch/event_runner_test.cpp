@@ -15,7 +15,7 @@
 #include "race/replay/replay_steps.hpp"
 #include "saves/auto_replay.hpp"
 #include "saves/option_holders.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "system/launch/auto_replay_ops.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -223,14 +223,11 @@ TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
     EXPECT_EQ(written.size(), 2u);
 }
 
-// With the display option on, the program's own operations keep the race's recording as the
+// With the display option on, the launch's own operations keep the race's recording as the
 // automatic replay the saves choose: its full-form copy and, for one player, its compatible file.
-TEST_F(EventRunner, TheProgramsOwnOperationsKeepTheRecordingAsTheAutomaticReplay) {
+TEST_F(EventRunner, TheLaunchsOwnOperationsKeepTheRecordingAsTheAutomaticReplay) {
     namespace rp = race::replay;
-    const race::LaunchOps program = race::launch_ops(*owners);
-    context.ops.auto_save_replays = program.auto_save_replays;
-    context.ops.replay_control = program.replay_control;
-    context.ops.save_auto_replay = program.save_auto_replay;
+    system::keep_automatic_replays(context.ops, *owners);
     std::filesystem::create_directories(dir.path() / "savedata" / "replay");
     race::replay_v2::ReplayCell& cell = *owners->saves->replay_cell;
     context.ops.race_loop = [&]() -> Status {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 #include "files/open/write_whole.hpp"
 #include "files/paths/directories.hpp"
 #include "race/replay/recording.hpp"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 #include "files/open/write_whole.hpp"
 #include "files/paths/directories.hpp"
 #include "fatal/local_time.hpp"

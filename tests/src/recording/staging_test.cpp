@@ -1,6 +1,6 @@
 // Play-back staging: a block read into the replay cell staged into the race's play-back areas,
 // its state stream decoded or, when damaged, logged once and left out with cars 5 to 8 cleared.
-#include "race/replay/staging.hpp"
+#include "drive/replay_staging.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "race/replay/staging.hpp"
+#include "drive/replay_staging.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "drive/read_packed.hpp"
+#include "race/replay/read_packed.hpp"
 
 #include <fmt/format.h>
 

@@ -289,7 +289,6 @@ Status finish_recording(ReplayCell& cell, std::int32_t result_code) {
     const files::FileId file = cell.replay_file;
     const bool whole = files::seek_file(file, static_cast<std::int32_t>(cell.write_position), 0) &&
                        files::write_file_whole(file, tail).whole;
-    cell.recording_done = 1;
     if (!whole) {
         close_and_drop(cell, "its tail could not be written whole");
         return ok();
@@ -301,7 +300,13 @@ Status finish_recording(ReplayCell& cell, std::int32_t result_code) {
         return ok();
     }
     const Status placed = files::put_in_place(cell.writing_path, cell.recording_path);
-    if (!placed.ok()) close_and_drop(cell, placed.error().text);
+    if (!placed.ok()) {
+        close_and_drop(cell, placed.error().text);
+        return ok();
+    }
+    // Done only when the recording file holds this race: a recording given up leaves the last
+    // race's, which must not be kept as this race's replay.
+    cell.recording_done = 1;
     return ok();
 }
 

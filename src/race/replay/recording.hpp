@@ -112,8 +112,9 @@ Status write_second(ReplayCell& cell, const SecondInputs& inputs);
 // Packs the image into the file and enters it into the index; the 5,400th block, or a short
 // write, finishes the recording.
 Status write_block(ReplayCell& cell, std::span<const std::uint8_t> image, std::int32_t result_code);
-// Seals and writes the tail, closes the file and puts it in place of the recording; nothing
-// without an open recording. A tail that cannot be written whole leaves the old recording.
+// Seals and writes the tail, closes the file and puts it in place of the recording, and marks the
+// recording done; nothing without an open recording. A tail that cannot be written whole leaves
+// the old recording, and the recording not done.
 Status finish_recording(ReplayCell& cell, std::int32_t result_code);
 
 }  // namespace zelk::race::replay

@@ -205,6 +205,7 @@ TEST_F(Recording, AFullDiskLeavesTheLastRecordingAsItWas) {
     EXPECT_EQ(cell.replay_file, 0u);
     EXPECT_EQ(dir.read(recording_file).size(), 13u);
     EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/tmpreplay.tmp"));
+    EXPECT_EQ(cell.recording_done, 0);
     // The race goes on: its later seconds find no recording open.
     EXPECT_TRUE(write_second(cell, inputs).ok());
 }
@@ -218,6 +219,7 @@ TEST_F(Recording, AHeadCutShortGivesTheRecordingUp) {
     ASSERT_TRUE(finish_recording(cell, 0).ok());
     EXPECT_EQ(dir.read(recording_file).size(), 13u);
     EXPECT_FALSE(fs::exists(dir.path() / "savedata/replay/tmpreplay.tmp"));
+    EXPECT_EQ(cell.recording_done, 0) << "the last race's recording is not this race's";
 }
 
 TEST_F(Recording, AShortBlockKeepsTheWholeOnesAndTheirFrames) {

@@ -16,14 +16,14 @@ constexpr std::size_t records_size = 4 * v2::staging_record_size;  // 6,672
 constexpr std::size_t side_tape_at = records_size, stream_length_at = records_size + 3200,
                       stream_at = stream_length_at + 4;
 
-TapeEntry entry_at(const std::uint8_t* bytes) {
+TapeEntry staged_entry(const std::uint8_t* bytes) {
     TapeEntry entry;
     std::memcpy(&entry.keys, bytes, 4);
     std::memcpy(&entry.packed, bytes + 4, 4);
     return entry;
 }
 
-void clear_side(ReplaySide& side) {
+void clear_side_records(ReplaySide& side) {
     side.snapshots = {};
     side.tape = {};
 }
@@ -47,8 +47,8 @@ void stage_replay(v2::ReplayCell& cell, ReplayStaging& staging) {
     std::memcpy(staging.starting_state.data(), block, v2::starting_state_size);
     for (std::size_t f = 0; f < tape_rows; ++f)
         for (std::size_t c = 0; c < 2; ++c) {
-            staging.tape_01[f][c] = entry_at(block + v2::starting_state_size + f * 16 + c * 8);
-            if (cell.extension != 0) staging.tape_23[f][c] = entry_at(block + v2::frame_area_size + f * 16 + c * 8);
+            staging.tape_01[f][c] = staged_entry(block + v2::starting_state_size + f * 16 + c * 8);
+            if (cell.extension != 0) staging.tape_23[f][c] = staged_entry(block + v2::frame_area_size + f * 16 + c * 8);
         }
     cell.state_records.clear();
     if (cell.state_area == 0) return;
@@ -57,7 +57,7 @@ void stage_replay(v2::ReplayCell& cell, ReplayStaging& staging) {
     for (std::size_t c = 0; c < 4; ++c)
         std::memcpy(staging.side.snapshots[c].data(), area + c * v2::staging_record_size, v2::staging_record_size);
     for (std::size_t f = 0; f < tape_rows; ++f)
-        for (std::size_t c = 0; c < 4; ++c) staging.side.tape[f][c] = entry_at(area + side_tape_at + f * 32 + c * 8);
+        for (std::size_t c = 0; c < 4; ++c) staging.side.tape[f][c] = staged_entry(area + side_tape_at + f * 32 + c * 8);
     std::uint32_t length = 0;
     std::memcpy(&length, area + stream_length_at, 4);
     const std::uint8_t flagged = v2::flagged_car_bits(cell.notes.cars);
@@ -75,7 +75,7 @@ void stage_replay(v2::ReplayCell& cell, ReplayStaging& staging) {
     }
     if (damage) {
         logfile::write_program_line(fmt::format("{}: {} past {}", damaged_tail, damage->found, damage->limit));
-        clear_side(staging.side);
+        clear_side_records(staging.side);
     }
 }
 

@@ -95,12 +95,12 @@ Result<std::optional<FileFailure>> copy_to_working(const std::string& source, co
 }
 
 // A file id's reads carried on until the span is full or the file ends; none on a host error.
-bool read_whole(files::FileId id, std::span<std::uint8_t> out) {
+bool read_all_of(files::FileId id, std::span<std::uint8_t> out) {
     const std::optional<std::size_t> got = read_fully(id, out);
     return got && *got == out.size();
 }
 
-struct Opening {
+struct SlotOpening {
     Session& session;
     ReplayCell& cell;
     SlotOutcome close_and(SlotOutcome outcome) {
@@ -111,11 +111,11 @@ struct Opening {
 
 // The open file holds a replay: its head, notes, tail and every block are read and checked, the
 // play-back set at the first block, and the header and the replay's physics patch applied.
-Result<SlotOutcome> read_replay(Opening& opening, files::FileId id) {
+Result<SlotOutcome> read_replay(SlotOpening& opening, files::FileId id) {
     ReplayCell& cell = opening.cell;
     cell.replay_file = id;
     cell.head = {};
-    if (!read_whole(id, cell.head.all_mut())) return opening.close_and(SlotOutcome::Refused);
+    if (!read_all_of(id, cell.head.all_mut())) return opening.close_and(SlotOutcome::Refused);
     const std::string_view magic(reinterpret_cast<const char*>(cell.head.data()), 4);
     const std::uint32_t version = cell.head.u32(v2::head::version);
     const bool full = magic == format::header_magic_zelk && version == v2::full_version;
@@ -136,7 +136,7 @@ Result<SlotOutcome> read_replay(Opening& opening, files::FileId id) {
         if (wanted > format::notes_limit) return opening.close_and(SlotOutcome::Refused);
         std::vector<std::uint8_t> notes(wanted);
         std::optional<v2::NotesSource> record;
-        if (read_whole(id, notes)) record = v2::read_chunks(notes);
+        if (read_all_of(id, notes)) record = v2::read_chunks(notes);
         if (!record) return opening.close_and(SlotOutcome::Refused);
         cell.notes = std::move(*record);
     }
@@ -194,7 +194,7 @@ Result<race::replay::SlotOutcome> copy_replay(Session& session, race::replay::Re
     using namespace race::replay;
     SlotPath path = ZELK_TRY(replay_slot_path(session, cell, slot));
     std::string file = with_replay_extension(slot, path.game_path);
-    Opening opening{session, cell};
+    SlotOpening opening{session, cell};
     opening.close_and(SlotOutcome::Refused);  // a replay still open is closed first
 
     const bool copied = path.kept < 100;

@@ -22,9 +22,9 @@ namespace {
 namespace v2 = replay_v2;
 namespace format = replay_format;
 
-constexpr std::uint32_t first_auto_slot = 512;
+constexpr std::uint32_t auto_slot_base = 512;
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
+std::span<const std::uint8_t> text_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -48,7 +48,7 @@ Result<bool> write_replay_copy(Session& session, const ReplayCell& cell, std::st
     if (blocks == 0) return false;
     const bool full = kind == full_kind;
     v2::ReplayHead head = cell.head;
-    head.put_bytes(v2::head::magic, bytes_of(full ? format::header_magic_zelk : format::header_magic));
+    head.put_bytes(v2::head::magic, text_bytes(full ? format::header_magic_zelk : format::header_magic));
     head.set_u32(v2::head::zero, 0);
     head.set_u32(v2::head::version, full ? v2::full_version : (v2::compatible_version | kind));
     const std::vector<std::uint8_t> notes = full ? v2::write_replay_notes(cell.notes) : std::vector<std::uint8_t>{};
@@ -146,7 +146,7 @@ Result<bool> save_named_replay(Session& session, ReplayCell& cell, std::uint32_t
 Result<bool> keep_launch_replay(Session& session, ReplayCell& cell, std::uint32_t n, std::string_view name) {
     const SlotOutcome opened = ZELK_TRY(files::io::copy_replay(session, cell, 222));
     if (opened != SlotOutcome::Opened) return false;
-    const Result<bool> saved = save_named_replay(session, cell, first_auto_slot + n, name);
+    const Result<bool> saved = save_named_replay(session, cell, auto_slot_base + n, name);
     cell.block_bytes = 0;
     close_replay(session, cell);
     return saved;

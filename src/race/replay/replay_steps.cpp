@@ -19,7 +19,7 @@ namespace {
 namespace v2 = replay_v2;
 namespace hd = replay_v2::header;
 
-constexpr std::uint32_t stage_room = 0x34, most_players = 4, car_model_room = 34;
+constexpr std::uint32_t header_stage_room = 0x34, header_most_players = 4, header_model_room = 34;
 
 // The image word of a record field of the sixteen setting words (image words 0-15).
 std::uint32_t setting_word(std::span<const std::uint8_t> image, std::size_t record_offset) {
@@ -29,7 +29,7 @@ std::uint32_t setting_word(std::span<const std::uint8_t> image, std::size_t reco
     return word;
 }
 
-Error damaged(std::string_view field) {
+Error damaged_replay(std::string_view field) {
     return Error::bad_input("a damaged replay: " + std::string(field));
 }
 
@@ -84,13 +84,13 @@ TailRead read_tail(ReplayCell& cell, files::FileId file, std::uint32_t length) {
 }
 
 Status check_header_fields(std::span<const std::uint8_t> image) {
-    if (setting_word(image, hd::track) >= stage_room) return damaged("its stage number is 52 or more");
+    if (setting_word(image, hd::track) >= header_stage_room) return damaged_replay("its stage number is 52 or more");
     const std::uint32_t cars = setting_word(image, hd::cars);
-    if (cars == 0 || cars > 8) return damaged("its number of cars is 0 or more than 8");
-    if (setting_word(image, hd::players) > most_players) return damaged("its number of players is more than 4");
+    if (cars == 0 || cars > 8) return damaged_replay("its number of cars is 0 or more than 8");
+    if (setting_word(image, hd::players) > header_most_players) return damaged_replay("its number of players is more than 4");
     for (std::uint32_t n = 0; n < std::min<std::uint32_t>(cars, 4); ++n)
-        if (setting_word(image, hd::car_models + 4 * n) >= car_model_room)
-            return damaged("car " + std::to_string(n + 1) + "'s model is 34 or more");
+        if (setting_word(image, hd::car_models + 4 * n) >= header_model_room)
+            return damaged_replay("car " + std::to_string(n + 1) + "'s model is 34 or more");
     return ok();
 }
 

@@ -12,7 +12,10 @@ namespace zelk::net {
 
 // The offsets of the texts the network code writes.
 namespace log_text {
+inline constexpr std::size_t create_dplay = 338;
 inline constexpr std::size_t destroy_dplay = 356;
+inline constexpr std::size_t find_connections = 375;
+inline constexpr std::size_t found = 397;
 inline constexpr std::size_t destroy_connection = 445;
 }  // namespace log_text
 

@@ -38,6 +38,7 @@ EditedText* edited_field(NetTextFields& fields, std::uint8_t number);
 
 struct TextEdit {
     std::int32_t active = 0;  // nonzero while the field is being edited
+    std::uint32_t row = 0;    // the screen's row being edited
     std::int32_t max_width = 0;
     std::uint64_t slot = 0;  // the typeface slot the text is measured with
     InlineSection<std::array<std::uint8_t, edited_text_bytes>> saved;  // the text when editing began

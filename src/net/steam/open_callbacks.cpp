@@ -1,24 +1,30 @@
 #include "net/steam/open_callbacks.hpp"
 
 #include <array>
+#include <string>
 #include <vector>
 
+#include "net/join_password.hpp"
 #include "net/steam/open_session.hpp"
 #include "net/store.hpp"
+#include "saves/host_password.hpp"
 
 namespace zelk::net::steam {
 
 namespace {
 
-// STAND-IN until the lobby's kept values land: the host password text and the join password
-// text that the sessions list sets before it joins are empty, so no session asks for one.
-std::vector<std::uint8_t> role_password(NetStore&, bool) { return {}; }
+// The joiner's typed password, or the host password of the options.
+std::vector<std::uint8_t> role_password(bool joining) {
+    if (joining) return join_password();
+    const std::string text = saves::options_state::host_password();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
 
 }  // namespace
 
 std::uint64_t open_session(NetStore& store, bool joining, std::span<const std::uint8_t> name, std::size_t length) {
     auto description = store::session_description_named(store, name, length);
-    const auto password = role_password(store, joining);
+    const auto password = role_password(joining);
     const std::shared_ptr<SessionLayer> layer = *store.session.lock();
     if (!layer) {
         return dp_session::SessionResult::failure(dp_session::SessionError{dp_session::SessionErrorKind::NoSessionYet})

@@ -1,0 +1,155 @@
+#include "net/connection_list.hpp"
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "logfile/game_log.hpp"
+#include "net/dp_session/session_layer.hpp"
+#include "net/log_texts.hpp"
+#include "net/store.hpp"
+#include "system/start/start_up.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
+#include "zelk/core/net/address.hpp"
+#include "zelk/core/strings/names.hpp"
+#include "zelk/platform/ffi/steam.hpp"
+
+namespace zelk::net {
+
+namespace {
+
+constexpr std::uint32_t table_bytes_made = 0x5400;
+constexpr std::uint32_t table_bytes_held = 0x6800;
+constexpr std::size_t wrapping_address_size = 0xFFFFFFC0;
+
+void write_log_line(std::size_t offset, bool end_line) {
+    const auto table = log_text_table();
+    const Bytes text = log_text_at(table, table.size(), offset);
+    logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), end_line, 2);
+}
+
+// The table access every operation makes: the index within the count, the table present, then
+// the step on the record (the slot refuses a second entry by the thread that holds it).
+template <typename Fn>
+auto with_record(NetStore& store, std::uint32_t index, Fn&& step) -> Result<decltype(step(std::declval<ConnectionRecord&>()))> {
+    using Out = decltype(step(std::declval<ConnectionRecord&>()));
+    if (index >= store.connection_count) return Error::fatal(connection_past_count, "a connection index past the count");
+    auto reached = store::with_connection_table(store, [&](std::shared_ptr<ConnectionTable>& table) -> Result<Out> {
+        if (!table) return Error::fatal(connection_table_absent, std::string(store.missing_table_text));
+        if (index >= table->connections.size()) return Error::bad_input("a connection past the table");
+        if constexpr (std::is_void_v<Out>) {
+            step(table->connections[index]);
+            return ok();
+        } else {
+            return step(table->connections[index]);
+        }
+    });
+    if (!reached.ok()) return reached.error();
+    return std::move(*reached);
+}
+
+Result<bool> record_kind(NetStore& store, const ConnectionKind& kind) {
+    write_log_line(log_text::found, false);
+    logfile::write_line(kind.name, true, 2);
+    if (kind.address.size() == wrapping_address_size) return Error::bad_input("no list, or a size that wraps");
+    count_network_bytes(store, static_cast<std::uint32_t>(kind.address.size()));
+    if (store.connection_count > connection_slots - 1) return false;  // full: the rest are not recorded
+    const std::uint32_t index = store.connection_count++;
+    const std::string cleaned = strings::clean_name(kind.name, 64, true);
+    if (cleaned.size() >= 65) return Error::bad_input("a name past its record");
+    ZELK_TRY(with_record(store, index, [&](ConnectionRecord& record) {
+        record.address = kind.address;
+        record.name.fill(0);
+        std::memcpy(record.name.data(), cleaned.data(), cleaned.size());
+        record.provider = kind.provider;
+    }));
+    return true;
+}
+
+}  // namespace
+
+void count_network_bytes(NetStore& store, std::uint32_t bytes) {
+    {
+        auto counters = store.memory_counters.lock();
+        std::int32_t counted = 0;
+        std::memcpy(&counted, counters->data() + 4, 4);
+        counted = static_cast<std::int32_t>(static_cast<std::uint32_t>(counted) + bytes);
+        std::memcpy(counters->data() + 4, &counted, 4);
+    }
+    if (bytes != 0) memory::count_in(bytes);
+}
+
+ConnectionKind make_connection_kind(std::string name, const ProviderId& provider) {
+    const AddressChunk chunk{address::service_provider_type, std::vector<std::uint8_t>(provider.begin(), provider.end())};
+    return ConnectionKind{address::compose_address(std::span(&chunk, 1)), std::move(name), provider};
+}
+
+std::vector<ConnectionKind> offered_kinds(bool steam_loaded) {
+    std::vector<ConnectionKind> kinds;
+    kinds.push_back(make_connection_kind(tcp_ip_connection_name, tcp_ip_provider));
+    if (steam_loaded) kinds.push_back(make_connection_kind(steam_connection_name, steam_provider));
+    return kinds;
+}
+
+Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind> kinds) {
+    write_log_line(log_text::create_dplay, true);
+    std::shared_ptr<SessionLayer> replaced = std::make_shared<SessionLayer>();
+    std::swap(*store.session.lock(), replaced);
+    replaced.reset();  // released outside the lock
+
+    count_network_bytes(store, table_bytes_made);
+    std::shared_ptr<ConnectionTable> table = std::make_shared<ConnectionTable>();
+    ZELK_TRY(store::with_connection_table(store, [&](std::shared_ptr<ConnectionTable>& held) { std::swap(held, table); }));
+    table.reset();
+    count_network_bytes(store, table_bytes_held);
+    store.connection_count = 0;
+    store.sessions_found = 0;
+
+    for (const ConnectionKind& kind : kinds) {
+        const bool recorded = ZELK_TRY(record_kind(store, kind));
+        if (!recorded) break;
+    }
+    return store.connection_count != 0;
+}
+
+bool connection_found(NetStore& store) {
+    write_log_line(log_text::find_connections, true);
+    if (store.worker_ended.load() != 0) return false;
+    // The Steam binding's one-time start is made first; a library or client that is missing
+    // leaves it unloaded.
+    const bool steam_loaded = steam::api() != nullptr;
+    const auto kinds = offered_kinds(steam_loaded);
+    Result<bool> recorded = record_connections(store, kinds);
+    if (!recorded.ok()) {
+        standalone::check_step("net::connection_found", recorded.error());
+        return false;
+    }
+    return *recorded;
+}
+
+Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const ProviderId& provider) {
+    const std::uint32_t count = store.connection_count;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const bool same = ZELK_TRY(with_record(store, index, [&](ConnectionRecord& record) {
+                            return std::memcmp(record.provider.data(), provider.data(), 8) == 0 &&
+                                   std::memcmp(record.provider.data() + 8, provider.data() + 8, 8) == 0;
+                        }));
+        if (same) return std::optional<std::uint32_t>(index);
+    }
+    return std::optional<std::uint32_t>();
+}
+
+Status connection_record(NetStore& store, std::uint32_t index) {
+    const ConnectionRecord chosen = ZELK_TRY(with_record(store, index, [](ConnectionRecord& record) {
+                        ConnectionRecord copy;
+                        copy.name = record.name;
+                        copy.provider = record.provider;
+                        return copy;
+                    }));
+    std::memcpy(store::chosen_connection_id(store).write()->data(), chosen.provider.data(), chosen.provider.size());
+    std::memcpy(store::chosen_connection_name(store).write()->data(), chosen.name.data(), chosen.name.size());
+    return ok();
+}
+
+}  // namespace zelk::net

@@ -9,7 +9,6 @@
 #include "net/dp_session/session_layer.hpp"
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
-#include "system/start/start_up.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/net/address.hpp"
 #include "zelk/core/strings/names.hpp"
@@ -113,19 +112,14 @@ Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind>
     return store.connection_count != 0;
 }
 
-bool connection_found(NetStore& store) {
+Result<bool> connection_found(NetStore& store) {
     write_log_line(log_text::find_connections, true);
     if (store.worker_ended.load() != 0) return false;
     // The Steam binding's one-time start is made first; a library or client that is missing
     // leaves it unloaded.
     const bool steam_loaded = steam::api() != nullptr;
     const auto kinds = offered_kinds(steam_loaded);
-    Result<bool> recorded = record_connections(store, kinds);
-    if (!recorded.ok()) {
-        standalone::check_step("net::connection_found", recorded.error());
-        return false;
-    }
-    return *recorded;
+    return record_connections(store, kinds);
 }
 
 Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const ProviderId& provider) {

@@ -60,9 +60,10 @@ ConnectionKind make_connection_kind(std::string name, const ProviderId& provider
 std::vector<ConnectionKind> offered_kinds(bool steam_loaded);
 
 // Starts the network side afresh and records every kind offered; yes when one was recorded. The
-// receive worker having ended gives no and changes nothing. A failure while recording ends the
-// program through the start-up step check.
-bool connection_found(NetStore& store);
+// receive worker having ended gives no and changes nothing. A failure while recording is given
+// back for the caller to hand to the start-up step check under connection_found_step.
+inline constexpr const char* connection_found_step = "net::connection_found";
+Result<bool> connection_found(NetStore& store);
 
 // The steps of the above after the kinds are known, with a recording failure given back.
 Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind> kinds);

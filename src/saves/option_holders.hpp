@@ -62,9 +62,8 @@ struct DisplayValues {
 struct OptionHolders {
     GuardedSlot<ScreenModeSettings> screen_modes;
     GuardedSlot<AudioSettings> audio;
-    // The host password (the bytes before the first zero byte). The last host joined is the
-    // network's remembered host (net::remembered_host).
-    GuardedSlot<std::string> host_password;
+    // (The host password is the network's kept password, net::host_password; the last host
+    // joined is the network's remembered host, net::remembered_host.)
     GuardedSlot<MenuStores> menus;
     GuardedSlot<InputChoices> input;
     GuardedSlot<DisplayValues> display;

@@ -7,6 +7,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "net/kept_passwords.hpp"
 #include "net/remembered_host.hpp"
 #include "net/store.hpp"
 #include "owners/access.hpp"
@@ -271,7 +272,10 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
         model.sound.film_volume = audio.film_volume;
         model.sound.sound_in_background = audio.sound_in_background != 0 ? 1 : 0;
     }
-    model.network.password = text_64(held.host_password.read());
+    {
+        const std::vector<std::uint8_t> password = net::host_password();
+        model.network.password = text_64(std::string_view(reinterpret_cast<const char*>(password.data()), password.size()));
+    }
     model.network.last_host = text_64(net::remembered_host());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = shell::render_scale_option().load();
@@ -333,7 +337,7 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         audio.film_volume = model.sound.film_volume;
         audio.sound_in_background = model.sound.sound_in_background != 0 ? 1 : 0;
     });
-    held.host_password.write(before_zero(model.network.password));
+    net::set_host_password(model.network.password.all(), 64);
     const std::string last_host = before_zero(model.network.last_host);
     net::remember_host(std::span(reinterpret_cast<const std::uint8_t*>(last_host.data()), last_host.size()));
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));

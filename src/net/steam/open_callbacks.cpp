@@ -1,13 +1,11 @@
 #include "net/steam/open_callbacks.hpp"
 
 #include <array>
-#include <string>
 #include <vector>
 
-#include "net/join_password.hpp"
+#include "net/kept_passwords.hpp"
 #include "net/steam/open_session.hpp"
 #include "net/store.hpp"
-#include "saves/host_password.hpp"
 
 namespace zelk::net::steam {
 
@@ -15,9 +13,7 @@ namespace {
 
 // The joiner's typed password, or the host password of the options.
 std::vector<std::uint8_t> role_password(bool joining) {
-    if (joining) return join_password();
-    const std::string text = saves::options_state::host_password();
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+    return joining ? join_password() : host_password();
 }
 
 }  // namespace

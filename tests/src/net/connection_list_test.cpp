@@ -44,7 +44,7 @@ TEST(ConnectionList, WithoutSteamOnlyTcpIpIsRecordedAndASecondCallStartsAfresh) 
     test::GameLog log;
     logfile::set_log_level(2);
     NetStore store;
-    ASSERT_TRUE(connection_found(store));
+    ASSERT_TRUE(*connection_found(store));
     EXPECT_EQ(store.connection_count, 1u);
     EXPECT_EQ(record_name(store, 0), tcp_ip_connection_name);
     EXPECT_EQ(*find_connection(store, tcp_ip_provider), std::optional<std::uint32_t>(0));
@@ -57,7 +57,7 @@ TEST(ConnectionList, WithoutSteamOnlyTcpIpIsRecordedAndASecondCallStartsAfresh) 
     // Sessions written by a search, then a new list: everything is made again, zeroed.
     first_table->sessions[3][0] = 'x';
     store.sessions_found = 4;
-    ASSERT_TRUE(connection_found(store));
+    ASSERT_TRUE(*connection_found(store));
     const auto second_table = table_of(store);
     EXPECT_NE(second_table, first_table);
     EXPECT_NE(*store.session.lock(), first_layer);
@@ -72,7 +72,7 @@ TEST(ConnectionList, WithTheWorkerEndedNothingIsMade) {
     NetStore store;
     logfile::set_log_level(2);
     store.worker_ended = 1;
-    EXPECT_FALSE(connection_found(store));
+    EXPECT_FALSE(*connection_found(store));
     EXPECT_EQ(log.text(), "NET: Find connections\r\n");
     EXPECT_EQ(*store.session.lock(), nullptr);
     EXPECT_EQ(table_of(store), nullptr);

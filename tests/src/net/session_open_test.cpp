@@ -11,11 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "net/join_password.hpp"
+#include "net/kept_passwords.hpp"
 #include "net/remembered_host.hpp"
 #include "net/steam/open_callbacks.hpp"
 #include "net/store.hpp"
-#include "saves/host_password.hpp"
 #include "tcp_host_rig.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/program_lines.hpp"
@@ -89,12 +88,12 @@ TEST(InNamespace, TheHostCallbackNamesTheSessionByTheLayersName) {
 
     // The options' host password locks the next session hosted; its text ends at the first NUL.
     const std::array<std::uint8_t, 4> typed{'x', 0, 'y', 'z'};
-    saves::options_state::set_host_password(typed, typed.size());
+    set_host_password(typed, typed.size());
     ASSERT_TRUE(dp_session::SessionResult{steam::host_session(store)}.ok());
     const auto locked = layer->session();
     ASSERT_TRUE(locked && locked->password());
     EXPECT_EQ(locked->password()->key, password::stretch_key(locked->password()->salt, bytes_of("x")));
-    saves::options_state::set_host_password({}, 0);
+    set_host_password({}, 0);
     dp_session::close_slot(*layer);
 }
 
@@ -110,11 +109,11 @@ TEST(SessionOpening, TheKeptPasswordsEndAtTheirFirstNulWithinTheLength) {
         const auto bytes = bytes_of(c.text);
         set_join_password(bytes, c.length);
         EXPECT_EQ(join_password(), std::vector<std::uint8_t>(c.kept.begin(), c.kept.end()));
-        saves::options_state::set_host_password(bytes, c.length);
-        EXPECT_EQ(saves::options_state::host_password(), c.kept);
+        set_host_password(bytes, c.length);
+        EXPECT_EQ(host_password(), std::vector<std::uint8_t>(c.kept.begin(), c.kept.end()));
     }
     set_join_password({}, 0);
-    saves::options_state::set_host_password({}, 0);
+    set_host_password({}, 0);
 }
 
 TEST(SessionOpening, HostingTwiceAndOnABusyPort) {

@@ -16,7 +16,7 @@ TEST_F(ConnectionKindsTest, WithTheSteamLibraryLoadedSteamFollowsTcpIp) {
     GameLog game_log;
     logfile::set_log_level(2);
     net::NetStore store;
-    ASSERT_TRUE(net::connection_found(store));
+    ASSERT_TRUE(*net::connection_found(store));
     ASSERT_EQ(store.connection_count, 2u);
     EXPECT_EQ(*net::find_connection(store, net::tcp_ip_provider), std::optional<std::uint32_t>(0));
     EXPECT_EQ(*net::find_connection(store, net::steam_provider), std::optional<std::uint32_t>(1));

@@ -4,7 +4,7 @@ namespace zelk::effects {
 
 void pong(marks::MarksBlock&, float) {}
 
-Status emit_body_contact_particles(marks::MarksBlock&, std::int32_t, std::int32_t, WheelContact&, CarMarksC) {
+Status run_contact_emitter(marks::MarksBlock&, ContactEmitter, WheelContact&, CarMarksC) {
     return ok();
 }
 

@@ -51,7 +51,7 @@ void move_entry(marks::ParticleRing& ring, std::uint64_t index, std::int32_t ms,
 
 // The words an emitter may write one at a time.
 enum class RingField : std::uint8_t {
-    car_tag = 6, kind = 7, pos_x = 8, pos_y = 9, pos_z = 10, floor_y = 14, vel_x = 15, vel_y = 16, vel_z = 17, angle = 24, spin = 25,
+    car_tag = 6, kind = 7, pos_x = 8, pos_y = 9, pos_z = 10, tail_x = 11, tail_y = 12, tail_z = 13, floor_y = 14, vel_x = 15, vel_y = 16, vel_z = 17, angle = 24, spin = 25,
     cell = 26, size = 28, size_add = 29, car = 30, word31 = 31, size_goal = 32, alpha = 33, fade = 34, life = 35,
     rgb = 36,
 };

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "effects/marks_stand_ins.hpp"
+#include "effects/particles/body_contact.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
 

@@ -1,0 +1,101 @@
+#include "effects/particles/body_contact.hpp"
+
+#include <array>
+#include <bit>
+
+#include "effects/marks_stand_ins.hpp"
+#include "effects/particles/emitters.hpp"
+#include "effects/ring_entries.hpp"
+#include "zelk/base/math/value.hpp"
+
+namespace zelk::effects {
+namespace {
+
+namespace cw = marks_settings::contact_word;
+using x87::Value;
+
+// The emitter of surfaces 1..12 for a wheel (group 0); the fifth record differs only on 1 and 3.
+constexpr std::array<ContactEmitter, 13> wheel_emitters{
+    ContactEmitter::none,             ContactEmitter::rolling_dust,     ContactEmitter::grit_a_and_cloud,
+    ContactEmitter::grit_b_and_cloud, ContactEmitter::grit_a_and_cloud, ContactEmitter::slip_spray,
+    ContactEmitter::grit_a_and_cloud, ContactEmitter::grit_a_and_cloud, ContactEmitter::grit_a_and_cloud,
+    ContactEmitter::grit_a_and_cloud, ContactEmitter::none,             ContactEmitter::slip_snow_cloud,
+    ContactEmitter::grit_a_and_cloud,
+};
+
+// The ribbon count: m = 4 (dust_word >> 6), scaled by the contact's amount while that stays
+// below the marks' range.
+std::int32_t contact_ribbon_count(const WheelContact& contact, const marks::CarPass& pass) {
+    const std::int32_t m = static_cast<std::int32_t>(4u * (contact.u32(4 * cw::dust_word) >> 6));
+    const Value p = Value(contact.f32(4 * cw::ribbon_amount)) * Value(pass.contact_gain);
+    const Value factor = Value(pass.range) > p ? p : Value(1.0f);
+    return (Value(m) * factor).i32();
+}
+
+Result<std::uint32_t> start_contact_ribbon(marks::MarksBlock& block, const WheelContact& contact,
+                                           const marks::CarPass& pass, std::uint32_t rgb) {
+    const std::uint32_t index =
+        ZELK_TRY(emitters::start_ring_entry(block.ring, pass.car_tag, rgb, contact_ribbon_kind));
+    const auto& v = pass.ribbon_velocity;
+    // The first draw goes to x, the second to y, the third to z.
+    const Jittered j = jitter_point(block.handover.write()->marks_seed, pass.ribbon_jitter, v[2], v[1], v[0]);
+    const float vx = j.values[2], vz = j.values[0];
+    const float vy = std::bit_cast<float>(std::bit_cast<std::uint32_t>(j.values[1]) & 0x7FFFFFFFu);
+    const float x = contact.f32(4 * cw::contact_point), y = contact.f32(4 * (cw::contact_point + 1)),
+                z = contact.f32(4 * (cw::contact_point + 2));
+    const ring_field_setter::Handle entry{&block.ring, index};
+    ZELK_TRY(entry.set_f32(RingField::vel_z, vz));
+    ZELK_TRY(entry.set_f32(RingField::vel_y, vy));
+    ZELK_TRY(entry.set_f32(RingField::vel_x, vx));
+    ZELK_TRY(entry.set_f32(RingField::pos_x, x));
+    ZELK_TRY(entry.set_f32(RingField::pos_y, y));
+    ZELK_TRY(entry.set_f32(RingField::floor_y, (Value(y) - Value(pass.chance_scale)).f32()));
+    ZELK_TRY(entry.set_f32(RingField::pos_z, z));
+    ZELK_TRY(entry.set_word(RingField::tail_x, 0));
+    ZELK_TRY(entry.set_word(RingField::tail_y, 0));
+    ZELK_TRY(entry.set_word(RingField::tail_z, 0));
+    ZELK_TRY(entry.set_i32(RingField::life, contact_ribbon_life));
+    ZELK_TRY(entry.set_word(RingField::car, block.car_pass.read()->car));
+    ZELK_TRY(entry.set_f32(RingField::fade, f32_over_int(contact_ribbon_life, pass.fade_amount)));
+    return index;
+}
+
+}  // namespace
+
+ContactEmitter choose_contact_emitter(std::int32_t group, std::int32_t surface, bool rated_switch) {
+    if (surface < 1 || surface > 12) return ContactEmitter::none;
+    if (group == 1 && surface == 1) return ContactEmitter::contact_ribbons;
+    if (group == 1 && surface == 3) return ContactEmitter::grit_a_and_cloud;
+    if (surface == 1 && rated_switch) return ContactEmitter::rolling_rated;
+    return wheel_emitters[static_cast<std::size_t>(surface)];
+}
+
+Status emit_contact_ribbons(marks::MarksBlock& block, const WheelContact& contact, CarMarksC car) {
+    const marks::CarPass pass = *block.car_pass.read();
+    const std::int32_t n = contact_ribbon_count(contact, pass);
+    block.ring.variables.write()->ring_scratch = n;
+    std::uint32_t last = 0;
+    for (std::int32_t k = 0; k < n; ++k) {
+        if (!ZELK_TRY(emitters::ring_has_room(block.ring))) return ok();
+        // Every ribbon after the first takes the tail word of the one before, which was cleared.
+        std::uint32_t rgb = car.u32(marks_settings::colour) & 0xFFFFFF;
+        if (k > 0) {
+            const marks::RingEntry before = ZELK_TRY(ring_entries::entry(block.ring, last));
+            rgb = before[static_cast<std::size_t>(RingField::tail_x)] & 0xFFFFFF;
+        }
+        last = ZELK_TRY(start_contact_ribbon(block, contact, pass, rgb));
+    }
+    return ok();
+}
+
+Status emit_body_contact_particles(marks::MarksBlock& block, std::int32_t group, std::int32_t surface,
+                                   WheelContact& contact, CarMarksC car) {
+    const ContactEmitter chosen = choose_contact_emitter(group, surface, block.ribbons.read()->rated_switch != 0);
+    switch (chosen) {
+        case ContactEmitter::none: return ok();
+        case ContactEmitter::contact_ribbons: return emit_contact_ribbons(block, contact, car);
+        default: return run_contact_emitter(block, chosen, contact, car);
+    }
+}
+
+}  // namespace zelk::effects

@@ -14,6 +14,12 @@ namespace {
 namespace cw = marks_settings::contact_word;
 using x87::Value;
 
+// The contact ribbons' base velocity, jitter amount and gain of the contact's ribbon amount: no
+// step changes them.
+constexpr std::array<float, 3> ribbon_velocity{0.0f, 0.0f, 0.0f};
+constexpr float ribbon_jitter = 128.0f;
+constexpr float contact_gain = 0.03125f;
+
 // The emitter of surfaces 1..12 for a wheel (group 0); the fifth record differs only on 1 and 3.
 constexpr std::array<ContactEmitter, 13> wheel_emitters{
     ContactEmitter::none,             ContactEmitter::rolling_dust,     ContactEmitter::grit_a_and_cloud,
@@ -27,7 +33,7 @@ constexpr std::array<ContactEmitter, 13> wheel_emitters{
 // below the marks' range.
 std::int32_t contact_ribbon_count(const WheelContact& contact, const marks::CarPass& pass) {
     const std::int32_t m = static_cast<std::int32_t>(4u * (contact.u32(4 * cw::dust_word) >> 6));
-    const Value p = Value(contact.f32(4 * cw::ribbon_amount)) * Value(pass.contact_gain);
+    const Value p = Value(contact.f32(4 * cw::ribbon_amount)) * Value(contact_gain);
     const Value factor = Value(pass.range) > p ? p : Value(1.0f);
     return (Value(m) * factor).i32();
 }
@@ -36,9 +42,9 @@ Result<std::uint32_t> start_contact_ribbon(marks::MarksBlock& block, const Wheel
                                            const marks::CarPass& pass, std::uint32_t rgb) {
     const std::uint32_t index =
         ZELK_TRY(emitters::start_ring_entry(block.ring, pass.car_tag, rgb, contact_ribbon_kind));
-    const auto& v = pass.ribbon_velocity;
+    const auto& v = ribbon_velocity;
     // The first draw goes to x, the second to y, the third to z.
-    const Jittered j = jitter_point(block.handover.write()->marks_seed, pass.ribbon_jitter, v[2], v[1], v[0]);
+    const Jittered j = jitter_point(block.handover.write()->marks_seed, ribbon_jitter, v[2], v[1], v[0]);
     const float vx = j.values[2], vz = j.values[0];
     const float vy = std::bit_cast<float>(std::bit_cast<std::uint32_t>(j.values[1]) & 0x7FFFFFFFu);
     const float x = contact.f32(4 * cw::contact_point), y = contact.f32(4 * (cw::contact_point + 1)),

@@ -32,10 +32,6 @@ struct CarPass {
     std::int32_t box_x = 0, box_z = 0;
     float box_scale = 0.5f;
     float chance_scale = 65536.0f;
-    // The contact ribbons' base velocity, jitter amount and gain of the contact's ribbon amount.
-    Vector3 ribbon_velocity{};
-    float ribbon_jitter = 128.0f;
-    float contact_gain = 0.03125f;
     float figure_scale = 3.0f;
     std::int32_t wheel_random = 0, fifth_random = 0;
     std::int32_t wheel = 0;

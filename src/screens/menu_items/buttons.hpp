@@ -48,7 +48,7 @@ struct ButtonGlyphs {
 Result<std::int32_t> draw_row(DrawContext& context, const ButtonGlyphs& glyphs, std::uint32_t width, std::int32_t x,
                               std::int32_t y);
 
-// The button of a sprite spec (kind 1 and a list number below 16), laid out by `layout`.
+// The button of a sprite entry (kind 1 and a list number below 16), laid out by `layout`.
 Status draw_button(menu::MenuOwner& menus, const ButtonSprites& set, std::uint32_t width, std::int32_t x,
                    std::int32_t y, std::int32_t layout, const menu::ItemDecoration& sprites, DrawContext& context);
 

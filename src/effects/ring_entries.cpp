@@ -21,12 +21,6 @@ Error past_ring() {
     return Error::bad_input(std::string(entry_past_ring));
 }
 
-template <typename T>
-T entry_or_refuse(Result<T> result) {
-    if (!result.ok()) ring_entries::refuse(result.error().text);
-    return std::move(*result);
-}
-
 float entry_word_f32(std::uint32_t word) {
     return std::bit_cast<float>(word);
 }
@@ -95,7 +89,7 @@ std::array<double, 3> ring_entries::placed_position(const Placement& placement, 
                                                     std::uint64_t index) {
     std::array<Value, 3> p{};
     for (std::size_t axis = 0; axis < 3; ++axis)
-        p[axis] = entry_word_f32(entry_or_refuse(entry(ring, index))[w::pos_x + axis]);
+        p[axis] = entry_word_f32(ring_entries::or_refuse(entry(ring, index))[w::pos_x + axis]);
     std::array<double, 3> out{};
     const auto& r = placement.rotation;
     for (std::size_t i = 0; i < 3; ++i)
@@ -108,12 +102,12 @@ std::array<double, 3> ring_entries::placed_position(const Placement& placement, 
 void ring_entries::move_entry(marks::ParticleRing& ring, std::uint64_t index, std::int32_t ms, float gain) {
     const Value time = ms;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        const marks::RingEntry e = entry_or_refuse(entry(ring, index));
+        const marks::RingEntry e = ring_entries::or_refuse(entry(ring, index));
         const Value moved = Value(entry_word_f32(e[w::pos_x + axis])) + Value(entry_word_f32(e[w::vel_x + axis])) * time;
         const Status set = ring_field_setter::set_f32(ring, index, static_cast<RingField>(w::pos_x + axis), moved.f32());
         if (!set.ok()) refuse(set.error().text);
     }
-    const marks::RingEntry e = entry_or_refuse(entry(ring, index));
+    const marks::RingEntry e = ring_entries::or_refuse(entry(ring, index));
     const Value fall = Value(entry_word_f32(e[w::vel_y])) + Value(gain) * time;
     const Status set = ring_field_setter::set_f32(ring, index, RingField::vel_y, fall.f32());
     if (!set.ok()) refuse(set.error().text);

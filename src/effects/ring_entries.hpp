@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/marks_block.hpp"
@@ -46,6 +47,15 @@ std::array<double, 3> placed_position(const Placement& placement, marks::Particl
 void move_entry(marks::ParticleRing& ring, std::uint64_t index, std::int32_t ms, float gain);
 // The fatal end of the two operations above: what "a ring entry", why the failure's text.
 [[noreturn]] void refuse(std::string_view why);
+// The value of a ring call that must not fail, or its fatal end through `refuse`.
+template <typename T>
+T or_refuse(Result<T> result) {
+    if (!result.ok()) refuse(result.error().text);
+    return std::move(*result);
+}
+inline void or_refuse(const Status& status) {
+    if (!status.ok()) refuse(status.error().text);
+}
 
 }  // namespace ring_entries
 

@@ -23,15 +23,6 @@ float word_f32(std::uint32_t word) {
     return std::bit_cast<float>(word);
 }
 
-template <typename T>
-T or_refuse(Result<T> result) {
-    if (!result.ok()) ring_entries::refuse(result.error().text);
-    return std::move(*result);
-}
-void or_refuse(const Status& status) {
-    if (!status.ok()) ring_entries::refuse(status.error().text);
-}
-
 ring_entries::Placement placement_of(const x87::Matrix4& m) {
     ring_entries::Placement p;
     for (std::size_t r = 0; r < 3; ++r)
@@ -47,7 +38,7 @@ Vec placed(const ring_entries::Placement& place, marks::ParticleRing& ring, std:
 
 void write_tail(marks::ParticleRing& ring, std::uint64_t index, const Vec& tail) {
     for (std::size_t c = 0; c < 3; ++c)
-        or_refuse(ring_field_setter::set_f32(ring, index, static_cast<RingField>(w::pos_x + 3 + c), tail[c]));
+        ring_entries::or_refuse(ring_field_setter::set_f32(ring, index, static_cast<RingField>(w::pos_x + 3 + c), tail[c]));
 }
 
 void set_sprite_states(draw_calls::DrawRecorder& recorder) {

@@ -43,6 +43,9 @@ class PadRace : public InputRace {
         ASSERT_TRUE(sdl::set_virtual_axis(pad, axis, value));
     }
     std::int32_t steering_words() { return input::state_words(owners.input->players[0]).steering; }
+    std::int32_t accelerate_words() { return input::state_words(owners.input->players[0]).accelerate; }
+    // Whether any of the eight button bits of the player's state word is set.
+    bool button_words_held() { return (input::state_words(owners.input->players[0]).word & 0xFF) != 0; }
 
     std::unique_ptr<RaceAudio> audio;
     std::int32_t pad = -1;
@@ -86,6 +89,7 @@ TEST_F(PadRace, TheStickSteersTheCarAndTheRumbleMotorsFeelTheRoad) {
         return keys(context);
     };
     enum class Phase { Countdown, Driving, Steering, Heard, Leaving } phase{};
+    bool pedal_seen = false, shift_held = false;
     std::int32_t steering_seen = 0;
     float speed = 0;
     bool left_seen = false;
@@ -94,13 +98,22 @@ TEST_F(PadRace, TheStickSteersTheCarAndTheRumbleMotorsFeelTheRoad) {
         const std::int32_t step = car()->i32(physics::car::start_clock);
         ++frames;
         switch (phase) {
-        case Phase::Countdown:
+        case Phase::Countdown: {
             set_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
             set_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-            // The south button shifts up once the start is given.
-            EXPECT_TRUE(sdl::set_virtual_button(pad, SDL_CONTROLLER_BUTTON_A, step >= 810 && step < 830));
+            // The south button shifts up once the start is given. The input thread reads the pad
+            // on its own clock, so each change waits until the player's state words show it: a
+            // press held for a few turns must not pass unread on a busy machine.
+            const bool shift = step >= 810 && step < 830;
+            EXPECT_TRUE(sdl::set_virtual_button(pad, SDL_CONTROLLER_BUTTON_A, shift));
+            if (!pedal_seen) pedal_seen = wait_for([&] { return accelerate_words() > 0; });
+            if (shift != shift_held) {
+                shift_held = shift;
+                EXPECT_TRUE(wait_for([&] { return button_words_held() == shift; })) << "the button reached the state words";
+            }
             if (step >= 1000) phase = Phase::Driving;
             break;
+        }
         case Phase::Driving:
             speed = car()->f32(physics::car::abs_speed);
             set_axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);

@@ -66,6 +66,10 @@ TEST(Joining, FailsWithWhatTheHostDidOrDidNotDo) {
     for (std::uint32_t i = 1; i < 65; ++i) crowded.players.push_back({host_player + i, {"Crowd", {}, host_peer_id}});
     frame::Welcome long_data = plain_welcome();
     long_data.players[0].record.data = Bytes(129, 1);
+    frame::Welcome as_the_host = plain_welcome();
+    as_the_host.peer_id = host_peer_id;
+    frame::Welcome as_nobody = plain_welcome();
+    as_nobody.peer_id = 0;
     const Case cases[] = {
         {"closes the link on the hello", [](RawPeer& host) { (void)host.next(); host.link.reset(); },
          "the other machine runs another version"},
@@ -74,6 +78,10 @@ TEST(Joining, FailsWithWhatTheHostDidOrDidNotDo) {
         {"welcomes 65 players", [&](RawPeer& host) { (void)host.next(); host.send(crowded); },
          "no connection to the host"},
         {"welcomes a player of 129 data bytes", [&](RawPeer& host) { (void)host.next(); host.send(long_data); },
+         "no connection to the host"},
+        {"names this machine the host", [&](RawPeer& host) { (void)host.next(); host.send(as_the_host); },
+         "no connection to the host"},
+        {"names this machine peer 0", [&](RawPeer& host) { (void)host.next(); host.send(as_nobody); },
          "no connection to the host"},
         {"answers with an empty frame", [](RawPeer& host) { (void)host.next(); host.send_payload({}); },
          "no connection to the host"},

@@ -145,6 +145,38 @@ TEST(SessionHost, SixtyFourMachinesAreServedAndTheSixtyFifthIsRefusedUntilOneLea
     for (auto& machine : joined) leave(machine);
 }
 
+TEST(SessionHost, TheKeepAliveMeasuresEachJoinedMachineAndTellsThemAll) {
+    SessionTiming timing;
+    timing.ping_interval = 5ms;
+    LoopbackHost host(host_setup(timing));
+    ASSERT_TRUE(start_keep_alive(host.shared()));
+    auto first = host.join();
+    auto second = host.join();
+    ASSERT_TRUE(first.ok() && second.ok());
+    // Each joiner answers the pings through its own link; the host's table, sent to every
+    // machine, comes to hold both of them.
+    for (DpSession* joined : {first->get(), second->get()}) {
+        EXPECT_TRUE(eventually([&] {
+            std::lock_guard hold(joined->state_lock);
+            const auto& latency = joined->state().latency;
+            return latency.contains(2) && latency.contains(3);
+        }));
+    }
+    {
+        std::lock_guard hold(host.session().state_lock);
+        EXPECT_EQ(host.session().state().latency.size(), 2u);
+        for (const auto& [peer, pings] : host.session().state().outstanding_pings)
+            EXPECT_LE(pings.size(), outstanding_ping_limit) << peer;
+    }
+    leave(*first);
+    // The machine that left is forgotten by the host's table, and so by the others.
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard hold((*second)->state_lock);
+        return !(*second)->state().latency.contains(2) && (*second)->state().latency.contains(3);
+    }));
+    leave(*second);
+}
+
 TEST(SessionHost, AMachineThatLeavesTakesItsPlayersWithItInAscendingOrder) {
     LoopbackHost host(host_setup());
     auto leaving = host.join();

@@ -98,7 +98,7 @@ SessionResult ask_the_host(DpSession& session, const SessionRequest& asked) {
         number = session.state().next_request++;
     }
     send_to_peer(session, host_peer_id, wire::encode_frame(frame::Request{number, asked}));
-    const auto deadline = std::chrono::steady_clock::now() + session.timing().answer_limit;
+    const auto deadline = std::chrono::steady_clock::now() + session.timing().reply_limit;
     std::unique_lock hold(session.state_lock);
     SessionState& state = session.state();
     for (;;) {

@@ -16,14 +16,6 @@ using namespace rig;
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-SessionTiming quick_timing() {
-    SessionTiming timing;
-    timing.answer_limit = 100ms;
-    timing.proof_answer_limit = 100ms;
-    timing.wrong_password_delay = 50ms;
-    return timing;
-}
-
 SessionSetup host_setup(SessionTiming timing = {}) {
     SessionSetup setup;
     setup.description.name = "Col de Turini";
@@ -63,7 +55,7 @@ TEST(SessionHost, JoinersAreGivenPeerIdsInTurnAndTheSessionAsItStands) {
 }
 
 TEST(SessionHost, APasswordSessionWelcomesOnlyTheRightPasswordAndRefusesTheRestAfterTheDelay) {
-    SessionSetup setup = host_setup(quick_timing());
+    SessionSetup setup = host_setup(with_short_wait(&SessionTiming::wrong_password_delay));
     password::Salt salt{};
     salt[3] = 9;
     setup.password = PasswordRecord{password::stretch_key(salt, bytes_of("lumière")), salt};
@@ -118,7 +110,7 @@ TEST(SessionHost, AHelloOfAnotherVersionIsRefusedAndOneNotOfThisProgramGetsNoWor
 }
 
 TEST(SessionHost, AMachineThatSaysNothingIsDroppedWithoutAWord) {
-    LoopbackHost host(host_setup(quick_timing()));
+    LoopbackHost host(host_setup(with_short_wait(&SessionTiming::answer_limit)));
     RawPeer silent(test::connect_loopback(host.port()));
     EXPECT_TRUE(silent.next().empty());
     EXPECT_TRUE(eventually([&] { return host.session().active_connections.load() == 0; }));

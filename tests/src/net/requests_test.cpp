@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "net/dp_session/requests.hpp"
 #include "net/dp_session/system_messages.hpp"
@@ -162,6 +163,51 @@ TEST(HostRequests, AChangeReachesEveryMachineAndTheHostsPlayersHearOnlyOfOthers)
     EXPECT_EQ(heard[0], (ReceivedMessage{notice::created(notice::player_kind, theirs, 2, Bytes{5}), 0, own}));
     std::lock_guard hold(host.state_lock);
     EXPECT_TRUE(host.state().receive_queue.empty());
+}
+
+// The value a data change of the host's player carries (its data is the counter's four bytes).
+std::uint32_t data_counter(const Bytes& data) {
+    wire::Cursor cursor(data);
+    return cursor.u32().value_or(0);
+}
+
+TEST(HostRequests, AMachineWelcomedWhileTheSessionChangesLearnsOfEachChangeOnceAndInOrder) {
+    LoopbackHost host;
+    const std::uint32_t own = created(host.session(), ask::CreatePlayer{"Host", {0, 0, 0, 0}}, host_peer_id);
+    constexpr std::uint32_t changes = 3000;
+    std::thread changing([&] {
+        for (std::uint32_t value = 1; value <= changes; ++value) {
+            Bytes data;
+            wire::put_u32(data, value);
+            EXPECT_TRUE(request(host.session(), ask::SetPlayerData{own, data}).ok());
+        }
+    });
+    // Machines welcomed one after another while the data changes: each change is either in a
+    // machine's welcome or sent to it after the welcome, never both, and in the order made.
+    std::vector<std::unique_ptr<RawPeer>> machines;
+    std::vector<std::uint32_t> welcomed_at;
+    for (int i = 0; i < 24; ++i) {
+        auto machine = std::make_unique<RawPeer>(test::connect_loopback(host.port()));
+        machine->send(frame::Hello{});
+        const auto welcome = machine->next_frame();
+        ASSERT_TRUE(welcome && std::holds_alternative<frame::Welcome>(*welcome));
+        const auto& players = std::get<frame::Welcome>(*welcome).players;
+        ASSERT_EQ(players.size(), 1u);
+        welcomed_at.push_back(data_counter(players[0].record.data));
+        machines.push_back(std::move(machine));
+    }
+    changing.join();
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (std::uint32_t expected = welcomed_at[i] + 1; expected <= changes; ++expected) {
+            const auto change = machines[i]->next_frame();
+            ASSERT_TRUE(change && std::holds_alternative<frame::Change>(*change));
+            const auto* data = std::get_if<event::PlayerDataSet>(&std::get<frame::Change>(*change).body);
+            ASSERT_TRUE(data);
+            ASSERT_EQ(data_counter(data->data), expected);
+        }
+    }
+    machines.clear();
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ std::optional<SessionSetup> welcomed(std::span<const std::uint8_t> payload, std:
     auto decoded = wire::decode_frame(payload);
     auto* welcome = decoded ? std::get_if<frame::Welcome>(&*decoded) : nullptr;
     if (!welcome || welcome->players.size() > most_players || welcome->groups.size() > most_groups) return std::nullopt;
+    // The host is peer 1 and gives its machines 2 and up: a welcome naming this machine 0 or 1
+    // would have it answer its own requests and route its own data as if it hosted.
+    if (welcome->peer_id < first_joiner_peer_id) return std::nullopt;
     SessionSetup setup;
     for (auto& [id, player] : welcome->players) {
         if (!welcome_within(player.name, player.data)) return std::nullopt;

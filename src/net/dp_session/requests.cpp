@@ -98,7 +98,7 @@ SessionResult ask_the_host(DpSession& session, const SessionRequest& asked) {
         number = session.state().next_request++;
     }
     send_to_peer(session, host_peer_id, wire::encode_frame(frame::Request{number, asked}));
-    const auto deadline = std::chrono::steady_clock::now() + session.timing().answer_limit;
+    const auto deadline = std::chrono::steady_clock::now() + session.timing().reply_limit;
     std::unique_lock hold(session.state_lock);
     SessionState& state = session.state();
     for (;;) {
@@ -131,16 +131,17 @@ SessionResult handle_request(DpSession& session, const SessionRequest& asked, st
 }
 
 void apply_event(DpSession& session, const SessionEvent& change) {
+    const Bytes notice = wire::encode_frame(frame::Change{change});
     WakeList wake;
     {
         std::lock_guard hold(session.state_lock);
         SessionState& state = session.state();
         queue_notices(state, apply_to_copy(state, change, host_peer_id));
         wake = state.all_local_signals();
-    }
-    Bytes notice = wire::encode_frame(frame::Change{change});
-    {
-        std::lock_guard hold(session.peer_lock);
+        // Queued (never written) before the state is let go, as a welcome's snapshot is entered:
+        // a machine welcomed meanwhile finds the change in its welcome or in its queue, not in
+        // both, and every machine is sent the changes in the order the copy took them.
+        std::lock_guard peers(session.peer_lock);
         for (auto& [peer, link] : session.peers()) peer::send_frame(*link, notice);
     }
     wake_all(wake);

@@ -13,7 +13,7 @@ namespace zelk::net::dp_session {
 class DpSession;
 
 // On the host the request is handled at once; on a joiner it goes to the host, and the reply
-// is awaited until the answer limit ("the host did not answer in time") or the link's end ("the
+// is awaited until the reply limit ("the host did not answer in time") or the link's end ("the
 // session is lost").
 SessionResult request(DpSession& session, const SessionRequest& asked);
 

@@ -40,8 +40,10 @@ using std::chrono::milliseconds;
 struct SessionTiming {
     milliseconds ping_interval{1000};
     milliseconds wrong_password_delay{1000};
-    // A hello, the first answer to it, a proof, a reply to a request, a write on a link.
+    // A hello, the first answer to it, a proof, a write on a link.
     milliseconds answer_limit{5000};
+    // A joiner's wait for the host's reply to a request.
+    milliseconds reply_limit{5000};
     // The answer to a proof.
     milliseconds proof_answer_limit{10000};
     // A joiner's wait for any frame of its host (which pings every second).

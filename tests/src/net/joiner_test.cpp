@@ -19,13 +19,6 @@ using JoinResult = Result<std::shared_ptr<DpSession>, SessionError>;
 
 constexpr std::uint32_t host_player = 0x100001;
 
-SessionTiming short_waits() {
-    SessionTiming timing;
-    timing.answer_limit = 100ms;
-    timing.proof_answer_limit = 100ms;
-    return timing;
-}
-
 frame::Welcome plain_welcome() {
     frame::Welcome welcome;
     welcome.peer_id = 2;
@@ -61,19 +54,28 @@ TEST(Joining, FailsWithWhatTheHostDidOrDidNotDo) {
         const char* host_does;
         std::function<void(RawPeer&)> script;
         std::string_view failure;
+        SessionTiming timing = {};
     };
     frame::Welcome crowded = plain_welcome();
     for (std::uint32_t i = 1; i < 65; ++i) crowded.players.push_back({host_player + i, {"Crowd", {}, host_peer_id}});
     frame::Welcome long_data = plain_welcome();
     long_data.players[0].record.data = Bytes(129, 1);
+    frame::Welcome as_the_host = plain_welcome();
+    as_the_host.peer_id = host_peer_id;
+    frame::Welcome as_nobody = plain_welcome();
+    as_nobody.peer_id = 0;
     const Case cases[] = {
         {"closes the link on the hello", [](RawPeer& host) { (void)host.next(); host.link.reset(); },
          "the other machine runs another version"},
         {"never answers", [](RawPeer& host) { (void)host.next(); (void)host.next(); },
-         "the host did not answer in time"},
+         "the host did not answer in time", with_short_wait(&SessionTiming::answer_limit)},
         {"welcomes 65 players", [&](RawPeer& host) { (void)host.next(); host.send(crowded); },
          "no connection to the host"},
         {"welcomes a player of 129 data bytes", [&](RawPeer& host) { (void)host.next(); host.send(long_data); },
+         "no connection to the host"},
+        {"names this machine the host", [&](RawPeer& host) { (void)host.next(); host.send(as_the_host); },
+         "no connection to the host"},
+        {"names this machine peer 0", [&](RawPeer& host) { (void)host.next(); host.send(as_nobody); },
          "no connection to the host"},
         {"answers with an empty frame", [](RawPeer& host) { (void)host.next(); host.send_payload({}); },
          "no connection to the host"},
@@ -91,11 +93,11 @@ TEST(Joining, FailsWithWhatTheHostDidOrDidNotDo) {
              (void)host.next();  // the proof
              (void)host.next();
          },
-         "the host did not answer in time"},
+         "the host did not answer in time", with_short_wait(&SessionTiming::proof_answer_limit)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host_does);
-        HandPlayedHost played(short_waits());
+        HandPlayedHost played(c.timing);
         c.script(*played.host);
         JoinResult joined = played.joining.get();
         ASSERT_FALSE(joined.ok());
@@ -221,8 +223,8 @@ TEST(FollowingTheHost, ASilentHostEndsTheLinkAtTheSilenceLimit) {
     leave(session);
 }
 
-TEST(FollowingTheHost, ARequestTheHostDoesNotAnswerFailsAtTheAnswerLimit) {
-    HandPlayedHost played(short_waits());
+TEST(FollowingTheHost, ARequestTheHostDoesNotAnswerFailsAtTheReplyLimit) {
+    HandPlayedHost played(with_short_wait(&SessionTiming::reply_limit));
     auto session = played.welcome();
     ASSERT_TRUE(session);
     EXPECT_EQ(request(*session, ask::CreatePlayer{"Me", {}}).error().kind, SessionErrorKind::HostTooSlow);

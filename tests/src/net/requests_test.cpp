@@ -2,6 +2,9 @@
 // to the other machines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+#include <numeric>
 #include <string>
 
 #include "net/dp_session/requests.hpp"
@@ -162,6 +165,69 @@ TEST(HostRequests, AChangeReachesEveryMachineAndTheHostsPlayersHearOnlyOfOthers)
     EXPECT_EQ(heard[0], (ReceivedMessage{notice::created(notice::player_kind, theirs, 2, Bytes{5}), 0, own}));
     std::lock_guard hold(host.state_lock);
     EXPECT_TRUE(host.state().receive_queue.empty());
+}
+
+// The value a data change of the host's player carries (its data is the counter's four bytes).
+std::uint32_t data_counter(const Bytes& data) {
+    wire::Cursor cursor(data);
+    return cursor.u32().value_or(0);
+}
+
+TEST(HostRequests, AMachineWelcomedWhileTheSessionChangesLearnsOfEachChangeOnceAndInOrder) {
+    LoopbackHost host;
+    const std::uint32_t own = created(host.session(), ask::CreatePlayer{"Host", {0, 0, 0, 0}}, host_peer_id);
+    constexpr std::uint32_t changes = 3000;
+    auto changing = std::async(std::launch::async, [&] {
+        for (std::uint32_t value = 1; value <= changes; ++value) {
+            Bytes data;
+            wire::put_u32(data, value);
+            EXPECT_TRUE(request(host.session(), ask::SetPlayerData{own, data}).ok());
+        }
+    });
+    // Machines welcomed one after another while the data changes, each read as it goes: every
+    // change is in a machine's welcome or sent to it after the welcome, never both, in the order
+    // the host made them.
+    struct Followed {
+        std::unique_ptr<RawPeer> machine;
+        std::uint32_t welcomed_at = 0;
+        std::future<std::vector<std::uint32_t>> seen;
+    };
+    std::vector<Followed> followed;
+    for (int i = 0; i < 24; ++i) {
+        auto machine = std::make_unique<RawPeer>(test::connect_loopback(host.port()));
+        (void)machine->link->set_read_limit(give_up_after);
+        machine->send(frame::Hello{});
+        const auto welcome = machine->next_frame();
+        const auto* welcomed = welcome ? std::get_if<frame::Welcome>(&*welcome) : nullptr;
+        if (!welcomed || welcomed->players.size() != 1) {
+            ADD_FAILURE() << "machine " << i << " was not welcomed with the host's player";
+            break;
+        }
+        const std::uint32_t from = data_counter(welcomed->players[0].record.data);
+        auto seen = std::async(std::launch::async, [peer = machine.get(), from] {
+            std::vector<std::uint32_t> values;
+            for (std::uint32_t last = from; last < changes;) {
+                const auto change = peer->next_frame();
+                const auto* body = change ? std::get_if<frame::Change>(&*change) : nullptr;
+                const auto* data = body ? std::get_if<event::PlayerDataSet>(&body->body) : nullptr;
+                if (!data) break;
+                last = data_counter(data->data);
+                values.push_back(last);
+            }
+            return values;
+        });
+        followed.push_back({std::move(machine), from, std::move(seen)});
+    }
+    changing.get();
+    for (std::size_t i = 0; i < followed.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "machine " << i << ", welcomed at " << followed[i].welcomed_at);
+        const std::vector<std::uint32_t> seen = followed[i].seen.get();
+        std::vector<std::uint32_t> expected(changes - followed[i].welcomed_at);
+        std::iota(expected.begin(), expected.end(), followed[i].welcomed_at + 1);
+        const auto [at, _] = std::mismatch(seen.begin(), seen.end(), expected.begin(), expected.end());
+        if (at != seen.end()) ADD_FAILURE() << "change " << *at << " came where the next was expected";
+        EXPECT_EQ(seen.size(), expected.size());
+    }
 }
 
 }  // namespace

@@ -16,14 +16,6 @@ using namespace rig;
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-SessionTiming quick_timing() {
-    SessionTiming timing;
-    timing.answer_limit = 100ms;
-    timing.proof_answer_limit = 100ms;
-    timing.wrong_password_delay = 50ms;
-    return timing;
-}
-
 SessionSetup host_setup(SessionTiming timing = {}) {
     SessionSetup setup;
     setup.description.name = "Col de Turini";
@@ -63,7 +55,7 @@ TEST(SessionHost, JoinersAreGivenPeerIdsInTurnAndTheSessionAsItStands) {
 }
 
 TEST(SessionHost, APasswordSessionWelcomesOnlyTheRightPasswordAndRefusesTheRestAfterTheDelay) {
-    SessionSetup setup = host_setup(quick_timing());
+    SessionSetup setup = host_setup(with_short_wait(&SessionTiming::wrong_password_delay));
     password::Salt salt{};
     salt[3] = 9;
     setup.password = PasswordRecord{password::stretch_key(salt, bytes_of("lumière")), salt};
@@ -118,7 +110,7 @@ TEST(SessionHost, AHelloOfAnotherVersionIsRefusedAndOneNotOfThisProgramGetsNoWor
 }
 
 TEST(SessionHost, AMachineThatSaysNothingIsDroppedWithoutAWord) {
-    LoopbackHost host(host_setup(quick_timing()));
+    LoopbackHost host(host_setup(with_short_wait(&SessionTiming::answer_limit)));
     RawPeer silent(test::connect_loopback(host.port()));
     EXPECT_TRUE(silent.next().empty());
     EXPECT_TRUE(eventually([&] { return host.session().active_connections.load() == 0; }));
@@ -143,6 +135,38 @@ TEST(SessionHost, SixtyFourMachinesAreServedAndTheSixtyFifthIsRefusedUntilOneLea
     ASSERT_TRUE(admitted.ok());
     joined.push_back(std::move(admitted).value());
     for (auto& machine : joined) leave(machine);
+}
+
+TEST(SessionHost, TheKeepAliveMeasuresEachJoinedMachineAndTellsThemAll) {
+    SessionTiming timing;
+    timing.ping_interval = 5ms;
+    LoopbackHost host(host_setup(timing));
+    ASSERT_TRUE(start_keep_alive(host.shared()));
+    auto first = host.join();
+    auto second = host.join();
+    ASSERT_TRUE(first.ok() && second.ok());
+    // Each joiner answers the pings through its own link; the host's table, sent to every
+    // machine, comes to hold both of them.
+    for (DpSession* joined : {first->get(), second->get()}) {
+        EXPECT_TRUE(eventually([&] {
+            std::lock_guard hold(joined->state_lock);
+            const auto& latency = joined->state().latency;
+            return latency.contains(2) && latency.contains(3);
+        }));
+    }
+    {
+        std::lock_guard hold(host.session().state_lock);
+        EXPECT_EQ(host.session().state().latency.size(), 2u);
+        for (const auto& [peer, pings] : host.session().state().outstanding_pings)
+            EXPECT_LE(pings.size(), outstanding_ping_limit) << peer;
+    }
+    leave(*first);
+    // The machine that left is forgotten by the host's table, and so by the others.
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard hold((*second)->state_lock);
+        return !(*second)->state().latency.contains(2) && (*second)->state().latency.contains(3);
+    }));
+    leave(*second);
 }
 
 TEST(SessionHost, AMachineThatLeavesTakesItsPlayersWithItInAscendingOrder) {

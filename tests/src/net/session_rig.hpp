@@ -47,6 +47,14 @@ bool eventually(Condition condition) {
     return true;
 }
 
+// The session's waits with only the one a test is about made short: every other answer may take
+// its time on a busy machine without turning into a time-out.
+inline SessionTiming with_short_wait(std::chrono::milliseconds SessionTiming::*wait) {
+    SessionTiming timing;
+    timing.*wait = 100ms;
+    return timing;
+}
+
 // Waits until every thread has let go of the session.
 inline bool released(std::weak_ptr<DpSession> session) {
     return eventually([&] { return session.expired(); });

@@ -1,10 +1,13 @@
 #include "race/viewer/viewer_race.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "input/store.hpp"
 #include "logfile/game_log.hpp"
 #include "menu_state/recovery.hpp"
+#include "owners/access.hpp"
+#include "race/launch/event_runner.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/race_seed.hpp"
 #include "race/launch/settings_copy.hpp"
@@ -134,7 +137,17 @@ Status start_viewer_race(LaunchContext& context) {
     ZELK_TRY(run_op(ops.set_race_screen_mode));
 
     // The front end's settings go in as for any race (the players' set-ups), then the replay's
-    // own words over them.
+    // own words over them. The header names no stage: the front end's stays, and before any
+    // stage was chosen it is the first.
+    if (session.race.state.read()->u32(state_cell::stage_number) == 0)
+        session.race.state.write()->set_u32(state_cell::stage_number, 1);
+    // The replay's players race in their slots with their set-ups and display switches.
+    const std::uint32_t players = std::min<std::uint32_t>(cell.header.u32(hd::players), 4);
+    for (std::uint32_t n = 0; n < players; ++n) {
+        const PlayerRecord record =
+            system::owner::read(owners.players->players.at(n), [](const PlayerRecord& r) { return r; });
+        put_player(record, *session.race.state.write(), context.slots, n);
+    }
     ZELK_TRY(settings_copy::copy_settings_in(session, ops.mipmapping, owners.saves->best_times_store->table(0)));
     take_header_settings(session, cell);
     ZELK_TRY(run_op(ops.set_up_race_sound_objects));

@@ -1,6 +1,7 @@
 #include "drive/drive_step.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "drive/car_fields.hpp"
 #include "drive/computer_car.hpp"
@@ -194,9 +195,22 @@ Status start_countdown(RaceContext& context) {
     return ok();
 }
 
+Status step_replay_frame(RaceContext& context) {
+    const std::uint32_t car_count = race::owner_shared::car_count(context.session);
+    if (car_count == 0 || car_count > 8) return Error::bad_input(std::string(cars_count_refusal));
+    ZELK_TRY(shown_cars::shown_cars(context));
+    const std::uint32_t mode = replay_mode(context.session);
+    for (std::uint32_t car = 0; car != car_count; ++car) {
+        set_current_car(context.session, car);
+        ZELK_TRY(drive_car(context, car, mode));
+    }
+    set_current_car(context.session, car_count);
+    return race::fill_start_tables(context.session);
+}
+
 Status replay_check(RaceContext& context) {
     const std::uint32_t car_count = race::owner_shared::car_count(context.session);
-    if (car_count == 0 || car_count > 8) return Error::bad_input("a cars' count of 0 or past 8");
+    if (car_count == 0 || car_count > 8) return Error::bad_input(std::string(cars_count_refusal));
     ZELK_TRY(shown_cars::shown_cars(context));
 
     const std::uint32_t mode = replay_mode(context.session);

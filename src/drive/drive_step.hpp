@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "drive/race_records.hpp"
 
@@ -15,11 +16,17 @@ namespace zelk::drive {
 // The countdown samples for the digits 0 to 5.
 inline constexpr std::array<std::int32_t, 6> countdown_samples{245, 243, 241, 239, 237, 247};
 inline constexpr std::uint32_t player_left_text = 0x20FC;
+inline constexpr std::string_view cars_count_refusal = "a cars' count of 0 or past 8";
 
 // The start countdown of cars 0 and 1 (and of cars 2 and 3 with more than two sound views).
 Status start_countdown(RaceContext& context);
 
 // One drive step. The first error of a callee ends it and is handed back.
 Status replay_check(RaceContext& context);
+
+// The replay viewer's step of every car outside the race loop: the drive step's per-car part
+// (the tape's controls, the car's steps when it drives, its block copied back) with the start
+// tables after the last car; "a cars' count of 0 or past 8" before anything is changed.
+Status step_replay_frame(RaceContext& context);
 
 }  // namespace zelk::drive

@@ -11,6 +11,10 @@
 #include "drive/launched_finish.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
+#include "drive/due_steps.hpp"
+#include "drive/drive_step.hpp"
+#include "drive/frame_step.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
 #include "drive/recording_step.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
@@ -248,6 +252,34 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return memory::release_list_a(session.race_memory);
     };
     ops.race_loop = [&owners, launched] { return run_race_loop(owners, *launched); };
+    // The viewer's play runs step and draw the same records; a window closed during a frame ends
+    // the frame, and the play run sees the closed window.
+    ops.due_steps = [&owners, launched] { return drive::run_due_steps(held_race(owners, *launched).context); };
+    ops.race_frame = [&owners, launched]() -> Status {
+        try {
+            return drive::frame_step(held_race(owners, *launched).context, drive::no_overlay);
+        } catch (const WindowClosedInRace&) {
+            logfile::write_program_line("race::viewer: the window was closed during a play run");
+            return ok();
+        }
+    };
+    ops.start_race_frames = [&owners, launched]() -> Status {
+        drive::RaceContext& context = held_race(owners, *launched).context;
+        const std::uint32_t now = system::milliseconds(context.clock);
+        context.race.race_time = now;
+        context.race.stepped_time = now;
+        drive::reset_draw_records(context);
+        pacing::inputs().race_high_rate = true;
+        return ok();
+    };
+    ops.end_race_frames = [launched]() -> Status {
+        pacing::inputs().race_high_rate = false;
+        if (launched->race) launched->race->context.race.loop_running = false;
+        return ok();
+    };
+    ops.replay_frame_step = [&owners, launched] {
+        return drive::step_replay_frame(held_race(owners, *launched).context);
+    };
     // The recording around the race loop: the header's setting words, the file's start, and after
     // the loop its tail.
     ops.replay_header_kind = [&owners] {

@@ -2,7 +2,10 @@
 #include "menu/actions/event_neighbours.hpp"
 
 #include "menu/flow/start_event.hpp"
+#include "menu/replay_viewer/viewer_screen_stand_in.hpp"
+#include "race/viewer/viewer_race.hpp"
 #include "sound/launch_sounds.hpp"
+#include "stand_ins/launch_ops.hpp"
 
 namespace zelk::menu {
 
@@ -11,6 +14,13 @@ Status stage_view_steps(Owners&) { return ok(); }
 FailureText champ_store::standings_caption(Owners&) { return std::nullopt; }
 Status arcade_flow::arcade_results(LoopContext&, std::uint32_t) { return ok(); }
 Status net_screens::network_settings(LoopContext&) { return ok(); }
+
+// The replay items' viewer (modes 1 to 3) on the last race's replay.
+Status play_back(LoopContext& screen, std::uint32_t mode) {
+    race::LaunchContext context{screen.owners, race::launch_ops(screen.owners)};
+    ZELK_TRY(race::viewer::run_viewer(context, mode, replay_viewer::screen_on(race::viewer::last_race_replay)));
+    return ok();
+}
 
 EventWorld default_event_world() {
     EventWorld world;
@@ -31,12 +41,12 @@ EventWorld default_event_world() {
     world.standings_display = [](LoopContext&) { return ok(); };
     world.arcade_results = arcade_flow::arcade_results;
     world.start_event = flow::start_event;
-    world.play_back = race::viewer::run_viewer;
+    world.play_back = play_back;
     world.network_settings = net_screens::network_settings;
     world.restart_menu_tune = sound::restart_menu_tune;
     world.set_arcade_text_word = [](Owners&, std::uint32_t) {};
     world.simulation_unlocked = [](Owners&) { return 0u; };
-    world.replay_recorded = [](Owners&) { return 0u; };
+    world.replay_recorded = [](Owners& owners) -> std::uint32_t { return owners.saves->replay_cell->recording_done; };
     world.launch_word = [](Owners&) { return 0u; };
     return world;
 }
@@ -47,7 +57,3 @@ EventWorld& event_world() {
 }
 
 }  // namespace zelk::menu
-
-namespace zelk::race::viewer {
-Status run_viewer(menu::LoopContext&, std::uint32_t) { return ok(); }
-}  // namespace zelk::race::viewer

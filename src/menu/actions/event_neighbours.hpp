@@ -1,14 +1,13 @@
 // STAND-IN until the stage record tables, the standings and points, the results and standings
-// screens, the arcade flow, the replay viewer and the lobby land: the least of each that the
+// screens, the arcade flow and the lobby land: the least of each that the
 // event actions need, under their final names.
 // - `stage_tables_for_choice`, `stage_view_steps`: Ok, nothing done.
 // - `champ_store::standings_caption` and the standings and results builders: no failure, nothing
 //   built; the results list has no rows; the displays show nothing.
 // - `arcade_flow::arcade_results`: Ok without running anything.
-// - `viewer::run_viewer`: no replay is played.
 // - `net_screens::network_settings`: Ok.
 // - The text sources' word of the arcade texts: nothing is kept.
-// - The race state words: the simulation is locked, no replay was recorded, the launch word is 0.
+// - The race state words: the simulation is locked and the launch word is 0.
 #pragma once
 
 #include "menu/actions/event_world.hpp"
@@ -28,7 +27,3 @@ Status network_settings(LoopContext& context);
 }
 
 }  // namespace zelk::menu
-
-namespace zelk::race::viewer {
-Status run_viewer(menu::LoopContext& context, std::uint32_t mode);
-}

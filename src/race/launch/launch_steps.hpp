@@ -57,6 +57,11 @@ struct LaunchOps {
         set_up_front_end_scene, take_key, play_tune_3;
     // Inside the race.
     Op release_lists, release_textures, replay_header_kind, save_replay, race_loop, record_replay_frame;
+    // The replay viewer's play runs over the race's records, held from the race start-up to its
+    // tidy: the due game steps, one race frame, and one replay frame step of every car.
+    // The race frames' start sets the race's clock words to the game clock, clears the cars' draw
+    // records and sets the frame pacing's race flag; their end clears the flag.
+    Op due_steps, race_frame, replay_frame_step, start_race_frames, end_race_frames;
     // The race initialisation's neighbours.
     Op start_sounds, load_level, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;

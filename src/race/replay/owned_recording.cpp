@@ -27,7 +27,8 @@ HeaderKind header_kind(Session& session) {
     HeaderKind kind;
     kind.arcade_random = static_cast<std::int32_t>(session.race.arcade_seed);
     kind.arcade_start = static_cast<std::int32_t>(session.race.arcade_start);
-    kind.track = static_cast<std::int32_t>(session.race.state.read()->u32(state_cell::stage_number));
+    // The course the race loaded, which a play-back of it loads again.
+    kind.track = static_cast<std::int32_t>(owner_shared::settings::read(session)->u32(settings_cell::track));
     kind.game_mode = static_cast<std::int32_t>(owner_shared::game_mode(session));
     kind.players = static_cast<std::int32_t>(owner_shared::player_count(session));
     kind.cars = static_cast<std::int32_t>(owner_shared::car_count(session));

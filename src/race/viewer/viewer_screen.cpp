@@ -33,6 +33,11 @@ ScreenRecord initial_screen_record() {
     return record;
 }
 
+ScreenRecord& screen_record(replay_v2::ReplayCell& cell) {
+    if (!cell.viewer_screen) cell.viewer_screen = std::make_unique<ScreenRecord>(initial_screen_record());
+    return *cell.viewer_screen;
+}
+
 Result<std::span<const std::uint8_t>> read_screen_bytes(const ScreenRecord& record, std::uint64_t offset,
                                                         std::uint64_t length) {
     if (offset > record_size || length > record_size - offset) return Error::bad_input(std::string(past_record_end));

@@ -10,6 +10,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/image.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
 
 namespace zelk::race::viewer_screen_store {
 
@@ -20,7 +21,11 @@ inline constexpr std::size_t camera_names = 0, camera_count = 47, panel_rectangl
 inline constexpr std::string_view past_record_end = "past the end of a record";
 using ScreenRecord = Image<record_size>;
 
+static_assert(record_size == replay_v2::viewer_screen_size);
+
 ScreenRecord initial_screen_record();
+// The replay cell's viewer screen record, built with its first contents on first use.
+ScreenRecord& screen_record(replay_v2::ReplayCell& cell);
 
 // The bytes at the offset, or "past the end of a record" when they pass byte 1,640.
 Result<std::span<const std::uint8_t>> read_screen_bytes(const ScreenRecord& record, std::uint64_t offset,

@@ -13,6 +13,8 @@
 #include "game_data/players_store.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/launch/launch_request.hpp"
+#include "menu/replay_viewer/viewer_screen_stand_in.hpp"
+#include "race/viewer/viewer_race.hpp"
 #include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
@@ -39,6 +41,7 @@ constexpr std::uint32_t stage_places = 6;  // rallies of a set, and stages of a 
 constexpr std::uint32_t track_bits = 0x3FFFFFFu;
 constexpr std::uint32_t simulation_set = 0;
 constexpr std::uint32_t simulation_mode = 1;
+constexpr std::uint32_t replay_file_slot = 221;
 
 std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -118,6 +121,50 @@ void treat_failure(Owners& owners, const Error& error) {
     if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
     fatal::treat_error("menu::launch", error);
     leave_if_then_quit(owners, error.text);
+}
+
+std::string replay_choice_form(const menu::launch::ReplayChoice& choice) {
+    if (const auto* slot = std::get_if<menu::launch::ReplaySlot>(&choice)) return fmt::format("Slot({})", slot->slot);
+    return fmt::format("File(\"{}\")", std::get<menu::launch::ReplayFile>(choice).path);
+}
+
+// A replay the launch names: by its slot (0-99) or as the named replay file (slot 221), played
+// through by the viewer; one that cannot be read through ends the program.
+void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
+    std::uint32_t slot = 0;
+    std::string described;
+    if (const auto* numbered = std::get_if<menu::launch::ReplaySlot>(&launch.replay)) {
+        slot = numbered->slot;
+        described = std::to_string(slot);
+    } else {
+        const std::string& path = std::get<menu::launch::ReplayFile>(launch.replay).path;
+        std::optional<std::string>& named = owners.saves->replay_cell->named_replay;
+        if (named) return treat_failure(owners, Error::bad_input("a replay file named twice"));
+        named = path;
+        slot = replay_file_slot;
+        described = path;
+    }
+    logfile::write_program_line(fmt::format("menu::launch: ReplayLaunch {{ replay: {}, then: {} }}",
+                                            replay_choice_form(launch.replay),
+                                            launch.then == menu::launch::Then::Quit ? "Quit" : "Menus"));
+    race::viewer::viewer_open().store(0);
+    then_cell().store(launch.then == menu::launch::Then::Quit ? 1 : 0);
+    race::LaunchContext context = launch_context(owners);
+    Result<std::uint8_t> shown = std::uint8_t{0};
+    try {
+        shown = race::viewer::run_viewer(context, 1, menu::replay_viewer::screen_on(slot));
+    } catch (const menu::Recovery& stop) {
+        leave_if_then_quit(owners, stop.text());
+        throw;
+    }
+    if (!shown.ok()) return treat_failure(owners, shown.error());
+    then_cell().store(0);
+    if (*shown == menu::replay_viewer::no_replay_shown)
+        menu::launch::refuse_launch(fmt::format("replay {}: it could not be read through", described));
+    if (launch.then == menu::launch::Then::Quit) {
+        logfile::write_program_line("menu::launch: the replay is over; leaving (--then quit)");
+        system::leave_on_close(owners);
+    }
 }
 
 }  // namespace
@@ -222,16 +269,14 @@ void run_launch(Owners& owners) {
         return;
     }
     if (std::holds_alternative<std::monostate>(request)) return;
-    // STAND-IN until the replay viewer and the lobby land: the menus carry on, or "--then quit"
-    // leaves at once.
-    const bool replay = std::holds_alternative<menu::launch::ReplayLaunch>(request);
-    const menu::launch::Then then = replay ? std::get<menu::launch::ReplayLaunch>(request).then
-                                           : std::get<menu::launch::NetLaunch>(request).then;
-    logfile::write_program_line(fmt::format("menu::launch: the {} cannot be launched yet; the menus carry on",
-                                            replay ? "replay viewer" : "network lobby"));
-    if (then == menu::launch::Then::Quit) {
-        logfile::write_program_line(fmt::format("menu::launch: the {} is over; leaving (--then quit)",
-                                                replay ? "replay" : "lobby"));
+    if (const auto* replay = std::get_if<menu::launch::ReplayLaunch>(&request)) {
+        launch_replay(owners, *replay);
+        return;
+    }
+    // STAND-IN until the lobby lands: the menus carry on, or "--then quit" leaves at once.
+    logfile::write_program_line("menu::launch: the network lobby cannot be launched yet; the menus carry on");
+    if (std::get<menu::launch::NetLaunch>(request).then == menu::launch::Then::Quit) {
+        logfile::write_program_line("menu::launch: the lobby is over; leaving (--then quit)");
         system::leave_on_close(owners);
     }
 }

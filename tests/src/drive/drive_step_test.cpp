@@ -30,15 +30,27 @@ namespace car = drive::car;
 using drive::replay_check;
 
 TEST(DriveStep, RefusesACarCountOutsideOneToEight) {
-    for (std::uint32_t count : {0u, 9u}) {
-        test::RaceFixture race;
-        race::owner_shared::car_count.set(race.session(), count);
-        const auto before = test::car_block_hash(race.session(), 0);
-        const Status refused = replay_check(race.context);
-        ASSERT_FALSE(refused.ok());
-        EXPECT_EQ(refused.error().text, "a cars' count of 0 or past 8");
-        EXPECT_EQ(test::car_block_hash(race.session(), 0), before);
+    for (auto step : {&replay_check, &drive::step_replay_frame}) {
+        for (std::uint32_t count : {0u, 9u}) {
+            test::RaceFixture race;
+            race::owner_shared::car_count.set(race.session(), count);
+            const auto before = test::car_block_hash(race.session(), 0);
+            const Status refused = step(race.context);
+            ASSERT_FALSE(refused.ok());
+            EXPECT_EQ(refused.error().text, "a cars' count of 0 or past 8");
+            EXPECT_EQ(test::car_block_hash(race.session(), 0), before);
+        }
     }
+}
+
+// The viewer's step of every car: each car steps once, the play-back clock stays where it is.
+TEST(DriveStep, TheReplayFrameStepStepsEveryCarOutsideTheReplaysClock) {
+    test::RaceFixture race;
+    const StagingClock before = race.session().replay_staging.lock()->playback;
+    ASSERT_TRUE(drive::step_replay_frame(race.context).ok());
+    EXPECT_EQ(race.car_i32(0, car::step_clock), 1);
+    EXPECT_EQ(race.car_i32(1, car::step_clock), 1);
+    EXPECT_EQ(race.session().replay_staging.lock()->playback, before);
 }
 
 TEST(DriveStep, ACarWithoutDriverOnlyCountsItsSteps) {

@@ -27,6 +27,8 @@ TEST(Pedals, DigitalKeysRampBySixteen) {
     EXPECT_EQ(down[15], 0);
     EXPECT_EQ(down[16], 0);
     EXPECT_EQ(drive::ramp_pedal(100, 37, false), 37);
+    EXPECT_EQ(drive::ramp_pedal(250, 1, true), 256) << "held at the top, not 266";
+    EXPECT_EQ(drive::ramp_pedal(10, 0, true), 0) << "below 17 it drops to 0";
 }
 
 TEST(Pedals, HandbrakeCutDropsLightPulls) {

@@ -385,6 +385,7 @@ struct RaceCells {
     float percent_scale = 2.56f;
     std::uint32_t arcade_start = 0;
     std::uint32_t arcade_seed = 0;
+    std::uint32_t arcade_cars = 0;  // the arcade race's computer cars, as a replay's header gives them
     std::uint32_t generator_a = 0;
     std::uint32_t generator_b = 0;
     // The engine tables' generator word (their fill starts it from 1,234,567 and draws from it)

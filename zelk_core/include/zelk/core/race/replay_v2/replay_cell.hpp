@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk/base/memory/image.hpp"
 #include "zelk/core/race/replay_v2/camera_record.hpp"
 #include "zelk/core/race/replay_v2/header.hpp"
 #include "zelk/core/race/replay_v2/state_stream.hpp"
@@ -29,6 +30,23 @@ inline constexpr std::uint32_t full_version = 0x00020000, compatible_version = 0
                                extended_version = 0x00050401;
 inline constexpr std::uint32_t compatible_room = 1800;
 inline constexpr std::string_view fresh_name = "tmpreplay";
+inline constexpr std::size_t viewer_items = 28;
+inline constexpr std::size_t viewer_screen_size = 1640;
+
+// The viewer's words beside the play-back block and frame (its current block and step): where a
+// play run stops, the marks and edits, the last frame-range play, how the last run ended, the
+// viewer race's flags and the header's sound-state word and door number the viewer race took.
+struct ViewerState {
+    std::uint32_t stop_set = 0, stop_chunk = 0, mark_in = 0, mark_out = 0, clip_length = 0;
+    std::uint32_t selected_button = 0;  // from 1; 0 none
+    std::uint32_t replay_changed = 0, undo_chunk_count = 0;
+    std::array<std::uint8_t, viewer_items> item_marks{};
+    std::uint32_t play_range_first = 0, play_range_stop = 0;
+    std::uint8_t key_at_stop = 0, run_ended = 0;
+    std::uint8_t viewing = 0, play_finished = 0, viewer_race = 0, viewer_fonts = 0;
+    std::uint32_t sound_state = 0;
+    std::uint8_t door_number = 0;
+};
 
 struct ReplayCell {
     ReplayHead head;
@@ -55,6 +73,10 @@ struct ReplayCell {
     std::array<std::uint32_t, header::patch_count> kept_patch{};
     bool patch_kept = false;
     std::optional<std::string> named_replay;  // the file of slot 221, named on the command line
+    // The viewer's.
+    ViewerState viewer;
+    // The viewer screen record, built on the viewer's first use of it.
+    std::unique_ptr<Image<viewer_screen_size>> viewer_screen;
 };
 
 }  // namespace zelk::race::replay_v2

@@ -1,0 +1,120 @@
+#include "race/viewer/play_runs.hpp"
+
+#include <algorithm>
+
+#include "input/store.hpp"
+#include "logfile/game_log.hpp"
+#include "race/launch/headings.hpp"
+#include "race/replay/replay_steps.hpp"
+#include "race/viewer/viewer_screen.hpp"
+#include "zelk/base/memory/level_writers.hpp"
+#include "zelk/core/strings/format.hpp"
+
+namespace zelk::race::viewer {
+namespace {
+
+constexpr std::uint8_t escape_scan_code = 1;
+constexpr std::int32_t no_stop = -1;
+
+replay_v2::ReplayCell& play_cell(LaunchContext& context) { return *context.owners.saves->replay_cell; }
+
+void play_log_value(std::string_view key, std::int32_t value) {
+    logfile::write_line(key, false, 0);
+    logfile::write_line(strings::format::signed_number_text(value, 0, 0), true, 1);
+}
+
+bool leave_asked(LaunchContext& context) {
+    if (context.owners.input && context.owners.input->key_tables.read().pressed[escape_scan_code] != 0) return true;
+    return context.ops.window_closed && context.ops.window_closed();
+}
+
+// The run's turns; an error ends them at once.
+Status play_turns(LaunchContext& context) {
+    const LaunchOps& ops = context.ops;
+    replay_v2::ReplayCell& cell = play_cell(context);
+    for (;;) {
+        if (leave_asked(context)) return ok();
+        ZELK_TRY(run_op(ops.due_steps));
+        ZELK_TRY(run_op(ops.race_frame));
+        if (cell.viewer.stop_set == 1 && cell.current_block == cell.viewer.stop_chunk) return ok();
+    }
+}
+
+}  // namespace
+
+PlayRequest frame_range(std::uint32_t blocks, std::uint32_t a, bool has_last, std::uint32_t c) {
+    const std::uint32_t last = has_last ? std::min((c + 99) / 100, blocks) : blocks;
+    const std::uint32_t room = blocks == 0 ? 0 : blocks - 1;
+    const std::uint32_t first = std::min(a / 100, room);
+    const std::uint32_t stop = std::min(std::max(first + 1, last), blocks);
+    return {first, a / 100 <= room ? a % 100 : 0, stop};
+}
+
+Status play_run(LaunchContext& context, const PlayRequest& request) {
+    Owners& owners = context.owners;
+    Session& session = *owners.session;
+    replay_v2::ReplayCell& cell = play_cell(context);
+    const LaunchOps& ops = context.ops;
+    cell.viewer.stop_set = 1;
+    cell.viewer.stop_chunk = request.stop;
+    cell.viewer.play_finished = 0;
+    ZELK_TRY(replay::goto_replay_frame(cell, request.first, request.step));
+    // The drive step stages the block it plays from its first step on.
+    {
+        auto staging = session.replay_staging.lock();
+        staging->playback = {request.first, request.step};
+    }
+    logfile::write_line("morvaplayrendermovie - in", true, 0);
+    session::reset_car_links(session);
+    logfile::write_line("dpg replay", true, 0);
+    play_log_value("[replaycurchunk]", static_cast<std::int32_t>(cell.current_block));
+    play_log_value("[replayplaystop]",
+                   cell.viewer.stop_set == 1 ? static_cast<std::int32_t>(cell.viewer.stop_chunk) : no_stop);
+    ZELK_TRY(run_op(ops.start_race_frames));
+    const Status played = play_turns(context);
+    if (!played.ok()) {
+        (void)run_op(ops.end_race_frames);
+        return played;
+    }
+    logfile::write_line("dpg replay exit", true, 0);
+    ZELK_TRY(run_op(ops.end_race_frames));
+    logfile::write_line("morvaplayrendermovie - out", true, 1);
+    ZELK_TRY(run_op(ops.stop_sounds));
+    cell.viewer.key_at_stop = input::take_last_key(owners.input.get()) != 0 ? 1 : 0;
+    cell.viewer.run_ended = 1;
+    const std::uint32_t blocks = cell.tail_head[2];
+    if (cell.current_block >= blocks) {
+        cell.current_block = blocks;
+        cell.frame_in_block = 0;
+    }
+    cell.viewer.play_finished = 1;
+    return ok();
+}
+
+Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame) {
+    replay_v2::ReplayCell& cell = play_cell(context);
+    const PlayRequest request = frame_range(cell.tail_head[2], first_frame, has_last, last_frame);
+    cell.viewer.play_range_first = request.first;
+    cell.viewer.play_range_stop = request.stop;
+    cell.current_block = request.first;
+    cell.frame_in_block = request.step;
+    return play_run(context, request);
+}
+
+Status reset_after_edit(LaunchContext& context) {
+    replay_v2::ReplayCell& cell = play_cell(context);
+    const std::uint32_t blocks = cell.tail_head[2];
+    cell.current_block = std::min(cell.current_block, blocks);
+    cell.viewer.mark_in = 0;
+    cell.viewer.mark_out = blocks;
+    ZELK_TRY(replay::goto_replay_frame(cell, cell.current_block, 0));
+    return ok();
+}
+
+void end_picture_capture(LaunchContext& context) {
+    viewer_screen_store::screen_record(play_cell(context)).set_u32(viewer_screen_store::capture_flag, 0);
+}
+
+Status step_replay_frame(LaunchContext& context) { return run_op(context.ops.replay_frame_step); }
+
+}  // namespace zelk::race::viewer

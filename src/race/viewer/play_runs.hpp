@@ -1,0 +1,40 @@
+// The viewer's ways through a replay: a play run of blocks at game speed through the race's own
+// frame loop, the same from a range of frames, the reset after an edit, the end of a picture
+// capture and one replay frame step of every car.
+#pragma once
+
+#include <cstdint>
+
+#include "race/launch/launch_steps.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
+
+namespace zelk::race::viewer {
+
+// First block, step in it, and the block the run stops at.
+struct PlayRequest {
+    std::uint32_t first = 0, step = 0, stop = 0;
+    friend bool operator==(const PlayRequest&, const PlayRequest&) = default;
+};
+
+// The play request of frames a (to c when has_last) of a replay of `blocks` blocks: the last
+// block min((c + 99) / 100, n), the first min(a / 100, n - 1), the stop at least one past the
+// first and at most n; the step a mod 100 unless the first block was cut back.
+PlayRequest frame_range(std::uint32_t blocks, std::uint32_t a, bool has_last, std::uint32_t c);
+
+// Seeks, then plays until the stop block, Escape or a closed window; the race's sounds stopped
+// after it. Errors of the seek, the due steps and the frame end the run unchanged, the
+// play-finished byte left 0.
+Status play_run(LaunchContext& context, const PlayRequest& request);
+Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame);
+
+// The position held within the replay, the marks over all of it, and a seek to the block's start.
+Status reset_after_edit(LaunchContext& context);
+
+// The capture flag of the viewer screen record and the frame-shown flag cleared.
+void end_picture_capture(LaunchContext& context);
+
+// One game step of every car outside the race loop.
+Status step_replay_frame(LaunchContext& context);
+
+}  // namespace zelk::race::viewer

@@ -1,0 +1,68 @@
+// A replay launched from the command line: the race a launched run recorded, played by the built
+// program with `--replay <file> --then quit` through the viewer race to its end, checks every
+// second the same as its recording did.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launched_race.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+// The replay check lines of a log, each with its mode word taken out. Each car's record hash is
+// left out: the viewer race does not yet give car 0 the option bits the launched race gave it
+// (the record's "c1overbt" word), while the car's motion, speed and gear, is the recording's.
+std::vector<std::string> replay_check_lines(const std::string& log, std::string_view mode) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    const std::string mark = "replay check: " + std::string(mode) + ", ";
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(mark);
+        if (at == std::string::npos) continue;
+        std::string kept = line.substr(at + mark.size());
+        for (std::size_t car = kept.find(" car "); car != std::string::npos; car = kept.find(" car ", car + 1)) {
+            const std::size_t hash = kept.find(' ', car + 5);
+            if (hash != std::string::npos && hash + 9 <= kept.size()) kept.erase(hash + 1, 9);
+        }
+        lines.push_back(kept);
+    }
+    return lines;
+}
+
+TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    // 400 frames of 33 ms: past the drive step's thousandth step, where the check logs again.
+    const ProgramRun recorded = run_launched_race(dir.path(), demo, 400);
+    const std::string recording_log = read_text(dir.path() / "zelk.log");
+    ASSERT_EQ(recorded.exit_code, 0) << recorded.err << recording_log;
+    const std::vector<std::string> recording = replay_check_lines(recording_log, "recording");
+    ASSERT_GE(recording.size(), 2u) << recording_log;
+
+    RunOptions options;
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
+    options.frames = 2000;
+    const ProgramRun played =
+        run_program(dir.path(), {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+    const std::string playing_log = read_text(dir.path() / "zelk.log");
+    ASSERT_EQ(played.exit_code, 0) << played.err << playing_log;
+    EXPECT_NE(playing_log.find("menu::launch: the replay is over; leaving (--then quit)"), std::string::npos)
+        << playing_log;
+    const std::vector<std::string> playing = replay_check_lines(playing_log, "playing");
+    ASSERT_FALSE(playing.empty()) << playing_log;
+    // The play-back checks the seconds the file holds: the recording's lines up to its last whole
+    // block.
+    ASSERT_LE(playing.size(), recording.size());
+    for (std::size_t n = 0; n < playing.size(); ++n) EXPECT_EQ(playing[n], recording[n]) << n;
+    EXPECT_EQ(playing.size(), recording.size()) << playing_log;
+}
+
+}  // namespace
+}  // namespace zelk::test

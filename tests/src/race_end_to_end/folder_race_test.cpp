@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -457,6 +458,38 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
         EXPECT_EQ(e[marks::ring_word::car_tag], 0u);
         EXPECT_EQ(e[marks::ring_word::car], 0xCC000000u);
     }
+}
+
+// On loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and dust clouds (kind
+// 6) into the particle ring, beside the exhaust smoke, frame after frame of the race.
+TEST_F(FolderRace, OnGravelTheWheelsThrowGritAndDustClouds) {
+    lay_road_ground(dir.path(), 2);  // gravel
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 6;
+    Owners* raced = nullptr;
+    std::map<std::uint32_t, int> turns_with;  // kind -> the turns it was live in
+    settings.prepare = [&](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        marks::ParticleRing& ring = raced->session->marks.ring;
+        const auto vars = *ring.variables.read();
+        std::set<std::uint32_t> kinds;
+        std::uint32_t at = vars.head;
+        for (std::int32_t k = 0; k < vars.live; ++k) {
+            const auto e = effects::ring_entries::entry(ring, at);
+            ASSERT_TRUE(e.ok());
+            kinds.insert((*e)[marks::ring_word::kind]);
+            at = (*e)[marks::ring_word::next];
+        }
+        for (std::uint32_t kind : kinds) ++turns_with[kind];
+    };
+    run_race(settings);
+    for (std::uint32_t kind : {16u, 17u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
+    for (const auto& [kind, turns] : turns_with)
+        EXPECT_TRUE(kind == 13 || kind == 16 || kind == 17 || kind == 6) << "kind " << kind << " in " << turns;
 }
 
 }  // namespace

@@ -461,13 +461,17 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
 }
 
 // On loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and dust clouds (kind
-// 6) into the particle ring, beside the exhaust smoke, frame after frame of the race.
+// 6) into the particle ring, frame after frame of the race, and the ring steps draw them on.
 TEST_F(FolderRace, OnGravelTheWheelsThrowGritAndDustClouds) {
     lay_road_ground(dir.path(), 2);  // gravel
     RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 6;
+    // Past the start (9 s in) the car is thrown into a full-throttle turn at full lock, so that it
+    // slides as well as slips.
+    constexpr std::uint32_t no_gear_choice = 14u << 8;
+    settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
     Owners* raced = nullptr;
     std::map<std::uint32_t, int> turns_with;  // kind -> the turns it was live in
+    bool aged_grit = false;  // a grit sprite the ring steps moved on
     settings.prepare = [&](Owners& owners) {
         ready_race(owners);
         raced = &owners;
@@ -481,15 +485,17 @@ TEST_F(FolderRace, OnGravelTheWheelsThrowGritAndDustClouds) {
         for (std::int32_t k = 0; k < vars.live; ++k) {
             const auto e = effects::ring_entries::entry(ring, at);
             ASSERT_TRUE(e.ok());
-            kinds.insert((*e)[marks::ring_word::kind]);
+            const std::uint32_t kind = (*e)[marks::ring_word::kind];
+            kinds.insert(kind);
+            if ((kind == 16 || kind == 17) && (*e)[marks::ring_word::life] < 2000) aged_grit = true;
             at = (*e)[marks::ring_word::next];
         }
         for (std::uint32_t kind : kinds) ++turns_with[kind];
     };
     run_race(settings);
     for (std::uint32_t kind : {16u, 17u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
-    for (const auto& [kind, turns] : turns_with)
-        EXPECT_TRUE(kind == 13 || kind == 16 || kind == 17 || kind == 6) << "kind " << kind << " in " << turns;
+    EXPECT_EQ(turns_with.count(1), 0u) << "no rolling dust off surface 1";
+    EXPECT_TRUE(aged_grit);
 }
 
 }  // namespace

@@ -31,7 +31,11 @@ void share_marks_car(Image<ms::size>& settings, std::uint32_t k, const CarDrawIt
         settings.set_f32(at + 4 * cw::side_speed, item.wheels[w].spin_x);
         settings.set_u32(at + 4 * cw::word_5, item.wheels[w].zero);
         settings.set_f32(at + 4 * cw::ground_speed, item.wheels[w].spin_z);
-        settings.set_u32(at + 4 * cw::surface, item.wheel_groups.u32(w * fields::wheel_entry_size + 8));
+        // The surface kind and its two companion words: the ground's dust word and grit word.
+        const std::size_t group = w * fields::wheel_entry_size;
+        settings.set_u32(at + 4 * cw::surface, item.wheel_groups.u32(group + 8));
+        settings.set_u32(at + 4 * cw::dust_word, item.wheel_groups.u32(group));
+        settings.set_u32(at + 4 * cw::grit_word, item.wheel_groups.u32(group + 4));
     }
     // The fifth record: no surface unless the car has the extra wheel, whose three words are its
     // surface words and whose three floats its contact point; the block holds no second surface.

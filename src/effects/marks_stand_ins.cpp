@@ -4,10 +4,6 @@ namespace zelk::effects {
 
 void pong(marks::MarksBlock&, float) {}
 
-Status run_contact_emitter(marks::MarksBlock&, ContactEmitter, WheelContact&, CarMarksC) {
-    return ok();
-}
-
 Status draw_lens_flare(Session&) {
     return ok();
 }

@@ -61,8 +61,9 @@ inline void or_refuse(const Status& status) {
 
 // The words an emitter may write one at a time.
 enum class RingField : std::uint8_t {
-    car_tag = 6, kind = 7, pos_x = 8, pos_y = 9, pos_z = 10, tail_x = 11, tail_y = 12, tail_z = 13, floor_y = 14, vel_x = 15, vel_y = 16, vel_z = 17, angle = 24, spin = 25,
-    cell = 26, size = 28, size_add = 29, car = 30, word31 = 31, size_goal = 32, alpha = 33, fade = 34, life = 35,
+    box_x = 0, box_z = 1, car_tag = 6, kind = 7, pos_x = 8, pos_y = 9, pos_z = 10, tail_x = 11, tail_y = 12, tail_z = 13,
+    floor_y = 14, vel_x = 15, vel_y = 16, vel_z = 17, word18 = 18, word19 = 19, word20 = 20, word21 = 21, word22 = 22,
+    word23 = 23, angle = 24, spin = 25, cell = 26, cell_rate = 27, size = 28, size_add = 29, car = 30, word31 = 31, size_goal = 32, alpha = 33, fade = 34, life = 35,
     rgb = 36,
 };
 

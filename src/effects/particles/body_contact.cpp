@@ -3,10 +3,15 @@
 #include <array>
 #include <bit>
 
-#include "effects/marks_stand_ins.hpp"
+#include "effects/particles/contact/contact_shared.hpp"
+#include "effects/particles/contact/dust_cloud.hpp"
+#include "effects/particles/contact/grit_bursts.hpp"
+#include "effects/particles/contact/rolling_dust.hpp"
+#include "effects/particles/contact/slip_spray.hpp"
 #include "effects/particles/emitters.hpp"
 #include "effects/ring_entries.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::effects {
 namespace {
@@ -14,11 +19,9 @@ namespace {
 namespace cw = marks_settings::contact_word;
 using x87::Value;
 
-// The contact ribbons' base velocity, jitter amount and gain of the contact's ribbon amount: no
-// step changes them.
+// The contact ribbons' base velocity and jitter amount: no step changes them.
 constexpr std::array<float, 3> ribbon_velocity{0.0f, 0.0f, 0.0f};
 constexpr float ribbon_jitter = 128.0f;
-constexpr float contact_gain = 0.03125f;
 
 // The emitter of surfaces 1..12 for a wheel (group 0); the fifth record differs only on 1 and 3.
 constexpr std::array<ContactEmitter, 13> wheel_emitters{
@@ -33,7 +36,7 @@ constexpr std::array<ContactEmitter, 13> wheel_emitters{
 // below the marks' range.
 std::int32_t contact_ribbon_count(const WheelContact& contact, const marks::CarPass& pass) {
     const std::int32_t m = static_cast<std::int32_t>(4u * (contact.u32(4 * cw::dust_word) >> 6));
-    const Value p = Value(contact.f32(4 * cw::ribbon_amount)) * Value(contact_gain);
+    const Value p = Value(contact.f32(4 * cw::ribbon_amount)) * Value(marks::contact_figures::contact_gain);
     const Value factor = Value(pass.range) > p ? p : Value(1.0f);
     return (Value(m) * factor).i32();
 }
@@ -46,7 +49,7 @@ Result<std::uint32_t> start_contact_ribbon(marks::MarksBlock& block, const Wheel
     // The first draw goes to x, the second to y, the third to z.
     const Jittered j = jitter_point(block.handover.write()->marks_seed, ribbon_jitter, v[2], v[1], v[0]);
     const float vx = j.values[2], vz = j.values[0];
-    const float vy = std::bit_cast<float>(std::bit_cast<std::uint32_t>(j.values[1]) & 0x7FFFFFFFu);
+    const float vy = magnitude(j.values[1]);
     const float x = contact.f32(4 * cw::contact_point), y = contact.f32(4 * (cw::contact_point + 1)),
                 z = contact.f32(4 * (cw::contact_point + 2));
     const ring_field_setter::Handle entry{&block.ring, index};
@@ -94,14 +97,32 @@ Status emit_contact_ribbons(marks::MarksBlock& block, const WheelContact& contac
     return ok();
 }
 
-Status emit_body_contact_particles(marks::MarksBlock& block, std::int32_t group, std::int32_t surface,
-                                   WheelContact& contact, CarMarksC car) {
+Status emit_body_contact_particles(Session& session, std::int32_t group, std::int32_t surface, WheelContact& contact,
+                                   CarMarksC car) {
+    marks::MarksBlock& block = session.marks;
     const ContactEmitter chosen = choose_contact_emitter(group, surface, block.ribbons.read()->rated_switch != 0);
     switch (chosen) {
         case ContactEmitter::none: return ok();
         case ContactEmitter::contact_ribbons: return emit_contact_ribbons(block, contact, car);
-        default: return run_contact_emitter(block, chosen, contact, car);
+        case ContactEmitter::rolling_dust: return emit_rolling_dust(session, contact, car);
+        case ContactEmitter::rolling_rated: return emit_rolling_particles_rated(session, contact, car);
+        case ContactEmitter::grit_a_and_cloud:
+        case ContactEmitter::grit_b_and_cloud: {
+            GritPair pair{grit_bursts::burst_pair(block),
+                          chosen == ContactEmitter::grit_a_and_cloud ? &block.grit_params_a : &block.grit_params_b};
+            ZELK_TRY(emit_wheel_grit_bursts(session, pair, contact, car));
+            return emit_wheel_dust_cloud(session, contact, car);
+        }
+        case ContactEmitter::slip_spray:
+        case ContactEmitter::slip_snow_cloud: {
+            const bool snow = chosen == ContactEmitter::slip_snow_cloud;
+            auto params = (snow ? block.snow_params : block.spray_params).write();
+            const SprayDescriptor d = snow ? spray_descriptor(*params, slip_snow_kind, slip_snow_life, 1)
+                                           : spray_descriptor(*params, slip_spray_kind, slip_spray_life, 0);
+            return emit_slip_spray(session, d, contact, car.u32(marks_settings::colour), car.u32(marks_settings::matrix_car));
+        }
     }
+    return ok();
 }
 
 }  // namespace zelk::effects

@@ -36,9 +36,13 @@ inline constexpr std::int32_t contact_ribbon_life = 300;
 // in the ring's scratch word. A full ring ends the run with the ribbons already added kept.
 Status emit_contact_ribbons(marks::MarksBlock& block, const WheelContact& contact, CarMarksC car);
 
-// Runs the emitter the surface chooses over the contact copy (the rolling emitters change its
-// counter); the first failure is the result.
-Status emit_body_contact_particles(marks::MarksBlock& block, std::int32_t group, std::int32_t surface,
-                                   WheelContact& contact, CarMarksC car);
+// The spray's and the snow cloud's ring kinds and lives in milliseconds.
+inline constexpr std::uint32_t slip_spray_kind = 5, slip_snow_kind = 11;
+inline constexpr std::int32_t slip_spray_life = 5000, slip_snow_life = 2000;
+
+// Runs the emitter the surface chooses over the contact copy (the rolling emitters and the dust
+// cloud change its counter); the first failure is the result.
+Status emit_body_contact_particles(Session& session, std::int32_t group, std::int32_t surface, WheelContact& contact,
+                                   CarMarksC car);
 
 }  // namespace zelk::effects

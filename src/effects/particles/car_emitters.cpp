@@ -26,7 +26,7 @@ void choose_surface(marks::MarksBlock& block, WheelContact& contact, std::int32_
 }
 
 Status hand_over(Session& session, CarMarks car, std::size_t k, std::int32_t group, WheelContact& contact) {
-    const Status emitted = emit_body_contact_particles(session.marks, group, contact.i32(4 * cw::surface), contact, car);
+    const Status emitted = emit_body_contact_particles(session, group, contact.i32(4 * cw::surface), contact, car);
     put_contact(car, k, contact);
     return emitted;
 }

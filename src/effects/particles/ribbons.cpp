@@ -161,8 +161,10 @@ Status run_ribbons(Session& session, const RingDraw& draw) {
     set_sprite_states(draw.recorder);
     const std::uint32_t colour = settings->read()->u32(ms::car_part(0) + ms::colour) & 0x00FFFFFFu;
     block.frame.write()->marks_colour = colour;
-    // The rain step is not run yet: its count is 0, so the rated switch stays 0.
-    block.ribbons.write()->rated_switch = 0;
+    // While it rains the wheels on surface 1 throw the rated rolling particles from the next frame
+    // on: the rain step has run this frame, and is active exactly when it had drops to count.
+    const std::uint8_t raining = block.rain.read()->active != 0 ? 1 : 0;
+    block.ribbons.write()->rated_switch = raining;
 
     const marks::FrameState clock = *block.frame.read();
     const run_ring::StepFrame frame{session, draw, static_cast<std::int32_t>(clock.elapsed), clock.spin};

@@ -46,6 +46,8 @@ TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
         c.set_f32(f::front_wheels_speed, 12.0f);
         c.set_f32(f::rear_wheels_speed, 13.0f);
         c.set_u32(f::wheel_surfaces + 4 * 3, 5);
+        c.set_u32(1732 + 4 * 3, 0x47);  // the ground's first value: the dust word
+        c.set_u32(1772 + 4 * 3, 0x85);  // its second: the grit word
         c.set_u8(f::extra_wheel, 1);
         c.set_u32(f::fifth_wheel_words, 3);
         c.set_f32(f::fifth_wheel_floats + 8, -7.5f);
@@ -71,6 +73,9 @@ TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
     EXPECT_EQ(record->f32(ms::contacts[0] + 4 * cw::roll_speed), 12.0f);
     EXPECT_EQ(record->f32(ms::contacts[3] + 4 * cw::roll_speed), 13.0f);
     EXPECT_EQ(record->u32(ms::contacts[3] + 4 * cw::surface), 5u);
+    EXPECT_EQ(record->u32(ms::contacts[3] + 4 * cw::dust_word), 0x47u);
+    EXPECT_EQ(record->u32(ms::contacts[3] + 4 * cw::grit_word), 0x85u);
+    EXPECT_EQ(record->u32(ms::contacts[2] + 4 * cw::grit_word), 0u);
     EXPECT_EQ(record->u32(ms::contacts[4] + 4 * cw::surface), 3u);
     EXPECT_EQ(record->f32(ms::contacts[4] + 4 * cw::contact_point + 8), -7.5f);
     EXPECT_EQ(record->u32(ms::car_part(1) + ms::matrix_car), 0xCB000001u);

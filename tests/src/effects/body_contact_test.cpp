@@ -67,7 +67,7 @@ class ContactRibbons : public test::CarPassTest {
     }
     Status emit(std::int32_t group = 1, std::int32_t surface = 1) {
         const auto record = session->car_records.read();
-        return emit_body_contact_particles(block(), group, surface, contact, CarMarksC(record->data()));
+        return emit_body_contact_particles(*session, group, surface, contact, CarMarksC(record->data()));
     }
     std::int32_t scratch() { return block().ring.variables.read()->ring_scratch; }
     WheelContact contact{};
@@ -143,7 +143,7 @@ TEST_F(ContactRibbons, AFullRingKeepsTheRibbonsAlreadyAdded) {
     EXPECT_EQ(live(), 1022);
 }
 
-TEST_F(ContactRibbons, OnlyTheFifthRecordThrowsRibbonsAndNothingElseIsThrownYet) {
+TEST_F(ContactRibbons, OnlyTheFifthRecordThrowsRibbonsAndStillContactsThrowNothingElse) {
     for (std::int32_t surface = 0; surface <= 13; ++surface) {
         SCOPED_TRACE(surface);
         ASSERT_TRUE(emit(0, surface).ok());

@@ -74,6 +74,15 @@ class RingSteps : public CarPassTest {
     test::DrawScene scene{640, 480};
 };
 
+TEST_F(RingSteps, TheRibbonsPassSetsTheRatedSwitchWhileItRains) {
+    for (const std::uint32_t active : {1u, 0u}) {
+        block().rain.write()->active = active;
+        block().ribbons.write()->rated_switch = static_cast<std::uint8_t>(1 - active);
+        ASSERT_TRUE(ribbons().ok());
+        EXPECT_EQ(block().ribbons.read()->rated_switch, active);
+    }
+}
+
 TEST_F(RingSteps, AnEntryWhoseLifeEqualsTheFrameLivesOneFrameMore) {
     const std::uint32_t i = add(13, {0, 0, 100000}, 20);
     set_ms(20);

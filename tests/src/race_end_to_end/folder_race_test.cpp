@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -457,6 +458,44 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
         EXPECT_EQ(e[marks::ring_word::car_tag], 0u);
         EXPECT_EQ(e[marks::ring_word::car], 0xCC000000u);
     }
+}
+
+// On loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and dust clouds (kind
+// 6) into the particle ring, frame after frame of the race, and the ring steps draw them on.
+TEST_F(FolderRace, OnGravelTheWheelsThrowGritAndDustClouds) {
+    lay_road_ground(dir.path(), 2);  // gravel
+    RaceRunSettings settings = race_of(60, 1);
+    // Past the start (9 s in) the car is thrown into a full-throttle turn at full lock, so that it
+    // slides as well as slips.
+    constexpr std::uint32_t no_gear_choice = 14u << 8;
+    settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
+    Owners* raced = nullptr;
+    std::map<std::uint32_t, int> turns_with;  // kind -> the turns it was live in
+    bool aged_grit = false;  // a grit sprite the ring steps moved on
+    settings.prepare = [&](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        marks::ParticleRing& ring = raced->session->marks.ring;
+        const auto vars = *ring.variables.read();
+        std::set<std::uint32_t> kinds;
+        std::uint32_t at = vars.head;
+        for (std::int32_t k = 0; k < vars.live; ++k) {
+            const auto e = effects::ring_entries::entry(ring, at);
+            ASSERT_TRUE(e.ok());
+            const std::uint32_t kind = (*e)[marks::ring_word::kind];
+            kinds.insert(kind);
+            if ((kind == 16 || kind == 17) && (*e)[marks::ring_word::life] < 2000) aged_grit = true;
+            at = (*e)[marks::ring_word::next];
+        }
+        for (std::uint32_t kind : kinds) ++turns_with[kind];
+    };
+    run_race(settings);
+    for (std::uint32_t kind : {16u, 17u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
+    EXPECT_EQ(turns_with.count(1), 0u) << "no rolling dust off surface 1";
+    EXPECT_TRUE(aged_grit);
 }
 
 }  // namespace

@@ -221,7 +221,8 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 
 // The first texture info file, long enough to hold the road's record: the whole course texture on
 // each face (corners 0, 0 to 1, 1 in 1/65536ths), tarmac under each quarter of a face (ground
-// kind 0 is no ground at all: its grip is a hundredth), stored coordinates (mapping 0).
+// kind 0 is no ground at all: its grip is a hundredth) with the ground's dust and grit words,
+// stored coordinates (mapping 0).
 Bytes texture_infos(std::uint8_t seed) {
     Bytes infos = pattern(info_record_size * (road_info_record + 1), seed);
     const std::size_t at = info_record_size * road_info_record;
@@ -229,6 +230,8 @@ Bytes texture_infos(std::uint8_t seed) {
     constexpr std::uint16_t corners[] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF};
     std::memcpy(infos.data() + at, corners, sizeof corners);
     std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_ground_kinds_at), 4, road_ground_kind);
+    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_dust_words_at), 4, road_dust_word);
+    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_grit_words_at), 4, road_grit_word);
     return infos;
 }
 

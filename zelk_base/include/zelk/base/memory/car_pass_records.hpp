@@ -44,6 +44,11 @@ struct CarPass {
     float fade_amount = 257.0f;
     float smoke_alpha = 256.0f, twin_alpha = 255.0f;
     std::array<std::int32_t, 9> twin_life{125, 250, 375, 500, 655, 750, 875, 1000, 0};
+    // What the ground contacts' emitters leave: the last side pick of a start spread, and the
+    // spray's slip and side.
+    std::array<std::int32_t, 2> side_pick{};
+    float slip = 0.0f;
+    std::int32_t spray_side = 0;
 };
 inline constexpr std::uint32_t car_handle_base = 0xCC000000;
 

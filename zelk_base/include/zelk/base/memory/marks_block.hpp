@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zelk/base/memory/car_pass_records.hpp"
+#include "zelk/base/memory/contact_records.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
@@ -377,6 +378,14 @@ struct MarksBlock {
     std::array<InlineSection<TwinParticle>, 2> twins{InlineSection<TwinParticle>{first_twin},
                                                      InlineSection<TwinParticle>{second_twin}};
     InlineSection<TwinRecord> twin;
+    // The ground contacts' emitters (contact_records.hpp) and the grit bursts' own random word,
+    // which runs on from stage to stage.
+    InlineSection<DustParams> dust_params;
+    InlineSection<RatedParams> rated_params;
+    InlineSection<GritParams> grit_params_a{grit_params_a_start}, grit_params_b{grit_params_b_start};
+    InlineSection<SprayParams> spray_params, snow_params;
+    InlineSection<CloudParams> cloud_params;
+    InlineSection<std::int32_t> grit_seed{0};
     // The ring's sprites and ribbons (ring_records.hpp).
     InlineSection<Ribbons> ribbons;
     InlineSection<DrawScratch> draw_scratch;

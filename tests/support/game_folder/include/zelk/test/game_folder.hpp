@@ -80,6 +80,11 @@ InfoRecordPlace road_info_place();
 // The road record's four ground kinds, one a quarter of a face, from this byte of the record: the
 // demo's road is tarmac (ground kind 1).
 inline constexpr std::size_t road_ground_kinds_at = 32;
+// The words the wheels' emitters throw by on loose ground, one a quarter: the dust word (bits 6
+// and 7 the dust cloud's life, the low six a sprite cell) and the grit word (bits 6 and up the
+// grit count's bound, the low six a row of sprite cells).
+inline constexpr std::size_t road_dust_words_at = 20, road_grit_words_at = 16;
+inline constexpr std::uint8_t road_dust_word = 0x80 | 8, road_grit_word = 0xC0 | 1;
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).

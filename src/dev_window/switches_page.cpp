@@ -77,6 +77,12 @@ void draw_switches_page(Session& session) {
     grey("light_word: 1 and 2 differ only with other cars");
     changed |= box(lamps, values);
 
+    // Switch 9 lives in another block of the race and is written at once.
+    bool marks = race::owner_frame::view_marks(session) != 0;
+    if (ImGui::Checkbox("9: View marks", &marks)) race::owner_frame::view_marks.set(session, marks ? 1 : 0);
+    ImGui::SameLine();
+    grey("the effects on the view (race::frame_views); a stage's load sets it on");
+
     if (changed) {
         auto settings = race::owner_shared::settings::write(session);
         for (std::size_t i = 0; i < switch_places.size(); ++i) settings->set_u32(switch_places[i], values[i]);

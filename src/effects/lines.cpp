@@ -7,6 +7,7 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/base/memory/shared_table.hpp"
 
 namespace zelk::effects::lines {

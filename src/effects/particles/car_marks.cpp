@@ -12,7 +12,7 @@ namespace bs = race::blocks_store;
 
 Result<std::size_t> parts_record_at(std::uint32_t handle) {
     if (handle == 0) return Error::bad_input(std::string(car_record_without_block));
-    return std::size_t{race::blocks_store::checked_handle_car(handle)} * blocks::car_parts_size;
+    return std::size_t{race::blocks_store::checked_handle_car(handle)} * zelk::blocks::car_parts_size;
 }
 
 }  // namespace

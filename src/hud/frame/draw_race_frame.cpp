@@ -132,6 +132,9 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
 
     // The views reach as far as the loaded course's grid reach, the scene work's mirror word.
     context.mirror.mirror_word = session::read(session.scene_vars)->i32(blocks::scene_grid_reach);
+    // Switch 9 "View marks", which a stage load sets on: the effects on the views, the mirror's
+    // picture among them.
+    context.mirror.mirror_byte = owner_frame::view_marks(session);
 
     reset_overlay_place(session, context, owner.slots[overlay_slot]);
     reset_overlay_place(session, context, owner.slots[0]);

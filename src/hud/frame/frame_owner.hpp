@@ -194,9 +194,9 @@ struct FrameSteps {
 struct MirrorProfile;
 
 // STAND-IN words the mirror reads until their owners land: the finish routine's byte, the
-// credits race's word, the mirror byte the scene objects' load sets, the aspect mode and the
-// camera constants e, q and s. The scene work's mirror word (the course's grid reach) the race
-// frame takes from the session each frame.
+// credits race's word, the aspect mode and the camera constants e, q and s. The scene work's
+// mirror word (the course's grid reach) and the mirror byte (switch 9 "View marks", which a
+// stage load sets on) the race frame takes from the session each frame.
 struct MirrorWords {
     std::uint8_t finish_routine = 0;
     std::uint32_t credits_race = 0;

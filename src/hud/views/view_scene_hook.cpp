@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "debug/profile_counters.hpp"
 #include "draw_calls/texture_store/marks_textures.hpp"
 #include "effects/marks_stand_ins.hpp"
 #include "effects/particles/ribbons.hpp"
@@ -158,6 +159,8 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
 // effects frame draws the weather and the cars' particles; an error of either skips the view's effects and goes
 // no further than the program log.
 Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
+    // The profiler's effects part, while the developer window is shown.
+    const debug::TimedRun timed(debug::profile_counters().effects);
     const ViewScenes& scenes = context.scenes;
     if (scenes.views == nullptr || scenes.words == nullptr) return ok();
     FrameTextures& textures = context.textures;

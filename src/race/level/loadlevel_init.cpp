@@ -212,6 +212,9 @@ Status loadlevel_init(LevelLoad& load) {
     SceneOwner& scene = load.scene;
     ZELK_TRY(own_step("LOADLEVEL_INIT : start", [&]() -> Status {
         set_direction(load);
+        // A new stage forgets the places kept in the last and shows the view's marks again.
+        *owner_frame::kept_places::write(session) = {};
+        owner_frame::view_marks.set(session, 1);
         return report_progress(load, 0);
     }));
     ZELK_TRY(own_step("LOADLEVEL_INIT : objects_init", [&] { return level_steps::read_kind_records(load); }));

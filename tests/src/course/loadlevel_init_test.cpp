@@ -108,6 +108,17 @@ TEST_F(LevelLoadSteps, SomeTracksRunTheCourseTheOtherWay) {
     }
 }
 
+// A new stage forgets the developer's kept places and shows the view's marks again, even when the
+// load stops later.
+TEST_F(LevelLoadSteps, TheStartForgetsTheKeptPlacesAndSetsTheViewMarksOn) {
+    const std::size_t in_use = race::kept_place::record(5) + race::kept_place::in_use;
+    race::owner_frame::kept_places::write(*session)->set_u32(in_use, 1);
+    race::owner_frame::view_marks.set(*session, 0);
+    (void)loadlevel_init(load);
+    EXPECT_EQ(race::owner_frame::kept_places::read(*session)->u32(in_use), 0u);
+    EXPECT_EQ(race::owner_frame::view_marks(*session), 1u);
+}
+
 TEST_F(LevelLoadSteps, AMissingCourseFileEndsTheLoadAtItsStep) {
     auto result = loadlevel_init(load);
     ASSERT_FALSE(result.ok());

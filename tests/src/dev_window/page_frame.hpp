@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <variant>
 
 #include "debug/imgui_context.hpp"
 #include "dev_window/dev_frame.hpp"
@@ -63,6 +64,24 @@ class PageFrame {
         io.MouseDown[0] = false;
         frame(page);
         io.MousePos = ImVec2(-100, -100);
+        return frame(page);
+    }
+    // Presses the item of a label path in the page's window as a click would ({3, "Go"}: the button
+    // "Go" under PushID(3)), through Dear ImGui's own activation over the frames it takes; gives the
+    // text of the frame after.
+    using IdPart = std::variant<int, const char*>;
+    std::string press(std::initializer_list<IdPart> path, const std::function<void()>& page) {
+        ui_->make_current();
+        if (ImGui::FindWindowByName("Page") == nullptr) frame(page);
+        ImGuiWindow* window = ImGui::FindWindowByName("Page");
+        ImGuiID id = window->ID;
+        for (const IdPart& part : path) {
+            if (const int* n = std::get_if<int>(&part)) id = ImHashData(n, sizeof(int), id);
+            else id = ImHashStr(std::get<const char*>(part), 0, id);
+        }
+        ImGui::ActivateItem(id);
+        frame(page);
+        frame(page);
         return frame(page);
     }
     // Where the page began in the last frame.

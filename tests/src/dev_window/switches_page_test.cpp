@@ -80,11 +80,22 @@ TEST_F(SwitchesPage, SeeThroughWindowsOutsideTheChoicesShowNoneActive) {
 }
 
 TEST_F(SwitchesPage, TheLightKindSwitchIsTheScenesFlag) {
-    draw();
-    // O: after box 8, the last row.
-    click(row("tbttbbbbb"));
+    page.press({"O: Light kind 2 without its strength"}, [&] { draw_switches_page(*session); });
     EXPECT_EQ(debug::light_kind_2_plain().load(), 1);
     EXPECT_EQ(get(sc::car_shadow), 0u) << "the race's switches are not written";
+}
+
+// Switch 9 is on from the start (a stage load sets it on too) and is written at once, alone.
+TEST_F(SwitchesPage, ViewMarksAreWrittenAtOnce) {
+    const std::string text = draw();
+    EXPECT_NE(text.find("[x] 9: View marks the effects on the view (race::frame_views); a stage's load sets it on"),
+              std::string::npos)
+        << text;
+    const std::string after = page.press({"9: View marks"}, [&] { draw_switches_page(*session); });
+    EXPECT_EQ(race::owner_frame::view_marks(*session), 0u);
+    EXPECT_NE(after.find("[ ] 9: View marks"), std::string::npos) << after;
+    EXPECT_EQ(get(sc::mipmapping), 1u);
+    EXPECT_EQ(get(sc::car_detail), 2u);
 }
 
 }  // namespace

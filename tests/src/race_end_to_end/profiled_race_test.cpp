@@ -70,7 +70,7 @@ TEST_F(ProfiledRace, OnlyAShownWindowIsTimed) {
 
     const dev_window::ProfileSnapshot shown = race_increase(true);
     for (const TimedPart part : {TimedPart::Input, TimedPart::Physics, TimedPart::Scene, TimedPart::SoundCommands,
-                                 TimedPart::CourseFaces, TimedPart::SortedEntries}) {
+                                 TimedPart::CourseFaces, TimedPart::SortedEntries, TimedPart::Effects}) {
         const auto& counter = shown.parts[static_cast<std::size_t>(part)];
         EXPECT_GT(counter.runs, 0u) << static_cast<int>(part);
         EXPECT_GT(counter.nanoseconds, 0u) << static_cast<int>(part);

@@ -334,7 +334,7 @@ TEST_F(SessionViewTest, TheSingleViewsPictureGoesIntoTheMirrorsTextures) {
         bool copied;
     };
     for (const Case& c : {Case{0, true, false}, Case{1, false, false}, Case{1, true, true}}) {
-        frame.context.mirror.mirror_byte = c.mirror_switch;
+        race::owner_frame::view_marks.set(*frame.session, c.mirror_switch);
         frame.context.textures.mirror_picture = c.picture ? static_cast<std::int32_t>(s) : -1;
         fresh_screen();
         const Status drawn = draw_race_frame(*frame.session, frame.context);

@@ -312,6 +312,26 @@ inline constexpr std::size_t flare_place = mud_floor + 4;
 inline constexpr std::size_t size = flare_place + 12;
 }  // namespace course_cell
 
+// The kept places of the game's mode 7: 256 records of 32 bytes, each a car's view kind, its
+// position x, y, z (16.16), one more word of the car, two words nothing reads and the in-use word
+// (1 in use, 0 free). A stage load empties them.
+namespace kept_place {
+inline constexpr std::size_t view_kind = 0;
+inline constexpr std::size_t position = 4;  // three i32
+inline constexpr std::size_t car_word = 16;
+inline constexpr std::size_t in_use = 28;
+inline constexpr std::size_t record_size = 32;
+inline constexpr std::size_t record_count = 256;
+inline constexpr std::size_t size = record_size * record_count;
+constexpr std::size_t record(std::size_t n) {
+    return n * record_size;
+}
+}  // namespace kept_place
+
+// The views' face-group switches (0 or 1): the game's mode 5 draws only the cars' ticked groups.
+inline constexpr std::size_t face_group_count = 72;
+using FaceGroupSwitches = std::array<std::uint32_t, face_group_count>;
+
 // The automatic set-ups of the 36 arcade courses: ride height "h", stiffness "s", the optional
 // gearbox word "g" (-1 none) and the gearing word plus one; the middle values until game data
 // fills them.
@@ -362,6 +382,12 @@ struct RaceCells {
     InlineSection<Image<play_back_cell::size>> play_back;
     InlineSection<Image<replay_sizes_cell::size>> replay_sizes;
     InlineSection<Image<frame_cell::size>> frame;
+    // The game's own debug mode (5, 6, 7, 8, 0xC, 0x11 and 0x12 draw differently; 0 none), and
+    // the views' switch 9 "View marks" (the effects on the view), which a stage load sets on.
+    InlineSection<std::uint32_t> debug_mode;
+    InlineSection<std::uint8_t> view_marks{1};
+    InlineSection<Image<kept_place::size>> kept_places;
+    InlineSection<FaceGroupSwitches> face_groups;
     // The replay owner's plain words "rpchunk" and "rpframe": the block and the frame being played.
     std::uint32_t replay_chunk = 0;
     std::uint32_t replay_frame = 0;

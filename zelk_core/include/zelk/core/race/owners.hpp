@@ -35,6 +35,19 @@ struct CellWord {
     }
 };
 
+// A plain cell of the race (`RaceCells::*Member`, one value), read by a call and written by `set`,
+// each under a borrow of the cell given back before it returns.
+template <auto Member>
+struct CellValue {
+    auto operator()(Session& session, std::source_location where = std::source_location::current()) const {
+        return *(session.race.*Member).read(where);
+    }
+    template <typename T>
+    void set(Session& session, T value, std::source_location where = std::source_location::current()) const {
+        *(session.race.*Member).write(where) = value;
+    }
+};
+
 namespace owner_shared {
 using settings = OwnedCell<&RaceCells::settings>;
 using race_view = OwnedCell<&RaceCells::view>;
@@ -96,6 +109,11 @@ void set_time_code_key_low(Session& session, std::uint32_t low);
 
 namespace owner_frame {
 using frame = OwnedCell<&RaceCells::frame>;
+// The game's own debug mode, and switch 9 "View marks" that the views' frame step reads.
+inline constexpr CellValue<&RaceCells::debug_mode> debug_mode{};
+inline constexpr CellValue<&RaceCells::view_marks> view_marks{};
+// The kept places of the debug mode 7 (kept_place in race_cells.hpp).
+using kept_places = OwnedCell<&RaceCells::kept_places>;
 }  // namespace owner_frame
 
 namespace owner_course {
@@ -107,6 +125,9 @@ void set_car_lights(Session& session);
 }  // namespace owner_course
 
 namespace owner_views {
+
+// The views' 72 face-group switches of the debug mode 5.
+using face_groups = OwnedCell<&RaceCells::face_groups>;
 
 // The views cell: the eight per-car view records and the views' words (marks_settings.hpp).
 struct views {

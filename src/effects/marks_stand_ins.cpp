@@ -8,16 +8,4 @@ Status run_contact_emitter(marks::MarksBlock&, ContactEmitter, WheelContact&, Ca
     return ok();
 }
 
-Status draw_lens_flare(Session&) {
-    return ok();
-}
-
-Status draw_mark_slots(Session&) {
-    return ok();
-}
-
-Status run_particles(Session&) {
-    return ok();
-}
-
 }  // namespace zelk::effects

@@ -1,7 +1,6 @@
-// STAND-IN until the windscreen game, the contacts' emitters, the lens flare, the mark slots
-// and the particle bursts land: the least of each step the marks call, under its final name. The
-// windscreen game is left as it is; a contact's rolling dust, grit, dust cloud or spray throws nothing;
-// the lens flare, the mark slots and the bursts draw nothing.
+// STAND-IN until the windscreen game and the contacts' emitters land: the least of each step the
+// marks call, under its final name. The windscreen game is left as it is; a contact's rolling
+// dust, grit, dust cloud or spray throws nothing.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +19,5 @@ void pong(marks::MarksBlock& block, float screen_inset);
 // STAND-IN until the rolling dust, the grit bursts with their dust cloud and the slip spray
 // land: the chosen emitter throws nothing and the contact is left as it came.
 Status run_contact_emitter(marks::MarksBlock& block, ContactEmitter emitter, WheelContact& contact, CarMarksC car);
-
-// STAND-IN until the lens flare, the mark slots and the particle bursts land: the effects frame's
-// third, fourth and fifth particle passes, which draw nothing.
-Status draw_lens_flare(Session& session);
-Status draw_mark_slots(Session& session);
-Status run_particles(Session& session);
 
 }  // namespace zelk::effects

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "car_pass_fixture.hpp"
+#include "../sound/sound_rig.hpp"
 #include "effects/flares/bursts.hpp"
 #include "effects/flares/lens_flare.hpp"
 #include "effects/flares/mark_slots.hpp"
 #include "effects/windscreen_tables.hpp"
 #include "race/frame_draw/fog_table.hpp"
+#include "sound/car/stage_sounds.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/core/sound/car_sound_records.hpp"
@@ -324,13 +326,20 @@ TEST_F(Bursts, WithoutTheStoreOrTheSwitch) {
     EXPECT_EQ(s.error().text, no_marks_settings);
 }
 
-TEST_F(Bursts, TheCuesReachTheStageSoundsAsTheyCount) {
+TEST_F(Bursts, TheLaunchAndBurstCuesPlayTheirSamplesThroughTheStageSounds) {
+    sound::SoundRig rig;
+    const RingDraw d = ring();
+    const EffectsPassView pass{d, camera, 1, texture, rig.sounds->stage};
     set_frame(0);
     const std::uint32_t drift = add(0, {0, 0, 100000}, 50000);
     set_f(drift, pw::vel_y, -5000.0f);
-    ASSERT_TRUE(particles().ok());
-    EXPECT_NE(sounds.random_flags[0], 0) << "the launch counts when not 0";
-    EXPECT_EQ(sounds.random_flags[1], 1) << "the burst only when exactly 1";
+    ASSERT_TRUE(run_particles(*session, pass).ok());
+    EXPECT_EQ(rig.sounds->stage.random_flags, (std::array<std::uint8_t, 2>{1, 1}));
+    ASSERT_TRUE(sound::stage_sounds(rig.step).ok());
+    std::vector<std::int32_t> samples;
+    for (const audio::TraceForm& f : rig.sent()) samples.push_back(static_cast<std::int32_t>(f[1]));
+    EXPECT_NE(std::find(samples.begin(), samples.end(), 430), samples.end()) << "the launch's";
+    EXPECT_NE(std::find(samples.begin(), samples.end(), 431), samples.end()) << "the burst's";
 }
 
 class LensFlare : public LastPasses {

@@ -23,7 +23,7 @@ struct EffectsPassView {
     const RingDraw& draw;
     x87::Matrix4 camera{};
     std::uint32_t texture_switch = 1;
-    std::int32_t texture = -957;  // draw_calls::no_texture
+    std::int32_t texture = draw_calls::no_texture;
     sound::StageSounds& stage_sounds;
 };
 

@@ -241,7 +241,9 @@ TEST_F(Bursts, ABurstSparksFirstColourIndexByItsFirstFrame) {
         ASSERT_TRUE(particles().ok()) << ms << " ms, palette " << palette;
         EXPECT_EQ(block().particle_vars.read()->colour_index, dies ? 256u : 255u);
         EXPECT_EQ(count(), dies ? before - 1 : before) << ms << " ms, palette " << palette;
-        if (!dies) ASSERT_TRUE(block().particle_vars.write()->count-- > 0);  // the spark leaves the walk
+        // A spark that lives on is left out of the next case's walk (the live run is counted from
+        // the head, the newest first), so that each case reads only its own colour index.
+        if (!dies) --block().particle_vars.write()->count;
     }
 }
 

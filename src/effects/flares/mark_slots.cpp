@@ -1,11 +1,10 @@
 #include "effects/flares/mark_slots.hpp"
 
 #include <bit>
-#include <span>
 
 #include "effects/init_marks.hpp"
 #include "effects/run_shapes.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "zelk/base/math/matrix.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -42,11 +41,12 @@ std::array<float, 3> view_point(const EffectsPassView& pass, const marks::MarkSl
     const float qx = (Value(p[2]) * Value(values.factor_a)).f32();
     const float qy = ((Value(p[1]) - Value(values.factor_b)) * Value(values.factor_c)).f32();
     const float qz = (Value(-p[0]) * Value(values.factor_d)).f32();
-    x87::X87Extended q[3] = {x87::f64_to_f80(qx), x87::f64_to_f80(qy), x87::f64_to_f80(qz)};
-    x87::X87Extended placed[3], turned[3];
-    scene::rotate_point_ext(placed, std::span<const float, 15>(pass.camera.m.data(), 15), q);
-    scene::rotate_point_ext(turned, std::span<const float, 15>(pass.draw.view_matrix.m.data(), 15), placed);
-    return {x87::f80_to_f32(turned[0]), x87::f80_to_f32(turned[1]), x87::f80_to_f32(turned[2])};
+    // The scene's point rotation, sum for sum (the place row added to the turned point), with the
+    // turned point kept unrounded between the two matrices.
+    double placed[3], turned[3];
+    x87::transform_vector(placed, pass.camera, true, qx, qy, qz);
+    x87::transform_vector(turned, pass.draw.view_matrix, true, placed[0], placed[1], placed[2]);
+    return {x87::store_f32(turned[0]), x87::store_f32(turned[1]), x87::store_f32(turned[2])};
 }
 
 // One live slot aged and, in front of the near limit, drawn.

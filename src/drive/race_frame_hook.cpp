@@ -9,6 +9,7 @@
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scene_hook.hpp"
+#include "physics/sound_feed.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "drive/credits_words.hpp"
@@ -96,6 +97,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             words.game_mode = shared::game_mode(session);
             words.race_record = race::frame_draw::race_record_words(session);
             words.race_time = context.race.race_time;
+            words.stage_sounds = context.sound_feed != nullptr ? &context.sound_feed->sounds.stage : nullptr;
             race::use_view_scene(drawing, *frame.scenes, words);
         }
         // The texture record goes back to the race however the frame ends.

@@ -106,11 +106,6 @@ Status read_corner_table(MarksBlock& block) {
     return ok();
 }
 
-// The magnitude of a 16-bit wrapped difference (-32768 gives 32768).
-std::int32_t wrapped_extent(std::uint16_t a, std::uint16_t b) {
-    return std::abs(static_cast<std::int32_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>(a - b))));
-}
-
 void compute_cells(MarksBlock& block) {
     auto c = block.cells.write();
     const Value s = c->cell_scale;
@@ -191,6 +186,10 @@ Status read_corners(MarksBlock& block, const SharedTable& info) {
     for (std::size_t k = 0; k < cells->corners.size(); ++k)
         cells->corners[k] = static_cast<std::uint16_t>((*read)[2 * k] | (*read)[2 * k + 1] << 8);
     return ok();
+}
+
+std::int32_t wrapped_extent(std::uint16_t a, std::uint16_t b) {
+    return std::abs(static_cast<std::int32_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>(a - b))));
 }
 
 Status init_marks(Session& session, std::uint32_t seed, MarksFrame& frame) {

@@ -45,6 +45,9 @@ namespace setup {
 void clear_mark_slot_words(marks::MarksBlock& block);
 }  // namespace setup
 
+// The magnitude of a 16-bit wrapped difference of two texel coordinates (-32768 gives 32768).
+std::int32_t wrapped_extent(std::uint16_t a, std::uint16_t b);
+
 // (i - x) rounded to f32.
 using turns::int_minus_f32;
 

@@ -4,16 +4,4 @@ namespace zelk::effects {
 
 void pong(marks::MarksBlock&, float) {}
 
-Status draw_lens_flare(Session&) {
-    return ok();
-}
-
-Status draw_mark_slots(Session&) {
-    return ok();
-}
-
-Status run_particles(Session&) {
-    return ok();
-}
-
 }  // namespace zelk::effects

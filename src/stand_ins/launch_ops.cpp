@@ -225,7 +225,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.effects_frame = [&owners]() -> Status {
         return effects::start_up_frame(*owners.session, owners.picture->gfx, owners.scene->texture_slots,
                                        static_cast<std::int32_t>(system::milliseconds(owners.system->clock)),
-                                       race::marks_spline_services().angle);
+                                       race::marks_spline_services().angle, owners.sounds->race_sounds->stage);
     };
     // Each car in turn (made current by the caller) goes to its start place: its block kept as the
     // current car, started, and written back.

@@ -61,7 +61,7 @@ Result<std::uint32_t> car_smoke(Session& session, const marks::RingEntry& e) {
     auto* settings = ZELK_TRY(present_settings(session.marks));
     const std::uint32_t tag = e[w::car_tag];
     if (tag % ms::car_part_size != 0) return bad(tag_no_car);
-    if (tag >= ms::car_part(blocks::car_count)) return bad(tag_past_cars);
+    if (tag >= ms::car_part(zelk::blocks::car_count)) return bad(tag_past_cars);
     return settings->read()->u32(tag + ms::smoke_input);
 }
 

@@ -4,7 +4,9 @@
 
 #include "draw_calls/states/records.hpp"
 #include "draw_calls/texture_store/marks_textures.hpp"
-#include "effects/marks_stand_ins.hpp"
+#include "effects/flares/bursts.hpp"
+#include "effects/flares/lens_flare.hpp"
+#include "effects/flares/mark_slots.hpp"
 #include "effects/particles/car_pass.hpp"
 #include "effects/particles/ribbons.hpp"
 #include "effects/weather/effects_frame.hpp"
@@ -14,7 +16,7 @@
 namespace zelk::effects {
 
 Status start_up_frame(Session& session, gfx::GfxOwner& store, scene::TextureSlots& slots, std::int32_t game_clock,
-                      const AngleService& angle) {
+                      const AngleService& angle, sound::StageSounds& stage_sounds) {
     const auto recorder = std::make_unique<draw_calls::DrawRecorder>();
     std::uint32_t fan_vertices = 4;
     const std::array<float, 4> halves = session.marks.screen.read()->halves;
@@ -36,12 +38,13 @@ Status start_up_frame(Session& session, gfx::GfxOwner& store, scene::TextureSlot
     CarPassFrame cars{*recorder, identity, session.course.info, 0, view.focal, fan_vertices, angle, view.timer};
     const RingDraw ring{*recorder, identity, {fog_borrow, fog_levels, fog_length}, view.centre_x, view.centre_y, view.focal,
                         fan_vertices, engine_tables::Place::live(session.engine_tables), view.rect};
+    const EffectsPassView last = last_passes_view(ring, view, stage_sounds);
     const ParticlePasses passes{
         [&] { return cars_particles(session, cars); },
         [&] { return run_ribbons(session, ring); },
-        [&] { return draw_lens_flare(session); },
-        [&] { return draw_mark_slots(session); },
-        [&] { return run_particles(session); },
+        [&] { return draw_lens_flare(session, last); },
+        [&] { return draw_mark_slots(session, last); },
+        [&] { return run_particles(session, last); },
     };
     return run_effects_frame(session, view, passes);
 }

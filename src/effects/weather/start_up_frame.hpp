@@ -17,11 +17,15 @@ struct GfxOwner;
 namespace zelk::scene {
 struct TextureSlots;
 }
+namespace zelk::sound {
+struct StageSounds;
+}
 
 namespace zelk::effects {
 
-// `angle` is the scene's angle search the car pass turns the view's heading with.
+// `angle` is the scene's angle search the car pass turns the view's heading with; the bursts'
+// cues go to `stage_sounds`.
 Status start_up_frame(Session& session, gfx::GfxOwner& store, scene::TextureSlots& slots, std::int32_t game_clock,
-                      const AngleService& angle);
+                      const AngleService& angle, sound::StageSounds& stage_sounds);
 
 }  // namespace zelk::effects

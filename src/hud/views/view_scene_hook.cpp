@@ -4,7 +4,10 @@
 
 #include "debug/profile_counters.hpp"
 #include "draw_calls/texture_store/marks_textures.hpp"
-#include "effects/marks_stand_ins.hpp"
+#include "effects/flares/bursts.hpp"
+#include "effects/particles/car_pass.hpp"
+#include "effects/flares/lens_flare.hpp"
+#include "effects/flares/mark_slots.hpp"
 #include "effects/particles/ribbons.hpp"
 #include "effects/weather/effects_frame.hpp"
 #include "effects/run_shapes.hpp"
@@ -17,6 +20,7 @@
 #include "scene/view_place.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/core/sound/car_sound_records.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -93,12 +97,16 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     effects_view.timer = effects::live_shape_timer();
     if (context.textures.store != nullptr && context.textures.slots != nullptr)
         effects_view.mask = {context.textures.store, draw_calls::texture_store::marks_textures_of(*context.textures.slots)};
+    // The bursts' cues go to the race's stage sounds; a frame without them raises them unheard.
+    sound::StageSounds unheard;
+    sound::StageSounds* stage = context.scenes.words->stage_sounds;
+    const effects::EffectsPassView last = effects::last_passes_view(ring, effects_view, stage ? *stage : unheard);
     const effects::ParticlePasses passes{
         [&] { return effects::cars_particles(session, frame); },
         [&] { return effects::run_ribbons(session, ring); },
-        [&] { return effects::draw_lens_flare(session); },
-        [&] { return effects::draw_mark_slots(session); },
-        [&] { return effects::run_particles(session); },
+        [&] { return effects::draw_lens_flare(session, last); },
+        [&] { return effects::draw_mark_slots(session, last); },
+        [&] { return effects::run_particles(session, last); },
     };
     return effects::run_effects_frame(session, effects_view, passes);
 }

@@ -19,6 +19,10 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/scene_points.hpp"
 
+namespace zelk::sound {
+struct StageSounds;
+}
+
 namespace zelk::race::frame_draw {
 
 struct RaceObjects;
@@ -75,6 +79,7 @@ struct RaceViewWords {
     std::uint32_t detail = 0;
     RaceRecordWords race_record{};
     std::uint32_t race_time = 0;  // the race loop's clock of this turn, for the marks' course step
+    sound::StageSounds* stage_sounds = nullptr;  // the race's stage sounds, whose cues the bursts raise
 };
 
 // One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed

@@ -100,7 +100,9 @@ TEST_F(MarksSetUp, TheScreenHalvesAndASecondLoadLeavesTheConvertedTables) {
     EXPECT_EQ(static_cast<std::int32_t>(rows.rows[3]),
               x87::f64_to_i32(-double{std::bit_cast<float>(marks::initial_kind_rows().rows[3])} * (256.0 / 100.0)))
         << "word 3 negated and scaled";
-    EXPECT_EQ(std::bit_cast<float>(units.words[0]), 0.0f) << "256 / 256 - 1";
+    EXPECT_EQ(std::bit_cast<float>(units.words[0]), -1.0f) << "the first flare part on the light: 0 / 256 - 1";
+    EXPECT_EQ(std::bit_cast<float>(units.words[8]), 0.03515625f) << "265 / 256 - 1";
+    EXPECT_EQ(std::bit_cast<float>(units.words[16]), 1.0f) << "the last on the mirror point";
     ASSERT_TRUE(run().ok());
     EXPECT_EQ(block().kind_rows.read()->rows, rows.rows);
     EXPECT_EQ(block().kind_rows.read()->levels, rows.levels);

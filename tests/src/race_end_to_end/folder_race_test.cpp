@@ -418,6 +418,45 @@ TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
     }
 }
 
+// The effects frame's last passes run in every drawn view: with the flare's strength set in the
+// marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
+// first car's request keeps a mark slot live, and the bursts launch drift particles round the
+// camera.
+TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 2;
+    Owners* raced = nullptr;
+    std::vector<std::int32_t> flares;
+    settings.prepare = [&](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        Session& session = *raced->session;
+        flares.push_back(session.marks.car_pass.read()->flare_count);
+        auto record = session.car_records.write();
+        record->set_i32(marks_settings::flare_strength, 1);
+        record->set_f32(marks_settings::flare_x, 100.0f);
+        record->set_f32(marks_settings::flare_y, 80.0f);
+        record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+        record->set_i32(marks_settings::particles_switch, 1);
+    };
+    std::uint32_t particles = 0, slot_draws = 0;
+    settings.tidy = [&](Owners& owners) {
+        particles = owners.session->marks.particle_vars.read()->count;
+        slot_draws = owners.session->marks.mark_slot_values.read()->draw_random;
+        tidy_folder_race(owners);
+    };
+    run_race(settings);
+    const auto first = std::find(flares.begin(), flares.end(), 17);
+    ASSERT_NE(first, flares.end()) << "a frame drew the flare";
+    ASSERT_GE(flares.end() - first, 60);
+    for (auto k = first; k != flares.end(); ++k) EXPECT_EQ(*k, 17) << "turn " << (k - flares.begin());
+    EXPECT_NE(slot_draws, 0u) << "mark slots were drawn";
+    EXPECT_GT(particles, 0u) << "drift particles and their sparks";
+}
+
 // The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke
 // particle a frame into the particle ring, none of its wheels or twins adding more; the ring steps
 // give each back after its 250 ms, so the ring holds a quarter second's smoke.

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelk/base/memory/burst_records.hpp"
 #include "zelk/base/memory/car_pass_records.hpp"
 #include "zelk/base/memory/contact_records.hpp"
 #include "zelk/base/memory/image.hpp"
@@ -69,12 +70,10 @@ struct KindScales {
 };
 inline constexpr std::size_t stage_path_digits = 12;
 
+// The lens flare's part positions: units of 1/256 in the initial values, u / 256 - 1 as f32 once
+// the first set-up has turned them.
 struct UnitWords {
-    std::array<std::uint32_t, unit_word_count> words = [] {
-        std::array<std::uint32_t, unit_word_count> w{};
-        for (std::uint32_t k = 0; k < unit_word_count; ++k) w[k] = 256 + 32 * k;  // units of 1/256
-        return w;
-    }();
+    std::array<std::uint32_t, unit_word_count> words = flare_positions;
     std::uint8_t done = 0;
 };
 
@@ -172,8 +171,7 @@ struct Lanes {
     std::array<float, 8> view_centre{};
 };
 
-inline constexpr std::size_t mark_slot_count = 32;
-using MarkSlots = Image<mark_slot_count * 16>;
+using MarkSlots = Image<mark_slot::bytes>;
 
 struct Screen {
     float inset = 16.0f;
@@ -317,7 +315,14 @@ inline constexpr std::uint32_t particle_table_size = particle_count * particle_w
 static_assert(particle_table_size == 311296);
 struct ParticleVars {
     std::uint32_t head = 0, head_spare = 0, count = 0;
+    // What the last burst chose and the last colour index a spark took.
+    std::uint32_t burst_kind = 0, burst_palette = 0;
+    float burst_speed = 0;
+    std::uint32_t colour_index = 0;
 };
+inline constexpr std::string_view no_particle_ring = "no particle ring";
+// The six f32 of the last launch: x, camera y, z, velocity x, rise speed, velocity z.
+using LastLaunch = std::array<float, 6>;
 
 // The memory lists the set-up accounts; the race tidy gives back the first six.
 struct Lists {
@@ -359,8 +364,18 @@ struct MarksBlock {
     InlineSection<PlaceTable> places;
     ParticleRing ring;
     using Particles = plain_run::TableGuard<std::vector<Particle>>;
-    Particles particles{"no particles store"};
+    Particles particles{no_particle_ring};
     InlineSection<ParticleVars> particle_vars;
+    InlineSection<LastLaunch> last_launch;
+    // The bursts' parameters and tables, the lens flare's record and the mark slots' values
+    // (burst_records.hpp).
+    InlineSection<ParticleParams> particle_params;
+    InlineSection<BurstTables> burst_tables;
+    InlineSection<FlareLine> flare_line;
+    InlineSection<FlareFactors> flare_factors;
+    InlineSection<FlarePart> flare_part;
+    InlineSection<FlareOffsets> flare_offsets;
+    InlineSection<MarkSlotValues> mark_slot_values;
     Lists lists;
     SplineBlock splines;
     InlineSection<AngleSearchRecord> angle_search;

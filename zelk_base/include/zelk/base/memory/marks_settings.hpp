@@ -54,6 +54,7 @@ inline constexpr std::size_t smoke_input = 696;    // f32
 inline constexpr std::size_t speed = 700;          // i32
 inline constexpr std::size_t twin_levels = 708;    // two i32
 inline constexpr std::size_t speed_figure = 716;   // i32
+inline constexpr std::size_t slot_request = 1220;  // u32: not 0 asks the mark slots for one a frame
 // A contact record (WheelContact) is 18 words: contacts 0 to 3 the wheels, 4 the fifth record.
 inline constexpr std::size_t contact_size = 72;
 inline constexpr std::array<std::size_t, 5> contacts{224, 296, 368, 92, 776};
@@ -106,13 +107,18 @@ inline constexpr std::size_t view_part = 10048, drift_switch = 10052;
 inline constexpr std::size_t camera_position = 10056, camera_matrix = 10068;
 inline constexpr std::size_t snowflake_count = 10104, rain_drop_count = 10108;
 inline constexpr std::size_t lamp_switch = 10112, lamp_vector = 10116;
-inline constexpr std::size_t size = 10128;
+// The lens flare's strength (i32; 0 no flare) and the light's place on the screen (two f32), and
+// the particle bursts' switch (i32; 0 the bursts do nothing).
+inline constexpr std::size_t flare_strength = 10128, flare_x = 10132, flare_y = 10136;
+inline constexpr std::size_t particles_switch = 10140;
+inline constexpr std::size_t size = 10144;
 // The windscreen flakes frame and the plane pass read this word as an integer; the marks set-up
 // writes -34002 into it. It is also the second of the seven parts shown.
 inline constexpr std::size_t flakes_word = 9992;
 inline constexpr std::int32_t flakes_word_value = -34002;
 static_assert(flakes_word > parts_shown && flakes_word < listener_near);
 static_assert(car_part(blocks::car_count) <= car_count);
+static_assert(kind_counts + 4 * 17 <= slot_request && slot_request + 4 <= car_part_size);
 static_assert(inverse_place + 12 <= model_sizes && contacts[3] >= model_sizes + 28 && contacts[3] + contact_size <= motion_history);
 static_assert(contacts[0] >= motion_history + 48 && contacts[2] + contact_size <= contact_layout);
 static_assert(last_place + 12 <= weights && face_refs + 24 <= colour && speed + 4 <= view_flag);

@@ -36,11 +36,19 @@ struct KindParameters {
     float first_fall = -0.5f, fall18 = -0.5f;  // the ribbons (kind 18)
 };
 
+// The streak ramp the ribbons and the bursts' trail sparks colour from: red with green rising
+// (0..127), yellow with blue rising (128..255), then white.
+constexpr std::uint32_t streak_ramp(std::uint32_t i) {
+    if (i < 128) return 0x00FF0000u + 0x200u * i;
+    if (i < 256) return 0x00FFFF00u + 2u * (i - 128);
+    return 0x00FFFFFFu;
+}
+
 // The ribbons' colour table: yellow warming to white, then white.
 inline constexpr std::size_t streak_colour_count = 257, streak_red_count = 128;
 constexpr std::array<std::uint32_t, streak_colour_count> initial_streak_colours() {
     std::array<std::uint32_t, streak_colour_count> c{};
-    for (std::uint32_t i = 0; i < streak_colour_count; ++i) c[i] = i < 128 ? 0x00FFFF00u + 2 * i : 0x00FFFFFFu;
+    for (std::uint32_t i = 0; i < streak_colour_count; ++i) c[i] = streak_ramp(streak_red_count + i);
     return c;
 }
 
@@ -60,7 +68,7 @@ struct RibbonScratch {
 struct Ribbons {
     std::array<std::uint32_t, streak_red_count> streak_red = [] {
         std::array<std::uint32_t, streak_red_count> r{};
-        for (std::uint32_t i = 0; i < streak_red_count; ++i) r[i] = 0x00FF0000u + 0x200u * i;
+        for (std::uint32_t i = 0; i < streak_red_count; ++i) r[i] = streak_ramp(i);
         return r;
     }();
     std::array<float, 4> streak_corners{};  // first u, first v, second u, second v

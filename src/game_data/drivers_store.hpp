@@ -16,10 +16,13 @@
 
 namespace zelk::driver_field {
 inline constexpr std::size_t name_entry = 0;
+inline constexpr std::size_t nationality = 4;   // the two numbers of the driver's names line
+inline constexpr std::size_t car_number = 8;
 inline constexpr std::size_t stage_time = 12;
 inline constexpr std::size_t total_time = 16;
+inline constexpr std::size_t driver_class = 28;  // 0..3, the class of the driver's slot group
 inline constexpr std::size_t cleared = 32;
-inline constexpr std::size_t state = 36;
+inline constexpr std::size_t state = 36;  // the driver's entry: 1 still in the event
 inline constexpr std::size_t condition = 44;       // twelve words
 inline constexpr std::size_t stage_points = 92;    // seven words
 inline constexpr std::size_t overall_points = 120;  // seven words

@@ -75,6 +75,13 @@ Result<std::int32_t> current_record(const records::StagesStore& store, std::uint
     return static_cast<std::int32_t>(*word);
 }
 
+Result<records::StageTableRef> section_for_event(const records::StagesStore& store, std::uint32_t section,
+                                                 std::uint32_t section_record) {
+    if (section >= 64 || section_record >= 64) return Error::bad_input("a record past the table");
+    const std::int32_t index = ZELK_TRY(current_section(store, section, static_cast<std::int32_t>(section_record)));
+    return records::StageTableRef{0, 0, index};
+}
+
 bool record_for_menu(const records::StagesStore& store, std::uint32_t section) {
     return section == 0 || header_of(records::stages_store::read_stage_records(store, 0, 0), section, 1024);
 }

@@ -24,6 +24,10 @@ Result<std::int32_t> current_section(const records::StagesStore& store, std::uin
 // read past the chain).
 Result<std::int32_t> current_record(const records::StagesStore& store, std::uint32_t section,
                                     std::int32_t section_record);
+// The championship record of the event's current stage: `section` and `section_record` below
+// 64 ("a record past the table"), the section found within 600 records, then the record.
+Result<records::StageTableRef> section_for_event(const records::StagesStore& store, std::uint32_t section,
+                                                 std::uint32_t section_record);
 // Whether section n exists among the championship table's records (section 0 always does).
 bool record_for_menu(const records::StagesStore& store, std::uint32_t section);
 

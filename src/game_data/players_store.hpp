@@ -37,6 +37,12 @@ inline constexpr std::size_t setup_suspension_stiffness = 280;
 inline constexpr std::size_t setup_steering_sensitivity = 284;
 inline constexpr std::size_t setup_gear_ratio = 288;
 inline constexpr std::size_t name_copy = 292;
+// The player's places: within its class and overall, in the championship history (b) and in
+// the rally standings (a).
+inline constexpr std::size_t number_standings_b = 324;
+inline constexpr std::size_t number_all_b = 328;
+inline constexpr std::size_t number_standings_a = 332;
+inline constexpr std::size_t number_all_a = 336;
 inline constexpr std::size_t metric_units = 376;
 inline constexpr std::size_t parts_wear = 380;  // 31 words, then tyre_wear's 5
 inline constexpr std::size_t tyre_wear = 504;

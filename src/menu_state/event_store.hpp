@@ -102,6 +102,17 @@ struct EventStore {
     std::int32_t stage_count = 0;
     std::uint8_t at_service = 0, service_follows = 0, service_marked = 0, show_best_times = 0;
     std::uint8_t section_open = 0, left_event = 0, last_section = 0, resumed = 0, event_family = 0;
+    // The standings steps' words: the class the stage points were last given in, and the
+    // entries the rally standings' numbering placed.
+    std::uint32_t selected_class = 0, placed_count = 0;
+    // The computer drivers' times of a stage: the four class times (the record's, then scaled),
+    // the random-spread flag and its counter, the stage length and that length x 100 / 2,410,
+    // the championship kind (2: the summary takes the classes 1 to 3) and the stage-running byte.
+    std::array<std::int32_t, 4> stage_class_times{};
+    std::uint8_t random_spread = 0;
+    std::uint32_t spread_counter = 0;
+    std::uint32_t stage_length = 0, scaled_stage_length = 0;
+    std::uint8_t champ_kind = 0, stage_running = 0;
 };
 
 }  // namespace zelk

@@ -142,7 +142,8 @@ std::unique_ptr<PlayersOwner> build_players() {
     }
     for (std::uint32_t n = 0; n < car_count; ++n) players->handles[n] = 0xCA000000u + n;
     // Driver d names driver name d and starts running, in full condition, with no points yet:
-    // at 4 the 1 after its number, at 36 the running state, at 44 twelve words of 100, and two
+    // at 4 the 1 after its number, at 28 the class of its slot group (90, 50, 30 and 10
+    // drivers of classes 0 to 3), at 36 the running state, at 44 twelve words of 100, and two
     // points runs of six words of -1 and a 0. The end word after the table is -1. (The built-in
     // per-driver figure and float at 8 and 20 are not known here and stay 0.)
     DriversTable& drivers = players->drivers.value;
@@ -150,6 +151,7 @@ std::unique_ptr<PlayersOwner> build_players() {
         const std::size_t at = std::size_t{d} * driver_record_size;
         drivers.set_u32(at, d);
         drivers.set_u32(at + 4, 1);
+        drivers.set_u32(at + 28, d < 90 ? 0 : d < 140 ? 1 : d < 170 ? 2 : 3);
         drivers.set_u32(at + 36, 1);
         for (std::size_t w = 0; w < 12; ++w) drivers.set_u32(at + 44 + 4 * w, 100);
         for (const std::size_t points : {std::size_t{92}, std::size_t{120}}) {

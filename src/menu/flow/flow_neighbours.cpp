@@ -4,15 +4,8 @@
 namespace zelk::menu {
 
 Result<std::uint8_t> picture_screen(LoopContext&, bool) { return std::uint8_t{0}; }
-Status init_standings_b(flow::FlowContext&) { return ok(); }
-Status award_stage_points(flow::FlowContext&) { return ok(); }
-Status award_overall_points(flow::FlowContext&) { return ok(); }
-Status standings_a_from_all(flow::FlowContext&) { return ok(); }
-Status calc_cpu_times(Owners&) { return ok(); }
 
 Status standings_steps::class_championship_standings(flow::FlowContext&) { return ok(); }
-Status standings_steps::clear_places(flow::FlowContext&, StandingsTable) { return ok(); }
-Status standings_steps::number_all(flow::FlowContext&, StandingsTable) { return ok(); }
 Status standings_steps::championship_standings(flow::FlowContext&) { return ok(); }
 Status standings_steps::section_winner_finish(flow::FlowContext&) { return ok(); }
 Status standings_steps::class_rally_results(flow::FlowContext&) { return ok(); }

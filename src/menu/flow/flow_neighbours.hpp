@@ -1,4 +1,4 @@
-// STAND-IN until the standings and points, the results and standings screens, the winner's
+// STAND-IN until the results and standings screens, the winner's
 // finish, the service and inspection rounds, the best class scores, the time-trial records, the
 // computer drivers' times, the championship's players steps and the picture screen land: the
 // least of each that the flow steps need, under their final names. Each gives Ok and does
@@ -14,20 +14,10 @@
 
 namespace zelk::menu {
 
-// The championship history and the rally standings, as the standings steps name them.
-enum class StandingsTable : std::uint8_t { Timed, Champ };
-
 Result<std::uint8_t> picture_screen(LoopContext& context, bool second);
-Status init_standings_b(flow::FlowContext& flow);
-Status award_stage_points(flow::FlowContext& flow);
-Status award_overall_points(flow::FlowContext& flow);
-Status standings_a_from_all(flow::FlowContext& flow);
-Status calc_cpu_times(Owners& owners);
 
 namespace standings_steps {
 Status class_championship_standings(flow::FlowContext& flow);
-Status clear_places(flow::FlowContext& flow, StandingsTable table);
-Status number_all(flow::FlowContext& flow, StandingsTable table);
 Status championship_standings(flow::FlowContext& flow);
 Status section_winner_finish(flow::FlowContext& flow);
 Status class_rally_results(flow::FlowContext& flow);

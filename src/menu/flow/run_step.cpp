@@ -16,6 +16,10 @@
 #include "menu/flow/flow_screens.hpp"
 #include "menu/flow/flow_world.hpp"
 #include "menu/flow/reload_scene.hpp"
+#include "menu/standings/build_standings.hpp"
+#include "menu/standings/calc_cpu_times.hpp"
+#include "menu/standings/championship_points.hpp"
+#include "menu/standings/places.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
 #include "strings/language_owner.hpp"
@@ -58,7 +62,7 @@ event_steps::EventStepOps step_ops(FlowContext& f) {
     ops.sleep = [](std::uint32_t ms) { screen_world().sleep_ms(ms); };
     ops.quit = [&f] { return f.owners.system->window.quit.load() != 0; };
     ops.take_key = [&f] { return flow_world().take_pending_key(f.owners) != 0; };
-    ops.calc_cpu_times = [&f] { return calc_cpu_times(f.owners); };
+    ops.calc_cpu_times = [&f] { return cpu_times_for_stage(f.owners); };
     ops.standings_caption = [&f](std::uint32_t) -> Status {
         if (const FailureText failed = event_world().standings_caption(f.owners)) return Error::bad_input(*failed);
         return ok();
@@ -99,12 +103,13 @@ Status rank_champ_history(FlowContext& f, const FlowStep&) {
 
 template <StandingsTable Table>
 Status clear_places_of(FlowContext& f, const FlowStep&) {
-    return standings_steps::clear_places(f, Table);
+    return standings_steps::clear_places(f.owners, Table);
 }
 
 template <StandingsTable Table>
 Status number_all_of(FlowContext& f, const FlowStep&) {
-    return standings_steps::number_all(f, Table);
+    ZELK_TRY(standings_steps::number_all(f.owners, Table));
+    return ok();
 }
 
 Status new_event(FlowContext& f, const FlowStep&) {
@@ -171,7 +176,7 @@ Status section_cpu_times(FlowContext& f, const FlowStep&) { return drivers_store
 
 Status drive_championship_stage(FlowContext& f, const FlowStep&) {
     drivers_store::StageSteps steps;
-    steps.calc_cpu_times = [&f] { return calc_cpu_times(f.owners); };
+    steps.calc_cpu_times = [&f] { return cpu_times_for_stage(f.owners); };
     return drivers_store::computer_stage(f.owners, f.owners.system->random[0], steps);
 }
 
@@ -255,12 +260,12 @@ constexpr std::array<KindRow, step_kind_count> kinds{{
     {"rally_stages_loop", loop_step<56>},
     {"next_stage_loop", loop_step<37>},
     {"players_cars", flow_step<cars_store::players_cars>},
-    {"init_standings_b", flow_step<init_standings_b>},
+    {"init_standings_b", owners_step<init_standings_b>},
     {"rank_champ_history_0", rank_champ_history<0, 0>},
-    {"award_stage_points", flow_step<award_stage_points>},
+    {"award_stage_points", owners_step<award_stage_points>},
     {"rank_champ_history_2", rank_champ_history<2, 1>},
     {"class_championship_standings", flow_step<standings_steps::class_championship_standings>},
-    {"award_overall_points", flow_step<award_overall_points>},
+    {"award_overall_points", owners_step<award_overall_points>},
     {"clear_champ_places", clear_places_of<TimedOrChamp::Champ>},
     {"rank_champ_history_1", rank_champ_history<1, 1>},
     {"number_all_champ", number_all_of<TimedOrChamp::Champ>},
@@ -268,7 +273,7 @@ constexpr std::array<KindRow, step_kind_count> kinds{{
     {"section_winner_finish", flow_step<standings_steps::section_winner_finish>},
     {"championship_standings_review_loop", loop_step<22>},
     {"section_cpu_times", section_cpu_times},
-    {"standings_a_from_all", flow_step<standings_a_from_all>},
+    {"standings_a_from_all", owners_step<standings_a_from_all>},
     {"class_rally_results", flow_step<standings_steps::class_rally_results>},
     {"clear_timed_places", clear_places_of<TimedOrChamp::Timed>},
     {"number_all_timed", number_all_of<TimedOrChamp::Timed>},

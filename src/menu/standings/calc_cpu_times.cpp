@@ -1,0 +1,179 @@
+#include "menu/standings/calc_cpu_times.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game_data/drivers_store.hpp"
+#include "game_data/event_store.hpp"
+#include "logfile/game_log.hpp"
+#include "owners/access.hpp"
+#include "zelk/base/math/random.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/strings/format.hpp"
+
+namespace zelk::menu {
+
+namespace {
+
+namespace rf = records::record_field;
+namespace df = driver_field;
+
+constexpr std::uint32_t stage_length_mask = 0x3FFFFFF;
+constexpr std::size_t track_words = 16, stage_length_word = 3;
+
+struct StageFigures {
+    std::array<std::int32_t, 4> class_times{}, scaled{};
+    float factor = 0, a8_factor = 0;
+    std::size_t index = 0;
+    std::int32_t number = 0;
+    std::uint32_t stage_length = 0;
+};
+
+// Word `word` counted from the first track entry, read on through the regions after it.
+std::optional<std::uint32_t> track_word(const records::StagesStore& store, std::uint64_t word) {
+    std::uint64_t at = word * 4;
+    for (std::size_t region = 1; region < records::region_count; ++region) {
+        const std::size_t size = records::region_sizes[region];
+        if (at < size) {
+            if (at + 4 > size) return std::nullopt;
+            return records::stages_store::chain_word(store, region, static_cast<std::size_t>(at / 4));
+        }
+        at -= size;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::int32_t> driver_classes(Owners& owners, std::uint32_t count) {
+    std::vector<std::int32_t> classes;
+    system::owner::read(owners.players->drivers, [&](const DriversTable& t) {
+        for (std::uint32_t slot = 0; slot < count; ++slot) classes.push_back(t.i32(slot * driver_record_size + df::driver_class));
+    });
+    return classes;
+}
+
+Result<StageFigures> stage_figures(Owners& owners, const records::StageTableRef& ref) {
+    const std::size_t end = ref.stage_table() ? records::stage_table_records : records::championship_records;
+    if (ref.record < 0 || static_cast<std::size_t>(ref.record) >= end)
+        return Error::bad_input("a table's end mark read as a record");
+    const std::int32_t section =
+        static_cast<std::int32_t>(system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; }));
+    return system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& store) -> Result<StageFigures> {
+        const std::span<const std::uint8_t> record = ZELK_TRY(records::stages_store::record_of(store, ref));
+        StageFigures f;
+        for (std::size_t c = 0; c < 4; ++c) f.class_times[c] = records::stages_store::field_i32(record, rf::class_times + 4 * c);
+        f.index = factor_index(section);
+        f.factor = stage_factors[f.index];
+        f.a8_factor = a8_stage_factors[f.index];
+        f.scaled[0] = scaled_time(f.class_times[0], f.a8_factor);
+        for (std::size_t c = 1; c < 4; ++c) f.scaled[c] = scaled_time(f.class_times[c], f.factor);
+        f.number = records::stages_store::field_i32(record, rf::number);
+        if (static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::pack_id)) != store.header.u32(4))
+            return Error::fatal(invalid_header, std::string(invalid_header_text));
+        const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::track));
+        const std::optional<std::uint32_t> length = track_word(store, std::uint64_t{track} * track_words + stage_length_word);
+        if (!length) return Error::bad_input(std::string(track_field_past));
+        f.stage_length = *length & stage_length_mask;
+        return f;
+    });
+}
+
+void log_value(std::string_view text, std::uint8_t level = 0) { logfile::write_line(text, true, level); }
+void log_number(std::int32_t value, std::uint8_t level = 0) {
+    log_value(strings::format::signed_number_text(value, 0, 0), level);
+}
+void log_factor(float factor) {
+    const strings::format::FloatText text = strings::format::float_text(std::bit_cast<std::uint32_t>(factor), 2);
+    log_value(std::string_view(text.text).substr(0, text.length));
+}
+
+}  // namespace
+
+std::size_t factor_index(std::int32_t section) {
+    return static_cast<std::size_t>(std::clamp(section, 0, 5));
+}
+
+std::int32_t scaled_time(std::int32_t time, float factor) {
+    const double value = std::nearbyint(static_cast<double>(time) * static_cast<double>(factor));
+    if (!(value >= -2147483648.0 && value < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+Result<CpuTimesCheck> calc_cpu_times(Owners& owners, const records::StageTableRef& record) {
+    const std::uint32_t drivers = ZELK_TRY(drivers_store::count(owners));
+    const StageFigures f = ZELK_TRY(stage_figures(owners, record));
+    if (f.stage_length * 100u == 0) return Error::fatal(stage_times_fault, "");
+    const std::vector<std::int32_t> classes = driver_classes(owners, drivers);
+    for (std::size_t c = 0; c < 4; ++c) {
+        const bool has_drivers = std::find(classes.begin(), classes.end(), static_cast<std::int32_t>(c)) != classes.end();
+        if (has_drivers && static_cast<std::uint32_t>(f.scaled[c]) < 2) return Error::fatal(stage_times_fault, "");
+    }
+    return CpuTimesCheck{drivers, 4, f.stage_length};
+}
+
+Status cpu_times_for_stage(Owners& owners) {
+    const auto [section, section_record] = system::owner::read(
+        owners.screens->events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+    const records::StageTableRef ref = ZELK_TRY(system::owner::read(
+        owners.system->stage_tables,
+        [&](const records::StagesStore& store) { return event_store::section_for_event(store, section, section_record); }));
+    const CpuTimesCheck check = ZELK_TRY(calc_cpu_times(owners, ref));
+    log_value("CALCCPUTIMES:STARTED", 1);
+    const StageFigures f = ZELK_TRY(stage_figures(owners, ref));
+    system::owner::write(owners.screens->events, [&](EventStore& e) { e.stage_class_times = f.class_times; });
+    {
+        auto blocks = race::blocks_store::borrow_blocks_store_mut(*owners.session);
+        blocks->set_f32(race::blocks_store::word_at(race::blocks_store::stage_factor_word), f.factor);
+        blocks->set_f32(race::blocks_store::word_at(race::blocks_store::a8_stage_factor_word), f.a8_factor);
+    }
+    system::owner::write(owners.screens->events, [&](EventStore& e) { e.stage_class_times = f.scaled; });
+    log_value("stage times info");
+    log_number(static_cast<std::int32_t>(f.index));
+    log_number(f.number);
+    log_value("a7x");
+    log_factor(f.factor);
+    log_value("a8x");
+    log_factor(f.a8_factor);
+    log_value("times a8-a5");
+    for (std::size_t c = 0; c < 4; ++c) log_number(f.scaled[c], c == 3 ? 1 : 0);
+    system::owner::write(owners.screens->events, [&](EventStore& e) {
+        e.stage_length = check.stage_length;
+        e.scaled_stage_length = check.stage_length * 100u / 2410u;
+    });
+
+    const std::vector<std::int32_t> classes = driver_classes(owners, check.drivers);
+    std::uint32_t& random = owners.system->random[0];
+    for (std::size_t c = 0; c < 4; ++c) {
+        std::uint32_t sum = 0;
+        const auto base = static_cast<std::uint32_t>(f.scaled[c]);
+        for (std::uint32_t slot = 0; slot < check.drivers; ++slot) {
+            if (classes[slot] != static_cast<std::int32_t>(c)) continue;
+            const std::uint32_t r1 = math::next_random(random) % rank_random_range;
+            const std::uint32_t extra = system::owner::write(owners.screens->events, [&](EventStore& e) {
+                if (e.random_spread != 0) {
+                    e.spread_counter = 0;
+                    return r1;
+                }
+                const std::uint32_t r2 = math::next_random(random) % spread_random_range;
+                return r1 + e.spread_counter++ * r2;
+            });
+            system::owner::write(owners.players->drivers, [&](DriversTable& t) {
+                const std::size_t at = slot * driver_record_size;
+                if (t.u32(at + df::state) != drivers_store::running) return;
+                const std::uint32_t time = base + sum + extra;
+                t.set_u32(at + df::stage_time, time);
+                t.set_u32(at + df::total_time, t.u32(at + df::total_time) + time);
+            });
+            sum += (base >> 1) / rank_divisors[c];
+        }
+    }
+    log_value("CALCCPUTIMES:FINISHED", 1);
+    return ok();
+}
+
+}  // namespace zelk::menu

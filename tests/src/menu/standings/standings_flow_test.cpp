@@ -1,0 +1,92 @@
+// The event flows' standings steps run the standings code: the history built (kind 18), points
+// given (20, 23), places cleared and numbered (24, 26, 33, 34), the rally standings built (31)
+// and the computer drivers timed on a stage walk (30).
+#include <gtest/gtest.h>
+
+#include "menu/flow/run_step.hpp"
+#include "menu/standings/standings_tables.hpp"
+#include "menu_state/menu_owner.hpp"
+#include "owners/access.hpp"
+#include "zelk/test/driver_names.hpp"
+#include "zelk/test/flow_harness.hpp"
+
+namespace zelk::test {
+namespace {
+
+namespace cf = menu::standings::champ_field;
+
+class StandingsFlow : public ::testing::Test {
+  protected:
+    FlowHarness h;
+    memory::MemoryListState list;
+
+    void SetUp() override {
+        saves::BestTimesStore& store = *h.owners.saves->best_times_store;
+        ASSERT_TRUE(store.table(5).create_at_size(list, 312004).ok());
+        ASSERT_TRUE(store.table(6).create_at_size(list, 240004).ok());
+        ASSERT_TRUE(store.table(2).create_at_size(list, 36 * saves::row_block_size).ok());
+        system::owner::write(h.owners.players->drivers, [](DriversTable& t) {
+            for (std::uint32_t slot = 0; slot < 180; ++slot) t.set_i32(slot * driver_record_size, slot < 30 ? slot : -1);
+        });
+        for (std::uint32_t k = 0; k < 30; ++k)
+            set_driver_name(h.owners.language->strings, strings::first_driver_id + k, 720 + 16 * k, "D" + std::to_string(k));
+        system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 1; });
+        system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) {
+            r.set_u32(player_field::name_slot, 1);
+            r.set_u32(player_field::player_class, 0);
+            r.set_u32(player_field::entry, 1);
+        });
+    }
+    Status step(std::uint8_t kind) {
+        menu::flow::StepResult result = menu::flow::run_step(h.flow, menu::flow::FlowStep{kind, 0, 0, 0, 0});
+        if (!result.ok()) return result.error();
+        return ok();
+    }
+    std::int32_t champ(std::size_t n, std::size_t at) {
+        std::int32_t value = 0;
+        EXPECT_TRUE(h.owners.saves->best_times_store->table(6).with_records([&](const saves::TableRecords& r) {
+            value = menu::standings::field(r, n, at);
+        }).ok());
+        return value;
+    }
+};
+
+TEST_F(StandingsFlow, TheStandingsStepsWorkOnTheTables) {
+    ASSERT_TRUE(step(18).ok());
+    EXPECT_EQ(*menu::standings::count_b(*h.owners.saves->best_times_store), 30u);
+    EXPECT_EQ(champ(89, cf::player), 1);
+    ASSERT_TRUE(step(20).ok());
+    EXPECT_EQ(champ(0, cf::stage_points), 20);  // the first of class 0
+    ASSERT_TRUE(step(23).ok());
+    EXPECT_EQ(champ(0, cf::overall_points), -1);  // class 0 takes no overall points: the driver's -1 stays
+    ASSERT_TRUE(step(26).ok());
+    EXPECT_EQ(champ(29, cf::place), 30);
+    ASSERT_TRUE(step(24).ok());
+    EXPECT_EQ(champ(29, cf::place), 0);
+    ASSERT_TRUE(step(31).ok());
+    EXPECT_EQ(*menu::standings::count_a(*h.owners.saves->best_times_store), 30u);
+    ASSERT_TRUE(step(34).ok());
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.placed_count; }), 30u);
+    EXPECT_EQ(players_store::record(h.owners, 0).i32(player_field::number_all_a), 0);  // entry 89 lies past the count
+    ASSERT_TRUE(step(33).ok());
+}
+
+TEST_F(StandingsFlow, AStageWalkTimesTheComputerDrivers) {
+    system::owner::write(h.menu.events, [](EventStore& e) { e.champ = {}; });
+    // The event's record (section 0, record 0) with class times and a stage length on track 3.
+    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) {
+        auto record = *records::stages_store::record_mut(s, {0, 0, 0});
+        for (std::size_t c = 0; c < 4; ++c)
+            records::stages_store::set_field(record, records::record_field::class_times + 4 * c, 50000);
+        records::stages_store::set_field(record, records::record_field::track, 3);
+        s.track_entries.set_u32(3 * 64 + 12, 4000);
+    });
+    const Status walked = step(30);
+    ASSERT_TRUE(walked.ok()) << walked.error().text;
+    const std::int32_t time = system::owner::read(
+        h.owners.players->drivers, [](const DriversTable& t) { return t.i32(driver_field::stage_time); });
+    EXPECT_GT(time, 0);
+}
+
+}  // namespace
+}  // namespace zelk::test

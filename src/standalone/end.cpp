@@ -12,6 +12,7 @@
 
 #include "error_dialog/dialog_port.hpp"
 #include "error_dialog/stop_dialog.hpp"
+#include "video/finish_video.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -60,12 +61,12 @@ bool saved_data_deleted() { return deleted.load(); }
         for (;;) ::pause();
     }
     ender.store(pthread_self());
-    bool video_flag = false;
-    if (auto finisher = video_finisher.load()) video_flag = finisher();
+    const auto finisher = video_finisher.load();
+    const int video_flag = finisher ? static_cast<int>(finisher()) : video::finish_video();
     if (deleted.load()) {
         if (auto deleter = saved_data_deleter.load()) deleter();
     }
-    end_process(code == 0 ? 4 * static_cast<int>(video_flag) : code, flush);
+    end_process(code == 0 ? 4 * video_flag : code, flush);
 }
 
 void exit_with_code(int code) { finish_and_exit(code, true); }

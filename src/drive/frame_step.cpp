@@ -17,7 +17,7 @@
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "zelk/base/memory/car_places.hpp"
-#include "video/render_clock.hpp"
+#include "video/capture/render_clock.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/core/race/owners.hpp"

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "video/capture_state.hpp"
-#include "video/child_process.hpp"
+#include "video/capture/capture_state.hpp"
+#include "video/encoder/child_process.hpp"
 #include "video/made_files.hpp"
 #include "video/render_paths.hpp"
 #include "video/render_reports.hpp"

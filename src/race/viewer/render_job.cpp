@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "video/child_process.hpp"
+#include "video/encoder/child_process.hpp"
 
 namespace zelk::viewer {
 

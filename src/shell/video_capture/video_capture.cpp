@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "video/capture.hpp"
-#include "video/capture_state.hpp"
-#include "video/render_clock.hpp"
+#include "video/capture/capture.hpp"
+#include "video/capture/capture_state.hpp"
+#include "video/capture/render_clock.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::shell {

@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "shell/video_capture/video_capture.hpp"
-#include "video/capture.hpp"
-#include "video/capture_state.hpp"
+#include "video/capture/capture.hpp"
+#include "video/capture/capture_state.hpp"
 #include "video/finish_video.hpp"
 #include "video/made_files.hpp"
-#include "video/nv12.hpp"
+#include "video/capture/nv12.hpp"
 #include "video/offline_mix.hpp"
-#include "video/render_clock.hpp"
+#include "video/capture/render_clock.hpp"
 #include "video/render_reports.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"

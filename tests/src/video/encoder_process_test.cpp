@@ -6,8 +6,8 @@
 #include <atomic>
 #include <fstream>
 
-#include "video/encoder_table.hpp"
-#include "video/open_ffmpeg.hpp"
+#include "video/encoder/encoder_table.hpp"
+#include "video/encoder/open_ffmpeg.hpp"
 #include "video/render_paths.hpp"
 #include "video/render_reports.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"

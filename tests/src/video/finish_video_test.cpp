@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "shell/video_capture/video_capture.hpp"
-#include "video/capture.hpp"
+#include "video/capture/capture.hpp"
 #include "video/finish_video.hpp"
 #include "video/made_files.hpp"
 #include "video/offline_mix.hpp"
-#include "video/render_clock.hpp"
+#include "video/capture/render_clock.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"
 #include "zelk/test/program_log.hpp"

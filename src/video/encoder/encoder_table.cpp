@@ -1,4 +1,4 @@
-#include "video/encoder_table.hpp"
+#include "video/encoder/encoder_table.hpp"
 
 #include <algorithm>
 #include <filesystem>

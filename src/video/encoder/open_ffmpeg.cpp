@@ -1,4 +1,4 @@
-#include "video/open_ffmpeg.hpp"
+#include "video/encoder/open_ffmpeg.hpp"
 
 #include <fmt/format.h>
 

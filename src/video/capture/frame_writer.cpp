@@ -1,4 +1,4 @@
-#include "video/frame_writer.hpp"
+#include "video/capture/frame_writer.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "video/capture_state.hpp"
+#include "video/capture/capture_state.hpp"
 #include "video/made_files.hpp"
-#include "video/nv12.hpp"
+#include "video/capture/nv12.hpp"
 #include "video/render_reports.hpp"
 #include "video/video_log.hpp"
 #include "video/video_threads.hpp"

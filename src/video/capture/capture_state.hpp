@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "video/frame_channel.hpp"
-#include "video/open_ffmpeg.hpp"
+#include "video/capture/frame_channel.hpp"
+#include "video/encoder/open_ffmpeg.hpp"
 
 namespace zelk::video {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "video/child_process.hpp"
-#include "video/encoder_table.hpp"
+#include "video/encoder/child_process.hpp"
+#include "video/encoder/encoder_table.hpp"
 
 namespace zelk::video {
 

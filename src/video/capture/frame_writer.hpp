@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "video/child_process.hpp"
-#include "video/frame_channel.hpp"
+#include "video/encoder/child_process.hpp"
+#include "video/capture/frame_channel.hpp"
 
 namespace zelk::video {
 

@@ -1,4 +1,4 @@
-#include "video/choice_words.hpp"
+#include "video/encoder/choice_words.hpp"
 
 #include <cctype>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "video/render_clock.hpp"
+#include "video/capture/render_clock.hpp"
 
 #include <atomic>
 

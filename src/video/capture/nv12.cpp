@@ -1,4 +1,4 @@
-#include "video/nv12.hpp"
+#include "video/capture/nv12.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "video/frame_channel.hpp"
+#include "video/capture/frame_channel.hpp"
 
 namespace zelk::video {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "video/frame_channel.hpp"
+#include "video/capture/frame_channel.hpp"
 
 namespace zelk::video {
 

@@ -1,4 +1,4 @@
-#include "video/child_process.hpp"
+#include "video/encoder/child_process.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "video/capture.hpp"
+#include "video/capture/capture.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <mutex>
 
 #include "render/renderer_start.hpp"
-#include "video/capture_state.hpp"
-#include "video/frame_writer.hpp"
+#include "video/capture/capture_state.hpp"
+#include "video/capture/frame_writer.hpp"
 #include "video/made_files.hpp"
-#include "video/nv12.hpp"
+#include "video/capture/nv12.hpp"
 #include "video/offline_mix.hpp"
 #include "video/render_paths.hpp"
 #include "video/render_reports.hpp"

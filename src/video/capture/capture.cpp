@@ -57,6 +57,7 @@ FramePool& frame_pool() {
 struct ProgressTime {
     std::mutex lock;
     std::optional<Clock::time_point> last;
+    std::function<Clock::time_point()> clock;
 };
 ProgressTime& progress_time() {
     static ProgressTime time;
@@ -173,7 +174,7 @@ void write_capture_progress(std::uint64_t frames) {
     {
         ProgressTime& time = progress_time();
         std::lock_guard guard(time.lock);
-        const auto now = Clock::now();
+        const auto now = time.clock ? time.clock() : Clock::now();
         if (time.last && now - *time.last < progress_gap) return;
         time.last = now;
     }
@@ -233,6 +234,12 @@ CaptureTimes& capture_times() {
 void set_sound_sync(std::function<void()> sync) {
     std::lock_guard guard(sound_sync_lock);
     sound_sync = std::move(sync);
+}
+
+void set_progress_clock(std::function<Clock::time_point()> clock) {
+    ProgressTime& time = progress_time();
+    std::lock_guard guard(time.lock);
+    time.clock = std::move(clock);
 }
 
 void set_play_place(std::int64_t current, std::int64_t first, std::int64_t stop) {

@@ -3,6 +3,7 @@
 // the progress file keeps up.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,6 +21,10 @@ void write_nv12_frame(FrameBuffer frame);
 // The audio queue's sync mark and a wait of at most 250 ms for it to drain, installed by the run
 // entry over the owners' audio (none: no wait).
 void set_sound_sync(std::function<void()> sync);
+
+// The clock that spaces the progress file's writes (tests put a clock of their own in its place;
+// none: the steady clock).
+void set_progress_clock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // STAND-IN until the replay viewer's play run lands: where the render's frame-range play stands
 // (its current chunk, the range's first chunk and its end), for the progress file.

@@ -188,13 +188,20 @@ TEST_F(Capture, TheProgressFileIsWrittenOnTheFirstFrameThenAtMostEveryHalfSecond
     test::NoFfmpeg none;
     const auto path = dir.path() / "race.progress";
     test::ScopedEnv progress("ZELK_RENDER_PROGRESS", path.string());
+    auto now = std::make_shared<std::chrono::milliseconds>(0);
+    set_progress_clock([now] { return std::chrono::steady_clock::time_point(*now); });
     request(30, false);
     set_play_place(20, 10, 30);
     frames(1);
     EXPECT_EQ(captured_text(path), "50.0 1\n");
+    *now = std::chrono::milliseconds(499);
     set_play_place(25, 10, 30);
     frames(1);  // within half a second of the first
     EXPECT_EQ(captured_text(path), "50.0 1\n");
+    *now = std::chrono::milliseconds(1000);
+    frames(1);
+    EXPECT_EQ(captured_text(path), "75.0 3\n");
+    set_progress_clock(nullptr);
 }
 
 TEST_F(Capture, ARenderThatDrewNoFrameSaysSoAndOtherRunsSayNothing) {

@@ -12,7 +12,6 @@
 
 #include "error_dialog/dialog_port.hpp"
 #include "error_dialog/stop_dialog.hpp"
-#include "video/finish_video.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -61,8 +60,8 @@ bool saved_data_deleted() { return deleted.load(); }
         for (;;) ::pause();
     }
     ender.store(pthread_self());
-    const auto finisher = video_finisher.load();
-    const int video_flag = finisher ? static_cast<int>(finisher()) : video::finish_video();
+    int video_flag = 0;
+    if (auto finisher = video_finisher.load()) video_flag = finisher() ? 1 : 0;
     if (deleted.load()) {
         if (auto deleter = saved_data_deleter.load()) deleter();
     }

@@ -5,7 +5,7 @@
 #include <exception>
 #include <system_error>
 
-#include "fatal/refuse.hpp"
+#include "zelk/base/memory/host_hooks.hpp"
 
 namespace zelk::video {
 
@@ -16,13 +16,13 @@ std::thread start_video_thread(std::string name, std::function<void()> body) {
             try {
                 body();
             } catch (const std::exception& failure) {
-                fatal::refuse(name, failure.what());
+                host_hooks::report_refused(name, failure.what());
             } catch (...) {
-                fatal::refuse(name, "the thread failed");
+                host_hooks::report_refused(name, "the thread failed");
             }
         });
     } catch (const std::system_error& failure) {
-        fatal::refuse(name, failure.what());
+        host_hooks::report_refused(name, failure.what());
     }
 }
 
@@ -31,7 +31,7 @@ void join_video_thread(std::thread& thread) {
     try {
         thread.join();
     } catch (const std::system_error& failure) {
-        fatal::refuse("video: a thread could not be joined", failure.what());
+        host_hooks::report_refused("video: a thread could not be joined", failure.what());
     }
 }
 

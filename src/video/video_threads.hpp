@@ -1,6 +1,6 @@
 // The video module's threads (the frame writer, the reader of ffmpeg's error output, the picture
-// check): a failure inside one is handed to the fatal report, and one that cannot be started or
-// joined ends the program through the fatal path.
+// check): a failure inside one is handed to the refusal report (the fatal path once the run entry
+// has installed it), and one that cannot be started or joined ends the program the same way.
 #pragma once
 
 #include <functional>

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
-#include "render/renderer_start.hpp"
 #include "video/capture/capture_state.hpp"
 #include "video/capture/frame_writer.hpp"
 #include "video/made_files.hpp"
@@ -73,6 +73,8 @@ PlayPlace& play_place() {
     return place;
 }
 
+std::atomic<bool (*)()> nv12_frames_test{nullptr};
+
 std::mutex sound_sync_lock;
 std::function<void()> sound_sync;
 
@@ -94,7 +96,8 @@ std::optional<SoundFile> open_capture_sound(const std::filesystem::path& path) {
 
 CaptureState start_capture(const run_entry::RenderJob& request, std::uint32_t width, std::uint32_t height) {
     CaptureState state;
-    state.nv12 = render::running_kind() == render::RendererKind::Gpu;
+    const auto nv12_test = nv12_frames_test.load();
+    state.nv12 = nv12_test != nullptr && nv12_test();
     const SinkSettings settings{request.out, request.fps, request.sound, request.encoder == 1, request.quality};
     state.sink = open_ffmpeg(settings, width, height, state.nv12);
     const bool png = state.sink.mode == SinkMode::PngFiles;
@@ -235,6 +238,8 @@ void set_sound_sync(std::function<void()> sync) {
     std::lock_guard guard(sound_sync_lock);
     sound_sync = std::move(sync);
 }
+
+void set_nv12_frames_test(bool (*test)()) { nv12_frames_test.store(test); }
 
 void set_progress_clock(std::function<Clock::time_point()> clock) {
     ProgressTime& time = progress_time();

@@ -22,6 +22,10 @@ void write_nv12_frame(FrameBuffer frame);
 // entry over the owners' audio (none: no wait).
 void set_sound_sync(std::function<void()> sync);
 
+// Whether the frames come from the SDL GPU device (then the sink takes NV12), installed by the
+// run entry over the running renderer (none: never).
+void set_nv12_frames_test(bool (*test)());
+
 // The clock that spaces the progress file's writes (tests put a clock of their own in its place;
 // none: the steady clock).
 void set_progress_clock(std::function<std::chrono::steady_clock::time_point()> clock);

@@ -113,6 +113,7 @@ TEST(RenderRun, ADamagedHardwarePictureEndsTheProgramWithFourAndItsFilesGone) {
     FakeFfmpeg fake("libx264 aac h264_nvenc");
     fake.turn_on("damaged");
     const int status = render_in_child(dir.path(), [&] {
+        standalone::set_video_finisher([] { return video::finish_video() != 0; });
         render_frames(dir.path() / "race.mp4", false, 3);
         standalone::exit_with_code(0);
     });

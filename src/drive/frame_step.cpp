@@ -17,7 +17,7 @@
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "zelk/base/memory/car_places.hpp"
-#include "shell/video_capture/video_capture.hpp"
+#include "video/capture/render_clock.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -217,7 +217,7 @@ Status frame_step(RaceContext& context, const Overlay& overlay) {
     overlay(context);
     if (context.race.pictures.on == 1) ZELK_TRY(picture_series(context));
     const bool headless = pacing::inputs().headless.load();
-    if (headless) shell::request_video_frame();
+    video::note_drawn_frame();
     if (!hooks.lock_screen(context)) return ok();
 
     if (in_credits_race(context.session)) ZELK_TRY(race::credits_script(context.session, credits_frame(context), true));

@@ -34,6 +34,11 @@
 #include "system/launch/dev_tools.hpp"
 #include "system/main_loop.hpp"
 #include "system/start/start_up.hpp"
+#include "video/capture/capture.hpp"
+#include "video/finish_video.hpp"
+#include "video/capture/render_clock.hpp"
+#include "zelk/core/audio/audio_command.hpp"
+#include "zelk/core/audio/audio_queue.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/base/memory/main_thread.hpp"
 #include "zelk/base/program_log.hpp"
@@ -140,6 +145,11 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     draw_calls::handles::set_swap_renderer(shell::screen::swap_running_renderer);
     if (auto early = run_entry::check_video_switches(switches)) standalone::end_early(*early);
     run_entry::set_up_headless(switches);
+    // While a render runs, the game clock follows the frames drawn, the frames are NV12 when the
+    // SDL GPU device draws them, and the program's end finishes the video.
+    system::set_clock_hook(&video::frame_clock);
+    video::set_nv12_frames_test([] { return render::running_kind() == render::RendererKind::Gpu; });
+    standalone::set_video_finisher([] { return video::finish_video() != 0; });
 
     find_game_data(switches);
     const std::uint32_t copy = take_lock_and_instance(switches);
@@ -163,6 +173,10 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     standalone::install_fault_handler();
 
     Owners& owners = build_owners();
+    video::set_sound_sync([&owners] {
+        audio::send_audio_command(*owners.audio, audio::sync_mark());
+        (void)audio::wait_audio_drained(*owners.audio, 250'000'000);
+    });
     owners::fill_slots(owners);
     install_menu_hooks();
     dev_window::install_dev_frame(owners);

@@ -60,12 +60,12 @@ bool saved_data_deleted() { return deleted.load(); }
         for (;;) ::pause();
     }
     ender.store(pthread_self());
-    bool video_flag = false;
-    if (auto finisher = video_finisher.load()) video_flag = finisher();
+    int video_flag = 0;
+    if (auto finisher = video_finisher.load()) video_flag = finisher() ? 1 : 0;
     if (deleted.load()) {
         if (auto deleter = saved_data_deleter.load()) deleter();
     }
-    end_process(code == 0 ? 4 * static_cast<int>(video_flag) : code, flush);
+    end_process(code == 0 ? 4 * video_flag : code, flush);
 }
 
 void exit_with_code(int code) { finish_and_exit(code, true); }

@@ -36,8 +36,8 @@ void show_end_dialog(std::string_view utf8_text);
 // "{path} cannot be entered: {error}".
 std::optional<std::string> enter_data_folder(const std::string& path);
 
-// The seams of the exit: the replay video finisher (gives its flag) and the deletion of all
-// saved data; both may stay unset.
+// The seams of the exit: the replay video finisher (the run entry installs video::finish_video;
+// gives its flag) and the deletion of all saved data; both may stay unset.
 void set_video_finisher(bool (*finisher)());
 void set_saved_data_deleter(void (*deleter)());
 // Set by the menu when the player deleted all saved data.

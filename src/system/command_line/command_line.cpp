@@ -10,7 +10,7 @@
 
 #include "fatal/refuse.hpp"
 #include "render/renderer_choice.hpp"
-#include "stand_ins/choice_words.hpp"
+#include "video/encoder/choice_words.hpp"
 #include "standalone/process_arguments.hpp"
 #include "system/command_line/switch_table.hpp"
 #include "zelk/base/text/trim.hpp"

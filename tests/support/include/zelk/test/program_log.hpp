@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelk/platform/program_log.hpp"
@@ -53,6 +54,13 @@ public:
         std::vector<std::string> kept;
         for (std::string line; std::getline(file, line);) kept.push_back(line);
         return kept;
+    }
+
+    // Some line since the mark holds the text.
+    bool contains(std::string_view text) const {
+        for (const std::string& line : lines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
     }
 
     std::string last() const {

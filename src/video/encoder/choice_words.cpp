@@ -1,5 +1,4 @@
-// STAND-IN: see choice_words.hpp.
-#include "stand_ins/choice_words.hpp"
+#include "video/encoder/choice_words.hpp"
 
 #include <cctype>
 #include <initializer_list>
@@ -10,7 +9,7 @@
 namespace zelk {
 namespace {
 
-std::uint8_t choose(std::string_view text, std::initializer_list<std::pair<std::string_view, std::uint8_t>> words,
+std::uint8_t choose_video_word(std::string_view text, std::initializer_list<std::pair<std::string_view, std::uint8_t>> words,
                     std::uint8_t none) {
     const std::string_view trimmed = text::trim(text);
     for (const auto& [word, value] : words) {
@@ -27,11 +26,11 @@ std::uint8_t choose(std::string_view text, std::initializer_list<std::pair<std::
 }  // namespace
 
 std::uint8_t video::parse_quality(std::string_view text) {
-    return choose(text, {{"low", 0}, {"medium", 1}, {"high", 2}, {"best", 3}}, 255);
+    return choose_video_word(text, {{"low", 0}, {"medium", 1}, {"high", 2}, {"best", 3}}, 255);
 }
 
 std::uint8_t video::parse_encoder(std::string_view text) {
-    return choose(text, {{"automatic", 0}, {"software", 1}}, 2);
+    return choose_video_word(text, {{"automatic", 0}, {"software", 1}}, 2);
 }
 
 }  // namespace zelk

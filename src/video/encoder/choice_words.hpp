@@ -1,5 +1,4 @@
-// STAND-IN until the video readers land: the two word readers the command line judges its video
-// switches with.
+// The words of the render switches and the render dialog: the quality and the encoder.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,149 @@
+// Finishing a render at the end of the program: the WAV head, the join of the picture and the
+// sound, and the removal of a damaged hardware picture's files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "shell/video_capture/video_capture.hpp"
+#include "video/capture/capture.hpp"
+#include "video/finish_video.hpp"
+#include "video/made_files.hpp"
+#include "video/offline_mix.hpp"
+#include "video/capture/render_clock.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/test/fake_ffmpeg.hpp"
+#include "zelk/test/program_log.hpp"
+#include "zelk/test/scoped_env.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::video {
+namespace {
+
+std::uint32_t head_word(const std::vector<std::uint8_t>& head, std::size_t at) {
+    std::uint32_t word;
+    std::memcpy(&word, head.data() + at, 4);
+    return word;
+}
+
+TEST(WavHead, CountsTheSampleFramesInBothLengths) {
+    const auto head = wav_head(88'200);
+    ASSERT_EQ(head.size(), 44u);
+    EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "RIFF");
+    EXPECT_EQ(head_word(head, 4), 352'836u);
+    EXPECT_EQ(std::string(head.begin() + 8, head.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(head_word(head, 16), 16u);
+    EXPECT_EQ(head_word(head, 20), 0x0002'0001u);  // PCM, 2 channels
+    EXPECT_EQ(head_word(head, 24), 44'100u);
+    EXPECT_EQ(head_word(head, 28), 176'400u);
+    EXPECT_EQ(head_word(head, 32), 0x0010'0004u);  // 4 bytes a frame, 16 bits
+    EXPECT_EQ(std::string(head.begin() + 36, head.begin() + 40), "data");
+    EXPECT_EQ(head_word(head, 40), 352'800u);
+}
+
+TEST(JoinAudio, TheContainerAndTheListedEncodersChooseTheSoundCodec) {
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(join_audio_args("race.WEBM", true, true), (Words{"-c:a", "libopus", "-b:a", "160k"}));
+    EXPECT_EQ(join_audio_args("race.WEBM", true, false), Words{});
+    EXPECT_EQ(join_audio_args("race.mp4", true, true), (Words{"-c:a", "aac", "-b:a", "192k"}));
+    EXPECT_EQ(join_audio_args("race.mp4", false, true), Words{});
+    EXPECT_EQ(join_audio_args("race.webmx", true, true), (Words{"-c:a", "aac", "-b:a", "192k"}));
+}
+
+// A render of a few frames against the stand-in ffmpeg, finished as the program's end does.
+class FinishVideo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        audio::set_offline_mixer([](std::uint64_t frames) { return std::vector<std::int16_t>(frames * 2, 7); });
+        run_entry::set_rendering(true);
+        reset_render_clock();
+    }
+    void TearDown() override {
+        (void)finish_video();
+        forget_made_files();
+        run_entry::set_rendering(false);
+        run_entry::set_render_job(nullptr);
+        audio::set_offline_mixer(nullptr);
+        reset_render_clock();
+    }
+    std::uint8_t render(bool software, bool sound = true) {
+        auto made = std::make_shared<run_entry::RenderJob>();
+        made->out = (dir.path() / "race.mp4").string();
+        made->fps = 30;
+        made->sound = sound;
+        made->encoder = software ? 1 : 0;
+        run_entry::set_render_job(made);
+        std::vector<std::uint8_t> pixels(8 * 4 * 4, 50);
+        for (int i = 0; i < 2; ++i) {
+            note_drawn_frame();
+            shell::send_frame_to_video(shell::capture_frame_pixels(shell::ScreenPicture{pixels, 8, 4}), 8, 4);
+        }
+        return finish_video();
+    }
+    std::filesystem::path at(const char* name) const { return dir.path() / name; }
+
+    test::FakeFfmpeg fake{"libx264 aac h264_nvenc"};
+    test::TempDir dir;
+    test::ProgramLog log;
+};
+
+TEST_F(FinishVideo, ThePictureAndTheSoundAreJoinedAndTheirFilesGo) {
+    EXPECT_EQ(render(false), 0);
+    const auto joins = fake.calls_with("-map");
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].back(), at("race.mp4").string());
+    EXPECT_EQ(std::find(joins[0].begin(), joins[0].end(), "aac")[1], "-b:a");
+    EXPECT_TRUE(std::filesystem::exists(at("race.mp4")));
+    EXPECT_FALSE(std::filesystem::exists(at("race.picture.mp4")));
+    EXPECT_FALSE(std::filesystem::exists(at("race.sound.wav")));
+    EXPECT_TRUE(log.contains("race.sound.wav: 0.07 s of sound"));
+    EXPECT_TRUE(log.contains("video: the picture checked in "));
+}
+
+TEST_F(FinishVideo, AFailedJoinKeepsThePictureAsTheVideoWithoutSound) {
+    fake.turn_on("join_fails");
+    test::ScopedEnv progress("ZELK_RENDER_PROGRESS", at("race.progress").string());
+    EXPECT_EQ(render(true), 0);
+    EXPECT_TRUE(std::filesystem::exists(at("race.mp4")));
+    EXPECT_FALSE(std::filesystem::exists(at("race.picture.mp4")));
+    EXPECT_FALSE(std::filesystem::exists(at("race.sound.wav")));
+    std::ifstream problems(at("race.problems"));
+    std::string line;
+    std::getline(problems, line);
+    EXPECT_EQ(line, "sound\t");
+    EXPECT_TRUE(log.contains("video: the sound could not be joined; the video has no sound"));
+}
+
+TEST_F(FinishVideo, WithTheSoftwareEncoderNoCheckRunsWhateverTheStreamHolds) {
+    fake.turn_on("damaged");
+    EXPECT_EQ(render(true), 0);
+    EXPECT_TRUE(std::filesystem::exists(at("race.mp4")));
+    EXPECT_FALSE(log.contains("checked"));
+}
+
+TEST_F(FinishVideo, ADamagedHardwarePictureRemovesOnlyWhatTheRenderMade) {
+    fake.turn_on("damaged");
+    // The player's own folder of that name, with a file in it, was there first.
+    dir.write("race_frames/mine.txt", "the player's");
+    EXPECT_EQ(render(false), 1);
+    EXPECT_TRUE(log.contains("the hardware encoder's picture is damaged (corrupt frame); the video is removed"));
+    for (const char* gone : {"race.mp4", "race.picture.mp4", "race.sound.wav"}) {
+        EXPECT_FALSE(std::filesystem::exists(at(gone))) << gone;
+    }
+    EXPECT_TRUE(std::filesystem::exists(at("race_frames/mine.txt")));
+}
+
+TEST_F(FinishVideo, AnEncoderThatEndsWithAFailureReportsItsFirstLine) {
+    fake.turn_on("main_fails");
+    test::ScopedEnv progress("ZELK_RENDER_PROGRESS", at("race.progress").string());
+    (void)render(true, false);
+    EXPECT_TRUE(log.contains("video: ffmpeg said: the frames are wrong"));
+    EXPECT_TRUE(log.contains("video: ffmpeg ended with exit status: 1"));
+    std::ifstream problems(at("race.problems"));
+    std::string line;
+    std::getline(problems, line);
+    EXPECT_EQ(line, "encoder\tthe frames are wrong");
+}
+
+}  // namespace
+}  // namespace zelk::video

@@ -1,0 +1,128 @@
+// A render to its end: the built program's --render-replay run finishing at its exit, the real
+// ffmpeg encoding the frames and sound the frame show hands over, and a damaged hardware picture
+// turning the program's end into exit code 4 with the render's files gone.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "program_run.hpp"
+#include "shell/video_capture/video_capture.hpp"
+#include "standalone/end.hpp"
+#include "video/encoder/child_process.hpp"
+#include "video/finish_video.hpp"
+#include "video/made_files.hpp"
+#include "video/offline_mix.hpp"
+#include "video/capture/render_clock.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/test/fake_ffmpeg.hpp"
+#include "zelk/test/language_files.hpp"
+#include "zelk/test/scoped_env.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+// The frames of a render drawn and shown as the race frame and the frame show hand them on: a
+// moving bar on 64 x 48, and a tone from the mixer.
+void render_frames(const std::filesystem::path& video, bool software, int count) {
+    audio::set_offline_mixer([](std::uint64_t frames) {
+        std::vector<std::int16_t> samples(frames * 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i % 100) * 300 - 15000);
+        return samples;
+    });
+    auto request = std::make_shared<run_entry::RenderJob>();
+    request->out = video.string();
+    request->fps = 30;
+    request->encoder = software ? 1 : 0;
+    run_entry::set_render_job(request);
+    run_entry::set_rendering(true);
+    std::vector<std::uint8_t> pixels(64 * 48 * 4);
+    for (int frame = 0; frame < count; ++frame) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = ((i / 4) % 64 == std::size_t(frame)) ? 255 : 40;
+        video::note_drawn_frame();
+        shell::send_frame_to_video(shell::capture_frame_pixels(shell::ScreenPicture{pixels, 64, 48}), 64, 48);
+    }
+}
+
+// The exit status of the body run in a child process in the folder, with its program log there.
+int render_in_child(const std::filesystem::path& folder, const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(99);
+        logfile::open_program_log((folder / "zelk.log").string());
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void end_render() {
+    video::forget_made_files();
+    run_entry::set_rendering(false);
+    run_entry::set_render_job(nullptr);
+    audio::set_offline_mixer(nullptr);
+    video::reset_render_clock();
+}
+
+TEST(RenderRun, TheBuiltProgramsRenderRunFinishesItsVideoAtItsEnd) {
+    TempDir dir;
+    dir.write("files/d/gfx/jade.bun", "jade");
+    dir.write("var/install.cfg", "status=1\r\n");
+    write_language(dir, "files/locale/");
+    dir.write("race.replay", "replay");
+    RunOptions options;
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    const ProgramRun run =
+        run_program(dir.path(), {"--render-replay", "race.replay", "--out", "race.mp4", "--fps", "30"}, options);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    // Until the viewer plays the replay, no race frame is drawn: the finish says so.
+    const std::string log = read_text(dir.path() / "zelk.log");
+    EXPECT_TRUE(log.ends_with("video: no frame was drawn; nothing written\n")) << log;
+}
+
+TEST(RenderRun, TheRealFfmpegMakesAnH264VideoWithAacSound) {
+    if (::access("/usr/bin/ffmpeg", X_OK) != 0 || ::access("/usr/bin/ffprobe", X_OK) != 0) {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    TempDir dir;
+    ScopedEnv path("PATH", "/usr/bin:/bin");
+    ScopedEnv progress("ZELK_RENDER_PROGRESS", (dir.path() / "race.progress").string());
+    render_frames(dir.path() / "race.mp4", true, 30);
+    EXPECT_EQ(video::finish_video(), 0);
+    end_render();
+    auto probe = video::run_child({"/usr/bin/ffprobe",
+                                   {"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+                                    (dir.path() / "race.mp4").string()}});
+    ASSERT_TRUE(probe);
+    EXPECT_TRUE(video::status_succeeded(probe->status));
+    EXPECT_NE(probe->output.find("h264"), std::string::npos) << probe->output;
+    EXPECT_NE(probe->output.find("aac"), std::string::npos) << probe->output;
+    for (const char* gone : {"race.sound.wav", "race.picture.mp4", "race.progress.new", "race.problems"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / gone)) << gone;
+    }
+    EXPECT_EQ(read_text(dir.path() / "race.progress"), "100.0 30 finishing\n");
+}
+
+TEST(RenderRun, ADamagedHardwarePictureEndsTheProgramWithFourAndItsFilesGone) {
+    TempDir dir;
+    FakeFfmpeg fake("libx264 aac h264_nvenc");
+    fake.turn_on("damaged");
+    const int status = render_in_child(dir.path(), [&] {
+        standalone::set_video_finisher([] { return video::finish_video() != 0; });
+        render_frames(dir.path() / "race.mp4", false, 3);
+        standalone::exit_with_code(0);
+    });
+    EXPECT_EQ(status, 4) << read_text(dir.path() / "zelk.log");
+    for (const char* gone : {"race.mp4", "race.picture.mp4", "race.sound.wav", "race_frames"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / gone)) << gone;
+    }
+    EXPECT_NE(read_text(dir.path() / "zelk.log").find("the hardware encoder's picture is damaged"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelk::test

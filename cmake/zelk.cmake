@@ -51,6 +51,9 @@ function(zelk_test_headers_for target)
     endif()
   endforeach()
   target_precompile_headers(${target} REUSE_FROM ${headers})
+  # The header was made with GoogleTest's and fmt's definitions: a target that takes it (a fuzz
+  # target among them) is compiled with the same ones, or the header would not be used.
+  target_link_libraries(${target} PRIVATE GTest::gtest fmt::fmt)
 endfunction()
 
 # zelk_test_code(target): the test side's own code (test bodies, fixtures, builders, fuzz

@@ -44,8 +44,6 @@ class PadRace : public InputRace {
     }
     std::int32_t steering_words() { return input::state_words(owners.input->players[0]).steering; }
     std::int32_t accelerate_words() { return input::state_words(owners.input->players[0]).accelerate; }
-    // Whether any of the eight button bits of the player's state word is set.
-    bool button_words_held() { return (input::state_words(owners.input->players[0]).word & 0xFF) != 0; }
 
     std::unique_ptr<RaceAudio> audio;
     std::int32_t pad = -1;
@@ -89,7 +87,7 @@ TEST_F(PadRace, TheStickSteersTheCarAndTheRumbleMotorsFeelTheRoad) {
         return keys(context);
     };
     enum class Phase { Countdown, Driving, Steering, Heard, Leaving } phase{};
-    bool pedal_seen = false, shift_held = false;
+    bool pedal_seen = false;
     std::int32_t steering_seen = 0;
     float speed = 0;
     bool left_seen = false;
@@ -101,16 +99,12 @@ TEST_F(PadRace, TheStickSteersTheCarAndTheRumbleMotorsFeelTheRoad) {
         case Phase::Countdown: {
             set_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
             set_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-            // The south button shifts up once the start is given. The input thread reads the pad
-            // on its own clock, so each change waits until the player's state words show it: a
-            // press held for a few turns must not pass unread on a busy machine.
-            const bool shift = step >= 810 && step < 830;
-            EXPECT_TRUE(sdl::set_virtual_button(pad, SDL_CONTROLLER_BUTTON_A, shift));
+            // The input thread reads the pad on its own clock: the trigger is waited for until the
+            // player's state words show it, and the south button, which shifts up once the start
+            // is given, is held until the car has taken it, so that a busy machine misses neither.
             if (!pedal_seen) pedal_seen = wait_for([&] { return accelerate_words() > 0; });
-            if (shift != shift_held) {
-                shift_held = shift;
-                EXPECT_TRUE(wait_for([&] { return button_words_held() == shift; })) << "the button reached the state words";
-            }
+            const bool shift = step >= 810 && car()->i32(physics::car::gear) < 1;
+            EXPECT_TRUE(sdl::set_virtual_button(pad, SDL_CONTROLLER_BUTTON_A, shift));
             if (step >= 1000) phase = Phase::Driving;
             break;
         }

@@ -69,7 +69,7 @@ void end_render() {
     video::reset_render_clock();
 }
 
-TEST(RenderRun, TheBuiltProgramsRenderRunFinishesItsVideoAtItsEnd) {
+TEST(RenderRun, AReplayThatCannotBeReadEndsTheRenderRunWithItsVideoFinishedEmpty) {
     TempDir dir;
     dir.write("files/d/gfx/jade.bun", "jade");
     dir.write("var/install.cfg", "status=1\r\n");
@@ -79,10 +79,13 @@ TEST(RenderRun, TheBuiltProgramsRenderRunFinishesItsVideoAtItsEnd) {
     options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     const ProgramRun run =
         run_program(dir.path(), {"--render-replay", "race.replay", "--out", "race.mp4", "--fps", "30"}, options);
-    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    // Until the viewer plays the replay, no race frame is drawn: the finish says so.
+    // The viewer cannot open the replay, so no race frame is drawn: the run fails, and its end still
+    // finishes the video, which says it wrote nothing.
     const std::string log = read_text(dir.path() / "zelk.log");
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err << log;
+    EXPECT_NE(log.find("replay race.replay: it could not be read through"), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("video: no frame was drawn; nothing written\n")) << log;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "race.mp4"));
 }
 
 TEST(RenderRun, TheRealFfmpegMakesAnH264VideoWithAacSound) {

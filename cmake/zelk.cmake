@@ -30,7 +30,6 @@ function(zelk_tests name)
                          ${PROJECT_SOURCE_DIR}/tests/support/headless/headless_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   zelk_test_code(${name})
-  zelk_test_headers_for(${name} ${ARG_LIBS})
   # The test files of one program share their headers: compiled in batches, each header is read
   # and its templates made once per batch instead of once per file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -40,31 +39,12 @@ function(zelk_tests name)
                TIMEOUT 300)
 endfunction()
 
-# zelk_test_headers_for(target LIBS...): a test program, fuzz target or test library takes one of
-# the two precompiled headers of tests/support/pch/: the one with the owners when it links the
-# program's library (or a test library over it), otherwise the one of outside headers alone.
-function(zelk_test_headers_for target)
-  set(headers zelk_test_headers)
-  foreach(lib zelk_decomp_lib zelk_game_folder zelk_menu_screen)
-    if(lib IN_LIST ARGN)
-      set(headers zelk_program_test_headers)
-    endif()
-  endforeach()
-  target_precompile_headers(${target} REUSE_FROM ${headers})
-  # The header was made with GoogleTest's and fmt's definitions: a target that takes it (a fuzz
-  # target among them) is compiled with the same ones, or the header would not be used.
-  target_link_libraries(${target} PRIVATE GTest::gtest fmt::fmt)
-endfunction()
-
 # zelk_test_code(target): the test side's own code (test bodies, fixtures, builders, fuzz
 # drivers) is compiled without optimisation: it only sets up and checks, while the game code it
 # drives keeps the libraries' optimised build and its arithmetic flags. Optimising test bodies
 # made up most of the build's time and gained the run nothing.
 function(zelk_test_code target)
   target_compile_options(${target} PRIVATE -O0)
-  # SDL's flags define _REENTRANT for the programs that reach it; all test code defines it alike,
-  # so that the one precompiled header of the outside headers (tests/CMakeLists.txt) serves all.
-  target_compile_definitions(${target} PRIVATE _REENTRANT)
   zelk_lean_program(${target})
 endfunction()
 

@@ -3,6 +3,8 @@
 // turning the program's end into exit code 4 with the render's files gone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -7,7 +7,10 @@
 #include "race/launch/headings.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "race/viewer/viewer_screen.hpp"
+#include "video/capture/capture.hpp"
+#include "video/capture/render_clock.hpp"
 #include "zelk/base/memory/level_writers.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/core/strings/format.hpp"
 
 namespace zelk::race::viewer {
@@ -36,6 +39,8 @@ Status play_turns(LaunchContext& context) {
         if (leave_asked(context)) return ok();
         ZELK_TRY(run_op(ops.due_steps));
         ZELK_TRY(run_op(ops.race_frame));
+        // A render's progress follows where the play stands in its range.
+        video::set_play_place(cell.current_block, cell.viewer.play_range_first, cell.viewer.play_range_stop);
         if (cell.viewer.stop_set == 1 && cell.current_block == cell.viewer.stop_chunk) return ok();
     }
 }
@@ -71,6 +76,8 @@ Status play_run(LaunchContext& context, const PlayRequest& request) {
     play_log_value("[replayplaystop]",
                    cell.viewer.stop_set == 1 ? static_cast<std::int32_t>(cell.viewer.stop_chunk) : no_stop);
     ZELK_TRY(run_op(ops.start_race_frames));
+    // A render counts its frames from the start of its play-back.
+    if (run_entry::rendering()) video::start_frame_count();
     const Status played = play_turns(context);
     if (!played.ok()) {
         (void)run_op(ops.end_race_frames);

@@ -30,8 +30,8 @@ void set_nv12_frames_test(bool (*test)());
 // none: the steady clock).
 void set_progress_clock(std::function<std::chrono::steady_clock::time_point()> clock);
 
-// STAND-IN until the replay viewer's play run lands: where the render's frame-range play stands
-// (its current chunk, the range's first chunk and its end), for the progress file.
+// Where the render's frame-range play stands (its current chunk, the range's first chunk and its
+// end), for the progress file; the viewer's play run sets it every turn.
 void set_play_place(std::int64_t current, std::int64_t first, std::int64_t stop);
 
 }  // namespace zelk::video

@@ -17,8 +17,8 @@ std::uint64_t frames_drawn() { return drawn_count.load(); }
 
 void note_drawn_frame() {
     if (!run_entry::rendering()) return;
-    // STAND-IN until the replay viewer's play run starts the count when the render's play-back
-    // begins: the first race frame drawn in a render starts it.
+    // The viewer's play run starts the count when the render's play-back begins; a frame drawn
+    // before any play-back (a test's, or a render of no race) starts it itself.
     if (drawn_count.load() == 0) start_frame_count();
     drawn_count.fetch_add(1);
     drawn_flag.store(true);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "render_state.hpp"
 #include "shell/video_capture/video_capture.hpp"
 #include "video/capture/capture.hpp"
 #include "video/capture/capture_state.hpp"
@@ -114,14 +115,7 @@ class Capture : public ::testing::Test {
         reset_render_clock();
         set_play_place(0, 0, 0);
     }
-    void TearDown() override {
-        (void)finish_video();
-        forget_made_files();
-        run_entry::set_rendering(false);
-        run_entry::set_render_job(nullptr);
-        audio::set_offline_mixer(nullptr);
-        reset_render_clock();
-    }
+    void TearDown() override { test::end_render_state(); }
     void request(std::uint32_t fps, bool sound, const char* name = "race.mp4") {
         auto made = std::make_shared<run_entry::RenderJob>();
         made->out = (dir.path() / name).string();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "render_state.hpp"
 #include "shell/video_capture/video_capture.hpp"
 #include "video/capture/capture.hpp"
 #include "video/finish_video.hpp"
@@ -58,14 +59,7 @@ class FinishVideo : public ::testing::Test {
         run_entry::set_rendering(true);
         reset_render_clock();
     }
-    void TearDown() override {
-        (void)finish_video();
-        forget_made_files();
-        run_entry::set_rendering(false);
-        run_entry::set_render_job(nullptr);
-        audio::set_offline_mixer(nullptr);
-        reset_render_clock();
-    }
+    void TearDown() override { test::end_render_state(); }
     std::uint8_t render(bool software, bool sound = true) {
         auto made = std::make_shared<run_entry::RenderJob>();
         made->out = (dir.path() / "race.mp4").string();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "render_state.hpp"
 #include "program_run.hpp"
 #include "shell/video_capture/video_capture.hpp"
 #include "standalone/end.hpp"
@@ -63,13 +64,6 @@ int render_in_child(const std::filesystem::path& folder, const std::function<voi
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void end_render() {
-    video::forget_made_files();
-    run_entry::set_rendering(false);
-    run_entry::set_render_job(nullptr);
-    audio::set_offline_mixer(nullptr);
-    video::reset_render_clock();
-}
 
 TEST(RenderRun, AReplayThatCannotBeReadEndsTheRenderRunWithItsVideoFinishedEmpty) {
     TempDir dir;
@@ -99,7 +93,7 @@ TEST(RenderRun, TheRealFfmpegMakesAnH264VideoWithAacSound) {
     ScopedEnv progress("ZELK_RENDER_PROGRESS", (dir.path() / "race.progress").string());
     render_frames(dir.path() / "race.mp4", true, 30);
     EXPECT_EQ(video::finish_video(), 0);
-    end_render();
+    end_render_state();
     auto probe = video::run_child({"/usr/bin/ffprobe",
                                    {"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
                                     (dir.path() / "race.mp4").string()}});

@@ -11,6 +11,9 @@ function(zelk_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  # Compiled in batches, as the program's own files are: the headers a batch shares are read once.
+  # A file-scope name must not mean something else in a neighbouring file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -32,7 +35,7 @@ function(zelk_tests name)
   zelk_test_code(${name})
   # The test files of one program share their headers: compiled in batches, each header is read
   # and its templates made once per batch instead of once per file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL}

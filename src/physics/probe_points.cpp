@@ -24,7 +24,7 @@ constexpr std::size_t wheel_heights = 3172;
 constexpr std::size_t wheel_places_z = 3188;
 constexpr double unfitted_lift = 0.15;
 
-std::size_t at(std::size_t list, std::size_t i) {
+std::size_t probe_at(std::size_t list, std::size_t i) {
     return list + 4 * i;
 }
 
@@ -66,26 +66,26 @@ Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settin
     const std::array<std::int32_t, 3> place = {car.i32(216), car.i32(220), car.i32(224)};
 
     for (std::size_t i = 0; i < n; ++i) {
-        Value y = car.f32(at(car::wheel_y, i));
+        Value y = car.f32(probe_at(car::wheel_y, i));
         if (i < wheel_count) {
-            y = Value(car.f32(at(car::wheel_y, height_point))) - Value(settings.rest_offset);
+            y = Value(car.f32(probe_at(car::wheel_y, height_point))) - Value(settings.rest_offset);
             if (!wheel_fitted(wheel_bits, i)) y = y + Value(unfitted_lift);
             y = y - Value(0.5) * Value(settings.spring_travel);
         }
-        const x87::X87Extended local[3] = {x87::f64_to_f80(car.f32(at(car::wheel_x, i))), x87::f64_to_f80(y.f64()),
-                                           x87::f64_to_f80(car.f32(at(car::wheel_z, i)))};
+        const x87::X87Extended local[3] = {x87::f64_to_f80(car.f32(probe_at(car::wheel_x, i))), x87::f64_to_f80(y.f64()),
+                                           x87::f64_to_f80(car.f32(probe_at(car::wheel_z, i)))};
         x87::X87Extended turned[3];
         scene::rotate_point_ext(turned, matrix, local);
         std::array<std::int32_t, 3> point{};
         for (std::size_t k = 0; k < 3; ++k) {
             const float offset = x87::f80_to_f32(turned[k]);
-            probes.set_f32(at(pr::relative + 256 * k, i), offset);
+            probes.set_f32(probe_at(pr::relative + 256 * k, i), offset);
             point[k] = world(offset, settings.unit, place[k]);
-            probes.set_i32(at(pr::place + 256 * k, i), point[k]);
+            probes.set_i32(probe_at(pr::place + 256 * k, i), point[k]);
         }
 
-        const GroundHit hit = ZELK_TRY(lookup(point[0], point[2], car.u32(at(car::probe_words, i))));
-        probes.set_i32(at(pr::ground_height, i), 0);
+        const GroundHit hit = ZELK_TRY(lookup(point[0], point[2], car.u32(probe_at(car::probe_words, i))));
+        probes.set_i32(probe_at(pr::ground_height, i), 0);
         if (!hit.found) {
             probes.set_u32(pr::off_course_flag, 1);
             probes.set_u32(pr::off_course_point, static_cast<std::uint32_t>(i));
@@ -98,10 +98,10 @@ Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settin
                                    Value(settings.percent))
                                       .i32();
         const auto ground = static_cast<std::int32_t>(static_cast<std::uint32_t>(hit.height) + static_cast<std::uint32_t>(lift));
-        probes.set_i32(at(pr::ground_height, i), ground);
+        probes.set_i32(probe_at(pr::ground_height, i), ground);
         probes.set_u8(pr::second_half + i, hit.flip);
-        probes.set_f32(at(pr::weight_b, i), hit.u);
-        probes.set_f32(at(pr::weight_c, i), hit.v);
+        probes.set_f32(probe_at(pr::weight_b, i), hit.u);
+        probes.set_f32(probe_at(pr::weight_c, i), hit.v);
 
         auto depth = static_cast<std::int32_t>(static_cast<std::uint32_t>(point[1]) - static_cast<std::uint32_t>(ground));
         if (i < wheel_count) {
@@ -109,14 +109,14 @@ Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settin
             const float kept = factor > 0.0f ? factor : 0.0f;  // NaN and negative factors count as 0
             depth = (Value(depth) * Value(kept)).i32();
         }
-        probes.set_i32(at(pr::depth, i), depth);
-        car.set_u32(at(car::probe_words, i), hit.face);
+        probes.set_i32(probe_at(pr::depth, i), depth);
+        car.set_u32(probe_at(car::probe_words, i), hit.face);
     }
 
     for (std::size_t w = 0; w < wheel_count; ++w) {
-        car.set_i32(at(wheel_places_x, w), probes.i32(at(pr::place, w)));
-        car.set_i32(at(wheel_heights, w), probes.i32(at(pr::ground_height, w)));
-        car.set_i32(at(wheel_places_z, w), probes.i32(at(pr::place + 512, w)));
+        car.set_i32(probe_at(wheel_places_x, w), probes.i32(probe_at(pr::place, w)));
+        car.set_i32(probe_at(wheel_heights, w), probes.i32(probe_at(pr::ground_height, w)));
+        car.set_i32(probe_at(wheel_places_z, w), probes.i32(probe_at(pr::place + 512, w)));
     }
     return ok();
 }

@@ -23,7 +23,7 @@ namespace zelk::install {
 
 namespace {
 
-void log(std::string_view text) {
+void steps_log(std::string_view text) {
     logfile::write_program_line(text);
 }
 
@@ -38,7 +38,7 @@ std::string with_slash(std::string text) {
 }
 
 // Makes the folder and its missing parents; whether it existed before, or the error text.
-Result<bool> make_folders(const std::string& folder) {
+Result<bool> make_install_folders(const std::string& folder) {
     struct stat status;
     if (::stat(folder.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) return true;
@@ -86,7 +86,7 @@ void write_installed_list(const std::string& destination, bool existed, const Co
     text += std::string("F ") + std::string(installed_list_path) + "\n";
     std::ofstream out(destination + std::string(installed_list_path), std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) log(fmt::format("install: \"{}{}\": not written", destination, installed_list_path));
+    if (!out) steps_log(fmt::format("install: \"{}{}\": not written", destination, installed_list_path));
 }
 
 // The copy-running flag, held from the copy page until the copy's end: while it is set, closing
@@ -103,7 +103,7 @@ class CopyMark {
         held_ = false;
         shell::copy_running().store(0);
         if (shell::closed_during_copy().exchange(0) != 0) {
-            log("platform: the copy has ended: the quit switch is set");
+            steps_log("platform: the copy has ended: the quit switch is set");
             host_.quit_after_copy();
         }
     }
@@ -130,10 +130,10 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
     if (!free) return StepEnd::FolderFailure;
     if (*free < space_needed_kib && vars.skip_space_check == 0) return StepEnd::SpaceFailure;
 
-    auto made = make_folders(strip_slashes(destination));
+    auto made = make_install_folders(strip_slashes(destination));
     if (!made) {
         if (made.error().kind == ErrorKind::BadInput) return made.error();
-        log("install: " + made.error().text);
+        steps_log("install: " + made.error().text);
         return StepEnd::FolderFailure;
     }
     const bool existed = made.value();
@@ -172,7 +172,7 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
             std::string from = source;
             for (char c : path) from += c == '\\' ? '/' : c;
             if (auto failure = copy_file(from, destination + name)) {
-                log(fmt::format("install: copying \"{}\" to \"{}\": {}", from, destination + name,
+                steps_log(fmt::format("install: copying \"{}\" to \"{}\": {}", from, destination + name,
                                 failure->display()));
             }
         }
@@ -234,7 +234,7 @@ SafeFolder safe_folder(const std::string& folder) {
 
 Result<StepEnd> install_step(InstallVars& vars, StepHost& host, const StepSeams& seams) {
     Result<StepEnd> end = run_install(vars, host, seams);
-    log(fmt::format("install: the install ended: {}", end_text(end)));
+    steps_log(fmt::format("install: the install ended: {}", end_text(end)));
     return end;
 }
 
@@ -252,16 +252,16 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
     if (result) {
         const SafeFolder safe = safe_folder(vars::text(vars.normalised_destination));
         if (!safe.refusal.empty()) {
-            log(fmt::format("install: nothing is removed: {}", safe.refusal));
+            steps_log(fmt::format("install: nothing is removed: {}", safe.refusal));
             vars.status = status_before;
             config_files::write_status(vars);
-            log("install: the uninstall ended: Ok(Refused)");
+            steps_log("install: the uninstall ended: Ok(Refused)");
             return ok();
         }
         const std::string& root = safe.canonical;
         std::ifstream in(root + "/" + std::string(installed_list_path), std::ios::binary);
         if (!in)
-            log(fmt::format("install: \"{}\" holds no list of installed files: nothing is removed", root));
+            steps_log(fmt::format("install: \"{}\" holds no list of installed files: nothing is removed", root));
         bool created = false;
         std::vector<std::string> folders, removable;
         for (std::string line; std::getline(in, line);) {
@@ -293,13 +293,13 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
                 if (created) ::rmdir((root + "/" + folder).c_str());
         }
         const std::string parent = root.substr(0, std::max<std::size_t>(1, root.find_last_of('/')));
-        if (::chdir(parent.c_str()) != 0) log(fmt::format("install: \"{}\": not entered", parent));
+        if (::chdir(parent.c_str()) != 0) steps_log(fmt::format("install: \"{}\": not entered", parent));
         if (::rmdir(root.c_str()) != 0 && errno != ENOENT)
-            log(fmt::format(
+            steps_log(fmt::format(
                 "install: \"{}\" is not removed whole (it holds files the install did not put there)", root));
     }
     if (!result) {
-        log(fmt::format("install: the uninstall ended: Err({})", debug_form(result.error())));
+        steps_log(fmt::format("install: the uninstall ended: Err({})", debug_form(result.error())));
         return result;
     }
     host.wait_a_while(1000);
@@ -308,7 +308,7 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
     config_files::write_status(vars);
     vars.uninstalled_now = 1;
     vars.go_to_installed_folder = 0;
-    log("install: the uninstall ended: Ok(())");
+    steps_log("install: the uninstall ended: Ok(())");
     return ok();
 }
 

@@ -11,20 +11,20 @@ namespace zelk::menu {
 
 namespace {
 
-constexpr std::size_t name_size = 32, names_size = 128;
+constexpr std::size_t fit_name_size = 32, fit_names_size = 128;
 
 }  // namespace
 
 Result<std::uint32_t> fit_player_name(Image<128>& names, std::size_t n, std::size_t length, const MeasureName& width_of) {
-    const std::size_t at = n * name_size + length;
-    if (n >= 4 || at >= names_size) panic("a player's name past the names record");
+    const std::size_t at = n * fit_name_size + length;
+    if (n >= 4 || at >= fit_names_size) panic("a player's name past the names record");
     names.set_u8(at, 0);
-    return width_of(names.bytes(n * name_size, length));
+    return width_of(names.bytes(n * fit_name_size, length));
 }
 
 Status fit_player_names(Image<128>& names, const MeasureName& width_of) {
     for (std::size_t n = 0; n < 4; ++n) {
-        const auto rest = names.bytes(n * name_size, names_size - n * name_size);
+        const auto rest = names.bytes(n * fit_name_size, fit_names_size - n * fit_name_size);
         const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
         if (end == rest.end()) return Error::bad_input("a name without its end");
         std::size_t length = static_cast<std::size_t>(end - rest.begin());

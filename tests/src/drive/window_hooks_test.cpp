@@ -12,13 +12,13 @@
 namespace zelk::drive {
 namespace {
 
-void no_watch() {}
+void window_hooks_no_watch() {}
 
 class WindowHooks : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sdl::init_video());
-        shell::set_close_watch(no_watch);
+        shell::set_close_watch(window_hooks_no_watch);
         while (sdl::poll_event()) {
         }
         handles_.window = &window_;

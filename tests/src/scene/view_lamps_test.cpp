@@ -10,7 +10,7 @@
 namespace zelk::race::frame_draw {
 namespace {
 
-x87::Matrix4 identity() {
+x87::Matrix4 lamps_identity() {
     x87::Matrix4 m;
     for (int i = 0; i < 4; ++i) m.at(i, i) = 1.0f;
     return m;
@@ -32,7 +32,7 @@ struct LightTest : ::testing::Test {
     }
     // Car 0 at the origin looking along z, its headlight of strength s.
     void headlight(std::int32_t strength) {
-        scene.cars[0] = LightCar{{0, 0, 0}, identity(), 1};
+        scene.cars[0] = LightCar{{0, 0, 0}, lamps_identity(), 1};
         lamps.headlights[0] = {0, strength};
         lamps.headlight_count = 1;
     }
@@ -82,7 +82,7 @@ TEST_F(LightTest, LampsLightByTheirDistanceAndStrength) {
 }
 
 TEST_F(LightTest, HeadlightCarsByMode) {
-    for (std::uint32_t c = 0; c < 8; ++c) scene.cars[c] = LightCar{{}, identity(), 1};
+    for (std::uint32_t c = 0; c < 8; ++c) scene.cars[c] = LightCar{{}, lamps_identity(), 1};
     scene.cars[2]->lights_on = 0;
     HeadlightRace race;
     race.race_cars = 4;
@@ -143,7 +143,7 @@ TEST_F(LightTest, LitFacesFileSixteenLampsAtMost) {
     course.load(*session);
     auto slot = std::make_unique<PlainSlot>();
     std::uint32_t key = 0;
-    ASSERT_TRUE(add_lit_face_lamps(session->course.faces, lit, scene, identity(), lamps, *slot, key).ok());
+    ASSERT_TRUE(add_lit_face_lamps(session->course.faces, lit, scene, lamps_identity(), lamps, *slot, key).ok());
     EXPECT_EQ(lamps.lamp_count, 16) << "twenty lamp faces file sixteen lamps";
     EXPECT_EQ(lamps.lamps[0].point, 1u) << "face 0 is no lamp";
     EXPECT_EQ(lamps.lamps[15].strength, 16);
@@ -152,13 +152,13 @@ TEST_F(LightTest, LitFacesFileSixteenLampsAtMost) {
     EXPECT_EQ(slot->depth_entry(0).key, (5000u + 1024 + 0x2000000) >> 10);
     EXPECT_EQ(key, slot->depth_entry(15).key);
 
-    ASSERT_TRUE(add_lit_face_lamps(session->course.faces, {}, scene, identity(), lamps, *slot, key).ok());
+    ASSERT_TRUE(add_lit_face_lamps(session->course.faces, {}, scene, lamps_identity(), lamps, *slot, key).ok());
     EXPECT_EQ(lamps.lamp_count, 0);
     std::vector<std::uint32_t> too_many(0x101, 1);
-    EXPECT_EQ(add_lit_face_lamps(session->course.faces, too_many, scene, identity(), lamps, *slot, key).error().text,
+    EXPECT_EQ(add_lit_face_lamps(session->course.faces, too_many, scene, lamps_identity(), lamps, *slot, key).error().text,
               lit_faces_past);
     slot->set_depth_count(0xFF1);
-    EXPECT_EQ(add_lit_face_lamps(session->course.faces, lit, scene, identity(), lamps, *slot, key).error().text,
+    EXPECT_EQ(add_lit_face_lamps(session->course.faces, lit, scene, lamps_identity(), lamps, *slot, key).error().text,
               no_room_for_lamps);
 }
 

@@ -7,7 +7,6 @@ namespace zelk::session {
 
 namespace {
 constexpr std::size_t shade_first = 384 * 4;
-constexpr std::size_t model_word_base = 88;
 constexpr std::size_t fallback_word_base = 28;
 }  // namespace
 
@@ -37,7 +36,7 @@ std::uint32_t car_model_word(Session& session, std::uint32_t model, std::uint32_
     auto models = session::read(session.car_models);
     std::size_t rounded = offset & ~3u;
     if (model < blocks::car_model_count) {
-        std::size_t at = model_word_base + rounded;
+        std::size_t at = blocks::car_model_words + rounded;
         if (at + 4 > blocks::car_model_size)
             host_hooks::report_refused("a car model's word", "a model's record");
         return models->u32(model * blocks::car_model_size + at);

@@ -9,7 +9,6 @@ namespace zelk::session {
 
 namespace {
 
-constexpr std::size_t model_word_base = 88;
 
 std::uint32_t kind_of(const ObjectKinds& kinds, std::uint32_t n) {
     if (n >= kinds.size())
@@ -56,7 +55,7 @@ std::uint32_t big_table_word(const BlockPlace<blocks::ObjectWords>& place, std::
 
 Result<std::uint32_t> model_record_word(const BlockPlace<blocks::CarModels>& place, std::uint32_t m,
                                         std::uint32_t k) {
-    std::size_t at = model_word_base + (k & ~3u);
+    std::size_t at = blocks::car_model_words + (k & ~3u);
     if (m >= blocks::car_model_count || at + 4 > blocks::car_model_size)
         return Error::bad_input(std::string(model_record_error));
     return place.with([&](auto models) { return models.u32(m * blocks::car_model_size + at); });

@@ -1,5 +1,7 @@
 #include "zelk/core/saves/code/ranking.hpp"
 
+#include "saves/code/payload_bytes.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,12 +10,6 @@ namespace {
 
 constexpr std::size_t name_bytes_travelling = 31;
 constexpr std::size_t stage_match_bytes = 8;
-
-std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    std::uint32_t word;
-    std::memcpy(&word, bytes.data() + at, 4);
-    return word;
-}
 
 std::string_view name_text(std::span<const std::uint8_t> field) {
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});

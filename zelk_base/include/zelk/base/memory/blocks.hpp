@@ -38,6 +38,7 @@ inline constexpr std::size_t car_parts_size = 480;  // one record of CarParts
 inline constexpr std::size_t car_model_count = 34;
 inline constexpr std::size_t car_model_size = 308;      // a CarModels record
 inline constexpr std::size_t car_model_row_size = 164;  // the part of it from the initial table
+inline constexpr std::size_t car_model_words = 88;      // where a model's own words begin
 inline constexpr std::size_t view_head_size = 112;
 inline constexpr std::size_t view_record_count = 52;
 inline constexpr std::size_t view_record_size = 92;

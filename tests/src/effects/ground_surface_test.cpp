@@ -3,6 +3,7 @@
 #include "effects/ground_masks.hpp"
 #include "effects/stage_surface.hpp"
 #include "marks_fixture.hpp"
+#include "zelk/platform/pool/surface_pixel.hpp"
 
 namespace zelk::effects {
 namespace {
@@ -61,26 +62,30 @@ TEST_F(MarksSetUp, TheGroundPicksItsNameAndGroundSixIsRefusedFirst) {
     EXPECT_EQ(block().lists.mask_1.read()->size, 0u);
 }
 
-// A refused step gives the texture back, so the next lock of it works.
+// A refused step, a size check or a failed write of a texel alike, gives the texture back, so the
+// next lock of it works.
 TEST_F(MarksSetUp, RefusedTexturesAndPicturesLeaveTheTexturesUnlocked) {
     struct Case {
         const char* name;
-        std::uint32_t mask_width, surface_side;
+        std::uint32_t mask_width, mask_height, surface_side;
         const char* missing;
         std::string_view text;
     };
     const Case cases[] = {
-        {"wide mask", 512, 256, nullptr, mask_wider},
-        {"small surface", 256, 128, nullptr, surface_under},
-        {"no surfmask", 256, 256, "files/m/surfmask.pcx", surfmask_not_read},
-        {"no surfdata", 256, 256, "files/m/surfdata.pcx", surfdata_not_read},
-        {"no mask", 256, 256, "files/m/mask07.pcx", mask_not_read},
-        {"no ground", 256, 256, "files/m/ground0.pcx", mask_not_read},
+        {"wide mask", 512, 256, 256, nullptr, mask_wider},
+        {"small surface", 256, 256, 128, nullptr, surface_under},
+        {"no surfmask", 256, 256, 256, "files/m/surfmask.pcx", surfmask_not_read},
+        {"no surfdata", 256, 256, 256, "files/m/surfdata.pcx", surfdata_not_read},
+        {"no mask", 256, 256, 256, "files/m/mask07.pcx", mask_not_read},
+        {"no ground", 256, 256, 256, "files/m/ground0.pcx", mask_not_read},
+        // The mask rows go to 128..253: a texture of 128 rows refuses the first texel written.
+        {"short mask texture", 256, 128, 256, nullptr, pool::row_past_last},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_marks_files(7);
-        textures.mask = *ts::allocate_texture(*store.owner, gfx::TexturePoolId::System, 0xCC000004, c.mask_width, 256, 1);
+        textures.mask = *ts::allocate_texture(*store.owner, gfx::TexturePoolId::System, 0xCC000004, c.mask_width,
+                                              c.mask_height, 1);
         textures.surface = *ts::allocate_texture(*store.owner, gfx::TexturePoolId::System, 0xCC000004, c.surface_side,
                                                  c.surface_side, 1);
         if (c.missing) std::filesystem::remove(dir.path() / c.missing);

@@ -252,13 +252,22 @@ Status advance_sections(Owners& owners, const EventStepOps& ops) {
             }
             return Error::bad_input("a walk past 64 records");
         }));
-    for (const std::uint32_t kind : kinds) {
+    for (std::size_t walked = 0; walked < kinds.size(); ++walked) {
+        const std::uint32_t kind = kinds[walked];
         if (kind == static_cast<std::uint32_t>(SectionKind::LegEnd)) {
             system::owner::write(owners.screens->events, [](EventStore& e) { e.champ.leg_end = 1; });
             break;
         }
         if (kind == static_cast<std::uint32_t>(SectionKind::EventEnd)) break;
-        if (kind == static_cast<std::uint32_t>(SectionKind::Stage)) ZELK_TRY(ops.calc_cpu_times());
+        // A stage is timed from its own record: the current one while its times are worked out,
+        // the walk's starting record again afterwards.
+        if (kind == static_cast<std::uint32_t>(SectionKind::Stage)) {
+            system::owner::write(owners.screens->events,
+                                 [&](EventStore& e) { e.champ.record = from + static_cast<std::uint32_t>(walked); });
+            const Status timed = ops.calc_cpu_times();
+            system::owner::write(owners.screens->events, [&](EventStore& e) { e.champ.record = from; });
+            ZELK_TRY(timed);
+        }
         if (kind == static_cast<std::uint32_t>(SectionKind::Service)) ZELK_TRY(reset_condition(owners));
         if (kind <= 1) {
             system::owner::write(owners.screens->events,

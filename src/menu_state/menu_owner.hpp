@@ -14,6 +14,7 @@
 #include "menu_state/event_store.hpp"
 #include "menu_state/lists_store.hpp"
 #include "menu_state/menus_store.hpp"
+#include "menu_state/stage_speech.hpp"
 #include "menu_state/stores.hpp"
 #include "zelk/base/memory/flagged.hpp"
 #include "zelk/base/memory/inline_section.hpp"
@@ -75,6 +76,7 @@ struct MenuOwner {
     std::array<std::string, 2> polygon_messages{"No point in poly", "No point found scanning right"};
     InlineSection<MenuDrawStore> draw_store;
     InlineSection<PageTurner> page_turner;
+    InlineSection<StageSpeechStore> stage_speech;
 };
 
 // Every field at its first value: the run-time items built from the static menus, the backdrop

@@ -101,6 +101,17 @@ void put_item_value(InlineSection<MenuItem>& item, std::int32_t value) {
     item.write()->text = static_cast<std::uint32_t>(value);
 }
 
+Status set_item_value(MenusStore& store, std::uint32_t menu, std::uint32_t index, std::uint64_t value) {
+    if (menu >= menu_count) return Error::bad_input(std::string(item_past_options));
+    const std::span<InlineSection<MenuItem>> items = menu_items(store, static_cast<std::uint16_t>(menu));
+    if (index >= items.size()) return Error::bad_input(std::string(item_past_options));
+    auto item = items[index].write();
+    item->text = static_cast<std::uint32_t>(value);
+    item->first_flag = static_cast<std::uint8_t>(value >> 40);
+    item->second_flag = static_cast<std::uint8_t>(value >> 32);
+    return ok();
+}
+
 }  // namespace menus_store
 
 MenuNumbers initial_menu_numbers() {

@@ -23,6 +23,7 @@ struct MenuItem {
     std::uint64_t typeface = 0;
     std::uint64_t lit_typeface = 0;
     std::uint32_t text = 0;  // the item value `put_item_value` writes
+    std::uint8_t first_flag = 0, second_flag = 0;  // the value's flag bytes (`set_item_value`)
     std::int32_t shift = 0;
     std::uint8_t passed_over = 0;
     std::uint8_t look = 0;
@@ -72,6 +73,11 @@ std::span<InlineSection<MenuItem>> menu_items(MenusStore& store, std::uint16_t m
 Result<InlineSection<MenuItem>*> menu_item(MenusStore& store, std::uint16_t menu, std::uint32_t number);
 // Sets the item's shown text id, nothing else.
 void put_item_value(InlineSection<MenuItem>& item, std::int32_t value);
+
+inline constexpr std::string_view item_past_options = "an item past the in-game options";
+// Item `index` (from 0) of menu m (below 99) takes the value's low 32 bits, its first flag byte
+// bits 40..47 and its second bits 32..39; a menu or index outside: `item_past_options`.
+Status set_item_value(MenusStore& store, std::uint32_t menu, std::uint32_t index, std::uint64_t value);
 
 }  // namespace menus_store
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -158,6 +159,19 @@ std::uint32_t chain_word(const StagesStore& store, std::size_t region, std::size
     return word;
 }
 
+Result<std::uint32_t> track_entry_word(const StagesStore& store, std::uint32_t track, std::size_t word) {
+    std::uint64_t at = (std::uint64_t{track & track_bits} * (track_entry_size / 4) + word) * 4;
+    for (std::size_t region = 1; region < region_count; ++region) {
+        const std::size_t size = region_sizes[region];
+        if (at < size) {
+            if (at + 4 > size) break;
+            return chain_word(store, region, static_cast<std::size_t>(at / 4));
+        }
+        at -= size;
+    }
+    return Error::bad_input(std::string(track_field_past));
+}
+
 std::optional<std::uint32_t> chain_dword_at(const StagesStore& store, std::uint64_t pos) {
     std::uint32_t word = 0;
     for (std::uint64_t b = 0; b < 4; ++b) {
@@ -200,9 +214,16 @@ void set_table_bytes(StagesStore& store, std::uint32_t kind, std::uint32_t slot,
 
 namespace {
 
-// Stage n (1 to 6) of rally r (0 to 5) races on track 10 (r + 2) + n, the course the track
-// entries list for it.
-constexpr std::uint32_t stage_track(std::uint32_t rally, std::uint32_t stage) { return 10 * (rally + 2) + stage; }
+// Stage n (1 to 6) of rally r (0 to 5) is track entry 6 r + n - 1, whose course (the track the
+// race loads, the numbering the automatic set-ups are indexed by) is 10 (r + 2) + n.
+constexpr std::uint32_t stage_entry(std::uint32_t rally, std::uint32_t stage) { return 6 * rally + stage - 1; }
+constexpr std::uint32_t stage_course(std::uint32_t rally, std::uint32_t stage) { return 10 * (rally + 2) + stage; }
+// A stage's length in hundredths of a mile, and its four classes' reference times in hundredths
+// of a second: the faster classes a little quicker, a longer stage slower.
+constexpr std::uint32_t stage_length(std::uint32_t rally, std::uint32_t stage) { return 600 + 150 * stage + 40 * rally; }
+constexpr std::uint32_t class_time(std::uint32_t length, std::uint32_t car_class) {
+    return length * 60 + 1'500 * car_class;
+}
 
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
 
@@ -212,12 +233,14 @@ void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t 
     stages_store::set_field(record, rf::pack_id, built_in_pack_id);
 }
 
-// Stage n of rally r: its track, and as its best-times entry its place among the 36 stages, the
-// same in its rally's stage table and in the championship table.
+// Stage n of rally r: its track entry, its class times, and as its best-times entry its place
+// among the 36 stages, the same in its rally's stage table and in the championship table.
 void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_t stage) {
     put_record(record, record_tag::stage, stage);
-    stages_store::set_field(record, rf::track, stage_track(rally, stage));
+    stages_store::set_field(record, rf::track, stage_entry(rally, stage));
     stages_store::set_field(record, rf::event_slot, 6 * rally + stage - 1);
+    for (std::uint32_t c = 0; c < 4; ++c)
+        stages_store::set_field(record, rf::class_times + 4 * c, class_time(stage_length(rally, stage), c));
 }
 
 }  // namespace
@@ -245,10 +268,14 @@ void build_stage_tables(StagesStore& store) {
         put_record(next(), section == 5 ? record_tag::last_section_end : record_tag::section_end, 0);
     }
     store.championship_end.set_u32(0, 0xFFFFFFFFu);
-    // The 36 track entries name the six rallies' six courses, tracks r1 to r6 for r = 2 to 7 (the
-    // numbering the automatic set-ups are indexed by); none is an end mark.
-    for (std::uint32_t e = 0; e < track_entry_count; ++e)
-        store.track_entries.set_u32(e * track_entry_size + 52, stage_track(e / 6, e % 6 + 1));
+    // The 36 track entries: each stage's length and course; none is an end mark.
+    for (std::uint32_t r = 0; r < 6; ++r) {
+        for (std::uint32_t n = 1; n <= 6; ++n) {
+            const std::size_t entry = stage_entry(r, n) * track_entry_size;
+            store.track_entries.set_u32(entry + 4 * track_word::stage_length, stage_length(r, n));
+            store.track_entries.set_u32(entry + 4 * track_word::course, stage_course(r, n));
+        }
+    }
 }
 
 }  // namespace zelk::records

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "zelk/base/error.hpp"
@@ -96,6 +97,14 @@ inline constexpr std::array<StageTableRef, 13> thirteen_tables = {{
     {1, 6, 0}, {1, 7, 0}, {1, 8, 0}, {1, 9, 0}, {1, 10, 0}, {1, 11, 0},
 }};
 
+// The words of a track entry: its stage name's text id, its stage length (hundredths of a mile)
+// and the course the race loads.
+namespace track_word {
+inline constexpr std::size_t name_text = 0, stage_length = 3, course = 13;
+}
+inline constexpr std::uint32_t track_bits = 0x3FFFFFF;  // of a record's `track`: the entry
+inline constexpr std::string_view track_field_past = "a track entry's field past the stage tables";
+
 namespace stages_store {
 
 std::size_t table_records(std::uint32_t kind);
@@ -116,6 +125,11 @@ Result<HolderName> record_holder_name(const StagesStore& store, const StageTable
 
 // Word `row` of a region in memory order (region 11 read as bytes 4r..4r+3).
 std::uint32_t chain_word(const StagesStore& store, std::size_t region, std::size_t row);
+
+// Word `word` of the entry of a record's track (its low 26 bits): tracks 0..35 are the track
+// entries; a larger track reads on through the regions after them, and a word past the chain is
+// refused with `track_field_past`.
+Result<std::uint32_t> track_entry_word(const StagesStore& store, std::uint32_t track, std::size_t word);
 // The four bytes at a position counted from the championship table, each from the region that
 // holds it; none when a byte lies past region 11.
 std::optional<std::uint32_t> chain_dword_at(const StagesStore& store, std::uint64_t pos);
@@ -134,8 +148,10 @@ std::size_t table_size(std::uint32_t kind);
 
 }  // namespace stages_store
 
-// The built-in stage tables: six rallies of six stages on tracks 10 (r + 2) + n, in twelve stage
-// tables and the championship table's six sections, every record's pack id the header's.
+// The built-in stage tables: six rallies of six stages, stage n of rally r on track entry
+// 6 r + n - 1, whose course is 10 (r + 2) + n; in twelve stage tables and the championship
+// table's six sections, every record's pack id the header's, with its class times and its
+// entry's stage length.
 void build_stage_tables(StagesStore& store);
 
 }  // namespace zelk::records

@@ -3,6 +3,7 @@
 
 #include "menu/flow/start_event.hpp"
 #include "menu/replay_viewer/viewer_screen_stand_in.hpp"
+#include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "sound/launch_sounds.hpp"
 #include "stand_ins/launch_ops.hpp"
@@ -10,7 +11,6 @@
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners&) { return ok(); }
-Status stage_view_steps(Owners&) { return ok(); }
 FailureText champ_store::standings_caption(Owners&) { return std::nullopt; }
 Status arcade_flow::arcade_results(LoopContext&, std::uint32_t) { return ok(); }
 Status net_screens::network_settings(LoopContext&) { return ok(); }
@@ -25,7 +25,7 @@ Status play_back(LoopContext& screen, std::uint32_t mode) {
 EventWorld default_event_world() {
     EventWorld world;
     world.stage_tables_for_choice = stage_tables_for_choice;
-    world.stage_view_steps = stage_view_steps;
+    world.stage_view_steps = [](Owners& owners) { return stage_view_steps(owners); };
     world.standings_caption = champ_store::standings_caption;
     world.build_standings_a = [](Owners&) { return ok(); };
     world.mode_19_results = [](LoopContext&) { return ok(); };

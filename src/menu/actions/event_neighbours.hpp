@@ -1,7 +1,7 @@
 // STAND-IN until the stage record tables, the standings and points, the results and standings
 // screens, the arcade flow and the lobby land: the least of each that the
 // event actions need, under their final names.
-// - `stage_tables_for_choice`, `stage_view_steps`: Ok, nothing done.
+// - `stage_tables_for_choice`: Ok, nothing done.
 // - `champ_store::standings_caption` and the standings and results builders: no failure, nothing
 //   built; the results list has no rows; the displays show nothing.
 // - `arcade_flow::arcade_results`: Ok without running anything.
@@ -15,7 +15,6 @@
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners& owners);
-Status stage_view_steps(Owners& owners);
 namespace champ_store {
 FailureText standings_caption(Owners& owners);
 }

@@ -39,15 +39,14 @@ auto read_events(FlowContext& f, Fn&& read) {
     return system::owner::read(f.menus.events, std::forward<Fn>(read));
 }
 
-// An item of the menu shown takes a value word; its flag bytes have no place in the run-time
-// item record yet and are not kept.
+// Item n (from 1) of the menu shown takes a value word and its two flag bytes.
 Status set_shown_item(MenuOwner& menus, std::uint32_t item, const event_steps::ItemValue& value) {
     const std::uint32_t shown = menus.loop_store.read()->current_menu;
     if (shown == 0 || shown > menu_count) return Error::bad_input(std::string(no_menu_shown));
-    InlineSection<MenuItem>* record =
-        ZELK_TRY(menus_store::menu_item(menus.menus_store, static_cast<std::uint16_t>(shown - 1), item));
-    menus_store::put_item_value(*record, static_cast<std::int32_t>(value.value));
-    return ok();
+    ZELK_TRY(menus_store::menu_item(menus.menus_store, static_cast<std::uint16_t>(shown - 1), item));
+    const std::uint64_t word = std::uint64_t{value.value} | std::uint64_t{value.second} << 32 |
+                               std::uint64_t{value.first} << 40;
+    return menus_store::set_item_value(menus.menus_store, shown - 1, item - 1, word);
 }
 
 // What the game data's event steps need, over the flow's context and world.

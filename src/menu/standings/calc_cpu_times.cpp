@@ -25,7 +25,6 @@ namespace rf = records::record_field;
 namespace df = driver_field;
 
 constexpr std::uint32_t stage_length_mask = 0x3FFFFFF;
-constexpr std::size_t track_words = 16, stage_length_word = 3;
 
 struct StageFigures {
     std::array<std::int32_t, 4> class_times{}, scaled{};
@@ -34,20 +33,6 @@ struct StageFigures {
     std::int32_t number = 0;
     std::uint32_t stage_length = 0;
 };
-
-// Word `word` counted from the first track entry, read on through the regions after it.
-std::optional<std::uint32_t> track_word(const records::StagesStore& store, std::uint64_t word) {
-    std::uint64_t at = word * 4;
-    for (std::size_t region = 1; region < records::region_count; ++region) {
-        const std::size_t size = records::region_sizes[region];
-        if (at < size) {
-            if (at + 4 > size) return std::nullopt;
-            return records::stages_store::chain_word(store, region, static_cast<std::size_t>(at / 4));
-        }
-        at -= size;
-    }
-    return std::nullopt;
-}
 
 std::vector<std::int32_t> driver_classes(Owners& owners, std::uint32_t count) {
     std::vector<std::int32_t> classes;
@@ -76,9 +61,9 @@ Result<StageFigures> stage_figures(Owners& owners, const records::StageTableRef&
         if (static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::pack_id)) != store.header.u32(4))
             return Error::fatal(invalid_header, std::string(invalid_header_text));
         const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::track));
-        const std::optional<std::uint32_t> length = track_word(store, std::uint64_t{track} * track_words + stage_length_word);
-        if (!length) return Error::bad_input(std::string(track_field_past));
-        f.stage_length = *length & stage_length_mask;
+        const std::uint32_t length =
+            ZELK_TRY(records::stages_store::track_entry_word(store, track, records::track_word::stage_length));
+        f.stage_length = length & stage_length_mask;
         return f;
     });
 }

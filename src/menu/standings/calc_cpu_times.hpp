@@ -17,7 +17,6 @@ namespace zelk::menu {
 inline constexpr std::uint32_t invalid_header = 0x8070DA00;
 inline constexpr std::string_view invalid_header_text = "Invalid Velmoro Header";
 inline constexpr std::uint32_t stage_times_fault = 0x80701010;
-inline constexpr std::string_view track_field_past = "a track entry's field past the stage tables";
 
 // The time factors of sections 0..5 (a section outside is clamped): classes 1-3, and class 0.
 inline constexpr std::array<float, 6> stage_factors{1.07f, 1.03f, 1.01f, 0.99f, 1.0f, 0.99f};

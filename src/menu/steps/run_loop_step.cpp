@@ -8,6 +8,8 @@
 #include "gfx/pictures/neighbours.hpp"
 #include "menu/loops/loop_neighbours.hpp"
 #include "menu/prepare/prepare_front_end.hpp"
+#include "menu/results/results_setups.hpp"
+#include "menu/stage_choice/stage_view_steps.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu/screen/step_runner.hpp"
 #include "owners/access.hpp"
@@ -87,8 +89,26 @@ Ran fill_engine_tables(const LoopStep&, LoopContext& c) {
     return false;
 }
 
-// STAND-IN until the steps' subsystems land (the input devices, the stage tables, the speech
-// rows, the rankings and scores, the pictures, the name entries, the cheats, the front end's
+// The players ranked by their times or their totals, and the stage scored for four or two.
+template <bool ByScores>
+Ran rank_players_step(const LoopStep&, LoopContext& c) {
+    rank_players(c.owners, ByScores);
+    return false;
+}
+
+template <std::uint32_t Players>
+Ran score_players_step(const LoopStep&, LoopContext& c) {
+    ZELK_TRY(results_setups(c.owners, Players));
+    return false;
+}
+
+Ran stage_view_step(const LoopStep&, LoopContext& c) {
+    ZELK_TRY(stage_view_steps(c.owners));
+    return false;
+}
+
+// STAND-IN until the steps' subsystems land (the input devices, the stage choice's map overlay,
+// the speech rows, the pictures, the name entries, the cheats, the front end's
 // preparation and the front-end scene objects): Ok(false), nothing done.
 Ran not_yet(const LoopStep&, LoopContext&) {
     return false;
@@ -112,11 +132,11 @@ constexpr std::array<KindRow, loop_step_kinds> kinds{{
     {"step_car_stream", not_yet},
     {"play_car_stream", not_yet},
     {"refresh_player_bindings", not_yet},
-    {"rank_players_by_times", not_yet},
-    {"rank_players_by_totals", not_yet},
-    {"score_four_players", not_yet},
-    {"score_two_players", not_yet},
-    {"run_stage_view_steps", not_yet},
+    {"rank_players_by_times", rank_players_step<false>},
+    {"rank_players_by_totals", rank_players_step<true>},
+    {"score_four_players", score_players_step<4>},
+    {"score_two_players", score_players_step<2>},
+    {"run_stage_view_steps", stage_view_step},
     {"play_welcome_speech", not_yet},
     {"show_welcome_picture", not_yet},
     {"show_service_picture", not_yet},

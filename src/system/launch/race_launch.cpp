@@ -38,7 +38,6 @@ using menu::launch::StagePlace;
 namespace fe = race::state_cell;
 
 constexpr std::uint32_t stage_places = 6;  // rallies of a set, and stages of a rally
-constexpr std::uint32_t track_bits = 0x3FFFFFFu;
 constexpr std::uint32_t simulation_set = 0;
 constexpr std::uint32_t simulation_mode = 1;
 constexpr std::uint32_t replay_file_slot = 221;
@@ -49,7 +48,8 @@ std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     return value;
 }
 
-// The track word of stage s of the stage list's entry r (0-based) in the Simulation set.
+// The course of stage s of the stage list's entry r (0-based) in the Simulation set: the course
+// word of its record's track entry.
 Result<std::uint32_t> placed_track(Owners& owners, const StagePlace& place) {
     const auto refused = [&] {
         return Error::bad_input(fmt::format("stage {}-{}: no stage there (rallies 1 to {}, stages 1 to {})",
@@ -63,8 +63,8 @@ Result<std::uint32_t> placed_track(Owners& owners, const StagePlace& place) {
     const records::StageTableRef ref{entry.kind, entry.slot, static_cast<std::int32_t>(place.stage)};
     return system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::uint32_t> {
         const auto record = ZELK_TRY(records::stages_store::record_of(tables, ref));
-        return static_cast<std::uint32_t>(records::stages_store::field_i32(record, records::record_field::track)) &
-               track_bits;
+        const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, records::record_field::track));
+        return records::stages_store::track_entry_word(tables, track, records::track_word::course);
     });
 }
 

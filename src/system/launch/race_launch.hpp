@@ -19,7 +19,7 @@ namespace zelk::system::launch {
 std::atomic<std::uint8_t>& then_cell();
 
 // STAND-IN until the stage-choice launch lands: a place r-s is looked up in the Simulation set's
-// stage lists (the stage record's track); a name is a course folder, "level" and the track's one
+// stage lists (the course of the stage record's track entry); a name is a course folder, "level" and the track's one
 // or two digits (letter case, spaces and signs aside), or the track's number alone. Gives the
 // track, 0..99.
 Result<std::uint32_t> stage_track(Owners& owners, const menu::launch::StageChoice& stage);

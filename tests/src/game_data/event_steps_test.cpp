@@ -219,9 +219,11 @@ TEST_F(EventSteps, TheDriversWalkTheCurrentSectionsRecordsToItsEnd) {
 
 // The built-in championship: each of its six rallies opens with a welcome record and three
 // service areas before its six stages; the walk from any of them reaches the rally's end, and the
-// last one's is the leg's end.
+// last one's is the leg's end. Each stage is timed as the current record, and the walk leaves
+// the current record where it began.
 TEST_F(EventSteps, TheDriversWalkEveryRallyOfTheBuiltInChampionship) {
     make_stage_best_times();
+    ops.calc_cpu_times = [this] { return note("cpu times " + std::to_string(events().champ.record)); };
     system::owner::write(owners->system->stage_tables, [](records::StagesStore& t) { records::build_stage_tables(t); });
     for (std::uint32_t section = 0; section < 6; ++section) {
         SCOPED_TRACE(section);
@@ -234,7 +236,9 @@ TEST_F(EventSteps, TheDriversWalkEveryRallyOfTheBuiltInChampionship) {
         calls.clear();
         const Status walked = drivers_store::advance_sections(*owners, ops);
         ASSERT_TRUE(walked) << walked.error().text;
-        EXPECT_EQ(calls, std::vector<std::string>(6, "cpu times"));
+        EXPECT_EQ(calls, (std::vector<std::string>{"cpu times 4", "cpu times 5", "cpu times 6", "cpu times 7",
+                                                   "cpu times 8", "cpu times 9"}));
+        EXPECT_EQ(events().champ.record, 0u);
         EXPECT_EQ(events().section_counters, (std::array<std::uint32_t, 4>{10, 10, 10, 10}));
         EXPECT_EQ(events().champ.leg_end, section == 5 ? 1 : 0);
     }

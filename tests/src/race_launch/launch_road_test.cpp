@@ -30,8 +30,9 @@ class LaunchRoad : public test::LaunchTest {
         (void)race::take_race_seed();
         LaunchTest::TearDown();
     }
-    // Stage record s of the rally table that entry r of the Simulation set's list names.
-    void set_track(std::uint32_t rally, std::uint32_t stage, std::uint32_t track) {
+    // Stage record s of the rally table that entry r of the Simulation set's list names takes the
+    // track word given, and its track entry the course.
+    void set_track(std::uint32_t rally, std::uint32_t stage, std::uint32_t track, std::uint32_t course) {
         const auto entry = records::stage_list_entry(0, rally - 1);
         ASSERT_TRUE(entry.ok());
         ASSERT_EQ(entry->kind, records::stage_table_kind);
@@ -39,6 +40,9 @@ class LaunchRoad : public test::LaunchTest {
             const records::StageTableRef ref{1, entry->slot, static_cast<std::int32_t>(stage)};
             records::stages_store::set_field(*records::stages_store::record_mut(tables, ref),
                                              records::record_field::track, track);
+            tables.track_entries.set_u32((track & records::track_bits) * records::track_entry_size +
+                                             4 * records::track_word::course,
+                                         course);
         });
     }
     std::string track_or_refusal(const ml::StageChoice& stage) {
@@ -52,8 +56,8 @@ class LaunchRoad : public test::LaunchTest {
 };
 
 TEST_F(LaunchRoad, AStageIsFoundByPlaceOrByCourseFolder) {
-    set_track(2, 3, 0xFC000000u | 17);  // the track entry readers take the low 26 bits
-    set_track(6, 6, 5);
+    set_track(2, 3, 0xFC000000u | 35, 17);  // the track entry readers take the low 26 bits
+    set_track(6, 6, 33, 5);
     const std::string bad_place = "no stage there (rallies 1 to 6, stages 1 to 6)";
     const std::string bad_name =
         "a stage is named by its place (1-1 to 6-6) or by its course folder (level00 to level99)";
@@ -63,7 +67,7 @@ TEST_F(LaunchRoad, AStageIsFoundByPlaceOrByCourseFolder) {
     } cases[] = {
         {ml::StagePlace{2, 3}, "17"},
         {ml::StagePlace{6, 6}, "5"},
-        // The built-in records race rally r's stage s on track 10 (r + 1) + s, a course of the track pack.
+        // The built-in records race rally r's stage s on course 10 (r + 1) + s, a course of the track pack.
         {ml::StagePlace{1, 1}, "21"},
         {ml::StagePlace{3, 4}, "44"},
         {ml::StagePlace{6, 5}, "75"},
@@ -98,7 +102,7 @@ TEST_F(LaunchRoad, TheLaunchedRaceIsASingleRallyOfPlayerOneInTheCarAskedFor) {
         e.current_player = 2;
     });
     system::owner::write(owners->players->players[0], [](PlayerRecord& r) { r.set_u32(208, 2); });
-    set_track(1, 2, 26);
+    set_track(1, 2, 1, 26);
     ml::Launch launch;
     launch.stage = ml::StagePlace{1, 2};
     launch.car = std::uint32_t{9};

@@ -190,6 +190,21 @@ TEST(StageTableBytes, EveryTableRoundTripsItsRecordsAndKeepsItsEndWord) {
     EXPECT_THROW(ss::table_bytes(store, 1, 12), Panic);
 }
 
+TEST(StagesStoreChain, ATrackPastTheEntriesReadsOnThroughTheRegions) {
+    records::StagesStore store{};
+    store.track_entries.set_u32(35 * 64 + 12, 777);
+    EXPECT_EQ(*ss::track_entry_word(store, 35, records::track_word::stage_length), 777u);
+    EXPECT_EQ(*ss::track_entry_word(store, 0xFC000000u | 35, records::track_word::stage_length), 777u);
+    // Track 36's word 3 lies in region 3 (its third fixed word), word 13 in stage list A's fourth row.
+    EXPECT_EQ(*ss::track_entry_word(store, 36, records::track_word::stage_length), 0x7556E8u);
+    EXPECT_EQ(*ss::track_entry_word(store, 36, records::track_word::course), 0x737FC2u + 1152 * 2);
+    // The last whole word of the chain, and the first past it.
+    const std::uint32_t last = (2304 + 4 + 20 + 16 + 84 + 10824 + 4 + 13824 + 176 - 4) / 4;
+    EXPECT_TRUE(ss::track_entry_word(store, last / 16, last % 16).ok());
+    EXPECT_EQ(ss::track_entry_word(store, (last + 1) / 16, (last + 1) % 16).error().text,
+              "a track entry's field past the stage tables");
+}
+
 TEST(BuiltInStageTables, EveryRecordHasItsTagTrackAndPack) {
     records::StagesStore store{};
     records::build_stage_tables(store);
@@ -200,7 +215,11 @@ TEST(BuiltInStageTables, EveryRecordHasItsTagTrackAndPack) {
         for (std::int32_t n = 1; n < 7; ++n) {
             const auto record = *ss::record_of(store, {1, slot, n});
             EXPECT_EQ(ss::field_i32(record, rf::tag), records::record_tag::stage);
-            EXPECT_EQ(ss::field_i32(record, rf::track), static_cast<std::int32_t>(10 * (rally + 2)) + n);
+            const auto track = static_cast<std::uint32_t>(ss::field_i32(record, rf::track));
+            EXPECT_EQ(track, 6 * rally + static_cast<std::uint32_t>(n) - 1);
+            EXPECT_EQ(*ss::track_entry_word(store, track, records::track_word::course), 10 * (rally + 2) + n);
+            EXPECT_GT(*ss::track_entry_word(store, track, records::track_word::stage_length), 0u);
+            for (std::size_t c = 0; c < 4; ++c) EXPECT_GT(ss::field_i32(record, rf::class_times + 4 * c), 1000);
             EXPECT_EQ(ss::field_i32(record, rf::pack_id), pack);
         }
         EXPECT_EQ(ss::read_stage_records(store, 1, slot).back(), 0xFF);

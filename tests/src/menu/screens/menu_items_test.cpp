@@ -55,6 +55,18 @@ TEST(MenuItems, MenusSharingADefinitionListKeepRecordsOfTheirOwn) {
         << "the arcade level menu's second item starts passed over";
 }
 
+TEST(MenuItems, AnItemValueCarriesItsTwoFlagBytes) {
+    const auto owner = build_menu_owner();
+    ASSERT_TRUE(menus_store::set_item_value(owner->menus_store, 98, 14, 0xAB'CD'12345678u).ok());
+    const MenuItem item = *menus_store::menu_items(owner->menus_store, 98)[14].read();
+    EXPECT_EQ(item.text, 0x12345678u);
+    EXPECT_EQ(item.first_flag, 0xAB) << "bits 40 to 47";
+    EXPECT_EQ(item.second_flag, 0xCD) << "bits 32 to 39";
+    EXPECT_EQ(menus_store::set_item_value(owner->menus_store, 98, 15, 1).error().text, menus_store::item_past_options);
+    EXPECT_EQ(menus_store::set_item_value(owner->menus_store, 99, 0, 1).error().text, menus_store::item_past_options);
+    EXPECT_EQ(menus_store::menu_items(owner->menus_store, 98)[14].read()->text, 0x12345678u);
+}
+
 TEST(MenuItems, ItemNumbersOutsideTheirMenuAreRefused) {
     const auto owner = build_menu_owner();
     auto item = menus_store::menu_item(owner->menus_store, 0, 10);

@@ -3,6 +3,9 @@
 // and the computer drivers timed on a stage walk (30).
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "game_data/drivers_store.hpp"
 #include "menu/flow/run_step.hpp"
 #include "menu/standings/standings_tables.hpp"
 #include "menu_state/menu_owner.hpp"
@@ -86,6 +89,49 @@ TEST_F(StandingsFlow, AStageWalkTimesTheComputerDrivers) {
     const std::int32_t time = system::owner::read(
         h.owners.players->drivers, [](const DriversTable& t) { return t.i32(driver_field::stage_time); });
     EXPECT_GT(time, 0);
+}
+
+// The built-in stage tables as the game starts with them: every stage of every rally of the
+// championship is timed for the computer drivers, by the section walk (30) and by the stage the
+// drivers drive (36), with the stage length of the stage's track entry.
+TEST_F(StandingsFlow, EveryStageOfTheBuiltInChampionshipIsTimed) {
+    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) { records::build_stage_tables(s); });
+    system::owner::write(h.owners.players->drivers, [](DriversTable& t) {
+        for (std::uint32_t slot = 0; slot < 180; ++slot) {
+            t.set_i32(slot * driver_record_size, static_cast<std::int32_t>(slot % 30));
+            t.set_u32(slot * driver_record_size + driver_field::state, drivers_store::running);
+            t.set_u32(slot * driver_record_size + driver_field::driver_class, slot % 4);
+        }
+        t.set_i32(180 * driver_record_size, -1);
+    });
+    const auto stage_time = [&](std::uint32_t slot) {
+        return system::owner::read(h.owners.players->drivers,
+                                   [&](const DriversTable& t) { return t.i32(slot * driver_record_size + driver_field::stage_time); });
+    };
+    h.owners.system->random[0] = 0x2468ACE1u;
+    std::set<std::uint32_t> lengths;
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        SCOPED_TRACE(section);
+        system::owner::write(h.menu.events, [&](EventStore& e) {
+            e.champ = {};
+            e.champ.section = section;
+        });
+        const Status walked = step(30);
+        ASSERT_TRUE(walked.ok()) << debug_form(walked.error());
+        EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.champ.leg_end; }),
+                  section == 5 ? 1u : 0u);
+        // Records 4..9 of a section are its six stages.
+        for (std::uint32_t record = 4; record < 10; ++record) {
+            SCOPED_TRACE(record);
+            system::owner::write(h.menu.events, [&](EventStore& e) { e.champ.record = record; });
+            const Status driven = step(36);
+            ASSERT_TRUE(driven.ok()) << debug_form(driven.error());
+            lengths.insert(system::owner::read(h.menu.events, [](const EventStore& e) { return e.stage_length; }));
+            EXPECT_GT(stage_time(3), 0);  // a class 3 driver
+        }
+    }
+    EXPECT_GT(lengths.size(), 6u) << "each stage reads the length of its own track entry";
+    EXPECT_EQ(lengths.count(0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The menus' stage speech: the speech key of each track entry's stage, four further sources of
+// keys that the tracks past the entries read on into, and the speech a stage view last started.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zelk::menu {
+
+inline constexpr std::uint32_t stage_speech_tracks = 36;  // the track entries' own keys
+inline constexpr std::uint32_t stage_speech_limit = 0x40;  // tracks past the further sources
+
+struct StageSpeechStore {
+    std::array<std::uint32_t, stage_speech_tracks> keys{};
+    std::array<std::vector<std::uint32_t>, 4> further{};
+    std::uint32_t started_key = 0;
+    std::uint8_t started = 0;
+};
+
+// Track entry t speaks its stage's announced name (the second word of the stage speech row t);
+// the further sources hold seven words each for tracks 36 to 63, none of which speaks.
+StageSpeechStore built_in_stage_speech();
+
+}  // namespace zelk::menu

@@ -18,7 +18,7 @@ inline constexpr std::size_t car_name_room = 24;
 
 // A drag field's new value as stored: read as signed, held to 0..most.
 std::uint32_t clamp_choice(std::int32_t value, std::uint32_t most);
-// A car's name as its specification holds it: up to the first NUL or 24 bytes, ill-formed UTF-8
+// A car's name in its 24-byte room: up to the first NUL or the 24th byte, ill-formed UTF-8
 // shown as U+FFFD.
 std::string car_name_text(std::string_view bytes);
 

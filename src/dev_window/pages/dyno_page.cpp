@@ -20,6 +20,9 @@ namespace {
 namespace dyno_car = physics::car;
 namespace ep = sections::engine_parameters;
 
+// What a measurement reads of the car: the engine limit, the gear count, the engine parameters
+// words 518..520 as the shift-up, clutch and shift-down fractions of the limit, and the drag
+// words (v^2 x five / the drive divisor + the road drag).
 struct DynoCarFigures {
     float limit = 0;
     std::uint32_t gear_count = 0;

@@ -25,7 +25,7 @@ EffectValue vector_part(const EffectsRecord& r) {
     return {Kind::Float, 0, (r.*Field)[K]};
 }
 template <std::size_t K>
-EffectValue clock(const EffectsRecord& r) {
+EffectValue effect_clock(const EffectsRecord& r) {
     return {Kind::Float, 0, r.clocks[K]};
 }
 template <std::int32_t CarEffects::*Field>
@@ -68,9 +68,9 @@ constexpr EffectRow car_rows[] = {
 constexpr EffectRow clock_rows[] = {
     {"?world.time_abs", false, &whole<&EffectsRecord::time_abs>},
     {"?world.time", false, &whole<&EffectsRecord::time>},
-    {"clock0", false, &clock<0>}, {"clock1", false, &clock<1>}, {"clock2", false, &clock<2>},
-    {"clock3", false, &clock<3>}, {"clock4", false, &clock<4>}, {"clock5", false, &clock<5>},
-    {"clock6", false, &clock<6>}, {"clock7", false, &clock<7>},
+    {"clock0", false, &effect_clock<0>}, {"clock1", false, &effect_clock<1>}, {"clock2", false, &effect_clock<2>},
+    {"clock3", false, &effect_clock<3>}, {"clock4", false, &effect_clock<4>}, {"clock5", false, &effect_clock<5>},
+    {"clock6", false, &effect_clock<6>}, {"clock7", false, &effect_clock<7>},
 };
 constexpr EffectRow window_rows[] = {
     {"window 0", true, &car_window<0>}, {"window 1", true, &car_window<1>}, {"window 2", true, &car_window<2>},

@@ -16,7 +16,8 @@ namespace pk = zelk::constants;
 
 constexpr std::int32_t full_throttle = 256;
 constexpr std::array<std::size_t, 3> dyno_speed_words = {pc::forward_speed, pc::front_wheel_speed, pc::rear_wheel_speed};
-constexpr std::size_t dyno_working_first = pr::throttle_torque;  // the five words 2060..2076
+constexpr std::size_t dyno_working_first = blocks::physics_dev_words;  // the drive's five working words
+static_assert(dyno_working_first == pr::throttle_torque && pr::power_share == dyno_working_first + 16);
 
 }  // namespace
 
@@ -53,8 +54,7 @@ KeptWords::KeptWords(Session& session) : session_(session) {
         for (std::size_t k = 0; k < speeds_.size(); ++k) speeds_[k] = car->f32(dyno_speed_words[k]);
         engine_speed_ = car->f32(pc::engine_speed);
     }
-    auto record = session::physics_record_ref(session);
-    for (std::size_t k = 0; k < working_.size(); ++k) working_[k] = record->f32(dyno_working_first + 4 * k);
+    working_ = session::words_2236(session);
 }
 
 KeptWords::~KeptWords() {

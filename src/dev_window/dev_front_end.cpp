@@ -6,6 +6,9 @@
 #include <chrono>
 
 #include "dev_window/gpu_page.hpp"
+#include "dev_window/pages/dyno_page.hpp"
+#include "dev_window/pages/effects_rows.hpp"
+#include "dev_window/pages/owned_pages.hpp"
 #include "dev_window/row_tables.hpp"
 #include "dev_window/switches_page.hpp"
 #include "render/render_stats.hpp"
@@ -104,8 +107,15 @@ void draw_page(std::size_t page, const DevFrontEndInputs& inputs) {
         case 7:
             if (inputs.rivals != nullptr && inputs.texts != nullptr) draw_rivals_page(*inputs.rivals, *inputs.texts);
             break;
+        case 8:
+            effects_page::draw_effects_page(effects_page::read_effects_record(inputs.session));
+            break;
+        case 9:
+            draw_dyno_page(inputs.session, dyno_state());
+            break;
         default:
-            break;  // the pages still to come show nothing yet
+            if (inputs.owners != nullptr) draw_owned_page(page, *inputs.owners);
+            break;
     }
 }
 

@@ -1,7 +1,7 @@
 // The developer window's content: the top row (the race freeze, the probe points and the hint),
 // then the tab bar of its thirteen pages, of which only the open one is drawn and read. Here are
 // the Display and Watch list pages (the row table over their rows), the Dumps page, and the
-// Profiler, GPU, Kstar modes, Switches and Rivals pages.
+// Profiler, GPU, Kstar modes, Switches and Rivals pages; the last five pages are in `pages/`.
 #pragma once
 
 #include <array>
@@ -17,6 +17,10 @@
 #include "render/renderer_choice.hpp"
 #include "dev_window/dev_rows.hpp"
 #include "dev_window/dev_tables.hpp"
+
+namespace zelk {
+struct Owners;
+}
 
 namespace zelk::dev_window {
 
@@ -43,6 +47,8 @@ struct DevFrontEndInputs {
     // The Rivals page's table and the texts of their names (none: the page shows nothing).
     const physics::SplitRanking* rivals = nullptr;
     const string_table::TextContext* texts = nullptr;
+    // The owners the Players, Screens and Developers pages read (none: those pages show nothing).
+    Owners* owners = nullptr;
 };
 
 // The tables' kept filters.

@@ -81,7 +81,7 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
                                              [&] { return read_profiler_readings(owners); },
                                              [] { return render::choose_renderer(); }, monotonic_clock,
                                              [] { return sun_reading(read_sun_point()); }, &unheld_rivals(),
-                                             texts ? &*texts : nullptr});
+                                             texts ? &*texts : nullptr, &owners});
     });
 }
 

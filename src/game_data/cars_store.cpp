@@ -168,6 +168,10 @@ Result<std::string> carousel_car_name(Owners& owners) {
     return language::added_text_of(owners.language.get(), description_word(owners, description, 1));
 }
 
+std::string car_name(Owners& owners, std::uint32_t n) {
+    return language::added_text_of(owners.language.get(), description_word(owners, n, 1));
+}
+
 Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {
     std::vector<ListedCar> cars;
     for (std::uint64_t i = 0; i < most_entries; ++i) {

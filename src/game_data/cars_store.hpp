@@ -42,6 +42,9 @@ Status current_player_car(Owners& owners, std::uint8_t kind);
 // carousel_car is.
 Result<std::string> carousel_car_name(Owners& owners);
 
+// The name text of car description n (0..33, a fault past it).
+std::string car_name(Owners& owners, std::uint32_t n);
+
 // A won car: the shown car list's car at the shown-car index joins the kept car list.
 Status add_shown_car(Owners& owners);
 

@@ -43,6 +43,18 @@ struct TextBuffers {
     PlainBuffer<40> page_numbers;
 };
 
+// The sections' best-times tables by their game address: a section has a table when its word is
+// the first table's address plus a whole number (0..5) of tables.
+inline constexpr std::uint32_t first_section_table = 0x742CB0;
+inline constexpr std::uint32_t section_table_size = 3120;
+inline constexpr std::size_t section_count = 6;
+using SectionTables = std::array<std::uint32_t, section_count>;
+inline constexpr SectionTables initial_section_tables = [] {
+    SectionTables words{};
+    for (std::size_t k = 0; k < section_count; ++k) words[k] = first_section_table + section_table_size * static_cast<std::uint32_t>(k);
+    return words;
+}();
+
 struct MenuOwner {
     InlineSection<PagesStore> pages_store;
     MenusStore menus_store;
@@ -77,6 +89,7 @@ struct MenuOwner {
     InlineSection<MenuDrawStore> draw_store;
     InlineSection<PageTurner> page_turner;
     InlineSection<StageSpeechStore> stage_speech;
+    InlineSection<SectionTables> section_tables{initial_section_tables};
 };
 
 // Every field at its first value: the run-time items built from the static menus, the backdrop

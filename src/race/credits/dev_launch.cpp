@@ -50,7 +50,7 @@ void begin_special(Session& session, SpecialRace kind) {
 // The frame around a launch's action.
 Status launch_frame(LaunchContext& context, Neighbours& n, Status (*action)(LaunchContext&, Neighbours&)) {
     Session& session = *context.owners.session;
-    const Settings& s = n.settings;
+    const DevLaunchChoices& s = n.settings;
     Restore restore;
     for (std::size_t k = 0; k < sc::restore_word_count; ++k) restore.kept[k] = sc::get_field(sc::restore_word(k), session);
     ZELK_TRY(apply_current_player(context));
@@ -79,6 +79,11 @@ Status launch_frame(LaunchContext& context, Neighbours& n, Status (*action)(Laun
 
 }  // namespace
 
+DevLaunchChoices& dev_launch_choices() {
+    static DevLaunchChoices choices;
+    return choices;
+}
+
 std::optional<std::pair<sc::Descriptor, std::uint32_t>> restore_next(Restore& restore) {
     if (restore.next >= restore.kept.size()) return std::nullopt;
     const std::size_t k = restore.next++;
@@ -104,7 +109,7 @@ Status apply_current_player(LaunchContext& context) {
 
 Status run_test_course(LaunchContext& context, Neighbours& n) {
     Session& session = *context.owners.session;
-    const Settings& s = n.settings;
+    const DevLaunchChoices& s = n.settings;
     begin_special(session, SpecialRace::DeveloperCourse);
     ZELK_TRY(settings_copy::copy_settings_in(session, context.ops.mipmapping,
                                              context.owners.saves->best_times_store->table(0)));
@@ -145,7 +150,7 @@ Status run_test_course(LaunchContext& context, Neighbours& n) {
 
 Status run_finish_sequence(LaunchContext& context, Neighbours& n) {
     Session& session = *context.owners.session;
-    const Settings& s = n.settings;
+    const DevLaunchChoices& s = n.settings;
     *session.race.special_race.write() = SpecialRace::DeveloperCourse;
     *session.finish_running.write() = 1;
     const std::uint32_t level = s.course == 0 ? 0 : std::clamp<std::uint32_t>(s.course - 1, 0, 5);

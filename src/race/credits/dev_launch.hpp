@@ -17,26 +17,30 @@ namespace zelk::race::dev_launch {
 
 inline constexpr const char* player_past_four = "a player past the four";
 
-// The launch settings of the developer window, with their first values.
-struct Settings {
-    std::uint32_t course = 42;
-    std::uint32_t car = 0;
+// The developer window's launch choices: all 0 at the start of the run, kept between races, never
+// saved.
+struct DevLaunchChoices {
+    std::uint32_t course = 0;      // 0..99
+    std::uint32_t car = 0;         // 0..33
     std::uint32_t direction = 0;   // 0 forwards, 1 backwards
-    std::uint32_t gears = 1;       // 0 manual, 1 semi-automatic, 2 automatic
+    std::uint32_t gears = 0;       // 0 manual, 1 semi-automatic, 2 automatic
     std::uint32_t cars = 0;        // 0..7 for 1..8 cars
     std::uint32_t screens = 0;     // 0..1 for 1 or 2 screens
-    std::uint32_t game_mode = 0;
-    std::uint32_t mipmapping = 0;
+    std::uint32_t game_mode = 0;   // 0..4
+    std::uint32_t mipmapping = 0;  // 0..1
     std::uint32_t rally = 0;       // 0..5; only the arcade reads rally and stage
     std::uint32_t stage = 0;       // 0..5
 };
+
+// The choices the Developers page edits and the launches read, one for the process (game thread).
+DevLaunchChoices& dev_launch_choices();
 
 // The pending request of the developer window's buttons, taken by the next menu frame.
 enum class Request : std::uint32_t { None = 0, TestCourse = 1, FinishSequence = 2, CreditsRace = 3, LastReplay = 4 };
 
 // What the launches reach beyond the launch context's operations.
 struct Neighbours {
-    Settings settings;
+    DevLaunchChoices settings;
     // The tune stopped (or every voice), a sync mark sent and the audio queue waited for.
     std::function<Status()> stop_tune, stop_all_voices;
     std::function<Status()> reopen_screen;       // the current screen mode opened again

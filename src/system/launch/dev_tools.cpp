@@ -8,6 +8,7 @@ namespace zelk::dev {
 Status run_tool(Owners& owners, std::uint32_t n) {
     race::LaunchContext context = system::launch::launch_context(owners);
     race::dev_launch::Neighbours neighbours;
+    neighbours.settings = race::dev_launch::dev_launch_choices();
     return race::dev_launch::launch(static_cast<race::dev_launch::Request>(n), context, neighbours);
 }
 

@@ -1,6 +1,6 @@
 // The developer window's tools as the menus' frame hook runs them: tool n is the developer
 // launch n (1 test the course, 2 the finish sequence, 3 the credits race, 4 the last replay) over
-// the owners' launch operations.
+// the owners' launch operations, with the Developers page's choices.
 #pragma once
 
 #include <cstdint>

@@ -120,6 +120,7 @@ TEST_F(DevLaunch, TheTestCourseRacesTheDevelopersChoices) {
     race::blocks_store::borrow_blocks_store_mut(session)->set_u32(
         race::blocks_store::word_at(race::blocks_store::car_places_word + 1), race::blocks_store::car_handle(1));
     session::car_blocks_mut(session)->set_u32(blocks::car_size + 552, 9);
+    n.settings.course = 42;  // the choices start at 0
     n.settings.cars = 1;
     n.settings.screens = 0;
     n.settings.gears = 2;

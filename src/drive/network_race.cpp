@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -69,6 +70,18 @@ std::uint32_t checked_driver(std::uint32_t driver, std::uint32_t slot) {
     program_log::write_line(fmt::format("net: player {}'s driver number {} does not exist: set to {}", slot + 1,
                                             driver, slot + 1));
     return slot + 1;
+}
+
+// A stage with no course file on this machine becomes the first that has one, so no peer's byte
+// loads a course that does not exist (and every machine races the same one).
+std::uint32_t checked_stage(Session& session, std::uint32_t stage) {
+    const auto presence = *session.course_presence.read();
+    if (stage < presence.size() && presence[stage] != 0) return stage;
+    const auto first = std::find_if(presence.begin(), presence.end(), [](std::uint32_t present) { return present != 0; });
+    if (first == presence.end()) return stage;
+    const auto course = static_cast<std::uint32_t>(first - presence.begin());
+    program_log::write_line(fmt::format("net: the host's stage {} has no course: set to {}", stage, course));
+    return course;
 }
 
 void prepare_car_blocks(Session& session) {
@@ -144,6 +157,7 @@ Status set_up_race(race::LaunchContext& context) {
     std::array<NetRaceSlot, blocks::car_count> slots{};
     for (std::uint32_t i = 0; i < blocks::car_count; ++i) slots[i].driver = i + 1;
     std::optional<std::uint32_t> host_car;
+    std::optional<std::uint32_t> host_stage;
     {
         auto settings = session.race.settings.write();
         settings->set_u32(rs::local_car, own);
@@ -152,11 +166,12 @@ Status set_up_race(race::LaunchContext& context) {
             slots[i] = {record[1], record[2], checked_driver(record[6], i)};
             settings->set_u32(rs::car_kind(i), record[1]);
             if ((record[0] & player_flags::hosts) == 0) continue;
-            settings->set_u32(rs::stage, record[4] & 0x7Fu);
+            host_stage = record[4] & 0x7Fu;
             settings->set_u32(rs::direction, record[5] & 0x01u);
             if (!host_car) host_car = record[1];
         }
     }
+    if (host_stage) session.race.settings.write()->set_u32(rs::track, checked_stage(session, *host_stage));
     const race::SetupRecord setup = *session.race.setup.read();
     const std::vector<std::uint32_t> list = ZELK_TRY(race::race_tables::computer_car_list(setup, host_car.value_or(0)));
     const std::vector<std::uint32_t> numbers = computer_car_numbers(list, host_car.value_or(0), slots[0].car, computers);

@@ -78,6 +78,7 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
                                     seat(0x02, 13, 1, 6), seat(0x02, 14, 2, 7), seat(0x02, 15, 0, 200)};
     seat_players(records, 3);
     test::ProgramLines lines;
+    owners->session->course_presence.write()->at(5) = 1;
     {
         auto setup = owners->session->race.setup.write();
         setup->set_u32(race::race_tables::pieces[12].at, 50);
@@ -92,7 +93,7 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
     EXPECT_EQ(view.u32(vc::car_count), 8u);
     EXPECT_EQ(view.u32(vc::players), 1u);
     EXPECT_EQ(settings.u32(rs::local_car), 3u);
-    EXPECT_EQ(settings.u32(rs::stage), 5u);
+    EXPECT_EQ(settings.u32(rs::track), 5u);
     EXPECT_EQ(settings.u32(rs::direction), 1u);
     const std::uint32_t cars[] = {10, 11, 12, 13, 14, 15, 10, 10};  // the list is empty: slot 0's car
     const std::uint32_t drivers[] = {3, 4, 5, 6, 7, 6, 50, 51};
@@ -120,6 +121,34 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
     EXPECT_NE(log.find(start), std::string::npos) << log;
     const std::string_view end = "LOADING NETWORK COMPLETE\r\n------------------------\r\n";
     EXPECT_TRUE(log.ends_with(end)) << log;
+}
+
+// The host's stage byte is taken only when this machine has its course.
+TEST_F(NetworkRace, AStageWithoutACourseBecomesTheFirstCourse) {
+    {
+        auto presence = owners->session->course_presence.write();
+        presence->at(3) = 1;
+        presence->at(41) = 1;
+    }
+    struct Case {
+        std::uint8_t stage_byte;
+        std::uint32_t track;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {41, 41, {}},
+        {0x80 | 41, 41, {}},
+        {120, 3, {"net: the host's stage 120 has no course: set to 3"}},
+        {7, 3, {"net: the host's stage 7 has no course: set to 3"}},
+    };
+    for (const Case& c : cases) {
+        const PlayerRecord records[] = {seat(0x02, 1, 0, 1), seat(0x12, 2, 0, 2, c.stage_byte)};
+        seat_players(records, 0);
+        test::ProgramLines fresh;
+        ASSERT_TRUE(set_up_race(context).ok());
+        EXPECT_EQ(owners->session->race.settings.read()->u32(rs::track), c.track) << int(c.stage_byte);
+        EXPECT_EQ(fresh.lines(), c.lines) << int(c.stage_byte);
+    }
 }
 
 TEST_F(NetworkRace, ASetUpNeedsOneToEightPlayers) {

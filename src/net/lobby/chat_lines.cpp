@@ -30,7 +30,7 @@ ChatBytes chat_message(NetStore& store, std::uint32_t slot, std::span<const std:
 
 // How many bytes from the start fit one row: stops at the message's end or before the byte that
 // would make the row wider than the window.
-Result<std::size_t> row_length(std::span<const std::uint8_t> rest, const ChatRowMeasure& measure) {
+Result<std::size_t> chat_row_length(std::span<const std::uint8_t> rest, const ChatRowMeasure& measure) {
     std::size_t taken = 0;
     ChatBytes candidate;
     while (taken < rest.size()) {
@@ -93,7 +93,7 @@ Status add_chat_line(NetStore& store, const ChatRowMeasure& measure, std::uint32
 
     for (std::size_t at = 0; at < message.size();) {
         const std::span<const std::uint8_t> rest(message.data() + at, message.size() - at);
-        const std::size_t taken = ZELK_TRY(row_length(rest, measure));
+        const std::size_t taken = ZELK_TRY(chat_row_length(rest, measure));
         std::string row(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(taken));
         row.push_back(0);
         if (taken < rest.size()) row.push_back(0);  // cut short: a second NUL marks it
@@ -106,10 +106,15 @@ Status add_chat_line(NetStore& store, const ChatRowMeasure& measure, std::uint32
 }
 
 Status add_chat_line(NetStore& store, gfx::GfxOwner& owner, std::uint32_t slot, std::span<const std::uint8_t> text) {
+    // The slot keeps what measuring left in it, but its own alignment, so the lobby still draws
+    // with it.
     const ChatRowMeasure chat_face = [&owner](std::span<const std::uint8_t> row) -> Result<std::uint32_t> {
-        gfx::Typeface face = gfx::typeface_slot(owner.glyph_store.typefaces, chat_typeface_slot);
+        gfx::Typeface& slot = gfx::typeface_slot(owner.glyph_store.typefaces, chat_typeface_slot);
+        gfx::Typeface face = slot;
+        face.alignment = gfx::align_measure;
         const gfx::TextMeasure measured = ZELK_TRY(gfx::measure_text(face, row, 0, owner));
-        gfx::typeface_slot(owner.glyph_store.typefaces, chat_typeface_slot) = face;
+        face.alignment = slot.alignment;
+        slot = face;
         return measured.widest;
     };
     return add_chat_line(store, chat_face, slot, text);

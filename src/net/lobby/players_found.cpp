@@ -29,7 +29,7 @@ std::atomic<bool>& record_repair_written() {
 }
 
 // The session's players in ascending id order; none when the session cannot be read (lost).
-std::optional<dp_session::PlayerMap> session_players(dp_session::DpSession& session) {
+std::optional<dp_session::PlayerMap> found_session_players(dp_session::DpSession& session) {
     std::lock_guard hold(session.state_lock);
     if (session.state().lost) return std::nullopt;
     return session.state().players;
@@ -42,7 +42,7 @@ struct FoundPlayer {
 
 // The first eight players (the lowest ids) with their names cleaned for the table.
 std::optional<std::vector<FoundPlayer>> read_player_list(dp_session::DpSession& session) {
-    const auto players = session_players(session);
+    const auto players = found_session_players(session);
     if (!players) return std::nullopt;
     std::vector<FoundPlayer> found;
     for (const auto& [id, player] : *players) {
@@ -73,7 +73,7 @@ void refresh_records(NetStore& store, dp_session::DpSession& session, std::uint3
     for (std::uint32_t i = 0; i < count; ++i) {
         PlayerSlot& slot = store.players[i];
         if (slot.id == 0) continue;
-        const auto players = session_players(session);
+        const auto players = found_session_players(session);
         PlayerRecord record = slot.record.read();
         if (players) {
             const auto player = players->find(slot.id);
@@ -94,7 +94,7 @@ void sort_player_slots(NetStore& store, std::uint32_t count) {
 }
 
 // The options byte of the first player who hosts, among the human players.
-std::uint8_t host_options(NetStore& store) {
+std::uint8_t host_options_byte(NetStore& store) {
     const std::uint32_t count = store::human_players(store);
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i >= player_slot_count) refuse_player_number();
@@ -162,11 +162,11 @@ void swap_player_slots(PlayerSlot& a, PlayerSlot& b) {
 }
 
 std::uint32_t host_computer_cars(NetStore& store) {
-    return (host_options(store) >> 1) & 7;
+    return (host_options_byte(store) >> 1) & 7;
 }
 
 std::uint32_t host_start_mode(NetStore& store) {
-    return (host_options(store) >> 4) & 1;
+    return (host_options_byte(store) >> 4) & 1;
 }
 
 std::uint8_t all_players_flagged(NetStore& store, std::uint8_t wanted, std::uint32_t count) {

@@ -11,8 +11,8 @@ namespace zelk::net {
 namespace {
 
 constexpr std::string_view synced_flag_past_eighth = "a player's synced flag past the eighth";
-constexpr std::size_t last_time_at = 8;
-constexpr std::size_t time_sum_at = 12;
+constexpr std::size_t record_last_time_at = 8;
+constexpr std::size_t record_time_sum_at = 12;
 
 bool sync_interval_passed(std::uint32_t now, std::uint32_t since) {
     return static_cast<std::int32_t>(now - since) >= static_cast<std::int32_t>(sync_interval_ms);
@@ -60,7 +60,7 @@ Result<bool> await_race_check(NetStore& store, std::uint32_t now) {
     {
         auto own = store.own_record.lock();
         (*own)[0] = static_cast<std::uint8_t>(((*own)[0] & 0xFC) | player_flags::racing);
-        put_record_word(*own, last_time_at, -1);
+        put_record_word(*own, record_last_time_at, -1);
         own_flags = (*own)[0];
     }
     if (sync_interval_passed(now, store::last_list_refresh(store))) {
@@ -80,8 +80,8 @@ Status post_result(NetStore& store, std::int32_t stage_time) {
     store.check_flag.store(0);
     {
         auto own = store.own_record.lock();
-        put_record_word(*own, last_time_at, stage_time);
-        put_record_word(*own, time_sum_at, static_cast<std::int32_t>(static_cast<std::uint32_t>(record_word(*own, time_sum_at)) +
+        put_record_word(*own, record_last_time_at, stage_time);
+        put_record_word(*own, record_time_sum_at, static_cast<std::int32_t>(static_cast<std::uint32_t>(record_word(*own, record_time_sum_at)) +
                                                              static_cast<std::uint32_t>(stage_time)));
         (*own)[0] = static_cast<std::uint8_t>(((*own)[0] & 0xF8) | player_flags::posted);
     }

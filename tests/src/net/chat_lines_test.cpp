@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "gfx/owner.hpp"
+#include "gfx/typefaces/typefaces.hpp"
 #include "net/store.hpp"
+#include "zelk/test/plain_typeface.hpp"
 
 namespace zelk::net {
 namespace {
@@ -107,6 +111,20 @@ TEST(ChatLines, AMeasuringErrorIsReturned) {
     ASSERT_FALSE(added.ok());
     EXPECT_EQ(added.error().text, "no font");
     EXPECT_EQ(rig.chat(), "0\n1\n2\n3\n4\n5\n6\n7");
+}
+
+// The chat typeface of a graphics owner measures the rows; its slot keeps its alignment.
+TEST(ChatLines, TheChatTypefaceMeasuresTheRows) {
+    ChatRig rig;
+    std::array<std::uint8_t, 32> name{'A', 'N', 'N'};
+    rig.store.players[1].name.write(name);
+    const auto held = std::make_unique<gfx::GfxOwner>();
+    gfx::GfxOwner& owner = *held;
+    ASSERT_TRUE(test::make_plain_typeface(owner, chat_typeface_slot).ok());
+    owner.glyph_store.typefaces[chat_typeface_slot].alignment = 1;
+    ASSERT_TRUE(add_chat_line(rig.store, owner, 1, bytes_of(std::string_view("HI THERE\0", 9))).ok());
+    EXPECT_EQ(rig.chat(), "1\n2\n3\n4\n5\n6\n7\nANN> HI THERE");
+    EXPECT_EQ(owner.glyph_store.typefaces[chat_typeface_slot].alignment, 1);
 }
 
 }  // namespace

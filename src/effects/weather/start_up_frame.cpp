@@ -11,6 +11,7 @@
 #include "effects/particles/ribbons.hpp"
 #include "effects/weather/effects_frame.hpp"
 #include "zelk/base/math/engine_tables.hpp"
+#include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::effects {

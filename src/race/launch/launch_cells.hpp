@@ -1,6 +1,7 @@
 // What a launch keeps beside the owners for the races it runs, shared by every copy of its
-// context: the finish scene's racer and table with the race
-// word that is cleared before the scene runs. Each sits behind its own borrow cell.
+// context: the finish scene's racer and table with the race word that is cleared before the
+// scene runs, and the session word a network race keeps, sets to 1 while it runs and puts back.
+// Each sits behind its own borrow cell.
 #pragma once
 
 #include <array>
@@ -46,6 +47,7 @@ struct LaunchCells {
     InlineSection<FinishRacer> racer;
     InlineSection<FinishTable> finish_table;
     InlineSection<FinishRaceBlock> race_block;
+    InlineSection<std::uint32_t> session_word;
 };
 
 }  // namespace zelk::race

@@ -121,6 +121,13 @@ Status RecorderPieces::draw_piece(screen_store::ScreenRecord& record, const Rect
     return ok();
 }
 
+Status clear_panel_rows(gfx::GfxOwner& gfx) {
+    const std::uint32_t rows = gfx.surface.lock.height;
+    if (rows == 0) return panel_refusal(panel_without_rows);
+    gfx::clip_to_whole_surface(gfx.surface);
+    return gfx::clear_surface_rows(gfx.surface.lock, 0, rows, panel_without_rows, "a panel texture row");
+}
+
 Status print_text_buffer(gfx::GfxOwner& gfx, PlainBuffer<1024>& buffer, std::uint32_t slot, std::int32_t x,
                          std::int32_t y) {
     const Result<std::string> text = buffer.read_text();
@@ -136,10 +143,7 @@ Status draw_panel_texture(replay_v2::ReplayCell& cell, const PanelDrawing& d, co
     const std::uint32_t texture = cell.viewer.panel_texture, card = cell.viewer.panel_card;
     if (!ZELK_TRY(store::lock_texture(d.gfx, texture))) return ok();
     PanelLock lock(d.gfx, texture);
-    const std::uint32_t rows = d.gfx.surface.lock.height;
-    if (rows == 0) return panel_refusal(panel_without_rows);
-    gfx::clip_to_whole_surface(d.gfx.surface);
-    ZELK_TRY(gfx::clear_surface_rows(d.gfx.surface.lock, 0, rows, panel_without_rows, "a panel texture row"));
+    ZELK_TRY(clear_panel_rows(d.gfx));
     ZELK_TRY(draw_strip_texts(cell, d, camera_kind));
 
     if (texture >= gfx::texture_record_count) return panel_refusal(panel_past_pool);

@@ -76,6 +76,9 @@ struct PanelDrawing {
 // no picture) and its pieces from card texture `panel_card`, as the viewer state names them.
 Status draw_panel_texture(replay_v2::ReplayCell& cell, const PanelDrawing& drawing, const CameraKindOf& camera_kind);
 
+// Every row of the locked panel texture cleared to 0; a surface of no rows is refused.
+Status clear_panel_rows(gfx::GfxOwner& gfx);
+
 // The text of a text buffer drawn with a typeface slot at (x, y) into the locked surface, laid
 // out as a game text is; the slot's pen is kept.
 Status print_text_buffer(gfx::GfxOwner& gfx, PlainBuffer<1024>& buffer, std::uint32_t slot, std::int32_t x,

@@ -14,7 +14,8 @@
 namespace zelk::menu::replay_viewer {
 namespace {
 
-constexpr std::uint32_t strip_texture_kind = 0xCC000003;  // 32 bits a texel with alpha
+// The screen's own texels, without alpha: the strip is opaque, its texts on the cleared black.
+constexpr std::uint32_t strip_texture_kind = 0xCC000004;
 
 // The strip's pool texture and the card texture it is copied to.
 Status make_strip_textures(Owners& owners, race::replay_v2::ReplayCell& cell) {

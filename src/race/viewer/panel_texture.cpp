@@ -6,6 +6,7 @@
 #include "draw_calls/fans/screen_rects.hpp"
 #include "draw_calls/states/states.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "gfx/draw2d/quads.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/locked_pixels.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
@@ -42,6 +43,16 @@ class PanelLock {
     gfx::GfxOwner& gfx_;
     std::uint32_t texture_;
     bool held_ = true;
+};
+
+// The strip's texts go into the texture's own pixels, never into the screen's 2D quads.
+class DirectDrawing {
+  public:
+    DirectDrawing() : before_(gfx::draw2d::direct_2d()) { gfx::draw2d::set_direct_2d(true); }
+    ~DirectDrawing() { gfx::draw2d::set_direct_2d(before_); }
+
+  private:
+    bool before_;
 };
 
 Status game_text_at(const PanelDrawing& d, strings::TextId id, std::uint32_t slot, std::int32_t x, std::int32_t y) {
@@ -143,8 +154,11 @@ Status draw_panel_texture(replay_v2::ReplayCell& cell, const PanelDrawing& d, co
     const std::uint32_t texture = cell.viewer.panel_texture, card = cell.viewer.panel_card;
     if (!ZELK_TRY(store::lock_texture(d.gfx, texture))) return ok();
     PanelLock lock(d.gfx, texture);
-    ZELK_TRY(clear_panel_rows(d.gfx));
-    ZELK_TRY(draw_strip_texts(cell, d, camera_kind));
+    {
+        const DirectDrawing direct;
+        ZELK_TRY(clear_panel_rows(d.gfx));
+        ZELK_TRY(draw_strip_texts(cell, d, camera_kind));
+    }
 
     if (texture >= gfx::texture_record_count) return panel_refusal(panel_past_pool);
     lock.release();

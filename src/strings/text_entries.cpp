@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "zelk/core/strings/format.hpp"
+
 namespace zelk::strings {
+
+Status race_time_into_buffer(const LanguageOwner& language, PlainBuffer<1024>& buffer, std::uint32_t time) {
+    std::string text = format::race_time_text(time, language.always_show_hours);
+    text.push_back('\0');
+    return buffer.write_at(0, text, "a time's text");
+}
 
 Status expand_entry(const string_table::TextContext& texts, TextId id, PlainBuffer<1024>& buffer,
                     std::size_t& position) {

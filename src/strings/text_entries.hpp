@@ -1,13 +1,18 @@
-// Texts written into the game's 1,024-byte text buffer at a running position: the text of a text
-// id appended, and the ending zero byte put after it.
+// Texts written into the game's 1,024-byte text buffer: a race time from its start, the text of a
+// text id appended at a running position, and the ending zero byte put after it.
 #pragma once
 
 #include <cstddef>
 
+#include "strings/language_owner.hpp"
 #include "zelk/base/memory/plain_buffer.hpp"
 #include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::strings {
+
+// A count of hundredths as the race time's text (in the language's form) and a 0, from the
+// start of the buffer.
+Status race_time_into_buffer(const LanguageOwner& language, PlainBuffer<1024>& buffer, std::uint32_t time);
 
 // Appends the text of the id at the position and advances the position by its length. A lexicon
 // that is not loaded or refuses the id appends nothing (logged once in the process); a made text

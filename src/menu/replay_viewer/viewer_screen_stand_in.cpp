@@ -55,14 +55,15 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot) {
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
         cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
         ZELK_TRY(race::viewer::start_viewer_race(context));
-        ZELK_TRY(make_strip_textures(owners, cell));
         // A render plays its range, in hundredths (frames of the replay); 0 is the start and the end.
-        std::uint32_t first = 0, last = 0;
+        // Its video shows the race alone, without the screen's strip.
         if (run_entry::rendering()) {
             const std::uint32_t window = run_entry::render_window();
-            first = window >> 16;
-            last = window & 0xFFFFu;
+            const std::uint32_t last = window & 0xFFFFu;
+            ZELK_TRY(race::viewer::play_frame_range(context, window >> 16, last != 0, last));
+            return player_left;
         }
+        ZELK_TRY(make_strip_textures(owners, cell));
         bool logged = false;
         const race::Op overlay = [&owners, &logged]() -> Status {
             const Status drawn = panel_over_frame(owners);
@@ -72,7 +73,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot) {
             }
             return ok();
         };
-        ZELK_TRY(race::viewer::play_frame_range(context, first, last != 0, last, overlay));
+        ZELK_TRY(race::viewer::play_frame_range(context, 0, false, 0, overlay));
         return player_left;
     };
 }

@@ -1,9 +1,10 @@
 // STAND-IN until the replay viewer's screen lands (its lists, items, focus, time bar and keys):
 // the least of it that plays a replay through. The screen opens the replay of its slot, sets up
 // the viewer race and its status strip's two textures, plays the replay from its start to its
-// end (with the render range of a replay rendered to video) with the items' marks worked out and
-// the strip drawn over every frame, and ends as when the player leaves it (2); a replay that does
-// not open ends it with 0. A strip that cannot be drawn is logged once and the play goes on.
+// end with the items' marks worked out and the strip drawn over every frame, and ends as when
+// the player leaves it (2); a replay that does not open ends it with 0. A strip that cannot be
+// drawn is logged once and the play goes on. A replay rendered to video plays its render range
+// without the strip.
 #pragma once
 
 #include <cstdint>

@@ -81,7 +81,7 @@ Result<CameraButtons> camera_buttons(const LayoutKind& kind, const ButtonReplay&
 
 Result<CameraSlot> button_camera_slot(const CameraRecord& record, const ButtonReplay& replay, std::uint32_t block,
                                       std::uint32_t button,
-                                      const std::function<LayoutKind(std::uint8_t code)>& camera_kind) {
+                                      const CameraKindOf& camera_kind) {
     const std::int64_t first = std::int64_t{block} * replay_v2::camera_entry_size;
     if (!replay.extension) return CameraSlot{false, first + button};
     if (block >= replay_v2::index_room) return camera_refusal(camera_byte_text);

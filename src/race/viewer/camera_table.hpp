@@ -45,6 +45,9 @@ struct LayoutKind {
     std::uint8_t arrangement = 0;
 };
 
+// What `race::camera_kind` gives for a layout code, as the viewer's steps are handed it.
+using CameraKindOf = std::function<LayoutKind(std::uint8_t code)>;
+
 struct CameraButton {
     bool present = false;
     std::uint32_t player = 0;
@@ -74,7 +77,7 @@ Result<CameraButtons> camera_buttons(const LayoutKind& kind, const ButtonReplay&
 // The slot of a block's camera button; `camera_kind` decodes the block's layout code.
 Result<CameraSlot> button_camera_slot(const CameraRecord& record, const ButtonReplay& replay, std::uint32_t block,
                                       std::uint32_t button,
-                                      const std::function<LayoutKind(std::uint8_t code)>& camera_kind);
+                                      const CameraKindOf& camera_kind);
 
 }  // namespace zelk::race::viewer
 

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,8 +46,6 @@ struct ItemOverlay {
     std::uint32_t picture = 0;  // item 15's base among its seven option pictures
 };
 
-// What `race::camera_kind` gives for a layout code, for the viewer.
-using CameraKindOf = std::function<LayoutKind(std::uint8_t code)>;
 // The race's own decoding of a layout code (a third player's views as the race has them).
 LayoutKind race_layout_kind(Session& session, std::uint8_t code);
 

@@ -13,7 +13,6 @@
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "render/textures/card_mirror.hpp"
-#include "screens/race_time_texts.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/text_entries.hpp"
 
@@ -60,7 +59,7 @@ Status game_text_at(const PanelDrawing& d, strings::TextId id, std::uint32_t slo
 }
 
 Status time_at(const PanelDrawing& d, std::uint32_t hundredths, std::uint32_t slot, std::int32_t x, std::int32_t y) {
-    ZELK_TRY(screens::time_into_buffer(d.language, d.language.text_buffer, hundredths));
+    ZELK_TRY(strings::race_time_into_buffer(d.language, d.language.text_buffer, hundredths));
     return print_text_buffer(d.gfx, d.language.text_buffer, slot, twice * x, twice * y);
 }
 

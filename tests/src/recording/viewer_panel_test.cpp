@@ -3,6 +3,7 @@
 // put on the screen in pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 

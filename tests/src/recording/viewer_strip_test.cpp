@@ -170,6 +170,8 @@ TEST_F(Strip, TheButtonsCameraNamesFillTheirBandsAndALiveCameraPastTheNamesIsThe
 
     cell->cameras.live_car_words[1] = 256;
     EXPECT_EQ(draw(pieces).error().text, live_camera_past_byte);
+    EXPECT_TRUE(*store::lock_texture(frame, t)) << "the texture was handed back after the error";
+    store::unlock_texture(frame, t);
 }
 
 TEST_F(Strip, AStripThatCannotBeDrawnDrawsNothing) {

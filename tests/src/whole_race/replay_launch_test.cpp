@@ -35,6 +35,16 @@ std::vector<std::string> replay_check_lines(const std::string& log, std::string_
     return lines;
 }
 
+// The folder's recording played by the built program with `--replay <file> --then quit`, ending
+// by itself after the frames or with the replay.
+ProgramRun play_recording(const std::filesystem::path& folder, std::uint32_t frames) {
+    RunOptions options;
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
+    options.frames = frames;
+    return run_program(folder, {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+}
+
 TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
@@ -46,12 +56,7 @@ TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
     const std::vector<std::string> recording = replay_check_lines(recording_log, "recording");
     ASSERT_GE(recording.size(), 2u) << recording_log;
 
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
-    options.frames = 2000;
-    const ProgramRun played =
-        run_program(dir.path(), {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+    const ProgramRun played = play_recording(dir.path(), 2000);
     const std::string playing_log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(played.exit_code, 0) << played.err << playing_log;
     EXPECT_NE(playing_log.find("menu::launch: the replay is over; leaving (--then quit)"), std::string::npos)
@@ -75,12 +80,7 @@ TEST(ReplayLaunch, TheViewersStatusStripLiesOverThePlayedFrames) {
     ASSERT_EQ(run_launched_race(dir.path(), demo, 200).exit_code, 0) << read_text(dir.path() / "zelk.log");
     const Frame raced = kept_frame_in(dir.path());
 
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
-    options.frames = 90;
-    const ProgramRun played =
-        run_program(dir.path(), {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+    const ProgramRun played = play_recording(dir.path(), 90);
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(played.exit_code, 0) << played.err << log;
     EXPECT_EQ(log.find("the status strip was not drawn"), std::string::npos) << log;

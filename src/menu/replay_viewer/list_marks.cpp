@@ -1,5 +1,6 @@
 #include "menu/replay_viewer/list_marks.hpp"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "race/viewer/layout_diagram.hpp"
+#include "race/viewer/camera_table.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu::replay_viewer {

@@ -22,8 +22,8 @@ namespace {
 namespace store = draw_calls::texture_store;
 namespace screen_store = viewer_screen_store;
 
-constexpr std::uint32_t last_camera = 46;
-constexpr std::int32_t twice = 2;  // the texture holds the strip at twice the size it is shown at
+constexpr std::uint32_t last_named_camera = 46;
+constexpr std::int32_t strip_scale = 2;  // the texture holds the strip at twice the size it is shown at
 constexpr std::int32_t name_top = 50, name_band = 13, name_stretch = 120;
 
 Error panel_refusal(std::string_view text) { return Error::bad_input(std::string(text)); }
@@ -55,12 +55,13 @@ class DirectDrawing {
 };
 
 Status game_text_at(const PanelDrawing& d, strings::TextId id, std::uint32_t slot, std::int32_t x, std::int32_t y) {
-    return gfx::print_game_text_status(d.texts, id, slot, twice * x, twice * y, d.gfx, d.language.text_buffer);
+    return gfx::print_game_text_status(d.texts, id, slot, strip_scale * x, strip_scale * y, d.gfx,
+                                       d.language.text_buffer);
 }
 
 Status time_at(const PanelDrawing& d, std::uint32_t hundredths, std::uint32_t slot, std::int32_t x, std::int32_t y) {
     ZELK_TRY(strings::race_time_into_buffer(d.language, d.language.text_buffer, hundredths));
-    return print_text_buffer(d.gfx, d.language.text_buffer, slot, twice * x, twice * y);
+    return print_text_buffer(d.gfx, d.language.text_buffer, slot, strip_scale * x, strip_scale * y);
 }
 
 // The camera of button 0 or 1 of the current block, its name on three bands: the first, second
@@ -71,14 +72,14 @@ Status camera_name_bands(replay_v2::ReplayCell& cell, const PanelDrawing& d, con
         ZELK_TRY(button_camera_slot(cell.cameras, button_replay(cell), cell.current_block, button, camera_kind));
     const std::uint8_t camera = ZELK_TRY(read_camera_slot(cell.cameras, slot));
     const strings::TextId name =
-        screen_store::camera_name(screen_store::screen_record(cell), std::min<std::uint32_t>(camera, last_camera));
+        screen_store::camera_name(screen_store::screen_record(cell), std::min<std::uint32_t>(camera, last_named_camera));
     std::size_t position = 0;
     ZELK_TRY(strings::expand_entry(d.texts, name, d.language.text_buffer, position));
     plain_buffer::end_text_at(d.language.text_buffer, position);
     if (button == 1) y += name_band;
     for (std::int32_t band = 0; band < 3; ++band)
         ZELK_TRY(print_text_buffer(d.gfx, d.language.text_buffer, panel_label_slot,
-                                   twice * (4 - name_stretch * band), twice * (y + name_band * band)));
+                                   strip_scale * (4 - name_stretch * band), strip_scale * (y + name_band * band)));
     y += 2 * name_band;
     return ok();
 }
@@ -94,12 +95,12 @@ Status draw_strip_texts(replay_v2::ReplayCell& cell, const PanelDrawing& d, cons
     return game_text_at(d, right_corner_text, panel_corner_slot, 117, 15);
 }
 
-struct Piece {
+struct StripPiece {
     Rect source, screen;
     bool right;  // coloured by the right-hand button, else by the left
     bool lit;    // always white
 };
-constexpr Piece pieces[] = {
+constexpr StripPiece strip_pieces[] = {
     {{0, 0, 200, 50}, {4, 2, 100, 25}, false, true},      {{0, 50, 200, 50}, {696, 2, 100, 25}, false, true},
     {{220, 0, 26, 26}, {1, 32, 13, 13}, false, false},    {{220, 30, 26, 26}, {401, 32, 13, 13}, true, false},
     {{0, 100, 256, 26}, {17, 32, 128, 13}, false, false}, {{0, 126, 256, 26}, {137, 32, 128, 13}, false, false},
@@ -168,7 +169,7 @@ Status draw_panel_texture(replay_v2::ReplayCell& cell, const PanelDrawing& d, co
         ZELK_TRY(read_camera_byte(cell.cameras, std::int64_t{cell.current_block} * replay_v2::camera_entry_size + 5));
     const std::uint32_t left = code == 1 ? panel_grey : panel_white, right = code == 0 ? panel_grey : panel_white;
     screen_store::ScreenRecord& record = screen_store::screen_record(cell);
-    for (const Piece& piece : pieces)
+    for (const StripPiece& piece : strip_pieces)
         ZELK_TRY(d.pieces.draw_piece(record, piece.source, piece.screen,
                                      piece.lit ? panel_white : piece.right ? right : left));
     return ok();

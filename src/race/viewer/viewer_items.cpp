@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "race/viewer/layout_diagram.hpp"
 #include "zelk/base/memory/range_check.hpp"
 
 namespace zelk::race::viewer {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "race/viewer/layout_diagram.hpp"
+#include "race/viewer/camera_table.hpp"
 #include "race/viewer/viewer_screen.hpp"
 
 namespace zelk::race::viewer {

@@ -4,13 +4,6 @@
 
 namespace zelk::screens {
 
-Status time_into_buffer(const strings::LanguageOwner& language, PlainBuffer<1024>& buffer,
-                        std::uint32_t time) {
-    std::string text = strings::format::race_time_text(time, language.always_show_hours);
-    text.push_back('\0');
-    return buffer.write_at(0, text, "a time's text");
-}
-
 std::string time_or_gap(const strings::LanguageOwner& language, std::uint32_t time, bool as_gap,
                         std::uint32_t reference) {
     if (!as_gap || time == reference)

@@ -1,5 +1,5 @@
-// Race times put where the screens' texts are drawn from: a time into a 1,024-byte text buffer,
-// and a time or its gap to a reference time.
+// Race times put where the screens' texts are drawn from: a time or its gap to a reference time
+// (a time into the text buffer is `strings::race_time_into_buffer`).
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,6 @@
 
 namespace zelk::screens {
 
-// The race time's text and a 0 at the start of the buffer.
-Status time_into_buffer(const strings::LanguageOwner& language, PlainBuffer<1024>& buffer,
-                        std::uint32_t time);
 // The race time's text; asked for a gap and unlike the reference, the text of time - reference,
 // its first byte "+" when the gap is at most 3,599,999 hundredths (under ten hours).
 std::string time_or_gap(const strings::LanguageOwner& language, std::uint32_t time, bool as_gap,

@@ -255,14 +255,20 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // The viewer's play runs step and draw the same records; a window closed during a frame ends
     // the frame, and the play run sees the closed window.
     ops.due_steps = [&owners, launched] { return drive::run_due_steps(held_race(owners, *launched).context); };
-    ops.race_frame = [&owners, launched]() -> Status {
+    ops.race_frame_under = [&owners, launched](const race::Op& overlay) -> Status {
+        Status drawn = ok();
+        const drive::Overlay over = [&overlay, &drawn](drive::RaceContext&) {
+            if (overlay) drawn = overlay();
+        };
         try {
-            return drive::frame_step(held_race(owners, *launched).context, drive::no_overlay);
+            ZELK_TRY(drive::frame_step(held_race(owners, *launched).context, over));
         } catch (const WindowClosedInRace&) {
             logfile::write_program_line("race::viewer: the window was closed during a play run");
             return ok();
         }
+        return drawn;
     };
+    ops.race_frame = [race_frame_under = ops.race_frame_under] { return race_frame_under({}); };
     ops.start_race_frames = [&owners, launched]() -> Status {
         drive::RaceContext& context = held_race(owners, *launched).context;
         const std::uint32_t now = system::milliseconds(context.clock);

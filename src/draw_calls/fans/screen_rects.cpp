@@ -146,13 +146,18 @@ void draw_screen_rect(std::int32_t& result, ScreenStore& store, std::int32_t lef
 void draw_placed_rect(std::int32_t& result, ScreenStore& store, ScreenSize screen, DrawRecorder& recorder,
                       const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch) {
     check_store_free(store);
+    draw_placed_rect(result, store.bytes, screen, recorder, texture, rect, colour, scratch);
+}
+
+void draw_placed_rect(std::int32_t& result, Image<1640>& bytes, ScreenSize screen, DrawRecorder& recorder,
+                      const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch) {
     const auto x = static_cast<std::uint32_t>(rect.x);
     RectAnchor anchor;
     anchor.type = x < 400 ? left : x < 696 ? centred : right;
-    put_rect(store.bytes, placed_screen_at, rect);
-    put_rect(store.bytes, placed_texture_at, texture);
+    put_rect(bytes, placed_screen_at, rect);
+    put_rect(bytes, placed_texture_at, texture);
     fill_quad(recorder, rect, colour);
-    add_scaled_rect(recorder, texture, scales_of(store.bytes), screen, anchor, scratch);
+    add_scaled_rect(recorder, texture, scales_of(bytes), screen, anchor, scratch);
     record_draw(result, recorder);
 }
 

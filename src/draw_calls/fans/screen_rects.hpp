@@ -51,8 +51,12 @@ inline constexpr std::size_t screen_rects_at = 96, placed_screen_at = 240, place
 void draw_screen_rect(std::int32_t& result, ScreenStore& store, std::int32_t left_edge, std::int32_t right_edge,
                       ScreenSize screen, DrawRecorder& recorder, const Rect& texture, std::uint32_t kind,
                       std::uint32_t colour, float& scratch);
-// A rectangle placed by its x (unsigned): below 400 left, below 696 centred, else right.
+// A rectangle placed by its x (unsigned): below 400 left, below 696 centred, else right. The
+// screen and texture rectangles are kept in the store at 240 and 256.
 void draw_placed_rect(std::int32_t& result, ScreenStore& store, ScreenSize screen, DrawRecorder& recorder,
+                      const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch);
+// The same over the record's bytes alone, for a holder that keeps the record behind its own borrow.
+void draw_placed_rect(std::int32_t& result, Image<1640>& store, ScreenSize screen, DrawRecorder& recorder,
                       const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch);
 
 }  // namespace zelk::draw_calls::fans

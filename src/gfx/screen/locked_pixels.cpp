@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "zelk/base/memory/lent_block.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -67,6 +69,15 @@ Status write_surface_row(const SurfaceView& view, std::uint32_t row, std::uint32
     const std::int64_t start = row_start(view, row, x);
     const SharedPixels pixels = ZELK_TRY(check_view(view, start, bytes.size(), what));
     return pool::write_lent_bytes(*pixels, static_cast<std::uint32_t>(start), bytes, what);
+}
+
+Status clear_surface_rows(const SurfaceLock& lock, std::uint32_t first, std::uint32_t count, std::string_view past_rows,
+                          std::string_view what) {
+    if (std::uint64_t{first} + count > lock.height) return Error::bad_input(std::string(past_rows));
+    const SurfaceView view = surface_view_of(lock);
+    const std::vector<std::uint8_t> zeros(std::size_t{lock.width} * lock.bytes_per_pixel, 0);
+    for (std::uint32_t row = first; row < first + count; ++row) ZELK_TRY(write_surface_row(view, row, 0, zeros, what));
+    return ok();
 }
 
 SurfaceView surface_view_of(const SurfaceLock& lock, std::uint32_t pixels_handle) {

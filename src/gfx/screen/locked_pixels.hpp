@@ -77,5 +77,9 @@ Result<std::vector<std::uint8_t>> read_surface_row(const SurfaceView& view, std:
                                                    std::string_view what);
 Status write_surface_row(const SurfaceView& view, std::uint32_t row, std::uint32_t x,
                          std::span<const std::uint8_t> bytes, std::string_view what);
+// Zeroes `count` whole rows of the locked surface from `first`; `past_rows` is the refusal when
+// they pass its last row, checked before any is written.
+Status clear_surface_rows(const SurfaceLock& lock, std::uint32_t first, std::uint32_t count, std::string_view past_rows,
+                          std::string_view what);
 
 }  // namespace zelk::gfx

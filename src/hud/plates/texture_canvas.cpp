@@ -26,13 +26,7 @@ std::uint32_t TexturePlateCanvas::line_height() {
 }
 
 Status clear_surface_rows(gfx::GfxOwner& owner, std::uint32_t first, std::uint32_t count) {
-    const gfx::SurfaceLock& lock = owner.surface.lock;
-    if (std::uint64_t{first} + count > lock.height) return Error::bad_input(std::string(plate_row_past));
-    const gfx::SurfaceView view = gfx::surface_view_of(lock);
-    const std::vector<std::uint8_t> zeros(std::size_t{lock.width} * lock.bytes_per_pixel, 0);
-    for (std::uint32_t row = first; row < first + count; ++row)
-        ZELK_TRY(gfx::write_surface_row(view, row, 0, zeros, "a plate row"));
-    return ok();
+    return gfx::clear_surface_rows(owner.surface.lock, first, count, plate_row_past, "a plate row");
 }
 
 Status TexturePlateCanvas::clear_rows(std::uint32_t first, std::uint32_t count) {

@@ -62,6 +62,9 @@ struct LaunchOps {
     // The race frames' start sets the race's clock words to the game clock, clears the cars' draw
     // records and sets the frame pacing's race flag; their end clears the flag.
     Op due_steps, race_frame, replay_frame_step, start_race_frames, end_race_frames;
+    // One race frame with an overlay drawn over its views before it is shown; the overlay's error
+    // is the frame's.
+    std::function<Status(const Op& overlay)> race_frame_under;
     // The race initialisation's neighbours.
     Op start_sounds, load_level, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;

@@ -32,6 +32,15 @@ Result<std::uint8_t> read_camera_slot(const CameraRecord& record, const CameraSl
     return static_cast<std::uint8_t>(word);
 }
 
+ButtonReplay button_replay(const replay_v2::ReplayCell& cell) {
+    return {cell.state_area != 0, cell.notes.cars.empty() ? nullptr : &cell.notes.cars, cell.extension != 0};
+}
+
+bool has_several_cars(const replay_v2::ReplayCell& cell) {
+    if (cell.state_area != 0 && !cell.notes.cars.empty()) return replay_v2::player_entries(cell.notes.cars).size() > 1;
+    return cell.viewer.sound_state != 1 || cell.header.u32(replay_v2::header::cars) >= 2;
+}
+
 CameraButtons camera_buttons_of(const LayoutKind& kind) {
     CameraButtons buttons{};
     const std::uint32_t p = kind.first_player;
@@ -72,7 +81,7 @@ Result<CameraButtons> camera_buttons(const LayoutKind& kind, const ButtonReplay&
 
 Result<CameraSlot> button_camera_slot(const CameraRecord& record, const ButtonReplay& replay, std::uint32_t block,
                                       std::uint32_t button,
-                                      const std::function<LayoutKind(std::uint8_t code)>& camera_kind) {
+                                      const CameraKindOf& camera_kind) {
     const std::int64_t first = std::int64_t{block} * replay_v2::camera_entry_size;
     if (!replay.extension) return CameraSlot{false, first + button};
     if (block >= replay_v2::index_room) return camera_refusal(camera_byte_text);

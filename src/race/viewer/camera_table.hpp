@@ -10,6 +10,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/core/race/replay_v2/camera_record.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
 
 namespace zelk::race::viewer {
 
@@ -33,13 +34,19 @@ struct CameraSlot {
 };
 Result<std::uint8_t> read_camera_slot(const CameraRecord& record, const CameraSlot& slot);
 
-// What `race::camera_kind` gives for a layout code: 0 one view of player p, 1 a pair from p, 2 or
-// more a group of g players from p, 255 none.
+// What `race::camera_kind` gives for a layout code: 0 one view of player p, 1 a pair from p (one
+// above the other when `pair_flag` is set), 2 or more a group of g players from p in a split
+// arrangement, 255 none.
 struct LayoutKind {
     std::uint8_t kind = 255;
     std::uint32_t first_player = 0;
     std::uint32_t group = 0;
+    bool pair_flag = false;
+    std::uint8_t arrangement = 0;
 };
+
+// What `race::camera_kind` gives for a layout code, as the viewer's steps are handed it.
+using CameraKindOf = std::function<LayoutKind(std::uint8_t code)>;
 
 struct CameraButton {
     bool present = false;
@@ -57,13 +64,20 @@ struct ButtonReplay {
     bool extension = false;
 };
 
+// The button replay of the open replay: its state area, cars list and extension flags.
+ButtonReplay button_replay(const replay_v2::ReplayCell& cell);
+
+// Whether the replay shows more than one car: more than one flagged entry of its cars list when it
+// carries the state area and a list; else a sound-state word other than 1 or two cars or more.
+bool has_several_cars(const replay_v2::ReplayCell& cell);
+
 CameraButtons camera_buttons_of(const LayoutKind& kind);
 Result<CameraButtons> camera_buttons(const LayoutKind& kind, const ButtonReplay& replay);
 
 // The slot of a block's camera button; `camera_kind` decodes the block's layout code.
 Result<CameraSlot> button_camera_slot(const CameraRecord& record, const ButtonReplay& replay, std::uint32_t block,
                                       std::uint32_t button,
-                                      const std::function<LayoutKind(std::uint8_t code)>& camera_kind);
+                                      const CameraKindOf& camera_kind);
 
 }  // namespace zelk::race::viewer
 

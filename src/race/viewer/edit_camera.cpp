@@ -48,9 +48,7 @@ Result<viewer::CameraSlot> selected_slot(replay_v2::ReplayCell& cell, const Came
     const std::uint32_t block = cell.current_block;
     const std::uint32_t selected = cell.viewer.selected_button;
     if (selected == 0 && cell.extension == 0) return viewer::CameraSlot{false, entry_bytes * block - 1};
-    const viewer::ButtonReplay replay{cell.state_area != 0, cell.notes.cars.empty() ? nullptr : &cell.notes.cars,
-                                      cell.extension != 0};
-    return viewer::button_camera_slot(cell.cameras, replay, block, selected - 1, camera_kind);
+    return viewer::button_camera_slot(cell.cameras, viewer::button_replay(cell), block, selected - 1, camera_kind);
 }
 
 }  // namespace

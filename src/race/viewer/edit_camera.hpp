@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "race/viewer/camera_table.hpp"
@@ -17,7 +16,7 @@ inline constexpr std::uint16_t skipped_name_a = 449, skipped_name_b = 450;
 inline constexpr std::string_view every_camera_skipped = "every camera is skipped: the original goes round for ever";
 inline constexpr std::string_view run_past_table = "the camera's run goes past the replay's table";
 
-using CameraKindOf = std::function<viewer::LayoutKind(std::uint8_t code)>;
+using viewer::CameraKindOf;
 
 // Forwards for a direction of 1 or more, else backwards; nothing at the replay's end. The skip
 // rule holds unless the header's sound-state word is 1 and car 1's model lies outside 23..32. A

@@ -32,13 +32,17 @@ bool leave_asked(LaunchContext& context) {
 }
 
 // The run's turns; an error ends them at once.
-Status play_turns(LaunchContext& context) {
+Status play_turns(LaunchContext& context, const Op& overlay) {
     const LaunchOps& ops = context.ops;
     replay_v2::ReplayCell& cell = play_cell(context);
     for (;;) {
         if (leave_asked(context)) return ok();
         ZELK_TRY(run_op(ops.due_steps));
-        ZELK_TRY(run_op(ops.race_frame));
+        if (overlay && ops.race_frame_under) {
+            ZELK_TRY(ops.race_frame_under(overlay));
+        } else {
+            ZELK_TRY(run_op(ops.race_frame));
+        }
         // A render's progress follows where the play stands in its range.
         video::set_play_place(cell.current_block, cell.viewer.play_range_first, cell.viewer.play_range_stop);
         if (cell.viewer.stop_set == 1 && cell.current_block == cell.viewer.stop_chunk) return ok();
@@ -55,7 +59,7 @@ PlayRequest frame_range(std::uint32_t blocks, std::uint32_t a, bool has_last, st
     return {first, a / 100 <= room ? a % 100 : 0, stop};
 }
 
-Status play_run(LaunchContext& context, const PlayRequest& request) {
+Status play_run(LaunchContext& context, const PlayRequest& request, const Op& overlay) {
     Owners& owners = context.owners;
     Session& session = *owners.session;
     replay_v2::ReplayCell& cell = play_cell(context);
@@ -78,7 +82,7 @@ Status play_run(LaunchContext& context, const PlayRequest& request) {
     ZELK_TRY(run_op(ops.start_race_frames));
     // A render counts its frames from the start of its play-back.
     if (run_entry::rendering()) video::start_frame_count();
-    const Status played = play_turns(context);
+    const Status played = play_turns(context, overlay);
     if (!played.ok()) {
         (void)run_op(ops.end_race_frames);
         return played;
@@ -98,14 +102,15 @@ Status play_run(LaunchContext& context, const PlayRequest& request) {
     return ok();
 }
 
-Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame) {
+Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame,
+                        const Op& overlay) {
     replay_v2::ReplayCell& cell = play_cell(context);
     const PlayRequest request = frame_range(cell.tail_head[2], first_frame, has_last, last_frame);
     cell.viewer.play_range_first = request.first;
     cell.viewer.play_range_stop = request.stop;
     cell.current_block = request.first;
     cell.frame_in_block = request.step;
-    return play_run(context, request);
+    return play_run(context, request, overlay);
 }
 
 Status reset_after_edit(LaunchContext& context) {

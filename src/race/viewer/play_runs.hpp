@@ -24,9 +24,10 @@ PlayRequest frame_range(std::uint32_t blocks, std::uint32_t a, bool has_last, st
 
 // Seeks, then plays until the stop block, Escape or a closed window; the race's sounds stopped
 // after it. Errors of the seek, the due steps and the frame end the run unchanged, the
-// play-finished byte left 0.
-Status play_run(LaunchContext& context, const PlayRequest& request);
-Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame);
+// play-finished byte left 0. The overlay (the viewer screen's) is drawn over every frame.
+Status play_run(LaunchContext& context, const PlayRequest& request, const Op& overlay = {});
+Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame,
+                        const Op& overlay = {});
 
 // The position held within the replay, the marks over all of it, and a seek to the block's start.
 Status reset_after_edit(LaunchContext& context);

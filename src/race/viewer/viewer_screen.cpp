@@ -14,6 +14,18 @@ constexpr std::uint16_t initial_names[camera_count] = {
 constexpr std::int32_t initial_rectangles[8][4] = {{0, 0, 800, 32},   {0, 31, 16, 16}, {15, 31, 386, 16},
                                                    {400, 31, 16, 16}, {415, 31, 385, 16}, {108, 3, 584, 26},
                                                    {0, 2, 7, 28},     {0, 4, 24, 24}};
+// The panel sheet's 35 picture entries: the items' pictures, the option pictures among them
+// (entries 30, 15 and 17 to 23) and five left empty.
+constexpr std::int32_t initial_pictures[picture_count][4] = {
+    {0, 0, 48, 48},     {48, 0, 48, 48},    {96, 0, 48, 48},    {145, 0, 47, 48},  {193, 0, 48, 48},
+    {0, 48, 48, 48},    {48, 48, 48, 48},   {96, 48, 48, 48},   {240, 0, -48, 48}, {191, 0, -47, 48},
+    {144, 0, -48, 48},  {96, 0, -48, 48},   {48, 0, -48, 48},   {144, 48, 48, 48}, {},
+    {192, 48, 20, 48},  {},                 {0, 96, 48, 48},    {48, 96, 48, 48},  {96, 96, 48, 48},
+    {144, 96, 48, 48},  {192, 96, 48, 48},  {0, 144, 48, 48},   {48, 144, 48, 48}, {96, 144, 48, 48},
+    {144, 144, 48, 48}, {192, 144, 48, 48}, {0, 192, 48, 48},   {48, 192, 48, 48}, {96, 192, 48, 48},
+    {144, 192, 48, 48}, {192, 192, 48, 48}, {},                 {},                {}};
+static_assert(picture_entries + 16 * picture_count == constants);
+
 constexpr float initial_constants[5] = {0.5f, 1.0f, 1.0f / 256.0f, 0.00125f, 1.0f / 600.0f};
 constexpr std::uint32_t initial_option_pictures[9] = {752, 512, 544, 560, 576, 592, 608, 624, 640};
 constexpr std::string_view folder = "rpl", pattern = "rpl\\000000.png";
@@ -26,6 +38,8 @@ ScreenRecord initial_screen_record() {
     for (std::size_t n = 0; n < camera_count; ++n) record.set_u16(camera_names + 2 * n, initial_names[n]);
     for (std::size_t r = 0; r < 8; ++r)
         for (std::size_t k = 0; k < 4; ++k) record.set_i32(panel_rectangles + 16 * r + 4 * k, initial_rectangles[r][k]);
+    for (std::size_t n = 0; n < picture_count; ++n)
+        for (std::size_t k = 0; k < 4; ++k) record.set_i32(picture_entries + 16 * n + 4 * k, initial_pictures[n][k]);
     for (std::size_t n = 0; n < 5; ++n) record.store(constants + 4 * n, initial_constants[n]);
     for (std::size_t n = 0; n < 9; ++n) record.set_u32(option_pictures + 4 * n, initial_option_pictures[n]);
     record.put_bytes(capture_folder, std::span(reinterpret_cast<const std::uint8_t*>(folder.data()), folder.size()));

@@ -1,7 +1,8 @@
 // The viewer screen record: 1,640 bytes built once with the session, read by byte ranges. It holds
 // the cameras' names (47 text ids and a zero word), the panel's rectangles, the focus rectangle,
-// 35 picture entries of the panel sheet, five constants, the byte positions of the nine option
-// pictures, the capture flag and the capture folder and picture name.
+// the last drawn panel piece's rectangles, 35 picture entries of the panel sheet, five constants,
+// the byte positions of the nine option pictures, the capture flag and the capture folder and
+// picture name.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,13 @@
 namespace zelk::race::viewer_screen_store {
 
 inline constexpr std::size_t record_size = 1640;
+// The panel pieces drawn from a texture keep the last one's screen and source rectangles at 240
+// and 256; the constants hold the pieces' scales from 840 (a texel, a layout pixel across and
+// down).
 inline constexpr std::size_t camera_names = 0, camera_count = 47, panel_rectangles = 96, focus_rectangle = 224,
-                             picture_entries = 240, picture_count = 35, constants = 800, option_pictures = 820,
-                             capture_flag = 856, capture_folder = 860, capture_pattern = 864;
+                             placed_screen = 240, placed_source = 256, picture_entries = 272, picture_count = 35,
+                             constants = 832, option_pictures = 852, capture_flag = 888, capture_folder = 892,
+                             capture_pattern = 896;
 inline constexpr std::string_view past_record_end = "past the end of a record";
 using ScreenRecord = Image<record_size>;
 

@@ -17,7 +17,11 @@ Frame race_frame(const std::optional<std::string>& options) {
     if (options) std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << *options;
     const ProgramRun run = run_launched_race(dir.path(), demo, 30);
     EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
-    std::ifstream in(dir.path() / "zelk_frame.raw", std::ios::binary);
+    return kept_frame_in(dir.path());
+}
+
+Frame kept_frame_in(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "zelk_frame.raw", std::ios::binary);
     Frame frame{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
     EXPECT_EQ(frame.bytes.size(), std::size_t{screen_width} * screen_height * 4);
     frame.bytes.resize(std::size_t{screen_width} * screen_height * 4);

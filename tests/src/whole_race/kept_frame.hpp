@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct Frame {
 // The race's kept frame in a fresh demo folder whose options are `options` (none: the folder's
 // own), after 30 frames.
 Frame race_frame(const std::optional<std::string>& options);
+// The last frame a run kept in the folder.
+Frame kept_frame_in(const std::filesystem::path& folder);
 
 // A box of the 800 x 600 screen: columns x0 .. x1 - 1 of rows y0 .. y1 - 1.
 struct Box {

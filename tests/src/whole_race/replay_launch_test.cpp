@@ -1,6 +1,6 @@
 // A replay launched from the command line: the race a launched run recorded, played by the built
 // program with `--replay <file> --then quit` through the viewer race to its end, checks every
-// second the same as its recording did.
+// second the same as its recording did; and the viewer's status strip lies over its frames.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_frame.hpp"
 #include "launched_race.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -34,6 +35,16 @@ std::vector<std::string> replay_check_lines(const std::string& log, std::string_
     return lines;
 }
 
+// The folder's recording played by the built program with `--replay <file> --then quit`, ending
+// by itself after the frames or with the replay.
+ProgramRun play_recording(const std::filesystem::path& folder, std::uint32_t frames) {
+    RunOptions options;
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
+    options.frames = frames;
+    return run_program(folder, {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+}
+
 TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
@@ -45,12 +56,7 @@ TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
     const std::vector<std::string> recording = replay_check_lines(recording_log, "recording");
     ASSERT_GE(recording.size(), 2u) << recording_log;
 
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
-    options.frames = 2000;
-    const ProgramRun played =
-        run_program(dir.path(), {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+    const ProgramRun played = play_recording(dir.path(), 2000);
     const std::string playing_log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(played.exit_code, 0) << played.err << playing_log;
     EXPECT_NE(playing_log.find("menu::launch: the replay is over; leaving (--then quit)"), std::string::npos)
@@ -62,6 +68,33 @@ TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
     ASSERT_LE(playing.size(), recording.size());
     for (std::size_t n = 0; n < playing.size(); ++n) EXPECT_EQ(playing[n], recording[n]) << n;
     EXPECT_EQ(playing.size(), recording.size()) << playing_log;
+}
+
+// The strip's texture is cleared to black and holds the time's and the length's texts in the
+// fonts' ink: its boxes at the top corners are black but for those texts, where the race's own
+// frame shows the sky.
+TEST(ReplayLaunch, TheViewersStatusStripLiesOverThePlayedFrames) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    ASSERT_EQ(run_launched_race(dir.path(), demo, 200).exit_code, 0) << read_text(dir.path() / "zelk.log");
+    const Frame raced = kept_frame_in(dir.path());
+
+    const ProgramRun played = play_recording(dir.path(), 90);
+    const std::string log = read_text(dir.path() / "zelk.log");
+    ASSERT_EQ(played.exit_code, 0) << played.err << log;
+    EXPECT_EQ(log.find("the status strip was not drawn"), std::string::npos) << log;
+    const Frame frame = kept_frame_in(dir.path());
+
+    const auto black = [](const Rgb& rgb) { return rgb[0] + rgb[1] + rgb[2] == 0; };
+    const auto inked = [&black](const Rgb& rgb) { return !black(rgb); };
+    for (const Box& box : {Box{"the time's box", 4, 2, 104, 27}, Box{"the length's box", 696, 2, 796, 27}}) {
+        EXPECT_LT(share_in(raced, box, black), 0.05) << box.piece << " in the race";
+        EXPECT_GT(share_in(frame, box, black), 0.8) << box.piece;
+        EXPECT_GT(share_in(frame, box, inked), 0.0) << box.piece << "'s text";
+    }
+    EXPECT_GT(share_in(frame, {"the first button's names", 17, 32, 385, 45}, black), 0.8);
+    EXPECT_LT(share_in(frame, {"the sky below the strip", 4, 60, 796, 120}, black), 0.05);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "hud/tyre/tyre_change_screen.hpp"
 #include "screens/race_time_texts.hpp"
+#include "strings/text_entries.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -11,10 +12,10 @@ TEST(RaceTimeTexts, ATimeGoesIntoTheBufferWithItsEnd) {
     strings::LanguageOwner language;
     PlainBuffer<1024> buffer;
     ASSERT_TRUE(buffer.write_at(0, std::string(20, 'z'), "a test's text").ok());
-    ASSERT_TRUE(time_into_buffer(language, buffer, 6'543).ok());
+    ASSERT_TRUE(strings::race_time_into_buffer(language, buffer, 6'543).ok());
     EXPECT_EQ(*buffer.read_text(), "01:05.43");
     language.always_show_hours = 1;
-    ASSERT_TRUE(time_into_buffer(language, buffer, 6'543).ok());
+    ASSERT_TRUE(strings::race_time_into_buffer(language, buffer, 6'543).ok());
     EXPECT_EQ(*buffer.read_text(), "00:01:05.43");
 }
 

@@ -35,7 +35,8 @@ inline constexpr std::size_t viewer_screen_size = 1640;
 
 // The viewer's words beside the play-back block and frame (its current block and step): where a
 // play run stops, the marks and edits, the last frame-range play, how the last run ended, the
-// viewer race's flags and the header's sound-state word and door number the viewer race took.
+// viewer race's flags, the header's sound-state word and door number the viewer race took, and
+// the status strip's textures.
 struct ViewerState {
     std::uint32_t stop_set = 0, stop_chunk = 0, mark_in = 0, mark_out = 0, clip_length = 0;
     std::uint32_t selected_button = 0;  // from 1; 0 none
@@ -46,6 +47,10 @@ struct ViewerState {
     std::uint8_t viewing = 0, play_finished = 0, viewer_race = 0, viewer_fonts = 0;
     std::uint32_t sound_state = 0;
     std::uint8_t door_number = 0;
+    std::uint8_t viewing_last_race = 0;  // the replay on show is the last race's (222)
+    // The status strip's pool texture and the card texture it is copied to, made with the
+    // viewer's screen; none (past the pools) before.
+    std::uint32_t panel_texture = 0xFFFFFFFF, panel_card = 0xFFFFFFFF;
 };
 
 struct ReplayCell {

@@ -14,6 +14,8 @@
 #include "logfile/game_log.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/base/program_log.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
@@ -251,6 +253,10 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
 
 }  // namespace
 
+void set_marks_running(Session& session, std::uint32_t running) {
+    session.car_records.write()->set_u32(marks_settings::running_switch, running);
+}
+
 void quit_question(RaceContext& context) {
     PlateCanvas* canvas = context.hooks.plate_canvas(context);
     if (canvas == nullptr) return;
@@ -276,12 +282,18 @@ Status race_loop(RaceContext& context) {
     std::int32_t countdown = 0;
     std::int32_t latch = 0;
 
+    // The marks' running switch is 1 while the race's clock runs, so that the effects clock
+    // advances; it goes back to 0 when the loop ends.
+    set_marks_running(context.session, 1);
     for (;;) {
         const std::uint32_t now = system::milliseconds(context.clock);
         context.race.race_time = now;
         context.race.stepped_time = now;
-        if (ZELK_TRY(turns(context, countdown, latch, pads)) == Outcome::Finished) break;
+        const Result<Outcome> outcome = turns(context, countdown, latch, pads);
+        if (!outcome) set_marks_running(context.session, 0);
+        if (ZELK_TRY(outcome) == Outcome::Finished) break;
     }
+    set_marks_running(context.session, 0);
 
     context.race.loop_running = false;
     race_loop_done() = true;

@@ -79,9 +79,7 @@ Status share_view_cars(Session& session, SharedCarState& state, const ViewShare&
     in.cars = std::span<std::uint8_t>(blocks->data(), blocks::car_count * blocks::car_size);
     auto settings = session.car_records.write();
     in.marks_settings = &*settings;
-    ZELK_TRY(share_car_state(state, in));
-    settings->set_u32(ms::running_switch, 1);
-    return ok();
+    return share_car_state(state, in);
 }
 
 }  // namespace zelk::drive

@@ -28,8 +28,8 @@ struct ViewShare {
 
 // drive::share_car_state over the session's car blocks, places, models and the viewed car's
 // parts record: the shown cars are the race's cars up to the first without a place, car n's draw
-// item going into marks record n; the running switch is set to 1. Without handed-over marks
-// settings nothing is shared and the refusal is "no marks settings".
+// item going into marks record n. Without handed-over marks settings nothing is shared and the
+// refusal is "no marks settings".
 Status share_view_cars(Session& session, SharedCarState& state, const ViewShare& view);
 
 }  // namespace zelk::drive

@@ -285,11 +285,13 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         context.race.race_time = now;
         context.race.stepped_time = now;
         drive::reset_draw_records(context);
+        drive::set_marks_running(*owners.session, 1);
         pacing::inputs().race_high_rate = true;
         return ok();
     };
-    ops.end_race_frames = [launched]() -> Status {
+    ops.end_race_frames = [&owners, launched]() -> Status {
         pacing::inputs().race_high_rate = false;
+        drive::set_marks_running(*owners.session, 0);
         if (launched->race) launched->race->context.race.loop_running = false;
         return ok();
     };

@@ -63,7 +63,7 @@ TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
     }
     ASSERT_TRUE(share().ok());
     const auto record = session->car_records.read();
-    EXPECT_EQ(record->u32(ms::running_switch), 1u);
+    EXPECT_EQ(record->u32(ms::running_switch), 0u) << "the race loop's, not the sharing's";
     EXPECT_EQ(record->u32(ms::colour), 0x00ABCDEFu);
     EXPECT_EQ(record->u32(ms::car_model), 11u);
     EXPECT_EQ(record->i32(ms::contact_layout), 1400);

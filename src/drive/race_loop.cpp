@@ -283,17 +283,18 @@ Status race_loop(RaceContext& context) {
     std::int32_t latch = 0;
 
     // The marks' running switch is 1 while the race's clock runs, so that the effects clock
-    // advances; it goes back to 0 when the loop ends.
-    set_marks_running(context.session, 1);
+    // advances; it goes back to 0 however the loop ends (a closed window leaves it by a throw).
+    struct MarksRunning {
+        Session& session;
+        explicit MarksRunning(Session& s) : session(s) { set_marks_running(session, 1); }
+        ~MarksRunning() { set_marks_running(session, 0); }
+    } running(context.session);
     for (;;) {
         const std::uint32_t now = system::milliseconds(context.clock);
         context.race.race_time = now;
         context.race.stepped_time = now;
-        const Result<Outcome> outcome = turns(context, countdown, latch, pads);
-        if (!outcome) set_marks_running(context.session, 0);
-        if (ZELK_TRY(outcome) == Outcome::Finished) break;
+        if (ZELK_TRY(turns(context, countdown, latch, pads)) == Outcome::Finished) break;
     }
-    set_marks_running(context.session, 0);
 
     context.race.loop_running = false;
     race_loop_done() = true;

@@ -418,6 +418,41 @@ TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
     }
 }
 
+// Each drawn view shares the cars' state before its shapes: the car's marks record names its
+// block, the shape step runs once a view, and the running switch is 1 while the race loop runs
+// and 0 after it.
+TEST_F(FolderRace, EveryDrawnViewSharesTheCarsAndRunsTheShapeStep) {
+    RaceRunSettings settings = race_of(60, 1);
+    settings.seconds = 2;
+    Owners* raced = nullptr;
+    std::vector<std::uint32_t> frame_counts, cars, running;
+    settings.prepare = [&](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        Session& session = *raced->session;
+        frame_counts.push_back(session.marks.frame.read()->frame_count);
+        const auto record = session.car_records.read();
+        cars.push_back(record->u32(marks_settings::matrix_car));
+        running.push_back(record->u32(marks_settings::running_switch));
+    };
+    std::uint32_t running_after = 1;
+    settings.tidy = [&](Owners& owners) {
+        running_after = owners.session->car_records.read()->u32(marks_settings::running_switch);
+        tidy_folder_race(owners);
+    };
+    const RaceRunResult result = run_race(settings);
+    ASSERT_GE(frame_counts.size(), 60u);
+    EXPECT_GT(frame_counts.back() - frame_counts.front(), 60u) << "the shape step of every drawn view";
+    for (std::size_t k = 1; k < frame_counts.size(); ++k) EXPECT_GE(frame_counts[k], frame_counts[k - 1]) << k;
+    EXPECT_EQ(cars.back(), race::blocks_store::car_handle(0));
+    EXPECT_EQ(running.back(), 1u);
+    EXPECT_EQ(running_after, 0u);
+    EXPECT_GT(result.turns, 0u);
+}
+
 // The effects frame's last passes run in every drawn view: with the flare's strength set in the
 // marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the

@@ -61,6 +61,16 @@ class FolderRace : public InDemoFolder {
         settings.tidy = tidy_folder_race;
         return settings;
     }
+    // A race whose turns look at its owners: `raced` is set once the level is ready.
+    RaceRunSettings watched_race(Owners*& raced, std::uint32_t seconds) {
+        RaceRunSettings settings = race_of(60, 1);
+        settings.seconds = seconds;
+        settings.prepare = [&raced](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+        };
+        return settings;
+    }
     // The recording played back from its file at another frame rate and pool size, the
     // recording's tape driving it.
     RaceRunResult play_back(const RaceRunResult& recorded, double fps = 144, std::size_t workers = 8) {
@@ -375,18 +385,13 @@ TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
 // follows the race loop's clock frame by frame, and rain and snow asked for through the marks
 // settings are drawn.
 TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 2;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
     struct Tick {
         std::int32_t this_frame, previous;
         std::uint32_t elapsed;
     };
     std::vector<Tick> ticks;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
@@ -422,14 +427,9 @@ TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
 // block, the shape step runs once a view, and the running switch is 1 while the race loop runs
 // and 0 after it.
 TEST_F(FolderRace, EveryDrawnViewSharesTheCarsAndRunsTheShapeStep) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 2;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
     std::vector<std::uint32_t> frame_counts, cars, running;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
@@ -458,14 +458,9 @@ TEST_F(FolderRace, EveryDrawnViewSharesTheCarsAndRunsTheShapeStep) {
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the
 // camera.
 TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 2;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
     std::vector<std::int32_t> flares;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
@@ -496,15 +491,10 @@ TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
 // particle a frame into the particle ring, none of its wheels or twins adding more; the ring steps
 // give each back after its 250 ms, so the ring holds a quarter second's smoke.
 TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 3;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 3);
     std::vector<std::int32_t> lives;
     std::vector<marks::RingEntry> entries;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (raced) lives.push_back(raced->session->marks.ring.variables.read()->live);
     };

@@ -82,7 +82,7 @@ class FolderRace : public InDemoFolder {
     }
 };
 
-TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
+TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSizeWithOrWithoutTheMarks) {
     const RaceRunResult first = run_race(race_of(60, 1));
     ASSERT_GE(first.second_hashes.size(), 4u);
     EXPECT_NE(first.end_place, first.start_place) << "the car settles on the course";
@@ -92,6 +92,14 @@ TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
         const RaceRunResult other = run_race(race_of(fps, static_cast<std::size_t>(workers)));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
     }
+    // The views' sharing, shapes and effects never change the race: with the marks settings
+    // taken back after the level load, every view skips them, and the seconds are the same.
+    RaceRunSettings unmarked = race_of(144, 1);
+    unmarked.prepare = [](Owners& owners) {
+        ready_race(owners);
+        owners.session->marks.handover.write()->handed = 0;
+    };
+    EXPECT_EQ(run_race(unmarked).second_hashes, first.second_hashes) << "without the marks";
 }
 
 // Every frame of the race drawn by the software renderer is the same, pixel for pixel, whether

@@ -7,6 +7,8 @@
 //   over a memcpy of the frame's bytes (frame_over_memcpy); the same frame drawn on one worker
 //   over four (one_over_four) and over the default (one_over_default); the frame's share of the
 //   tick and the share of the screen the frame drew on (lit_share);
+// - FolderRaceFrameMarks: one 640 x 480 frame with the views' marks over the same frame without
+//   them (with_over_without), and the marks' share of the tick;
 // - FolderRaceBatches: the hardware renderers' draw batches built from one race frame's noted
 //   drawing over a memcpy of its vertex bytes (batches_over_memcpy), with the frame's fans and
 //   the batches they became.
@@ -176,6 +178,28 @@ void FolderRaceFrame(benchmark::State& state) {
     state.counters["lit_share"] = static_cast<double>(lit) / (static_cast<double>(width) * height);
 }
 BENCHMARK(FolderRaceFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+// One 640 x 480 race frame with the views' marks (the cars' sharing, the shape step and the
+// effects frame) over the same frame without them (the marks settings taken back, so every view
+// skips them), interleaved so that the machine's other load falls on both alike.
+void FolderRaceFrameMarks(benchmark::State& state) {
+    pool::set_worker_count(0);
+    FolderRace race(640, 480);
+    if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
+    if (race.ready.ok() && !race.advance(1000).ok()) state.SkipWithError("a drive step failed");
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        if (!race.ready.ok()) break;
+        race.owners.session->marks.handover.write()->handed = 1;
+        with += frame_seconds(race);
+        race.owners.session->marks.handover.write()->handed = 0;
+        without += frame_seconds(race);
+    }
+    race.owners.session->marks.handover.write()->handed = 1;
+    if (without > 0) state.counters["with_over_without"] = with / without;
+    if (state.iterations() > 0) state.counters["marks_share_of_tick"] = (with - without) / static_cast<double>(state.iterations()) / 0.010;
+}
+BENCHMARK(FolderRaceFrameMarks)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void FolderRaceBatches(benchmark::State& state) {
     pool::set_worker_count(0);

@@ -103,11 +103,13 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();
         name_no_parts_in_empty_rows(owned->objects->car_models);
         owned->objects->objects->poses = owned->poses;
-        // The views draw the cars from the parts records this step leaves each frame, and the
-        // marks' car pass reads the cars' shared state beside them.
+        // The views draw the cars from the parts records this step leaves each frame; each view
+        // shares the cars' state, which the marks' car pass reads, before its shapes and effects.
         owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) -> Status {
-            ZELK_TRY(run_car_parts(session, race.car_parts, race::owner_shared::car_count(session)));
-            return share_race_marks(session);
+            return run_car_parts(session, race.car_parts, race::owner_shared::car_count(session));
+        };
+        owned->frame.share_view_cars = [&race = *owned](Session& session, std::uint32_t car, const x87::Matrix4& view) {
+            return share_view_cars(session, race.shared_cars, {car, view});
         };
         fill_course_textures(*owned->frame.scenes->textures, owners.scene->texture_slots);
     }

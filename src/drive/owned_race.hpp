@@ -14,6 +14,7 @@
 #include "drive/owned_tyre_change.hpp"
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
+#include "drive/share_car_state.hpp"
 #include "owners/owners.hpp"
 #include "physics/car_lighting.hpp"
 #include "physics/course/face_contact.hpp"
@@ -35,6 +36,8 @@ struct OwnedRace {
     RaceFrame frame;
     std::unique_ptr<OwnedRaceObjects> objects;  // what the views draw beside the course
     CarPartsRecords car_parts;                  // the frame's car-parts step's own records
+    // What the cars' sharing leaves for the drawing, from the start's settling rounds on.
+    SharedCarState shared_cars;
     // The pose table the views turn the cars' bodies by: no step fills it, its entries turn nothing.
     session::PoseTable poses{};
     // The race's sound words of the physics step over the sound owner's race sound objects.

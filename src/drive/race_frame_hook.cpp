@@ -80,6 +80,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
                 frame.car_sounds->plain_player_count = race::owner_shared::player_count(session);
                 return sound::car_sounds_all(*frame.car_sounds);
             };
+        drawing.steps.share_view_cars = frame.share_view_cars;
         if (frame.car_parts) {
             drawing.steps.car_parts = frame.car_parts;
             drawing.steps.throw_mud_texels = [&frame](Session& session, race::FrameContext& drawn, race::blend::BlendList& list) -> Status {

@@ -14,6 +14,8 @@
 #include "logfile/game_log.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/base/program_log.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
@@ -251,6 +253,10 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
 
 }  // namespace
 
+void set_marks_running(Session& session, std::uint32_t running) {
+    session.car_records.write()->set_u32(marks_settings::running_switch, running);
+}
+
 void quit_question(RaceContext& context) {
     PlateCanvas* canvas = context.hooks.plate_canvas(context);
     if (canvas == nullptr) return;
@@ -276,6 +282,13 @@ Status race_loop(RaceContext& context) {
     std::int32_t countdown = 0;
     std::int32_t latch = 0;
 
+    // The marks' running switch is 1 while the race's clock runs, so that the effects clock
+    // advances; it goes back to 0 however the loop ends (a closed window leaves it by a throw).
+    struct MarksRunning {
+        Session& session;
+        explicit MarksRunning(Session& s) : session(s) { set_marks_running(session, 1); }
+        ~MarksRunning() { set_marks_running(session, 0); }
+    } running(context.session);
     for (;;) {
         const std::uint32_t now = system::milliseconds(context.clock);
         context.race.race_time = now;

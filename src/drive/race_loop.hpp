@@ -13,6 +13,10 @@ namespace zelk::drive {
 // unchanged. Every way out turns the game log on again; only a normal end writes FINIS.
 Status race_loop(RaceContext& context);
 
+// The marks settings' running switch: 1 while the race's clock runs (the loop, the replay
+// viewer's race frames), so that the effects clock advances; 0 before and after.
+void set_marks_running(Session& session, std::uint32_t running);
+
 // The quit question's overlay (its plate is drawn by the question's own step).
 void quit_question(RaceContext& context);
 

@@ -5,14 +5,12 @@
 #include "drive/share_car_state.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
-namespace {
 
 namespace ms = marks_settings;
 namespace cw = marks_settings::contact_word;
-
-}  // namespace
 
 void share_marks_car(Image<ms::size>& settings, std::uint32_t k, const CarDrawItem& item) {
     const std::size_t part = ms::car_part(k);
@@ -48,33 +46,40 @@ void share_marks_car(Image<ms::size>& settings, std::uint32_t k, const CarDrawIt
         for (std::size_t i = 0; i < 3; ++i) settings.set_f32(fifth + 4 * (cw::contact_point + i), item.fifth.floats[i]);
 }
 
-Status share_race_marks(Session& session) {
-    std::uint32_t count = 0;
+Status share_view_cars(Session& session, SharedCarState& state, const ViewShare& view) {
     {
         const auto handover = session.marks.handover.read();
-        if (handover->settings == nullptr || handover->handed != 1) return ok();
-        count = static_cast<std::uint32_t>(std::clamp(session.car_records.read()->i32(ms::car_count), 0, 8));
+        if (handover->settings == nullptr || handover->handed != 1) return Error::bad_input("no marks settings");
     }
-    if (count == 0) return ok();
-    std::array<std::uint32_t, 8> places{};
+    ShareInputs in;
+    const std::uint32_t cars = std::min<std::uint32_t>(race::owner_shared::car_count(session), blocks::car_count);
     {
         const auto store = race::blocks_store::blocks_store_ref(session);
-        for (std::uint32_t n = 0; n < 8; ++n)
-            places[n] = store->u32(race::blocks_store::word_at(race::blocks_store::car_places_word + n));
+        for (std::uint32_t n = 0; n < blocks::car_count; ++n)
+            in.places[n] = store->u32(race::blocks_store::word_at(race::blocks_store::car_places_word + n));
     }
+    in.snapshots = 0;
+    while (in.snapshots < cars && in.places[in.snapshots] != 0) ++in.snapshots;
+    in.viewed_car = view.viewed_car;
+    in.view_matrix = view.view;
+    in.level_step = marks_level_step;
+    in.lens_flare_on = session.race.settings.read()->u32(race::settings_cell::lens_flare) != 0;
+    // The viewed car's parts record: the block its place names.
+    std::array<std::uint8_t, blocks::car_parts_size> parts{};
+    if (view.viewed_car < blocks::car_count && in.places[view.viewed_car] != 0) {
+        const std::uint32_t car = race::blocks_store::checked_handle_car(in.places[view.viewed_car]);
+        const auto held = session::read(session.car_parts);
+        const auto all = held->all();
+        std::copy_n(all.begin() + std::size_t{car} * blocks::car_parts_size, parts.size(), parts.begin());
+    }
+    in.parts = parts;
     const auto models = session::read(session.car_models);
-    auto cars = session::car_blocks_mut(session);
+    in.models = models->all();
+    auto blocks = session::car_blocks_mut(session);
+    in.cars = std::span<std::uint8_t>(blocks->data(), blocks::car_count * blocks::car_size);
     auto settings = session.car_records.write();
-    for (std::uint32_t k = 0; k < count; ++k) {
-        if (places[k] == 0) continue;
-        const std::uint32_t car = race::blocks_store::checked_handle_car(places[k]);
-        ImageRef<blocks::car_size> block(cars->data() + std::size_t{car} * blocks::car_size);
-        CarDrawItem item;
-        read_draw_item(item, block, places[k], models->all(), marks_level_step);
-        share_marks_car(*settings, k, item);
-    }
-    settings->set_u32(ms::running_switch, 1);
-    return ok();
+    in.marks_settings = &*settings;
+    return share_car_state(state, in);
 }
 
 }  // namespace zelk::drive

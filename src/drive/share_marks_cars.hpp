@@ -1,9 +1,12 @@
-// The marks' part of the car sharing over the race's session: every car the marks settings count
-// gets its record of the marks settings filled from its block, as the sharing of a view fills it
-// from the car's draw item.
+// The car sharing of one view over the race's session: the viewed car's figures, matrices and
+// words and every shown car's draw item, each written into its record of the marks settings, as
+// the view's drawing and the marks' car pass read them.
 #pragma once
 
+#include <cstdint>
+
 #include "zelk/base/error.hpp"
+#include "zelk/base/math/matrix.hpp"
 
 namespace zelk {
 struct Session;
@@ -11,13 +14,22 @@ struct Session;
 
 namespace zelk::drive {
 
+struct SharedCarState;
+
 // The game's step of the heat and engine levels: (v - 75) / step, so that 100 per cent is the
 // top level 7.
 inline constexpr float marks_level_step = 3.125f;
 
-// Each counted car's draw item read from its block (the crash countdown counted down once) and
-// written into its marks record, the car of pointer place n in record n; the running switch is
-// set to 1. Without handed-over settings, or before any car is counted, nothing is shared.
-Status share_race_marks(Session& session);
+// What a view hands the sharing: the car it shows and its view matrix.
+struct ViewShare {
+    std::uint32_t viewed_car = 0;
+    x87::Matrix4 view{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+};
+
+// drive::share_car_state over the session's car blocks, places, models and the viewed car's
+// parts record: the shown cars are the race's cars up to the first without a place, car n's draw
+// item going into marks record n. Without handed-over marks settings nothing is shared and the
+// refusal is "no marks settings".
+Status share_view_cars(Session& session, SharedCarState& state, const ViewShare& view);
 
 }  // namespace zelk::drive

@@ -11,6 +11,7 @@
 #include "drive/launched_finish.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
+#include "drive/share_marks_cars.hpp"
 #include "drive/due_steps.hpp"
 #include "drive/drive_step.hpp"
 #include "drive/frame_step.hpp"
@@ -69,6 +70,15 @@ race::SoundSetUp race_sound_set_up(Session& session) {
         set_up.player_words[n] = front->u32(fe::car_records + n * fe::car_record_size + 65 * 4);
     }
     return set_up;
+}
+
+// The race start-up's effects frame, before any view is drawn: over a recorder of its own
+// (nothing it notes is shown), the whole screen as its view, the identity as its camera and the
+// game clock's reading, so that the mask is swapped and the effects clock has run.
+Status start_up_effects_frame(Owners& owners) {
+    return effects::start_up_frame(*owners.session, owners.picture->gfx, owners.scene->texture_slots,
+                                   static_cast<std::int32_t>(system::milliseconds(owners.system->clock)),
+                                   race::marks_spline_services().angle, owners.sounds->race_sounds->stage);
 }
 
 // The race's way out when the window closes: the loop ends there and the launch road, which sees
@@ -210,23 +220,29 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.system->random[0]); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     // One settling round: each racing car made current, driven and stepped once on the race's
-    // own records, then the marks' course step over the loaded objects. The car-state sharing and
-    // the effects frame join the round when they have their homes.
+    // own records; while the settling word is 1 the cars' state is shared as the first player's
+    // view would share it (the identity as its view); then the marks' course step over the loaded
+    // objects and the effects frame.
     auto launched = std::make_shared<RaceHold>();
     ops.settling_round = [&owners, launched]() -> Status {
         drive::RaceContext& context = held_race(owners, *launched).context;
-        ZELK_TRY(race::single_car_init(*owners.session, race::settling_car_ops(context)));
-        return effects::run_course_shapes(*owners.session, &owners.scene->objects,
-                                          static_cast<std::int32_t>(context.race.race_time));
+        return race::single_car_init(*owners.session, race::settling_car_ops(context));
     };
-    // The race start-up's one effects frame, before any view is drawn: over a recorder of its own
-    // (nothing it notes is shown), the whole screen as its view, the identity as its camera and
-    // the game clock's reading, so that the mask is swapped and the effects clock has run.
-    ops.effects_frame = [&owners]() -> Status {
-        return effects::start_up_frame(*owners.session, owners.picture->gfx, owners.scene->texture_slots,
-                                       static_cast<std::int32_t>(system::milliseconds(owners.system->clock)),
-                                       race::marks_spline_services().angle, owners.sounds->race_sounds->stage);
+    ops.settling_frame = [&owners, launched]() -> Status {
+        drive::OwnedRace& owned = held_race(owners, *launched);
+        drive::ViewShare view;
+        const std::uint32_t first = race::owner_shared::view_car_1(*owners.session) ^ race::blocks_store::car_handle_base;
+        view.viewed_car = first < blocks::car_count ? first : 0;
+        return drive::share_view_cars(*owners.session, owned.shared_cars, view);
     };
+    ops.settling_effects = [&owners, launched]() -> Status {
+        drive::RaceContext& context = held_race(owners, *launched).context;
+        ZELK_TRY(effects::run_course_shapes(*owners.session, &owners.scene->objects,
+                                            static_cast<std::int32_t>(context.race.race_time)));
+        return start_up_effects_frame(owners);
+    };
+    // The race start-up's one effects frame after the settling rounds.
+    ops.effects_frame = [&owners] { return start_up_effects_frame(owners); };
     // Each car in turn (made current by the caller) goes to its start place: its block kept as the
     // current car, started, and written back.
     ops.start_car = [&owners](std::uint32_t) -> Status {
@@ -275,11 +291,13 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         context.race.race_time = now;
         context.race.stepped_time = now;
         drive::reset_draw_records(context);
+        drive::set_marks_running(*owners.session, 1);
         pacing::inputs().race_high_rate = true;
         return ok();
     };
-    ops.end_race_frames = [launched]() -> Status {
+    ops.end_race_frames = [&owners, launched]() -> Status {
         pacing::inputs().race_high_rate = false;
+        drive::set_marks_running(*owners.session, 0);
         if (launched->race) launched->race->context.race.loop_running = false;
         return ok();
     };

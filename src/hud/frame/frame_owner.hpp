@@ -21,6 +21,7 @@
 #include "race/frame_draw/fog_table.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/inline_section.hpp"
@@ -189,6 +190,8 @@ struct FrameSteps {
     std::function<Status(Session&, FrameContext&)> car_sounds_all;   // the car sounds of the frame
     std::function<Status(Session&, FrameContext&, blend::BlendList&)> throw_mud_texels;  // the frame textures
     std::function<Status(Session&, FrameContext&)> car_parts;        // the car models' part places
+    // drive::share_car_state for a view: the car it shows and its view matrix; none: nothing shared.
+    std::function<Status(Session&, std::uint32_t car, const x87::Matrix4& view)> share_view_cars;
 };
 
 struct MirrorProfile;

@@ -15,6 +15,7 @@
 #include "hud/views/view_entries.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
 #include "race/frame_draw/view_cars.hpp"
+#include "race/frame_draw/view_frame_step.hpp"
 #include "race/level/marks_services.hpp"
 #include "scene/project_point.hpp"
 #include "scene/view_place.hpp"
@@ -64,20 +65,26 @@ void share_view_settings(Session& session, const x87::Matrix4& view, std::uint32
     for (std::size_t c = 0; c < 3; ++c) record->set_i32(ms::camera_position + 4 * c, place[c]);
 }
 
+x87::Matrix4 view_matrix_of(ViewSlot& slot) {
+    x87::Matrix4 view;
+    auto words = slot.plain.read<PlainCell::MatrixWords>();
+    for (std::size_t k = 0; k < 16; ++k) view.m[k] = words->f32(scene::view_matrix_at + 4 * k);
+    return view;
+}
+
 // The view's effects frame over the frame's main recorder: the view matrix, rectangle, projection
 // scale and centre, fog table and fan count of view n's slot, the course info, the frame word, the
-// engine's sine table, the ground-mask texture and the race loop's clock of the turn.
-Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n) {
+// engine's sine table, the ground-mask texture and the race loop's clock of the turn. The effects
+// project about `centre`, the view's centre moved for them.
+Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n, std::array<float, 2> centre) {
     FrameOwner& owner = context.owner;
     if (n >= view_slot_count || owner.scratch[0].recorder == nullptr) return ok();
     ViewSlot& slot = owner.slots[n];
-    x87::Matrix4 view;
-    {
-        auto words = slot.plain.read<PlainCell::MatrixWords>();
-        for (std::size_t k = 0; k < 16; ++k) view.m[k] = words->f32(scene::view_matrix_at + 4 * k);
-    }
+    const x87::Matrix4 view = view_matrix_of(slot);
     share_view_settings(session, view, n);
-    const scene::ViewPlace place = scene::place_of(slot.plain);
+    scene::ViewPlace place = scene::place_of(slot.plain);
+    place.centre_x_f = centre[0];
+    place.centre_y_f = centre[1];
     const effects::ViewRect rect{place.origin_x, place.origin_y, static_cast<std::int32_t>(place.width),
                                  static_cast<std::int32_t>(place.height)};
     draw_calls::DrawRecorder& recorder = *owner.scratch[0].recorder;
@@ -163,9 +170,10 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
 
 // When the frame asks for the copy (a single view) and the race's mirror switch is 1, the picture
 // drawn so far goes into the mirror's textures, the picture S and the texture V the HUD shows.
-// Then the marks' course step moves the course objects for the next drawing, and the view's
-// effects frame draws the weather and the cars' particles; an error of either skips the view's effects and goes
-// no further than the program log.
+// Then the view's car sharing fills the cars' marks records, the marks' course step moves the
+// course objects for the next drawing, and the view's effects frame draws the weather and the
+// cars' particles about the view's effects centre; an error of any skips the rest of the view's
+// effects and goes no further than the program log.
 Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
     // The profiler's effects part, while the developer window is shown.
     const debug::TimedRun timed(debug::profile_counters().effects);
@@ -179,6 +187,18 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
             frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
         (void)frame_draw::copy_view_mirror(*textures.store, step);
     }
+    if (view >= view_slot_count) return ok();
+    ViewSlot& slot = context.owner.slots[view];
+    const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
+    if (context.steps.share_view_cars) {
+        const Result<std::uint32_t> car = player_car_of_view(session, nullptr, player);
+        const Status shared = car ? context.steps.share_view_cars(session, *car, view_matrix_of(slot))
+                                  : Status(car.error());
+        if (!shared) {
+            note_marks_error("drive::share_car_state", shared.error().text);
+            return ok();
+        }
+    }
     const scene::ObjectTables* objects = scenes.views->objects ? &scenes.views->objects->tables.objects : nullptr;
     const Status shapes = effects::run_course_shapes(session, objects, static_cast<std::int32_t>(scenes.words->race_time));
     if (!shapes) {
@@ -188,7 +208,18 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
     // With more than two views on the screen the effects' quads are clipped to the view's own
     // rectangle.
     *session.marks.clip_mode.write() = session.race.more_than_two_views != 0 ? 1 : 0;
-    const Status particles = run_view_effects(session, context, view);
+    const scene::ViewPlace place = scene::place_of(slot.plain);
+    frame_draw::EffectsCentreInput centre;
+    centre.players = owner_shared::player_count(session);
+    centre.player = player;
+    centre.split = owner_shared::split_mode(session);
+    centre.screen_width = context.frame.width();
+    centre.screen_height = context.frame.height();
+    centre.left = place.origin_x;
+    centre.top = place.origin_y;
+    centre.width = place.width;
+    centre.height = place.height;
+    const Status particles = run_view_effects(session, context, view, frame_draw::view_effects_centre(centre));
     *session.marks.clip_mode.write() = 0;
     if (!particles) note_marks_error("effects::run_effects_frame", particles.error().text);
     return ok();

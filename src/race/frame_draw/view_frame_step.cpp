@@ -44,6 +44,14 @@ std::array<float, 2> effects_centre(std::uint32_t layout, std::uint32_t screen_w
     return {scaled_centre(screen_width, reference_width, c[0]), scaled_centre(screen_height, reference_height, c[1])};
 }
 
+std::array<float, 2> view_effects_centre(const EffectsCentreInput& in) {
+    if (in.players <= 2)
+        return effects_centre(in.player + 2 * in.split, in.screen_width, in.screen_height, reference_screen_width,
+                              reference_screen_height);
+    const std::int64_t x = std::int64_t{in.left} + in.width / 2, y = std::int64_t{in.top} + in.height / 2;
+    return {x87::store_f32(static_cast<double>(x)), x87::store_f32(static_cast<double>(y))};
+}
+
 Wash wash_or_fade(const WashInput& input) {
     Wash wash;
     scene::ScreenRectangle quad;

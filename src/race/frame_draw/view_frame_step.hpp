@@ -33,6 +33,18 @@ std::array<float, 2> reference_centre(std::uint32_t entry);
 std::array<float, 2> effects_centre(std::uint32_t layout, std::uint32_t screen_width, std::uint32_t screen_height,
                                     float reference_width, float reference_height);
 
+// The projection centre a view's shapes and effects run with. With at most two players: the
+// reference centre of layout p + 2 x split (0 one view, 1 side by side, 2 one above the other) on
+// the screen; with more: the middle of the view's rectangle, the halves rounded down.
+struct EffectsCentreInput {
+    std::uint32_t players = 1, player = 0, split = 0;
+    std::uint32_t screen_width = 0, screen_height = 0;
+    std::int32_t left = 0, top = 0;
+    std::uint32_t width = 0, height = 0;
+};
+inline constexpr float reference_screen_width = 800.0f, reference_screen_height = 600.0f;
+std::array<float, 2> view_effects_centre(const EffectsCentreInput& input);
+
 // The wash or fade over the view.
 struct WashInput {
     std::uint32_t loading_word = 0;  // the BlocksStore's word at byte 4904

@@ -55,6 +55,7 @@ Status race_init(LaunchContext& context, Headings& headings) {
         const Status framed = run_op(ops.settling_frame);
         session.race.settling = 0;
         ZELK_TRY(framed);
+        ZELK_TRY(run_op(ops.settling_effects));
     }
     session.race.car_part_words.fill(0);
     headings.heading("RACEINIT : resetalldamagemessages");

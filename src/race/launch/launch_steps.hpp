@@ -70,7 +70,8 @@ struct LaunchOps {
         init_message_system, reset_timers, reset_damage_messages;
     std::function<Status(std::uint32_t car)> start_car;
     Op settling_round;  // one round of the cars' steps
-    Op settling_frame;  // the round's frame of the cars, run while the settling word is 1
+    Op settling_frame;  // the round's frame of the cars and their sharing, run while the settling word is 1
+    Op settling_effects;  // the round's shapes and effects frame, after the settling word is back to 0
     Op effects_frame;   // the start-up's one effects frame
     std::function<std::uint32_t()> best_line_count;
     // The in-game music: the tune command sent, then the audio thread waited for.

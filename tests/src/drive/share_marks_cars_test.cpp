@@ -1,5 +1,6 @@
-// The marks' part of the car sharing: each counted car's record of the marks settings from its
-// block and model, and the running switch.
+// A view's car sharing over the session: each shown car's record of the marks settings from its
+// block and model, the viewed car's figures, the running switch, and the refusal before the
+// marks' hand-over.
 #include <gtest/gtest.h>
 
 #include "drive/share_car_state.hpp"
@@ -22,6 +23,7 @@ class ShareMarks : public ::testing::Test {
         handover->settings = &session->car_records;
         handover->handed = 1;
         session->car_records.write()->set_u32(ms::car_count, 2);
+        session->race.view.write()->set_u32(race::view_cell::car_count, 2);
         // Car block 3 in place 0 and block 1 in place 1.
         auto store = race::blocks_store::borrow_blocks_store_mut(*session);
         store->set_u32(race::blocks_store::word_at(race::blocks_store::car_places_word), race::blocks_store::car_handle(3));
@@ -30,7 +32,9 @@ class ShareMarks : public ::testing::Test {
     ImageRef<blocks::car_size> car(std::uint32_t n, WriteGuard<blocks::CarBlocks>& cars) {
         return ImageRef<blocks::car_size>(cars->data() + n * blocks::car_size);
     }
+    Status share(std::uint32_t viewed = 0) { return share_view_cars(*session, state, {viewed}); }
     std::unique_ptr<Session> session = session::build_session();
+    SharedCarState state;
 };
 
 TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
@@ -57,9 +61,9 @@ TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
         models->set_i32(11 * blocks::car_model_size + 44, 1400);  // the front axle's z
         models->set_i32(11 * blocks::car_model_size + 56, 300);   // the wheels' height
     }
-    ASSERT_TRUE(share_race_marks(*session).ok());
+    ASSERT_TRUE(share().ok());
     const auto record = session->car_records.read();
-    EXPECT_EQ(record->u32(ms::running_switch), 1u);
+    EXPECT_EQ(record->u32(ms::running_switch), 0u) << "the race loop's, not the sharing's";
     EXPECT_EQ(record->u32(ms::colour), 0x00ABCDEFu);
     EXPECT_EQ(record->u32(ms::car_model), 11u);
     EXPECT_EQ(record->i32(ms::contact_layout), 1400);
@@ -82,11 +86,26 @@ TEST_F(ShareMarks, EachCountedCarFillsItsRecord) {
     EXPECT_EQ(record->u32(ms::car_part(1) + ms::pause), 0u);
     EXPECT_EQ(session::read(session->car_blocks)->i32(3 * blocks::car_size + physics::car::hit_timer), 1)
         << "counted down once";
+    EXPECT_EQ(state.viewed_position[0], 0.0f);
+    EXPECT_EQ(state.engine_speed, 4000.0f) << "the viewed car is the car of place 0";
+}
+
+TEST_F(ShareMarks, TheShownCarsEndAtTheFirstEmptyPlace) {
+    session->race.view.write()->set_u32(race::view_cell::car_count, 3);
+    race::blocks_store::borrow_blocks_store_mut(*session)->set_u32(
+        race::blocks_store::word_at(race::blocks_store::car_places_word + 1), 0);
+    ASSERT_TRUE(share().ok());
+    {
+        const auto record = session->car_records.read();
+        EXPECT_EQ(record->u32(ms::matrix_car), 0xCB000003u);
+        EXPECT_EQ(record->u32(ms::car_part(1) + ms::matrix_car), 0u);
+    }
+    EXPECT_EQ(share(1).error().text, "the viewed car's block is null");
 }
 
 TEST_F(ShareMarks, NothingIsSharedBeforeTheHandOver) {
     session->marks.handover.write()->handed = 0;
-    ASSERT_TRUE(share_race_marks(*session).ok());
+    EXPECT_EQ(share().error().text, "no marks settings");
     EXPECT_EQ(session->car_records.read()->u32(ms::matrix_car), 0u);
     EXPECT_EQ(session->car_records.read()->u32(ms::running_switch), 0u);
 }

@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "../install/in_folder.hpp"
 #include "zelk/base/memory/shared_table.hpp"
@@ -138,8 +140,30 @@ TEST_F(SplineSetUp, TheBlendTableIsReadOnceFromItsFile) {
     EXPECT_EQ(std::memcmp(block->splines.blend.read()->table.data(), file.data(), file.size()), 0);
 }
 
+TEST_F(SplineSetUp, AMissingOrShortBlendFileFailsTheSetUpAndLeavesTheTable) {
+    const struct {
+        const char* what;
+        std::optional<test::Bytes> file;
+        std::string_view text;
+    } cases[] = {
+        {"missing", std::nullopt, "No such file or directory (os error 2)"},  // the open's own text
+        {"cut", test::Bytes(marks::blend_table_size / 2, 0x22), race::buffer_not_filled},
+        {"empty", test::Bytes{}, race::buffer_not_filled},
+    };
+    for (const auto& c : cases) {
+        block = std::make_unique<marks::MarksBlock>();
+        block->splines.blend.write()->table[7] = 5.0f;
+        std::filesystem::remove(dir.path() / "files/m/spline.dat");
+        if (c.file) dir.write("files/m/spline.dat", *c.file);
+        EXPECT_EQ(build({}).error().text, c.text) << c.what;
+        EXPECT_EQ(*block->splines.blend_loaded.read(), 0) << c.what;
+        EXPECT_EQ(block->splines.blend.read()->table[7], 5.0f) << c.what;
+        EXPECT_EQ(block->splines.blend.read()->table[0], 0.0f) << c.what;
+    }
+}
+
 TEST_F(SplineSetUp, TheBlendNameMustEndWithinItsNineteenBytes) {
-    dir.write("files/m/abcdefghij.dat", test::Bytes(marks::blend_table_size, 0x3F));
+    dir.write("files/m/abcdefghij", test::Bytes(marks::blend_table_size, 0x3F));
     {
         auto blend = block->splines.blend.write();
         blend->blend_name.fill('\0');

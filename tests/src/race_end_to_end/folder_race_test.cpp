@@ -61,6 +61,16 @@ class FolderRace : public InDemoFolder {
         settings.tidy = tidy_folder_race;
         return settings;
     }
+    // A race whose turns look at its owners: `raced` is set once the level is ready.
+    RaceRunSettings watched_race(Owners*& raced, std::uint32_t seconds) {
+        RaceRunSettings settings = race_of(60, 1);
+        settings.seconds = seconds;
+        settings.prepare = [&raced](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+        };
+        return settings;
+    }
     // The recording played back from its file at another frame rate and pool size, the
     // recording's tape driving it.
     RaceRunResult play_back(const RaceRunResult& recorded, double fps = 144, std::size_t workers = 8) {
@@ -72,7 +82,7 @@ class FolderRace : public InDemoFolder {
     }
 };
 
-TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
+TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSizeWithOrWithoutTheMarks) {
     const RaceRunResult first = run_race(race_of(60, 1));
     ASSERT_GE(first.second_hashes.size(), 4u);
     EXPECT_NE(first.end_place, first.start_place) << "the car settles on the course";
@@ -82,6 +92,14 @@ TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSize) {
         const RaceRunResult other = run_race(race_of(fps, static_cast<std::size_t>(workers)));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
     }
+    // The views' sharing, shapes and effects never change the race: with the marks settings
+    // taken back after the level load, every view skips them, and the seconds are the same.
+    RaceRunSettings unmarked = race_of(144, 1);
+    unmarked.prepare = [](Owners& owners) {
+        ready_race(owners);
+        owners.session->marks.handover.write()->handed = 0;
+    };
+    EXPECT_EQ(run_race(unmarked).second_hashes, first.second_hashes) << "without the marks";
 }
 
 // Every frame of the race drawn by the software renderer is the same, pixel for pixel, whether
@@ -375,18 +393,13 @@ TEST_F(FolderRace, OneChangedInputWordChangesTheStageFromItsOwnSecondOn) {
 // follows the race loop's clock frame by frame, and rain and snow asked for through the marks
 // settings are drawn.
 TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 2;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
     struct Tick {
         std::int32_t this_frame, previous;
         std::uint32_t elapsed;
     };
     std::vector<Tick> ticks;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
@@ -418,19 +431,44 @@ TEST_F(FolderRace, EveryDrawnViewRunsItsEffectsFrame) {
     }
 }
 
+// Each drawn view shares the cars' state before its shapes: the car's marks record names its
+// block, the shape step runs once a view, and the running switch is 1 while the race loop runs
+// and 0 after it.
+TEST_F(FolderRace, EveryDrawnViewSharesTheCarsAndRunsTheShapeStep) {
+    Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
+    std::vector<std::uint32_t> frame_counts, cars, running;
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        Session& session = *raced->session;
+        frame_counts.push_back(session.marks.frame.read()->frame_count);
+        const auto record = session.car_records.read();
+        cars.push_back(record->u32(marks_settings::matrix_car));
+        running.push_back(record->u32(marks_settings::running_switch));
+    };
+    std::uint32_t running_after = 1;
+    settings.tidy = [&](Owners& owners) {
+        running_after = owners.session->car_records.read()->u32(marks_settings::running_switch);
+        tidy_folder_race(owners);
+    };
+    const RaceRunResult result = run_race(settings);
+    ASSERT_GE(frame_counts.size(), 60u);
+    EXPECT_GT(frame_counts.back() - frame_counts.front(), 60u) << "the shape step of every drawn view";
+    for (std::size_t k = 1; k < frame_counts.size(); ++k) EXPECT_GE(frame_counts[k], frame_counts[k - 1]) << k;
+    EXPECT_EQ(cars.back(), race::blocks_store::car_handle(0));
+    EXPECT_EQ(running.back(), 1u);
+    EXPECT_EQ(running_after, 0u);
+    EXPECT_GT(result.turns, 0u);
+}
+
 // The effects frame's last passes run in every drawn view: with the flare's strength set in the
 // marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the
 // camera.
 TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 2;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
     std::vector<std::int32_t> flares;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
@@ -461,15 +499,10 @@ TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
 // particle a frame into the particle ring, none of its wheels or twins adding more; the ring steps
 // give each back after its 250 ms, so the ring holds a quarter second's smoke.
 TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
-    RaceRunSettings settings = race_of(60, 1);
-    settings.seconds = 3;
     Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 3);
     std::vector<std::int32_t> lives;
     std::vector<marks::RingEntry> entries;
-    settings.prepare = [&](Owners& owners) {
-        ready_race(owners);
-        raced = &owners;
-    };
     settings.each_turn = [&](std::uint32_t) {
         if (raced) lives.push_back(raced->session->marks.ring.variables.read()->live);
     };

@@ -334,11 +334,14 @@ namespace zelk {
 namespace {
 
 TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
-    context.ops.settling_round = race::launch_ops(*owners).settling_round;
+    const race::LaunchOps own = race::launch_ops(*owners);
+    context.ops.settling_round = own.settling_round;
+    context.ops.settling_frame = own.settling_frame;
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
     race::owner_shared::race_view::write(*owners->session)->set_u32(race::view_cell::car_count, 1);  // as copied in
-    // A car out of the race is kept and fetched, never stepped: the fifty rounds pass, the marks'
-    // course step in each of them over the settings a level load hands over.
+    // A car out of the race is kept and fetched, never stepped: the fifty rounds pass, the cars'
+    // sharing in each of them over the settings a level load hands over (the shapes and the
+    // effects frame need a loaded level; the whole races run them).
     {
         auto handover = owners->session->marks.handover.write();
         handover->settings = &owners->session->car_records;
@@ -467,8 +470,19 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
         return ok();
     };
     std::vector<std::uint32_t> settling_seen;
+    std::string round_order;
+    context.ops.settling_round = [&] {
+        round_order += 'r';
+        return ok();
+    };
     context.ops.settling_frame = [&] {
         settling_seen.push_back(session.race.settling);
+        round_order += 'f';
+        return ok();
+    };
+    context.ops.settling_effects = [&] {
+        settling_seen.push_back(session.race.settling);
+        round_order += 'e';
         return ok();
     };
     owners->system->random[0] = 0x5EED1234;
@@ -481,7 +495,16 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
     EXPECT_EQ(sounds.objects[0].read()->active, 0) << "the sounds stay off";
     EXPECT_EQ(record_at_start, (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(session.race.start_record[0], 0);
-    EXPECT_EQ(settling_seen, std::vector<std::uint32_t>(race::settling_rounds, 1u));
+    // Each round: the cars' steps, their frame and sharing with the settling word 1, then the
+    // shapes and effects with it 0.
+    std::vector<std::uint32_t> words;
+    std::string rounds;
+    for (std::uint32_t n = 0; n < race::settling_rounds; ++n) {
+        words.insert(words.end(), {1u, 0u});
+        rounds += "rfe";
+    }
+    EXPECT_EQ(settling_seen, words);
+    EXPECT_EQ(round_order, rounds);
     EXPECT_EQ(session.race.settling, 0u);
     EXPECT_EQ(session.race.view.read()->u32(vc::view_switch), 0u);
     EXPECT_EQ(session.race.settings.read()->u32(rs::word_1480), 0xFFFFFFFFu);
@@ -684,6 +707,8 @@ TEST_F(Launch, TheProgramsOwnTableLeavesNoStepOfTheRaceUnset) {
         {"reset_timers", &Ops::reset_timers},
         {"reset_damage_messages", &Ops::reset_damage_messages},
         {"settling_round", &Ops::settling_round},
+        {"settling_frame", &Ops::settling_frame},
+        {"settling_effects", &Ops::settling_effects},
         {"tidy_mud", &Ops::tidy_mud},
         {"tidy_render3d", &Ops::tidy_render3d},
         {"tidy_world3d", &Ops::tidy_world3d},

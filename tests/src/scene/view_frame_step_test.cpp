@@ -25,6 +25,23 @@ TEST(EffectsCentre, TheLayoutMapAndItsFiveCentres) {
     EXPECT_EQ(effects_centre(3, 1024, 768, 800.0f, 600.0f), (std::array<float, 2>{768.0f, 384.0f}));
 }
 
+TEST(EffectsCentre, TwoPlayersTakeTheirLayoutsCentreMoreTakeTheirRectanglesMiddle) {
+    EffectsCentreInput in;
+    in.screen_width = 1600, in.screen_height = 1200;
+    in.left = 800, in.top = 600, in.width = 801, in.height = 599;  // a view's rectangle of its own
+    // One view: the screen's middle, whatever the rectangle says.
+    EXPECT_EQ(view_effects_centre(in), (std::array<float, 2>{800, 600}));
+    // Two players one above the other: the second player's view is the lower half.
+    in.players = 2, in.player = 1, in.split = 2;
+    EXPECT_EQ(view_effects_centre(in), (std::array<float, 2>{800, 900}));
+    // Side by side: the first player's view is the left half.
+    in.player = 0, in.split = 1;
+    EXPECT_EQ(view_effects_centre(in), (std::array<float, 2>{400, 600}));
+    // Three players or more: the middle of the view's own rectangle, the halves rounded down.
+    in.players = 3;
+    EXPECT_EQ(view_effects_centre(in), (std::array<float, 2>{1200, 899}));
+}
+
 TEST(WashOrFade, LoadingWashFadeLevelsAndTheKeptByte) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 // The launched race over a damaged demo folder: one file made bad in each run (the course cut, a
-// texture of another size, the car's objects cut or emptied, a sound emptied). The program ends
+// texture of another size, the car's objects cut or emptied, the splines' blend table cut, a sound
+// emptied). The program ends
 // by itself every time, never by a signal: where the file's loader refuses it, the race does not
 // start, the log holds the loader's own text and the run ends with 1; where the loader reads what
 // the file holds, the race runs to its frame limit and ends with 0.
@@ -65,6 +66,13 @@ TEST(WholeRaceBadFiles, EachBadFileEndsTheRunByItselfWithItsLoadersOutcome) {
              return changes;
          },
          scene::object_damaged},
+        // The splines' blend table read into its 3,072 bytes: a cut file is the read's failure.
+        {"the blend table cut",
+         [](const DemoFolder& demo) {
+             const FolderFile* file = &demo.file("files/m/spline.dat");
+             return Changes{{file, first_half(*file)}};
+         },
+         "failed to fill whole buffer"},
         // An empty object file reads as no object: the race runs without the car's shape.
         {"the car's objects emptied",
          [](const DemoFolder& demo) {

@@ -10,6 +10,7 @@
 #include "effects/windscreen/drops.hpp"
 #include "effects/windscreen/flakes.hpp"
 #include "effects/windscreen_tables.hpp"
+#include "scene/rotate_point_ext.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/draw_scene.hpp"
 
@@ -78,6 +79,7 @@ void FullWindscreen(benchmark::State& state) {
         fan_vertices = 4;
         ShadowView shadow{view};
         shadow.windscreen_switch = 1;
+        shadow.rotate_point = scene::rotate_point_ext;
         if (!draw_shadow(*session, shadow).ok()) state.SkipWithError("the shadow pass failed");
         fans = scene.recorder().drawing.draws.size();
         ++frames;

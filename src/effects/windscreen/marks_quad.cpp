@@ -7,7 +7,6 @@
 #include "draw_calls/states/states.hpp"
 #include "effects/run_shapes.hpp"
 #include "effects/weather/weather_box.hpp"
-#include "scene/rotate_point_ext.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
@@ -125,6 +124,7 @@ Status draw_marks_quad(const ShadowView& view, const MarksSource& source, bool s
     }
     set_see_through_states(r);
     const x87::X87Extended angle = ZELK_TRY(marks_turn_angle(*source.record.read(), source.turn, block));
+    if (view.rotate_point == nullptr) panic("a marks quad without the scene's point rotation");
     std::array<Point3f, 4> corners;
     {
         auto quad = source.record.write();
@@ -134,7 +134,7 @@ Status draw_marks_quad(const ShadowView& view, const MarksSource& source, bool s
             const x87::X87Extended in[3] = {x87::f64_to_f80(corner[0]), x87::f64_to_f80(corner[1]),
                                             x87::f64_to_f80(corner[2])};
             x87::X87Extended out[3];
-            scene::rotate_point_ext(out, camera, in);
+            view.rotate_point(out, camera, in);
             for (std::size_t k = 0; k < 3; ++k) corner[k] = Value(x87::f80_to_f64(out[k])).f32();
         }
         corners = quad->corners;

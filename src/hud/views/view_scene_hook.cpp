@@ -18,6 +18,7 @@
 #include "race/frame_draw/view_cars.hpp"
 #include "race/level/marks_services.hpp"
 #include "scene/project_point.hpp"
+#include "scene/rotate_point_ext.hpp"
 #include "scene/view_place.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/math/value.hpp"
@@ -113,6 +114,7 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
         shadow.cheat_bits = context.cheat_bits;
         shadow.game_switch = static_cast<std::int32_t>(owner_shared::cheat_switch(session));
         shadow.race_value = static_cast<float>(effects_view.game_clock);
+        shadow.rotate_point = scene::rotate_point_ext;
         const Status shadows = effects::draw_shadow(session, shadow);
         if (!shadows) note_marks_error("effects::draw_shadow", shadows.error().text);
     }

@@ -10,6 +10,7 @@
 #include "effects/windscreen/flakes.hpp"
 #include "effects/windscreen/marks_quad.hpp"
 #include "effects/windscreen/pong.hpp"
+#include "scene/rotate_point_ext.hpp"
 #include "weather_fixture.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/x87.hpp"
@@ -35,6 +36,7 @@ class Windscreen : public WeatherTest {
     ShadowView shadow() {
         ShadowView s{*ev};
         s.windscreen_switch = 1;
+        s.rotate_point = scene::rotate_point_ext;
         return s;
     }
     void set_point(std::size_t at, const std::array<std::int32_t, 3>& p) {

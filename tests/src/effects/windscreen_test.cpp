@@ -453,6 +453,27 @@ TEST_F(Windscreen, ASweepTestsTheMaskValuesOfThePositionsPassed) {
     EXPECT_EQ(block().shapes.read()->step_index, 13u);
 }
 
+TEST_F(Windscreen, TheCarsMotionBecomesTheWindOnTheThirdFrame) {
+    // The car moves 10 along x a frame at a clock rate of 1; the placement is the identity.
+    {
+        auto w = block().windscreen.write();
+        w->blend = {1, 1, 1};
+        w->wind_factors = {1, 1, 1};
+        w->tilt = 0;
+    }
+    block().frame.write()->rate = 1.0f;
+    block().windscreen.write()->drops_amount = 0;  // nothing spawns
+    const float expected_wind[3] = {0, 0, -10};
+    for (int frame = 0; frame < 3; ++frame) {
+        set_f32(ms::motion_position, 10.0f * static_cast<float>(frame + 1));
+        ASSERT_TRUE(windscreen_drops_frame(shadow(), block()).ok());
+        EXPECT_EQ(block().windscreen.read()->wind_x, expected_wind[frame]) << "frame " << frame;
+        EXPECT_EQ(block().windscreen.read()->previous_position[0], 10.0f * static_cast<float>(frame + 1));
+    }
+    EXPECT_EQ(block().windscreen.read()->relative_motion, (marks::Point3f{-10, 0, 0}));
+    EXPECT_EQ(block().windscreen.read()->previous_motion, (marks::Point3f{10, 0, 0}));
+}
+
 TEST(SpawnAmount, TheSineAndCosineOfTheAngle) {
     EXPECT_EQ(spawn_amount(0, 2, -1, 3), 6.0f);
     EXPECT_EQ(spawn_amount(0, 2, 0, 3), 0.0f);
@@ -571,6 +592,16 @@ TEST_F(WindscreenFlakes, ABadCursorIsRefusedAndTheWordIsPutBack) {
     block().frame.write()->now_copy = 1000;
     EXPECT_EQ(refusal(frame()), flake_cursor_off);
     EXPECT_EQ(x87::control_word(), word);
+    // A borrow conflict inside the flakes' loop unwinds through the guard.
+    const std::uint32_t directed = x87::directed_threads.load();
+    block().flakes_state.write()->cursor = 0;
+    block().frame.write()->now_copy = 5;
+    {
+        const auto held = block().flakes.read();
+        EXPECT_THROW((void)frame(), Panic);
+    }
+    EXPECT_EQ(x87::control_word(), word);
+    EXPECT_EQ(x87::directed_threads.load(), directed);
 }
 
 // --- The windscreen game ---
@@ -687,6 +718,24 @@ TEST_F(WindscreenPong, TheGameRunsOnlyWithTheCheatAndTheSwitchAndNeedsPlayerOnes
     player_one(race::blocks_store::car_handle_base);
     ASSERT_TRUE(windscreen_flakes_frame(*session, game()).ok());
     EXPECT_NE(block().pong.read()->ball, block().pong.read()->start[0]) << "the ball moved";
+}
+
+TEST_F(WindscreenPong, The256thReturnShowsAsZeroAndTheCountGoesOnFromThere) {
+    race::blocks_store::borrow_blocks_store_mut(*session)->set_u32(
+        race::blocks_store::word_at(race::blocks_store::car_places_word), race::blocks_store::car_handle_base);
+    {
+        auto s = block().pong.write();
+        pong(*s);
+        s->returns = 255;
+        s->best = 3;
+        s->ball = {s->bat[0] - s->ball_size[0] - 0.5f, s->bat[1]};
+        s->ball_step = {1, 0};
+    }
+    ASSERT_TRUE(windscreen_flakes_frame(*session, game()).ok());
+    const auto s = block().pong.read();
+    EXPECT_EQ(s->returns, 0);
+    EXPECT_EQ(s->best, 0) << "the best of 256 keeps its low byte too";
+    EXPECT_EQ(s->pen[0], 256 + 3 * 64 + 32 + 3 * 64);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct TimedCounter {
 struct ProfileCounters {
     TimedCounter input, physics, scene, sound_commands, effects;
     std::atomic<std::uint32_t> fixed_steps{0};
+    // The microseconds the windscreen drops' batches spend noting their fans.
+    std::atomic<std::uint64_t> fan_microseconds{0};
 };
 ProfileCounters& profile_counters();
 

@@ -45,6 +45,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.frame_blend = frame.smooth;
         drawing.settings = frame.settings;
         drawing.pool = frame.pool;
+        drawing.cheat_bits = context.cheat_bits;
         if (race::measure_frame_rate(frame.frame_rate, monotonic_nanoseconds, frame.frame_rate_record).measured) {
             // The measured rate is what the frame step shows and the developer window reads.
             context.race.frame_rate = frame.frame_rate_record.rate;

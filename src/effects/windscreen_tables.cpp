@@ -3,7 +3,7 @@
 #include <bit>
 #include <span>
 
-#include "effects/marks_stand_ins.hpp"
+#include "effects/windscreen/pong.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 
@@ -80,7 +80,7 @@ Status shapes::prepare_flake_tables(marks::MarksBlock& block) {
                         4, std::uint8_t{0});
         profile_and_rings(flakes->profile, flakes->centre, flakes->scale, flakes->rings, flakes->ring_points);
     }
-    pong(block, block.screen.read()->inset);
+    pong(*block.pong.write());
     return ok();
 }
 

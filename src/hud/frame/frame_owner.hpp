@@ -312,6 +312,8 @@ struct FrameContext {
     // What the replay being played tells of its views (its flagged shown cars live while the
     // frame is drawn): with the player count, whether the race shows more than two views.
     ReplayViews replay;
+    // The cheats record's bits as the race started (one of them lets the windscreen game run).
+    std::uint32_t cheat_bits = 0;
 };
 
 }  // namespace zelk::race

@@ -10,6 +10,7 @@
 #include "effects/flares/mark_slots.hpp"
 #include "effects/particles/ribbons.hpp"
 #include "effects/weather/effects_frame.hpp"
+#include "effects/windscreen/draw_shadow.hpp"
 #include "effects/run_shapes.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
@@ -18,6 +19,7 @@
 #include "race/frame_draw/view_frame_step.hpp"
 #include "race/level/marks_services.hpp"
 #include "scene/project_point.hpp"
+#include "scene/rotate_point_ext.hpp"
 #include "scene/view_place.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/math/value.hpp"
@@ -107,6 +109,22 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     // The bursts' cues go to the race's stage sounds; a frame without them raises them unheard.
     sound::StageSounds unheard;
     sound::StageSounds* stage = context.scenes.words->stage_sounds;
+    // The shadow pass of the view's car with its windscreen, drawn before the view's effects; its
+    // refusal goes no further than the program log.
+    {
+        slot.fan_vertices = 4;
+        effects::ShadowView shadow{effects_view};
+        shadow.effects_colour = shadow.shade = effects_view.ambient;
+        shadow.effects_texture = shadow.drops_texture = static_cast<std::int32_t>(effects_view.mask.textures.mask);
+        constexpr std::size_t plane_kind = 202;
+        if (context.textures.kind_slots.size() > plane_kind) shadow.plane_texture = context.textures.kind_slots[plane_kind];
+        shadow.cheat_bits = context.cheat_bits;
+        shadow.game_switch = static_cast<std::int32_t>(owner_shared::cheat_switch(session));
+        shadow.race_value = static_cast<float>(effects_view.game_clock);
+        shadow.rotate_point = scene::rotate_point_ext;
+        const Status shadows = effects::draw_shadow(session, shadow);
+        if (!shadows) note_marks_error("effects::draw_shadow", shadows.error().text);
+    }
     const effects::EffectsPassView last = effects::last_passes_view(ring, effects_view, stage ? *stage : unheard);
     const effects::ParticlePasses passes{
         [&] { return effects::cars_particles(session, frame); },

@@ -26,6 +26,7 @@
 #include "zelk/base/memory/shape_block.hpp"
 #include "zelk/base/memory/spline_block.hpp"
 #include "zelk/base/memory/weather_records.hpp"
+#include "zelk/base/memory/windscreen_records.hpp"
 
 namespace zelk {
 struct CourseTables;
@@ -414,6 +415,13 @@ struct MarksBlock {
     InlineSection<SnowFlakes> snow_flakes;
     InlineSection<WeatherConstants> weather;
     InlineSection<std::uint8_t> clip_mode;
+    // The cars' shadows and the windscreen (windscreen_records.hpp).
+    InlineSection<MarksQuad> plane_quad, shadow_quad;
+    InlineSection<PlaneFrame> plane;
+    InlineSection<Windscreen> windscreen;
+    InlineSection<FlakesState> flakes_state;
+    InlineSection<PongState> pong;
+    InlineSection<ShadowWords> shadow_words;
 };
 
 }  // namespace zelk::marks

@@ -111,7 +111,16 @@ inline constexpr std::size_t lamp_switch = 10112, lamp_vector = 10116;
 // the particle bursts' switch (i32; 0 the bursts do nothing).
 inline constexpr std::size_t flare_strength = 10128, flare_x = 10132, flare_y = 10136;
 inline constexpr std::size_t particles_switch = 10140;
-inline constexpr std::size_t size = 10144;
+// What the shadow and windscreen passes read of the drawn car: the plane decal's and the shadow's
+// turn values (f32), the windscreen plane's end B, origin P and end A (three i32 each), the drops
+// amount word, the windscreen switch (not 0 lets the follow-up step and the sweeps run), the motion
+// position that drives the drops (three f32) and the drop limit. The flakes amount word is
+// `flakes_word` below.
+inline constexpr std::size_t plane_turn = 10144, shadow_turn = 10148;
+inline constexpr std::size_t plane_end_b = 10152, plane_origin = 10176, plane_end_a = 10188;
+inline constexpr std::size_t drops_amount = 10200, windscreen_switch = 10208;
+inline constexpr std::size_t motion_position = 10212, drop_limit = 10224;
+inline constexpr std::size_t size = 10228;
 // The windscreen flakes frame and the plane pass read this word as an integer; the marks set-up
 // writes -34002 into it. It is also the second of the seven parts shown.
 inline constexpr std::size_t flakes_word = 9992;

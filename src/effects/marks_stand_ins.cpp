@@ -1,7 +1,0 @@
-#include "effects/marks_stand_ins.hpp"
-
-namespace zelk::effects {
-
-void pong(marks::MarksBlock&, float) {}
-
-}  // namespace zelk::effects

@@ -4,6 +4,7 @@
 
 #include "physics/car_vectors.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/helpers.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/fdlibm.hpp"
 #include "zelk/base/math/transcendental.hpp"
@@ -59,10 +60,6 @@ x87::Matrix4 matrix_of(const CarImage& car, std::size_t at) {
 }
 void put_matrix(CarImage& car, std::size_t at, const x87::Matrix4& m) {
     for (std::size_t i = 0; i < 16; ++i) car.set_f32(at + 4 * i, m.m[i]);
-}
-
-float magnitude(float v) {
-    return v < 0 ? -v : v;
 }
 
 // The body angle of an arc tangent: 2^28 to the turn, widened to 2^32.

@@ -7,6 +7,7 @@
 #include "physics/bump_sound.hpp"
 #include "physics/car_vectors.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/helpers.hpp"
 #include "physics/put_back.hpp"
 #include "physics/sound_feed.hpp"
 #include "scene/rotate_point_ext.hpp"
@@ -36,10 +37,6 @@ x87::Matrix4 matrix_at(const CarImage& car, std::size_t at) {
     x87::Matrix4 m;
     for (std::size_t i = 0; i < 16; ++i) m.m[i] = car.f32(at + 4 * i);
     return m;
-}
-
-float magnitude(float v) {
-    return v < 0 ? -v : v;
 }
 
 std::int32_t difference(std::int32_t a, std::int32_t b) {

@@ -5,6 +5,7 @@
 
 #include "physics/car_vectors.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/helpers.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
@@ -62,10 +63,6 @@ constexpr std::array<std::array<std::uint32_t, 2>, 16> surface_columns{{
 constexpr std::array<float, 9> gear_rates{1.0f, 0.0f, 1.8f, 1.2f, 0.6f, 0.3f, 0.15f, 0.08f, 0.06f};
 // The tyre factors of drive types 0 and 1: front, rear.
 constexpr std::array<std::array<float, 2>, 2> drive_tyre_factors{{{1.2f, 1.0f}, {1.0f, 1.0f}}};
-
-float magnitude(float v) {
-    return v < 0 ? -v : v;
-}
 
 // |v| held to the divisor, as a share of it times `scale`.
 float share_of(float v, float divisor, float scale) {

@@ -28,6 +28,7 @@
 #include "race/level/stage_map/packed_map.hpp"
 #include "scene/objects.hpp"
 #include "race/level/loadlevel_init.hpp"
+#include "race/level/marks_services.hpp"
 #include "scene/kind_records.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -256,6 +257,8 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
         {FolderReader::texture, ""},
         // So do the marks' pictures, whose rows the marks read back whole.
         {FolderReader::marks_picture, ""},
+        // The splines' blend table is read whole.
+        {FolderReader::marks_table, race::buffer_not_filled},
         // The race's font picture: a cut sheet holds the glyphs above its cut.
         {FolderReader::font_picture, ""},
     };

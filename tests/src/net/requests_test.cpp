@@ -220,7 +220,7 @@ TEST(HostRequests, AMachineWelcomedWhileTheSessionChangesLearnsOfEachChangeOnceA
     }
     changing.get();
     for (std::size_t i = 0; i < followed.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "machine " << i << ", welcomed at " << followed[i].welcomed_at);
+        SCOPED_TRACE(::testing::Message() << "machine " << i << ", welcomed at " << followed[i].welcomed_at);
         const std::vector<std::uint32_t> seen = followed[i].seen.get();
         std::vector<std::uint32_t> expected(changes - followed[i].welcomed_at);
         std::iota(expected.begin(), expected.end(), followed[i].welcomed_at + 1);

@@ -476,8 +476,10 @@ void add_car_files(std::vector<FolderFile>& files) {
         add(files, texture_path(first_plate + k), k % 2 == 0 ? car_picture() : opaque_mask, FolderReader::texture);
     add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
     // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
-    for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, car_model))))
-        add(files, std::move(f.path), std::move(f.bytes), FolderReader::marks_picture);
+    for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, car_model)))) {
+        const FolderReader reader = f.path.ends_with(".pcx") ? FolderReader::marks_picture : FolderReader::marks_table;
+        add(files, std::move(f.path), std::move(f.bytes), reader);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ enum class FolderReader : std::uint8_t {
     object,      // an object file (.ro3)
     texture,     // a texture picture (8-bit PCX)
     marks_picture,  // a picture of the marks' set-up: stage, ground masks, ground, surface (24-bit PCX)
+    marks_table,    // the splines' blend table, read whole (a short one fails the load)
     sound,       // a sample (WAV)
 };
 

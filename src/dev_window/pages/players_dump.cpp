@@ -5,7 +5,7 @@
 
 #include "game_data/players_store.hpp"
 #include "install/import/zip_reader.hpp"
-#include "stand_ins/player_word.hpp"
+#include "zelk/core/menu/player.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"

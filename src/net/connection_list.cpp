@@ -134,6 +134,10 @@ Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const Prov
     return std::optional<std::uint32_t>();
 }
 
+Result<std::array<std::uint8_t, 64>> connection_name(NetStore& store, std::uint32_t index) {
+    return with_record(store, index, [](ConnectionRecord& record) { return record.name; });
+}
+
 Status connection_record(NetStore& store, std::uint32_t index) {
     const ConnectionRecord chosen = ZELK_TRY(with_record(store, index, [](ConnectionRecord& record) {
                         ConnectionRecord copy;

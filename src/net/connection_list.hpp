@@ -71,6 +71,9 @@ Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind>
 // The index of the first record with the provider id, or none.
 Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const ProviderId& provider);
 
+// The record's 64-byte name, as the connection list shows it.
+Result<std::array<std::uint8_t, 64>> connection_name(NetStore& store, std::uint32_t index);
+
 // Copies the record's name and provider id into the store's chosen connection.
 Status connection_record(NetStore& store, std::uint32_t index);
 

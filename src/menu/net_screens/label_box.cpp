@@ -1,6 +1,7 @@
 #include "menu/net_screens/label_box.hpp"
 
 #include "menu/list_state/list_step.hpp"
+#include "net/store.hpp"
 
 namespace zelk::menu::net_screens {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "net/store.hpp"
+
 namespace zelk::menu::net_screens {
 namespace {
 

@@ -38,6 +38,7 @@ class LobbyPort final : public net::ScreenPort {
     std::map<strings::TextId, std::int32_t> widths;
     std::uint32_t tick = 0, clock = 0;
     std::uint32_t tick_per_key = 0;      // ticks added at each key taken
+    std::uint32_t clock_per_sleep_ms = 1;  // the game clock's ms for each ms slept
     bool locks = true, quit_flag = false, has_buffer = true;
     bool quit_when_out = true;
     std::optional<std::int32_t> text_entry_y;
@@ -116,7 +117,7 @@ class LobbyPort final : public net::ScreenPort {
     std::uint32_t game_clock() override { return clock; }
     void sleep_ms(std::uint32_t ms) override {
         sleeps.push_back(ms);
-        clock += ms;
+        clock += ms * clock_per_sleep_ms;
     }
     void stamp_text_entry(std::int32_t y) override { text_entry_y = y; }
     void stamp_masked_entry() override { ++masked_stamps; }

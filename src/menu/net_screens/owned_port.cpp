@@ -84,6 +84,9 @@ class OwnedScreenPort final : public net::ScreenPort {
     std::int32_t line_height(std::uint32_t slot) override { return gfx().glyph_store.typefaces[slot].line_step; }
     Status draw_glyph(std::uint32_t glyph, std::int32_t x, std::int32_t y) override {
         const std::uint32_t table = owners_.screens->loop_store.read()->overlay_glyph_table;
+        // STAND-IN until the front end's preparation holds the menu sprites: without their
+        // table the boxes are not drawn, and the labels still are.
+        if (table == 0) return ok();
         return gfx::draw2d::draw_glyph(glyph, table, x, y, 0, 0, gfx());
     }
     Status push_id_text(std::string& text, strings::TextId id) override {

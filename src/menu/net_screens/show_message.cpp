@@ -44,13 +44,12 @@ Status show_message_frame(NetScreen& screen, strings::TextId id) {
         port.clear_screen_lock();
         return ok();
     }
-    const Status washed = port.wash();
-    if (!washed.ok()) {
-        port.clear_screen_lock();
-        return washed;
-    }
-    ZELK_TRY(port.print_game_text(id, message_slot, message_x, message_y));
+    const Status drawn = [&]() -> Status {
+        ZELK_TRY(port.wash());
+        return port.print_game_text(id, message_slot, message_x, message_y);
+    }();
     port.clear_screen_lock();
+    if (!drawn.ok()) return drawn;
     port.show_frame();
     return ok();
 }

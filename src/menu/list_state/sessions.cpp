@@ -16,20 +16,20 @@ namespace zelk::menu::list_state {
 namespace {
 
 constexpr strings::TextId sessions_caption = 336, no_sessions_caption = 338;
-constexpr std::uint32_t prompt_slot = 37, password_slot = 24, password_measure_slot = 20;
-constexpr std::int32_t prompt_x = 400, prompt_y = 128, password_x = 380, password_y = 176;
-constexpr std::uint8_t typed_text_kind = 3;
+constexpr std::uint32_t password_prompt_slot = 37, password_slot = 24, password_measure_slot = 20;
+constexpr std::int32_t password_prompt_x = 400, password_prompt_y = 128, password_x = 380, password_y = 176;
+constexpr std::uint8_t password_edit_kind = 3;
 
-std::array<std::uint8_t, 16> row_id(const net::SessionRow& row) {
+std::array<std::uint8_t, 16> session_id_of(const net::SessionRow& row) {
     std::array<std::uint8_t, 16> id{};
     std::memcpy(id.data(), row.data() + net::session_row_id, id.size());
     return id;
 }
 
 // The first row carrying the id, or none.
-Result<std::optional<std::uint32_t>> row_with_id(NetScreen& screen, const std::array<std::uint8_t, 16>& id) {
+Result<std::optional<std::uint32_t>> session_with_id(NetScreen& screen, const std::array<std::uint8_t, 16>& id) {
     for (std::uint32_t index = 0; index < screen.store.sessions_found; ++index)
-        if (row_id(ZELK_TRY(net::session_row(screen.store, index))) == id) return std::optional<std::uint32_t>(index);
+        if (session_id_of(ZELK_TRY(net::session_row(screen.store, index))) == id) return std::optional<std::uint32_t>(index);
     return std::optional<std::uint32_t>();
 }
 
@@ -42,7 +42,7 @@ Result<bool> refresh_sessions(NetScreen& screen, const SessionCalls& calls) {
     std::array<std::uint8_t, 16> kept{};
     if (listed_before) {
         if (!before.highlight_on) return Error::bad_input(std::string(none_lit));
-        kept = row_id(ZELK_TRY(net::session_row(store, before.highlighted)));
+        kept = session_id_of(ZELK_TRY(net::session_row(store, before.highlighted)));
         std::memcpy(net::store::chosen_session_id(store).write()->data(), kept.data(), kept.size());
     }
     const std::uint32_t other = store.other_provider.exchange(0);
@@ -51,7 +51,7 @@ Result<bool> refresh_sessions(NetScreen& screen, const SessionCalls& calls) {
     if (!ran.ok()) return ran.error();
     if (!*ran) return false;
     const std::optional<std::uint32_t> again =
-        listed_before ? ZELK_TRY(row_with_id(screen, kept)) : std::optional<std::uint32_t>();
+        listed_before ? ZELK_TRY(session_with_id(screen, kept)) : std::optional<std::uint32_t>();
     auto list = screen.list.write();
     list->highlight_on = 1;
     if (again) {
@@ -66,18 +66,18 @@ Result<bool> refresh_sessions(NetScreen& screen, const SessionCalls& calls) {
     return true;
 }
 
-std::optional<std::uint32_t> chosen_none(NetScreen& screen) {
+std::optional<std::uint32_t> no_session_chosen(NetScreen& screen) {
     screen.list.write()->highlight_on = 0;
     return std::nullopt;
 }
 
-std::string typed_bytes(net::NetStore& store) {
+std::string prompt_typed_bytes(net::NetStore& store) {
     const auto cell = net::store::typed_text(store).read();
     const auto* bytes = cell->data();
     return std::string(reinterpret_cast<const char*>(bytes), std::find(bytes, bytes + 64, std::uint8_t{0}) - bytes);
 }
 
-void wipe_typed_text(net::NetStore& store) {
+void wipe_prompt_text(net::NetStore& store) {
     store.text_edit_a.write()->active = 0;
     std::memset(net::store::typed_text(store).write()->data(), 0, 64);
 }
@@ -90,10 +90,10 @@ Status draw_password_prompt(NetScreen& screen, strings::TextId prompt) {
     }
     const Status drawn = [&]() -> Status {
         ZELK_TRY(port.wash());
-        ZELK_TRY(port.print_game_text(prompt, prompt_slot, prompt_x, prompt_y));
+        ZELK_TRY(port.print_game_text(prompt, password_prompt_slot, password_prompt_x, password_prompt_y));
         port.stamp_text_entry(password_y);
         port.stamp_masked_entry();
-        std::string shown(typed_bytes(screen.store).size(), '*');
+        std::string shown(prompt_typed_bytes(screen.store).size(), '*');
         ZELK_TRY(port.push_id_text(shown, net_screens::edit_mark_text));
         (void)ZELK_TRY(net_screens::put_text_line(port, shown));
         return port.print_text(shown, password_slot, password_x, password_y);
@@ -109,7 +109,7 @@ Result<std::optional<std::string>> ask_password(NetScreen& screen, strings::Text
     net::NetStore& store = screen.store;
     net::ScreenPort& port = screen.port;
     net::store::typed_text(store).write_byte(0, 0);
-    net::store::begin_text_edit(store, store.text_edit_a, 0, typed_text_kind, password_measure_slot);
+    net::store::begin_text_edit(store, store.text_edit_a, 0, password_edit_kind, password_measure_slot);
     screen.list.write()->blink_base = port.input_tick();
     std::optional<std::string> password;
     const Status asked = [&]() -> Status {
@@ -128,17 +128,17 @@ Result<std::optional<std::string>> ask_password(NetScreen& screen, strings::Text
             const std::uint8_t stepped = ZELK_TRY(port.edit_step(store.text_edit_a, key));
             if (quit_before) return ok();
             if (stepped == gfx::edit_not_editing) {
-                password = typed_bytes(store);
+                password = prompt_typed_bytes(store);
                 return ok();
             }
         }
     }();
-    wipe_typed_text(store);
+    wipe_prompt_text(store);
     if (!asked.ok()) return asked.error();
     return password;
 }
 
-void set_join_text(std::string_view text) {
+void set_join_password_text(std::string_view text) {
     net::set_join_password(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), text.size());
 }
 
@@ -172,20 +172,20 @@ Result<std::optional<std::uint32_t>> choose_session(NetScreen& screen, const Ses
     net::store::set_last_sessions_refresh(store, port.game_clock());
     for (;;) {
         port.follow_window();
-        if (port.quit()) return chosen_none(screen);
+        if (port.quit()) return no_session_chosen(screen);
         const std::string lock_mark = port.added_text(lock_mark_text);
         const std::uint32_t shown = store.sessions_found;
         ZELK_TRY(draw_list_frame(screen, shown > 0 ? sessions_caption : no_sessions_caption, shown,
                                  [&](std::uint32_t index) { return session_row_text(screen, index, lock_mark); }));
         if (port.game_clock() - net::store::last_sessions_refresh(store) >= sessions_refresh_ms) {
-            if (!ZELK_TRY(refresh_sessions(screen, calls))) return chosen_none(screen);
+            if (!ZELK_TRY(refresh_sessions(screen, calls))) return no_session_chosen(screen);
         }
         screen.list.write()->now_tick = port.input_tick();
         const std::uint8_t key = port.take_key();
         if (key == 0) port.sleep_ms(net_screens::idle_sleep_ms);
         const std::uint32_t count = store.sessions_found;
         if (count > 0 && request.kind == 2) {
-            if (const auto found = ZELK_TRY(row_with_id(screen, request.id))) {
+            if (const auto found = ZELK_TRY(session_with_id(screen, request.id))) {
                 auto list = screen.list.write();
                 list->highlight_on = 1;
                 list->highlighted = *found;
@@ -204,7 +204,7 @@ Result<std::optional<std::uint32_t>> choose_session(NetScreen& screen, const Ses
                 continue;
             }
         }
-        if (key == key_escape) return chosen_none(screen);
+        if (key == key_escape) return no_session_chosen(screen);
         if (count > 0 && key == key_return) {
             const ListState list = *screen.list.read();
             if (!list.highlight_on) return Error::bad_input(std::string(none_lit));
@@ -221,7 +221,7 @@ Result<bool> join_chosen_session(NetScreen& screen, std::uint32_t index, const S
     logfile::write_line(std::to_string(static_cast<std::int32_t>(index)), true, 1);
     if (*store.session.lock() == nullptr) return false;
     const net::SessionRow row = ZELK_TRY(net::session_row(store, index));
-    const std::array<std::uint8_t, 16> id = row_id(row);
+    const std::array<std::uint8_t, 16> id = session_id_of(row);
     std::memcpy(net::store::chosen_session_id(store).write()->data(), id.data(), id.size());
     net::store::clear_session_description(store);
     {
@@ -229,10 +229,10 @@ Result<bool> join_chosen_session(NetScreen& screen, std::uint32_t index, const S
         std::memcpy(description->instance_id.data(), id.data(), id.size());
     }
     back_to_list().store(false);
-    set_join_text({});
+    set_join_password_text({});
     if (row[net::session_row_password] != 1) {
         const bool joined = ZELK_TRY(calls.open_join());
-        set_join_text({});
+        set_join_password_text({});
         return joined;
     }
     strings::TextId prompt = password_prompt_text;
@@ -242,18 +242,18 @@ Result<bool> join_chosen_session(NetScreen& screen, std::uint32_t index, const S
             back_to_list().store(true);
             return false;
         }
-        set_join_text(*password);
+        set_join_password_text(*password);
         const Result<bool> joined = calls.open_join();
         if (!joined.ok()) {
-            set_join_text({});
+            set_join_password_text({});
             return joined.error();
         }
         if (*joined) {
-            set_join_text({});
+            set_join_password_text({});
             return true;
         }
         if (!calls.password_refused()) {
-            set_join_text({});
+            set_join_password_text({});
             return false;
         }
         prompt = password_wrong_text;

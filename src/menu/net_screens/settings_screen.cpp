@@ -27,44 +27,44 @@ using list_state::key_up;
 constexpr std::array<strings::TextId, 6> settings_labels{355, 356, 357, 358, 0x20C2, 0x20D0};
 constexpr std::int32_t settings_first_y = 146, settings_label_x = 400, value_below_label = 32;
 constexpr std::uint8_t edit_session_name = 1, edit_host_address = 2, edit_typed_text = 3;
-constexpr std::string_view value_text_refusal = "a text line's bytes";
-constexpr std::string_view text_without_end = "a text without its end in its buffer";
+constexpr std::string_view settings_value_refusal = "a text line's bytes";
+constexpr std::string_view settings_text_without_end = "a text without its end in its buffer";
 
-enum class Turn { next, leave };
+enum class SettingsTurn { next, leave };
 
-std::array<std::uint8_t, 64> cell_bytes(PlainBuffer<64>& cell) {
+std::array<std::uint8_t, 64> settings_cell_bytes(PlainBuffer<64>& cell) {
     std::array<std::uint8_t, 64> bytes{};
     std::memcpy(bytes.data(), cell.read()->data(), bytes.size());
     return bytes;
 }
 
-Result<std::string> cell_text(PlainBuffer<64>& cell) {
-    const auto bytes = cell_bytes(cell);
+Result<std::string> settings_cell_text(PlainBuffer<64>& cell) {
+    const auto bytes = settings_cell_bytes(cell);
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    if (end == bytes.end()) return Error::bad_input(std::string(text_without_end));
+    if (end == bytes.end()) return Error::bad_input(std::string(settings_text_without_end));
     return std::string(bytes.begin(), end);
 }
 
 // The typed text's bytes before its first NUL (all 64 when there is none).
-std::string typed_text(net::NetStore& store) {
-    const auto bytes = cell_bytes(net::store::typed_text(store));
+std::string settings_typed_text(net::NetStore& store) {
+    const auto bytes = settings_cell_bytes(net::store::typed_text(store));
     return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
 }
 
-bool editing_item(net::NetStore& store, std::uint32_t item) {
+bool settings_editing_item(net::NetStore& store, std::uint32_t item) {
     const auto edit = store.text_edit_a.read();
     return edit->active != 0 && edit->row == item;
 }
 
-Result<std::string> item_value(NetScreen& screen, std::uint32_t item) {
+Result<std::string> settings_item_value(NetScreen& screen, std::uint32_t item) {
     net::NetStore& store = screen.store;
     switch (item) {
-        case 0: return cell_text(net::store::chosen_connection_name(store));
-        case 1: return cell_text(net::store::session_name(store));
-        case 3: return cell_text(net::store::host_address(store));
+        case 0: return settings_cell_text(net::store::chosen_connection_name(store));
+        case 1: return settings_cell_text(net::store::session_name(store));
+        case 3: return settings_cell_text(net::store::host_address(store));
         case 2:
         case 4: {
-            if (editing_item(store, item)) return typed_text(store);
+            if (settings_editing_item(store, item)) return settings_typed_text(store);
             std::uint32_t value = item == 2 ? net::store::most_players(store) : net::store::port(store);
             if (item == 4 && value == 0) value = net::default_port;
             if (value == 0) {
@@ -76,7 +76,7 @@ Result<std::string> item_value(NetScreen& screen, std::uint32_t item) {
             return std::to_string(value);
         }
         default: {
-            const std::size_t stars = editing_item(store, item) ? typed_text(store).size() : net::host_password().size();
+            const std::size_t stars = settings_editing_item(store, item) ? settings_typed_text(store).size() : net::host_password().size();
             return std::string(stars, '*');
         }
     }
@@ -86,10 +86,10 @@ Status draw_settings(NetScreen& screen) {
     ZELK_TRY(screen.port.wash());
     std::int32_t y = settings_first_y;
     for (std::uint32_t item = 0; item < settings_labels.size(); ++item) {
-        if (editing_item(screen.store, item)) screen.port.stamp_text_entry(y);
+        if (settings_editing_item(screen.store, item)) screen.port.stamp_text_entry(y);
         (void)ZELK_TRY(draw_label_box(screen, screen.store.text_edit_a,
                                       LabelBox{settings_labels[item], false, false, settings_label_x, y, item}));
-        const std::string value = ZELK_TRY(item_value(screen, item));
+        const std::string value = ZELK_TRY(settings_item_value(screen, item));
         y = ZELK_TRY(draw_text_field(screen, value, item, y + value_below_label));
     }
     return draw_leave_item(screen);
@@ -107,17 +107,17 @@ void draw_settings_turn(NetScreen& screen, Status& failure) {
 }
 
 // The typed text set to the bytes and a NUL.
-Status set_typed_text(net::NetStore& store, std::string_view bytes) {
+Status set_settings_typed_text(net::NetStore& store, std::string_view bytes) {
     std::string text(bytes);
     text.push_back('\0');
-    return net::store::typed_text(store).write_at(0, text, value_text_refusal);
+    return net::store::typed_text(store).write_at(0, text, settings_value_refusal);
 }
 
-Status apply_edit(NetScreen& screen) {
+Status apply_settings_edit(NetScreen& screen) {
     net::NetStore& store = screen.store;
     const ListState list = *screen.list.read();
     if (!list.highlight_on) return Error::bad_input(std::string(list_state::none_lit));
-    const std::array<std::uint8_t, 64> typed = cell_bytes(net::store::typed_text(store));
+    const std::array<std::uint8_t, 64> typed = settings_cell_bytes(net::store::typed_text(store));
     switch (list.highlighted) {
         case 1:
             if (net::store::session_name(store).read_byte(0) == 0) {
@@ -136,7 +136,7 @@ Status apply_edit(NetScreen& screen) {
 
 // The network closed again: nothing networked, the receive worker's signal awaited, the session
 // layer gone.
-Status close_network(NetScreen& screen) {
+Status close_settings_network(NetScreen& screen) {
     net::NetStore& store = screen.store;
     store.race_networked.store(0);
     while (store.signalled.load() != 0) {
@@ -167,7 +167,7 @@ Status open_settings(NetScreen& screen) {
         }
     }
     if (!found) clear_chosen_connection(store);
-    ZELK_TRY(close_network(screen));
+    ZELK_TRY(close_settings_network(screen));
     store.text_edit_a.write()->active = 0;
     auto list = screen.list.write();
     list->blink_base = screen.port.input_tick();
@@ -181,7 +181,7 @@ Status choose_settings_connection(NetScreen& screen) {
         if (const auto chosen = ZELK_TRY(list_state::choose_connection(screen)))
             ZELK_TRY(net::connection_record(screen.store, *chosen));
     }
-    ZELK_TRY(close_network(screen));
+    ZELK_TRY(close_settings_network(screen));
     auto list = screen.list.write();
     list->highlight_on = 1;
     list->highlighted = 0;
@@ -201,15 +201,15 @@ Status begin_item_edit(NetScreen& screen, std::uint32_t item) {
         case 4: {
             std::uint32_t value = item == 2 ? net::store::most_players(store) : net::store::port(store);
             if (item == 4 && value == 0) value = net::default_port;
-            ZELK_TRY(set_typed_text(store, std::to_string(value)));
+            ZELK_TRY(set_settings_typed_text(store, std::to_string(value)));
             net::store::begin_text_edit(store, store.text_edit_a, item, edit_typed_text, measure_slot);
             break;
         }
         default: {
             const std::vector<std::uint8_t> password = net::host_password();
-            ZELK_TRY(set_typed_text(store, std::string(password.begin(), password.end())));
+            ZELK_TRY(set_settings_typed_text(store, std::string(password.begin(), password.end())));
             net::store::begin_text_edit(store, store.text_edit_a, item, edit_typed_text, measure_slot);
-            ZELK_TRY(net::store::typed_text(store).write_at(0, std::string_view("\0", 1), value_text_refusal));
+            ZELK_TRY(net::store::typed_text(store).write_at(0, std::string_view("\0", 1), settings_value_refusal));
             break;
         }
     }
@@ -218,25 +218,25 @@ Status begin_item_edit(NetScreen& screen, std::uint32_t item) {
     return ok();
 }
 
-Result<Turn> settings_key(NetScreen& screen, std::uint8_t key) {
-    if (key == key_escape) return Turn::leave;
+Result<SettingsTurn> settings_key(NetScreen& screen, std::uint8_t key) {
+    if (key == key_escape) return SettingsTurn::leave;
     if (key == key_up || key == key_down || key == key_return) {
         const ListState list = *screen.list.read();
         if (!list.highlight_on) return Error::bad_input(std::string(list_state::none_lit));
         if (key == key_return) {
             if (list.highlighted == 0) ZELK_TRY(choose_settings_connection(screen));
-            else if (list.highlighted >= leave_item) return Turn::leave;
+            else if (list.highlighted >= leave_item) return SettingsTurn::leave;
             else ZELK_TRY(begin_item_edit(screen, list.highlighted));
-            return Turn::next;
+            return SettingsTurn::next;
         }
         auto moved = screen.list.write();
         moved->highlighted = key == key_up ? (list.highlighted > 0 ? list.highlighted - 1 : 0)
                                            : std::min(list.highlighted + 1, leave_item);
         moved->blink_base = moved->now_tick;
-        return Turn::next;
+        return SettingsTurn::next;
     }
     ZELK_TRY(screen.port.common_key(key));
-    return Turn::next;
+    return SettingsTurn::next;
 }
 
 }  // namespace
@@ -263,10 +263,10 @@ Status settings_screen(NetScreen& screen) {
         if (key == 0) port.sleep_ms(idle_sleep_ms);
         if (screen.store.text_edit_a.read()->active != 0) {
             if (ZELK_TRY(port.edit_step(screen.store.text_edit_a, key)) == gfx::edit_not_editing)
-                ZELK_TRY(apply_edit(screen));
+                ZELK_TRY(apply_settings_edit(screen));
             continue;
         }
-        if (ZELK_TRY(settings_key(screen, key)) == Turn::leave) break;
+        if (ZELK_TRY(settings_key(screen, key)) == SettingsTurn::leave) break;
     }
     screen.list.write()->highlight_on = 0;
     return ok();

@@ -138,7 +138,8 @@ std::unique_ptr<net::ScreenPort> owned_screen_port(Owners& owners) {
 }
 
 Status with_owned_screen(Owners& owners, Status (*screen)(NetScreen&)) {
-    if (!owners.network) return Error::bad_input("the network screens without the network's store");
+    if (!owners.network || !owners.language || !owners.screens || !owners.picture)
+        return Error::bad_input("the network screens without the network's store, the texts or the screen");
     const std::unique_ptr<net::ScreenPort> port = owned_screen_port(owners);
     NetScreen context{*port, *owners.network, owners.screens->list_state,
                       static_cast<std::uint8_t>(owners.language->language_number)};

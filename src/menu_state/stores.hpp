@@ -169,10 +169,15 @@ struct ArcadeStore {
     std::array<std::uint8_t, 8> levels_won{};
 };
 
-// A scrolled list (lobby sessions, replay viewer rows): the first row shown, the lit row and the
-// row count.
+// The network screens' selection (their lists, the lobby's buttons, the settings rows): whether a
+// row is lit and which, the row drawn at the top, the input tick of the last turn and the tick at
+// which the highlight last moved (the blink counts from it).
 struct ListState {
-    std::uint32_t top = 0, lit = 0, count = 0;
+    std::uint32_t highlight_on = 0;
+    std::uint32_t highlighted = 0;
+    std::uint32_t first_shown = 0;
+    std::uint32_t now_tick = 0;
+    std::uint32_t blink_base = 0;
 };
 
 // The menu drawing's own words: the button cursor (where the last remembering button began

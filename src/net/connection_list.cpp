@@ -134,6 +134,21 @@ Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const Prov
     return std::optional<std::uint32_t>();
 }
 
+Result<std::array<std::uint8_t, 64>> connection_name(NetStore& store, std::uint32_t index) {
+    return with_record(store, index, [](ConnectionRecord& record) { return record.name; });
+}
+
+Result<SessionRow> session_row(NetStore& store, std::uint32_t index) {
+    if (index >= store.sessions_found) return Error::fatal(session_past_count, "a session index past the count");
+    auto reached = store::with_connection_table(store, [&](std::shared_ptr<ConnectionTable>& table) -> Result<SessionRow> {
+        if (!table) return Error::fatal(session_table_absent, std::string(store.missing_table_text));
+        if (index >= table->sessions.size()) return Error::bad_input("a session past the table");
+        return table->sessions[index];
+    });
+    if (!reached.ok()) return reached.error();
+    return std::move(*reached);
+}
+
 Status connection_record(NetStore& store, std::uint32_t index) {
     const ConnectionRecord chosen = ZELK_TRY(with_record(store, index, [](ConnectionRecord& record) {
                         ConnectionRecord copy;

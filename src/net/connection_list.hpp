@@ -29,6 +29,9 @@ inline constexpr const char* steam_connection_name = "Steam (friends and lobbies
 inline constexpr std::size_t connection_slots = 256;
 inline constexpr std::uint32_t connection_past_count = 0x80A61010;
 inline constexpr std::uint32_t connection_table_absent = 0x80A61011;
+inline constexpr std::uint32_t session_past_count = 0x80A61030;
+inline constexpr std::uint32_t session_table_absent = 0x80A61031;
+inline constexpr std::size_t session_row_id = 64, session_row_password = 104;
 
 // A kind offered before it is recorded.
 struct ConnectionKind {
@@ -70,6 +73,12 @@ Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind>
 
 // The index of the first record with the provider id, or none.
 Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const ProviderId& provider);
+
+// The record's 64-byte name, as the connection list shows it.
+Result<std::array<std::uint8_t, 64>> connection_name(NetStore& store, std::uint32_t index);
+
+// A copy of a row of the sessions found, under the table access.
+Result<SessionRow> session_row(NetStore& store, std::uint32_t index);
 
 // Copies the record's name and provider id into the store's chosen connection.
 Status connection_record(NetStore& store, std::uint32_t index);

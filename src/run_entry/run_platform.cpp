@@ -14,6 +14,7 @@
 #include "gfx/draw2d/switches.hpp"
 #include "install/import/import.hpp"
 #include "menu/actions/save_code_action.hpp"
+#include "menu/net_screens/owned_port.hpp"
 #include "menu/screen/dev_requests.hpp"
 #include "menu/screen/screen_neighbours.hpp"
 #include "menu/screen/screen_world.hpp"
@@ -31,6 +32,7 @@
 #include "standalone/end.hpp"
 #include "standalone/panic_hook.hpp"
 #include "system/command_line/command_line.hpp"
+#include "system/loop_keys.hpp"
 #include "system/launch/dev_tools.hpp"
 #include "system/main_loop.hpp"
 #include "system/start/start_up.hpp"
@@ -127,6 +129,9 @@ void install_menu_hooks() {
     menu::set_frame_hook(&menu_frame_hook);
     menu::set_closing_path(&system::leave_on_close);
     menu::pages::set_save_code_page(&save_code::run_save_code_page);
+    menu::net_screens::set_common_key_hook([](Owners& owners, std::uint32_t key) {
+        return strings::owner::loop_keys(owners, key, owners.input.get());
+    });
 }
 
 void run_platform(std::string log_name, std::uint32_t frame_count) {

@@ -2,6 +2,7 @@
 #include "menu/actions/event_neighbours.hpp"
 
 #include "menu/flow/start_event.hpp"
+#include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/viewer_screen_stand_in.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
@@ -13,7 +14,6 @@ namespace zelk::menu {
 Status stage_tables_for_choice(Owners&) { return ok(); }
 FailureText champ_store::standings_caption(Owners&) { return std::nullopt; }
 Status arcade_flow::arcade_results(LoopContext&, std::uint32_t) { return ok(); }
-Status net_screens::network_settings(LoopContext&) { return ok(); }
 
 // The replay items' viewer (modes 1 to 3) on the last race's replay.
 Status play_back(LoopContext& screen, std::uint32_t mode) {

@@ -1,11 +1,10 @@
 // STAND-IN until the stage record tables, the standings and points, the results and standings
-// screens, the arcade flow and the lobby land: the least of each that the
+// screens and the arcade flow land: the least of each that the
 // event actions need, under their final names.
 // - `stage_tables_for_choice`: Ok, nothing done.
 // - `champ_store::standings_caption` and the standings and results builders: no failure, nothing
 //   built; the results list has no rows; the displays show nothing.
 // - `arcade_flow::arcade_results`: Ok without running anything.
-// - `net_screens::network_settings`: Ok.
 // - The text sources' word of the arcade texts: nothing is kept.
 // - The race state words: the simulation is locked and the launch word is 0.
 #pragma once
@@ -20,9 +19,6 @@ FailureText standings_caption(Owners& owners);
 }
 namespace arcade_flow {
 Status arcade_results(LoopContext& context, std::uint32_t mode);
-}
-namespace net_screens {
-Status network_settings(LoopContext& context);
 }
 
 }  // namespace zelk::menu

@@ -1,0 +1,31 @@
+// The lobby's messages when it cannot go on: a "net: " line for the program's log, one-frame
+// message screens (a text id, or a text made on the spot), held until a key after 250 ms, and
+// the message of a port already in use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "menu/net_screens/net_screen.hpp"
+
+namespace zelk::menu::net_screens {
+
+inline constexpr strings::TextId port_in_use_text = 0x20D5;
+inline constexpr std::uint32_t message_hold_ms = 250;
+
+void log_net_line(std::string_view text);
+
+// One frame of the text of an id (nothing drawn once the quit flag is set).
+Status show_message_frame(NetScreen& screen, strings::TextId id);
+
+// The message held: drawn, 250 ms of game clock during which keys count for nothing, then drawn
+// each turn until a key or the quit flag.
+Status hold_message(NetScreen& screen, strings::TextId id);
+Status hold_text_message(NetScreen& screen, std::string_view text);
+
+// The text with its first "{}" replaced by the port's digits (unchanged without one).
+std::string port_message_text(std::string_view text, std::uint32_t port);
+Status show_port_in_use(NetScreen& screen, std::uint32_t port);
+
+}  // namespace zelk::menu::net_screens

@@ -57,6 +57,7 @@ struct FlowStore {
 // picked item's "the screen goes on unchanged" and `escape_flag`.
 struct DrawWorkStore {
     std::uint32_t screen_result = 0, second_result = 0;
+    std::uint32_t ranked_count = 0;  // 179 once a ranking sort has run
     std::uint8_t blink_fast = 0, blink_slow = 0;
     std::uint8_t keep_screen = 0;
     std::uint8_t escape_flag = 0;

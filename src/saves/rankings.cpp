@@ -121,3 +121,15 @@ Status sort_time_rows(TypedTable& rows, NameStore& names, std::uint32_t kind, st
 }
 
 }  // namespace zelk::saves::rankings
+
+namespace zelk::saves {
+
+Status rankings_sort(Owners& owners, std::uint32_t mode, std::uint32_t flag) {
+    std::uint32_t ranked_count = 0;
+    ZELK_TRY(rankings::sort_ranked_records(owners.saves->best_times_store->table(champ_table_number),
+                                           owners.players->names, mode, flag != 0, ranked_count));
+    owners.screens->draw_work_store.write()->ranked_count = ranked_count;
+    return ok();
+}
+
+}  // namespace zelk::saves

@@ -41,3 +41,11 @@ Status sort_ranked_records(TypedTable& ranked, NameStore& names, std::uint32_t c
 Status sort_time_rows(TypedTable& rows, NameStore& names, std::uint32_t kind, std::uint32_t& ranked_count);
 
 }  // namespace zelk::saves::rankings
+
+namespace zelk::saves {
+
+// The championship history's sort that the event flows run: its first 180 ranked records by the
+// key of column `mode`, descending when `flag` is set. The menus' draw work keeps the ranked count.
+Status rankings_sort(Owners& owners, std::uint32_t mode, std::uint32_t flag);
+
+}  // namespace zelk::saves

@@ -27,10 +27,6 @@ namespace zelk::results {
 std::vector<std::uint8_t> champ_standings(Owners&) { return {}; }
 }  // namespace zelk::results
 
-namespace zelk::saves {
-Status rankings_sort(Owners&, std::uint32_t, std::uint32_t) { return ok(); }
-}  // namespace zelk::saves
-
 namespace zelk::players_store {
 Status prepare_championship(Owners&) { return ok(); }
 Status stage_step(Owners&) { return ok(); }

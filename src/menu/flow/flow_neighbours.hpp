@@ -43,11 +43,6 @@ namespace zelk::results {
 std::vector<std::uint8_t> champ_standings(Owners& owners);
 }  // namespace zelk::results
 
-namespace zelk::saves {
-// The rankings sort of the championship history by a mode and a flag.
-Status rankings_sort(Owners& owners, std::uint32_t mode, std::uint32_t flag);
-}
-
 namespace zelk::players_store {
 Status prepare_championship(Owners& owners);
 Status stage_step(Owners& owners);

@@ -22,6 +22,7 @@
 #include "menu/standings/places.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
+#include "saves/rankings.hpp"
 #include "strings/language_owner.hpp"
 
 namespace zelk::menu::flow {

@@ -25,8 +25,8 @@ enum class StandingsTable : std::uint8_t { Timed, Champ };
 
 namespace zelk::menu::standings {
 
-inline constexpr std::size_t timed_table_number = 5;
-inline constexpr std::size_t champ_table_number = 6;
+using saves::champ_table_number;
+using saves::timed_table_number;
 inline constexpr std::size_t summary_table_number = 0;
 inline constexpr std::size_t built_entries = 200;   // the entries a building step sets up
 inline constexpr std::size_t count_limit = 1024;

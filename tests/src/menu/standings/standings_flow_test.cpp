@@ -1,8 +1,9 @@
 // The event flows' standings steps run the standings code: the history built (kind 18), points
 // given (20, 23), places cleared and numbered (24, 26, 33, 34), the rally standings built (31)
-// and the computer drivers timed on a stage walk (30).
+// the computer drivers timed on a stage walk (30) and the history sorted (19, 21, 25).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "game_data/drivers_store.hpp"
@@ -72,6 +73,32 @@ TEST_F(StandingsFlow, TheStandingsStepsWorkOnTheTables) {
     EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.placed_count; }), 30u);
     EXPECT_EQ(players_store::record(h.owners, 0).i32(player_field::number_all_a), 0);  // entry 89 lies past the count
     ASSERT_TRUE(step(33).ok());
+}
+
+TEST_F(StandingsFlow, TheHistorySortStepsOrderTheFirst180ByTheirColumn) {
+    // Steps 19, 21 and 25 sort by the key of column 0 rising, of column 2 and of column 1 falling.
+    struct Case {
+        std::uint8_t kind;
+        std::size_t key_at;
+        bool falling;
+    } cases[] = {{19, 52, false}, {21, 52 + 2 * 28, true}, {25, 52 + 28, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ASSERT_TRUE(h.owners.saves->best_times_store->table(6).with_records([&](saves::TableRecords& r) {
+            for (std::size_t n = 0; n <= 180; ++n) {
+                const auto key = static_cast<std::uint32_t>((n * 37) % 181);
+                for (const std::size_t at : {52u, 80u, 108u}) std::memcpy(r.record(n).data() + at, &key, 4);
+            }
+        }).ok());
+        h.menu.draw_work_store.write()->ranked_count = 0;
+        ASSERT_TRUE(step(c.kind).ok());
+        for (std::size_t n = 0; n + 1 < 180; ++n) {
+            const std::int32_t a = champ(n, c.key_at), b = champ(n + 1, c.key_at);
+            EXPECT_TRUE(c.falling ? a >= b : a <= b) << n;
+        }
+        EXPECT_EQ(champ(180, c.key_at), static_cast<std::int32_t>((180 * 37) % 181));  // past the sorted records
+        EXPECT_EQ(h.menu.draw_work_store.read()->ranked_count, 179u);
+    }
 }
 
 TEST_F(StandingsFlow, AStageWalkTimesTheComputerDrivers) {

@@ -38,6 +38,9 @@ inline constexpr std::array<TablePlan, table_count> table_plans{{
     {TableKind::RowBlocks, 56160},
     {TableKind::RowBlocks, 0},
 }};
+// The tables the standings keep: the rally standings' time rows and the championship history.
+inline constexpr std::size_t timed_table_number = 5;
+inline constexpr std::size_t champ_table_number = 6;
 
 struct BestTimesSetup {
     memory::MemoryListState memory;

@@ -2,7 +2,7 @@
 #include "menu/actions/event_neighbours.hpp"
 
 #include "menu/flow/start_event.hpp"
-#include "menu/replay_viewer/viewer_screen_stand_in.hpp"
+#include "menu/replay_viewer/replay_screen.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "sound/launch_sounds.hpp"
 #include "stand_ins/launch_ops.hpp"

@@ -228,9 +228,10 @@ Status carry_out(ReplayCell& cell, const ViewerCalls& calls, ViewerAsks& asks, c
             return ok();
         case Act::Save:
             if (replay_length(cell) == 0 || !calls.save) return ok();
-            ZELK_TRY(calls.save(action.flag == 1));
-            v.undo_chunk_count = 0;
-            v.replay_changed = 0;
+            if (ZELK_TRY(calls.save(action.flag == 1))) {
+                v.undo_chunk_count = 0;
+                v.replay_changed = 0;
+            }
             return ok();
         case Act::Picture: asks.picture = true; return ok();
         case Act::StepViewerByte: return step_viewer_byte(cell, calls, action.kind);

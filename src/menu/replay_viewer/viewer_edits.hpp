@@ -34,8 +34,8 @@ struct ViewerCalls {
     std::function<std::uint8_t(std::uint8_t current)> next_layout;
     // Another replay chosen on the slot screen: Ok(true) when the viewer is to leave after this turn.
     std::function<Result<bool>()> open_another;
-    // Saved: `in_own_slot` when the replay's chosen slot is to be used again.
-    std::function<Status(bool in_own_slot)> save;
+    // Saved, into the replay's own slot when `in_own_slot`: Ok(true) when it was written.
+    std::function<Result<bool>(bool in_own_slot)> save;
     // The marked part captured at the frame period in milliseconds.
     std::function<Status(std::uint32_t period)> capture;
 };

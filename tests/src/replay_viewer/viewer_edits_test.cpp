@@ -267,6 +267,46 @@ TEST(ViewerEdits, CameraEditingAndItsEscape) {
     EXPECT_FALSE(editing_key_action(keys::space));
 }
 
+TEST(ViewerEdits, SavingEmptiesTheUndoOnlyWhenWrittenAndAnotherReplayIsAskedFor) {
+    auto cell = edit_cell(20);
+    cell->current_block = 4;
+    std::vector<bool> saves;
+    bool written = false;
+    std::uint32_t slot_screens = 0;
+    ViewerCalls calls;
+    calls.save = [&](bool own) -> Result<bool> {
+        saves.push_back(own);
+        return written;
+    };
+    calls.open_another = [&]() -> Result<bool> {
+        ++slot_screens;
+        return true;
+    };
+    ViewerAsks asks;
+    ASSERT_TRUE(act(*cell, calls, asks, item_action(14)).ok());  // a change to undo
+    ASSERT_TRUE(act(*cell, calls, asks, item_action(21)).ok());
+    EXPECT_EQ(cell->viewer.undo_chunk_count, 20u);  // not written: the undo stays
+    written = true;
+    ASSERT_TRUE(act(*cell, calls, asks, item_action(22)).ok());
+    EXPECT_EQ(cell->viewer.undo_chunk_count, 0u);
+    EXPECT_EQ(saves, (std::vector<bool>{true, false}));
+
+    cell->viewer.viewing_last_race = 1;  // the replay held in memory: no other replay is opened
+    ASSERT_TRUE(act(*cell, calls, asks, item_action(20)).ok());
+    EXPECT_EQ(slot_screens, 0u);
+    EXPECT_FALSE(asks.leave);
+    cell->viewer.viewing_last_race = 0;
+    ASSERT_TRUE(act(*cell, calls, asks, item_action(20)).ok());
+    EXPECT_EQ(slot_screens, 1u);
+    EXPECT_TRUE(asks.leave);
+    ASSERT_TRUE(act(*cell, calls, asks, item_action(23)).ok());
+    EXPECT_TRUE(asks.picture);
+
+    auto empty = edit_cell(0);  // nothing to save
+    ASSERT_TRUE(act(*empty, calls, asks, item_action(21)).ok());
+    EXPECT_EQ(saves.size(), 2u);
+}
+
 TEST(ViewerList, HighlightMovesOverThePanel) {
     struct Case {
         std::uint8_t from, key;

@@ -37,7 +37,7 @@ void set_up_headless(const system::RunSwitches& s) {
     job->encoder = s.encoder == 1 ? 1 : 0;
     job->quality = s.quality == 255 ? 2 : s.quality;
     set_render_job(std::move(job));
-    set_render_window(render_window_word(s.from, s.to));
+    set_render_window(render_window_of(s.from, s.to));
     if (s.hud) set_hud_words({s.hud->first, s.hud->second, true});
     set_rendering(true);
     // The video takes the mix at its own pace; the device gives silence meanwhile.

@@ -3,7 +3,7 @@
 
 #include "menu/flow/start_event.hpp"
 #include "menu/net_screens/owned_port.hpp"
-#include "menu/replay_viewer/viewer_screen_stand_in.hpp"
+#include "menu/replay_viewer/replay_screen.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "sound/launch_sounds.hpp"

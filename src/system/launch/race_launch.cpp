@@ -13,7 +13,7 @@
 #include "game_data/players_store.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/launch/launch_request.hpp"
-#include "menu/replay_viewer/viewer_screen_stand_in.hpp"
+#include "menu/replay_viewer/replay_screen.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
@@ -152,7 +152,10 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
     race::LaunchContext context = launch_context(owners);
     Result<std::uint8_t> shown = std::uint8_t{0};
     try {
-        shown = race::viewer::run_viewer(context, 1, menu::replay_viewer::screen_on(slot));
+        // A launch that quits after the replay leaves the screen once its first play is over.
+        const auto end = launch.then == menu::launch::Then::Quit ? menu::replay_viewer::ScreenEnd::AfterFirstPlay
+                                                                 : menu::replay_viewer::ScreenEnd::PlayerLeaves;
+        shown = race::viewer::run_viewer(context, 1, menu::replay_viewer::screen_on(slot, end));
     } catch (const menu::Recovery& stop) {
         leave_if_then_quit(owners, stop.text());
         throw;

@@ -52,7 +52,7 @@ TEST(RunSteps, RenderReplaySetsUpAHeadlessRun) {
     EXPECT_EQ(job->encoder, 0);
     EXPECT_EQ(job->quality, 2);
     EXPECT_FALSE(job->size);
-    EXPECT_EQ(render_window(), (150u << 16) | 1200u);
+    EXPECT_EQ(render_window(), (RenderWindow{150, 1200}));
     EXPECT_TRUE(hud_words().given);
     EXPECT_EQ(hud_words().second, 2u);
     EXPECT_TRUE(rendering());

@@ -109,10 +109,13 @@ TEST(Import, ProgressTextsAndWrappedMessages) {
     EXPECT_EQ(gfx::wrap_text("one\ntwo three", 400, by_chars), (std::vector<std::string>{"one", "two three"}));
 }
 
-TEST(RunCells, RenderWindowWordSaturatesEachHalf) {
-    EXPECT_EQ(render_window_word(std::nullopt, std::nullopt), 0u);
-    EXPECT_EQ(render_window_word(150, 1200), (150u << 16) | 1200u);
-    EXPECT_EQ(render_window_word(59999, 70000), (59999u << 16) | 65535u);
+TEST(RunCells, RenderWindowKeepsWholeHundredths) {
+    EXPECT_EQ(render_window_of(std::nullopt, std::nullopt), (RenderWindow{0, 0}));
+    EXPECT_EQ(render_window_of(150, 1200), (RenderWindow{150, 1200}));
+    // Past 655.35 s: a render from 10:55 on starts where it was asked to.
+    set_render_window(render_window_of(65536, 540000));
+    EXPECT_EQ(render_window(), (RenderWindow{65536, 540000}));
+    set_render_window({});
 }
 
 }  // namespace

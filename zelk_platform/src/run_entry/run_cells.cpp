@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<std::uint32_t> frames{0};
 std::atomic<std::uint32_t> copy{0};
-std::atomic<std::uint32_t> window_word{0};
+std::atomic<std::uint64_t> window_words{0};  // from in the high half, to in the low
 std::atomic<bool> rendering_now{false};
 
 std::mutex hud_lock;
@@ -42,11 +42,14 @@ std::shared_ptr<const RenderJob> render_job() {
     return job;
 }
 
-std::uint32_t render_window_word(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to) {
-    return (std::min(from.value_or(0), 65535u) << 16) | std::min(to.value_or(0), 65535u);
+RenderWindow render_window_of(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to) {
+    return {from.value_or(0), to.value_or(0)};
 }
-void set_render_window(std::uint32_t word) { window_word.store(word); }
-std::uint32_t render_window() { return window_word.load(); }
+void set_render_window(RenderWindow window) { window_words.store(std::uint64_t{window.from} << 32 | window.to); }
+RenderWindow render_window() {
+    const std::uint64_t words = window_words.load();
+    return {static_cast<std::uint32_t>(words >> 32), static_cast<std::uint32_t>(words)};
+}
 
 void set_hud_words(HudWords words) {
     std::lock_guard lock(hud_lock);

@@ -31,10 +31,15 @@ struct RenderJob {
 void set_render_job(std::shared_ptr<const RenderJob> job);
 std::shared_ptr<const RenderJob> render_job();
 
-// (min(from, 65535) << 16) | min(to, 65535) in hundredths, a switch not given counting as 0.
-std::uint32_t render_window_word(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to);
-void set_render_window(std::uint32_t word);
-std::uint32_t render_window();
+// The part of the replay a render plays, in hundredths of a second from its start, each kept
+// whole (a replay runs to 5,400 s); a switch not given counts as 0, and an end of 0 is none.
+struct RenderWindow {
+    std::uint32_t from = 0, to = 0;
+    friend bool operator==(const RenderWindow&, const RenderWindow&) = default;
+};
+RenderWindow render_window_of(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to);
+void set_render_window(RenderWindow window);
+RenderWindow render_window();
 
 struct HudWords {
     std::uint32_t first = 0;

@@ -1,0 +1,181 @@
+#include "menu/replay_viewer/replay_screen.hpp"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "draw_calls/texture_store/texture_store.hpp"
+#include "input/store.hpp"
+#include "menu/replay_viewer/list_marks.hpp"
+#include "menu/replay_viewer/viewer_turns.hpp"
+#include "race/replay/open_slot.hpp"
+#include "race/replay/replay_copy.hpp"
+#include "race/replay/replay_steps.hpp"
+#include "race/viewer/edit_camera.hpp"
+#include "race/viewer/panel_texture.hpp"
+#include "race/viewer/play_runs.hpp"
+#include "race/viewer/render_to_video.hpp"
+#include "settings/read_settings.hpp"
+#include "zelk/platform/program_log.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
+
+namespace zelk::menu::replay_viewer {
+namespace {
+
+using race::replay_v2::ReplayCell;
+
+// The screen's own texels, without alpha: the strip is opaque, its texts on the cleared black.
+constexpr std::uint32_t strip_texture_kind = 0xCC000004;
+constexpr std::uint8_t enter_scan_code = 0x1C;
+constexpr std::uint32_t saved_slots = 100;
+constexpr auto input_tick = std::chrono::milliseconds(20);
+
+// The strip's pool texture and the card texture it is copied to.
+Status make_strip_textures(Owners& owners, ReplayCell& cell) {
+    namespace store = draw_calls::texture_store;
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    const std::uint32_t side = race::viewer::panel_side;
+    cell.viewer.panel_texture = ZELK_TRY(store::allocate_texture(gfx, gfx::TexturePoolId::System, strip_texture_kind,
+                                                                  side, side, 1));
+    cell.viewer.panel_card =
+        ZELK_TRY(store::allocate_texture(gfx, gfx::TexturePoolId::Card, strip_texture_kind, side, side, 1));
+    return ok();
+}
+
+race::viewer::CameraKindOf layout_kinds(Session& session) {
+    return [&session](std::uint8_t code) { return race::viewer::race_layout_kind(session, code); };
+}
+
+// Before each frame is shown: the items' marks again, then the strip.
+Status panel_over_frame(Owners& owners) {
+    ReplayCell& cell = *owners.saves->replay_cell;
+    const race::viewer::CameraKindOf kind = layout_kinds(*owners.session);
+    ZELK_TRY(list_clear_marks(cell, cell.viewer.item_marks, kind));
+    if (!owners.language) return ok();
+    draw_calls::DrawRecorder& recorder = owners.scene->recorders.slots[0];
+    race::viewer::RecorderPieces pieces(recorder, recorder.width, recorder.height);
+    const string_table::TextContext texts{owners.language->strings};
+    const race::viewer::PanelDrawing drawing{owners.picture->gfx, texts, *owners.language, pieces};
+    return race::viewer::draw_panel_texture(cell, drawing, kind);
+}
+
+// The viewer's render of the replay on show.
+void render_shown_replay(Owners& owners) {
+    ReplayCell& cell = *owners.saves->replay_cell;
+    viewer::ViewerRenderSource source;
+    source.chunk_count = cell.tail_head[2];
+    source.current_chunk = cell.current_block;
+    source.chunk_step = cell.frame_in_block;
+    source.mark_in = cell.viewer.mark_in;
+    source.mark_out = cell.viewer.mark_out;
+    source.write_replay_copy = [&owners, &cell](const std::filesystem::path& copy) {
+        const Result<bool> written =
+            race::replay::write_replay_copy(*owners.session, cell, "render", copy.string(), cell.extension);
+        return written.ok() && *written;
+    };
+    viewer::render_to_video(source);
+}
+
+ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
+    Owners& owners = context.owners;
+    ReplayCell& cell = *owners.saves->replay_cell;
+    ViewerCalls calls;
+    calls.go_to = [&cell](std::uint32_t second, std::uint32_t step) -> Status {
+        ZELK_TRY(race::replay::goto_replay_frame(cell, second, step));
+        return ok();
+    };
+    calls.play_part = [&context, &cell, overlay](std::uint32_t second, std::uint32_t step,
+                                                 std::uint32_t end) -> Result<bool> {
+        ZELK_TRY(race::viewer::play_run(context, {second, step, end}, overlay));
+        // Escape or a closed window stopped it short of its end.
+        return cell.current_block < end;
+    };
+    calls.step_camera = [&owners, &cell](std::int32_t direction) {
+        return race::edit_camera::step_camera(cell, direction, layout_kinds(*owners.session));
+    };
+    calls.can_change_car = [&cell] { return race::viewer::has_several_cars(cell); };
+    // Into the saved replay's own slot; the save slot screen is not reached from here yet.
+    calls.save = [&owners, slot](bool in_own_slot) -> Result<bool> {
+        if (!in_own_slot || slot >= saved_slots) return false;
+        return ZELK_TRY(race::viewer::save_replay_as(owners, slot)) != 0;
+    };
+    return calls;
+}
+
+ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
+    Owners& owners = context.owners;
+    ScreenPort port;
+    port.quit = [&context] { return context.ops.window_closed && context.ops.window_closed(); };
+    port.draw = [&context, overlay](ScreenState& state) -> Status {
+        state.asks.picture = false;
+        return context.ops.race_frame_under ? context.ops.race_frame_under(overlay) : ok();
+    };
+    port.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
+    port.escape_or_enter_held = [&owners] {
+        if (!owners.input) return false;
+        const auto& pressed = owners.input->key_tables.read().pressed;
+        return pressed[keys::escape] != 0 || pressed[enter_scan_code] != 0;
+    };
+    const auto opened = std::chrono::steady_clock::now();
+    port.ticks = [opened] {
+        return static_cast<std::uint32_t>((std::chrono::steady_clock::now() - opened) / input_tick);
+    };
+    port.idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+    port.make_marks = [&owners](ItemMarks& marks) -> Status {
+        ReplayCell& cell = *owners.saves->replay_cell;
+        ZELK_TRY(list_clear_marks(cell, marks, layout_kinds(*owners.session)));
+        cell.viewer.item_marks = marks;
+        return ok();
+    };
+    port.render = [&owners]() -> Status {
+        render_shown_replay(owners);
+        return ok();
+    };
+    port.settings = {settings::key_value("replaykeys") != 0, settings::wrreplayenable() == 1};
+    return port;
+}
+
+}  // namespace
+
+race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
+    return [slot, end](race::LaunchContext& context, std::uint32_t) -> Result<std::uint8_t> {
+        Owners& owners = context.owners;
+        ReplayCell& cell = *owners.saves->replay_cell;
+        const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, slot));
+        if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
+        cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
+        cell.viewer.selected_button = 0;
+        ZELK_TRY(race::viewer::start_viewer_race(context));
+        // A render plays its part, in hundredths (frames of the replay), kept whole however far
+        // into the replay it starts; an end of 0 is none. Its video shows the race alone.
+        if (run_entry::rendering()) {
+            const run_entry::RenderWindow window = run_entry::render_window();
+            ZELK_TRY(race::viewer::play_frame_range(context, window.from, window.to != 0, window.to));
+            return player_left;
+        }
+        ZELK_TRY(make_strip_textures(owners, cell));
+        auto logged = std::make_shared<bool>(false);
+        const race::Op overlay = [&owners, logged]() -> Status {
+            const Status drawn = panel_over_frame(owners);
+            if (!drawn.ok() && !*logged) {
+                *logged = true;
+                logfile::write_program_line(std::string(strip_not_drawn) + drawn.error().text);
+            }
+            return ok();
+        };
+        const ViewerCalls calls = replay_calls(context, overlay, slot);
+        const ScreenPort port = window_port(context, overlay);
+        ScreenState state;
+        state.now = state.last_key_time = port.ticks();
+        (void)port.take_key();
+        ZELK_TRY(port.make_marks(state.marks));
+        // A replay given by its slot plays at once: the highlighted item, play.
+        ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
+        if (end == ScreenEnd::AfterFirstPlay) return player_left;
+        ZELK_TRY(port.make_marks(state.marks));
+        return run_turns(cell, port, calls, state);
+    };
+}
+
+}  // namespace zelk::menu::replay_viewer

@@ -1,0 +1,25 @@
+// The replay viewer's screen on the replay of a slot: it opens the replay, sets up the viewer
+// race and its status strip, plays the replay from the start at once, and then runs the screen's
+// turns (the panel's list, the keys, the marks, the cut, copy, paste and undo, the camera
+// editing and the render button) until the player leaves it. The headless render copy plays its
+// part of the replay only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "race/viewer/viewer_race.hpp"
+
+namespace zelk::menu::replay_viewer {
+
+inline constexpr std::uint8_t no_replay_shown = 0, player_left = 2;
+inline constexpr std::string_view strip_not_drawn = "menu::replay_viewer: the status strip was not drawn: ";
+
+// When the screen ends: after the player leaves it, or once its first play is over (a launch
+// from the command line that quits after the replay).
+enum class ScreenEnd : std::uint8_t { PlayerLeaves, AfterFirstPlay };
+
+// The screen on the replay of a slot (0-99, 221 the named file, 222 the last race's).
+race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end = ScreenEnd::PlayerLeaves);
+
+}  // namespace zelk::menu::replay_viewer

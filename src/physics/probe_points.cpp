@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t bump_factor_at = 76;
 constexpr std::size_t wheel_depth_factor_at = 172;
 constexpr std::size_t height_point = 6;  // its y also sets the wheels' height
-constexpr std::size_t wheel_count = 4;
+constexpr std::size_t probe_wheel_count = 4;
 constexpr std::size_t wheel_places_x = 3156;
 constexpr std::size_t wheel_heights = 3172;
 constexpr std::size_t wheel_places_z = 3188;
@@ -67,7 +67,7 @@ Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settin
 
     for (std::size_t i = 0; i < n; ++i) {
         Value y = car.f32(probe_at(car::wheel_y, i));
-        if (i < wheel_count) {
+        if (i < probe_wheel_count) {
             y = Value(car.f32(probe_at(car::wheel_y, height_point))) - Value(settings.rest_offset);
             if (!wheel_fitted(wheel_bits, i)) y = y + Value(unfitted_lift);
             y = y - Value(0.5) * Value(settings.spring_travel);
@@ -104,7 +104,7 @@ Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settin
         probes.set_f32(probe_at(pr::weight_c, i), hit.v);
 
         auto depth = static_cast<std::int32_t>(static_cast<std::uint32_t>(point[1]) - static_cast<std::uint32_t>(ground));
-        if (i < wheel_count) {
+        if (i < probe_wheel_count) {
             const float factor = car.f32(wheel_depth_factor_at);
             const float kept = factor > 0.0f ? factor : 0.0f;  // NaN and negative factors count as 0
             depth = (Value(depth) * Value(kept)).i32();
@@ -113,7 +113,7 @@ Status probe_points(CarImage car, ProbeImage probes, const ProbeSettings& settin
         car.set_u32(probe_at(car::probe_words, i), hit.face);
     }
 
-    for (std::size_t w = 0; w < wheel_count; ++w) {
+    for (std::size_t w = 0; w < probe_wheel_count; ++w) {
         car.set_i32(probe_at(wheel_places_x, w), probes.i32(probe_at(pr::place, w)));
         car.set_i32(probe_at(wheel_heights, w), probes.i32(probe_at(pr::ground_height, w)));
         car.set_i32(probe_at(wheel_places_z, w), probes.i32(probe_at(pr::place + 512, w)));

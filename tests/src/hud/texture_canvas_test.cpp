@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "zelk/test/draw_scene.hpp"
+#include "zelk/test/plain_typeface.hpp"
+#include "zelk/test/quads_forced.hpp"
 
 namespace zelk::race {
 namespace {
@@ -45,6 +49,30 @@ TEST(TexturePlateCanvas, TheClipIsGivenBackAfterAText) {
     (void)c.canvas.draw_text("AB", -116, 0, 360);  // no font is loaded: whatever it answers
     EXPECT_EQ(c.scene.frame->surface.clip, before);
     c.canvas.unlock_texture(c.texture);
+}
+
+TEST(TexturePlateCanvas, ATextIsWrittenIntoThePlateEvenWhileTheRendererDrawsQuads) {
+    // With a renderer that draws 2D quads, text drawn into a locked plate must still become the
+    // plate's pixels: as quads it would land on the screen and leave the plate blank.
+    for (const bool quads : {false, true}) {
+        SCOPED_TRACE(quads ? "quads" : "pixels");
+        Canvas c;
+        ASSERT_TRUE(test::make_varied_typeface(*c.scene.frame, 2).ok());
+        {
+            auto picture = c.scene.system_picture(c.texture);
+            for (std::size_t i = 0; i < 16 * 8; ++i) picture->words[i] = 0;
+        }
+        std::optional<test::QuadsForced> forced;
+        if (quads) forced.emplace();
+        ASSERT_TRUE(c.canvas.lock_texture(c.texture).ok());
+        const Status drawn = c.canvas.draw_text("AB", 0, 0, 16);
+        c.canvas.unlock_texture(c.texture);
+        ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+        std::size_t changed = 0;
+        for (std::uint32_t y = 0; y < 8; ++y)
+            for (std::uint32_t x = 0; x < 16; ++x) changed += c.word(x, y) != 0;
+        EXPECT_GT(changed, 0u);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gfx/draw2d/quads.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/owner.hpp"
+#include "zelk/test/quads_forced.hpp"
 
 namespace zelk::gfx::test_support {
 
@@ -24,20 +25,6 @@ struct LockedScreen {
     std::uint32_t width, height, bytes;
 };
 
-// Glyphs and solid rectangles go to pending quads while one of these lives, as with a hardware
-// renderer that draws them; on leaving, the quads are dropped and the switches are the defaults.
-struct QuadsForced {
-    QuadsForced() {
-        draw2d::set_switches({false, true, false});
-        draw2d::prepare_quads(true);
-    }
-    ~QuadsForced() {
-        draw2d::reset_quads();
-        draw2d::set_backend_draws_quads(false);
-        draw2d::set_switches({});
-    }
-    QuadsForced(const QuadsForced&) = delete;
-    QuadsForced& operator=(const QuadsForced&) = delete;
-};
+using test::QuadsForced;
 
 }  // namespace zelk::gfx::test_support

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "demo_folder.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
@@ -31,6 +33,7 @@
 #include "race/level/marks_services.hpp"
 #include "scene/kind_records.hpp"
 #include "zelk/base/memory/course_faces.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -122,13 +125,16 @@ TEST_F(LevelLoadInFolder, ARaceWithMipMappingAllocatesTheTexturesLevels) {
 }
 
 // The race tidy gives the course's two memory lists back, and the next race's load takes them
-// again: a second race in the same run loads its level as the first did.
+// again: a second race in the same run loads its level as the first did. After the tidy the
+// game's memory counters read what they read before the load (the marks' blocks, the ring, the
+// particles store and the corner table counted out with the rest).
 TEST_F(LevelLoadInFolder, TheTidyGivesTheCourseListsBackAndTheNextRaceLoadsItsLevelAgain) {
     StageLoad stage;
     Session& session = *stage.owners.session;
     auto sizes = [&session] {
         return std::array<std::uint32_t, 2>{session.course_lists[0].read()->size, session.course_lists[1].read()->size};
     };
+    const std::uint32_t current_before = memory::counters().current;
     const Status first = stage.run();
     ASSERT_TRUE(first.ok()) << first.error().text;
     const std::array<std::uint32_t, 2> loaded = sizes();
@@ -140,6 +146,7 @@ TEST_F(LevelLoadInFolder, TheTidyGivesTheCourseListsBackAndTheNextRaceLoadsItsLe
     stage.owners.system->window.quit.store(0);
     ASSERT_TRUE(tidied.ok()) << tidied.error().text;
     EXPECT_EQ(sizes(), (std::array<std::uint32_t, 2>{0, 0}));
+    EXPECT_EQ(memory::counters().current, current_before) << "bytes of the level still counted";
     const Status again = stage.run();
     ASSERT_TRUE(again.ok()) << again.error().text;
     EXPECT_EQ(sizes(), loaded);
@@ -209,6 +216,27 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     EXPECT_EQ(std::string(session.marks.kind_scales.read()->stage_path.data()), "files\\m\\edge00.pcx");
     EXPECT_EQ(session.marks.ring.variables.read()->head, 1u);
     EXPECT_EQ(session.marks.lists.ring.read()->size, 151552u);
+    // The sprite cells, from the marks' info: every cell the effects draw with (the ring's sprites,
+    // the flare's parts, the mark slots and the sparks) is a square of its own on the marks
+    // texture, as wide as it is high.
+    {
+        std::vector<std::size_t> drawn = {51, 52, 62, 63, 88};
+        for (std::size_t n = 64; n <= 73; ++n) drawn.push_back(n);
+        for (std::size_t n = 80; n <= 87; ++n) drawn.push_back(n);
+        const auto cells = session.marks.cells.read();
+        std::set<std::array<float, 8>> seen;
+        for (std::size_t n : drawn) {
+            SCOPED_TRACE(n);
+            const auto& cell = cells->cells[n];
+            std::array<float, 8> corners{};
+            std::copy_n(cell.begin(), 8, corners.begin());
+            EXPECT_TRUE(seen.insert(corners).second) << "a cell sharing its corners";
+            EXPECT_LT(cell[0], cell[2]);  // corner 0 left of corner 1
+            EXPECT_LT(cell[1], cell[5]);  // and above corner 3 (the record's words 4 and 5)
+            EXPECT_EQ(cell[8], 1.0f);
+        }
+    }
+    EXPECT_NE(game_log().find("LOADLEVEL_INIT : init mark"), std::string::npos);
     EXPECT_NE(game_log().find("LOADLEVEL_INIT : finis"), std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -20,6 +21,7 @@
 #include "race_run.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/pace_notes.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/test/folder_race.hpp"
 
@@ -72,8 +74,8 @@ struct HeardRace {
 };
 
 // The race of one player on the demo stage for the seconds, at 50 frames a second (one sound
-// step a frame).
-HeardRace heard_race(std::uint32_t seconds) {
+// step a frame); `before_turn`, when given, readies the owners at the start of every turn.
+HeardRace heard_race(std::uint32_t seconds, const std::function<void(Owners&)>& before_turn = {}) {
     static std::unique_ptr<race::OwnedLevel> level;  // the race keeps its level records while it runs
     std::unique_ptr<RaceAudio> audio;
     Owners* raced = nullptr;
@@ -105,6 +107,7 @@ HeardRace heard_race(std::uint32_t seconds) {
     };
     settings.each_turn = [&](std::uint32_t ms) {
         if (audio == nullptr) return;
+        if (before_turn) before_turn(*raced);
         HeardRaceTurn turn;
         turn.ms = clock;
         turn.revs = raced->sounds->race_sounds->objects[0].read()->revs;
@@ -275,6 +278,25 @@ TEST_F(HeardFolderRace, TheStartsStageSoundIsHeardOnceAsTheRaceBegins) {
     ASSERT_FALSE(heard.empty());
     EXPECT_LE(heard.front(), 40u) << "with the first sound steps";
     EXPECT_LE(heard.back() - heard.front(), 120u) << "once, for its tenth of a second";
+}
+
+// With the marks settings asking for the particle bursts (and the first car for its mark slots),
+// the bursts' launch and burst cues are heard as the stage's sounds 430 and 431, over and over.
+TEST_F(HeardFolderRace, TheParticleBurstsLaunchAndBurstSoundsAreHeardWhenTheMarksAskForThem) {
+    const HeardRace race = heard_race(4, [](Owners& owners) {
+        auto record = owners.session->car_records.write();
+        record->set_i32(marks_settings::particles_switch, 1);
+        record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+    });
+    EXPECT_EQ(race.failure, "");
+    for (const std::int32_t sample : {430, 431}) {
+        const auto heard = turns_sounding(race, sample);
+        ASSERT_FALSE(heard.empty()) << "sample " << sample;
+        EXPECT_GT(heard.back(), heard.front()) << "sample " << sample << " heard more than once";
+    }
+    // Without the switch the bursts stay dark and silent.
+    const HeardRace quiet = heard_race(2);
+    for (const std::int32_t sample : {430, 431}) EXPECT_TRUE(turns_sounding(quiet, sample).empty()) << sample;
 }
 
 TEST_F(HeardFolderRace, TheRaceTidySilencesEverySound) {

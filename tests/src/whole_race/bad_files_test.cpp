@@ -1,6 +1,6 @@
 // The launched race over a damaged demo folder: one file made bad in each run (the course cut, a
-// texture of another size, the car's objects cut or emptied, the splines' blend table cut, a sound
-// emptied). The program ends
+// texture of another size, the car's objects cut or emptied, the splines' blend table cut, each
+// marks picture emptied, a sound emptied). The program ends
 // by itself every time, never by a signal: where the file's loader refuses it, the race does not
 // start, the log holds the loader's own text and the run ends with 1; where the loader reads what
 // the file holds, the race runs to its frame limit and ends with 0.
@@ -9,8 +9,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "effects/ground_masks.hpp"
+#include "effects/init_marks.hpp"
+#include "effects/stage_surface.hpp"
 #include "launched_race.hpp"
 #include "scene/objects.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -42,16 +46,29 @@ std::vector<const FolderFile*> car_objects(const DemoFolder& demo) {
     return files;
 }
 
+// The marks set-up's text for a marks picture it could not read: the stage picture's (a race
+// that does not finish), the surface's two pictures' own or the ground masks' (bad input the
+// launch refuses).
+std::pair<std::string_view, bool> marks_picture_refusal(std::string_view path) {
+    if (path.find("/edge") != std::string_view::npos) return {effects::stage_picture_unread, false};
+    if (path.ends_with("surfmask.pcx")) return {effects::surfmask_not_read, true};
+    if (path.ends_with("surfdata.pcx")) return {effects::surfdata_not_read, true};
+    return {effects::mask_not_read, true};
+}
+
 struct BadFile {
     std::string_view name;
     // The files to change and what each becomes.
     std::function<std::vector<std::pair<const FolderFile*, std::vector<std::uint8_t>>>(const DemoFolder&)> change;
     std::string_view refusal;  // the loader's text in the log; empty: the race runs
+    // The loader's refusal is bad input that the launch itself refuses, ending the program with
+    // the text, rather than a race that did not finish.
+    bool launch_refused = false;
 };
 
 TEST(WholeRaceBadFiles, EachBadFileEndsTheRunByItselfWithItsLoadersOutcome) {
     using Changes = std::vector<std::pair<const FolderFile*, std::vector<std::uint8_t>>>;
-    const BadFile cases[] = {
+    std::vector<BadFile> cases = {
         {"the course cut",
          [](const DemoFolder& demo) {
              Changes changes;
@@ -98,6 +115,19 @@ TEST(WholeRaceBadFiles, EachBadFileEndsTheRunByItselfWithItsLoadersOutcome) {
          ""},
     };
     const DemoFolder demo = demo_folder();
+    // Each of the marks' pictures emptied in turn: no picture to read.
+    std::vector<std::string> picture_names;
+    for (const FolderFile* file : demo.read_by(FolderReader::marks_picture)) picture_names.push_back("emptied " + file->path);
+    for (const std::string& name : picture_names) {
+        const std::string path = name.substr(std::string_view("emptied ").size());
+        const auto [refusal, launch_refused] = marks_picture_refusal(path);
+        cases.push_back({name,
+                         [path](const DemoFolder& d) {
+                             return Changes{{&d.file(path), std::vector<std::uint8_t>{}}};
+                         },
+                         refusal, launch_refused});
+    }
+    ASSERT_EQ(picture_names.size(), 6u);
     for (const BadFile& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         TempDir dir;
@@ -110,6 +140,9 @@ TEST(WholeRaceBadFiles, EachBadFileEndsTheRunByItselfWithItsLoadersOutcome) {
         if (c.refusal.empty()) {
             EXPECT_EQ(run.exit_code, 0) << run.err << log;
             EXPECT_NE(log.find("\nmenu::launch: the race is over; leaving (--then quit)"), std::string::npos) << log;
+        } else if (c.launch_refused) {
+            EXPECT_EQ(run.exit_code, 1) << run.err << log;
+            EXPECT_TRUE(log.ends_with("standalone: ending: menu::launch refused: " + std::string(c.refusal) + "\n")) << log;
         } else {
             EXPECT_EQ(run.exit_code, 1) << run.err << log;
             EXPECT_NE(log.find("menu::launch: the race did not finish; leaving (--then quit): " + std::string(c.refusal)),

@@ -73,6 +73,9 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
          {std::string("race::load_stage: loaded in"), shown, std::string("menu::launch: the race is over; leaving (--then quit)")})
         EXPECT_NE(log.find("\n" + line), std::string::npos) << line << "\n" << log;
     EXPECT_TRUE(log.ends_with("standalone: ending: the game was closed\n")) << log;
+    // The game's own log shows the level load's marks set-up.
+    const std::string game_log = read_text(dir.path() / "var/logfile.txt");
+    EXPECT_NE(game_log.find("LOADLEVEL_INIT : init mark\r\n   LOADLEVEL_INIT : refresh init"), std::string::npos) << game_log;
     const std::filesystem::path kept = dir.path() / "zelk_frame.raw";
     ASSERT_TRUE(std::filesystem::exists(kept));
     ASSERT_EQ(std::filesystem::file_size(kept), frame_bytes);

@@ -219,6 +219,27 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
+// The marks' info: 256 cells of 128 bytes, each cell's first eight words its four texel corners
+// (U0, V0, U1, V1, U2, V2, U3, V3 in 1/65536ths of the marks texture) and the rest of the cell
+// zeros. Cell n is square n of a 16 x 16 grid over the texture, so that every cell the effects
+// draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87 and the
+// sparks' 88) has corners of its own.
+Bytes marks_info() {
+    constexpr std::size_t cells = 256, cell_bytes = 128, grid = 16;
+    constexpr std::uint32_t side = 0x10000 / grid;
+    Bytes info(cells * cell_bytes, 0);
+    for (std::size_t n = 0; n < cells; ++n) {
+        const auto u = static_cast<std::uint32_t>(n % grid) * side, v = static_cast<std::uint32_t>(n / grid) * side;
+        // Corners 0 to 3 go round the square: top left, top right, bottom right, bottom left.
+        const std::uint32_t corners[] = {u, v, u + side - 1, v, u + side - 1, v + side - 1, u, v + side - 1};
+        for (std::size_t k = 0; k < 8; ++k) {
+            info[n * cell_bytes + 2 * k] = static_cast<std::uint8_t>(corners[k] & 0xFF);
+            info[n * cell_bytes + 2 * k + 1] = static_cast<std::uint8_t>(corners[k] >> 8);
+        }
+    }
+    return info;
+}
+
 // The first texture info file, long enough to hold the road's record: the whole course texture on
 // each face (corners 0, 0 to 1, 1 in 1/65536ths), tarmac under each quarter of a face (ground
 // kind 0 is no ground at all: its grip is a hundredth) with the ground's dust and grit words,
@@ -442,7 +463,8 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, "files/levels/" + level + "/localdat", preferences(), FolderReader::stage_data);
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
     add(files, "files/a/textinfo", texture_infos(static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
-    for (const auto& [path, size] : {std::pair{"files/m/markinfo", 1024}, {"files/b/textinfo", 4096},
+    add(files, "files/m/markinfo", marks_info(), FolderReader::stage_data);
+    for (const auto& [path, size] : {std::pair{"files/b/textinfo", 4096},
                                       {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
         add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
     add(files, fmt::format("files/r/error{:02}", track), pattern(error_list_size, 1), FolderReader::stage_data);

@@ -30,8 +30,7 @@ constexpr std::string_view keys_closed_end =
     "system::main_loop: leaving (the game was closed)\nstandalone: ending: the game was closed\n";
 
 // The game started in the folder on the display, running until its window is closed. Its two
-// intro films last a minute and twenty seconds, longer than a run may take: only a key ends them
-// in time.
+// intro films last 30 s and 20 s, longer than a run may take (15 s): only a key ends them in time.
 struct WindowedFilmRun {
     TempDir dir;
     std::string display;
@@ -40,8 +39,8 @@ struct WindowedFilmRun {
     explicit WindowedFilmRun(const std::string& on) : display(on) {
         write_folder(dir.path(), demo_folder());
         MpegFilmRecipe long_film = demo_mpeg_recipe();
-        long_film.source = "testsrc2=s=352x240:r=25:d=60";
-        long_film.sound_source = "sine=d=60:r=44100";
+        long_film.source = "testsrc2=s=352x240:r=25:d=30";
+        long_film.sound_source = "sine=d=30:r=44100";
         const TempDir scratch;
         const std::optional<std::vector<std::uint8_t>> mpeg = ffmpeg_mpeg_film(scratch.path(), long_film);
         EXPECT_TRUE(mpeg.has_value()) << "ffmpeg did not make the MPEG film";
@@ -51,7 +50,7 @@ struct WindowedFilmRun {
         options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                "DISPLAY=" + display};
         options.frames = std::nullopt;
-        options.give_up_after = std::chrono::milliseconds(30'000);
+        options.give_up_after = std::chrono::milliseconds(15'000);
         running = std::async(std::launch::async,
                              [folder = dir.path(), options] { return run_program(folder, {}, options); });
     }
@@ -73,10 +72,11 @@ struct WindowedFilmRun {
         }
     }
 
-    // A key pressed in the focused game window, through the X test extension.
+    // A key pressed in the focused game window, through the X test extension (given up on when
+    // the window does not come).
     void press_key() const {
         ScopedEnv on_display("DISPLAY", display);
-        EXPECT_TRUE(run_quiet_tool({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name",
+        EXPECT_TRUE(run_quiet_tool({"/usr/bin/timeout", "10", "/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name",
                                     std::string(keys_window_title), "windowfocus", "--sync", "key", "x"}));
     }
 
@@ -113,7 +113,7 @@ struct WindowedFilmRun {
 };
 
 const std::string keys_mpeg_line =
-    "gfx::play_film: " + std::string(demo_mpeg_film_path) + ": MPEG-1, 1500 packets, 25.000 a second";
+    "gfx::play_film: " + std::string(demo_mpeg_film_path) + ": MPEG-1, 750 packets, 25.000 a second";
 const std::string keys_avi_line = "gfx::play_film: " + std::string(demo_avi_film_path) + ": AVI 160 x 120";
 
 class IntroFilmKeys : public ::testing::Test {
@@ -127,12 +127,14 @@ protected:
 TEST_F(IntroFilmKeys, AKeyEndsEachFilmAndTheMainMenuComes) {
     WindowedFilmRun run(display.name());
     const std::size_t mpeg = run.wait_for(keys_mpeg_line);
+    ASSERT_NE(mpeg, std::string::npos);
     run.press_key();
     const std::size_t avi = run.wait_for(keys_avi_line, mpeg);
+    ASSERT_NE(avi, std::string::npos);
     run.press_key();
-    run.wait_for("menu::play_films: done\n", avi);
+    ASSERT_NE(run.wait_for("menu::play_films: done\n", avi), std::string::npos);
     // The game log's line when the main menu starts.
-    run.wait_for("BEV: Starting GB_Front", 0, "var/logfile.txt");
+    ASSERT_NE(run.wait_for("BEV: Starting GB_Front", 0, "var/logfile.txt"), std::string::npos);
     run.close_window();
     const ProgramRun ended = run.ended();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
@@ -141,7 +143,7 @@ TEST_F(IntroFilmKeys, AKeyEndsEachFilmAndTheMainMenuComes) {
 
 TEST_F(IntroFilmKeys, ClosingTheWindowDuringAFilmEndsTheRunCleanly) {
     WindowedFilmRun run(display.name());
-    run.wait_for(keys_mpeg_line);
+    ASSERT_NE(run.wait_for(keys_mpeg_line), std::string::npos);
     run.close_window();
     const ProgramRun ended = run.ended();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;

@@ -81,68 +81,71 @@ TEST(IntroFilmsRun, BothPlayBeforeTheMainMenu) {
     EXPECT_TRUE(folder.main_menu_came());
 }
 
-// The screen as the player draws a film picture: each pixel converted, the picture stretched
-// over the 800 x 600 screen by nearest sample, in the kept frame's blue, green, red, unused bytes.
-std::vector<std::uint8_t> film_picture_on_screen(const gfx::YuvPicture& picture) {
+// Whether the frame is the screen as the player draws a film picture: each pixel converted, the
+// picture stretched over the 800 x 600 screen by nearest sample, in the kept frame's blue, green,
+// red, unused bytes.
+bool frame_shows_picture(const std::vector<std::uint8_t>& frame, const gfx::YuvPicture& picture) {
     const std::vector<std::uint32_t> pixels = gfx::convert_yuv_picture(picture);
-    std::vector<std::uint8_t> screen;
-    screen.reserve(std::size_t{film_screen_width} * film_screen_height * 4);
+    const std::uint8_t* at = frame.data();
     for (std::uint32_t y = 0; y < film_screen_height; ++y) {
-        const std::uint32_t row = y * picture.height / film_screen_height;
-        for (std::uint32_t x = 0; x < film_screen_width; ++x) {
-            const std::uint32_t pixel = pixels[std::size_t{row} * picture.width + x * picture.width / film_screen_width];
-            screen.insert(screen.end(), {static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8),
-                                         static_cast<std::uint8_t>(pixel >> 16), 0});
+        const std::uint32_t* row = pixels.data() + std::size_t{y * picture.height / film_screen_height} * picture.width;
+        for (std::uint32_t x = 0; x < film_screen_width; ++x, at += 4) {
+            const std::uint32_t pixel = row[x * picture.width / film_screen_width];
+            if (at[0] != (pixel & 0xFF) || at[1] != (pixel >> 8 & 0xFF) || at[2] != (pixel >> 16) || at[3] != 0)
+                return false;
         }
     }
-    return screen;
+    return true;
 }
 
-// Which of the pictures the frame is; none when it is none of them whole.
-std::optional<std::size_t> picture_of_frame(const std::vector<std::uint8_t>& frame,
-                                            const std::vector<std::vector<std::uint8_t>>& screens) {
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        if (screens[i] == frame) return i;
+// A film's pictures as ffmpeg decodes them, with the colour planes' divisor.
+struct DecodedFilm {
+    std::vector<YuvFrame> frames;
+    std::uint32_t width = 0, height = 0, divisor = 1;
+
+    gfx::YuvPicture picture(std::size_t i) const {
+        const YuvFrame& f = frames[i];
+        return {{f.luma, width}, {f.blue, width / divisor}, {f.red, width / divisor}, width, height, divisor, divisor};
+    }
+};
+
+// Which picture, from `first` on, the frame is; none when it is none of them whole.
+std::optional<std::size_t> picture_of_frame(const std::vector<std::uint8_t>& frame, const DecodedFilm& film,
+                                            std::size_t first) {
+    for (std::size_t i = first; i < film.frames.size(); ++i)
+        if (frame_shows_picture(frame, film.picture(i))) return i;
     return std::nullopt;
 }
 
-std::vector<std::vector<std::uint8_t>> mpeg_film_screens(const FilmRun& folder) {
-    const auto film = folder.dir.read(demo_mpeg_film_path);
-    const auto decoded = ffmpeg_decode_mpeg_video(folder.dir.path(), film, demo_mpeg_width, demo_mpeg_height);
+DecodedFilm decoded_mpeg_film(const FilmRun& folder) {
+    DecodedFilm film{{}, demo_mpeg_width, demo_mpeg_height, 2};
+    const auto decoded = ffmpeg_decode_mpeg_video(folder.dir.path(), folder.dir.read(demo_mpeg_film_path),
+                                                  demo_mpeg_width, demo_mpeg_height);
     EXPECT_TRUE(decoded.has_value());
-    std::vector<std::vector<std::uint8_t>> screens;
-    if (!decoded) return screens;
-    EXPECT_EQ(decoded->size(), demo_mpeg_pictures);
-    for (const YuvFrame& frame : *decoded)
-        screens.push_back(film_picture_on_screen({{frame.luma, demo_mpeg_width},
-                                                  {frame.blue, demo_mpeg_width / 2},
-                                                  {frame.red, demo_mpeg_width / 2},
-                                                  demo_mpeg_width, demo_mpeg_height, 2, 2}));
-    return screens;
+    if (decoded) film.frames = *decoded;
+    EXPECT_EQ(film.frames.size(), demo_mpeg_pictures);
+    return film;
 }
 
-std::vector<std::vector<std::uint8_t>> avi_film_screens(const FilmRun& folder) {
+DecodedFilm decoded_avi_film(const FilmRun& folder) {
+    DecodedFilm film{{}, demo_avi_width, demo_avi_height, 4};
     const auto planes = ffmpeg_yuv410_planes(folder.dir.path().string(), demo_avi_film());
     EXPECT_TRUE(planes.has_value());
-    std::vector<std::vector<std::uint8_t>> screens;
-    if (!planes) return screens;
+    if (!planes) return film;
     const std::size_t luma = std::size_t{demo_avi_width} * demo_avi_height, chroma = luma / 16;
     EXPECT_EQ(planes->size(), demo_avi_pictures * (luma + 2 * chroma));
-    for (std::size_t at = 0; at + luma + 2 * chroma <= planes->size(); at += luma + 2 * chroma) {
-        const std::span<const std::uint8_t> all(*planes);
-        screens.push_back(film_picture_on_screen({{all.subspan(at, luma), demo_avi_width},
-                                                  {all.subspan(at + luma, chroma), demo_avi_width / 4},
-                                                  {all.subspan(at + luma + chroma, chroma), demo_avi_width / 4},
-                                                  demo_avi_width, demo_avi_height, 4, 4}));
+    for (auto at = planes->begin(); planes->end() - at >= static_cast<std::ptrdiff_t>(luma + 2 * chroma);
+         at += static_cast<std::ptrdiff_t>(luma + 2 * chroma)) {
+        const auto blue = at + static_cast<std::ptrdiff_t>(luma), red = blue + static_cast<std::ptrdiff_t>(chroma);
+        film.frames.push_back({{at, blue}, {blue, red}, {red, red + static_cast<std::ptrdiff_t>(chroma)}});
     }
-    return screens;
+    return film;
 }
 
 // The kept frame after one frame and after more is a whole picture of the film, a later one for
 // more frames. Pictures may be dropped when the machine falls behind, so which one is looked up.
-void expect_kept_pictures(const FilmRun& folder, const std::vector<std::vector<std::uint8_t>>& screens,
-                          std::uint32_t more_frames) {
-    ASSERT_FALSE(screens.empty());
+void expect_kept_pictures(const FilmRun& folder, const DecodedFilm& film, std::uint32_t more_frames) {
+    ASSERT_FALSE(film.frames.empty());
     std::optional<std::size_t> before;
     for (const std::uint32_t frames : {1u, more_frames}) {
         SCOPED_TRACE(frames);
@@ -150,24 +153,24 @@ void expect_kept_pictures(const FilmRun& folder, const std::vector<std::vector<s
         EXPECT_EQ(run.exit_code, 0) << run.err;
         const std::vector<std::uint8_t> frame = folder.kept_frame();
         ASSERT_EQ(frame.size(), std::size_t{film_screen_width} * film_screen_height * 4) << folder.log();
-        const std::optional<std::size_t> picture = picture_of_frame(frame, screens);
-        ASSERT_TRUE(picture.has_value()) << "the kept frame is no whole picture of the film";
-        if (before) EXPECT_GT(*picture, *before);
-        else EXPECT_EQ(*picture, 0u);
+        // The first frame is the first picture; a later one is never a picture before it.
+        const std::optional<std::size_t> picture = picture_of_frame(frame, film, before ? *before + 1 : 0);
+        ASSERT_TRUE(picture.has_value()) << "the kept frame is no whole picture of the film in its order";
+        if (!before) EXPECT_EQ(*picture, 0u);
         before = picture;
     }
 }
 
 TEST(IntroFilmsRun, TheKeptFrameIsAnMpegPictureAsFfmpegDecodesIt) {
     FilmRun folder;
-    expect_kept_pictures(folder, mpeg_film_screens(folder), 30);
+    expect_kept_pictures(folder, decoded_mpeg_film(folder), 30);
 }
 
 TEST(IntroFilmsRun, TheKeptFrameIsAnAviPictureAsFfmpegDecodesIt) {
     FilmRun folder;
     // The AVI film first: the MPEG one is not there.
     std::filesystem::remove(folder.dir.path() / demo_mpeg_film_path);
-    expect_kept_pictures(folder, avi_film_screens(folder), 6);
+    expect_kept_pictures(folder, decoded_avi_film(folder), 6);
 }
 
 // Bad films in the MPEG film's place, each in turn: each ends in its trace, the AVI film after it

@@ -15,7 +15,7 @@ std::optional<std::vector<std::uint8_t>> ffmpeg_mpeg_film(const std::filesystem:
     const auto out = folder / "film.mpg";
     std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-nostdin", "-v",         "error", "-y", "-f",
                                      "lavfi",           "-i",       recipe.source};
-    if (recipe.sound) argv.insert(argv.end(), {"-f", "lavfi", "-i", "sine=d=2:r=44100"});
+    if (recipe.sound) argv.insert(argv.end(), {"-f", "lavfi", "-i", recipe.sound_source});
     argv.insert(argv.end(), recipe.video.begin(), recipe.video.end());
     if (recipe.sound) argv.insert(argv.end(), {"-c:a", "mp2", "-ac", "2"});
     argv.insert(argv.end(), {"-f", recipe.format, out.string()});

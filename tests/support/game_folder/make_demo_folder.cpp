@@ -1,9 +1,11 @@
 // Writes the smallest complete game folder into the folder named by its argument and prints the
-// command that starts a race there.
+// command that starts a race there. The two intro films go in too: the AVI always, the MPEG one
+// when ffmpeg is installed to make it.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
+#include "zelk/test/demo_films.hpp"
 #include "zelk/test/game_folder.hpp"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
         const zelk::test::DemoFolder demo = zelk::test::demo_folder();
         zelk::test::write_folder(folder, demo);
         std::printf("%zu files written into %s\n", demo.files.size(), folder.c_str());
+        if (zelk::test::write_demo_films(folder))
+            std::printf("the intro films: %s and %s\n", zelk::test::demo_mpeg_film_path.data(),
+                        zelk::test::demo_avi_film_path.data());
+        else
+            std::printf("the intro film %s (no ffmpeg to make %s)\n", zelk::test::demo_avi_film_path.data(),
+                        zelk::test::demo_mpeg_film_path.data());
         std::printf("%s\n", zelk::test::start_command(ZELK_DECOMP, folder, demo).c_str());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());

@@ -18,6 +18,7 @@ struct MpegFilmRecipe {
     std::vector<std::string> video = {"-c:v", "mpeg1video", "-g", "12", "-bf", "2"};
     std::string format = "mpeg";
     bool sound = true;
+    std::string sound_source = "sine=d=2:r=44100";  // the lavfi source of the sound, when there is one
 };
 
 // The recipe's arguments with more video arguments after them.

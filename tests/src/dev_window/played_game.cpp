@@ -143,11 +143,15 @@ PlayedGame::~PlayedGame() {
     if (pid_ > 0) stop();
 }
 
-std::string PlayedGame::log() const {
-    std::ifstream file(folder_ / "zelk.log", std::ios::binary);
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string PlayedGame::log() const {
+    return file_text(folder_ / "zelk.log");
 }
 
 bool PlayedGame::running() {

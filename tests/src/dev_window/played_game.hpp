@@ -29,6 +29,9 @@ struct ScreenGrab {
 std::size_t pixels_differing(const ScreenGrab& a, const ScreenGrab& b, std::uint32_t x0, std::uint32_t y0,
                              std::uint32_t x1, std::uint32_t y1);
 
+// A file's bytes as text (empty when it cannot be read).
+std::string file_text(const std::filesystem::path& path);
+
 // The occurrences of a text in a log.
 std::size_t count_of(std::string_view log, std::string_view text);
 

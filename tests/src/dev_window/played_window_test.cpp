@@ -126,6 +126,42 @@ TEST_F(PlayedWindow, DevelopersPageCreditsRaceStartsAtTheMainMenusNextFrame) {
     EXPECT_TRUE(game.wait_for("race::credits_race: the demonstration starts")) << game.log();
 }
 
+TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
+    const std::filesystem::path ini = dir.path() / "var" / "imgui.ini";
+    {
+        PlayedGame game(display, dir.path(), {});
+        ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+        park_mouse(game);
+        ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+        // A click beside the window takes its focus (its title bar dims); pressed on the title
+        // bar, it has it again, and dragged the window follows the mouse.
+        ScreenGrab last = game.grab();
+        ASSERT_TRUE(game.xdotool({"click", "1"}));
+        last = game.grab_changed_from(last, 60, 40, 300, 54);
+        ASSERT_TRUE(last.present());
+        ASSERT_TRUE(game.xdotool({"mousemove", "--sync", "100", "47", "mousedown", "1"}));
+        last = game.grab_changed_from(last, 60, 40, 300, 54);
+        ASSERT_TRUE(last.present());
+        ASSERT_TRUE(game.xdotool({"mousemove", "--sync", "200", "147"}));
+        ASSERT_TRUE(game.grab_changed_from(last, 140, 140, 400, 154).present());
+        ASSERT_TRUE(game.xdotool({"mouseup", "1"}));
+        EXPECT_EQ(game.stop(), 0);
+    }
+    const std::string written = file_text(ini);
+    EXPECT_NE(written.find("[Window][Debug]\nPos=140,140\n"), std::string::npos) << written;
+
+    PlayedGame again(display, dir.path(), {});
+    ASSERT_TRUE(again.wait_for("menu::play_films: done")) << again.log();
+    park_mouse(again);
+    // The first run's window took the keyboard focus, which went with it: the new one takes it.
+    ASSERT_TRUE(again.xdotool({"search", "--sync", "--onlyvisible", "--name", ".", "windowfocus", "--sync"}));
+    const ScreenGrab before = again.grab();
+    ASSERT_TRUE(again.key("ctrl+F11"));
+    const ScreenGrab shown = again.grab_changed_from(before, 140, 140, 400, 154);
+    ASSERT_TRUE(shown.present()) << again.log();
+    EXPECT_EQ(pixels_differing(before, shown, 40, 40, 130, 130), 0u);
+}
+
 // The log's lines from the first that starts with the text on, without the other threads' lines.
 std::vector<std::string> game_lines_from(const std::string& log, std::string_view first) {
     std::vector<std::string> lines;

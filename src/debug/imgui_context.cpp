@@ -74,6 +74,14 @@ void DearImGuiContext::set_ini_filename(std::string path) {
     io_of(context_).IniFilename = ini_.c_str();
 }
 
+void DearImGuiContext::save_settings() {
+    if (ini_.empty()) return;
+    ImGuiContext* const previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGui::SaveIniSettingsToDisk(ini_.c_str());
+    ImGui::SetCurrentContext(previous);
+}
+
 void DearImGuiContext::add_config_flags(std::uint32_t flags) {
     io_of(context_).ConfigFlags |= static_cast<ImGuiConfigFlags>(flags & known_config_flags);
 }

@@ -68,6 +68,7 @@ class DearImGuiContext final : public UiContext {
     DearImGuiContext& operator=(const DearImGuiContext&) = delete;
 
     void set_ini_filename(std::string path) override;
+    void save_settings() override;
     void add_config_flags(std::uint32_t flags) override;
     void add_backend_flags(std::uint32_t flags) override;
     void set_drag_click_to_input_text(bool on) override;

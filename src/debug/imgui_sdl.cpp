@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "debug/imgui_context.hpp"
 #include "debug/profile_counters.hpp"
 #include "files/paths/instance_path.hpp"
+#include "zelk/base/memory/main_thread.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::debug {
@@ -214,6 +216,12 @@ bool has_developer_state() {
 
 UiContext* developer_context() {
     return slot.state ? slot.state->context.get() : nullptr;
+}
+
+void save_developer_settings() {
+    if (!slot.state || slot.borrowed || session::main_thread() != std::this_thread::get_id()) return;
+    SlotBorrow borrow;
+    slot.state->context->save_settings();
 }
 
 void drop_developer_state() {

@@ -56,6 +56,8 @@ class UiContext {
   public:
     virtual ~UiContext() = default;
     virtual void set_ini_filename(std::string path) = 0;
+    // Writes the settings (the windows' places and sizes) to the ini file now.
+    virtual void save_settings() {}
     virtual void add_config_flags(std::uint32_t flags) = 0;
     virtual void add_backend_flags(std::uint32_t flags) = 0;
     virtual void set_drag_click_to_input_text(bool on) = 0;
@@ -131,6 +133,9 @@ UiContext* developer_context();
 // Runs the step on the calling thread's state, made first when there is none; false (the step not
 // run) when the context cannot be made.
 bool with_developer_state(const std::function<void(DeveloperState&)>& step);
+// Writes the developer window's settings to its ini file at the program's end: on the main thread,
+// which owns the state, and not while a step holds it; elsewhere nothing.
+void save_developer_settings();
 // Drops the state after destroying each of its textures whose renderer is still live.
 void drop_developer_state();
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "debug/imgui_sdl.hpp"
 #include "dev_window/dev_window.hpp"
 #include "error_dialog/dialog_port.hpp"
 #include "fatal/platform_hook_bodies.hpp"
@@ -154,6 +155,7 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     // SDL GPU device draws them, and the program's end finishes the video.
     system::set_clock_hook(&video::frame_clock);
     video::set_nv12_frames_test([] { return render::running_kind() == render::RendererKind::Gpu; });
+    standalone::set_settings_saver(&debug::save_developer_settings);
     standalone::set_video_finisher([] { return video::finish_video() != 0; });
 
     find_game_data(switches);

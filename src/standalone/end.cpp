@@ -19,6 +19,7 @@ namespace zelk::standalone {
 namespace {
 std::atomic<bool (*)()> video_finisher{nullptr};
 std::atomic<void (*)()> saved_data_deleter{nullptr};
+std::atomic<void (*)()> settings_saver{nullptr};
 std::atomic<bool> deleted{false};
 
 constexpr std::string_view box_title = "Oskevar";
@@ -47,6 +48,7 @@ bool write_all(int fd, std::string_view bytes) {
 
 void set_video_finisher(bool (*finisher)()) { video_finisher.store(finisher); }
 void set_saved_data_deleter(void (*deleter)()) { saved_data_deleter.store(deleter); }
+void set_settings_saver(void (*saver)()) { settings_saver.store(saver); }
 void set_saved_data_deleted() { deleted.store(true); }
 bool saved_data_deleted() { return deleted.load(); }
 
@@ -60,6 +62,7 @@ bool saved_data_deleted() { return deleted.load(); }
         for (;;) ::pause();
     }
     ender.store(pthread_self());
+    if (auto saver = settings_saver.load(); saver && flush) saver();
     int video_flag = 0;
     if (auto finisher = video_finisher.load()) video_flag = finisher() ? 1 : 0;
     if (deleted.load()) {

@@ -40,6 +40,8 @@ std::optional<std::string> enter_data_folder(const std::string& path);
 // gives its flag) and the deletion of all saved data; both may stay unset.
 void set_video_finisher(bool (*finisher)());
 void set_saved_data_deleter(void (*deleter)());
+// The seam that keeps the developer window's settings at a clean end (not after a fault).
+void set_settings_saver(void (*saver)());
 // Set by the menu when the player deleted all saved data.
 void set_saved_data_deleted();
 bool saved_data_deleted();

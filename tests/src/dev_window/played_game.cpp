@@ -1,0 +1,223 @@
+#include "played_game.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace zelk::test {
+
+namespace {
+
+constexpr auto played_poll = std::chrono::milliseconds(10);
+
+std::vector<std::string> played_environment(const std::string& display) {
+    std::vector<std::string> env;
+    const auto ours = [](std::string_view entry) {
+        for (std::string_view name : {"DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "SDL_RENDER_DRIVER=",
+                                      "ZELK_FRAMES=", "ZELK_FRAME_MS=", "ZELK_NO_ERROR_DIALOG=", "WAYLAND_DISPLAY="})
+            if (entry.starts_with(name)) return true;
+        return false;
+    };
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!ours(*e)) env.emplace_back(*e);
+    env.push_back("DISPLAY=" + display);
+    env.push_back("SDL_VIDEODRIVER=x11");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("ZELK_NO_ERROR_DIALOG=1");
+    return env;
+}
+
+// Runs a program found on the path with the display set; its exit code, or -1.
+int run_on_display(const std::string& display, const std::vector<std::string>& arguments, std::string* out) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    std::vector<std::string> env = played_environment(display);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = arguments;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_ends[1]);
+    if (failed != 0) {
+        ::close(pipe_ends[0]);
+        return -1;
+    }
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        if (out) out->append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::uint32_t xwd_word(const std::string& bytes, std::size_t field) {
+    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
+    const std::size_t at = field * 4;
+    return b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3);
+}
+
+// An xwd dump of a 24-bit TrueColor screen at 32 bits a pixel (what Xvfb gives).
+ScreenGrab read_xwd(const std::string& bytes) {
+    ScreenGrab grab;
+    if (bytes.size() < 100) return grab;
+    const std::uint32_t header = xwd_word(bytes, 0), width = xwd_word(bytes, 4), height = xwd_word(bytes, 5);
+    const std::uint32_t byte_order = xwd_word(bytes, 7), bits = xwd_word(bytes, 11), line = xwd_word(bytes, 12);
+    const std::uint32_t colours = xwd_word(bytes, 19);
+    const std::size_t data = std::size_t{header} + std::size_t{colours} * 12;
+    if (bits != 32 || bytes.size() < data + std::size_t{line} * height) return grab;
+    grab.width = width;
+    grab.height = height;
+    grab.pixels.resize(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = data + std::size_t{y} * line + std::size_t{x} * 4;
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                const std::uint32_t byte = static_cast<std::uint8_t>(bytes[at + i]);
+                v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+            }
+            grab.pixels[std::size_t{y} * width + x] = v & 0xFFFFFF;
+        }
+    }
+    return grab;
+}
+
+}  // namespace
+
+std::size_t pixels_differing(const ScreenGrab& a, const ScreenGrab& b, std::uint32_t x0, std::uint32_t y0,
+                             std::uint32_t x1, std::uint32_t y1) {
+    if (!a.present() || !b.present() || a.width != b.width || a.height != b.height) return SIZE_MAX;
+    std::size_t differing = 0;
+    for (std::uint32_t y = y0; y < std::min(y1, a.height); ++y)
+        for (std::uint32_t x = x0; x < std::min(x1, a.width); ++x) differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
+std::size_t count_of(std::string_view log, std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t at = log.find(text); at != std::string_view::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+}
+
+PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments)
+    : display_(display.name()), folder_(folder) {
+    std::vector<std::string> env = played_environment(display_);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(ZELK_DECOMP)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string out = (folder / "played.out").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (std::FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;
+        ::dup2(1, 2);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    pid_ = child;
+}
+
+PlayedGame::~PlayedGame() {
+    if (pid_ > 0) stop();
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string PlayedGame::log() const {
+    return file_text(folder_ / "zelk.log");
+}
+
+bool PlayedGame::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool PlayedGame::wait_for(std::string_view text, std::size_t count) {
+    const auto give_up = std::chrono::steady_clock::now() + give_up_;
+    while (std::chrono::steady_clock::now() < give_up) {
+        if (count_of(log(), text) >= count) return true;
+        if (!running()) return count_of(log(), text) >= count;
+        std::this_thread::sleep_for(played_poll);
+    }
+    return false;
+}
+
+bool PlayedGame::xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> args{"xdotool"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return run_on_display(display_, args, nullptr) == 0;
+}
+
+bool PlayedGame::click(int x, int y) const {
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) && xdotool({"click", "1"});
+}
+
+ScreenGrab PlayedGame::grab() const {
+    std::string bytes;
+    if (run_on_display(display_, {"xwd", "-root", "-silent", "-display", display_}, &bytes) != 0) return {};
+    return read_xwd(bytes);
+}
+
+ScreenGrab PlayedGame::grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0,
+                                         std::uint32_t x1, std::uint32_t y1) {
+    const auto give_up = std::chrono::steady_clock::now() + give_up_;
+    while (std::chrono::steady_clock::now() < give_up && running()) {
+        ScreenGrab now = grab();
+        if (now.present() && pixels_differing(before, now, x0, y0, x1, y1) > 16) return now;
+        std::this_thread::sleep_for(played_poll);
+    }
+    return {};
+}
+
+int PlayedGame::stop() {
+    if (pid_ <= 0) return exit_code_;
+    ::kill(pid_, SIGTERM);
+    const auto give_up = std::chrono::steady_clock::now() + give_up_;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= give_up) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(played_poll);
+    }
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return exit_code_;
+}
+
+}  // namespace zelk::test

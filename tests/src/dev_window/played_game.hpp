@@ -1,0 +1,71 @@
+// The built game played as a developer plays it: started in a folder on a virtual X display of
+// its own (SDL's x11 driver, a real window and renderer), keys and clicks sent with xdotool, the
+// screen grabbed with xwd, and every step waiting on what the last one changed: a line in the
+// folder's zelk.log or a grab that differs, never on a fixed time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelk/test/xvfb.hpp"
+
+namespace zelk::test {
+
+// A grab of the whole screen: its pixels as 0xRRGGBB, row by row.
+struct ScreenGrab {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool present() const { return width != 0; }
+    std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t{y} * width + x]; }
+};
+
+// How many pixels of the rectangle [x0, x1) x [y0, y1) differ between two grabs.
+std::size_t pixels_differing(const ScreenGrab& a, const ScreenGrab& b, std::uint32_t x0, std::uint32_t y0,
+                             std::uint32_t x1, std::uint32_t y1);
+
+// A file's bytes as text (empty when it cannot be read).
+std::string file_text(const std::filesystem::path& path);
+
+// The occurrences of a text in a log.
+std::size_t count_of(std::string_view log, std::string_view text);
+
+class PlayedGame {
+  public:
+    // Starts the built program in the folder with the arguments; display.running() must hold.
+    PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
+               const std::vector<std::string>& arguments);
+    ~PlayedGame();  // stops the program when it still runs
+    PlayedGame(const PlayedGame&) = delete;
+    PlayedGame& operator=(const PlayedGame&) = delete;
+
+    std::string log() const;
+    // Waits until the log holds the text at least `count` times; false when the program ended
+    // first or the give-up time passed (a fault, not a pace: a run that works gets there at once).
+    bool wait_for(std::string_view text, std::size_t count = 1);
+    // Runs xdotool on the display with these arguments; true when it succeeded.
+    bool xdotool(const std::vector<std::string>& arguments) const;
+    bool key(const std::string& keys) const { return xdotool({"key", "--clearmodifiers", keys}); }
+    bool click(int x, int y) const;
+    ScreenGrab grab() const;
+    // Grabs until the rectangle differs from the given grab in more than a few pixels.
+    ScreenGrab grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                                 std::uint32_t y1);
+    // Asks the program to end (SIGTERM) and waits for it; its exit code, -1 when it was killed.
+    int stop();
+    bool running();
+
+  private:
+    std::string display_;
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    int exit_code_ = -1;
+    std::chrono::steady_clock::duration give_up_ = std::chrono::seconds(30);
+};
+
+}  // namespace zelk::test

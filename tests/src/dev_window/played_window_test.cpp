@@ -1,0 +1,238 @@
+// The developer window in the running game: the built program on a virtual X display, Ctrl+F11
+// typed into its window, the Debug window's items clicked where Dear ImGui lays them out, and
+// what the game does about it read back from zelk.log and the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "dev_window/dev_frame.hpp"
+#include "dev_window/dev_front_end.hpp"
+#include "played_game.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+// Where Dear ImGui puts the Debug window's items on a first run: the window at (40, 40), the
+// default style (frame padding 4 x 3, item spacing 8 x 4, window padding 8 x 8, inner spacing 4)
+// and the built-in 13-pixel font (7 pixels an advance, a text's width rounded up), scaled by the
+// window's font scale. The virtual screen is 640 x 480, and so is the game's window on it (at its
+// top left): the Debug window reaches past the right edge, which clips its last tabs.
+struct DebugLayout {
+    static constexpr int screen_width = 640;
+    float scale = dev_window::font_scale(480);
+
+    float font() const { return 13.0f * scale; }
+    float frame() const { return font() + 6.0f; }
+    float text(std::string_view label) const { return std::ceil(7.0f * scale * static_cast<float>(label.size())); }
+    float left() const { return 48.0f; }
+    float top_row() const { return 40.0f + frame() + 8.0f; }
+    float tab_row() const { return top_row() + frame() + 4.0f; }
+    float body() const { return tab_row() + frame() + 4.0f; }
+
+    std::array<int, 2> frozen_box() const {
+        return {static_cast<int>(left() + frame() / 2), static_cast<int>(top_row() + frame() / 2)};
+    }
+    std::array<int, 2> tab(std::size_t page) const {
+        float x = left();
+        for (std::size_t p = 0; p < page; ++p) x += text(dev_window::page_labels[p]) + 9.0f + 4.0f;
+        const float right = std::min(x + text(dev_window::page_labels[page]) + 9.0f, screen_width - 1.0f);
+        return {static_cast<int>((x + right) / 2), static_cast<int>(tab_row() + frame() / 2)};
+    }
+    // The top of the page's row below these framed rows and lines of text.
+    float page_row(int framed, int lines) const {
+        return body() + static_cast<float>(framed) * (frame() + 4.0f) + static_cast<float>(lines) * (font() + 4.0f);
+    }
+};
+
+std::size_t page_number(std::string_view label) {
+    for (std::size_t p = 0; p < dev_window::page_labels.size(); ++p)
+        if (dev_window::page_labels[p] == label) return p;
+    return dev_window::page_labels.size();
+}
+
+class PlayedWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+        write_folder(dir.path(), demo);
+    }
+
+    // Types Ctrl+F11 and waits until the window shows on the screen; the grab with it.
+    ScreenGrab show_window(PlayedGame& game, std::size_t times_shown) {
+        const ScreenGrab before = game.grab();
+        EXPECT_TRUE(game.key("ctrl+F11"));
+        EXPECT_TRUE(game.wait_for("debug: the UI shown", times_shown)) << game.log();
+        return game.grab_changed_from(before, 40, 40, 200, 100);
+    }
+
+    // Points the mouse at an item and clicks once a frame has drawn it hovered: Dear ImGui takes a
+    // click on a tab only when the frame before hovered it (a mouse jumping onto it does not).
+    ::testing::AssertionResult point_and_click(PlayedGame& game, std::array<int, 2> at) {
+        const ScreenGrab before = game.grab();
+        if (!game.xdotool({"mousemove", "--sync", std::to_string(at[0]), std::to_string(at[1])}))
+            return ::testing::AssertionFailure() << "xdotool did not move the mouse";
+        const auto x = static_cast<std::uint32_t>(at[0]), y = static_cast<std::uint32_t>(at[1]);
+        if (!game.grab_changed_from(before, x - 4, y - 4, x + 4, y + 4).present())
+            return ::testing::AssertionFailure() << "the item at " << x << ", " << y << " never showed hovered";
+        if (!game.xdotool({"click", "1"})) return ::testing::AssertionFailure() << "xdotool did not click";
+        return ::testing::AssertionSuccess();
+    }
+    // Opens a page and clicks the button at the start of its first row.
+    ::testing::AssertionResult click_page_button(PlayedGame& game, std::string_view page, std::string_view button) {
+        if (auto opened = point_and_click(game, layout.tab(page_number(page))); !opened) return opened;
+        const float x = layout.left() + (layout.text(button) + 8.0f) / 2;
+        return point_and_click(game, {static_cast<int>(x), static_cast<int>(layout.body() + layout.frame() / 2)});
+    }
+    // Holds the keys down until the log shows their effect, as a player does: the race reads its
+    // keys' state once a frame, and a tap shorter than a frame would be missed.
+    bool hold_keys_until(PlayedGame& game, const std::string& keys, std::string_view line, std::size_t count) {
+        if (!game.xdotool({"keydown", "--clearmodifiers", keys})) return false;
+        const bool seen = game.wait_for(line, count);
+        return game.xdotool({"keyup", keys}) && seen;
+    }
+    // Parks the mouse left of the Debug window, over nothing of its own.
+    void park_mouse(PlayedGame& game) { EXPECT_TRUE(game.xdotool({"mousemove", "--sync", "20", "460"})); }
+
+    VirtualDisplay display;
+    TempDir dir;
+    DemoFolder demo = demo_folder();
+    DebugLayout layout;
+};
+
+TEST_F(PlayedWindow, DevelopersPageCreditsRaceStartsAtTheMainMenusNextFrame) {
+    PlayedGame game(display, dir.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    park_mouse(game);
+    ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+
+    const ScreenGrab before = game.grab();
+    ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Developers"))));
+    const float row = layout.page_row(10, 1);
+    ASSERT_TRUE(game.grab_changed_from(before, 40, static_cast<std::uint32_t>(layout.body()), 640,
+                                       static_cast<std::uint32_t>(row + layout.frame()))
+                    .present())
+        << game.log();
+
+    const float x = layout.left() + layout.text("f1: a test course: cannot be raced") + 8.0f +
+                    layout.text("finish sequence") + 8.0f + 8.0f + (layout.text("credits race") + 8.0f) / 2;
+    ASSERT_TRUE(point_and_click(game, {static_cast<int>(x), static_cast<int>(row + layout.frame() / 2)}));
+    EXPECT_TRUE(game.wait_for("race::credits_race: the demonstration starts")) << game.log();
+}
+
+TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
+    const std::filesystem::path ini = dir.path() / "var" / "imgui.ini";
+    {
+        PlayedGame game(display, dir.path(), {});
+        ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+        park_mouse(game);
+        ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+        // A click beside the window takes its focus (its title bar dims); pressed on the title
+        // bar, it has it again, and dragged the window follows the mouse.
+        ScreenGrab last = game.grab();
+        ASSERT_TRUE(game.xdotool({"click", "1"}));
+        last = game.grab_changed_from(last, 60, 40, 300, 54);
+        ASSERT_TRUE(last.present());
+        ASSERT_TRUE(game.xdotool({"mousemove", "--sync", "100", "47", "mousedown", "1"}));
+        last = game.grab_changed_from(last, 60, 40, 300, 54);
+        ASSERT_TRUE(last.present());
+        ASSERT_TRUE(game.xdotool({"mousemove", "--sync", "200", "147"}));
+        ASSERT_TRUE(game.grab_changed_from(last, 140, 140, 400, 154).present());
+        ASSERT_TRUE(game.xdotool({"mouseup", "1"}));
+        EXPECT_EQ(game.stop(), 0);
+    }
+    const std::string written = file_text(ini);
+    EXPECT_NE(written.find("[Window][Debug]\nPos=140,140\n"), std::string::npos) << written;
+
+    PlayedGame again(display, dir.path(), {});
+    ASSERT_TRUE(again.wait_for("menu::play_films: done")) << again.log();
+    park_mouse(again);
+    // The first run's window took the keyboard focus, which went with it: the new one takes it.
+    ASSERT_TRUE(again.xdotool({"search", "--sync", "--onlyvisible", "--name", ".", "windowfocus", "--sync"}));
+    const ScreenGrab before = again.grab();
+    ASSERT_TRUE(again.key("ctrl+F11"));
+    const ScreenGrab shown = again.grab_changed_from(before, 140, 140, 400, 154);
+    ASSERT_TRUE(shown.present()) << again.log();
+    EXPECT_EQ(pixels_differing(before, shown, 40, 40, 130, 130), 0u);
+}
+
+// The log's lines from the first that starts with the text on, without the other threads' lines.
+std::vector<std::string> game_lines_from(const std::string& log, std::string_view first) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    bool started = false;
+    for (std::string line; std::getline(in, line);) {
+        started = started || line.starts_with(first);
+        if (!started) continue;
+        if (line.starts_with("discord: ") || line.starts_with("pointers: ") || line.starts_with("platform: ")) continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
+    PlayedGame game(display, dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch, "--then", "quit"});
+    ASSERT_TRUE(game.wait_for("race::load_stage: loaded")) << game.log();
+    park_mouse(game);
+
+    // Shown over the race picture, where Dear ImGui puts it; hidden again, the race alone.
+    const ScreenGrab race = show_window(game, 1);
+    ASSERT_TRUE(race.present()) << game.log();
+    ASSERT_TRUE(game.key("ctrl+F11"));
+    ASSERT_TRUE(game.wait_for("debug: the UI hidden")) << game.log();
+    ASSERT_TRUE(game.grab_changed_from(race, 40, 40, 200, 100).present());
+    ASSERT_TRUE(show_window(game, 2).present()) << game.log();
+
+    // Ctrl+F12 and the top row's box flip the same switch.
+    ASSERT_TRUE(hold_keys_until(game, "ctrl+F12", "debug: race frozen 1", 1)) << game.log();
+    ASSERT_TRUE(point_and_click(game, layout.frozen_box()));
+    ASSERT_TRUE(game.wait_for("debug: race frozen 0")) << game.log();
+    park_mouse(game);
+    ASSERT_TRUE(hold_keys_until(game, "ctrl+F12", "debug: race frozen 1", 2)) << game.log();
+
+    // The Dumps page's button writes its four tables: a title line and the rows of each.
+    // The race stays frozen while the mouse points: a still picture changes only by the hover.
+    ASSERT_TRUE(click_page_button(game, "Dumps", "Write the four to the log"));
+    ASSERT_TRUE(game.wait_for("League: the ten records' names")) << game.log();
+    // Every line is written within one frame: a later frame's line marks the end of them.
+    ASSERT_TRUE(hold_keys_until(game, "ctrl+F12", "debug: race frozen 0", 2)) << game.log();
+    const std::vector<std::string> dumps = game_lines_from(game.log(), "League: the ten records' names");
+    std::size_t at = 0;
+    for (const dev_window::DumpTable& dump : dev_window::dumps()) {
+        ASSERT_LT(at, dumps.size());
+        EXPECT_EQ(dumps[at], dump.title);
+        at += 1 + dump.rows;
+    }
+    EXPECT_EQ(at, 62u);
+    ASSERT_GE(dumps.size(), 63u);
+    EXPECT_EQ(dumps[62], "debug: race frozen 0");
+
+    // The Players page's button writes the race's and the front end's dumps of the players.
+    park_mouse(game);
+    ASSERT_TRUE(hold_keys_until(game, "ctrl+F12", "debug: race frozen 1", 3)) << game.log();
+    ASSERT_TRUE(click_page_button(game, "Players", "Write both dumps to the log"));
+    ASSERT_TRUE(game.wait_for("DATA DUMP OF PLAYER 1")) << game.log();
+    ASSERT_TRUE(hold_keys_until(game, "ctrl+F12", "debug: race frozen 0", 3)) << game.log();
+    const std::vector<std::string> players = game_lines_from(game.log(), "DATA DUMP OF PLAYER 1");
+    ASSERT_GE(players.size(), 278u);
+    EXPECT_EQ(players[277], "debug: race frozen 0");
+    const auto car_1 = std::find(players.begin(), players.end(), "car 1");
+    ASSERT_NE(car_1, players.end());
+    const auto driver = std::find_if(car_1, players.end(), [](const std::string& l) { return l.starts_with("driver: "); });
+    ASSERT_NE(driver, players.end());
+    EXPECT_EQ(*driver, "driver: 1");  // the player's own car, driven from the keyboard
+    // Player 1's car is the demo car the command line chose.
+    const auto car_number = std::find_if(players.begin(), players.end(),
+                                         [](const std::string& l) { return l.starts_with("carnumber: "); });
+    ASSERT_NE(car_number, players.end());
+    EXPECT_EQ(*car_number, "carnumber: " + std::to_string(demo.car_model));
+}
+
+}  // namespace
+}  // namespace zelk::test

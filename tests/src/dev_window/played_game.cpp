@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -165,8 +166,10 @@ bool PlayedGame::running() {
     return true;
 }
 
-bool PlayedGame::wait_for(std::string_view text, std::size_t count) {
-    const auto give_up = std::chrono::steady_clock::now() + give_up_;
+bool PlayedGame::wait_for(std::string_view text, std::size_t count) { return wait_for_within(text, count, give_up_); }
+
+bool PlayedGame::wait_for_within(std::string_view text, std::size_t count, std::chrono::steady_clock::duration limit) {
+    const auto give_up = std::chrono::steady_clock::now() + std::min(limit, give_up_);
     while (std::chrono::steady_clock::now() < give_up) {
         if (count_of(log(), text) >= count) return true;
         if (!running()) return count_of(log(), text) >= count;

@@ -48,6 +48,8 @@ class PlayedGame {
     // Waits until the log holds the text at least `count` times; false when the program ended
     // first or the give-up time passed (a fault, not a pace: a run that works gets there at once).
     bool wait_for(std::string_view text, std::size_t count = 1);
+    // As wait_for, giving up after `limit` (at most the game's own give-up time).
+    bool wait_for_within(std::string_view text, std::size_t count, std::chrono::steady_clock::duration limit);
     // Runs xdotool on the display with these arguments; true when it succeeded.
     bool xdotool(const std::vector<std::string>& arguments) const;
     bool key(const std::string& keys) const { return xdotool({"key", "--clearmodifiers", keys}); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -85,17 +86,29 @@ class PlayedWindow : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
     // Opens a page and clicks the button at the start of its first row.
+    // The new page must show before its button is pointed at: on a slow machine the page's own
+    // drawing would otherwise pass for the button's hover, and the click land before the hover.
     ::testing::AssertionResult click_page_button(PlayedGame& game, std::string_view page, std::string_view button) {
+        const auto x = static_cast<std::uint32_t>(layout.left() + (layout.text(button) + 8.0f) / 2);
+        const auto y = static_cast<std::uint32_t>(layout.body() + layout.frame() / 2);
+        const ScreenGrab before = game.grab();
         if (auto opened = point_and_click(game, layout.tab(page_number(page))); !opened) return opened;
-        const float x = layout.left() + (layout.text(button) + 8.0f) / 2;
-        return point_and_click(game, {static_cast<int>(x), static_cast<int>(layout.body() + layout.frame() / 2)});
+        if (!game.grab_changed_from(before, x - 4, y - 4, x + 4, y + 4).present())
+            return ::testing::AssertionFailure() << "the " << page << " page never showed";
+        return point_and_click(game, {static_cast<int>(x), static_cast<int>(y)});
     }
     // Holds the keys down until the log shows their effect, as a player does: the race reads its
     // keys' state once a frame, and a tap shorter than a frame would be missed.
+    // A press whose release the race never saw (a slow frame read the keys as still down) makes
+    // no new press: after a few seconds without the answer the keys are let go and pressed again.
     bool hold_keys_until(PlayedGame& game, const std::string& keys, std::string_view line, std::size_t count) {
-        if (!game.xdotool({"keydown", "--clearmodifiers", keys})) return false;
-        const bool seen = game.wait_for(line, count);
-        return game.xdotool({"keyup", keys}) && seen;
+        for (int press = 0; press < 6; ++press) {
+            if (!game.xdotool({"keydown", "--clearmodifiers", keys})) return false;
+            const bool seen = game.wait_for_within(line, count, std::chrono::seconds(5));
+            if (!game.xdotool({"keyup", keys})) return false;
+            if (seen) return true;
+        }
+        return false;
     }
     // Parks the mouse left of the Debug window, over nothing of its own.
     void park_mouse(PlayedGame& game) { EXPECT_TRUE(game.xdotool({"mousemove", "--sync", "20", "460"})); }

@@ -7,10 +7,6 @@
 
 #include "zelk/base/error.hpp"
 
-namespace zelk::net {
-struct NetStore;
-}
-
 namespace zelk::menu::list_state {
 
 struct SessionCalls {
@@ -21,10 +17,5 @@ struct SessionCalls {
     std::function<Status()> show_wait_notice;
     std::function<bool()> password_refused;
 };
-
-// STAND-IN until the lobby's hosting and joining calls land: the search finds nothing new (it
-// runs while a session-layer object is held), a join opens nothing, the wait notice draws
-// nothing and no password is refused.
-SessionCalls stand_in_session_calls(net::NetStore& store);
 
 }  // namespace zelk::menu::list_state

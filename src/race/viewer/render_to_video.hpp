@@ -17,8 +17,9 @@
 
 namespace zelk::viewer {
 
-// STAND-IN until the replay viewer's state lands: what the render reads of the loaded replay and
-// the viewer, and the copy of the replay (with the staging record set aside while it writes).
+// What the render reads of the loaded replay and the viewer (the viewer's screen fills it from the
+// replay cell), and the copy of the replay (with the staging record set aside while it writes).
+// STAND-IN until the viewer keeps its HUD pieces of the first two cars: those two words stay 0.
 struct ViewerRenderSource {
     std::uint32_t chunk_count = 0;
     std::uint32_t current_chunk = 0;

@@ -36,6 +36,12 @@ function(zelk_tests name)
   # The test files of one program share their headers: compiled in batches, each header is read
   # and its templates made once per batch instead of once per file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+  if(TARGET zelk_test_pch)
+    target_precompile_headers(${name} REUSE_FROM zelk_test_pch)
+    # The shared header is made with SDL's flags; a program that takes no SDL (the lower
+    # libraries' tests) states SDL's one definition itself, or the compiler would not use it.
+    target_compile_definitions(${name} PRIVATE _REENTRANT)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL}

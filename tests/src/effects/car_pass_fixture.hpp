@@ -18,27 +18,16 @@
 #include "race/level/marks_services.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/test/marks_cars.hpp"
 
 namespace zelk::test {
 
 class CarPassTest : public ::testing::Test {
   public:
-    static constexpr std::uint32_t car_handle(std::uint32_t n) { return 0xCB000000u | n; }
+    static constexpr std::uint32_t car_handle(std::uint32_t n) { return marks_cars::car_handle(n); }
 
     void SetUp() override {
-        {
-            auto handover = block().handover.write();
-            handover->settings = &session->car_records;
-            handover->handed = 1;
-        }
-        session->car_records.write()->set_u32(marks_settings::handed, 1);
-        marks::build_marks_ring(block().ring, block().lists.ring);
-        {
-            auto vars = block().ring.variables.write();
-            vars->head = 1;
-            vars->live = 0;
-        }
-        ASSERT_TRUE(session->course.info.set_byte_length(marks::corner_table_at + marks::corner_table_size).ok());
+        ASSERT_TRUE(marks_cars::hand_over(*session));
         view.at(0, 0) = view.at(1, 1) = view.at(2, 2) = view.at(3, 3) = 1.0f;
     }
 
@@ -50,25 +39,8 @@ class CarPassTest : public ::testing::Test {
     float f32(std::size_t at) { return session->car_records.read()->f32(at); }
 
     // n cars of the running race, car k at (1000 k, 0, 0) with the vector (0, 1, 0).
-    void set_cars(std::uint32_t n) {
-        set_word(marks_settings::running_switch, 1);
-        set_word(marks_settings::car_count, n);
-        for (std::uint32_t k = 0; k < n && k < 8; ++k) {
-            set_word(part(k) + marks_settings::matrix_car, car_handle(k));
-            set_word(part(k) + marks_settings::vector_car, car_handle(k));
-            set_word(part(k) + marks_settings::colour, 0xAA112233u);
-            place_car(k, {1000.0f * static_cast<float>(k), 0.0f, 0.0f});
-            auto parts = race::car_parts_store::parts_mut(*session);
-            parts->set_f32(k * blocks::car_parts_size + 4, 1.0f);
-        }
-    }
-    void place_car(std::uint32_t k, const std::array<float, 3>& at) {
-        auto parts = race::car_parts_store::parts_mut(*session);
-        const std::size_t m = k * blocks::car_parts_size + 384;
-        for (std::size_t r = 0; r < 3; ++r) parts->set_f32(m + 16 * r + 4 * r, 1.0f);
-        for (std::size_t c = 0; c < 3; ++c) parts->set_f32(m + 48 + 4 * c, at[c]);
-        parts->set_f32(m + 60, 1.0f);
-    }
+    void set_cars(std::uint32_t n) { marks_cars::set_cars(*session, n); }
+    void place_car(std::uint32_t k, const std::array<float, 3>& at) { marks_cars::place_car(*session, k, at); }
 
     Status run() {
         effects::CarPassFrame frame{recorder, view, session->course.info, frame_word, 2.0f, fan_vertices,

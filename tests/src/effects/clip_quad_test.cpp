@@ -69,6 +69,8 @@ TEST_F(ClipQuad, AgainstTheViewRectangle) {
         {"a cut corner", {{{80, 120}, {120, 120}, {120, 180}, {80, 180}}}, false, 4},
         {"across the top-left corner", {{{80, 80}, {120, 80}, {120, 120}, {80, 120}}}, false, 4},
         {"a corner cut off", {{{250, 150}, {350, 150}, {350, 250}, {250, 250}}}, false, 4},
+        // Cut by all four edges: eight vertices, past the quad's four, in the recorder's fan buffer.
+        {"a diamond over the rectangle", {{{200, 60}, {340, 150}, {200, 240}, {60, 150}}}, false, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,6 +83,10 @@ TEST_F(ClipQuad, AgainstTheViewRectangle) {
         EXPECT_EQ(fan_vertices, c.count);
         if (std::string(c.what) == "inside" || c.culled)
             for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(same(drawn().fan[k], before[k]));
+        if (!c.culled)
+            for (const ScreenVertex& v : polygon()) {
+                EXPECT_TRUE(v.x > 99.99f && v.x < 300.01f && v.y > 99.99f && v.y < 200.01f) << v.x << ", " << v.y;
+            }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "effects/particles/ribbons.hpp"
 #include "effects/particles/ring_sprites.hpp"
 #include "effects/particles/ring_steps.hpp"
+#include "effects/weather/effects_clock.hpp"
 #include "race/frame_draw/fog_table.hpp"
 #include "zelk/test/panic_text.hpp"
 #include "zelk/test/scene_tables.hpp"
@@ -192,6 +193,74 @@ TEST_F(RingSteps, ACarRecordHandleThatNamesNoneIsRefused) {
               "race::effects_settings_store::car: refused: BadInput(\"a car record's handle that names none\")");
 }
 
+// The swell of a kind-1 entry behind its moving car: it grows size_add towards 65,536, which it
+// never passes however long the frame; an entry in front of the car, or near it, does not swell.
+TEST_F(RingSteps, AKind1SwellStopsAt65536) {
+    set_f32(ms::car_part(0) + ms::motion + 8, 100.0f);  // car 0 at the origin, driving along +z
+    set_word(ms::car_part(0) + ms::speed, 100);
+    struct Case {
+        const char* what;
+        float z;
+        std::uint32_t ms;
+        bool capped;
+        bool swells;
+    };
+    const Case cases[] = {{"behind, a long frame", -200000.0f, 20000, true, true},
+                          {"behind, one millisecond", -200000.0f, 1, false, true},
+                          {"in front", 200000.0f, 20000, false, false},
+                          {"nearer than the swell distance", -100000.0f, 20000, false, false}};
+    for (const Case& c : cases) {
+        const std::uint32_t i = add(1, {0, 0, c.z}, 100000);
+        put(i, rw::size_goal, 0);
+        put(i, rw::size_add, 0);  // the entry taken again keeps its words
+        set_ms(c.ms);
+        ASSERT_TRUE(walk().ok()) << c.what;
+        const float add = ring_f32(entry(i), rw::size_add);
+        if (c.capped)
+            EXPECT_EQ(std::bit_cast<std::int32_t>(add), 0x47800000) << c.what;
+        else if (c.swells)
+            EXPECT_TRUE(add > 0.0f && add < 65536.0f) << c.what << ": " << add;
+        else
+            EXPECT_EQ(add, 0.0f) << c.what;
+        ASSERT_TRUE(ring_entries::free_entry(block().ring, i).ok());
+    }
+}
+
+// The spin factor is the effects clock's own: elapsed's bits read as an f32, times 0.1, so a
+// 10 ms frame turns no sprite, while the velocity moves it by the whole 10 ms.
+TEST_F(RingSteps, TheClocksSpinFactorKeepsTheAngle) {
+    const std::uint32_t i = add(13, {0, 0, 100000}, 1000);
+    put(i, rw::spin, 31);
+    put(i, rw::angle, 100);
+    put(i, rw::vel_x, std::bit_cast<std::uint32_t>(2.0f));
+    block().handover.write()->clock_started = 1;
+    block().frame.write()->this_frame = 500;
+    ASSERT_TRUE(setup::frame_clock(block(), 510).ok());
+    ASSERT_EQ(block().frame.read()->elapsed, 10u);
+    ASSERT_TRUE(walk().ok());
+    EXPECT_EQ(entry(i)[rw::angle], 100u);
+    EXPECT_EQ(ring_f32(entry(i), rw::pos_x), 20.0f);
+    // A factor of 1.0 would turn it by the spin.
+    const RingDraw d = draw();
+    ASSERT_TRUE(run_ring::walk({*session, d, 0, 1.0f}).ok());
+    EXPECT_EQ(entry(i)[rw::angle], 131u);
+}
+
+TEST_F(RingSteps, TheFogWordOfADepth) {
+    fog.levels[0] = 40;
+    fog.levels[1] = 41;
+    fog.length = 16;
+    struct Case {
+        std::int32_t depth;
+        std::uint8_t byte;
+    };
+    for (const Case c : {Case{8191, 40}, Case{-5, 40}, Case{8192, 41}, Case{0x7FFFFFFF, fog.levels[15]}}) {
+        const auto word = fog_word({fog.borrow, fog.levels, fog.length}, c.depth);
+        ASSERT_TRUE(word.ok());
+        EXPECT_EQ(*word, static_cast<std::uint32_t>(255 - c.byte) << 24) << c.depth;
+    }
+}
+
 class RingSprites : public RingSteps {
   protected:
     Status sprite(std::int32_t mode, SpriteBlock b, std::uint64_t index, std::array<double, 3> at = {0, 0, 100000}) {
@@ -223,6 +292,20 @@ TEST_F(RingSprites, TheChecksRefuseBadBlocks) {
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.error().text, fog_length_past);
     }
+}
+
+TEST_F(RingSprites, Cell64TakesTheFirstSubcellPlaceAndTheFanCountGoesBackTo4) {
+    const std::uint32_t i = add(13, {0, 0, 0}, 100);
+    (*block().places.write())[64] = {0.25f, 0.5f, 0.75f, 1.0f};
+    fan_vertices = 5;  // as a clipped polygon left it: the fan draws five vertices
+    ASSERT_TRUE(sprite(1, {64, 0, 0xFF000000u, 8}, i).ok());
+    ASSERT_EQ(drawn().drawing.vertices.size(), 5u);
+    const std::array<std::array<float, 2>, 4> uv{{{0.25f, 0.5f}, {0.75f, 0.5f}, {0.75f, 1.0f}, {0.25f, 1.0f}}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(drawn().drawing.vertices[k].u, uv[k][0]) << k;
+        EXPECT_EQ(drawn().drawing.vertices[k].v, uv[k][1]) << k;
+    }
+    EXPECT_EQ(fan_vertices, 4u);
 }
 
 TEST_F(RingSprites, NothingIsDrawnAtOrBehindTheNearLimit) {
@@ -315,6 +398,46 @@ TEST_F(Ribbons, TheColourIndexIsCheckedAgainstItsTable) {
     const Status s = ribbons();
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().text, streak_colour_past);
+}
+
+TEST_F(Ribbons, ColourIndex256GivesAlpha0) {
+    const std::uint32_t i = ribbon({10, 0, 200000});
+    put(i, rw::life, 1034);
+    put(i, rw::fade, std::bit_cast<std::uint32_t>(0.25f));
+    // A tail from the frame before, so that the ribbon is drawn in this one.
+    put(i, rw::pos_x + 5, std::bit_cast<std::uint32_t>(200000.0f));
+    set_ms(10);
+    const Status s = ribbons();  // life 1024: index 256 of the 257-entry table
+    ASSERT_TRUE(s.ok()) << s.error().text;
+    ASSERT_EQ(quads(), 1u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(drawn().drawing.vertices[k].diffuse, 0x00FFFFFFu) << k;
+}
+
+// A ribbon that stands still in a still view has both its ends on one screen point: it has no
+// direction and is not drawn, until it moves again.
+TEST_F(Ribbons, ARibbonWhoseEndsMeetIsNotDrawn) {
+    ribbon({10, 0, 200000});
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    set_ms(0);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(quads(), 0u);
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(quads(), 1u);
+    EXPECT_EQ(fan_vertices, 4u);
+}
+
+// The second walk reads no more of another kind's entry than its next and kind: an entry whose
+// other words would fail a ribbon (a colour index far past the table) is passed over.
+TEST_F(Ribbons, OtherKindsArePassedOver) {
+    const std::uint32_t other = add(12, {10, 0, 200000}, 1000);
+    put(other, rw::fade, std::bit_cast<std::uint32_t>(1e9f));
+    const std::uint32_t i = ribbon({10, 0, 200000});
+    set_ms(10);
+    ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(entry(other)[rw::life], 1000u);
+    EXPECT_EQ(entry(i)[rw::life], 990u);
 }
 
 }  // namespace

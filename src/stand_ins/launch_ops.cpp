@@ -123,6 +123,8 @@ Status start_recording(Owners& owners, drive::OwnedRace& owned) {
     Session& session = *owners.session;
     if (session.replay_mode.read()->u32(sections::replay_mode::mode) == 0)
         session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
+    // The tape of cars 3 and 4 starts empty, so a race of fewer cars records no rows of an earlier race.
+    session.replay_staging.lock()->tape_23 = {};
     race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
     ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners)));
     drive::take_replay_cars(owned.context.race, cell);

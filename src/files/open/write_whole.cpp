@@ -55,4 +55,11 @@ WholeWrite write_file_whole(FileId id, std::span<const std::uint8_t> bytes) {
     return {count, *written == bytes.size()};
 }
 
+bool end_file_at(FileId id, std::uint64_t length) {
+    const Result<bool> ended = with_open_file(id, [length](int fd) -> Result<bool> {
+        return ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+    });
+    return ended.ok() && *ended;
+}
+
 }  // namespace zelk::files

@@ -21,6 +21,11 @@ struct WholeWrite {
 // byte, gives (0, false); a file that stops taking bytes gives the count it took.
 WholeWrite write_file_whole(FileId id, std::span<const std::uint8_t> bytes);
 
+// Ends an open file at the length given, dropping what lies after it (the bytes of a write cut
+// short that later bytes written before them did not cover); false when the id is not open or the
+// host refuses.
+bool end_file_at(FileId id, std::uint64_t length);
+
 // Tests put a writer of their own before the host's (an empty one removes it): for the bytes
 // offered it gives the count the file takes, as one host write does, or none to let the host write.
 using WriteSeam = std::function<std::optional<std::size_t>(FileId, std::span<const std::uint8_t>)>;

@@ -287,8 +287,11 @@ Status finish_recording(ReplayCell& cell, std::int32_t result_code) {
     std::memcpy(tail.data(), cell.tail_head.data(), v2::tail_head_size);
     std::memcpy(tail.data() + v2::tail_head_size, cell.index.data(), cell.index.size());
     const files::FileId file = cell.replay_file;
+    // The tail goes after the last whole block, over what a block cut short left there; the file
+    // ends with it, since readers find the tail at the file's end.
     const bool whole = files::seek_file(file, static_cast<std::int32_t>(cell.write_position), 0) &&
-                       files::write_file_whole(file, tail).whole;
+                       files::write_file_whole(file, tail).whole &&
+                       files::end_file_at(file, std::uint64_t{cell.write_position} + tail.size());
     if (!whole) {
         close_and_drop(cell, "its tail could not be written whole");
         return ok();

@@ -5,6 +5,7 @@
 // loop's views.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "../game_folder/demo_folder.hpp"
@@ -30,26 +31,23 @@ class TwoPlayerLaunch : public InDemoFolder {
         tidy_folder_race(owners);
         InDemoFolder::TearDown();
     }
-    Owners owners = owners::construct_owners();
-};
 
-TEST_F(TwoPlayerLaunch, TheLevelLoadTheGameModeAndTheRaceLoopSeeTheSameTwoPlayers) {
-    draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
-    ASSERT_TRUE(ready_folder_screen(owners).ok());
     // An event of two players racing each other (kind 1) in the demo car, on the demo stage, in
     // the simulation mode, the screen split beside.
-    system::owner::write(owners.screens->events, [](EventStore& event) {
-        event.event_kind = 1;
-        event.player_count = 2;
-        event.current_player = 0;
-        event.split_mode = 1;
-    });
-    for (std::size_t n = 0; n < 2; ++n)
-        system::owner::write(owners.players->players[n], [](PlayerRecord& record) {
-            record.set_u32(player_field::entry, 1);
-            record.set_i32(player_field::car_number, demo().car_model);
+    void set_up_two_player_event() {
+        draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
+        ASSERT_TRUE(ready_folder_screen(owners).ok());
+        system::owner::write(owners.screens->events, [](EventStore& event) {
+            event.event_kind = 1;
+            event.player_count = 2;
+            event.current_player = 0;
+            event.split_mode = 1;
         });
-    {
+        for (std::size_t n = 0; n < 2; ++n)
+            system::owner::write(owners.players->players[n], [](PlayerRecord& record) {
+                record.set_u32(player_field::entry, 1);
+                record.set_i32(player_field::car_number, demo().car_model);
+            });
         namespace fe = race::state_cell;
         auto state = owners.session->race.state.write();
         state->set_u32(fe::track, demo().track);
@@ -57,16 +55,38 @@ TEST_F(TwoPlayerLaunch, TheLevelLoadTheGameModeAndTheRaceLoopSeeTheSameTwoPlayer
         state->set_u32(fe::stage_number, 1);
     }
 
-    race::LaunchContext context{owners, race::launch_ops(owners)};
-    // No window and no audio thread here: the screen modes and the sound's steps, which wait for
-    // the audio thread, do nothing; every step of the race itself is the program's own.
-    race::LaunchOps& ops = context.ops;
-    for (race::Op* op : {&ops.stop_tune, &ops.stop_music, &ops.set_race_screen_mode, &ops.open_race_screen_mode,
-                         &ops.set_menu_screen_mode, &ops.menu_screen_mode_without_race, &ops.set_up_race_sound_objects,
-                         &ops.set_up_race_sounds, &ops.clear_race_sound_objects, &ops.apply_settings, &ops.take_key,
-                         &ops.play_tune_3, &ops.start_sounds, &ops.stop_sounds})
-        *op = {};
-    ops.start_music = {};
+    // The launch operations over the owners. No window and no audio thread here: the screen
+    // modes and the sound's steps, which wait for the audio thread, do nothing; every step of the
+    // race itself is the program's own.
+    race::LaunchOps quiet_launch_ops() {
+        race::LaunchOps ops = race::launch_ops(owners);
+        for (race::Op* op : {&ops.stop_tune, &ops.stop_music, &ops.set_race_screen_mode, &ops.open_race_screen_mode,
+                             &ops.set_menu_screen_mode, &ops.menu_screen_mode_without_race,
+                             &ops.set_up_race_sound_objects, &ops.set_up_race_sounds, &ops.clear_race_sound_objects,
+                             &ops.apply_settings, &ops.take_key, &ops.play_tune_3, &ops.start_sounds, &ops.stop_sounds})
+            *op = {};
+        ops.start_music = {};
+        return ops;
+    }
+
+    // The race runs its first turn and frame, then finds the window closed and ends.
+    void end_after_first_frame(race::LaunchOps& ops, std::function<void()> after = {}) {
+        const race::Op loop = ops.race_loop;
+        ops.race_loop = [this, loop, after]() -> Status {
+            owners.system->window_record.closed = 1;
+            const Status raced = loop();
+            owners.system->window_record.closed = 0;
+            if (after) after();
+            return raced;
+        };
+    }
+
+    Owners owners = owners::construct_owners();
+};
+
+TEST_F(TwoPlayerLaunch, TheLevelLoadTheGameModeAndTheRaceLoopSeeTheSameTwoPlayers) {
+    ASSERT_NO_FATAL_FAILURE(set_up_two_player_event());
+    race::LaunchContext context{owners, quiet_launch_ops()};
     Session& session = *owners.session;
     // What each step saw: the level load's cars (car n's first plate is set for each car below
     // the count it checked), the players the game mode settles the cars for, and the views the
@@ -86,15 +106,7 @@ TEST_F(TwoPlayerLaunch, TheLevelLoadTheGameModeAndTheRaceLoopSeeTheSameTwoPlayer
         settled_players = race::owner_shared::player_count(session);
         return mode();
     };
-    // The race runs its first turn and frame, then finds the window closed and ends.
-    const race::Op loop = context.ops.race_loop;
-    context.ops.race_loop = [&, loop]() -> Status {
-        owners.system->window_record.closed = 1;
-        const Status raced = loop();
-        owners.system->window_record.closed = 0;
-        loop_views = race::owner_shared::views(session);
-        return raced;
-    };
+    end_after_first_frame(context.ops, [&] { loop_views = race::owner_shared::views(session); });
     bool left = false;
     context.ops.leave_on_close = [&left] { left = true; };
 
@@ -108,6 +120,24 @@ TEST_F(TwoPlayerLaunch, TheLevelLoadTheGameModeAndTheRaceLoopSeeTheSameTwoPlayer
     EXPECT_EQ(loop_views, 2u) << "the race loop showed two views";
 }
 
+// The recording starts with an empty tape of cars 3 and 4: a race of two cars after a race of
+// four keeps none of the earlier race's rows in its blocks' extension.
+TEST_F(TwoPlayerLaunch, TheRecordingStartsWithoutAnEarlierRacesTapeOfCarsThreeAndFour) {
+    ASSERT_NO_FATAL_FAILURE(set_up_two_player_event());
+    race::LaunchContext context{owners, quiet_launch_ops()};
+    end_after_first_frame(context.ops);
+    std::optional<bool> tape_empty;
+    const race::Op save = context.ops.save_replay;
+    context.ops.save_replay = [&, save]() -> Status {
+        owners.session->replay_staging.lock()->tape_23[40][1] = TapeEntry{0x4040, 0x1230};
+        ZELK_TRY(save());
+        tape_empty = owners.session->replay_staging.lock()->tape_23 == decltype(ReplayStaging::tape_23){};
+        return ok();
+    };
+    const Status ran = race::launch_single_rally(context, 0, 0);
+    ASSERT_TRUE(ran.ok()) << ran.error().text << "\n" << game_log();
+    EXPECT_EQ(tape_empty, true);
+}
+
 }  // namespace
 }  // namespace zelk::test
-

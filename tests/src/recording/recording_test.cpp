@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "race/replay/read_packed.hpp"
 #include "files/open/write_whole.hpp"
@@ -239,6 +240,36 @@ TEST_F(Recording, AShortBlockKeepsTheWholeOnesAndTheirFrames) {
     EXPECT_EQ(file_word(file, tail + 8), 2u);
     EXPECT_EQ(file_word(file, tail + 12), 200u);
     EXPECT_EQ(file_word(file, tail + 16 + 2 * 8), 0u);
+}
+
+// A block of a network race's second can be stored longer than the tail: when it is cut short,
+// the tail written over it still ends the file, where readers look for it.
+TEST_F(Recording, ATailWrittenOverALongerShortBlockEndsTheFile) {
+    ASSERT_TRUE(save_replay(cell, start).ok());
+    std::vector<std::uint8_t> noise(v2::block_image_size);
+    std::uint32_t x = 7;
+    for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    ASSERT_TRUE(write_block(cell, noise, 0).ok());
+    const std::uint32_t after_first = cell.write_position;
+    ASSERT_EQ(after_first - v2::head_size - cell.head.u32(v2::head::notes_length), v2::block_image_size);
+    // The second block: the disk takes 50,000 of its bytes, then none; the tail fits over them.
+    const fs::path writing = dir.path() / "savedata/replay/tmpreplay.tmp";
+    int block_writes = 0;
+    files::set_write_seam([&](files::FileId, std::span<const std::uint8_t> bytes) -> std::optional<std::size_t> {
+        if (bytes.size() == v2::tail_size) return std::nullopt;
+        if (++block_writes > 1) return 0;
+        std::ofstream(writing, std::ios::binary | std::ios::app).write(reinterpret_cast<const char*>(bytes.data()), 50000);
+        return 50000;
+    });
+    ASSERT_TRUE(write_block(cell, noise, 0).ok());
+    EXPECT_EQ(cell.replay_file, 0u);
+    EXPECT_EQ(cell.recording_done, 1);
+    const std::vector<std::uint8_t> file = recording();
+    ASSERT_EQ(file.size(), after_first + v2::tail_size);
+    const std::size_t tail = file.size() - v2::tail_size;
+    EXPECT_EQ(std::string(file.begin() + tail, file.begin() + tail + 4), replay_format::index_magic);
+    EXPECT_EQ(file_word(file, tail + 8), 1u);
+    EXPECT_EQ(file_word(file, tail + 12), 100u);
 }
 
 TEST_F(Recording, TheFiveThousandFourHundredthBlockClosesIt) {

@@ -87,15 +87,17 @@ void bring_back_gpu_frame(gpu::GpuBackend& b, const HandBackScreen& screen) {
     const auto failed = [](const Error& e) {
         logfile::write_program_line("render: the frame did not come back: " + e.text);
     };
-    if (b.width != screen.width || b.height != screen.height) {
-        failed({ErrorKind::Recoverable, "the GPU's targets are not of the screen's size"});
+    // The frame is of the targets' size, the size of the last frame the backend drew.
+    const gfx::SharedPixels held = gfx::find_locked_pixels(screen.handle);
+    if (b.width == 0 || !held || bytes_of(*held).size() < std::uint64_t{b.width} * b.height * 4) {
+        failed({ErrorKind::Recoverable, "the screen is smaller than the GPU's frame"});
         return;
     }
     const draw_calls::NotedDrawing rows_only;
     draw_calls::DrawTarget target;
-    target.width = screen.width;
-    target.height = screen.height;
-    target.row_pitch = std::uint64_t{screen.width} * 4;
+    target.width = b.width;
+    target.height = b.height;
+    target.row_pitch = std::uint64_t{b.width} * 4;
     target.picture = static_cast<std::int32_t>(screen.handle);
     PreparedGpuFrame prepared = prepare_gpu_frame(b, target, rows_only);
     if (Status drawn = dev::check(b, prepared.frame); !drawn) return failed(drawn.error());

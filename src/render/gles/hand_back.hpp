@@ -48,10 +48,10 @@ void copy_reply_rows(std::span<std::uint8_t> screen, std::uint32_t width, std::s
 // channel closed without a reply is fatal.
 void hand_back_with(HandBackPort& port, const HandBackScreen& screen);
 
-// The SDL GPU backend's frame brought back: the screen's canvas rows drawn through the developer
-// checks, then the screen target read into the screen's pixels (as many bytes as both hold). A
-// failure is logged as "render: the frame did not come back: {why}" and the screen keeps what it
-// held.
+// The SDL GPU backend's frame brought back at the size of its targets: the screen's canvas rows
+// drawn through the developer checks, then the screen target read into the screen's pixels. A
+// failure (a screen smaller than the frame among them) is logged as "render: the frame did not
+// come back: {why}" and the screen keeps what it held.
 void bring_back_gpu_frame(gpu::GpuBackend& backend, const HandBackScreen& screen);
 
 // The hand-back over the process's backend and screen picture.

@@ -176,13 +176,18 @@ TEST_F(HandBackTest, TheGpuBackendsScreenTargetComesBackIntoTheScreen) {
     test::ProgramLog log;
 
     hand_back_frame({screen_key, 4, 3});
-    backend::frame_in_flight().store(false);
-    backend::stop(backend::take());
-
     EXPECT_FALSE(log.contains("render: the frame did not come back"));
     for (std::size_t i = 0; i < drawn.size(); ++i)
         EXPECT_EQ(row(4, 0)[i], i % 4 == 3 ? 0 : drawn[i]) << i;
     EXPECT_EQ(std::count(screen->dirty_rows->begin(), screen->dirty_rows->end(), 1), 3);
+
+    // A screen too small for the frame keeps what it holds.
+    make_screen(2, 2);
+    hand_back_frame({screen_key, 2, 2});
+    backend::frame_in_flight().store(false);
+    backend::stop(backend::take());
+    EXPECT_TRUE(log.contains("render: the frame did not come back: the screen is smaller than the GPU's frame"));
+    EXPECT_EQ(row(2, 0)[0], 0xEE);
 }
 
 TEST_F(HandBackTest, AReplyChannelClosedUnansweredIsFatal) {

@@ -7,7 +7,11 @@
 #include <limits>
 #include <map>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "render/dev/seethru.hpp"
+#include "render/gl_feed/canvas_rows.hpp"
 #include "zelk/test/noted_frames.hpp"
 #include "zelk/test/pngcheck.hpp"
 #include "zelk/test/program_log.hpp"
@@ -230,6 +234,32 @@ TEST_F(SeethruReport, AScreenOfSeeThroughArmsTheDumpOnceAndTheTexturesAreWritten
     pass(std::chrono::seconds(5));
     report.end_frame();
     EXPECT_TRUE(report.dump_list().empty());
+}
+
+// The canvas rows step hands its drawing to the process's report, which the variable switches: in
+// a child process with its own environment, the fans the report holds after one step.
+std::uint64_t solid_fans_after_canvas_rows(const char* area) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (area) ::setenv("ZELK_SEETHRU_AREA", area, 1);
+        else ::unsetenv("ZELK_SEETHRU_AREA");
+        gl_feed::GlFeed feed;
+        feed.send = [](GlRequest) { return true; };
+        NotedFrame frame;
+        frame.square(0, 0, 2).square(1, 1, 2);
+        gl_feed::canvas_rows(feed, {4, 4, 16, 0x7E57}, frame.drawing());
+        ::_exit(static_cast<int>(std::min<std::uint64_t>(process_report().totals(solid).fans, 100)));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? static_cast<std::uint64_t>(WEXITSTATUS(status)) : 1000;
+}
+
+TEST(SeethruProcess, TheCanvasRowsStepClassifiesWhileTheVariableIsOn) {
+    EXPECT_EQ(solid_fans_after_canvas_rows("1"), 2u);
+    EXPECT_EQ(solid_fans_after_canvas_rows("0"), 0u);
+    EXPECT_EQ(solid_fans_after_canvas_rows(nullptr), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fatal/refuse.hpp"
+#include "render/dev/seethru.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/written_lists.hpp"
 #include "render/render_stats.hpp"
@@ -70,6 +71,7 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
         feed.width = target.width;
         feed.height = target.height;
     }
+    dev::seethru::classify_draws(drawing, target.width, target.height);
     const std::uint64_t row_length = std::uint64_t{feed.width} * 4;
     RenderStats& stats = render_stats();
     stats.fans.fetch_add(drawing.draws.size());

@@ -1,12 +1,17 @@
 #include "render/gles/hand_back.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "fatal/refuse.hpp"
 #include "render/frame_flags.hpp"
+#include "render/dev/check.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
+#include "render/gpu/draw_with_gpu.hpp"
+#include "render/gpu/frame_end.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -40,6 +45,9 @@ class RunningPort final : public HandBackPort {
         gl_feed::canvas_rows(feed, {screen.width, screen.height, screen.width * 4, screen.handle}, {});
     }
     bool send(GlRequest request) override { return held_ && held_->send(std::move(request)); }
+    void bring_back_gpu_frame(const HandBackScreen& screen) override {
+        if (gpu::GpuBackend* b = held_ ? held_->gpu() : nullptr) gles::bring_back_gpu_frame(*b, screen);
+    }
 
   private:
     std::optional<backend::HeldBackend> held_;
@@ -75,6 +83,33 @@ void copy_reply_rows(std::span<std::uint8_t> screen, std::uint32_t width, std::s
     }
 }
 
+void bring_back_gpu_frame(gpu::GpuBackend& b, const HandBackScreen& screen) {
+    const auto failed = [](const Error& e) {
+        logfile::write_program_line("render: the frame did not come back: " + e.text);
+    };
+    // The frame is of the targets' size, the size of the last frame the backend drew.
+    const gfx::SharedPixels held = gfx::find_locked_pixels(screen.handle);
+    if (b.width == 0 || !held || bytes_of(*held).size() < std::uint64_t{b.width} * b.height * 4) {
+        failed({ErrorKind::Recoverable, "the screen is smaller than the GPU's frame"});
+        return;
+    }
+    const draw_calls::NotedDrawing rows_only;
+    draw_calls::DrawTarget target;
+    target.width = b.width;
+    target.height = b.height;
+    target.row_pitch = std::uint64_t{b.width} * 4;
+    target.picture = static_cast<std::int32_t>(screen.handle);
+    PreparedGpuFrame prepared = prepare_gpu_frame(b, target, rows_only);
+    if (Status drawn = dev::check(b, prepared.frame); !drawn) return failed(drawn.error());
+    const auto pixels = gpu::read_back(b, b.screen_colour);
+    if (!pixels) return failed(pixels.error());
+    // The target's texels are the screen's (blue first); the fourth byte is 0 as in any frame brought back.
+    const std::span<std::uint8_t> into = prepared.frame.picture;
+    const std::size_t bytes = std::min(into.size(), pixels->size()) / 4 * 4;
+    std::memcpy(into.data(), pixels->data(), bytes);
+    for (std::size_t i = 3; i < bytes; i += 4) into[i] = 0;
+}
+
 void hand_back_with(HandBackPort& port, const HandBackScreen& screen) {
     if (!port.in_flight()) return;
     const Kind kind = port.hold();
@@ -82,8 +117,8 @@ void hand_back_with(HandBackPort& port, const HandBackScreen& screen) {
         HandBackPort& port;
         ~Release() { port.release(); }
     } release{port};
-    // The SDL GPU backend keeps its frame on its device: SDL2 makes none, so nothing comes back.
     if (kind == Kind::Gl) read_back_into(port, screen);
+    if (kind == Kind::Gpu) port.bring_back_gpu_frame(screen);
     if (gfx::SharedPixels target = gfx::find_locked_pixels(screen.handle); target && target->dirty_rows)
         std::fill(target->dirty_rows->begin(), target->dirty_rows->end(), std::uint8_t{1});
 }

@@ -31,6 +31,51 @@ std::vector<batches::TextureKey> keys_of(const textures::KeySet& set) {
 
 }  // namespace
 
+PreparedGpuFrame prepare_gpu_frame(gpu::GpuBackend& b, const draw_calls::DrawTarget& target,
+                                   const draw_calls::NotedDrawing& drawing) {
+    const auto width = static_cast<std::uint32_t>(target.width), height = static_cast<std::uint32_t>(target.height);
+    GpuFeed& feed = gpu_feed();
+    if (feed.generation != b.generation) {
+        feed.background = {};  // taken anew for new targets
+        feed.generation = b.generation;
+    }
+    PreparedGpuFrame prepared;
+    prepared.pixels = gfx::find_locked_pixels(static_cast<std::uint32_t>(target.picture));
+    const std::uint64_t bytes = std::uint64_t{width} * height * 4;
+    const gfx::SharedPixels& pixels = prepared.pixels;
+    if (!pixels || std::min(pixels->length, pixels->memory_length()) < bytes)
+        fatal::refuse("render::draw_with_gpu", "a screen smaller than its frame");
+    gpu::GpuFrame& frame = prepared.frame;
+    frame.picture = {reinterpret_cast<std::uint8_t*>(pixels->words.data()), bytes};
+    frame.noted_rows = wash::take_row_flags(static_cast<std::uint32_t>(target.picture),
+                                            static_cast<std::uint32_t>(target.row_pitch));
+    frame.drawing = &drawing;
+    WrittenLists written = gl_feed::follow_screen_size(gl_feed::take_written(), width, height);
+    for (const WrittenQuad& q : written.quads) frame.quads.push_back(gpu::quad_record(q));
+    for (PixelBlock& block : written.blocks)
+        frame.atlas.push_back({std::move(block.bytes), block.words[0], block.words[1], block.words[3], block.words[4]});
+    const auto taken = background::take_background(feed.background, bytes, false);
+    if (!taken) fatal::refuse("render::draw_with_gpu", taken.error().text);
+    if (taken->change == background::Change::New) frame.background = taken->picture;
+    FrameFlags& flags = frame_flags();
+    frame.settings.render_scale = flags.frame_render_scale.load();
+    frame.settings.larger_percent = std::min<std::uint32_t>(gl_feed::present_scale().load(), 400);
+    frame.settings.larger_suppressed = flags.frame_scene_flag.load() != 0;
+    frame.settings.sharp_scaling = sharp_scaling_setting().load() != 0;
+    frame.settings.anisotropy = anisotropy_setting().load();
+    frame.settings.multisampling = multisampling_setting().load();
+    frame.cuts = gpu_cuts().load();
+    const textures::PendingTextureChanges pending = textures::take_pending();
+    frame.changed = keys_of(pending.changed);
+    frame.removed = keys_of(pending.removed);
+    frame.pixels = [](const draw_calls::TextureItem& item) -> std::optional<std::vector<std::uint8_t>> {
+        const auto held = textures::store_pixels(item.texture_id, item.generation);
+        if (!held) return std::nullopt;
+        return textures::to_rgba(*held, item);
+    };
+    return prepared;
+}
+
 bool draw_with_gpu(const draw_calls::DrawTarget& target, const draw_calls::NotedDrawing& drawing) {
     const auto width = static_cast<std::uint32_t>(target.width), height = static_cast<std::uint32_t>(target.height);
     return backend::with_gpu([&](gpu::GpuBackend& b) {
@@ -38,44 +83,8 @@ bool draw_with_gpu(const draw_calls::DrawTarget& target, const draw_calls::Noted
             logfile::write_program_line("render: the frame did not finish: " + fitted.error().text);
             return;
         }
-        GpuFeed& feed = gpu_feed();
-        if (feed.generation != b.generation) {
-            feed.background = {};  // taken anew for new targets
-            feed.generation = b.generation;
-        }
-        const gfx::SharedPixels pixels = gfx::find_locked_pixels(static_cast<std::uint32_t>(target.picture));
-        const std::uint64_t bytes = std::uint64_t{width} * height * 4;
-        if (!pixels || std::min(pixels->length, pixels->memory_length()) < bytes)
-            fatal::refuse("render::draw_with_gpu", "a screen smaller than its frame");
-        gpu::GpuFrame frame;
-        frame.picture = {reinterpret_cast<std::uint8_t*>(pixels->words.data()), bytes};
-        frame.noted_rows = wash::take_row_flags(static_cast<std::uint32_t>(target.picture),
-                                                static_cast<std::uint32_t>(target.row_pitch));
-        frame.drawing = &drawing;
-        WrittenLists written = gl_feed::follow_screen_size(gl_feed::take_written(), width, height);
-        for (const WrittenQuad& q : written.quads) frame.quads.push_back(gpu::quad_record(q));
-        for (PixelBlock& block : written.blocks)
-            frame.atlas.push_back({std::move(block.bytes), block.words[0], block.words[1], block.words[3], block.words[4]});
-        const auto taken = background::take_background(feed.background, bytes, false);
-        if (!taken) fatal::refuse("render::draw_with_gpu", taken.error().text);
-        if (taken->change == background::Change::New) frame.background = taken->picture;
-        FrameFlags& flags = frame_flags();
-        frame.settings.render_scale = flags.frame_render_scale.load();
-        frame.settings.larger_percent = std::min<std::uint32_t>(gl_feed::present_scale().load(), 400);
-        frame.settings.larger_suppressed = flags.frame_scene_flag.load() != 0;
-        frame.settings.sharp_scaling = sharp_scaling_setting().load() != 0;
-        frame.settings.anisotropy = anisotropy_setting().load();
-        frame.settings.multisampling = multisampling_setting().load();
-        frame.cuts = gpu_cuts().load();
-        const textures::PendingTextureChanges pending = textures::take_pending();
-        frame.changed = keys_of(pending.changed);
-        frame.removed = keys_of(pending.removed);
-        frame.pixels = [](const draw_calls::TextureItem& item) -> std::optional<std::vector<std::uint8_t>> {
-            const auto held = textures::store_pixels(item.texture_id, item.generation);
-            if (!held) return std::nullopt;
-            return textures::to_rgba(*held, item);
-        };
-        if (Status drawn = gpu::draw(b, frame); !drawn)
+        PreparedGpuFrame prepared = prepare_gpu_frame(b, target, drawing);
+        if (Status drawn = gpu::draw(b, prepared.frame); !drawn)
             logfile::write_program_line("render: the frame did not finish: " + drawn.error().text);
     });
 }

@@ -5,9 +5,21 @@
 
 #include "draw_calls/states/records.hpp"
 #include "render/gpu/frame_draw.hpp"
+#include "zelk/platform/pool/locked_pixels.hpp"
 #include "zelk/platform/render/gl_messages.hpp"
 
 namespace zelk::render {
+
+// A GPU frame of the target's picture and the noted drawing, with the 2D layer's quads and atlas
+// pieces, the retained background when a new one waits, the frame settings, the cuts and the
+// texture store's pending changes; the picture's pixels are held as long as the frame.
+struct PreparedGpuFrame {
+    gfx::SharedPixels pixels;
+    gpu::GpuFrame frame;
+};
+// A picture smaller than the target's size stops the program.
+PreparedGpuFrame prepare_gpu_frame(gpu::GpuBackend& backend, const draw_calls::DrawTarget& target,
+                                   const draw_calls::NotedDrawing& drawing);
 
 // False when the GPU backend does not run on a device (nothing is drawn). A draw that fails is
 // logged as "render: the frame did not finish: {why}".

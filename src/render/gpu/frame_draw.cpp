@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fatal/refuse.hpp"
+#include "render/dev/seethru.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "render/render_stats.hpp"
 #include "zelk/core/gfx/texture_levels.hpp"
@@ -342,6 +343,9 @@ Status draw(GpuBackend& b, GpuFrame& in) {
     } else {
         for (bool touched : canvas_rows::touched_chunks(in.picture, pitch)) rows.push_back(touched ? 1 : 0);
     }
+
+    // 6: the see-through report's classes.
+    if (in.drawing) dev::seethru::classify_draws(*in.drawing, width, height);
 
     // 7-9: the batches, mipmapping on demand and the texture changes.
     Frame f{b, d, in, batches::take_plan(), {}, 1, cuts & 0x3Fu, {}};

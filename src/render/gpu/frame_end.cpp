@@ -1,5 +1,7 @@
 #include "render/gpu/frame_end.hpp"
 
+#include "render/dev/check.hpp"
+#include "zelk/platform/ffi/sdl_gpu_ops.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::render::gpu {
@@ -17,8 +19,12 @@ Status compose_kept(GpuBackend& b) {
 
 }  // namespace
 
+Result<std::vector<std::uint8_t>> read_back(GpuBackend& b, const TextureRecord& colour) {
+    return sdl_gpu::download_picture(*b.device, colour);
+}
+
 FinishedPicture finish_frame(GpuBackend& b, GpuFrame& frame) {
-    if (Status drawn = draw(b, frame); !drawn)
+    if (Status drawn = dev::check(b, frame); !drawn)
         logfile::write_program_line("render: the frame did not finish: " + drawn.error().text);
     bool composed = false;
     if (b.kept_present) {

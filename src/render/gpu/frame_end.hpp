@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "render/gpu/frame_draw.hpp"
 
@@ -17,7 +18,10 @@ struct FinishedPicture {
     std::uint64_t generation = 0;
 };
 
-// Draws the frame (its failure logged as "render: the frame did not finish: {why}"), then
+// A colour target read back whole, width x height x 4 bytes; SDL's text when it fails.
+Result<std::vector<std::uint8_t>> read_back(GpuBackend& backend, const TextureRecord& colour);
+
+// Draws the frame through the developer checks (its failure logged as "render: the frame did not finish: {why}"), then
 // composes a kept larger picture into larger colour 3 (its failure logged as "render: the
 // menu's larger 3D did not finish: {why}", the screen picture handed out instead).
 FinishedPicture finish_frame(GpuBackend& backend, GpuFrame& frame);

@@ -12,6 +12,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/owner.hpp"
 #include "render/frame_flags.hpp"
+#include "render/gpu/stretch.hpp"
 #include "render/textures/pending_changes.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
@@ -39,8 +40,12 @@ HeldTable& held_table() {
 bool hold_on_card(std::uint32_t slot, std::uint32_t generation, std::uint32_t width, std::uint32_t height) {
     if (!frame_in_flight().load()) return false;
     if (backend::is_gl()) return gles::hold_mirror_picture(slot, generation, width, height) == 1;
-    // The SDL GPU backend is never made on this base; the software rasteriser holds nothing.
-    return false;
+    // The SDL GPU backend copies its mirror target on the card; when it cannot, the mirror keeps
+    // its previous picture (the copy logs why). The software rasteriser holds nothing.
+    return backend::with_gpu([&](gpu::GpuBackend& b) {
+        const Result<bool> copied = gpu::mirror_copy(b, slot, generation, width, height);
+        if (!copied) logfile::write_program_line("render: the mirror's picture was not loaded: " + copied.error().text);
+    });
 }
 
 }  // namespace

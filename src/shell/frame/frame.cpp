@@ -14,6 +14,7 @@
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen/screen_services.hpp"
 #include "render/background/wash_source.hpp"
+#include "render/dev/seethru.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "shell/frame/developer_frame.hpp"
 #include "shell/frame/frame_checks.hpp"
@@ -120,6 +121,7 @@ bool present_through_gl(const ScreenRecord& record) {
     const auto height = static_cast<std::uint32_t>(record.frame_height);
     if (render::backend::frame_in_flight().load()) {
         render::gl_feed::canvas_rows(feed, {width, height, width * 4, gfx::screen_pixels_handle}, {});
+        render::dev::seethru::end_frame();
         (void)render::backend::send_to_gl_thread(request::Present{wash});
         return true;
     }

@@ -7,6 +7,10 @@
 #include <thread>
 
 #include "render/gles/hand_back.hpp"
+#include "zelk/platform/ffi/sdl_gpu_ops.hpp"
+#include "zelk/platform/render/gpu_backend.hpp"
+#include "zelk/test/program_log.hpp"
+#include "zelk/test/recording_gpu.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -37,6 +41,9 @@ class FakePort final : public HandBackPort {
         seen.push_back(read ? "read back" : "other");
         if (read && reply) (void)read->reply.send(*reply);
         return true;
+    }
+    void bring_back_gpu_frame(const HandBackScreen& screen) override {
+        seen.push_back("GPU frame " + std::to_string(screen.width) + " x " + std::to_string(screen.height));
     }
 };
 
@@ -128,16 +135,59 @@ TEST_F(HandBackTest, OnlyTheRowsBothHoldAreCopied) {
     }
 }
 
-TEST_F(HandBackTest, OtherBackendsBringNothingBackButMarkEveryRow) {
-    for (Kind kind : {Kind::None, Kind::Gpu}) {
+TEST_F(HandBackTest, EachBackendBringsItsFrameBackAndEveryRowIsMarked) {
+    struct Case {
+        Kind kind;
+        std::vector<std::string> seen;
+    } cases[] = {{Kind::None, {"lock", "unlock"}}, {Kind::Gpu, {"lock", "GPU frame 4 x 3", "unlock"}}};
+    for (const Case& c : cases) {
         make_screen(4, 3);
         FakePort port;
-        port.kind = kind;
+        port.kind = c.kind;
         hand_back_with(port, {screen_key, 4, 3});
-        EXPECT_EQ(port.seen, (std::vector<std::string>{"lock", "unlock"}));
+        EXPECT_EQ(port.seen, c.seen);
         EXPECT_EQ(row(4, 0)[0], 0xEE);
         EXPECT_EQ(std::count(screen->dirty_rows->begin(), screen->dirty_rows->end(), 1), 3);
     }
+}
+
+// The process's SDL GPU backend on a recording device: its screen target comes back into the
+// screen, blue first with the fourth byte 0, after the frame is drawn through the checks.
+TEST_F(HandBackTest, TheGpuBackendsScreenTargetComesBackIntoTheScreen) {
+    make_screen(4, 3);
+    auto device = std::make_shared<test::RecordingGpu>();
+    auto started = gpu::start(device);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(gpu::make_targets(**started, 4, 3));
+    const gpu::TextureRecord colour = (*started)->screen_colour;
+    std::vector<std::uint8_t> drawn(4 * 3 * 4);
+    for (std::size_t i = 0; i < drawn.size(); ++i) drawn[i] = static_cast<std::uint8_t>(i + 1);
+    auto buffer = sdl_gpu::create_transfer_buffer(*device, static_cast<std::uint32_t>(drawn.size()));
+    ASSERT_TRUE(buffer);
+    ASSERT_TRUE(sdl_gpu::write_transfer_buffer(*device, *buffer, 0, drawn, false));
+    const sdl_gpu::CommandId commands = device->acquire_command_buffer();
+    const sdl_gpu::CopyPassId pass = sdl_gpu::begin_copy_pass(*device, commands);
+    sdl_gpu::upload_to_texture(*device, pass, *buffer, 0, colour, 4, 3);
+    device->end_copy_pass(pass);
+    ASSERT_TRUE(device->submit(commands));
+    device->release(buffer->buffer);
+    backend::install(GpuBackendState{std::unique_ptr<gpu::GpuBackend, GpuBackendDeleter>(started->release())});
+    backend::frame_in_flight().store(true);
+    test::ProgramLog log;
+
+    hand_back_frame({screen_key, 4, 3});
+    EXPECT_FALSE(log.contains("render: the frame did not come back"));
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(row(4, 0)[i], i % 4 == 3 ? 0 : drawn[i]) << i;
+    EXPECT_EQ(std::count(screen->dirty_rows->begin(), screen->dirty_rows->end(), 1), 3);
+
+    // A screen too small for the frame keeps what it holds.
+    make_screen(2, 2);
+    hand_back_frame({screen_key, 2, 2});
+    backend::frame_in_flight().store(false);
+    backend::stop(backend::take());
+    EXPECT_TRUE(log.contains("render: the frame did not come back: the screen is smaller than the GPU's frame"));
+    EXPECT_EQ(row(2, 0)[0], 0xEE);
 }
 
 TEST_F(HandBackTest, AReplyChannelClosedUnansweredIsFatal) {

@@ -384,10 +384,16 @@ void RecordingGpu::push_fragment_uniform(CommandId id, std::uint32_t slot, std::
 
 void RecordingGpu::blit(CommandId id, TextureId from, std::uint32_t from_width, std::uint32_t from_height,
                         TextureId to, std::uint32_t to_width, std::uint32_t to_height, bool linear) {
+    blit_to_level(id, from, from_width, from_height, to, 0, to_width, to_height, linear);
+}
+
+void RecordingGpu::blit_to_level(CommandId id, TextureId from, std::uint32_t from_width, std::uint32_t from_height,
+                                 TextureId to, std::uint32_t to_level, std::uint32_t to_width, std::uint32_t to_height,
+                                 bool linear) {
     Commands& c = commands_of(id);
     if (c.open_pass) refuse("a blit inside a pass");
     check_region(texture_of(from, "a blit"), {0, 0, 0, from_width, from_height}, "a blit");
-    check_region(texture_of(to, "a blit"), {0, 0, 0, to_width, to_height}, "a blit");
+    check_region(texture_of(to, "a blit"), {to_level, 0, 0, to_width, to_height}, "a blit");
     if (texture_of(from, "a blit").desc.samples > 1 || texture_of(to, "a blit").desc.samples > 1)
         refuse("a blit of a multisampled texture");
     c.work.push_back([=, this] {
@@ -414,12 +420,14 @@ void RecordingGpu::blit(CommandId id, TextureId from, std::uint32_t from_width, 
                         const auto py = std::min(static_cast<std::uint32_t>(std::floor(fy + 0.5)), from_height - 1);
                         value = before[(std::size_t{py} * sw + px) * 4 + ch];
                     }
-                    target.levels[0][(std::size_t{y} * target.desc.width + x) * 4 + ch] =
+                    const std::uint32_t level_width = std::max(target.desc.width >> to_level, 1u);
+                    target.levels[to_level][(std::size_t{y} * level_width + x) * 4 + ch] =
                         static_cast<std::uint8_t>(std::lround(value));
                 }
             }
         }
-        log_.push_back(fmt::format("blit {} x {} -> {} x {}{}", from_width, from_height, to_width, to_height,
+        log_.push_back(fmt::format("blit {} x {} -> {} x {}{}{}", from_width, from_height, to_width, to_height,
+                                   to_level ? fmt::format(" level {}", to_level) : std::string(),
                                    linear ? " linear" : ""));
     });
 }

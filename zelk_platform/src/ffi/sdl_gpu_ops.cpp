@@ -161,6 +161,14 @@ void blit_texture(Device& device, CommandId commands, const TextureRecord& from,
     device.blit(commands, from.texture, from_width, from_height, to.texture, to_width, to_height, linear);
 }
 
+void blit_to_level(Device& device, CommandId commands, const TextureRecord& from, std::uint32_t from_width,
+                   std::uint32_t from_height, const TextureRecord& to, std::uint32_t level, bool linear) {
+    const std::uint32_t width = std::max(to.width >> level, 1u), height = std::max(to.height >> level, 1u);
+    check_region(from, 0, 0, 0, from_width, from_height);
+    check_region(to, level, 0, 0, width, height);
+    device.blit_to_level(commands, from.texture, from_width, from_height, to.texture, level, width, height, linear);
+}
+
 Result<std::vector<std::uint8_t>> download_picture(Device& device, const TextureRecord& colour) {
     const std::uint64_t bytes = std::uint64_t{colour.width} * colour.height * 4;
     const TransferId buffer = device.create_transfer_buffer(false, narrow(bytes));

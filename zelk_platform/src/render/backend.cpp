@@ -140,6 +140,12 @@ bool HeldBackend::send(GlRequest request) {
     return send_held(running().value, std::move(request));
 }
 
+gpu::GpuBackend* HeldBackend::gpu() {
+    auto* state = std::get_if<GpuBackendState>(&running().value);
+    if (!state || !state->gpu || !state->gpu->device) return nullptr;
+    return state->gpu.get();
+}
+
 GlStart start_gl(const std::string& utf8_title, std::uint32_t width, std::uint32_t height) {
     sdl::request_gl_core_33();
     SDL_Window* window =

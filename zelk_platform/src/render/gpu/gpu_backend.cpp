@@ -151,15 +151,23 @@ void release(GpuBackend& b) {
     if (!b.device) return;
     Device& d = *b.device;
     for (TextureRecord* t : {&b.screen_colour, &b.screen_depth, &b.canvas, &b.background, &b.white, &b.scaled.colour,
-                             &b.scaled.depth, &b.larger.screen_copy, &b.larger.depth, &b.quads.atlas})
+                             &b.scaled.depth, &b.larger.screen_copy, &b.larger.depth, &b.quads.atlas,
+                             &b.check.picture, &b.check.colour, &b.check.depth})
         drop(d, *t);
     for (TextureRecord& t : b.larger.colours) drop(d, t);
-    for (TransferBufferRecord* t : {&b.canvas_upload, &b.background_upload, &b.scene_upload, &b.quads.upload})
+    if (b.mirror) {
+        drop(d, b.mirror->target);
+        if (b.mirror->scratch)
+            for (TextureRecord& t : *b.mirror->scratch) drop(d, t);
+        b.mirror.reset();
+    }
+    for (TransferBufferRecord* t :
+         {&b.canvas_upload, &b.background_upload, &b.scene_upload, &b.quads.upload, &b.check.upload})
         drop(d, *t);
     drop(d, b.scene_vertices);
     drop(d, b.quads.vertices);
     release_multisample_slots(b);
-    for (MadePipeline* p : {&b.picture, &b.compose, &b.sharp, &b.quads.pipeline}) drop(d, *p);
+    for (MadePipeline* p : {&b.picture, &b.compose, &b.sharp, &b.quads.pipeline, &b.mirror_reduce}) drop(d, *p);
     for (auto& [key, made] : b.pipelines) drop(d, made);
     b.pipelines.clear();
     for (auto& [key, entry] : b.textures) drop(d, entry.texture);
@@ -170,7 +178,7 @@ void release(GpuBackend& b) {
     if (b.scene_vertex) d.release(std::exchange(b.scene_vertex, {}));
     if (b.scene_fragment) d.release(std::exchange(b.scene_fragment, {}));
     b.quads.made = false;
-    b.scaled.state = b.larger.state = target_none;
+    b.scaled.state = b.larger.state = b.check.state = target_none;
     b.width = b.height = 0;
 }
 
@@ -337,6 +345,14 @@ Result<MadePipeline> sharp_pipeline(GpuBackend& b) {
     auto made = fullscreen(*b.device, Module::SharpFragment);
     if (!made) return made;
     b.sharp = *made;
+    return made;
+}
+
+Result<MadePipeline> mirror_reduce_pipeline(GpuBackend& b) {
+    if (b.mirror_reduce.pipeline) return b.mirror_reduce;
+    auto made = fullscreen(*b.device, Module::MirrorReduceFragment);
+    if (!made) return made;
+    b.mirror_reduce = *made;
     return made;
 }
 

@@ -114,6 +114,10 @@ class Device {
     // Level 0 regions from (0, 0), scaled, nearest or linear.
     virtual void blit(CommandId commands, TextureId from, std::uint32_t from_width, std::uint32_t from_height,
                       TextureId to, std::uint32_t to_width, std::uint32_t to_height, bool linear) = 0;
+    // The same onto a mip level of the destination (its region from (0, 0)).
+    virtual void blit_to_level(CommandId commands, TextureId from, std::uint32_t from_width, std::uint32_t from_height,
+                               TextureId to, std::uint32_t to_level, std::uint32_t to_width, std::uint32_t to_height,
+                               bool linear) = 0;
 };
 
 }  // namespace zelk::sdl_gpu

@@ -73,6 +73,9 @@ void upload_to_buffer(Device& device, CopyPassId pass, const TransferBufferRecor
 void blit_texture(Device& device, CommandId commands, const TextureRecord& from, std::uint32_t from_width,
                   std::uint32_t from_height, const TextureRecord& to, std::uint32_t to_width, std::uint32_t to_height,
                   bool linear);
+// Level 0 of the source onto mip level `level` of the destination at that level's size.
+void blit_to_level(Device& device, CommandId commands, const TextureRecord& from, std::uint32_t from_width,
+                   std::uint32_t from_height, const TextureRecord& to, std::uint32_t level, bool linear);
 
 // The colour texture read back whole, width x height x 4 bytes, through a download buffer and
 // a fence.

@@ -105,6 +105,8 @@ class HeldBackend {
     Kind kind() const { return kind_; }
     // As send_to_gl_thread, under the lock held; false without an OpenGL backend.
     bool send(GlRequest request);
+    // The GPU backend's state under the lock held; none unless it runs on a device.
+    gpu::GpuBackend* gpu();
 
   private:
     Kind kind_ = Kind::None;

@@ -57,6 +57,23 @@ struct LargerTargets {
     std::uint32_t width = 0, height = 0;
 };
 
+// The developer comparison's check textures (the check picture, the colour and depth targets it
+// is drawn into, and the picture's upload buffer), kept only while the background check asks.
+struct CheckTextures {
+    TextureRecord picture, colour, depth;
+    TransferBufferRecord upload;
+    std::uint8_t state = target_none;
+    std::uint32_t width = 0, height = 0;
+};
+
+// The mirror's target as the mirror pass fills it, and the scratch targets of its mip levels.
+struct MirrorRecord {
+    TextureRecord target;
+    std::uint32_t width = 0, height = 0;
+    std::uint8_t ready = 0;                              // 1: the target holds a finished picture
+    std::optional<std::vector<TextureRecord>> scratch;  // levels 1 .. n - 1; none before the mirror pass
+};
+
 struct QuadLayer {
     bool made = false;
     MadePipeline pipeline;
@@ -112,6 +129,9 @@ struct GpuBackend {
 
     ScaledTargets scaled;
     LargerTargets larger;
+    CheckTextures check;
+    std::optional<MirrorRecord> mirror;
+    MadePipeline mirror_reduce;  // made on the first mirror with mip levels
     bool kept_present = false;
     std::uint32_t kept_index = 0;
 
@@ -151,6 +171,8 @@ sdl_gpu::PipelineDesc compose_pipeline_desc();
 // The scene pipeline of the key, from the cache or made and cached.
 Result<MadePipeline> scene_pipeline(GpuBackend& backend, const batches::PipelineKey& key, std::uint32_t samples);
 Result<MadePipeline> sharp_pipeline(GpuBackend& backend);
+// The mirror's level pipeline (the mirror reduce fragment), made on first use and kept.
+Result<MadePipeline> mirror_reduce_pipeline(GpuBackend& backend);
 // The quad pipeline (made on the first frame with quads; the caller keeps it).
 Result<MadePipeline> make_quad_pipeline(GpuBackend& backend);
 

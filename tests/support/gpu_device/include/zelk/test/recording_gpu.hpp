@@ -93,6 +93,9 @@ class RecordingGpu : public sdl_gpu::Device {
     void blit(sdl_gpu::CommandId commands, sdl_gpu::TextureId from, std::uint32_t from_width,
               std::uint32_t from_height, sdl_gpu::TextureId to, std::uint32_t to_width, std::uint32_t to_height,
               bool linear) override;
+    void blit_to_level(sdl_gpu::CommandId commands, sdl_gpu::TextureId from, std::uint32_t from_width,
+                       std::uint32_t from_height, sdl_gpu::TextureId to, std::uint32_t to_level, std::uint32_t to_width,
+                       std::uint32_t to_height, bool linear) override;
 
     // The next `after` calls of the kind succeed, the one after fails with the text.
     void fail(Fail kind, std::uint32_t after = 0, std::string text = "the device failed on request");

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "game_data/controllers.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/buttons/button_pictures.hpp"
 #include "owners/access.hpp"
@@ -12,7 +11,7 @@ namespace zelk::game_data {
 
 namespace {
 
-constexpr std::uint8_t form_fixed = 254, form_table = 255;
+constexpr std::uint8_t form_fixed = input::profile::form_unbound, form_table = input::profile::form_button;
 constexpr std::array<std::uint8_t, 14> own_set_codes{2, 0, 1, 3, 8, 9, 10, 11, 15, 14, 12, 13, 16, 17};
 constexpr std::array<std::uint8_t, 10> shared_codes{0, 1, 2, 3, 8, 9, 15, 14, 12, 13};
 constexpr std::array<std::uint8_t, 4> axis_codes{4, 4, 5, 6};
@@ -21,14 +20,12 @@ constexpr std::uint8_t back_code = 14;
 
 }  // namespace
 
-std::optional<ControllerBinding> player_binding(menu_input::InputStore& store, std::uint32_t player, std::uint32_t controller) {
-    const std::optional<players_store::ControllerIdentity> identity = players_store::controller_identity(store, controller);
-    if (!identity) return std::nullopt;
-    auto profiles = store.profiles.lock();
-    const menu_input::ControlProfile& profile = menu_input::profile_for_device(*profiles, player, identity->device, identity->id);
-    // Kinds past 1 share the third set of pictures.
-    return ControllerBinding{static_cast<std::uint8_t>(std::min<std::uint8_t>(identity->device.kind, 2)),
-                             profile.per_device_flag, profile.controls};
+std::optional<ControllerBinding> prompt_binding(const gfx::button_pictures::PlayerBinding& binding) {
+    if (binding.style == input::no_picture_style) return std::nullopt;
+    ControllerBinding prompts{binding.style, binding.device_class != input::class_gamepad, {}};
+    for (std::size_t c = 0; c < prompts.controls.size(); ++c)
+        prompts.controls[c] = input::profile::digital_entry(binding.bindings.digital[input::profile::first_menu_digital + c]);
+    return prompts;
 }
 
 std::optional<std::uint8_t> picture_code(const ControllerBinding& binding, std::uint8_t control) {
@@ -61,7 +58,7 @@ std::optional<std::uint8_t> picture_code(const ControllerBinding& binding, std::
     return axis_codes[number & 3];
 }
 
-std::optional<shell::PlayerHints> current_player_binding(Owners& owners, menu_input::InputStore& store,
+std::optional<shell::PlayerHints> current_player_binding(Owners& owners, input::InputStore& store,
                                                          std::span<const shell::HintAsk> asks, bool with_back,
                                                          HasPicture has_picture) {
     const std::uint32_t current =
@@ -69,7 +66,8 @@ std::optional<shell::PlayerHints> current_player_binding(Owners& owners, menu_in
     const std::uint32_t player = current > 3 ? 0 : current;
     std::uint32_t controller = current > 3 ? 0 : players_store::record(owners, player).u32(player_field::controller);
     if (controller == 0) controller = 1;
-    const std::optional<ControllerBinding> binding = player_binding(store, player, controller);
+    const std::optional<ControllerBinding> binding =
+        prompt_binding(gfx::button_pictures::player_binding(store, store.profile_list[player].load(), controller));
     if (!binding) return std::nullopt;
     shell::PlayerHints prompts;
     prompts.pad_kind = binding->picture_set;
@@ -84,7 +82,7 @@ std::optional<shell::PlayerHints> current_player_binding(Owners& owners, menu_in
     return prompts;
 }
 
-std::optional<shell::PlayerHints> current_player_binding(Owners& owners, menu_input::InputStore& store,
+std::optional<shell::PlayerHints> current_player_binding(Owners& owners, input::InputStore& store,
                                                          std::span<const shell::HintAsk> asks, bool with_back) {
     return current_player_binding(owners, store, asks, with_back, &gfx::button_pictures::has_picture);
 }

@@ -9,12 +9,13 @@ namespace zelk::game_data {
 
 void install_controller_hooks() {
     shell::set_controller_rebinding([] {
-        if (Owners* owners = owners::slots().owners) players_store::rebind_controllers(*owners, menu_input::store());
+        Owners* owners = owners::slots().owners;
+        if (owners && owners->input) players_store::rebind_controllers(*owners, *owners->input);
     });
     shell::set_player_hints_source([](std::span<const shell::HintAsk> asks) -> std::optional<shell::PlayerHints> {
         Owners* owners = owners::slots().owners;
-        if (!owners) return std::nullopt;
-        return current_player_binding(*owners, menu_input::store(), asks, false);
+        if (!owners || !owners->input) return std::nullopt;
+        return current_player_binding(*owners, *owners->input, asks, false);
     });
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "game_data/players_store.hpp"
+#include "input/controller_table.hpp"
+#include "input/profiles.hpp"
 #include "owners/access.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -31,10 +33,11 @@ void set_controller_of(Owners& owners, std::uint32_t player, std::uint32_t numbe
                          [&](PlayerRecord& r) { r.set_u32(pf::controller, number); });
 }
 
-std::optional<menu_input::DeviceRecord> listed_device(menu_input::InputStore& store, std::uint64_t key_a, std::uint64_t key_b) {
-    const std::vector<menu_input::DeviceRecord> devices = store.devices.read();
+// The backend's record of a table entry's device, or none when it is no longer listed.
+std::optional<input::DeviceInfo> listed_device(const std::vector<input::DeviceInfo>& devices,
+                                               const input::ControllerEntry& entry) {
     const auto found = std::find_if(devices.begin(), devices.end(),
-                                    [&](const menu_input::DeviceRecord& d) { return d.key_a == key_a && d.key_b == key_b; });
+                                    [&](const input::DeviceInfo& d) { return d.identity == entry.identity; });
     if (found == devices.end()) return std::nullopt;
     return *found;
 }
@@ -62,33 +65,37 @@ std::string described(const std::optional<DeviceId>& id) {
                        id->nth);
 }
 
-void store_identity(menu_input::InputStore& store, std::uint32_t player, const std::optional<DeviceId>& id) {
+void store_identity(input::InputStore& store, std::uint32_t player, const std::optional<DeviceId>& id) {
     logfile::write_program_line(fmt::format("input: player {} chose {}", player + 1, described(id)));
     if (player > 3) return;
     store.identities.lock()->at(player) = id;
 }
 
 // The player's sensitivity, pedal codes and controller handed to the input layer.
-Status hand_settings(Owners& owners, menu_input::InputStore& store, std::uint32_t player, std::uint32_t number) {
+Status hand_settings(Owners& owners, input::InputStore& store, std::uint32_t player, std::uint32_t number) {
     const PlayerRecord record = players_store::record(owners, player);
     const std::uint32_t level = record.u32(pf::sensitivity_level);
     if (level > 3) return Error::bad_input("a controller sensitivity level past 3");
     {
-        auto settings = store.settings.lock();
+        auto settings = store.choice.lock();
         settings->active = static_cast<std::int32_t>(number) - 1;
         settings->level = level;
         settings->response_mode = level <= 2 ? 1 : 2;
         for (std::size_t k = 0; k < 4; ++k) settings->pedal_axis_codes[k] = record.u8(pf::pedal_axis_codes + k);
         settings->state_words = {};
     }
-    store.change_signal.store(1);
+    store.change_signal.store(input::choice_settings);
     return ok();
 }
 
-Status set_controller(Owners& owners, menu_input::InputStore& store, bool next) {
+Status set_controller(Owners& owners, input::InputStore& store, bool next) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player");
-    const std::uint32_t count = store.table.lock()->count;
+    std::uint32_t count = 0;
+    {
+        std::lock_guard guard(store.table_lock);
+        count = std::min<std::uint32_t>(store.table.count, input::table_room);
+    }
     const std::uint32_t v = controller_of(owners, *player);
     std::uint32_t chosen = 0;
     if (next) chosen = v == count ? 0 : v + 1;
@@ -96,7 +103,7 @@ Status set_controller(Owners& owners, menu_input::InputStore& store, bool next) 
     set_controller_of(owners, *player, chosen);
     if (chosen == 0) {
         store_identity(store, *player, std::nullopt);
-        store.change_signal.store(2);
+        store.change_signal.store(input::choice_keyboard);
         return ok();
     }
     std::optional<DeviceId> id = nth_of_name(connected_devices(store), chosen - 1);
@@ -105,11 +112,15 @@ Status set_controller(Owners& owners, menu_input::InputStore& store, bool next) 
     return ok();
 }
 
-// The identity of the current player's controller; none without a current player or controller.
-std::optional<ControllerIdentity> current_identity(Owners& owners, menu_input::InputStore& store) {
-    const std::optional<std::uint32_t> player = current_player(owners);
-    if (!player) return std::nullopt;
-    return controller_identity(store, controller_of(owners, *player));
+// Runs `fn` on the player's profile of its controller (made from the defaults when missing)
+// under the profile lock; nothing without a controller or a profile list.
+template <typename F>
+void with_profile(Owners& owners, input::InputStore& store, std::uint32_t player, F&& fn) {
+    const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, player));
+    const std::uint32_t list = store.profile_list[player].load();
+    if (!identity || list >= input::player_count) return;
+    auto lists = store.profiles.lock();
+    fn(input::profile::profile_for_device((*lists)[list], identity->id, identity->device.device_class), *identity);
 }
 
 // One entry of a controller mode's list of controls: the kind byte and the number.
@@ -134,12 +145,12 @@ std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t pa
 
 }  // namespace
 
-std::vector<ListedDevice> connected_devices(menu_input::InputStore& store) {
-    const menu_input::ControllerTable table = store.table.read();
+std::vector<ListedDevice> connected_devices(input::InputStore& store) {
+    const std::vector<input::ControllerEntry> table = input::store::controller_table(store);
+    const std::vector<input::DeviceInfo> devices = input::store::list_devices();
     std::vector<ListedDevice> listed;
-    for (const menu_input::ControllerSlot& slot : table.slots) {
-        if (slot.state == menu_input::empty_slot) continue;
-        const std::optional<menu_input::DeviceRecord> device = listed_device(store, slot.key_a, slot.key_b);
+    for (const input::ControllerEntry& entry : table) {
+        const std::optional<input::DeviceInfo> device = listed_device(devices, entry);
         listed.push_back(device ? ListedDevice{device->name, device->serial} : ListedDevice{});
     }
     return listed;
@@ -153,18 +164,14 @@ std::optional<DeviceId> nth_of_name(const std::vector<ListedDevice>& devices, st
     return DeviceId{name, devices[p].serial, static_cast<std::uint32_t>(nth)};
 }
 
-std::optional<ControllerIdentity> controller_identity(menu_input::InputStore& store, std::uint32_t number) {
-    if (number == 0 || number > menu_input::slot_count) return std::nullopt;
-    std::optional<DeviceId> id = nth_of_name(connected_devices(store), number - 1);
-    if (!id) return std::nullopt;
-    const menu_input::ControllerSlot slot = store.table.lock()->slots[number - 1];
-    if (slot.state == menu_input::empty_slot) return std::nullopt;
-    std::optional<menu_input::DeviceRecord> device = listed_device(store, slot.key_a, slot.key_b);
-    if (!device) return std::nullopt;
-    return ControllerIdentity{std::move(*id), std::move(*device)};
+std::optional<ControllerIdentity> controller_identity(input::InputStore& store, std::uint32_t number) {
+    if (number == 0 || number > input::table_room) return std::nullopt;
+    std::optional<input::store::ListedIdentity> listed = input::store::listed_identity(store, number - 1);
+    if (!listed) return std::nullopt;
+    return ControllerIdentity{std::move(listed->id), std::move(listed->device)};
 }
 
-void rebind_controllers(Owners& owners, menu_input::InputStore& store) {
+void rebind_controllers(Owners& owners, input::InputStore& store) {
     const std::vector<ListedDevice> devices = connected_devices(store);
     auto identities = store.identities.lock();
     for (std::uint32_t player = 0; player < 4; ++player) {
@@ -186,50 +193,50 @@ void rebind_controllers(Owners& owners, menu_input::InputStore& store) {
     }
 }
 
-Status next_controller(Owners& owners, menu_input::InputStore& store) {
+Status next_controller(Owners& owners, input::InputStore& store) {
     return set_controller(owners, store, true);
 }
-Status previous_controller(Owners& owners, menu_input::InputStore& store) {
+Status previous_controller(Owners& owners, input::InputStore& store) {
     return set_controller(owners, store, false);
 }
 
-Status profile_action(Owners& owners, menu_input::InputStore& store, ProfileAction action) {
+Status profile_action(Owners& owners, input::InputStore& store, ProfileAction action) {
+    using options::document::ButtonIcons;
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player");
-    const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, *player));
-    if (!identity) return ok();
-    auto profiles = store.profiles.lock();
-    menu_input::ControlProfile& profile = menu_input::profile_for_device(*profiles, *player, identity->device, identity->id);
-    switch (action) {
-        case ProfileAction::ToggleControllerMode: profile.controller_mode = profile.controller_mode == 0 ? 1 : 0; break;
-        case ProfileAction::ToggleEngineVibration: profile.engine_vibration = profile.engine_vibration == 0 ? 1 : 0; break;
-        case ProfileAction::NextButtonIcons: profile.button_icons = static_cast<std::uint8_t>((profile.button_icons + 1) % 5); break;
-        case ProfileAction::PreviousButtonIcons: profile.button_icons = static_cast<std::uint8_t>((profile.button_icons + 4) % 5); break;
-        case ProfileAction::DefaultControls: {
-            menu_input::ControlProfile defaults = menu_input::default_profile(identity->device.kind);
-            defaults.device = profile.device;
-            profile = std::move(defaults);
-            break;
+    with_profile(owners, store, *player, [&](input::Profile& profile, const ControllerIdentity& identity) {
+        switch (action) {
+            case ProfileAction::ToggleControllerMode: profile.shifter = !profile.shifter; break;
+            case ProfileAction::ToggleEngineVibration: profile.engine_vibration = !profile.engine_vibration; break;
+            case ProfileAction::NextButtonIcons:
+                profile.button_icons = static_cast<ButtonIcons>((static_cast<int>(profile.button_icons) + 1) % 5);
+                break;
+            case ProfileAction::PreviousButtonIcons:
+                profile.button_icons = static_cast<ButtonIcons>((static_cast<int>(profile.button_icons) + 4) % 5);
+                break;
+            case ProfileAction::DefaultControls:
+                profile = input::profile::default_profile(profile.device, identity.device.device_class);
+                break;
         }
-    }
+    });
     return ok();
 }
 
-std::uint8_t controller_mode(Owners& owners, menu_input::InputStore& store) {
+std::uint8_t controller_mode(Owners& owners, input::InputStore& store) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return 0;
-    const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, *player));
-    if (!identity) return 0;
-    auto profiles = store.profiles.lock();
-    return menu_input::profile_for_device(*profiles, *player, identity->device, identity->id).controller_mode;
+    std::uint8_t mode = 0;
+    with_profile(owners, store, *player,
+                 [&](input::Profile& profile, const ControllerIdentity&) { mode = profile.shifter ? 1 : 0; });
+    return mode;
 }
 
-Status learn_row(Owners& owners, menu_input::InputStore& store, MenuLearning& menus, std::uint32_t row,
+Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now) {
     if (!current_player(owners)) return Error::bad_input("no current player");
     const std::optional<std::uint16_t> code = control_of_row(controller_mode(owners, store), menus.controls_page, row);
     if (!code) return ok();
-    const std::uint32_t slot = menu_input::control_slot(*code);
+    const std::uint32_t slot = input::profile::control_slot(*code);
     {
         auto learning = store.learning.lock();
         learning->pending_learn = 0;
@@ -241,16 +248,16 @@ Status learn_row(Owners& owners, menu_input::InputStore& store, MenuLearning& me
     return ok();
 }
 
-Result<ControllerPage> controller_page(Owners& owners, menu_input::InputStore& store) {
+Result<ControllerPage> controller_page(Owners& owners, input::InputStore& store) {
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player record");
     ControllerPage page;
-    page.identity = controller_identity(store, controller_of(owners, *player));
     page.learning = store.learning.read();
-    if (!page.identity) return page;
-    page.kind = page.identity->device.kind;
-    auto profiles = store.profiles.lock();
-    page.controls = menu_input::profile_for_device(*profiles, *player, page.identity->device, page.identity->id).controls;
+    with_profile(owners, store, *player, [&](input::Profile& profile, const ControllerIdentity& identity) {
+        page.kind = identity.device.device_class;
+        page.identity = identity;
+        page.bindings = profile.bindings;
+    });
     return page;
 }
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "input/input_store.hpp"
+#include "input/store.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::players_store {
 
-using menu_input::DeviceId;
+using options::document::DeviceId;
 
 // A connected controller as the device list names it: an empty name and no serial when the
 // platform no longer lists the slot's device.
@@ -25,7 +25,7 @@ struct ListedDevice {
     std::optional<std::string> serial;
 };
 // One entry per occupied slot of the controller table, in slot order.
-std::vector<ListedDevice> connected_devices(menu_input::InputStore& store);
+std::vector<ListedDevice> connected_devices(input::InputStore& store);
 
 // The identity of entry p: its name and serial, and `nth` the count of entries 0..p of that name.
 std::optional<DeviceId> nth_of_name(const std::vector<ListedDevice>& devices, std::size_t p);
@@ -34,23 +34,23 @@ std::optional<DeviceId> nth_of_name(const std::vector<ListedDevice>& devices, st
 // a number past the list or past 16, an empty slot, or a device the platform no longer lists.
 struct ControllerIdentity {
     DeviceId id;
-    menu_input::DeviceRecord device;
+    input::DeviceInfo device;
 };
-std::optional<ControllerIdentity> controller_identity(menu_input::InputStore& store, std::uint32_t number);
+std::optional<ControllerIdentity> controller_identity(input::InputStore& store, std::uint32_t number);
 
 // Every player's `controller` number found again from the stored identity, a change logged as
 // "input: player {n}'s controller {old} -> {new} ({name})". A player without an identity takes
 // the identity of the controller it has.
-void rebind_controllers(Owners& owners, menu_input::InputStore& store);
+void rebind_controllers(Owners& owners, input::InputStore& store);
 
 // NextController and PreviousController on the current player: the number steps through 0 (the
 // keyboard) and the connected controllers with wrap-around, the identity is stored, and the
 // player's sensitivity is handed to the input layer ("a controller sensitivity level past 3").
-Status next_controller(Owners& owners, menu_input::InputStore& store);
-Status previous_controller(Owners& owners, menu_input::InputStore& store);
+Status next_controller(Owners& owners, input::InputStore& store);
+Status previous_controller(Owners& owners, input::InputStore& store);
 
 // The actions on the current player's profile of its controller; without a controller they do
-// nothing.
+// nothing. The controller mode is the profile's H-shifter flag (its gear controls shown).
 enum class ProfileAction : std::uint8_t {
     ToggleControllerMode,
     ToggleEngineVibration,
@@ -58,10 +58,10 @@ enum class ProfileAction : std::uint8_t {
     PreviousButtonIcons,
     DefaultControls,
 };
-Status profile_action(Owners& owners, menu_input::InputStore& store, ProfileAction action);
+Status profile_action(Owners& owners, input::InputStore& store, ProfileAction action);
 
 // The controller mode of the current player's profile; 0 without a current player or controller.
-std::uint8_t controller_mode(Owners& owners, menu_input::InputStore& store);
+std::uint8_t controller_mode(Owners& owners, input::InputStore& store);
 
 // The menus' side of learning a control: the controls page shown, and the learning record that
 // a learnt row starts.
@@ -73,17 +73,17 @@ struct MenuLearning {
 };
 // LearnRow: row r of the controls page names a control; its learning starts at `now` (the game
 // clock). A row that names nothing leaves everything as it was.
-Status learn_row(Owners& owners, menu_input::InputStore& store, MenuLearning& menus, std::uint32_t row,
+Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now);
 
-// The controller page of the current player: the device's kind (255: none), its identity, the
-// controls of the player's profile for it and the learning state.
+// The controller page of the current player: the device's class (255: none), its identity, the
+// bindings of the player's profile for it and the learning state.
 struct ControllerPage {
     std::uint8_t kind = 255;
     std::optional<ControllerIdentity> identity;
-    std::array<std::uint16_t, menu_input::control_count> controls{};
-    menu_input::LearningState learning;
+    options::document::Bindings bindings;
+    input::LearningState learning;
 };
-Result<ControllerPage> controller_page(Owners& owners, menu_input::InputStore& store);
+Result<ControllerPage> controller_page(Owners& owners, input::InputStore& store);
 
 }  // namespace zelk::players_store

@@ -1,5 +1,7 @@
 #include "game_data/event_operations.hpp"
 
+#include <cstring>
+
 #include "game_data/controllers.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "shell/frame/frame.hpp"
@@ -38,11 +40,13 @@ ControllerKind controller_kind(std::uint32_t number, const ControllerLookup& ide
     return identity(number).value_or(ControllerKind{});
 }
 
-ControllerLookup identity_lookup(menu_input::InputStore& store) {
+ControllerLookup identity_lookup(input::InputStore& store) {
     return [&store](std::uint32_t number) -> std::optional<ControllerKind> {
         const auto identity = players_store::controller_identity(store, number);
         if (!identity) return std::nullopt;
-        return ControllerKind{identity->device.kind, static_cast<std::uint32_t>(identity->device.key_a)};
+        std::uint32_t word = 0;
+        std::memcpy(&word, identity->device.identity.data(), sizeof word);
+        return ControllerKind{identity->device.device_class, word};
     };
 }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "input/input_store.hpp"
+#include "input/store.hpp"
 #include "shell/window/loop_handles.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 
@@ -41,6 +41,6 @@ ControllerKind controller_kind(std::uint32_t number, const ControllerLookup& ide
 
 // The lookup through the players store's controller identities over the input store: the
 // device's kind byte and the low word of its first device key.
-ControllerLookup identity_lookup(menu_input::InputStore& store);
+ControllerLookup identity_lookup(input::InputStore& store);
 
 }  // namespace zelk::event_operations

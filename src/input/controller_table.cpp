@@ -97,7 +97,7 @@ Result<bool> add_controller(InputStore& store, const DeviceInfo& device) {
     return fill_controller(store, device, count);
 }
 
-std::optional<options::document::DeviceId> controller_device_id(InputStore& store, std::uint32_t n) {
+std::optional<ListedIdentity> listed_identity(InputStore& store, std::uint32_t n) {
     const std::vector<ControllerEntry> table = controller_table(store);
     if (n >= table.size()) return std::nullopt;
     const std::vector<DeviceInfo> devices = list_devices();
@@ -113,7 +113,13 @@ std::optional<options::document::DeviceId> controller_device_id(InputStore& stor
         const DeviceInfo* other = info_of(table[e]);
         if (other != nullptr && other->name == device->name) ++nth;
     }
-    return options::document::DeviceId{device->name, device->serial, nth};
+    return ListedIdentity{options::document::DeviceId{device->name, device->serial, nth}, *device};
+}
+
+std::optional<options::document::DeviceId> controller_device_id(InputStore& store, std::uint32_t n) {
+    std::optional<ListedIdentity> listed = listed_identity(store, n);
+    if (!listed) return std::nullopt;
+    return std::move(listed->id);
 }
 
 void set_axis_properties(PlayerDevice& player, PadHandle& pad) {

@@ -40,6 +40,12 @@ Result<bool> add_controller(InputStore& store, const DeviceInfo& device);
 // of the listed controllers of that name it is (counted from 1); none past the table or for a
 // device the backend no longer lists.
 std::optional<options::document::DeviceId> controller_device_id(InputStore& store, std::uint32_t n);
+// The same identity with the backend's record of the device.
+struct ListedIdentity {
+    options::document::DeviceId id;
+    DeviceInfo device;
+};
+std::optional<ListedIdentity> listed_identity(InputStore& store, std::uint32_t n);
 
 // With the player's lock held.
 void set_axis_properties(PlayerDevice& player, PadHandle& pad);

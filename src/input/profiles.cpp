@@ -65,6 +65,12 @@ bool hat_centred_value(std::int32_t value) {
 
 }  // namespace
 
+std::uint16_t digital_entry(const std::optional<Digital>& digital) {
+    if (!digital) return form_unbound;
+    const std::uint8_t form = digital->kind == Digital::Button ? form_button : static_cast<std::uint8_t>(digital->direction);
+    return static_cast<std::uint16_t>(digital->number << 8 | form);
+}
+
 AxisSettings new_axis_entry() {
     AxisSettings entry;
     entry.dead_zone = 0;

@@ -34,6 +34,14 @@ inline constexpr std::uint16_t control_code(std::uint8_t kind, std::uint8_t numb
 // The row of a control on the controls pages.
 std::uint32_t control_slot(std::uint16_t code);
 
+// The eight menu controls (enter, back, up, down, left, right, third, tab) from this digital
+// binding on.
+inline constexpr std::size_t first_menu_digital = 19, menu_digital_count = 8;
+// A digital binding as the menus' tables hold it: the low byte its form (255 a button, 0 to 3 a
+// hat's direction, 254 unbound), the high byte its button's or hat's number.
+inline constexpr std::uint8_t form_button = 255, form_unbound = 254;
+std::uint16_t digital_entry(const std::optional<options::document::Digital>& digital);
+
 // A control moved since capture began: an axis (its number, rest and current values), a button
 // or a hat direction.
 struct CapturedControl {

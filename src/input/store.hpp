@@ -14,6 +14,7 @@
 #include "input/device_backend.hpp"
 #include "input/key_tables.hpp"
 #include "input/keyboard_layout.hpp"
+#include "input/player_choices.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/steering_share.hpp"
 #include "zelk/core/options/profiles.hpp"
@@ -172,8 +173,8 @@ struct InputStore {
     std::atomic<std::uint8_t> shoulder{0};
     // The tyre-change screen's button, held.
     std::atomic<std::uint8_t> tyre_button{0};
-    // Which profile list each player uses (4 or more: none).
-    std::array<std::atomic<std::uint32_t>, player_count> profile_list{};
+    // Which profile list each player uses (4 or more: none); each player starts on its own.
+    std::array<std::atomic<std::uint32_t>, player_count> profile_list{0u, 1u, 2u, 3u};
     std::array<PlayerDevice, player_count> players;
     std::mutex table_lock;
     ControllerTable table;
@@ -190,6 +191,13 @@ struct InputStore {
     std::atomic<std::uint8_t> controllers_changed{0};
     // The settings file's `nonlinearsteering` flag, which the replay's input tape reads as well.
     GuardedSlot<fields::SteeringShare> steering;
+    // The menus' side: each player's chosen controller by identity (the options document's
+    // `controller_device`), the settings handed over for the controller the menus drive with the
+    // change signal that announces them, and the learning of a control.
+    GuardedSlot<std::array<std::optional<options::document::DeviceId>, player_count>> identities;
+    GuardedSlot<ControllerChoice> choice;
+    std::atomic<std::uint32_t> change_signal{0};
+    GuardedSlot<LearningState> learning;
 };
 
 // The process-wide words outside the store: the input thread's running flag, and the flag the

@@ -7,7 +7,6 @@
 #include "game_data/controllers.hpp"
 #include "gfx/screen/screen.hpp"
 #include "game_data/players_store.hpp"
-#include "input/input_store.hpp"
 #include "logfile/game_log.hpp"
 #include "menu/launch/launch_request.hpp"
 #include "menu/loops/loop_table.hpp"
@@ -116,7 +115,7 @@ Status run_front_end(Owners& owners) {
     PictureOwner& picture = *owners.picture;
     LentPictureBuffer buffer(picture.gfx);
     ZELK_TRY(buffer.make());
-    players_store::rebind_controllers(owners, menu_input::store());
+    players_store::rebind_controllers(owners, *owners.input);
     ZELK_TRY(front_end_services().build_fonts(owners));
     error_dialog::show_queued_notices();
     if (std::holds_alternative<std::monostate>(launch::launch_request())) ZELK_TRY(play_films(owners, 0));

@@ -45,12 +45,6 @@ struct MenuStores {
     std::uint32_t quit_pictures = 1;
 };
 
-// The players' remembered controllers (their control profiles are the input store's).
-struct InputChoices {
-    std::array<std::optional<options::document::DeviceId>, 4> devices;
-    bool devices_changed = false;
-};
-
 struct DisplayValues {
     std::uint32_t anisotropy = 1, multisampling = 1, draw_threads = 0;
     std::uint8_t hud_box = 0;  // 0 full, 1 4:3, 2 16:9, 3 21:9
@@ -65,7 +59,7 @@ struct OptionHolders {
     // (The host password is the network's kept password, net::host_password; the last host
     // joined is the network's remembered host, net::remembered_host.)
     GuardedSlot<MenuStores> menus;
-    GuardedSlot<InputChoices> input;
+    // (The players' remembered controllers and their control profiles are the input store's.)
     GuardedSlot<DisplayValues> display;
 };
 

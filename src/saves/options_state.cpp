@@ -258,13 +258,14 @@ std::string lower_trimmed(const std::string& text) {
 void gather_outside(Owners& owners, options::OptionsModel& model) {
     auto& held = option_holders();
     doc::Display& display = model.display;
-    {
-        const holders::InputChoices input = held.input.read();
-        for (std::size_t p = 0; p < 4; ++p) model.players[p].controller_device = input.devices[p];
-        // The players' control profiles are the input store's, most recently used last.
-        if (owners.input) {
-            const std::array<input::ProfileList, input::player_count> lists = owners.input->profiles.read();
-            for (std::size_t p = 0; p < 4; ++p) model.players[p].profiles = lists[p];
+    // The players' remembered controllers and control profiles are the input store's, the
+    // profiles most recently used last.
+    if (owners.input) {
+        const auto identities = owners.input->identities.read();
+        const std::array<input::ProfileList, input::player_count> lists = owners.input->profiles.read();
+        for (std::size_t p = 0; p < 4; ++p) {
+            model.players[p].controller_device = identities[p];
+            model.players[p].profiles = lists[p];
         }
     }
     {
@@ -325,11 +326,11 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
 void apply_outside(Owners& owners, const options::OptionsModel& model) {
     auto& held = option_holders();
     const doc::Display& display = model.display;
-    change(held.input, [&](holders::InputChoices& input) {
-        for (std::size_t p = 0; p < 4; ++p) input.devices[p] = model.players[p].controller_device;
-        input.devices_changed = true;
-    });
     if (owners.input) {
+        {
+            auto identities = owners.input->identities.lock();
+            for (std::size_t p = 0; p < 4; ++p) (*identities)[p] = model.players[p].controller_device;
+        }
         auto lists = owners.input->profiles.lock();
         for (std::size_t p = 0; p < 4; ++p) (*lists)[p] = applied_profiles(model.players[p].profiles);
     }

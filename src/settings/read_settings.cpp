@@ -113,6 +113,5 @@ std::uint32_t noreplay() { return key_value("noreplay"); }
 std::uint32_t key() { return key_value("key"); }
 std::uint32_t wrreplayenable() { return key_value("wrreplayenable"); }
 std::uint32_t wrreplayrate() { return key_value("wrreplayrate"); }
-std::uint32_t alt2axcode() { return key_value("alt2axcode"); }
 
 }  // namespace zelk::settings

@@ -55,6 +55,5 @@ std::uint32_t noreplay();
 std::uint32_t key();
 std::uint32_t wrreplayenable();
 std::uint32_t wrreplayrate();
-std::uint32_t alt2axcode();
 
 }  // namespace zelk::settings

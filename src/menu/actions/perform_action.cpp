@@ -21,12 +21,12 @@ Status player_setting(LoopContext& screen, const MenuAction& action, std::uint32
 
 // constant 1 the next controller, 0 the previous one.
 Status controller_step(LoopContext& screen, const MenuAction&, std::uint32_t constant) {
-    if (constant == 1) return players_store::next_controller(screen.owners, menu_input::store());
-    return players_store::previous_controller(screen.owners, menu_input::store());
+    if (constant == 1) return players_store::next_controller(screen.owners, *screen.owners.input);
+    return players_store::previous_controller(screen.owners, *screen.owners.input);
 }
 
 Status profile_step(LoopContext& screen, const MenuAction&, std::uint32_t constant) {
-    return players_store::profile_action(screen.owners, menu_input::store(),
+    return players_store::profile_action(screen.owners, *screen.owners.input,
                                          static_cast<players_store::ProfileAction>(constant));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/input/menu_pads.hpp"
 
 #include "input/store.hpp"
+#include "input/profiles.hpp"
 
 #include <algorithm>
 #include <map>
@@ -23,7 +24,7 @@ constexpr std::array<std::uint8_t, binding_entries> entry_codes = {
     menu_code::left,  menu_code::right, menu_code::west, menu_code::left_shoulder};
 constexpr std::size_t entry_enter = 0, entry_back = 1, entry_up = 2, entry_west = 6, entry_shoulder = 7;
 // The profile's digital bindings menu_enter .. menu_tab, in the entries' order.
-constexpr std::size_t first_menu_digital = 19;
+using input::profile::first_menu_digital;
 
 // Gamepad buttons by SDL's number, as the menus index them: 0..3 the D-pad (up, down, left,
 // right), 4 south, 5 east, 6 west, 7 north, 8 and 9 the shoulders, 10 back, 11 start, 12 guide,
@@ -156,11 +157,9 @@ void reset_menu_pads() {
 MenuBinding menu_binding(const options::document::Bindings& bindings) {
     MenuBinding binding{};
     for (std::size_t entry = 0; entry < binding_entries; ++entry) {
-        const std::optional<options::document::Digital>& digital = bindings.digital[first_menu_digital + entry];
-        binding[2 * entry] = !digital                                                   ? unbound_entry
-                             : digital->kind == options::document::Digital::Button ? bound_button
-                                                                                   : static_cast<std::uint8_t>(digital->direction);
-        binding[2 * entry + 1] = digital ? digital->number : 0;
+        const std::uint16_t code = input::profile::digital_entry(bindings.digital[first_menu_digital + entry]);
+        binding[2 * entry] = static_cast<std::uint8_t>(code & 0xFF);
+        binding[2 * entry + 1] = static_cast<std::uint8_t>(code >> 8);
     }
     return binding;
 }

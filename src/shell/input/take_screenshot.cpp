@@ -13,9 +13,9 @@ namespace {
 
 // The merged state of this turn: the raw table with the two control keys and the two shift keys
 // each reading as either, and the extra buttons from their word.
-KeyTables::Table merged_state(const RawKeys& raw, std::uint32_t extra_buttons) {
-    KeyTables::Table state{};
-    for (std::size_t k = 0; k < key_count; ++k) state[k] = raw[k].load(std::memory_order_relaxed);
+input::KeyTables::Table merged_state(const RawKeys& raw, std::uint32_t extra_buttons) {
+    input::KeyTables::Table state{};
+    for (std::size_t k = 0; k < input::key_count; ++k) state[k] = raw[k].load(std::memory_order_relaxed);
     const std::uint8_t control = state[key_left_control] | state[key_right_control];
     const std::uint8_t shift = state[key_left_shift] | state[key_right_shift];
     state[key_left_control] = state[key_right_control] = control;
@@ -51,13 +51,13 @@ std::atomic<std::uint8_t>& race_frozen() {
     return flag;
 }
 
-void update_key_tables(RawKeys& raw, KeyTables& tables) {
+void update_key_tables(RawKeys& raw, input::KeyTables& tables) {
     tables.pressed.fill(0);
-    const KeyTables::Table state = merged_state(raw, tables.extra_buttons);
-    for (std::size_t k = 0; k < key_count; ++k) {
+    const input::KeyTables::Table state = merged_state(raw, tables.extra_buttons);
+    for (std::size_t k = 0; k < input::key_count; ++k) {
         tables.pressed[k] = static_cast<std::uint8_t>(state[k] & ~tables.previous[k] & 1);
     }
-    for (std::size_t k = 1; k < key_count; ++k) {
+    for (std::size_t k = 1; k < input::key_count; ++k) {
         if (state[k] == 0) {
             tables.repeat[k] = 0;
             continue;

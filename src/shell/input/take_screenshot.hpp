@@ -28,16 +28,13 @@ inline constexpr std::uint8_t key_extra_1 = 115;  // bit 0 of the extra-buttons 
 inline constexpr std::uint8_t key_extra_2 = 116;  // bit 1
 inline constexpr std::uint8_t repeat_turns = 64;
 
-using input::key_count;
-using input::KeyTables;
-
 // The process-wide race-frozen flag (0 or 1); only Ctrl+F12 changes it.
 std::atomic<std::uint8_t>& race_frozen();
 
 // One turn of the key tables (steps 1 to 6 of the keyboard step): the merge, the pressed and
 // repeat tables, and Ctrl hiding F11 and F12 from the game while it toggles the freeze on F12.
 using RawKeys = std::array<std::atomic<std::uint8_t>, 256>;
-void update_key_tables(RawKeys& raw, KeyTables& tables);
+void update_key_tables(RawKeys& raw, input::KeyTables& tables);
 
 // The whole step once a turn: the input store's key tables (none without a store), the
 // screenshot while keypad 0 is held and the owner's screenshot switch is on, and the freeze pair

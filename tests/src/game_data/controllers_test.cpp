@@ -5,6 +5,10 @@
 #include "game_data/button_prompts.hpp"
 #include "game_data_fixture.hpp"
 #include "strings/language_text.hpp"
+#include "gfx/buttons/player_binding.hpp"
+#include "input/controller_table.hpp"
+#include "input/profiles.hpp"
+#include "zelk/test/fake_pads.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::test {
@@ -13,42 +17,38 @@ namespace {
 namespace pf = player_field;
 using players_store::ProfileAction;
 
-// Players over an input store of their own: controllers plugged into the table's slots in order,
-// each listed by the platform under its own pair of keys.
+// Players over an input store of their own and a fake device backend: controllers plugged in
+// are listed by the backend and added to the store's table in order; a pulled-out controller
+// keeps its entry, which names no device until a new one takes it.
 class Controllers : public GameDataTest {
   protected:
-    menu_input::InputStore store;
+    input::InputStore store;
+    std::unique_ptr<FakePadsInstalled> pads = std::make_unique<FakePadsInstalled>();
     ProgramLog log;
-    std::uint64_t next_key = 1;
+    std::uint8_t next_tag = 1;
 
-    // Plugs a device into the first empty slot; returns its key.
-    std::uint64_t plug(const std::string& name, std::optional<std::string> serial = std::nullopt,
-                       std::uint8_t kind = 0) {
-        const std::uint64_t key = next_key++;
-        store.devices.lock()->push_back({name, std::move(serial), key, key + 100, kind});
-        auto table = store.table.lock();
-        for (menu_input::ControllerSlot& slot : table->slots) {
-            if (slot.state != menu_input::empty_slot) continue;
-            slot = {key, key + 100, 0};
-            break;
-        }
-        ++table->count;
-        return key;
+    // Plugs a device in and lists it in the table; returns its place in the backend's list.
+    std::size_t plug(const std::string& name, std::optional<std::string> serial = std::nullopt,
+                     std::uint8_t device_class = input::class_gamepad, std::uint8_t style = input::no_picture_style) {
+        input::DeviceInfo info = fake_device(name, next_tag++, 0x3F, device_class);
+        info.serial = std::move(serial);
+        info.picture_style = style;
+        const std::size_t place = (*pads)->plug(info);
+        EXPECT_TRUE(input::store::add_controller(store, info).value());
+        return place;
     }
-    // Unplugs the device of that key: its slot empties and the later slots move up.
-    void unplug(std::uint64_t key) {
-        auto devices = store.devices.lock();
-        std::erase_if(*devices, [&](const menu_input::DeviceRecord& d) { return d.key_a == key; });
-        auto table = store.table.lock();
-        auto& slots = table->slots;
-        const auto gone = std::find_if(slots.begin(), slots.end(), [&](const menu_input::ControllerSlot& s) {
-            return s.key_a == key && s.state != menu_input::empty_slot;
-        });
-        std::rotate(gone, gone + 1, slots.end());
-        slots.back() = {};
-        --table->count;
+    void unplug(std::size_t place) { (*pads)->pull(place); }
+    // A fresh backend, an empty table and no stored identities.
+    void start_over() {
+        pads.reset();
+        pads = std::make_unique<FakePadsInstalled>();
+        store.identities.write({});
+        std::lock_guard guard(store.table_lock);
+        store.table = {};
     }
-    std::optional<menu_input::DeviceId> identity(std::uint32_t player) { return store.identities.read().at(player); }
+    std::optional<options::document::DeviceId> identity(std::uint32_t player) {
+        return store.identities.read().at(player);
+    }
     bool logged(const std::string& line) {
         const auto lines = log.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -68,32 +68,29 @@ TEST_F(Controllers, TwoPadsOfOneNameAreTheFirstAndSecondOfThatName) {
 
     const auto second = players_store::controller_identity(store, 3);
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->id, (menu_input::DeviceId{"Pad", std::nullopt, 2}));
-    EXPECT_EQ(second->device.key_a, 3u);
+    EXPECT_EQ(second->id, (options::document::DeviceId{"Pad", std::nullopt, 2}));
+    EXPECT_EQ(second->device.identity[0], 3u);
     for (const std::uint32_t none : {0u, 4u, 17u}) EXPECT_FALSE(players_store::controller_identity(store, none)) << none;
 }
 
 TEST_F(Controllers, AControllerThePlatformNoLongerListsHasNoIdentity) {
-    const std::uint64_t key = plug("Pad");
-    store.devices.lock()->clear();
+    unplug(plug("Pad"));
+    ASSERT_EQ(players_store::connected_devices(store).size(), 1u);
     EXPECT_EQ(players_store::connected_devices(store).at(0).name, "");
     EXPECT_FALSE(players_store::controller_identity(store, 1));
-    (void)key;
 }
 
 TEST_F(Controllers, UnpluggingEitherOfTwoPadsUnbindsThePlayerOnTheSecond) {
     for (const int gone : {0, 1}) {
-        store.identities.write({});
-        store.table.write({});
-        store.devices.write({});
-        const std::uint64_t keys[] = {plug("Pad"), plug("Pad")};
+        start_over();
+        const std::size_t places[] = {plug("Pad"), plug("Pad")};
         set_player_word(0, pf::controller, 2);
         players_store::rebind_controllers(*owners, store);  // takes the identity of the second pad
-        ASSERT_EQ(identity(0), (menu_input::DeviceId{"Pad", std::nullopt, 2}));
+        ASSERT_EQ(identity(0), (options::document::DeviceId{"Pad", std::nullopt, 2}));
         EXPECT_EQ(player_word(0, pf::controller), 2u);
 
         log.clear();
-        unplug(keys[gone]);
+        unplug(places[gone]);
         players_store::rebind_controllers(*owners, store);
         EXPECT_EQ(player_word(0, pf::controller), 0u) << gone;
         EXPECT_TRUE(logged("input: player 1's controller 2 -> 0 (Pad)")) << gone;
@@ -101,16 +98,15 @@ TEST_F(Controllers, UnpluggingEitherOfTwoPadsUnbindsThePlayerOnTheSecond) {
 }
 
 TEST_F(Controllers, AStoredSerialFollowsItsDeviceAndUnboundPlayersStayOnTheKeyboard) {
-    const std::uint64_t first = plug("Wheel", "A");
+    unplug(plug("Wheel", "A"));
     plug("Wheel", "B");
-    store.identities.lock()->at(1) = menu_input::DeviceId{"Wheel", "B", 1};
-    set_player_word(1, pf::controller, 2);
+    store.identities.lock()->at(1) = options::document::DeviceId{"Wheel", "B", 1};
+    set_player_word(1, pf::controller, 1);  // the pulled-out wheel's place
     set_player_word(2, pf::controller, 5);  // past the list, without an identity
-    unplug(first);
     log.clear();
     players_store::rebind_controllers(*owners, store);
-    EXPECT_EQ(player_word(1, pf::controller), 1u);
-    EXPECT_TRUE(logged("input: player 2's controller 2 -> 1 (Wheel)"));
+    EXPECT_EQ(player_word(1, pf::controller), 2u);
+    EXPECT_TRUE(logged("input: player 2's controller 1 -> 2 (Wheel)"));
     EXPECT_EQ(player_word(2, pf::controller), 0u);
     EXPECT_TRUE(logged("input: player 3's controller 5 -> 0 (none)"));
     EXPECT_FALSE(identity(2));
@@ -134,8 +130,8 @@ TEST_F(Controllers, NextAndPreviousStepThroughTheKeyboardAndTheControllers) {
     ASSERT_TRUE(players_store::previous_controller(*owners, store).ok());  // 0 -> 2
     EXPECT_EQ(player_word(0, pf::controller), 2u);
     EXPECT_TRUE(logged("input: player 1 chose \"Stick\" (serial number none, number 1 of that name)"));
-    EXPECT_EQ(identity(0), (menu_input::DeviceId{"Stick", std::nullopt, 1}));
-    const menu_input::ControllerSettings settings = store.settings.read();
+    EXPECT_EQ(identity(0), (options::document::DeviceId{"Stick", std::nullopt, 1}));
+    const input::ControllerChoice settings = store.choice.read();
     EXPECT_EQ(settings.active, 1);
     EXPECT_EQ(settings.level, 3u);
     EXPECT_EQ(settings.response_mode, 2);
@@ -154,7 +150,7 @@ TEST_F(Controllers, ASensitivityPastThreeIsRefusedWithTheNumberKept) {
     set_player_word(0, pf::sensitivity_level, 4);
     EXPECT_EQ(players_store::next_controller(*owners, store).error().text, "a controller sensitivity level past 3");
     EXPECT_EQ(player_word(0, pf::controller), 1u);
-    EXPECT_EQ(store.settings.read().active, -1);
+    EXPECT_EQ(store.choice.read().active, -1);
 
     set_current_player(4);
     EXPECT_EQ(players_store::next_controller(*owners, store).error().text, "no current player");
@@ -173,17 +169,18 @@ TEST_F(Controllers, ProfileActionsChangeThePlayersProfileOfTheDevice) {
     set_player_word(0, pf::controller, 1);
     const auto profile = [&] { return store.profiles.read()[0].front(); };
     ASSERT_TRUE(players_store::profile_action(*owners, store, ProfileAction::PreviousButtonIcons).ok());
-    EXPECT_EQ(profile().button_icons, 4);
+    EXPECT_EQ(profile().button_icons, options::document::ButtonIcons::numbers);
     ASSERT_TRUE(players_store::profile_action(*owners, store, ProfileAction::NextButtonIcons).ok());
-    EXPECT_EQ(profile().button_icons, 0);
+    EXPECT_EQ(profile().button_icons, options::document::ButtonIcons::automatic);
     ASSERT_TRUE(players_store::profile_action(*owners, store, ProfileAction::ToggleControllerMode).ok());
     ASSERT_TRUE(players_store::profile_action(*owners, store, ProfileAction::ToggleEngineVibration).ok());
-    EXPECT_EQ(profile().controller_mode, 1);
-    EXPECT_EQ(profile().engine_vibration, 0);
+    EXPECT_TRUE(profile().shifter);
+    EXPECT_FALSE(profile().engine_vibration);
     EXPECT_EQ(players_store::controller_mode(*owners, store), 1);
     ASSERT_TRUE(players_store::profile_action(*owners, store, ProfileAction::DefaultControls).ok());
-    EXPECT_EQ(profile().controller_mode, 0);
-    EXPECT_EQ(profile().device, (menu_input::DeviceId{"Pad", std::nullopt, 1}));
+    EXPECT_FALSE(profile().shifter);
+    EXPECT_TRUE(profile().engine_vibration);
+    EXPECT_EQ(profile().device, (options::document::DeviceId{"Pad", std::nullopt, 1}));
     EXPECT_EQ(store.profiles.read()[0].size(), 1u);
 }
 
@@ -197,12 +194,12 @@ TEST_F(Controllers, LearnRowNamesTheControlOfItsPage) {
         std::optional<std::uint32_t> slot;
     };
     const Case cases[] = {
-        {false, 0, 0, menu_input::control_slot(13)},      // mode 0's first control
-        {false, 1, 5, menu_input::control_slot(12)},      // its fourteenth
+        {false, 0, 0, input::profile::control_slot(13)},      // mode 0's first control
+        {false, 1, 5, input::profile::control_slot(12)},      // its fourteenth
         {false, 1, 6, std::nullopt},                 // past its fourteen
-        {false, 5, 3, menu_input::control_slot(17 | 3 << 8)},  // the last page, 2 for mode 0
-        {true, 1, 6, menu_input::control_slot(0 | 1 << 8)},
-        {true, 2, 5, menu_input::control_slot(1)},
+        {false, 5, 3, input::profile::control_slot(17 | 3 << 8)},  // the last page, 2 for mode 0
+        {true, 1, 6, input::profile::control_slot(0 | 1 << 8)},
+        {true, 2, 5, input::profile::control_slot(1)},
         {true, 3, 8, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -237,14 +234,17 @@ TEST_F(Controllers, ButtonPromptsTakeTheBoundPicturesAndEndOnTheBackPrompt) {
     // The keyboard reads as controller 1; with no controller at all there are no prompts.
     EXPECT_FALSE(game_data::current_player_binding(*owners, store, asks, true, all_but_nine));
 
-    plug("Pad", std::nullopt, 1);
+    plug("Pad", std::nullopt, input::class_gamepad, 1);
     {
+        using options::document::Digital;
         auto profiles = store.profiles.lock();
-        menu_input::ControlProfile& p = menu_input::profile_for_device(*profiles, 0, store.devices.read()[0],
-                                                             menu_input::DeviceId{"Pad", std::nullopt, 1});
-        p.controls[0] = 254;          // fixed: picture 0
-        p.controls[6] = 255 | 5 << 8;  // table entry 5: picture 9, which the set lacks
-        p.controls[2] = 7 | 2 << 8;    // any other form: by the number's low bits
+        input::Profile& p = input::profile::profile_for_device((*profiles)[0], {"Pad", std::nullopt, 1},
+                                                               input::class_gamepad);
+        auto& menu = p.bindings.digital;
+        const std::size_t first = input::profile::first_menu_digital;
+        menu[first + 0].reset();                                                      // unbound: picture 0
+        menu[first + 6] = Digital{Digital::Button, 5, {}};                            // picture 9, which the set lacks
+        menu[first + 2] = Digital{Digital::Hat, 2, options::document::HatDirection::right};  // by the number's low bits
     }
     const auto prompts = game_data::current_player_binding(*owners, store, asks, true, all_but_nine);
     ASSERT_TRUE(prompts);
@@ -276,6 +276,39 @@ TEST_F(Controllers, PictureCodesFollowTheFormAndTheDevicesFlag) {
         EXPECT_EQ(game_data::picture_code(binding, c.control), c.code)
             << int(c.set) << c.flag << int(c.control) << " " << c.entry;
     }
+}
+
+TEST_F(Controllers, PictureStylesFollowTheProfilesIconsOverTheDetectedStyle) {
+    using options::document::ButtonIcons;
+    using gfx::button_pictures::picture_style;
+    struct Case {
+        ButtonIcons icons;
+        std::uint8_t detected, style;
+    };
+    const Case cases[] = {
+        {ButtonIcons::automatic, 1, 1},   {ButtonIcons::automatic, 255, 255}, {ButtonIcons::xbox, 2, 0},
+        {ButtonIcons::play_station, 255, 1}, {ButtonIcons::steam_deck, 0, 2}, {ButtonIcons::numbers, 0, 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(picture_style(c.icons, c.detected), c.style) << int(c.icons) << " " << int(c.detected);
+
+    plug("Pad", std::nullopt, input::class_gamepad, 0);
+    plug("Stick", std::nullopt, input::class_joystick, 2);
+    // No identity, or a list past the four: no pictures.
+    EXPECT_EQ(gfx::button_pictures::player_binding(store, 0, 0).style, 255);
+    EXPECT_EQ(gfx::button_pictures::player_binding(store, 0, 3).style, 255);
+    EXPECT_EQ(gfx::button_pictures::player_binding(store, 4, 1).style, 255);
+    EXPECT_TRUE(store.profiles.read()[0].empty());
+
+    const auto stick = game_data::prompt_binding(gfx::button_pictures::player_binding(store, 1, 2));
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->picture_set, 2);
+    EXPECT_TRUE(stick->per_device_flag);  // a joystick's buttons go by their own numbers
+    EXPECT_EQ(store.profiles.read()[1].size(), 1u);  // its profile made in list 1
+    const auto pad = game_data::prompt_binding(gfx::button_pictures::player_binding(store, 0, 1));
+    ASSERT_TRUE(pad);
+    EXPECT_FALSE(pad->per_device_flag);
+    EXPECT_EQ(pad->controls[0], input::profile::form_unbound);
 }
 
 }  // namespace

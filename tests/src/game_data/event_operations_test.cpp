@@ -6,11 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "input/controller_table.hpp"
 #include "input/store.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/audio_queue.hpp"
+#include "zelk/test/fake_pads.hpp"
 
 namespace zelk {
 namespace {
@@ -84,18 +86,17 @@ TEST(ControllerKind, NoControllerIsKind255) {
 }
 
 TEST(ControllerKind, ThroughTheControllersIdentities) {
-    menu_input::InputStore store;
-    store.devices.lock()->push_back({"Wheel", std::nullopt, 0x1'0000'0007, 8, 3});
-    {
-        auto table = store.table.lock();
-        table->slots[0] = {0x1'0000'0007, 8, 0};
-        table->count = 1;
-    }
+    test::FakePadsInstalled pads;
+    input::InputStore store;
+    const input::DeviceInfo wheel = test::fake_device("Wheel", 7, 0x3F, input::class_wheel);
+    const std::size_t place = pads->plug(wheel);
+    ASSERT_TRUE(input::store::add_controller(store, wheel).value());
     const event_operations::ControllerLookup lookup = event_operations::identity_lookup(store);
     using event_operations::ControllerKind;
-    EXPECT_EQ(event_operations::controller_kind(1, lookup), (ControllerKind{3, 7}));
+    // The device's class and the first word of its identity.
+    EXPECT_EQ(event_operations::controller_kind(1, lookup), (ControllerKind{input::class_wheel, 7}));
     EXPECT_EQ(event_operations::controller_kind(2, lookup), (ControllerKind{255, 0}));  // past the list
-    store.devices.lock()->clear();                                                     // the device gone
+    pads->pull(place);                                                                  // the device gone
     EXPECT_EQ(event_operations::controller_kind(1, lookup), (ControllerKind{255, 0}));
 }
 

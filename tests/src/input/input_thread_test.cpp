@@ -171,6 +171,41 @@ TEST(InputCommands, ARaceOfTwoSetsUpBothPlayersAndUnsharesTheirPad) {
     EXPECT_EQ(run.store.players[0].ready, 0);
 }
 
+TEST(InputCommands, EachRacePlayerResolvesItsProfileFromItsOwnList) {
+    test::FakePadsInstalled pads;
+    FakeThreadRun run;
+    for (const std::uint8_t tag : {1, 2}) {
+        pads->plug(test::fake_device("pad", tag));
+        ASSERT_TRUE(input::store::add_controller(run.store, test::fake_device("pad", tag)).ok());
+    }
+    run.store.race_players = 2;
+    {
+        // Player 1's list holds its own profile of the second pad.
+        auto lists = run.store.profiles.lock();
+        input::Profile own;
+        own.device = {"pad", std::nullopt, 2};
+        own.engine_vibration = false;
+        (*lists)[1].push_back(own);
+    }
+    input::InputWorld world = run.world();
+    world.control_entry = [](std::uint32_t n) -> Result<input::PlayerControlEntry> {
+        input::PlayerControlEntry entry;
+        entry.controller = n + 1;
+        return entry;
+    };
+    world.device_id = [&](std::uint32_t n) { return input::store::controller_device_id(run.store, n); };
+    input::send_command(run.store, input::command_word(input::command::race, 0));
+    ASSERT_TRUE(input::device_command(run.store, world).ok());
+    const std::optional<input::Profile> first = input::store::resolved_profile(run.store, 0);
+    const std::optional<input::Profile> second = input::store::resolved_profile(run.store, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->device, (options::document::DeviceId{"pad", std::nullopt, 1}));
+    EXPECT_TRUE(first->engine_vibration);  // made from the defaults in list 0
+    EXPECT_FALSE(second->engine_vibration);
+    EXPECT_EQ(run.store.profiles.read()[0].size(), 1u);
+    EXPECT_EQ(run.store.profiles.read()[1].size(), 1u);
+}
+
 TEST(InputThread, WithNojoyNoDeviceIsEverListed) {
     test::FakePadsInstalled pads;
     pads->plug(test::fake_device("pad", 1));

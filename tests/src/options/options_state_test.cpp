@@ -50,6 +50,9 @@ TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
         EXPECT_EQ(piece_bytes(*first), piece_bytes(model)) << seed;
         EXPECT_EQ(first->players[1].profiles, model.players[1].profiles);
         EXPECT_EQ(owners().input->profiles.read()[1], model.players[1].profiles) << "the input store's profiles";
+        EXPECT_EQ(first->players[1].controller_device, model.players[1].controller_device);
+        EXPECT_EQ(owners().input->identities.read()[1], model.players[1].controller_device)
+            << "the input store's remembered controllers";
         EXPECT_EQ(first->network.password, model.network.password);
         EXPECT_EQ(first->display.video, model.display.video);
         ASSERT_TRUE(read_option_bytes(owners(), *first));

@@ -67,7 +67,7 @@ TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     EXPECT_EQ(wrreplayrate(), 7u);
     EXPECT_EQ(noreplay(), 1u);  // a switch
     EXPECT_EQ(framecounter(), 9u);
-    EXPECT_EQ(alt2axcode(), 3u);
+    EXPECT_EQ(key_value("alt2axcode"), 3u);  // the input store keeps it; the text still gives its value
     EXPECT_TRUE(damaged.empty());
 
     // A text ending in a key is damaged: nothing of it is applied.

@@ -36,7 +36,7 @@ class KeyStepTest : public test_support::ScreenTest {
 
     input::InputStore input;
     shell::LoopHandles handles;
-    KeyTables tables;
+    input::KeyTables tables;
     std::unique_ptr<Session> session = session::build_session();
 };
 
@@ -54,7 +54,7 @@ TEST_F(KeyStepTest, ControlAndShiftReadAlikeAndTheExtraButtonsFollowTheirWord) {
     };
     for (const auto& c : cases) {
         input::InputStore fresh;
-        KeyTables t;
+        input::KeyTables t;
         t.extra_buttons = c.extra;
         fresh.key_state[c.raw_key].store(0xFF);
         update_key_tables(fresh.key_state, t);

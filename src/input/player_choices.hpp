@@ -1,0 +1,32 @@
+// What the menus keep in the input store beside the devices: each player's chosen controller by
+// identity, the settings the menus hand the input side for the controller they drive, and the
+// learning of one control on the controls pages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zelk::input {
+
+// The active controller (0-based, -1 none), its sensitivity level and response mode (1 for levels
+// 0 to 2, 2 for level 3), the player's pedal axis codes and the three state words that follow.
+struct ControllerChoice {
+    std::int32_t active = -1;
+    std::uint32_t level = 0;
+    std::uint8_t response_mode = 0;
+    std::array<std::uint8_t, 4> pedal_axis_codes{};
+    std::array<std::uint32_t, 3> state_words{};
+};
+
+// The learning of one control: the pending-learn word, the active controller's input state as it
+// was when the learning began, and that state now.
+struct LearningState {
+    std::uint32_t pending_learn = 0;
+    std::array<std::int32_t, 8> learning_record{};
+    std::array<std::int32_t, 8> current_input{};
+};
+
+// The change signal's values: new controller settings, or the keyboard chosen.
+inline constexpr std::uint32_t choice_settings = 1, choice_keyboard = 2;
+
+}  // namespace zelk::input

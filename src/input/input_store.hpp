@@ -47,6 +47,7 @@ struct ControllerSettings {
     std::int32_t active = -1;
     std::uint32_t level = 0;
     std::uint8_t response_mode = 0;
+    std::uint32_t controller_mode = 0;
     std::array<std::uint8_t, 4> pedal_axis_codes{};
     std::array<std::uint32_t, 3> state_words{};
 };

@@ -19,7 +19,6 @@
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "scene/engine_tables_fill.hpp"
-#include "scene/loading/load_scene_objects.hpp"
 #include "shell/window/window_follow.hpp"
 #include "sound/requests.hpp"
 
@@ -155,14 +154,6 @@ Ran picture_from(const LoopStep& step, LoopContext& c) {
     return draw_picture_from(step, c);
 }
 
-// The front end's own scene: its textures, kind records, menu objects and car models.
-Ran load_front_end_objects(const LoopStep&, LoopContext& c) {
-    scene::TextureRoom room{c.owners.picture->gfx};
-    scene::FrontEndLoad load{*c.owners.session, *c.owners.scene, room, {}, {}, {}, &c.plain};
-    ZELK_TRY(scene::load_scene_objects(load));
-    return false;
-}
-
 struct KindRow {
     std::string_view name;
     KindFn run;
@@ -201,7 +192,7 @@ constexpr std::array<KindRow, loop_step_kinds> kinds{{
     {"require_picture_buffer", require_picture_buffer},
     {"prepare_front_end", prepare},
     {"fill_engine_tables", fill_engine_tables},
-    {"load_scene_objects", load_front_end_objects},
+    {"load_scene_objects", answered<load_front_end_scene>},
 }};
 
 const KindRow& kind_row(std::uint32_t kind) {

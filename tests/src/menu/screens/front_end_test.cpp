@@ -1,5 +1,5 @@
 // The front end from the main loop's call: its traces around the main menu, a main menu that ends
-// with nowhere to go back to, and the players' names logged from their records.
+// with nowhere to go back to, the players' names logged from their records; the loop runner's answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "gfx/screen/screen.hpp"
 #include "menu/front_end.hpp"
 #include "menu/loops/loop_table.hpp"
+#include "menu/screen/screen_loop.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/game_log.hpp"
@@ -88,6 +89,18 @@ TEST_F(FrontEnd, APlayersNameWithoutItsEndRunsOnIntoItsRecord) {
     ASSERT_TRUE(run_front_end(harness.owners).ok());
     const std::string log = game_log.text();
     EXPECT_NE(log.find("\r\nabcdefghijklmnopqrstuvwxyzabcdefABC\r\nBob\r\n"), std::string::npos) << log;
+}
+
+// The loop runner's answer of a loop without a leave function (the options page, which saves as
+// it is left) is 2.
+TEST(LoopRunner, ALoopWithoutALeaveFunctionAnswersTwo) {
+    test::MenuScreenHarness h;
+    test::bind_screen_program(h);
+    h.feed_keys({test::screen_key::escape});
+    const auto options = run_loop(38, h.context);
+    ASSERT_TRUE(options.ok()) << options.error().text;
+    EXPECT_EQ(options->first, 2u);
+    EXPECT_EQ(h.count("save settings"), 1u);
 }
 
 }  // namespace

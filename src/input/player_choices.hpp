@@ -9,11 +9,13 @@
 namespace zelk::input {
 
 // The active controller (0-based, -1 none), its sensitivity level and response mode (1 for levels
-// 0 to 2, 2 for level 3), the player's pedal axis codes and the three state words that follow.
+// 0 to 2, 2 for level 3), the player's controller mode, pedal axis codes and the three state words
+// that follow.
 struct ControllerChoice {
     std::int32_t active = -1;
     std::uint32_t level = 0;
     std::uint8_t response_mode = 0;
+    std::uint32_t controller_mode = 0;
     std::array<std::uint8_t, 4> pedal_axis_codes{};
     std::array<std::uint32_t, 3> state_words{};
 };

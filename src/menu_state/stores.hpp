@@ -139,6 +139,8 @@ struct ChampStore {
     // The service areas passed in the championship and whether the players gave the event up.
     std::uint32_t service_count = 0;
     std::uint8_t given_up = 0;
+    // The stage choice's flag, which the stage tables of the choice read (0 on opening the choice).
+    std::uint8_t stage_choice_flag = 0;
 };
 
 // A player's result of a stage: place 1..4, time bonus, position points, the stage's figure, the

@@ -195,6 +195,14 @@ struct SoundSettings {
     std::int32_t race_music_volume = 32;
 };
 
+// The menus' speech row being played: the place of the last sample played within the row, the
+// row's key (0x1000 + its first entry) and whether the row is still playing.
+struct SpeechRowState {
+    std::uint32_t row_position = 0;
+    std::uint32_t row_key = 0;
+    std::uint8_t row_playing = 0;
+};
+
 struct SoundsOwner {
     std::vector<SoundSlot> menu_slots, race_slots;
     std::vector<std::uint16_t> timings;
@@ -210,6 +218,7 @@ struct SoundsOwner {
     std::array<std::uint32_t, 10> ten_list = filled_words<10>(0xFFFFFFFFu);
     // The sound settings the options and the menus read and write.
     Flagged<SoundSettings> settings;
+    Flagged<SpeechRowState> speech_row;
     // The game clock's time before which no further menu sound plays.
     std::int32_t next_menu_sound_time = 0;
     // The two race counters the input thread is handed: 1 when a single local player races (else

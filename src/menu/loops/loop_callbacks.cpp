@@ -324,11 +324,11 @@ std::uint32_t pop_kept(MenuOwner& menu) {
 
 Status stage_view_keep(LoopContext& context) {
     MenuOwner& menu = context.menu;
-    const auto [section, entry] = system::owner::read(
-        menu.events, [](const EventStore& e) { return std::pair{e.section, e.entry}; });
+    const auto [section, stage_word] = system::owner::read(
+        menu.events, [](const EventStore& e) { return std::pair{e.section, e.stage_word}; });
     push_kept(menu, section);
-    push_kept(menu, entry);
-    keep_stage_view_word(context, entry);
+    push_kept(menu, stage_word);
+    keep_stage_view_word(context, stage_word);
     return ok();
 }
 
@@ -338,10 +338,10 @@ Status stage_view_pages(LoopContext& context) {
 
 Status stage_view_leave(LoopContext& context) {
     MenuOwner& menu = context.menu;
-    const std::uint32_t entry = pop_kept(menu);
+    const std::uint32_t stage_word = pop_kept(menu);
     const std::uint32_t section = pop_kept(menu);
     system::owner::write(menu.events, [&](EventStore& e) {
-        e.entry = entry;
+        e.stage_word = stage_word;
         e.section = section;
     });
     ZELK_TRY(answer_of(screen_world().run_loop_step(LoopStep{stop_speech_kind}, context)));

@@ -11,7 +11,6 @@ void reset_menu_view(LoopContext&) {}
 Status set_up_menu_carousel(LoopContext&, std::uint8_t, std::uint8_t) { return ok(); }
 void set_carousel_index(LoopContext&, std::uint32_t) {}
 Status carousel_entries(LoopContext&) { return ok(); }
-std::uint32_t player_gearing(LoopContext&, std::uint32_t) { return 0; }
 void copy_units_word(LoopContext&) {}
 bool text_entry_active(LoopContext&) { return false; }
 void keep_stage_view_word(LoopContext&, std::uint32_t) {}
@@ -26,6 +25,11 @@ void copy_player_keys(LoopContext& context, std::uint32_t player) {
     });
     auto cell = context.menu.owner.write();
     for (std::size_t k = 0; k < keys.size(); ++k) cell->keys[k] = keys[k];
+}
+
+std::uint32_t player_gearing(LoopContext& context, std::uint32_t player) {
+    return system::owner::read(context.owners.players->players[player],
+                               [](const PlayerRecord& record) { return record.u32(player_field::gearing); });
 }
 
 std::uint8_t network_guard_byte(Owners& owners) {

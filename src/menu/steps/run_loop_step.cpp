@@ -6,12 +6,16 @@
 
 #include "gfx/owner.hpp"
 #include "gfx/pictures/neighbours.hpp"
+#include "menu/actions/event_world.hpp"
 #include "menu/loops/loop_neighbours.hpp"
 #include "menu/prepare/prepare_front_end.hpp"
 #include "menu/results/results_setups.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu/screen/step_runner.hpp"
+#include "menu/steps/controller_steps.hpp"
+#include "menu/steps/speech_steps.hpp"
+#include "menu/steps/step_neighbours.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "scene/engine_tables_fill.hpp"
@@ -107,11 +111,47 @@ Ran stage_view_step(const LoopStep&, LoopContext& c) {
     return false;
 }
 
-// STAND-IN until the steps' subsystems land (the input devices, the stage choice's map overlay,
-// the speech rows, the pictures, the name entries, the cheats, the front end's
-// preparation and the front-end scene objects): Ok(false), nothing done.
-Ran not_yet(const LoopStep&, LoopContext&) {
+// A step that answers only success or its error.
+template <Status (*Step)(LoopContext&)>
+Ran done(const LoopStep&, LoopContext& c) {
+    ZELK_TRY(Step(c));
     return false;
+}
+
+// A step whose answer is its own.
+template <Result<bool> (*Step)(LoopContext&)>
+Ran answered(const LoopStep&, LoopContext& c) {
+    return Step(c);
+}
+
+Ran stop_watching(const LoopStep&, LoopContext& c) {
+    stop_watching_controller(c);
+    return false;
+}
+
+Ran load_stage_tables(const LoopStep&, LoopContext& c) {
+    ZELK_TRY(event_world().stage_tables_for_choice(c.owners));
+    return false;
+}
+
+// Only the bindings page's own step (number 0) refreshes; any other does nothing, not even its wait.
+Ran refresh_bindings(const LoopStep& step, LoopContext& c) {
+    if (step.number == 0) refresh_player_bindings(c);
+    return false;
+}
+
+Ran clear_stage_choice_flag(const LoopStep&, LoopContext& c) {
+    c.menu.champ_store.write()->stage_choice_flag = 0;
+    return false;
+}
+
+Ran slideshow_picture(const LoopStep&, LoopContext& c) {
+    ZELK_TRY(load_slideshow_picture(c.owners, 0));
+    return false;
+}
+
+Ran picture_from(const LoopStep& step, LoopContext& c) {
+    return draw_picture_from(step, c);
 }
 
 struct KindRow {
@@ -122,37 +162,37 @@ constexpr std::array<KindRow, loop_step_kinds> kinds{{
     {"forget_last_key", forget_last_key},
     {"draw_backdrop", draw_backdrop},
     {"reset_menu_view", reset_view},
-    {"watch_player_controller", not_yet},
-    {"stop_watching_controller", not_yet},
-    {"load_stage_tables", not_yet},
+    {"watch_player_controller", done<watch_player_controller>},
+    {"stop_watching_controller", stop_watching},
+    {"load_stage_tables", load_stage_tables},
     {"stop_speech", stop_speech_step},
     {"start_menu_tune", start_tune<4>},
     {"start_service_tune", start_tune<9>},
     {"stop_tune", stop_tune},
-    {"step_car_stream", not_yet},
-    {"play_car_stream", not_yet},
-    {"refresh_player_bindings", not_yet},
+    {"step_car_stream", done<step_car_stream>},
+    {"play_car_stream", done<play_car_stream>},
+    {"refresh_player_bindings", refresh_bindings},
     {"rank_players_by_times", rank_players_step<false>},
     {"rank_players_by_totals", rank_players_step<true>},
     {"score_four_players", score_players_step<4>},
     {"score_two_players", score_players_step<2>},
     {"run_stage_view_steps", stage_view_step},
-    {"play_welcome_speech", not_yet},
-    {"show_welcome_picture", not_yet},
-    {"show_service_picture", not_yet},
-    {"clear_stage_choice_flag", not_yet},
-    {"edit_player_name", not_yet},
-    {"edit_setup_name", not_yet},
-    {"edit_savegame_name", not_yet},
-    {"edit_replay_name", not_yet},
-    {"check_cheat_name", not_yet},
-    {"load_slideshow_picture", not_yet},
-    {"show_car_page_picture", not_yet},
-    {"draw_picture_from", not_yet},
+    {"play_welcome_speech", done<play_welcome_speech>},
+    {"show_welcome_picture", answered<show_welcome_picture>},
+    {"show_service_picture", answered<show_service_picture>},
+    {"clear_stage_choice_flag", clear_stage_choice_flag},
+    {"edit_player_name", answered<edit_player_name>},
+    {"edit_setup_name", answered<edit_setup_name>},
+    {"edit_savegame_name", answered<edit_savegame_name>},
+    {"edit_replay_name", answered<edit_replay_name>},
+    {"check_cheat_name", answered<check_cheat_name>},
+    {"load_slideshow_picture", slideshow_picture},
+    {"show_car_page_picture", answered<show_car_page_picture>},
+    {"draw_picture_from", picture_from},
     {"require_picture_buffer", require_picture_buffer},
     {"prepare_front_end", prepare},
     {"fill_engine_tables", fill_engine_tables},
-    {"load_scene_objects", not_yet},
+    {"load_scene_objects", answered<load_front_end_scene>},
 }};
 
 const KindRow& kind_row(std::uint32_t kind) {

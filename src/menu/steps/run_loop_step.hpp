@@ -15,7 +15,7 @@ namespace zelk::menu {
 
 inline constexpr std::uint32_t forget_last_key_kind = 0, draw_backdrop_kind = 1, stop_speech_kind = 6,
                                edit_player_name_kind = 22, edit_setup_name_kind = 23, edit_savegame_name_kind = 24,
-                               edit_replay_name_kind = 25, check_cheat_name_kind = 26;
+                               edit_replay_name_kind = 25, check_cheat_name_kind = 26, prepare_front_end_kind = 31;
 inline constexpr std::uint32_t loop_step_kinds = 34;
 
 // The name of a kind (past the 33 stops the program).

@@ -1,0 +1,28 @@
+// The menus' speech steps: a car's speech row started, the row stepped one sample whenever the
+// speech stream is idle, and the welcome speech of the chosen section.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "menu/loops/loop_context.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::menu {
+
+inline constexpr std::string_view section_past_table = "a section past 0x20 (a table read unchecked)";
+inline constexpr std::string_view dword_past_fields = "a dword past the fields of its record";
+
+// The lists of the lists store the speech keys are kept in, one run after another: the six
+// rally speeches, one word, the 24 stage speeches and the 36 further speech keys.
+inline constexpr std::uint32_t rally_speech_list = 18, stage_speech_list = 20, further_speech_list = 21;
+
+// The row of the carousel's car started: its first sample streamed at the speech volume.
+Status play_car_stream(LoopContext& context);
+// In event mode 2, with a row playing and the speech stream idle: the row's next sample, or the
+// row's end at its -1.
+Status step_car_stream(LoopContext& context);
+// The last key forgotten; in event mode 2 the chosen section's welcome speech streamed.
+Status play_welcome_speech(LoopContext& context);
+
+}  // namespace zelk::menu

@@ -1,0 +1,31 @@
+// STAND-IN until the menu pictures and the slideshow, the name entries and the cheats land: the
+// steps of theirs that the loop steps run, under their final names, each Ok(false) with nothing
+// done (no picture is loaded, no name is typed, no cheat is checked). The main menu's load of the
+// front end's scene objects stands in too until a damaged car model found there is meant to end
+// the menus before the command line's race loads it (the whole-race runs expect the race's own
+// refusal): nothing is loaded.
+#pragma once
+
+#include <cstdint>
+
+#include "menu/loops/loop_context.hpp"
+#include "menu/loops/loop_descriptor.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::menu {
+
+Result<bool> show_welcome_picture(LoopContext& context);
+Result<bool> show_service_picture(LoopContext& context);
+Status load_slideshow_picture(Owners& owners, std::int32_t direction);
+Result<bool> show_car_page_picture(LoopContext& context);
+Result<bool> draw_picture_from(const LoopStep& step, LoopContext& context);
+
+Result<bool> edit_player_name(LoopContext& context);
+Result<bool> edit_setup_name(LoopContext& context);
+Result<bool> edit_savegame_name(LoopContext& context);
+Result<bool> edit_replay_name(LoopContext& context);
+Result<bool> check_cheat_name(LoopContext& context);
+
+Result<bool> load_front_end_scene(LoopContext& context);
+
+}  // namespace zelk::menu

@@ -13,7 +13,7 @@
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
 #include "game_data/cheats_store.hpp"
-#include "screens/screen_texts.hpp"
+#include "strings/split_name.hpp"
 #include "hud/views/draw_pool.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "sound/launch_sounds.hpp"

@@ -24,6 +24,7 @@
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/switches.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/course/broken_parts.hpp"
 #include "physics/course/camera_records.hpp"
 #include "physics/course/split_ranking.hpp"
 #include "physics/course/wear.hpp"
@@ -371,6 +372,41 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         EXPECT_EQ(taken[k].name_behind.size(), 8u);
     }
     EXPECT_LT(taken.front().race_time, 300) << "the start line lies just ahead of the grid";
+}
+
+struct PartsSeenFalling {
+    std::uint32_t parts_at_start = 0, parts_left = 0, first_slot_part = 0, second_slot_part = 0;
+};
+
+// A fall limit the race's data sets for a part is reached by the car's own wear in a real race:
+// the part (the falling order's second, part 13) leaves the car and flies from the first race
+// slot, which names it for car 0; the parts whose limits no data sets stay on.
+TEST_F(FolderRace, APartWhoseWearReachesItsFallLimitLeavesTheCarForARaceSlot) {
+    namespace pf = physics::part_fields;
+    PartsSeenFalling seen;
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 2;
+    Owners* raced = nullptr;
+    settings.prepare = [&raced](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    const physics::RaceSlots* slots = nullptr;
+    settings.race_made = [&](drive::OwnedRace& race) {
+        race.race.part_fall.limits[1] = 0;
+        slots = &race.race.race_slots;
+        seen.parts_at_start = race::blocks_store::car_blocks_ref(*raced->session)->u32(pf::parts_left);
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        seen.parts_left = race::blocks_store::car_blocks_ref(*raced->session)->u32(pf::parts_left);
+        seen.first_slot_part = slots->slots[0].u32(physics::race_slot::part);
+        seen.second_slot_part = slots->slots[1].u32(physics::race_slot::part);
+    };
+    run_race(settings);
+    ASSERT_NE(seen.parts_at_start & (1u << 13), 0u) << "the car starts with part 13";
+    EXPECT_EQ(seen.parts_left, seen.parts_at_start & ~(1u << 13));
+    EXPECT_EQ(seen.first_slot_part, 13u + 80u);
+    EXPECT_EQ(seen.second_slot_part, 0u) << "one part fell";
 }
 
 // The race recorded into its replay file and played back from that file: every block's starting

@@ -44,7 +44,8 @@ std::unique_ptr<OwnedFinish> owned_finish(Owners& owners, const FinishRequest& r
     // The race camera of car 0, over the current-car record the turn keeps.
     c.update_camera = [&race] {
         Session& session = race.session;
-        return physics::update_camera(session, race.race.race_camera, race.race.ground,
+        auto camera = session.race.race_camera.write();
+        return physics::update_camera(session, *camera, race.race.ground,
                                       physics::CarImage(*session.current_car.write()));
     };
     // The clock words the race loop keeps: its start, and each turn's time and elapsed time.

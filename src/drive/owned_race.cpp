@@ -13,12 +13,14 @@
 #include "drive/shown_cars.hpp"
 #include "drive/window_hooks.hpp"
 #include "game_data/cheats_store.hpp"
+#include "strings/split_name.hpp"
 #include "hud/views/draw_pool.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/split_record.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
@@ -47,9 +49,11 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
         view->set_u32(vc::players, std::min(std::max<std::uint32_t>(view->u32(vc::players), 1), cars));
         view->set_u32(vc::views, std::clamp<std::uint32_t>(view->u32(vc::views), 1, 4));
     }
-    // The computer's driving starts each race afresh from the set-up's defaults.
+    // The computer's driving starts each race afresh from the set-up's defaults, the race camera
+    // from its first settings.
     *session.race.computer_driving.write() = race::ComputerDrivingRecord{};
     *session.race.drive_settings.write() = race::DriveSettings{};
+    *session.race.race_camera.write() = race::RaceCameraRecords{};
     race.sound_views = std::max<std::uint32_t>(race::owner_shared::views(session), 2);
     session::borrow_for_reading(window.screen_flag);
     session::ReadHold hold(window.screen_flag);
@@ -57,6 +61,20 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
         race.screen_width = window.screen.width;
         race.screen_height = window.screen.height;
     }
+}
+
+// The race's split ranking: the course's split count, and each rival's 8-character name from the
+// lexicon (a plain name value's text, or a player's name reference).
+void join_split_ranking(OwnedRace& owned, Owners& owners) {
+    owned.split_ranking.split_count = owners.session->split_record.read()->u32(sections::split_record::split_count);
+    owned.context.split_ranking = &owned.split_ranking;
+    if (!owned.texts || !owners.language) return;
+    owned.split_ranking.entry_name = [texts = &*owned.texts, language = owners.language.get()](
+                                         const physics::FieldName& entry) {
+        std::uint64_t value = 0;
+        for (std::size_t b = 0; b < entry.size(); ++b) value |= std::uint64_t{entry[b]} << (8 * b);
+        return rank_split_time::split_name(*texts, *language, {entry[0] == 1, value});
+    };
 }
 
 // What the cars' physics steps read of the race: the cheats and the car-to-player table as the race
@@ -79,6 +97,7 @@ void join_level_to_car_steps(OwnedRace& owned, Owners& owners) {
         }
     }
     owned.context.tracking = &owned.tracking;
+    join_split_ranking(owned, owners);
     if (owners.session->level.read()->race_level == 0) return;
     owned.face_tables = physics::face_tables(owners.scene->objects);
     owned.context.face_tables = &owned.face_tables;

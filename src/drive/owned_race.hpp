@@ -19,6 +19,7 @@
 #include "physics/car_lighting.hpp"
 #include "physics/course/face_contact.hpp"
 #include "physics/course/split_crossing.hpp"
+#include "physics/course/split_ranking.hpp"
 #include "physics/sound_feed.hpp"
 #include "zelk/base/memory/pose_table.hpp"
 
@@ -54,6 +55,9 @@ struct OwnedRace {
     physics::CarLightingSources lighting{&light_colours};
     // The race's car-to-player table, from the players' cars as the race starts.
     physics::CourseTracking tracking;
+    // The race's split ranking record: the split record's split count as the race starts, the
+    // rivals' names from the lexicon.
+    physics::SplitRanking split_ranking;
     // The lexicon the name plates are drawn from; none without a language owner.
     std::optional<string_table::TextContext> texts;
     // The tyre-change screen's own words (prepared, counts, strip text, input slots).
@@ -73,8 +77,9 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
                                       bool level = false);
 
 // A race's start: the race view cell's counts settled (one to eight cars, one player up to the car
-// count, one view up to four), then the race's own words that follow them and the window: the
-// sound tables' view count (at least 2) and the screen's size.
+// count, one view up to four), the computer's driving and the race camera afresh, then the race's
+// own words that follow them and the window: the sound tables' view count (at least 2) and the
+// screen's size.
 void settle_race_start(RaceWords& race, Session& session, const shell::WindowRecord& window);
 
 }  // namespace zelk::drive

@@ -51,6 +51,7 @@ struct CarLightingSources;
 struct CourseTracking;
 struct FaceTables;
 struct SoundFeed;
+struct SplitRanking;
 }
 
 namespace zelk::drive {
@@ -134,11 +135,11 @@ struct RaceWords {
     // race's searches share.
     std::array<std::uint8_t, 256> contact_classes{};
     physics::RaceSlots race_slots;
-    // The cars' damage notice queues, the falling parts' limits and offsets (their slots are
-    // race_slots) and the race camera's records: STAND-INs of the race state's own.
+    // The cars' damage notice queues and the falling parts' limits and offsets (their slots are
+    // race_slots): STAND-INs of the race state's own. (The race camera's records are the race
+    // cells'.)
     std::array<physics::NoticeQueue, 8> notice_queues{};
     physics::PartFall part_fall;
-    physics::RaceCamera race_camera;
     physics::GroundRecords ground;
     // The replay cameras' words: the replay work, the camera records' classes (the camera
     // block's), the wishes of cars 4 to 7 (the replay block store's), the players' option bits,
@@ -260,6 +261,8 @@ struct RaceContext {
     physics::CourseTracking* tracking = nullptr;
     // The cheats record's flag word as the race started.
     std::uint32_t cheat_bits = 0;
+    // The race's split ranking record; none: no split is ranked, the split gaps stay as they are.
+    physics::SplitRanking* split_ranking = nullptr;
     // The race's sound words and sound objects the physics step hands over to; none: the cars'
     // physics is not heard.
     physics::SoundFeed* sound_feed = nullptr;

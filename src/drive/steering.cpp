@@ -145,16 +145,21 @@ Status step_physics(RaceContext& context) {
     caller.face_tables = context.face_tables;
     caller.tracking = context.tracking;
     caller.cheat_bits = context.cheat_bits;
+    caller.split_ranking = context.split_ranking;
     if (context.sound_feed) caller.cues = &context.sound_feed->sounds.cues;
     caller.notice_queues = &context.race.notice_queues;
     context.race.part_fall.slots = &context.race.race_slots;
     caller.part_fall = &context.race.part_fall;
-    caller.race_camera = &context.race.race_camera;
     // The cars are heard from the first view's car.
     if (context.sound_feed) physics::follow_view_car(*context.sound_feed, context.session, race::owner_shared::view_car_1(context.session));
     caller.sound = context.sound_feed;
-    physics::StepContext step{context.session, caller};
-    if (!context.hooks.car_physics_step) return step_physics(step);
+    if (!context.hooks.car_physics_step) {
+        // The race camera's records are held for the step; nothing else in it reads them.
+        auto camera = context.session.race.race_camera.write();
+        caller.race_camera = &*camera;
+        physics::StepContext step{context.session, caller};
+        return step_physics(step);
+    }
     // A car step put in by the race's caller answers the same refusal as the physics call.
     if (physics::current_car_number(context.session) >= blocks::car_count)
         return Error::bad_input("a current car past 7 (the per-car table's room)");

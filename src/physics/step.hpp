@@ -15,6 +15,7 @@
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/base/memory/race_camera_records.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 
 namespace zelk::physics {
@@ -27,7 +28,7 @@ struct SplitRanking;
 struct CourseTracking;
 struct NoticeQueue;
 struct PartFall;
-struct RaceCamera;
+using RaceCamera = race::RaceCameraRecords;
 struct CarLightingSources;
 struct SoundFeed;
 

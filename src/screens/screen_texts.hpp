@@ -1,12 +1,13 @@
 // Texts the screens draw through their shared text buffers: captions by text id, split-time
-// names, the track-entry field reader, and the put-and-draw operations that copy a text into
-// the first shared buffer and draw it with the typeface their style chooses.
+// names (strings/split_name), the track-entry field reader, and the put-and-draw operations that
+// copy a text into the first shared buffer and draw it with the typeface their style chooses.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "strings/language_owner.hpp"
+#include "strings/split_name.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/plain_buffer.hpp"
 #include "zelk/base/strings/string_table.hpp"
@@ -48,13 +49,3 @@ Status draw_saved_games_heads(const string_table::TextContext& context, TextPrin
 std::string fps_text(strings::LanguageOwner* language, std::uint32_t n);
 
 }  // namespace zelk::plain_buffer
-
-namespace zelk::rank_split_time {
-// A split's text id: the upper word of a tagged value, else the second byte x 32 + 0x755784.
-struct SplitValue {
-    bool tagged = false;
-    std::uint64_t value = 0;
-};
-// The split's name cut or padded with spaces to 8 bytes (built in the owner's text buffer).
-Result<std::string> split_name(const string_table::TextContext& context, strings::LanguageOwner& owner, SplitValue split);
-}  // namespace zelk::rank_split_time

@@ -63,19 +63,9 @@ struct CameraContext {
     bool camera_cut = false;
 };
 
-// The race's camera records: the camera words, the camera work record, the chase settings, the
-// course view's camera record and the car point record (the nearest cameras are the checkpoint
-// tables'). STAND-IN until the race's owners hold them; the drive step hands them to the
-// physics step.
-struct RaceCamera {
-    RaceCameraWords words;
-    CameraWork work;
-    CameraSettings settings;
-    CourseViewCamera course_view;
-    std::array<std::int32_t, 3> car_point{};
-    float in_car_height = 0.0f;
-    bool shake_off = false, camera_cut = false;
-};
+// The race's camera records, the physics owner's cell of the race (Session::race.race_camera);
+// the drive step hands them to the physics step.
+using RaceCamera = race::RaceCameraRecords;
 
 // The engine angle of atan2(y, x) in radians: a 28-bit angle (NaN or out of range 0x80000000).
 std::int32_t engine_angle(double radians);

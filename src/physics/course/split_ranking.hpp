@@ -50,9 +50,12 @@ FieldName field_name(std::uint32_t name_value);
 // The name value an entry stands for (a player's name reference for tag 0).
 std::uint32_t name_value(const FieldName& entry);
 
-// STAND-IN until the race's owners hold them: the race's ranking mode, the split ranking record,
-// the league record's words that are not the rows, the result record's split times of cars 0 to
-// 3, the head-up display's two split names and the name lookup of the texts.
+// The race's split ranking record, one a race, held with the race's records from its start: the
+// race's ranking mode, the ranking record, the league record's words that are not the rows, the
+// result record's split times of cars 0 to 3, the head-up display's two split names and the name
+// lookup of the texts. The split count is the split record's as the race starts. No game data
+// gives the ranking mode or the reference split times: a race ranks nothing (mode 0) unless its
+// caller sets them.
 struct SplitRanking {
     std::int32_t ranking_mode = 0;  // 0 none, 1 the field, 2 mode-2 places, 3 the league, 4+ no split work
     bool driver_table_on = false;   // the race's driver table feeds the field

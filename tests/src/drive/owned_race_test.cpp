@@ -21,6 +21,7 @@
 #include "shell/window/window_follow.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/split_record.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
@@ -71,6 +72,25 @@ TEST_F(OwnedRaceTest, TheRaceRunsOnTheOwnersRecords) {
     EXPECT_EQ(owned->frame.owner->scratch[0].recorder, &owners.scene->recorders.slots[0]);
     EXPECT_EQ(owned->race.screen_width, 640u);
     EXPECT_EQ(owned->race.screen_height, 480u);
+}
+
+// Each race ranks its splits in a record of its own, over the course's split count as the race
+// starts, and moves a race camera set back to its first settings.
+TEST_F(OwnedRaceTest, EachRaceHasItsOwnSplitRankingAndAFreshRaceCamera) {
+    session().split_record.write()->set_u32(sections::split_record::split_count, 5);
+    {
+        auto camera = session().race.race_camera.write();
+        camera->work.zoom_word = 77;
+        camera->words.seed = 3;
+    }
+    auto owned = owned_race(owners, [] {});
+    ASSERT_EQ(owned->context.split_ranking, &owned->split_ranking);
+    EXPECT_EQ(owned->split_ranking.split_count, 5u);
+    EXPECT_EQ(owned->split_ranking.ranking_mode, 0) << "no game data asks for a ranking";
+    const auto camera = session().race.race_camera.read();
+    EXPECT_EQ(camera->work.zoom_word, 0);
+    EXPECT_EQ(camera->words.seed, 0u);
+    EXPECT_EQ(camera->work.default_zoom, 384.0f);
 }
 
 // A race over a loaded level holds the objects' memories its views read, until it ends.

@@ -20,10 +20,13 @@
 #include "../game_folder/demo_folder.hpp"
 #include "debug/dev_counters.hpp"
 #include "drive/car_fields.hpp"
+#include "drive/owned_race.hpp"
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/switches.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/course/broken_parts.hpp"
 #include "physics/course/camera_records.hpp"
+#include "physics/course/split_ranking.hpp"
 #include "physics/course/wear.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
@@ -243,10 +246,6 @@ TEST_F(FolderRace, TheCarStandsBeforeTheStartThenGripsAndStaysOnTheRoad) {
     EXPECT_FALSE(run.end_crashed);
 }
 
-// The stage from its start line to its finish, read from the car's block once a turn: the level
-// load lists the line's checkpoint faces after its start face, the car crosses them one at a time
-// in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
-// finish line, the one before the stop board that closes the list; then the race ends by itself.
 // What the car steps read of the race's records, seen in car 0's block once a turn of a short
 // drive: the road's corners light the car with their level through the course's first colour
 // ramp; the stage's trackside camera looks at the car from its own place once the player's view
@@ -296,11 +295,25 @@ TEST_F(FolderRace, TheCarIsLitByTheRoadWatchedFromTheTracksideAndWornByTheGround
     EXPECT_NE(gravel.tyre_wear, tarmac.tyre_wear);
 }
 
+// The stage from its start line to its finish, read from the car's block once a turn: the level
+// load lists the line's checkpoint faces after its start face, the car crosses them one at a time
+// in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
+// finish line, the one before the stop board that closes the list; then the race ends by itself.
+// Each split taken is ranked against the field of ninety: with every reference split time at the
+// finish's, the field's estimates are their stage times (two minutes on), so the car leads it at
+// every split, the field's first driver behind by its lead.
 TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) {
     RaceRunSettings settings = race_of(30, 1);
     settings.seconds = 80;
     settings.may_end = true;
     Owners* raced = nullptr;
+    physics::SplitRanking* ranking = nullptr;
+    settings.race_made = [&ranking](drive::OwnedRace& race) {
+        ranking = race.context.split_ranking;
+        ASSERT_NE(ranking, nullptr);
+        ranking->ranking_mode = 1;
+        ranking->reference_split_times.fill(5000);
+    };
     std::vector<std::int32_t> split_list;
     settings.prepare = [&](Owners& owners) {
         raced = &owners;
@@ -315,6 +328,8 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         std::uint32_t checkpoint;
         std::int32_t race_time;
         bool finished;
+        std::array<std::int32_t, physics::gaps::count> gaps;
+        std::string name_behind;
     };
     std::vector<Taken> taken;
     std::uint32_t counted = 0;
@@ -326,7 +341,10 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         if (finished && car->u32(pc::splits_passed) + 1 != split_list.size()) finished_early = true;
         if (car->u32(pc::splits_counted) == counted) return;
         counted = car->u32(pc::splits_counted);
-        taken.push_back({counted, car->u32(pc::checkpoint), car->i32(pc::race_time), finished});
+        std::array<std::int32_t, physics::gaps::count> gaps{};
+        for (std::size_t k = 0; k < gaps.size(); ++k) gaps[k] = car->i32(physics::car::split_field_word + 4 * k);
+        taken.push_back({counted, car->u32(pc::checkpoint), car->i32(pc::race_time), finished, gaps,
+                         ranking->name_behind});
     };
     const RaceRunResult run = run_race(settings);
     ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6, 8, 10, 12, 14}))
@@ -340,8 +358,55 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         EXPECT_EQ(taken[k].checkpoint, static_cast<std::uint32_t>(split_list[k])) << "crossed in the stage's order";
         EXPECT_EQ(taken[k].finished, k + 1 == taken.size()) << "only the finish line finishes the car";
         if (k > 0) EXPECT_GT(taken[k].race_time - taken[k - 1].race_time, 300) << "seconds of road between";
+        namespace g = physics::gaps;
+        const auto& gaps = taken[k].gaps;
+        EXPECT_EQ(gaps[g::place], 1) << "ahead of the whole field";
+        EXPECT_EQ(gaps[g::time_ahead], -1);
+        EXPECT_EQ(gaps[g::logo_ahead], -1);
+        const std::int32_t ranked_at = 12000 - gaps[g::time_behind] / 10;  // the race time ranked
+        EXPECT_EQ(gaps[g::time_behind] % 10, 0);
+        EXPECT_LE(ranked_at, taken[k].race_time);
+        EXPECT_GE(ranked_at, taken[k].race_time - 4) << "ranked in the turn's steps";
+        EXPECT_EQ(gaps[g::logo_behind], 0);
+        EXPECT_EQ(gaps[g::name_behind], 1445) << "the field's first driver";
+        EXPECT_EQ(taken[k].name_behind.size(), 8u);
     }
     EXPECT_LT(taken.front().race_time, 300) << "the start line lies just ahead of the grid";
+}
+
+struct PartsSeenFalling {
+    std::uint32_t parts_at_start = 0, parts_left = 0, first_slot_part = 0, second_slot_part = 0;
+};
+
+// A fall limit the race's data sets for a part is reached by the car's own wear in a real race:
+// the part (the falling order's second, part 13) leaves the car and flies from the first race
+// slot, which names it for car 0; the parts whose limits no data sets stay on.
+TEST_F(FolderRace, APartWhoseWearReachesItsFallLimitLeavesTheCarForARaceSlot) {
+    namespace pf = physics::part_fields;
+    PartsSeenFalling seen;
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 2;
+    Owners* raced = nullptr;
+    settings.prepare = [&raced](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+    };
+    const physics::RaceSlots* slots = nullptr;
+    settings.race_made = [&](drive::OwnedRace& race) {
+        race.race.part_fall.limits[1] = 0;
+        slots = &race.race.race_slots;
+        seen.parts_at_start = race::blocks_store::car_blocks_ref(*raced->session)->u32(pf::parts_left);
+    };
+    settings.each_turn = [&](std::uint32_t) {
+        seen.parts_left = race::blocks_store::car_blocks_ref(*raced->session)->u32(pf::parts_left);
+        seen.first_slot_part = slots->slots[0].u32(physics::race_slot::part);
+        seen.second_slot_part = slots->slots[1].u32(physics::race_slot::part);
+    };
+    run_race(settings);
+    ASSERT_NE(seen.parts_at_start & (1u << 13), 0u) << "the car starts with part 13";
+    EXPECT_EQ(seen.parts_left, seen.parts_at_start & ~(1u << 13));
+    EXPECT_EQ(seen.first_slot_part, 13u + 80u);
+    EXPECT_EQ(seen.second_slot_part, 0u) << "one part fell";
 }
 
 // The race recorded into its replay file and played back from that file: every block's starting

@@ -21,6 +21,8 @@
 #include "race_run.hpp"
 #include "sound/launch_sounds.hpp"
 #include "sound/pace_notes.hpp"
+#include "physics/course/split_crossing.hpp"
+#include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/test/folder_race.hpp"
@@ -330,6 +332,30 @@ TEST_F(HeardFolderRace, FromTheGoTheCarsRunningAndTheCoDriversFirstCallAreHeard)
     ASSERT_FALSE(spoken.empty()) << "sample " << call.front();
     EXPECT_GE(spoken.front(), 10000u) << "the calls begin ten seconds into the run";
     EXPECT_LE(spoken.back() - spoken.front(), 120u) << "one call";
+}
+
+// A second into the race every checkpoint's course direction is turned half a turn, so the car
+// stands turned against the course from then on: three seconds later the split crossing queues
+// the wrong-way warning on its player's sound record, and the co-driver speaks it. The same race
+// unturned never hears it.
+TEST_F(HeardFolderRace, ACarTurnedAgainstTheCourseHearsTheWrongWayWarningAfterThreeSeconds) {
+    namespace cp = session::checkpoints;
+    std::uint32_t turn = 0;
+    const HeardRace race = heard_race(6, [&turn](Owners& owners) {
+        if (++turn != 50) return;  // one second at 50 frames a second
+        auto tables = session::write(owners.session->checkpoint_tables);
+        auto& t = tables.image();
+        for (std::size_t word = cp::c_first_word + 2; word < cp::c_first_word + cp::c_entries; ++word)
+            t.set_u32(4 * word, t.u32(4 * word) + 0x80000000u);
+    });
+    EXPECT_EQ(race.failure, "");
+    const std::span<const std::int32_t> warning = sound::cue_samples(physics::wrong_way_cue);
+    ASSERT_FALSE(warning.empty());
+    const auto spoken = turns_sounding(race, warning.front());
+    ASSERT_FALSE(spoken.empty()) << "sample " << warning.front();
+    EXPECT_GE(spoken.front(), 3900u) << "three seconds turned";
+    EXPECT_LT(spoken.front(), 4500u);
+    EXPECT_TRUE(turns_sounding(heard_race(6), warning.front()).empty());
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     }
     auto owned = drive::owned_race(owners, [] { throw WindowClosed{}; });
     if (!settings.draw_pool) owned->frame.pool = nullptr;
+    if (settings.race_made) settings.race_made(*owned);
     owned->frame.settings.car_part = settings.car_part;
     // No window is opened: the frame is drawn but not shown, and the test closes the race.
     owned->hooks.follow_window = [](drive::RaceContext&) {};

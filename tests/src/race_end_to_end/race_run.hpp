@@ -17,6 +17,10 @@
 #include "drive/owned_race.hpp"
 #include "owners/owners.hpp"
 
+namespace zelk::drive {
+struct OwnedRace;
+}
+
 namespace zelk::test {
 
 struct RaceRunSettings {
@@ -35,6 +39,8 @@ struct RaceRunSettings {
     // one the car dynamics drive the cars, without it the test's own car step does.
     std::function<void(Owners&)> prepare;
     std::function<void(Owners&)> tidy;  // after the race, before the owners go
+    // Once the race's records are made from the owners, before its first turn.
+    std::function<void(drive::OwnedRace&)> race_made;
     // At the start of each race turn, with the game clock's milliseconds since the last turn.
     std::function<void(std::uint32_t)> each_turn;
     // The race may end by itself before its time (its players have finished the stage).

@@ -12,6 +12,7 @@
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/race_camera_records.hpp"
 #include "zelk/base/memory/time_code_key.hpp"
 
 namespace zelk::race {
@@ -378,6 +379,8 @@ struct RaceCells {
     InlineSection<Image<dyno_cell::size>> dyno;
     InlineSection<Image<splits_cell::size>> splits;
     InlineSection<Image<car_physics_cell::size>> car_physics;
+    // The race camera's records, which the car steps of the players' cars move.
+    InlineSection<RaceCameraRecords> race_camera;
     InlineSection<Image<finish_time_cell::size>> finish_time;
     InlineSection<Image<play_back_cell::size>> play_back;
     InlineSection<Image<replay_sizes_cell::size>> replay_sizes;

@@ -6,6 +6,8 @@
 #include "net/dp_session/close.hpp"
 #include "net/dp_session/join.hpp"
 #include "net/dp_session/link_stream.hpp"
+#include "net/dp_session/session_layer.hpp"
+#include "net/steam/open_session.hpp"
 #include "net/steam/steam_sessions.hpp"
 #include "steam_session_rig.hpp"
 
@@ -142,6 +144,27 @@ TEST_F(SteamHostTest, ARemoteUserJoinsOverTheListenSocketAndARefusedAcceptIsClos
 
     net::dp_session::close(*joined.value());
     close_hosted(*session);
+}
+
+// The session opening over a Steam connection takes the Steam paths of the loaded binding.
+TEST_F(SteamHostTest, OpeningOnASteamConnectionHostsInALobbyAndJoinsOnlyALobbysSession) {
+    unsetenv("ZELK_STEAM_OFF");
+    ASSERT_NE(steam::api(), nullptr);
+    lib.zelk_standin_reset();
+    answer_made();
+    net::SessionLayer layer;
+    layer.set_connection(net::connection::Steam{});
+    ASSERT_TRUE(net::steam::open_on_connection(layer, false, rally(), {}).ok());
+    ASSERT_TRUE(layer.session());
+    EXPECT_TRUE(called("CreateLobby 2 8"));
+    EXPECT_TRUE(logged("net: steam: lobby 77 made"));
+    close_hosted(*layer.session());
+
+    net::SessionLayer joining;
+    joining.set_connection(net::connection::Steam{});
+    const auto other = net::steam::open_on_connection(joining, true, lobby_session(lobby, "TCPIPLBY"), {});
+    EXPECT_EQ(other.error().kind, SessionErrorKind::NoConnectionToHost);
+    EXPECT_FALSE(joining.session());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "net/dp_session/link_thread.hpp"
 #include "net/password.hpp"
 #include "net/remembered_host.hpp"
+#include "net/steam/steam_sessions.hpp"
 #include "zelk/base/program_log.hpp"
 
 namespace zelk::net::steam {
@@ -115,11 +116,6 @@ Result<std::shared_ptr<DpSession>, SessionError> join_over_tcp(const dp_session:
     return std::move(joined.value());
 }
 
-// STAND-IN until the Steam host and join paths land: a Steam connection opens nothing.
-Result<std::shared_ptr<DpSession>, SessionError> open_over_steam(bool joining) {
-    return SessionError{joining ? SessionErrorKind::NoConnectionToHost : SessionErrorKind::NotHosted};
-}
-
 }  // namespace
 
 std::shared_ptr<DpSession> start_host(dp_session::SessionDesc description, std::uint16_t port,
@@ -155,7 +151,8 @@ SessionResult open_on_connection(SessionLayer& layer, bool joining, dp_session::
     if (const auto* tcp = std::get_if<connection::TcpIp>(&connection)) {
         opened = joining ? join_over_tcp(description, password) : host_over_tcp(description, tcp->port, password);
     } else {
-        opened = open_over_steam(joining);
+        opened = joining ? join_over_steam(::zelk::steam::api(), description, password)
+                         : host_over_steam(::zelk::steam::api(), std::move(description), password);
     }
     if (!opened) return SessionResult::failure(opened.error());
     (void)layer.put_session(std::move(opened.value()));

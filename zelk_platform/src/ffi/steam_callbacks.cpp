@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "zelk/platform/ffi/steam.hpp"
 #include "zelk/platform/ffi/steam_invitation.hpp"
@@ -72,23 +73,48 @@ void handle(SteamApi& api, const flat::CallbackMsg& message) {
     }
 }
 
-// Receives at most 32 messages on a connected peer into its queue.
+// Moves the connection's waiting messages into its queue, in batches of at most 32.
+void take_messages(SteamApi& api, PeerConnection& connection) {
+    for (;;) {
+        flat::ReceivedMessage* messages[most_messages] = {};
+        std::int32_t count = api.flat.SteamAPI_ISteamNetworkingSockets_ReceiveMessagesOnConnection(
+            api.sockets, connection.handle, messages, most_messages);
+        if (count <= 0) return;
+        if (count > most_messages) count = most_messages;
+        for (std::int32_t i = 0; i < count; ++i) {
+            flat::ReceivedMessage* message = messages[i];
+            if (!message) continue;
+            if (message->data && message->size > 0) {
+                auto* bytes = static_cast<const std::uint8_t*>(message->data);
+                connection.received.insert(connection.received.end(), bytes, bytes + message->size);
+            }
+            api.flat.SteamAPI_SteamNetworkingMessage_t_Release(message);
+        }
+        if (count < most_messages) return;
+    }
+}
+
+bool still_lives(SteamApi& api, flat::Connection connection) {
+    alignas(8) std::uint8_t info[flat::connection_info_size] = {};
+    if (!api.flat.SteamAPI_ISteamNetworkingSockets_GetConnectionInfo(
+            api.sockets, connection, reinterpret_cast<flat::ConnectionInfo*>(info))) {
+        return false;
+    }
+    return flat::state_lives(field<std::int32_t>(info, flat::connection_info_state_at));
+}
+
+// Receives what came on an open connection and wakes its readers; a connection that no longer
+// lives has its last messages taken and is marked closed, so readers see its end after them.
 void poll(SteamApi& api, PeerConnection& connection) {
     std::lock_guard guard(connection.lock);
-    if (connection.state != PeerConnection::connected) return;
-    flat::ReceivedMessage* messages[most_messages] = {};
-    std::int32_t count = api.flat.SteamAPI_ISteamNetworkingSockets_ReceiveMessagesOnConnection(
-        api.sockets, connection.handle, messages, most_messages);
-    if (count > most_messages) count = most_messages;
-    for (std::int32_t i = 0; i < count; ++i) {
-        flat::ReceivedMessage* message = messages[i];
-        if (!message) continue;
-        if (message->data && message->size > 0) {
-            auto* bytes = static_cast<const std::uint8_t*>(message->data);
-            connection.received.insert(connection.received.end(), bytes, bytes + message->size);
-        }
-        api.flat.SteamAPI_SteamNetworkingMessage_t_Release(message);
-    }
+    if (connection.state != PeerConnection::connected || connection.closed) return;
+    const std::size_t before = connection.received.size();
+    take_messages(api, connection);
+    if (connection.received.size() != before) connection.arrived.notify_all();
+    if (still_lives(api, connection.handle)) return;
+    take_messages(api, connection);
+    connection.closed = true;
+    connection.arrived.notify_all();
 }
 
 // Sleeps on the monotonic clock to an end instant, going on after interruptions.

@@ -12,7 +12,7 @@ Status write(const SteamApi& api, PeerConnection& connection, std::span<const st
         return Error::bad_input("a message too long for one send");
     }
     std::lock_guard guard(connection.lock);
-    if (connection.state != PeerConnection::connected) return Error::recoverable("not connected");
+    if (connection.state != PeerConnection::connected) return Error::recoverable(std::string(not_connected));
     flat::Result sent = api.flat.SteamAPI_ISteamNetworkingSockets_SendMessageToConnection(
         api.sockets, connection.handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
         flat::send_reliable_no_nagle, nullptr);
@@ -28,10 +28,11 @@ std::size_t read(PeerConnection& connection, std::span<std::uint8_t> out) {
     return taken;
 }
 
-void close(const SteamApi& api, const PeerConnection& connection) {
-    api.flat.SteamAPI_ISteamNetworkingSockets_CloseConnection(api.sockets, connection.handle, 1000, "closed",
-                                                              true);
+void close(const SteamApi& api, flat::Connection connection) {
+    api.flat.SteamAPI_ISteamNetworkingSockets_CloseConnection(api.sockets, connection, 1000, "closed", true);
 }
+
+void close(const SteamApi& api, const PeerConnection& connection) { close(api, connection.handle); }
 
 void stop_listening(SteamApi& api, flat::ListenSocket socket) {
     api.listeners.remove(socket);

@@ -26,6 +26,18 @@ void PendingCalls::add(flat::CallHandle call, Completion completion) {
     calls_.insert_or_assign(call, std::move(completion));
 }
 
+flat::CallHandle PendingCalls::start(const std::function<flat::CallHandle()>& call, Completion completion) {
+    std::unique_lock guard(lock_);
+    const flat::CallHandle handle = call();
+    if (handle != 0) {
+        calls_.insert_or_assign(handle, std::move(completion));
+        return handle;
+    }
+    guard.unlock();
+    completion({}, true);
+    return 0;
+}
+
 std::optional<Completion> PendingCalls::take(flat::CallHandle call) {
     std::lock_guard guard(lock_);
     auto found = calls_.find(call);
@@ -46,6 +58,16 @@ std::shared_ptr<ConnectionEvents> Listeners::add(flat::ListenSocket socket) {
     entries_.insert_or_assign(socket, channel);
     count_ = entries_.size();
     return channel;
+}
+
+std::optional<Listeners::Opened> Listeners::open(const std::function<flat::ListenSocket()>& make) {
+    std::lock_guard guard(lock_);
+    const flat::ListenSocket socket = make();
+    if (socket == 0) return std::nullopt;
+    auto channel = std::make_shared<ConnectionEvents>();
+    entries_.insert_or_assign(socket, channel);
+    count_ = entries_.size();
+    return Opened{socket, std::move(channel)};
 }
 
 void Listeners::remove(flat::ListenSocket socket) {

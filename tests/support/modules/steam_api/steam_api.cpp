@@ -1,6 +1,7 @@
 // A stand-in for the Steam client library: it exports the flat functions the binding loads and,
 // beside them, control functions through which a test decides how the client behaves and reads
 // back what it was asked to do. Nothing here talks to a network.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -9,6 +10,9 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "zelk/platform/ffi/steam_flat.hpp"
 #include "zelk/test/steam_library.hpp"
@@ -50,7 +54,26 @@ struct State {
     std::int32_t released = 0;
     std::int32_t most_asked = 0;
     std::int32_t most_given = 0;
+    // The calls that answer later, by the stand-in's number for each (1 CreateLobby, 2 JoinLobby,
+    // 3 RequestLobbyList): the handle each gives, and the answer it queues when one is set.
+    std::map<std::int32_t, CallHandle> call_handles{{1, 1}, {2, 2}, {3, 3}};
+    std::map<std::int32_t, CallResult> answers;
+    SteamId lobby_owner = 0;
+    ListenSocket listen_socket = 1;
+    Connection connect_result = 1;
+    // Each connection's states as GetConnectionInfo gives them in turn (the last one stays);
+    // a connection without any lives (3).
+    std::map<Connection, std::deque<std::int32_t>> connection_states;
+    std::map<Connection, std::int32_t> info_asked;
+    // A remote user: the connection's sends written to a socket, the socket's bytes its messages,
+    // and the socket's end the connection's end (state 4, closed by the peer).
+    std::map<Connection, int> bridges;
+    std::map<Connection, bool> bridge_ended;
 };
+
+// The result kind of each call's answer, by the call's number.
+constexpr std::int32_t answer_kinds[] = {0, answer::lobby_created, answer::lobby_entered, answer::lobby_list};
+constexpr std::int32_t closed_by_peer = 4;
 
 std::mutex lock;
 // Never destroyed: the callback thread of a program using this library may still call in while
@@ -64,6 +87,36 @@ void note(std::string line) {
 
 std::string text_or_null(const char* text) {
     return text ? "\"" + std::string(text) + "\"" : "null";
+}
+
+// A call that answers later: its handle, and its answer queued as a call-completed callback.
+CallHandle answer_later(std::int32_t which) {
+    const CallHandle handle = state.call_handles[which];
+    auto answer = state.answers.find(which);
+    if (handle == 0 || answer == state.answers.end()) return handle;
+    state.call_results[handle] = {answer_kinds[which], answer->second.bytes, answer->second.failed};
+    std::vector<std::uint8_t> record(16, 0);
+    const std::int32_t kind = answer_kinds[which];
+    const auto size = static_cast<std::uint32_t>(answer->second.bytes.size());
+    std::memcpy(record.data(), &handle, 8);
+    std::memcpy(record.data() + 8, &kind, 4);
+    std::memcpy(record.data() + 12, &size, 4);
+    state.callbacks[state.pipe].push_back({703, std::move(record)});
+    return handle;
+}
+
+// What the remote user has sent since the last look, as one message.
+void read_bridge(Connection connection, std::deque<std::vector<std::uint8_t>>& waiting) {
+    auto bridge = state.bridges.find(connection);
+    if (bridge == state.bridges.end() || state.bridge_ended[connection]) return;
+    std::vector<std::uint8_t> bytes(65536);
+    const ssize_t got = ::recv(bridge->second, bytes.data(), bytes.size(), MSG_DONTWAIT);
+    if (got > 0) {
+        bytes.resize(static_cast<std::size_t>(got));
+        waiting.push_back(std::move(bytes));
+    } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        state.bridge_ended[connection] = true;
+    }
 }
 
 std::string env_text(const char* name) {
@@ -124,6 +177,48 @@ void zelk_standin_set_send_result(std::int32_t result) {
 void zelk_standin_set_accept_result(std::int32_t result) {
     std::lock_guard guard(lock);
     state.accept_result = result;
+}
+
+void zelk_standin_set_call_handle(std::int32_t which, CallHandle handle) {
+    std::lock_guard guard(lock);
+    state.call_handles[which] = handle;
+}
+
+void zelk_standin_set_answer(std::int32_t which, const std::uint8_t* bytes, std::int32_t size, bool failed) {
+    std::lock_guard guard(lock);
+    if (which < 1 || which > 3) return;
+    state.answers[which] = {answer_kinds[which], std::vector<std::uint8_t>(bytes, bytes + size), failed};
+}
+
+void zelk_standin_set_lobby_owner(SteamId owner) {
+    std::lock_guard guard(lock);
+    state.lobby_owner = owner;
+}
+
+void zelk_standin_set_listen_socket(ListenSocket socket) {
+    std::lock_guard guard(lock);
+    state.listen_socket = socket;
+}
+
+void zelk_standin_set_connect_result(Connection connection) {
+    std::lock_guard guard(lock);
+    state.connect_result = connection;
+}
+
+void zelk_standin_set_connection_states(Connection connection, const std::int32_t* states, std::int32_t count) {
+    std::lock_guard guard(lock);
+    state.connection_states[connection].assign(states, states + count);
+}
+
+std::int32_t zelk_standin_info_asked(Connection connection) {
+    std::lock_guard guard(lock);
+    return state.info_asked[connection];
+}
+
+void zelk_standin_bridge(Connection connection, std::int32_t socket) {
+    std::lock_guard guard(lock);
+    state.bridges[connection] = socket;
+    state.bridge_ended[connection] = false;
 }
 
 std::int32_t zelk_standin_journal(char* out, std::int32_t room) {
@@ -236,11 +331,15 @@ void SteamAPI_ISteamNetworkingUtils_InitRelayNetworkAccess(void*) {
 
 // ---- matchmaking and friends ----
 
-CallHandle SteamAPI_ISteamMatchmaking_CreateLobby(void*, std::int32_t, std::int32_t) {
-    return 1;
+CallHandle SteamAPI_ISteamMatchmaking_CreateLobby(void*, std::int32_t kind, std::int32_t most) {
+    std::lock_guard guard(lock);
+    note("CreateLobby " + std::to_string(kind) + " " + std::to_string(most));
+    return answer_later(1);
 }
-CallHandle SteamAPI_ISteamMatchmaking_JoinLobby(void*, SteamId) {
-    return 2;
+CallHandle SteamAPI_ISteamMatchmaking_JoinLobby(void*, SteamId lobby) {
+    std::lock_guard guard(lock);
+    note("JoinLobby " + std::to_string(lobby));
+    return answer_later(2);
 }
 
 void SteamAPI_ISteamMatchmaking_LeaveLobby(void*, SteamId lobby) {
@@ -249,7 +348,8 @@ void SteamAPI_ISteamMatchmaking_LeaveLobby(void*, SteamId lobby) {
 }
 
 CallHandle SteamAPI_ISteamMatchmaking_RequestLobbyList(void*) {
-    return 3;
+    std::lock_guard guard(lock);
+    return answer_later(3);
 }
 void SteamAPI_ISteamMatchmaking_AddRequestLobbyListStringFilter(void*, const char*, const char*,
                                                                 std::int32_t) {}
@@ -264,14 +364,17 @@ SteamId SteamAPI_ISteamMatchmaking_GetLobbyByIndex(void*, std::int32_t index) {
 const char* SteamAPI_ISteamMatchmaking_GetLobbyData(void*, SteamId, const char*) {
     return "";
 }
-bool SteamAPI_ISteamMatchmaking_SetLobbyData(void*, SteamId, const char*, const char*) {
+bool SteamAPI_ISteamMatchmaking_SetLobbyData(void*, SteamId lobby, const char* key, const char* value) {
+    std::lock_guard guard(lock);
+    note("SetLobbyData " + std::to_string(lobby) + " " + text_or_null(key) + " " + text_or_null(value));
     return true;
 }
 std::int32_t SteamAPI_ISteamMatchmaking_GetNumLobbyMembers(void*, SteamId) {
     return 0;
 }
 SteamId SteamAPI_ISteamMatchmaking_GetLobbyOwner(void*, SteamId) {
-    return 0;
+    std::lock_guard guard(lock);
+    return state.lobby_owner;
 }
 
 bool SteamAPI_ISteamFriends_SetRichPresence(void*, const char* key, const char* value) {
@@ -297,9 +400,11 @@ bool SteamAPI_ISteamFriends_GetFriendGamePlayed(void*, SteamId, FriendGameInfo*)
 
 // ---- networking sockets ----
 
-ListenSocket SteamAPI_ISteamNetworkingSockets_CreateListenSocketP2P(void*, std::int32_t, std::int32_t,
-                                                                    const ConfigValue*) {
-    return 1;
+ListenSocket SteamAPI_ISteamNetworkingSockets_CreateListenSocketP2P(void*, std::int32_t port, std::int32_t count,
+                                                                    const ConfigValue* options) {
+    std::lock_guard guard(lock);
+    note("CreateListenSocketP2P " + std::to_string(port) + " " + std::to_string(count) + (options ? " options" : ""));
+    return state.listen_socket;
 }
 
 bool SteamAPI_ISteamNetworkingSockets_CloseListenSocket(void*, ListenSocket socket) {
@@ -308,9 +413,14 @@ bool SteamAPI_ISteamNetworkingSockets_CloseListenSocket(void*, ListenSocket sock
     return true;
 }
 
-Connection SteamAPI_ISteamNetworkingSockets_ConnectP2P(void*, const PeerIdentity*, std::int32_t, std::int32_t,
-                                                       const ConfigValue*) {
-    return 1;
+Connection SteamAPI_ISteamNetworkingSockets_ConnectP2P(void*, const PeerIdentity* peer, std::int32_t port,
+                                                       std::int32_t count, const ConfigValue* options) {
+    std::lock_guard guard(lock);
+    SteamId user = 0;
+    std::memcpy(&user, peer->bytes, sizeof user);
+    note("ConnectP2P " + std::to_string(user) + " " + std::to_string(port) + " " + std::to_string(count) +
+         (options ? " options" : ""));
+    return state.connect_result;
 }
 
 Result SteamAPI_ISteamNetworkingSockets_AcceptConnection(void*, Connection connection) {
@@ -335,6 +445,17 @@ Result SteamAPI_ISteamNetworkingSockets_SendMessageToConnection(void*, Connectio
     note("SendMessageToConnection " + std::to_string(connection) + " \"" +
          std::string(static_cast<const char*>(data), size) + "\" flags " + std::to_string(flags) +
          (message_number ? " numbered" : ""));
+    auto bridge = state.bridges.find(connection);
+    if (bridge != state.bridges.end() && state.send_result == result_ok) {
+        const auto* bytes = static_cast<const char*>(data);
+        std::uint32_t sent = 0;
+        while (sent < size) {
+            const ssize_t put = ::send(bridge->second, bytes + sent, size - sent, MSG_NOSIGNAL);
+            if (put <= 0 && errno == EINTR) continue;
+            if (put <= 0) break;
+            sent += static_cast<std::uint32_t>(put);
+        }
+    }
     return state.send_result;
 }
 
@@ -344,6 +465,7 @@ std::int32_t SteamAPI_ISteamNetworkingSockets_ReceiveMessagesOnConnection(void*,
     std::lock_guard guard(lock);
     state.most_asked = std::max(state.most_asked, most);
     auto& waiting = state.messages[connection];
+    read_bridge(connection, waiting);
     std::int32_t given = 0;
     while (given < most && !waiting.empty()) {
         auto* message = new Message{{}, std::move(waiting.front())};
@@ -355,8 +477,18 @@ std::int32_t SteamAPI_ISteamNetworkingSockets_ReceiveMessagesOnConnection(void*,
     return given;
 }
 
-bool SteamAPI_ISteamNetworkingSockets_GetConnectionInfo(void*, Connection, ConnectionInfo*) {
-    return false;
+bool SteamAPI_ISteamNetworkingSockets_GetConnectionInfo(void*, Connection connection, ConnectionInfo* out) {
+    std::lock_guard guard(lock);
+    ++state.info_asked[connection];
+    std::int32_t now = state_connected;
+    auto& states = state.connection_states[connection];
+    if (!states.empty()) {
+        now = states.front();
+        if (states.size() > 1) states.pop_front();
+    }
+    if (state.bridge_ended[connection]) now = closed_by_peer;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(out) + connection_info_state_at, &now, sizeof now);
+    return true;
 }
 
 void SteamAPI_SteamNetworkingMessage_t_Release(ReceivedMessage* message) {

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +30,16 @@
     X(zelk_standin_waiting_messages, std::int32_t, (std::uint32_t connection))                             \
     X(zelk_standin_released_messages, std::int32_t, ())                                                    \
     X(zelk_standin_most_asked, std::int32_t, ())                                                           \
-    X(zelk_standin_most_given, std::int32_t, ())
+    X(zelk_standin_most_given, std::int32_t, ())                                                           \
+    X(zelk_standin_set_call_handle, void, (std::int32_t which, std::uint64_t handle))                     \
+    X(zelk_standin_set_answer, void, (std::int32_t which, const std::uint8_t* bytes, std::int32_t size, bool failed)) \
+    X(zelk_standin_set_lobby_owner, void, (std::uint64_t owner))                                           \
+    X(zelk_standin_set_listen_socket, void, (std::uint32_t socket))                                        \
+    X(zelk_standin_set_connect_result, void, (std::uint32_t connection))                                   \
+    X(zelk_standin_set_connection_states, void,                                                            \
+      (std::uint32_t connection, const std::int32_t* states, std::int32_t count))                          \
+    X(zelk_standin_info_asked, std::int32_t, (std::uint32_t connection))                                   \
+    X(zelk_standin_bridge, void, (std::uint32_t connection, std::int32_t socket))
 
 namespace zelk::test {
 
@@ -75,6 +85,29 @@ class SteamLibrary {
     void push_message(std::uint32_t connection, std::string_view bytes) const {
         zelk_standin_push_message(connection, reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                   static_cast<std::int32_t>(bytes.size()));
+    }
+
+    // The stand-in's numbers of the calls that answer later.
+    static constexpr std::int32_t create_lobby = 1, join_lobby = 2, request_lobby_list = 3;
+
+    void set_answer(std::int32_t which, const std::vector<std::uint8_t>& bytes, bool failed = false) const {
+        zelk_standin_set_answer(which, bytes.data(), static_cast<std::int32_t>(bytes.size()), failed);
+    }
+    void set_connection_states(std::uint32_t connection, const std::vector<std::int32_t>& states) const {
+        zelk_standin_set_connection_states(connection, states.data(), static_cast<std::int32_t>(states.size()));
+    }
+    // A connection of a listen socket changing state (callback 1221).
+    void push_connection_change(std::uint32_t connection, std::uint32_t socket, std::int32_t state) const {
+        std::vector<std::uint8_t> record(184, 0);
+        std::memcpy(record.data(), &connection, 4);
+        std::memcpy(record.data() + 148, &socket, 4);
+        std::memcpy(record.data() + 180, &state, 4);
+        push_callback(1221, record);
+    }
+    // A remote user's connection reaching a listen socket: requested (state 1), then connected (3).
+    void connect_remote(std::uint32_t connection, std::uint32_t socket) const {
+        push_connection_change(connection, socket, 1);
+        push_connection_change(connection, socket, 3);
     }
 
 #define ZELK_STEAM_STANDIN_MEMBER(name, ret, params) name##_fn name = nullptr;

@@ -45,12 +45,15 @@ class ConnectionEvents {
 };
 
 // One peer connection, shared by the network code and the callback thread (which fills its
-// queue of received bytes).
+// queue of received bytes, and sets `closed` once the connection is gone and its last messages
+// are in the queue). Readers wait on `arrived` with the lock.
 struct PeerConnection {
     std::mutex lock;
+    std::condition_variable arrived;
     flat::Connection handle = 0;
-    std::int32_t state = 0;  // 1 = connected
+    std::int32_t state = 0;  // 1 = open on this side
     std::deque<std::uint8_t> received;
+    bool closed = false;
 
     static constexpr std::int32_t connected = 1;
 };
@@ -61,6 +64,10 @@ using Completion = std::function<void(std::span<const std::uint8_t> result, bool
 class PendingCalls {
   public:
     void add(flat::CallHandle call, Completion completion);
+    // Makes the call and registers the completion under its handle with the lock held from the
+    // one to the other, so that the callback thread cannot finish the call first. A call that
+    // gives handle 0 was not made: the completion runs at once, with no answer. Gives the handle.
+    flat::CallHandle start(const std::function<flat::CallHandle()>& call, Completion completion);
     std::optional<Completion> take(flat::CallHandle call);
     bool empty() const;
 
@@ -73,6 +80,13 @@ class Listeners {
   public:
     // Registers a listen socket and gives the channel its connection events arrive on.
     std::shared_ptr<ConnectionEvents> add(flat::ListenSocket socket);
+    // Makes a listen socket and registers it with the lock held across both, so that no event
+    // of it comes before its channel is known. None when the socket was not made (handle 0).
+    struct Opened {
+        flat::ListenSocket socket = 0;
+        std::shared_ptr<ConnectionEvents> events;
+    };
+    std::optional<Opened> open(const std::function<flat::ListenSocket()>& make);
     void remove(flat::ListenSocket socket);
     // Sends the event to the socket's channel; false when the socket has no entry.
     bool send(flat::ListenSocket socket, ConnectionEvent event);
@@ -165,10 +179,15 @@ void set_rich_presence(const SteamApi& api, std::string_view key, std::optional<
 // connections. Gives how long to sleep before the next turn.
 std::chrono::milliseconds run_callbacks_once(SteamApi& api);
 
-// Writes all bytes to a connected peer (reliable, unbatched sends).
+inline constexpr std::string_view not_connected = "not connected";
+
+// Writes all bytes to a connected peer (reliable, unbatched sends); a peer not open on this side
+// gives `not_connected`.
 Status write(const SteamApi& api, PeerConnection& connection, std::span<const std::uint8_t> bytes);
 // Takes up to out.size() received bytes; gives how many were taken.
 std::size_t read(PeerConnection& connection, std::span<std::uint8_t> out);
+// Closes with reason 1000 and "closed", lingering.
+void close(const SteamApi& api, flat::Connection connection);
 void close(const SteamApi& api, const PeerConnection& connection);
 
 // A lobby the network code has joined or made.

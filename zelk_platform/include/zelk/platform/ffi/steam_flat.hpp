@@ -61,9 +61,25 @@ inline constexpr std::int32_t join_requested = 333;  // lobby id u64 @0
 inline constexpr std::size_t join_requested_size = 8;
 }  // namespace callback
 
+// The result kinds of the calls that answer later, as the call-completed callback names them.
+namespace answer {
+inline constexpr std::int32_t lobby_entered = 504;     // lobby u64 @0, permissions @8, locked @12, response i32 @16
+inline constexpr std::int32_t lobby_list = 510;        // count u32 @0
+inline constexpr std::int32_t lobby_created = 513;     // result i32 @0, lobby u64 @4 (packed)
+}  // namespace answer
+
+// The connection info record is only given room; its state word is read.
+inline constexpr std::size_t connection_info_size = 696;
+inline constexpr std::size_t connection_info_state_at = 176;
+
 // Connection states that the connection-changed callback reports.
 inline constexpr std::int32_t state_connecting = 1;
+inline constexpr std::int32_t state_finding_route = 2;
 inline constexpr std::int32_t state_connected = 3;
+// Whether a connection in this state still lives; every other state is a closed or failed one.
+inline constexpr bool state_lives(std::int32_t state) {
+    return state == state_connecting || state == state_finding_route || state == state_connected;
+}
 
 // Reliable sends without Nagle batching.
 inline constexpr std::int32_t send_reliable_no_nagle = 9;

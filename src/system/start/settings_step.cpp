@@ -18,6 +18,7 @@ Status read_settings(Owners& owners) {
         if (key == "imageheapsize") owners.language->image_heap_kb = value;
         if (key == "lexcontrol") owners.language->lexicon_control = static_cast<std::int32_t>(value);
         if (key == "screensnapshot") owners.picture->gfx.screenshot_switch = value;
+        if (key == "nopngdecode") owners.picture->gfx.nopngdecode = value;
         if (key == "videomodemain") owners.picture->gfx.modes.menu_key = value;
         if (key == "videomodegame") owners.picture->gfx.modes.race_key = value;
         if (key == "allsecretcars" || key == "secretcar") owners.players->state = value;

@@ -20,7 +20,7 @@
 namespace zelk::saves::holders {
 
 // (The menu and race mode words are the graphics owner's screen-mode keys.)
-// (The mipmapping switch is the graphics owner's screen modes'; the window mode is the SDL
+// (The texture-levels switch is the graphics owner's screen modes'; the window mode is the SDL
 // binding's window mode byte.)
 struct ScreenModeSettings {
     std::uint8_t pointer = 0;  // the game's pointer mode

@@ -15,6 +15,9 @@
 #include "game_data/cheats_store.hpp"
 #include "strings/split_name.hpp"
 #include "hud/views/draw_pool.hpp"
+#include "hud/views/switches.hpp"
+#include "render/display_options.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "sound/launch_sounds.hpp"
 #include "strings/language_text.hpp"
@@ -106,10 +109,23 @@ void join_level_to_car_steps(OwnedRace& owned, Owners& owners) {
     owned.context.lighting = &owned.lighting;
 }
 
+void take_display_options(OwnedRace& owned, Owners& owners) {
+    const render::DisplayOptions& options = render::display_options();
+    const std::uint32_t split_layout = options.split_layout.load();
+    owned.frame.settings = race::view_settings(options.draw_threads.load(), split_layout);
+    owned.frame.settings.hud_box = options.hud_box.load();
+    owned.frame.settings.mipmapping = owners.picture && owners.picture->gfx.modes.mipmapping == 1;
+    // The pacing's switch: the smooth_frames option, or a replay rendered to video.
+    owned.frame.smooth = pacing::inputs().smooth_frames.load();
+    race::owner_shared::split_choice.set(*owners.session, split_layout);
+    owned.race.quit_pictures = options.quit_pictures.load();
+}
+
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
                                       bool level) {
     auto owned = std::make_unique<OwnedRace>(owners);
     settle_race_start(owned->race, *owners.session, owners.system->window_record);
+    take_display_options(*owned, owners);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
     owned->frame.pool = race::draw_pool();

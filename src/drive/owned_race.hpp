@@ -76,6 +76,11 @@ struct OwnedRace {
 std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leave_on_close,
                                       bool level = false);
 
+// The display options a race takes as it starts: the frame's view settings (draw threads, split
+// layout, HUD box, the screen modes' mipmapping switch), the frame blend of smooth frames, the
+// race's split-layout word and the quit question's pictures.
+void take_display_options(OwnedRace& owned, Owners& owners);
+
 // A race's start: the race view cell's counts settled (one to eight cars, one player up to the car
 // count, one view up to four), the computer's driving and the race camera afresh, then the race's
 // own words that follow them and the window: the sound tables' view count (at least 2) and the

@@ -5,20 +5,9 @@
 #include <atomic>
 
 #include "zelk/base/text/trim.hpp"
+#include "zelk/core/options/advanced.hpp"
 
 namespace zelk::render {
-
-namespace {
-
-struct Setting {
-    std::mutex lock;
-    std::optional<std::string> value;
-};
-Setting& setting_cell() {
-    static Setting cell;
-    return cell;
-}
-}  // namespace
 
 std::string_view kind_name(RendererKind kind) {
     switch (kind) {
@@ -60,16 +49,9 @@ RendererKind renderer_from_sources(const RendererSources& sources, const std::fu
     return RendererKind::Gpu;
 }
 
-void set_renderer_setting(std::optional<std::string> value) {
-    Setting& cell = setting_cell();
-    std::lock_guard guard(cell.lock);
-    cell.value = std::move(value);
-}
+// The option's one cell is the kept renderer text the advanced page shows, under its own lock.
+void set_renderer_setting(std::optional<std::string> value) { settings::keep_renderer(std::move(value)); }
 
-std::optional<std::string> renderer_setting() {
-    Setting& cell = setting_cell();
-    std::lock_guard guard(cell.lock);
-    return cell.value;
-}
+std::optional<std::string> renderer_setting() { return settings::kept_renderer(); }
 
 }  // namespace zelk::render

@@ -33,7 +33,7 @@ struct RendererSources {
 // here (gpu, gl or software): the default order".
 RendererKind renderer_from_sources(const RendererSources& sources, const std::function<void(std::string_view)>& log);
 
-// The renderer option as the options apply it, under its own mutex.
+// The renderer option as the options apply it: the kept renderer text (settings::kept_renderer).
 void set_renderer_setting(std::optional<std::string> value);
 std::optional<std::string> renderer_setting();
 

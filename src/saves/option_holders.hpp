@@ -20,10 +20,10 @@
 namespace zelk::saves::holders {
 
 // (The menu and race mode words are the graphics owner's screen-mode keys.)
+// (The texture-levels switch is the graphics owner's screen modes'; the window mode is the SDL
+// binding's window mode byte.)
 struct ScreenModeSettings {
-    std::uint32_t mipmapping = 0;
-    std::uint8_t window_mode = 0;  // 0 window, 1 fullscreen, 2 borderless
-    std::uint8_t pointer = 0;      // the game's pointer mode
+    std::uint8_t pointer = 0;  // the game's pointer mode
 };
 
 // The audio part's volumes and switches that have no home yet (the sound modes, the master volume
@@ -31,7 +31,7 @@ struct ScreenModeSettings {
 struct AudioSettings {
     std::uint32_t general_volume = 0, race_effects_volume = 0, codriver_voice_volume = 0, engine_volume = 0;
     std::uint32_t film_volume = 64;
-    std::uint32_t sound_in_background = 0;
+    // (Sound in the background is the sound buffers' switch.)
 };
 
 struct MenuStores {
@@ -40,15 +40,16 @@ struct MenuStores {
     Image<24> audio;
     std::uint32_t services = 0;       // the championship store's
     std::uint32_t event_kept = 0;     // the flow store's
-    std::uint32_t race_settings = 0;  // the race state store's
+    // (The race settings word is the race state store's; the quit pictures switch is among the
+    // display options the race takes.)
     Image<6> arcade_levels_won;
-    std::uint32_t quit_pictures = 1;
 };
 
+// (The draw threads, the HUD box and the split layout are the display options the race takes,
+// render::display_options.)
 struct DisplayValues {
-    std::uint32_t anisotropy = 1, multisampling = 1, draw_threads = 0;
-    std::uint8_t hud_box = 0;  // 0 full, 1 4:3, 2 16:9, 3 21:9
-    std::uint32_t auto_save_replays = 0, split_layout = 0, discord_status = 1;
+    std::uint32_t anisotropy = 1, multisampling = 1;
+    std::uint32_t auto_save_replays = 0, discord_status = 1;
     std::optional<std::string> discord_application_id;
     options::document::VideoChoices video;
 };

@@ -121,7 +121,12 @@ Status saves::write_old_options_file(Owners& owners) {
     const auto image = options::old_file::image_of(again, stamp);
     // Written whole or not at all, through a temporary file and a rename.
     const auto stored = options::toml_file::store_text(paths.old_file, std::string(image.begin(), image.end()));
-    if (!stored) logfile::write_program_line("saves: the old options file was not written");
+    if (!stored) {
+        // A var\tov.dat that cannot be opened is the save's failure; one opened and not written
+        // whole is logged, and the old file stays.
+        if (!stored.error().opened) return Error::bad_input(stored.error().text);
+        logfile::write_program_line("saves: the old options file was not written");
+    }
     return ok();
 }
 

@@ -11,18 +11,21 @@
 #include "net/remembered_host.hpp"
 #include "net/store.hpp"
 #include "owners/access.hpp"
+#include "render/display_options.hpp"
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
+#include "render/renderer_choice.hpp"
 #include "saves/option_holders.hpp"
-#include "shell/frame/frame_services.hpp"
 #include "shell/presence/presence.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/options/advanced.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/platform/sound/sound_buffers.hpp"
 
 namespace zelk::saves {
 
@@ -58,6 +61,12 @@ template <typename T>
 OptionPiece word_piece(GuardedSlot<T>& slot, std::uint32_t T::*member) {
     return {Kind::Word, 4, [&slot, member] { return word_run((*slot.lock()).*member); },
             [&slot, member](std::span<const std::uint8_t> bytes) { (*slot.lock()).*member = word_of(bytes); }};
+}
+
+// A word piece over a word of the Session's cells, through its reader and writer.
+OptionPiece session_word(Session& session, std::uint32_t (*reader)(Session&), void (*writer)(Session&, std::uint32_t)) {
+    return {Kind::Word, 4, [&session, reader] { return word_run(reader(session)); },
+            [&session, writer](std::span<const std::uint8_t> bytes) { writer(session, word_of(bytes)); }};
 }
 
 // A word piece over a plain word of the game thread's owners.
@@ -271,28 +280,30 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     {
         const holders::AudioSettings audio = held.audio.read();
         model.sound.film_volume = audio.film_volume;
-        model.sound.sound_in_background = audio.sound_in_background != 0 ? 1 : 0;
     }
+    model.sound.sound_in_background = platform_sound::sound_in_background().load() != 0 ? 1 : 0;
     {
         const std::vector<std::uint8_t> password = net::host_password();
         model.network.password = text_64(std::string_view(reinterpret_cast<const char*>(password.data()), password.size()));
     }
     model.network.last_host = text_64(net::remembered_host());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
-    display.render_scale = shell::render_scale_option().load();
+    display.render_scale = render::render_scale_setting().load();
     const holders::DisplayValues values = held.display.read();
     display.anisotropic_filtering = values.anisotropy;
     display.multisampling = values.multisampling;
     display.sharp_scaling = render::sharp_scaling_setting().load() != 0;
-    display.renderer = settings::kept_renderer();
+    display.renderer = render::renderer_setting();
     const holders::ScreenModeSettings modes = held.screen_modes.read();
     switch (modes.pointer) {
         case 1: display.pointer = doc::PointerKind::mouse; break;
         case 2: display.pointer = doc::PointerKind::touch; break;
         default: display.pointer.reset(); break;
     }
-    display.draw_threads = values.draw_threads == 0 ? std::nullopt : std::optional(values.draw_threads);
-    display.quit_pictures = held.menus.read().quit_pictures != 0;
+    const render::DisplayOptions& shown = render::display_options();
+    const std::uint32_t draw_threads = shown.draw_threads.load();
+    display.draw_threads = draw_threads == 0 ? std::nullopt : std::optional(draw_threads);
+    display.quit_pictures = shown.quit_pictures.load() != 0;
     // A race mode word naming a listed window size by its top byte: the size apart, the mode word
     // in its plain form.
     const std::uint32_t race_mode = owners.picture->gfx.modes.race_key;
@@ -308,15 +319,16 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.custom_width = custom.flag == 1 ? std::optional(custom.width) : std::nullopt;
     display.custom_height = custom.flag == 1 ? std::optional(custom.height) : std::nullopt;
     constexpr const char* window_texts[] = {nullptr, "fullscreen", "borderless"};
-    display.window_mode = modes.window_mode >= 1 && modes.window_mode <= 2
-                              ? std::optional<std::string>(window_texts[modes.window_mode])
-                              : std::nullopt;
+    const std::uint8_t window_mode = sdl::window_mode().load();
+    display.window_mode = window_mode >= 1 && window_mode <= 2 ? std::optional<std::string>(window_texts[window_mode])
+                                                                : std::nullopt;
     constexpr const char* hud_texts[] = {nullptr, "4:3", "16:9", "21:9"};
-    display.hud_box = values.hud_box == 0 ? std::nullopt : std::optional<std::string>(hud_texts[std::min<int>(values.hud_box, 3)]);
+    const std::uint32_t hud_box = shown.hud_box.load();
+    display.hud_box = hud_box == 0 ? std::nullopt : std::optional<std::string>(hud_texts[std::min<std::uint32_t>(hud_box, 3)]);
     display.smooth_frames = pacing::inputs().smooth_frames.load();
     display.auto_save_replays = values.auto_save_replays != 0;
     display.auto_save_progress = options::auto_save_progress();
-    display.split_layout = values.split_layout;
+    display.split_layout = shown.split_layout.load();
     display.video = values.video;
     display.discord_status = values.discord_status != 0;
     display.discord_application_id = values.discord_application_id;
@@ -336,14 +348,13 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     }
     change(held.audio, [&](holders::AudioSettings& audio) {
         audio.film_volume = model.sound.film_volume;
-        audio.sound_in_background = model.sound.sound_in_background != 0 ? 1 : 0;
     });
+    platform_sound::sound_in_background().store(model.sound.sound_in_background != 0 ? 1 : 0);
     net::set_host_password(model.network.password.all(), 64);
     const std::string last_host = before_zero(model.network.last_host);
     net::remember_host(std::span(reinterpret_cast<const std::uint8_t*>(last_host.data()), last_host.size()));
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));
     const std::uint32_t scale = stepped_render_scale(display.render_scale);
-    shell::render_scale_option().store(scale);
     render::render_scale_setting().store(scale);
     change(held.display, [&](holders::DisplayValues& values) {
         values.anisotropy = stepped_anisotropy(display.anisotropic_filtering);
@@ -352,7 +363,7 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     render::anisotropy_setting().store(stepped_anisotropy(display.anisotropic_filtering));
     render::multisampling_setting().store(stepped_multisampling(display.multisampling));
     render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);
-    keep_renderer_text(display.renderer);
+    render::set_renderer_setting(display.renderer);
     change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
         if (!display.pointer) {
             modes.pointer = 0;
@@ -360,12 +371,10 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
             modes.pointer = *display.pointer == doc::PointerKind::mouse ? 1 : 2;
         }
     });
-    change(held.display, [&](holders::DisplayValues& values) {
-        values.draw_threads =
-            display.draw_threads ? std::min(std::max<std::uint32_t>(*display.draw_threads, 1), settings::pool_thread_count())
-                                 : 0;
-    });
-    change(held.menus, [&](holders::MenuStores& menus) { menus.quit_pictures = display.quit_pictures ? 1 : 0; });
+    render::DisplayOptions& shown = render::display_options();
+    shown.draw_threads.store(
+        display.draw_threads ? std::min(std::max<std::uint32_t>(*display.draw_threads, 1), settings::pool_thread_count()) : 0);
+    shown.quit_pictures.store(display.quit_pictures ? 1 : 0);
     change(held.display, [&](holders::DisplayValues& values) {
         values.discord_status = display.discord_status ? 1 : 0;
         values.discord_application_id = display.discord_application_id;
@@ -376,8 +385,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         s.custom_size = custom_valid ? gfx::SizeFlagged{1, *display.custom_width, *display.custom_height}
                                      : gfx::SizeFlagged{};
     });
-    change(held.screen_modes, [&](holders::ScreenModeSettings& modes) { modes.window_mode = window_mode_byte(display.window_mode); });
-    change(held.display, [&](holders::DisplayValues& values) { values.hud_box = hud_box_byte(display.hud_box); });
+    sdl::window_mode().store(window_mode_byte(display.window_mode));
+    shown.hud_box.store(hud_box_byte(display.hud_box));
     // The race size: the custom window size when valid, else the one the document names; the race
     // mode is chosen again for it when a mode fits.
     std::optional<gfx::FrameSize> size;
@@ -397,8 +406,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     pacing::inputs().smooth_frames.store(display.smooth_frames || run_entry::rendering());
     change(held.display, [&](holders::DisplayValues& values) {
         values.auto_save_replays = display.auto_save_replays ? 1 : 0;
-        values.split_layout = display.split_layout;
     });
+    shown.split_layout.store(display.split_layout);
     options::set_auto_save_progress(display.auto_save_progress);
     change(held.display, [&](holders::DisplayValues& values) { values.video = display.video; });
 }
@@ -409,7 +418,6 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     auto& held = option_holders();
     using holders::AudioSettings;
     using holders::MenuStores;
-    using holders::ScreenModeSettings;
     Flagged<OptionsCellWords>& cell = owners.saves->options_cell;
     net::NetStore& network = *owners.network;
     audio::SoundDeviceState& device = owners.audio->device;
@@ -418,7 +426,7 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
         plain_word(owners.system->runs),
         plain_word(owners.picture->gfx.modes.menu_key),
         plain_word(owners.picture->gfx.modes.race_key),
-        word_piece(held.screen_modes, &ScreenModeSettings::mipmapping),
+        plain_word(owners.picture->gfx.modes.mipmapping),
         atomic_piece(device.menu_sound_mode),
         atomic_piece(device.race_sound_mode),
         atomic_piece(device.master_volume),
@@ -455,7 +463,8 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     pieces.push_back(bytes_piece(held.menus, &MenuStores::audio));
     pieces.push_back(word_piece(held.menus, &MenuStores::services));
     pieces.push_back(word_piece(held.menus, &MenuStores::event_kept));
-    pieces.push_back(word_piece(held.menus, &MenuStores::race_settings));
+    pieces.push_back(
+        session_word(*owners.session, race::state_store::race_settings, race::state_store::set_race_settings));
     pieces.push_back(bytes_piece(held.menus, &MenuStores::arcade_levels_won));
     pieces.push_back(car_numbers(owners, 0, options::model::first_number_words));
     pieces.push_back(car_numbers(owners, saves::car_lists::kept_numbers, options::model::second_number_words));
@@ -494,8 +503,6 @@ Status read_option_bytes(Owners& owners, const options::OptionsModel& model) {
     apply_outside(owners, model);
     return ok();
 }
-
-void keep_renderer_text(std::optional<std::string> text) { settings::keep_renderer(std::move(text)); }
 
 std::uint32_t stored_frame_limit(const doc::FrameLimit& limit) {
     switch (limit.kind) {

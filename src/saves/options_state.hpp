@@ -38,9 +38,6 @@ std::vector<std::vector<std::uint8_t>> pieces_of_model(const options::OptionsMod
 // short run, the pieces before it written), then the values outside the pieces.
 Status read_option_bytes(Owners& owners, const options::OptionsModel& model);
 
-// The held renderer wish (none: no wish).
-void keep_renderer_text(std::optional<std::string> text);
-
 // The value conversions between the model and the game's words.
 std::uint32_t stored_frame_limit(const options::document::FrameLimit& limit);
 options::document::FrameLimit frame_limit_of(std::uint32_t stored);

@@ -108,10 +108,7 @@ std::uint32_t key_value(std::string_view key) {
     return held().words[index];
 }
 
-std::uint32_t framecounter() { return key_value("framecounter"); }
 std::uint32_t noreplay() { return key_value("noreplay"); }
-std::uint32_t key() { return key_value("key"); }
 std::uint32_t wrreplayenable() { return key_value("wrreplayenable"); }
-std::uint32_t wrreplayrate() { return key_value("wrreplayrate"); }
 
 }  // namespace zelk::settings

@@ -49,11 +49,8 @@ Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter
 // The value a key's writer last stored (the key's reader); 0 for an ignored or unknown key.
 std::uint32_t key_value(std::string_view key);
 
-// The keys the race set-up reads.
-std::uint32_t framecounter();
+// The keys the replays read.
 std::uint32_t noreplay();
-std::uint32_t key();
 std::uint32_t wrreplayenable();
-std::uint32_t wrreplayrate();
 
 }  // namespace zelk::settings

@@ -186,6 +186,7 @@ race::SingleCarOps race::settling_car_ops(drive::RaceContext& context) {
 
 race::LaunchOps race::launch_ops(Owners& owners) {
     LaunchOps ops;
+    ops.mipmapping = owners.picture ? owners.picture->gfx.modes.mipmapping : 0;
     RaceSounds& sounds = *owners.sounds->race_sounds;
     ops.start_sounds = [&owners, &sounds] {
         const std::uint32_t cars = owners.session->race.view.read()->u32(view_cell::car_count);

@@ -41,7 +41,7 @@ Result<Staged> StagedFiles::stage(std::string_view game_path, std::span<const st
 
 Status StagedFiles::stage_private(const std::string& host_path, const std::string& text) {
     auto written = options::toml_file::write_private_temporary(host_path, text);
-    if (!written) return Error::bad_input(written.error());
+    if (!written) return Error::bad_input(written.error().text);
     entries_.push_back({std::move(written).value().path, host_path, true});
     return ok();
 }

@@ -62,6 +62,7 @@ struct ScreenModes {
     std::uint32_t screen_mode_code = 0;  // the key last given to the screen's opening
     std::uint32_t menu_key = 0;
     std::uint32_t race_key = 0;
+    std::uint32_t mipmapping = 0;  // the mipmapping option: 1 gives the race's textures their levels
 
     // The surface words; the second is the have word.
     std::array<std::uint32_t, 2> surface_words{};

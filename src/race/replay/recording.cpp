@@ -29,7 +29,7 @@ void put_entry(std::vector<std::uint8_t>& out, std::size_t at, const TapeEntry& 
     std::memcpy(out.data() + at + 4, &entry.packed, 4);
 }
 
-std::string computer_name(std::uint32_t n) {
+std::string computer_driver_name(std::uint32_t n) {
     return "Computer " + std::to_string(n);
 }
 
@@ -131,14 +131,14 @@ v2::CarsList cars_list(const RecordingStart& start) {
                 car.name = stored_name(start.network_names[c]);
                 car.kind = c == start.local_network_player ? v2::first_local_player : v2::remote_player;
             } else {
-                car.name = computer_name(c + 1 - players);
+                car.name = computer_driver_name(c + 1 - players);
                 car.kind = v2::network_computer_car;
             }
         } else if (c < players) {
             car.name = stored_name(start.player_names[c]);
             car.kind = c == 0 ? v2::first_local_player : v2::other_local_player;
         } else {
-            car.name = computer_name(c + 1 - players);
+            car.name = computer_driver_name(c + 1 - players);
             car.kind = v2::computer_car;
         }
         cars.push_back(std::move(car));

@@ -15,6 +15,7 @@
 #include "gfx/screen/screen_services.hpp"
 #include "render/background/wash_source.hpp"
 #include "render/dev/seethru.hpp"
+#include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "shell/frame/developer_frame.hpp"
 #include "shell/frame/frame_checks.hpp"
@@ -155,7 +156,7 @@ std::optional<std::string_view> present(ScreenRecord& record) {
     const Letterbox fit = letterbox_fit(record.frame_width, record.frame_height, ow, oh);
     sdl::set_texture_sharp(texture.texture, texture.token, fit.whole_multiple);
     render::hardware_render_scale().store(
-        render_scale_of(record.state, fit.width, record.frame_width, render_scale_option().load()));
+        render_scale_of(record.state, fit.width, record.frame_width, render::render_scale_setting().load()));
     sdl::clear_to_black(renderer, token);
     if (fit.x == 0 && fit.y == 0 && fit.width == ow && fit.height == oh) {
         sdl::draw_texture(renderer, token, texture);

@@ -23,11 +23,6 @@ namespace {
 CurrentMenuReader current_menu_reader = nullptr;
 }  // namespace
 
-std::atomic<std::uint32_t>& render_scale_option() {
-    static std::atomic<std::uint32_t> percent{100};
-    return percent;
-}
-
 void set_current_menu_reader(CurrentMenuReader reader) {
     current_menu_reader = reader;
 }

@@ -1,6 +1,6 @@
 // STAND-IN until the renderer core and the hardware backends land: the least of each that the
 // frame's presentation reads or publishes (the washed background's suppression flag, the
-// hardware render scale and the render_scale display option). The current menu is the menus'
+// hardware render scale). The current menu is the menus'
 // own, read through the reader the owners set. Replace each by its subsystem's own as it lands;
 // the frame reaches them only through these names.
 #pragma once
@@ -24,8 +24,6 @@ std::atomic<std::uint32_t>& hardware_render_scale();
 
 namespace zelk::shell {
 
-// The display option render_scale, in percent.
-std::atomic<std::uint32_t>& render_scale_option();
 // The running menu screen's menu number + 1 (0: none): the menus' `current_menu`, read through the
 // reader the owners set (none set: no menu).
 using CurrentMenuReader = std::uint32_t (*)();

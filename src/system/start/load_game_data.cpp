@@ -82,11 +82,11 @@ Status fill_player_names(Owners& owners) {
     return ok();
 }
 
-Status fill_computer_name(Owners& owners) {
+Status fill_machine_name(Owners& owners) {
     // The machine's name is the net store's session name.
     auto& room = net::store::session_name(*owners.network);
     if (room.read_byte(0) != 0) return ok();
-    ZELK_TRY(read_computer_name(owners));
+    ZELK_TRY(read_machine_name(owners));
     const auto all = room.read()->all();
     const std::string cleaned =
         without_nul(strings::clean_name({reinterpret_cast<const char*>(all.data()), all.size()}, all.size(), true));
@@ -132,7 +132,7 @@ Status secret_cars_step(Owners& owners) {
 
 Status fill_names(Owners& owners) {
     ZELK_TRY(fill_player_names(owners));
-    ZELK_TRY(fill_computer_name(owners));
+    ZELK_TRY(fill_machine_name(owners));
     return fill_tyre_change_holder(owners);
 }
 

@@ -45,7 +45,7 @@ std::optional<std::string> user_name_of(const char* user) {
     return cut_name(user, 30);
 }
 
-std::optional<std::string> computer_name_of(std::string_view host) {
+std::optional<std::string> machine_name_of(std::string_view host) {
     return cut_name(replaced_utf8(host.substr(0, host.find('\0'))), 63);
 }
 
@@ -57,10 +57,10 @@ Status read_user_name(Owners& owners) {
     return names_store::write_names(owners.players->names, 0, room, "a player's name");
 }
 
-Status read_computer_name(Owners& owners) {
+Status read_machine_name(Owners& owners) {
     char host[256] = {};
     if (::gethostname(host, 255) != 0) return ok();
-    const auto name = computer_name_of(std::string_view(host, std::strlen(host)));
+    const auto name = machine_name_of(std::string_view(host, std::strlen(host)));
     if (!name) return ok();
     std::string whole = *name;
     whole.resize(64, '\0');

@@ -16,12 +16,12 @@ namespace zelk::system {
 // set, not UTF-8 or empty after trimming.
 std::optional<std::string> user_name_of(const char* user);
 // The name a host name gives (invalid UTF-8 replaced, trimmed, in Windows-1252, at most 63 bytes).
-std::optional<std::string> computer_name_of(std::string_view host);
+std::optional<std::string> machine_name_of(std::string_view host);
 
 // Player 1's name from USER, when it gives one.
 Status read_user_name(Owners& owners);
 // The machine name from the host name, when the system gives one.
-Status read_computer_name(Owners& owners);
+Status read_machine_name(Owners& owners);
 // Steps the session's random word and gives it modulo n; n = 0 is refused.
 Result<std::uint32_t> random_below(std::uint32_t& random_word, std::uint32_t n);
 

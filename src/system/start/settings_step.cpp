@@ -9,6 +9,7 @@
 #include "settings/read_settings.hpp"
 #include "settings/settings_text.hpp"
 #include "zelk/base/memory/session_fields.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::settings {
 
@@ -18,6 +19,9 @@ Status read_settings(Owners& owners) {
         if (key == "imageheapsize") owners.language->image_heap_kb = value;
         if (key == "lexcontrol") owners.language->lexicon_control = static_cast<std::int32_t>(value);
         if (key == "screensnapshot") owners.picture->gfx.screenshot_switch = value;
+        if (key == "nopngdecode") owners.picture->gfx.nopngdecode = value;
+        // The frame owner's developer switch: the frame rate shown.
+        if (key == "framecounter") race::owner_frame::frame::write(*owners.session)->set_u32(race::frame_cell::scratch, value);
         if (key == "videomodemain") owners.picture->gfx.modes.menu_key = value;
         if (key == "videomodegame") owners.picture->gfx.modes.race_key = value;
         if (key == "allsecretcars" || key == "secretcar") owners.players->state = value;

@@ -13,6 +13,7 @@
 #include "drive/race_textures.hpp"
 #include "gfx/fonts/glyph_store.hpp"
 #include "hud/frame/skid_laying.hpp"
+#include "render/display_options.hpp"
 #include "drive/race_loop.hpp"
 #include "gfx/screen/screen.hpp"
 #include "system/start/settings_step.hpp"
@@ -25,6 +26,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/glyph_records.hpp"
 #include "zelk/test/race_cars.hpp"
 #include "zelk/test/folder_race.hpp"
@@ -91,6 +93,42 @@ TEST_F(OwnedRaceTest, EachRaceHasItsOwnSplitRankingAndAFreshRaceCamera) {
     EXPECT_EQ(camera->work.zoom_word, 0);
     EXPECT_EQ(camera->words.seed, 0u);
     EXPECT_EQ(camera->work.default_zoom, 384.0f);
+}
+
+// The race takes the display options as it starts: the frame's view settings, its blend of smooth
+// frames, the race's split-layout word and the quit question's pictures; a later change of the
+// options waits for the next race.
+TEST_F(OwnedRaceTest, TheRaceStartTakesTheDisplayOptions) {
+    render::DisplayOptions& options = render::display_options();
+    struct Case {
+        std::uint32_t draw_threads, hud_box, split_layout;
+        std::uint8_t quit_pictures;
+        std::uint32_t mipmapping;
+        bool smooth;
+    };
+    for (const Case c : {Case{1, 1, 2, 0, 1, true}, Case{0, 3, 0, 1, 0, false}}) {
+        options.draw_threads.store(c.draw_threads);
+        options.hud_box.store(c.hud_box);
+        options.split_layout.store(c.split_layout);
+        options.quit_pictures.store(c.quit_pictures);
+        owners.picture->gfx.modes.mipmapping = c.mipmapping;
+        pacing::inputs().smooth_frames.store(c.smooth);
+        auto owned = owned_race(owners, [] {});
+        options.hud_box.store(2);
+        EXPECT_EQ(owned->frame.settings.draw_threads, c.draw_threads);
+        EXPECT_EQ(owned->frame.settings.hud_box, c.hud_box);
+        EXPECT_EQ(owned->frame.settings.split_layout, c.split_layout);
+        EXPECT_EQ(owned->frame.settings.mipmapping, c.mipmapping == 1);
+        EXPECT_EQ(owned->frame.smooth, c.smooth);
+        EXPECT_EQ(race::owner_shared::split_choice(session()), c.split_layout) << "the race's split-layout word";
+        EXPECT_EQ(owned->race.quit_pictures, c.quit_pictures);
+    }
+    options.draw_threads.store(0);
+    options.hud_box.store(0);
+    options.split_layout.store(0);
+    options.quit_pictures.store(1);
+    owners.picture->gfx.modes.mipmapping = 0;
+    pacing::inputs().smooth_frames.store(false);
 }
 
 // A race over a loaded level holds the objects' memories its views read, until it ends.

@@ -13,9 +13,9 @@ TEST(NameParts, UserAndComputerNames) {
     EXPECT_EQ(user_name_of("\xFF"), std::nullopt);
     EXPECT_EQ(user_name_of(" Ann \xC3\xA9 "), "Ann \xE9");
     EXPECT_EQ(user_name_of(std::string(40, 'u').c_str()), std::string(30, 'u'));
-    EXPECT_EQ(computer_name_of(std::string(70, 'h')), std::string(63, 'h'));
-    EXPECT_EQ(computer_name_of("box\xFF" "1"), "box?1");
-    EXPECT_EQ(computer_name_of(" "), std::nullopt);
+    EXPECT_EQ(machine_name_of(std::string(70, 'h')), std::string(63, 'h'));
+    EXPECT_EQ(machine_name_of("box\xFF" "1"), "box?1");
+    EXPECT_EQ(machine_name_of(" "), std::nullopt);
 }
 
 TEST(NameParts, RandomBelow) {

@@ -6,11 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "owners/access.hpp"
+#include "render/display_options.hpp"
+#include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
+#include "render/renderer_choice.hpp"
 #include "saves/option_holders.hpp"
+#include "zelk/core/options/advanced.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
+#include "zelk/platform/sound/sound_buffers.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/option_models.hpp"
 
@@ -23,6 +32,33 @@ namespace doc = options::document;
 Owners& owners() {
     static Owners& built = build_owners();
     return built;
+}
+
+// Each value outside the pieces as its user's cell holds it, against what the model asks for.
+void expect_outside_values_in_their_users(const options::OptionsModel& model, std::uint32_t seed) {
+    const doc::Display& d = model.display;
+    const render::DisplayOptions& shown = render::display_options();
+    const std::uint32_t threads =
+        d.draw_threads ? std::clamp<std::uint32_t>(*d.draw_threads, 1, settings::pool_thread_count()) : 0;
+    struct Cell {
+        const char* name;
+        std::uint64_t held, wanted;
+    };
+    const Cell cells[] = {
+        {"sdl::window_mode", sdl::window_mode().load(), window_mode_byte(d.window_mode)},
+        {"sound_in_background", platform_sound::sound_in_background().load(), model.sound.sound_in_background},
+        {"render_scale_setting", render::render_scale_setting().load(), stepped_render_scale(d.render_scale)},
+        {"display options' hud box", shown.hud_box.load(), hud_box_byte(d.hud_box)},
+        {"display options' split layout", shown.split_layout.load(), d.split_layout},
+        {"display options' draw threads", shown.draw_threads.load(), threads},
+        {"display options' quit pictures", shown.quit_pictures.load(), d.quit_pictures ? 1u : 0u},
+        {"screen modes' mipmapping", owners().picture->gfx.modes.mipmapping, d.mipmapping},
+        {"race state store's race settings", race::state_store::race_settings(*owners().session),
+         model.pages.race_settings},
+    };
+    for (const Cell& cell : cells) EXPECT_EQ(cell.held, cell.wanted) << cell.name << ", seed " << seed;
+    EXPECT_EQ(render::renderer_setting(), d.renderer) << seed;
+    EXPECT_EQ(settings::kept_renderer(), d.renderer) << "the advanced page's renderer, seed " << seed;
 }
 
 std::vector<std::uint8_t> piece_bytes(const options::OptionsModel& model) {
@@ -43,7 +79,16 @@ TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
         options::OptionsModel model = test::random_options_model(seed);
         // A race size chooses the race mode again (a test of its own below).
         model.display.race_size.reset();
+        const char* const windows[] = {"fullscreen", "borderless", "window"};
+        const char* const boxes[] = {"4:3", "21:9", "full"};
+        model.display.window_mode = windows[seed - 1];
+        model.display.hud_box = boxes[seed - 1];
+        model.display.mipmapping = seed & 1;
+        model.display.quit_pictures = seed != 2;
+        model.display.renderer = seed == 3 ? std::nullopt : std::optional<std::string>(seed == 1 ? "gl" : "software");
+        model.pages.race_settings = seed * 7;
         ASSERT_TRUE(read_option_bytes(owners(), model));
+        expect_outside_values_in_their_users(model, seed);
         auto first = options_from_pieces(owners());
         ASSERT_TRUE(first.ok()) << first.error().text;
         // Every piece's bytes reach their holder and come back as they were.
@@ -55,6 +100,13 @@ TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
             << "the input store's remembered controllers";
         EXPECT_EQ(first->network.password, model.network.password);
         EXPECT_EQ(first->display.video, model.display.video);
+        // What the users hold now, changed by the game, is what the next gathering finds.
+        sdl::window_mode().store(seed % 3);
+        render::display_options().hud_box.store(seed);
+        auto changed = options_from_pieces(owners());
+        ASSERT_TRUE(changed.ok());
+        EXPECT_EQ(window_mode_byte(changed->display.window_mode), seed % 3) << "a hot-key toggle is saved";
+        EXPECT_EQ(hud_box_byte(changed->display.hud_box), seed);
         ASSERT_TRUE(read_option_bytes(owners(), *first));
         auto second = options_from_pieces(owners());
         ASSERT_TRUE(second.ok());
@@ -253,6 +305,7 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     // The stored last host is the host a LAN search remembers.
     EXPECT_EQ(net::remembered_host(), "host.example");
     EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
+    EXPECT_EQ(render::render_scale_setting().load(), 125u) << "the renderer's render scale";
     const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));
     // The race mode is chosen again for the custom size: a size of no listed mode is registered

@@ -64,9 +64,9 @@ TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     };
     ASSERT_TRUE(read_settings_text(scratch, write_home, report));
     EXPECT_EQ(wrreplayenable(), 0x01020304u);
-    EXPECT_EQ(wrreplayrate(), 7u);
+    EXPECT_EQ(key_value("wrreplayrate"), 7u);
     EXPECT_EQ(noreplay(), 1u);  // a switch
-    EXPECT_EQ(framecounter(), 9u);
+    EXPECT_EQ(key_value("framecounter"), 9u);
     EXPECT_EQ(key_value("alt2axcode"), 3u);  // the input store keeps it; the text still gives its value
     EXPECT_TRUE(damaged.empty());
 
@@ -75,7 +75,7 @@ TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     homes.clear();
     ASSERT_TRUE(read_settings_text(scratch, write_home, report));
     EXPECT_TRUE(homes.empty());
-    EXPECT_EQ(framecounter(), 9u);
+    EXPECT_EQ(key_value("framecounter"), 9u);
     EXPECT_EQ(damaged, (std::vector<std::string>{"tov.cfg: the settings text ends with the key"}));
     std::filesystem::current_path(previous);
 }
@@ -108,7 +108,7 @@ TEST(SettingsText, ReplayWritingWordsLandInTheViewsOwnersRecord) {
         EXPECT_EQ(bytes, c.bytes) << c.text;
     }
     EXPECT_EQ(wrreplayenable(), 5u);
-    EXPECT_EQ(wrreplayrate(), 0xA0B0C0D0u);
+    EXPECT_EQ(key_value("wrreplayrate"), 0xA0B0C0D0u);
     std::filesystem::current_path(previous);
 }
 

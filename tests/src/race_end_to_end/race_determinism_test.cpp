@@ -7,6 +7,7 @@
 
 #include "files/paths/directories.hpp"
 #include "race_run.hpp"
+#include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -55,6 +56,12 @@ TEST_F(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
         EXPECT_EQ(other.second_hashes, first.second_hashes) << c.fps << " fps, " << c.workers << " workers";
         if (c.fps != 60) EXPECT_NE(other.turns, first.turns) << "the rates differ in turns, not in steps";
     }
+    // The smooth_frames option blends the cars between their steps in every frame the race takes
+    // it at its start; the blend is undone before the next step, so the seconds stay the same.
+    pacing::inputs().smooth_frames.store(true);
+    const RaceRunResult smooth = run_race(race_of(144, 1));
+    pacing::inputs().smooth_frames.store(false);
+    EXPECT_EQ(smooth.second_hashes, first.second_hashes) << "smooth frames at 144 fps";
     for (const std::size_t workers : {1u, 8u}) {
         const RaceRunResult alone = run_race(race_of(60, workers, varied_tape(), false));
         EXPECT_EQ(alone.second_hashes, first.second_hashes) << workers << " workers, no draw pool";

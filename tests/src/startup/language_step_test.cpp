@@ -83,7 +83,7 @@ TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
     for (std::size_t n = 1; n < 4; ++n)
         EXPECT_EQ(name_of(owners.players->names, n), "Racer " + std::to_string(n + 1));
     char host_bytes[256] = {};
-    const auto host_name = ::gethostname(host_bytes, 255) == 0 ? system::computer_name_of(host_bytes) : std::nullopt;
+    const auto host_name = ::gethostname(host_bytes, 255) == 0 ? system::machine_name_of(host_bytes) : std::nullopt;
     EXPECT_EQ(*net::store::session_name(*owners.network).read_text(), host_name.value_or("The Machine"));
 
     // The installer's host reads the same record.

@@ -2,6 +2,8 @@
 // in its place, and what the player is told when a file or a setting is not valid.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +68,31 @@ TEST(OptionsRun, OptionsFilesAtStartUp) {
         const bool reset_told = !c.log.empty() && c.log[0].rfind("notice: Settings", 0) == 0;
         EXPECT_EQ(log.find("notice: Settings in") != std::string::npos, reset_told) << log;
     }
+}
+
+// The display and sound options of the document reach the game's own cells at start-up and come
+// back from them when the run ends and stores the document again.
+TEST(OptionsRun, TheOptionsReachTheGameAndAreStoredBackFromIt) {
+    GameFolder game;
+    game.dir.write("var/zelk.toml",
+                   "version = 2\n[display]\nrenderer = \"nonsense\"\nwindow_mode = \"fullscreen\"\nhud_box = \"4:3\"\n"
+                   "split_layout = 2\nquit_pictures = false\nrender_scale = 150\ndraw_threads = 1\n"
+                   "[sound]\nsound_in_background = true\n");
+    const ProgramRun run = run_program(game.path(), {}, quiet());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string log = game.log();
+    EXPECT_NE(log.find("render: the setting: renderer `nonsense` is not known here (gpu, gl or software): the default order"),
+              std::string::npos)
+        << log;
+    const std::string written = read_text(game.path() / "var/zelk.toml");
+    for (const char* line : {"renderer = \"nonsense\"\n", "window_mode = \"fullscreen\"\n", "hud_box = \"4:3\"\n",
+                             "split_layout = 2\n", "quit_pictures = false\n", "render_scale = 150\n", "draw_threads = 1\n",
+                             "sound_in_background = true\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << written;
+    // The machine's name is the host's, filled in by the load step and stored with the options.
+    char host[256] = {};
+    if (::gethostname(host, 255) == 0 && host[0] != 0)
+        EXPECT_NE(written.find(std::string("machine_name = \"") + host), std::string::npos) << written;
 }
 
 TEST(OptionsRun, ADamagedSettingsTextIsToldOnce) {

@@ -75,6 +75,9 @@ TEST_F(OptionsSave, WithTheSwitchTheOldFileIsWrittenWhole) {
     EXPECT_TRUE(exists("var/tov.dat"));
     const auto document = dir.read("var/zelk.toml");
     EXPECT_EQ(std::string(document.begin(), document.end()).rfind("version = 2\n", 0), 0u);
+    // The unreadable document is kept whole beside it first.
+    const auto bad = dir.read("var/zelk.toml.bad");
+    EXPECT_EQ(std::string(bad.begin(), bad.end()), "version = = 2\n");
 
     // A store that fails leaves the old file unwritten: the error is the message of its kind,
     // after its text on the standard error stream.
@@ -86,6 +89,18 @@ TEST_F(OptionsSave, WithTheSwitchTheOldFileIsWrittenWhole) {
         std::_Exit(!saved && saved.error() == Error::bad_input("an options file could not be read or written") ? 0 : 1);
     };
     EXPECT_EXIT(refused_save(), ::testing::ExitedWithCode(0), "options: .*zelk.toml");
+    EXPECT_FALSE(exists("var/tov.dat"));
+
+    // An old file whose temporary file cannot be opened is the save's failure, with the opening's
+    // reason; the document is stored all the same.
+    fs::remove(dir.path() / "var/zelk.toml.tmp");
+    fs::create_directories(dir.path() / "var/tov.dat.tmp");
+    const auto unopened_save = [this] {
+        system::keep_process_arguments({"--save-old-options"});
+        const Status saved = saves::write_old_options_file(owners);
+        std::_Exit(!saved && saved.error() == Error::bad_input(std::strerror(EISDIR)) ? 0 : 1);
+    };
+    EXPECT_EXIT(unopened_save(), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(exists("var/tov.dat"));
 }
 

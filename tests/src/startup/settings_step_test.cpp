@@ -10,6 +10,7 @@
 #include "settings/read_settings.hpp"
 #include "system/start/settings_step.hpp"
 #include "zelk/base/memory/session_fields.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk {
@@ -27,7 +28,8 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
               "patchgravity=95\r\nfizpatch 1\r\nnoprecipitation 1\r\nnoautoneutral 3\r\nnonlinearsteering 9\r\n"
               "videomodemain 0x320002\r\nvideomodegame 0x5A0104\r\nsecretcar 1\r\n"
               "joymode 3\r\njoycode -2\r\njoylowerdz 15\r\njoyupperdz 20\r\nalt2axcode 0x1234\r\n"
-              "joyffgain 80\r\nnoforcefeedback 5\r\nmergejoy 1\r\nsensiblesaving 1\r\nsparksmode 2\r\n");
+              "joyffgain 80\r\nnoforcefeedback 5\r\nmergejoy 1\r\nsensiblesaving 1\r\nsparksmode 2\r\n"
+              "nopngdecode 2\r\nframecounter 1\r\n");
     // A worker still holds the blocks store: the patch words are written into a copy.
     Shared<blocks::BlocksStore> worker = session::share(owners.session->blocks_store);
     const std::uint32_t gravity_before = worker.image().u32(1253 * 4);
@@ -37,6 +39,9 @@ TEST(SettingsStep, KeysReachTheirHomesInTheOwnersAndTheSession) {
     EXPECT_EQ(owners.language->image_heap_kb, 300u);
     EXPECT_EQ(owners.language->lexicon_control, 2);
     EXPECT_EQ(owners.picture->gfx.screenshot_switch, 1u);
+    EXPECT_EQ(owners.picture->gfx.nopngdecode, 2u) << "the picture loader's switch";
+    EXPECT_EQ(race::owner_frame::frame::read(*owners.session)->u32(race::frame_cell::scratch), 1u)
+        << "the frame owner's frame-rate switch";
     EXPECT_EQ(owners.audio->device.nomusic.load(), 1u);  // a switch
     EXPECT_EQ(owners.picture->gfx.modes.menu_key, 0x320002u);
     EXPECT_EQ(owners.picture->gfx.modes.race_key, 0x5A0104u);

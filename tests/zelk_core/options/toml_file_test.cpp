@@ -7,6 +7,7 @@
 
 #include "zelk/core/options/model_document.hpp"
 #include "zelk/core/toml/text_writer.hpp"
+#include "zelk/test/program_lines.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::options::toml_file {
@@ -120,6 +121,39 @@ TEST(OptionsFileStore, KeepsUserKeysThatSurviveAndWritesPrivately) {
     EXPECT_EQ(failed.error().kind, OptionsFileError::Io);
     EXPECT_EQ(failed.error().text.rfind(path + ": ", 0), 0u) << failed.error().text;
     EXPECT_EQ(failed.error().error().text, "an options file could not be read or written");
+}
+
+// An unreadable document is kept whole as "{path}.bad" (replacing an older one) before the store
+// writes it again from the options in force, and the log says so; a readable one leaves no copy.
+TEST(OptionsFileStore, AnUnreadableDocumentIsKeptBesideItFirst) {
+    test::TempDir dir;
+    const std::string path = (dir.path() / "zelk.toml").string();
+    const test::ProgramLines lines;
+    for (const std::string text : {std::string("version = = 2\n"), std::string("name = \"\xFF\"\n")}) {
+        dir.write("zelk.toml", text);
+        ASSERT_TRUE(sync_options(path, model::default_options()).ok());
+        const auto bad = read_options_text(path + ".bad");
+        ASSERT_TRUE(bad.ok() && *bad);
+        EXPECT_EQ(**bad, text);
+        EXPECT_EQ(lines.last(), "options: " + path + " could not be read: kept as " + path +
+                                    ".bad, and written again from the options in force");
+        const auto stored = read_options_text(path);
+        ASSERT_TRUE(stored.ok() && *stored);
+        EXPECT_EQ(stored->value().rfind("version = 2\n", 0), 0u);
+    }
+    std::filesystem::remove(path + ".bad");
+    ASSERT_TRUE(sync_options(path, model::default_options()).ok());
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad")) << "a readable document leaves no copy";
+
+    // Where the copy cannot be kept, the document stays as it is.
+    dir.write("zelk.toml", "version = = 2\n");
+    std::filesystem::create_directory(path + ".bad.tmp");
+    const auto refused = sync_options(path, model::default_options());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, OptionsFileError::Io);
+    const auto kept = read_options_text(path);
+    ASSERT_TRUE(kept.ok() && *kept);
+    EXPECT_EQ(**kept, "version = = 2\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "zelk/core/saves/kept.hpp"
+
 namespace zelk::options::old_file {
 
 namespace {
@@ -37,21 +39,18 @@ std::vector<std::uint8_t> image_of(const OptionsModel& model, std::uint32_t pack
 }
 
 std::variant<OptionsModel, Refused> judge(std::span<const std::uint8_t> bytes, OptionsModel start) {
-    if (bytes.size() < file_size) return Refused{"the file is cut short"};
+    const auto sizes = model::piece_sizes();
+    // The block reader cuts the pieces and finds the end mark; the head is this file's own.
+    const auto block = kept::read_options_block(bytes, sizes);
+    if (!block) return Refused{"the file is cut short"};
     std::uint32_t version = 0;
     std::memcpy(&version, bytes.data() + 8, 4);
     if (std::memcmp(bytes.data(), magic, 4) != 0 || version != version_word) {
         return Refused{"the file does not begin as a file of its kind does"};
     }
-    if (std::memcmp(bytes.data() + head_size + model::pieces_size, end_mark, 4) != 0) {
-        return Refused{"the file does not end as it should (out of date?)"};
-    }
+    if (!block->end_mark) return Refused{"the file does not end as it should (out of date?)"};
     std::vector<std::span<const std::uint8_t>> slices;
-    std::size_t at = head_size;
-    for (const std::size_t size : model::piece_sizes()) {
-        slices.push_back(bytes.subspan(at, size));
-        at += size;
-    }
+    for (const kept::PiecePlace& piece : block->pieces) slices.push_back(bytes.subspan(piece.start, piece.length));
     if (!model::read_old_options(start, slices)) return Refused{"the options' pieces do not fit the model"};
     return start;
 }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "zelk/base/program_log.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/options/model_document.hpp"
 #include "zelk/core/toml/text_writer.hpp"
@@ -156,19 +157,19 @@ Result<std::optional<std::string>, OptionsFileError> read_options_text(const std
     return std::optional<std::string>{bytes.str()};
 }
 
-Result<PrivateTemporary, std::string> write_private_temporary(const std::string& path, const std::string& text) {
+Result<PrivateTemporary, StoreFailure> write_private_temporary(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".tmp";
     struct stat info {};
     // A stale link where the temporary file goes is removed, never followed.
     if (::lstat(temporary.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(temporary.c_str()) != 0) {
-        return system_text(errno);
+        return StoreFailure{false, system_text(errno)};
     }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return system_text(errno);
-    const auto fail = [&](int error) -> Result<PrivateTemporary, std::string> {
+    if (fd < 0) return StoreFailure{false, system_text(errno)};
+    const auto fail = [&](int error) -> Result<PrivateTemporary, StoreFailure> {
         ::close(fd);
         ::unlink(temporary.c_str());
-        return system_text(error);
+        return StoreFailure{true, system_text(error)};
     };
     if (::fchmod(fd, 0600) != 0) return fail(errno);
     for (std::size_t done = 0; done < text.size();) {
@@ -183,14 +184,18 @@ Result<PrivateTemporary, std::string> write_private_temporary(const std::string&
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return system_text(error);
+        return StoreFailure{true, system_text(error)};
     }
     return PrivateTemporary{temporary};
 }
 
-Result<void, std::string> store_text(const std::string& path, const std::string& text) {
+Result<void, StoreFailure> store_text(const std::string& path, const std::string& text) {
     const std::string temporary = ZELK_TRY(write_private_temporary(path, text)).path;
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return system_text(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return StoreFailure{true, system_text(error)};
+    }
     return {};
 }
 
@@ -216,10 +221,26 @@ Result<std::string, OptionsFileError> options_document_text(const std::string& p
     return toml_doc::write_text(result);
 }
 
+namespace {
+// A document that cannot be read as one (not UTF-8, or not TOML), which a store rewrites whole.
+bool unreadable_document(const std::string& text, const std::string& path) {
+    return !text::is_utf8(text) || !toml_doc::parse(text, path);
+}
+}  // namespace
+
 Result<void, OptionsFileError> sync_options(const std::string& path, const OptionsModel& model) {
+    // An unreadable document is first kept whole beside it (a hand-edited file with one typo is
+    // not lost); when that fails, the document stays as it is.
+    if (const auto before = ZELK_TRY(read_options_text(path)); before && unreadable_document(*before, path)) {
+        const std::string bad = path + ".bad";
+        if (auto kept = store_text(bad, *before); !kept)
+            return OptionsFileError{OptionsFileError::Io, fmt::format("{}: {}", bad, kept.error().text), 0};
+        program_log::write_line(
+            fmt::format("options: {} could not be read: kept as {}, and written again from the options in force", path, bad));
+    }
     const std::string text = ZELK_TRY(options_document_text(path, model));
     auto stored = store_text(path, text);
-    if (!stored) return OptionsFileError{OptionsFileError::Io, fmt::format("{}: {}", path, stored.error()), 0};
+    if (!stored) return OptionsFileError{OptionsFileError::Io, fmt::format("{}: {}", path, stored.error().text), 0};
     return {};
 }
 

@@ -29,15 +29,21 @@ struct OptionsFileError {
 // The file's bytes; none when it does not exist; Io "{path}: {system text}" when it cannot be read.
 Result<std::optional<std::string>, OptionsFileError> read_options_text(const std::string& path);
 
+// Why a store failed: the system's error text, and whether the temporary file had been opened
+// (false: it could not be made at all).
+struct StoreFailure {
+    bool opened = false;
+    std::string text;
+};
 // Writes the text to "{path}.tmp" (made 0600, never through a symbolic link, synced) and renames
-// it onto the path; the system's error text on failure.
-Result<void, std::string> store_text(const std::string& path, const std::string& text);
+// it onto the path.
+Result<void, StoreFailure> store_text(const std::string& path, const std::string& text);
 // The first half of it: the text written whole to "{path}.tmp" (removed again on failure); gives
 // the temporary file's path.
 struct PrivateTemporary {
     std::string path;
 };
-Result<PrivateTemporary, std::string> write_private_temporary(const std::string& path, const std::string& text);
+Result<PrivateTemporary, StoreFailure> write_private_temporary(const std::string& path, const std::string& text);
 
 // Stores the model into the document at the path, with the user's keys that the model lacks and
 // that read and write back.

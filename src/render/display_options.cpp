@@ -1,0 +1,10 @@
+#include "render/display_options.hpp"
+
+namespace zelk::render {
+
+DisplayOptions& display_options() {
+    static DisplayOptions options;
+    return options;
+}
+
+}  // namespace zelk::render

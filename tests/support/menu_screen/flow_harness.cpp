@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
+#include "owners/access.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk::test {
@@ -77,7 +79,11 @@ menu::flow::FlowWorld harness_flow_world() {
     world.sync_audio = [](Owners&) { trace("sync"); };
     world.stop_speech = [](Owners&) { trace("stop speech"); };
     world.show_frame = [](Owners&) { trace("frame"); };
-    world.step_begun = [](const menu::flow::FlowStep& step) { trace(fmt::format("step {}", step.kind)); };
+    world.step_begun = [](const menu::flow::FlowStep& step) {
+        trace(fmt::format("step {}", step.kind));
+        FlowHarness& h = flow_harness();
+        if (h.on_step) h.on_step(h, step.kind);
+    };
     return world;
 }
 
@@ -99,6 +105,28 @@ FlowHarness::~FlowHarness() {
     owners.picture->gfx.picture_buffer = kept_picture_buffer_;
     menu::flow::flow_world() = kept_;
     running_flow = nullptr;
+}
+
+void FlowHarness::offer_car() {
+    menu.loop_store.write()->current_menu = 99;
+    auto entries = owners.players->car_lists->store_lists.at(saves::car_lists::kept_list).write();
+    std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
+    (*entries)[0] = saves::car_lists::handle_base | 4;
+    system::owner::write(menu.events, [](EventStore& e) { e.shown_car = 0; });
+}
+
+void FlowHarness::make_stage_best_times(std::size_t blocks) {
+    saves::BestTimesStore& store = *owners.saves->best_times_store;
+    for (const std::size_t table : {menu::default_best_times::slot_times_b_table, menu::default_best_times::stage_times_table})
+        if (Status made = store.table(table).create_at_size(tables_list_, blocks * saves::row_block_size); !made)
+            panic(made.error().text);
+}
+
+std::vector<int> FlowHarness::steps() const {
+    std::vector<int> kinds;
+    for (const std::string& entry : trace)
+        if (entry.starts_with("step ")) kinds.push_back(std::stoi(entry.substr(5)));
+    return kinds;
 }
 
 std::size_t FlowHarness::count(std::string_view entry) const {

@@ -7,6 +7,7 @@
 #include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
+#include "zelk/test/driver_names.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk::test {
@@ -27,9 +28,10 @@ std::size_t overbits_at(std::uint32_t car) {
 
 menu::flow::FlowWorld harness_flow_world() {
     menu::flow::FlowWorld world;
-    world.run_loop = [](std::uint8_t loop, menu::LoopContext&) -> Status {
+    world.run_loop = [](std::uint8_t loop, menu::LoopContext& context) -> Status {
         FlowHarness& h = flow_harness();
         trace(fmt::format("loop {}", loop));
+        h.last_loop_carry = context.last;
         std::optional<Error> error;
         if (auto found = h.loops.find(loop); found != h.loops.end() && !found->second.empty()) {
             const LoopScript script = found->second.front();
@@ -120,6 +122,18 @@ void FlowHarness::make_stage_best_times(std::size_t blocks) {
     for (const std::size_t table : {menu::default_best_times::slot_times_b_table, menu::default_best_times::stage_times_table})
         if (Status made = store.table(table).create_at_size(tables_list_, blocks * saves::row_block_size); !made)
             panic(made.error().text);
+}
+
+void FlowHarness::make_standings_tables(std::uint32_t drivers) {
+    saves::BestTimesStore& store = *owners.saves->best_times_store;
+    for (const auto& [table, size] : {std::pair<std::size_t, std::size_t>{5, 312004}, {6, 240004}, {2, 36 * saves::row_block_size}})
+        if (Status made = store.table(table).create_at_size(tables_list_, size); !made) panic(made.error().text);
+    system::owner::write(owners.players->drivers, [&](DriversTable& t) {
+        for (std::uint32_t slot = 0; slot < 180; ++slot)
+            t.set_i32(slot * driver_record_size, slot < drivers ? static_cast<std::int32_t>(slot) : -1);
+    });
+    for (std::uint32_t k = 0; k < drivers; ++k)
+        set_driver_name(owners.language->strings, strings::first_driver_id + k, 720 + 16 * k, "D" + std::to_string(k));
 }
 
 std::vector<int> FlowHarness::steps() const {

@@ -76,6 +76,11 @@ class FlowHarness {
     void offer_car();
     // The time trials' two stage best-times tables, each with `blocks` blocks of ten rows.
     void make_stage_best_times(std::size_t blocks = 66);
+    // The standings' tables (the rally standings, the championship history and the stage best
+    // times) and `drivers` computer drivers named "D0", "D1", ...
+    void make_standings_tables(std::uint32_t drivers = 30);
+    // The carry the last loop was run with.
+    std::uint8_t last_loop_carry = 0;
     // The flow's step kinds in the order they began.
     std::vector<int> steps() const;
 

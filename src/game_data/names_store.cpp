@@ -31,6 +31,14 @@ void set_byte(NameStore& store, std::size_t position, std::uint8_t value) {
     });
 }
 
+Result<NameEntry> slot_name(NameStore& store, std::uint32_t slot) {
+    if (slot < 1 || slot > 4) return Error::bad_input(std::string(player_without_name));
+    NameEntry name;
+    const std::size_t from = std::size_t{slot - 1} * name_size;
+    for (std::size_t k = 0; k < name_size; ++k) name.set_u8(k, byte_at(store, from + k));
+    return name;
+}
+
 NameEntry name_entry(NameStore& store, std::size_t n) {
     if (n >= 4) panic("a name past the fourth");
     return system::owner::read(store.names, [&](const Image<128>& names) {

@@ -28,6 +28,11 @@ std::uint8_t names_byte(NameStore& store, std::size_t position);
 std::uint8_t edited_byte(NameStore& store, std::size_t position);
 void set_edited_byte(NameStore& store, std::size_t position, std::uint8_t value);
 
+// The 32 bytes of name slot 1..4 (name slot n is the names area's name n - 1): "a player without
+// a name" for any other slot.
+inline constexpr std::string_view player_without_name = "a player without a name";
+Result<NameEntry> slot_name(NameStore& store, std::uint32_t slot);
+
 // Writes the bytes into the names part at the offset; past its 128 bytes the line
 // "names: {what}: {length} bytes at {offset} of a 128-byte buffer" is reported and nothing is
 // written ("past the end of a buffer").

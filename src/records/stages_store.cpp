@@ -184,18 +184,23 @@ std::optional<std::uint32_t> chain_dword_at(const StagesStore& store, std::uint6
     return word;
 }
 
+Status update_holder(StagesStore& store, const StageTableRef& ref, const HolderFields& holder,
+                     const FastestCandidate& candidate, const NameOfSlot& name_of) {
+    const std::span<std::uint8_t> record = ZELK_TRY(record_mut(store, ref));
+    if (field_i32(record, holder.speed) >= candidate.figure) return ok();
+    if (candidate.name_slot < 1 || candidate.name_slot > 4) return Error::bad_input("a player without a name");
+    const auto name = ZELK_TRY(name_of(candidate.name_slot));
+    set_field(record, holder.nation, candidate.nationality);
+    set_field(record, holder.car, candidate.car_number);
+    set_field(record, holder.speed, static_cast<std::uint32_t>(candidate.figure));
+    std::copy(name.begin(), name.end(), record.begin() + static_cast<std::ptrdiff_t>(holder.name));
+    return ok();
+}
+
 Status update_fastest(StagesStore& store, const StageTableRef& ref, std::uint32_t current_player,
                       const FastestCandidate& candidate, const NameOfSlot& name_of) {
     if (current_player > 3) return Error::bad_input("a current player past 3");
-    const std::span<std::uint8_t> record = ZELK_TRY(record_mut(store, ref));
-    if (field_i32(record, rf::fastest_speed) >= candidate.figure) return ok();
-    if (candidate.name_slot < 1 || candidate.name_slot > 4) return Error::bad_input("a player without a name");
-    const auto name = ZELK_TRY(name_of(candidate.name_slot));
-    set_field(record, rf::fastest_nation, candidate.nationality);
-    set_field(record, rf::fastest_car, candidate.car_number);
-    set_field(record, rf::fastest_speed, static_cast<std::uint32_t>(candidate.figure));
-    std::copy(name.begin(), name.end(), record.begin() + rf::fastest_name);
-    return ok();
+    return update_holder(store, ref, fastest_holder, candidate, name_of);
 }
 
 std::vector<std::uint8_t> table_bytes(const StagesStore& store, std::uint32_t kind, std::uint32_t slot) {

@@ -134,9 +134,21 @@ Result<std::uint32_t> track_entry_word(const StagesStore& store, std::uint32_t t
 // holds it; none when a byte lies past region 11.
 std::optional<std::uint32_t> chain_dword_at(const StagesStore& store, std::uint64_t pos);
 
-// Makes the candidate the fastest record's holder when its figure is greater (a tie keeps the
-// holder). `current_player` past 3: "a current player past 3"; a name slot off 1..4: "a player
-// without a name"; `name_of`'s refusal is returned.
+// A record's two holders, each its name, nation, car and speed fields.
+struct HolderFields {
+    std::size_t name, nation, car, speed;
+};
+inline constexpr HolderFields fastest_holder{record_field::fastest_name, record_field::fastest_nation,
+                                             record_field::fastest_car, record_field::fastest_speed};
+inline constexpr HolderFields time_trial_holder{record_field::time_trial_name, record_field::time_trial_nation,
+                                                record_field::time_trial_car, record_field::time_trial_speed};
+
+// Makes the candidate the holder when its figure is greater, signed (a tie keeps the holder); a
+// name slot off 1..4: "a player without a name"; `name_of`'s refusal is returned. Every check
+// comes before the record changes.
+Status update_holder(StagesStore& store, const StageTableRef& ref, const HolderFields& holder,
+                     const FastestCandidate& candidate, const NameOfSlot& name_of);
+// The fastest record's holder; `current_player` past 3: "a current player past 3".
 Status update_fastest(StagesStore& store, const StageTableRef& ref, std::uint32_t current_player,
                       const FastestCandidate& candidate, const NameOfSlot& name_of);
 

@@ -1,7 +1,48 @@
 #include "saves/stage_best_times.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "owners/access.hpp"
 #include "saves/rankings.hpp"
+
+namespace zelk::saves::best_time_row {
+
+namespace {
+
+void copy_span(std::span<std::uint8_t> to, std::span<const std::uint8_t> from, Span span) {
+    std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(span.at), span.length,
+                to.begin() + static_cast<std::ptrdiff_t>(span.at));
+}
+
+}  // namespace
+
+std::int32_t time_of(std::span<const std::uint8_t> row) {
+    std::int32_t value = 0;
+    std::memcpy(&value, row.data() + time.at, sizeof value);
+    return value;
+}
+
+std::uint32_t new_mark_of(std::span<const std::uint8_t> row) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, row.data() + new_mark.at, sizeof value);
+    return value;
+}
+
+void set_new_mark(std::span<std::uint8_t> row, std::uint32_t mark) { std::memcpy(row.data() + new_mark.at, &mark, sizeof mark); }
+
+void put_over_last(TableRecords& rows, std::size_t block, const NewRow& row) {
+    const std::size_t last = block * rows_per_block + rows_per_block - 1;
+    const std::span<std::uint8_t> target = rows.record(last);
+    for (const Span span : {head, nationality, car_number, time, after_total, name}) copy_span(target, row.bytes, span);
+    if (last < rows.refs.size()) rows.refs[last] = row.ref;
+    set_new_mark(target, 1);
+    if (row.has_extra_word) copy_span(target, row.bytes, extra_word);
+    if (row.has_extra_pair) copy_span(target, row.bytes, extra_pair);
+    if (row.has_checkpoints) copy_span(target, row.bytes, checkpoints);
+}
+
+}  // namespace zelk::saves::best_time_row
 
 namespace zelk::event_store {
 

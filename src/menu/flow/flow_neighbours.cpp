@@ -17,9 +17,6 @@ Status standings_steps::clear_best_marks(flow::FlowContext&) { return ok(); }
 Status standings_steps::class_best_scores(flow::FlowContext&) { return ok(); }
 Status standings_steps::service_round(flow::FlowContext&) { return ok(); }
 
-Status event_flow::update_time_trial_holder(flow::FlowContext&) { return ok(); }
-Status event_flow::check_best_time(flow::FlowContext&) { return ok(); }
-Status event_flow::clear_best_time_marks(flow::FlowContext&) { return ok(); }
 
 }  // namespace zelk::menu
 

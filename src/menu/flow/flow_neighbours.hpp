@@ -1,5 +1,5 @@
 // STAND-IN until the results and standings screens, the winner's
-// finish, the service and inspection rounds, the best class scores, the time-trial records, the
+// finish, the service and inspection rounds, the best class scores, the
 // computer drivers' times, the championship's players steps and the picture screen land: the
 // least of each that the flow steps need, under their final names. Each gives Ok and does
 // nothing, except where said:
@@ -29,12 +29,6 @@ Status clear_best_marks(flow::FlowContext& flow);
 Status class_best_scores(flow::FlowContext& flow);
 Status service_round(flow::FlowContext& flow);
 }  // namespace standings_steps
-
-namespace event_flow {
-Status update_time_trial_holder(flow::FlowContext& flow);
-Status check_best_time(flow::FlowContext& flow);
-Status clear_best_time_marks(flow::FlowContext& flow);
-}  // namespace event_flow
 
 }  // namespace zelk::menu
 

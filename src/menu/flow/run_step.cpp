@@ -15,6 +15,7 @@
 #include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/flow/flow_world.hpp"
+#include "menu/event_flow/time_trial_records.hpp"
 #include "menu/flow/reload_scene.hpp"
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/calc_cpu_times.hpp"

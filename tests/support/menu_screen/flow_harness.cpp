@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
+#include "owners/access.hpp"
+#include "zelk/test/driver_names.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk::test {
@@ -25,9 +28,10 @@ std::size_t overbits_at(std::uint32_t car) {
 
 menu::flow::FlowWorld harness_flow_world() {
     menu::flow::FlowWorld world;
-    world.run_loop = [](std::uint8_t loop, menu::LoopContext&) -> Status {
+    world.run_loop = [](std::uint8_t loop, menu::LoopContext& context) -> Status {
         FlowHarness& h = flow_harness();
         trace(fmt::format("loop {}", loop));
+        h.last_loop_carry = context.last;
         std::optional<Error> error;
         if (auto found = h.loops.find(loop); found != h.loops.end() && !found->second.empty()) {
             const LoopScript script = found->second.front();
@@ -77,7 +81,11 @@ menu::flow::FlowWorld harness_flow_world() {
     world.sync_audio = [](Owners&) { trace("sync"); };
     world.stop_speech = [](Owners&) { trace("stop speech"); };
     world.show_frame = [](Owners&) { trace("frame"); };
-    world.step_begun = [](const menu::flow::FlowStep& step) { trace(fmt::format("step {}", step.kind)); };
+    world.step_begun = [](const menu::flow::FlowStep& step) {
+        trace(fmt::format("step {}", step.kind));
+        FlowHarness& h = flow_harness();
+        if (h.on_step) h.on_step(h, step.kind);
+    };
     return world;
 }
 
@@ -99,6 +107,40 @@ FlowHarness::~FlowHarness() {
     owners.picture->gfx.picture_buffer = kept_picture_buffer_;
     menu::flow::flow_world() = kept_;
     running_flow = nullptr;
+}
+
+void FlowHarness::offer_car() {
+    menu.loop_store.write()->current_menu = 99;
+    auto entries = owners.players->car_lists->store_lists.at(saves::car_lists::kept_list).write();
+    std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
+    (*entries)[0] = saves::car_lists::handle_base | 4;
+    system::owner::write(menu.events, [](EventStore& e) { e.shown_car = 0; });
+}
+
+void FlowHarness::make_stage_best_times(std::size_t blocks) {
+    saves::BestTimesStore& store = *owners.saves->best_times_store;
+    for (const std::size_t table : {menu::default_best_times::slot_times_b_table, menu::default_best_times::stage_times_table})
+        if (Status made = store.table(table).create_at_size(tables_list_, blocks * saves::row_block_size); !made)
+            panic(made.error().text);
+}
+
+void FlowHarness::make_standings_tables(std::uint32_t drivers) {
+    saves::BestTimesStore& store = *owners.saves->best_times_store;
+    for (const auto& [table, size] : {std::pair<std::size_t, std::size_t>{5, 312004}, {6, 240004}, {2, 36 * saves::row_block_size}})
+        if (Status made = store.table(table).create_at_size(tables_list_, size); !made) panic(made.error().text);
+    system::owner::write(owners.players->drivers, [&](DriversTable& t) {
+        for (std::uint32_t slot = 0; slot < 180; ++slot)
+            t.set_i32(slot * driver_record_size, slot < drivers ? static_cast<std::int32_t>(slot) : -1);
+    });
+    for (std::uint32_t k = 0; k < drivers; ++k)
+        set_driver_name(owners.language->strings, strings::first_driver_id + k, 720 + 16 * k, "D" + std::to_string(k));
+}
+
+std::vector<int> FlowHarness::steps() const {
+    std::vector<int> kinds;
+    for (const std::string& entry : trace)
+        if (entry.starts_with("step ")) kinds.push_back(std::stoi(entry.substr(5)));
+    return kinds;
 }
 
 std::size_t FlowHarness::count(std::string_view entry) const {

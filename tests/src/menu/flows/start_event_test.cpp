@@ -18,23 +18,13 @@ std::vector<std::string> expected_steps(std::initializer_list<int> kinds) {
     return steps;
 }
 
-// A car to choose (the kept list's first entry names car description 4), and the menu the
-// StartEvent action was picked on.
-void offer_a_car(test::FlowHarness& h) {
-    h.menu.loop_store.write()->current_menu = 99;
-    auto entries = h.owners.players->car_lists->store_lists.at(saves::car_lists::kept_list).write();
-    std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
-    (*entries)[0] = saves::car_lists::handle_base | 4;
-    system::owner::write(h.menu.events, [](EventStore& e) { e.shown_car = 0; });
-}
-
 void ask_to_leave_in_review(test::FlowHarness& h, std::uint8_t loop) {
     if (loop == 69) h.menu.loop_store.write()->ask_leave = 1;
 }
 
 TEST(SingleRallyOne, ARoundRacesTheStageAndShowsItsResult) {
     test::FlowHarness h;
-    offer_a_car(h);
+    h.offer_car();
     h.on_loop = ask_to_leave_in_review;
     const Status ran = start_event(h.screen.context, PlayerMode::One, EventKind::SingleRally);
     ASSERT_TRUE(ran) << debug_form(ran.error());
@@ -49,7 +39,7 @@ TEST(SingleRallyOne, ARoundRacesTheStageAndShowsItsResult) {
 
 TEST(SingleRallyOne, ARaceEndedWithZeroSkipsItsResultAndTheRoundsGoOn) {
     test::FlowHarness h;
-    offer_a_car(h);
+    h.offer_car();
     h.races = {{{0, 0, 0, 0}}, {{2, 2, 0, 0}}};
     int reviews = 0;
     h.on_loop = [&reviews](test::FlowHarness& harness, std::uint8_t loop) {
@@ -71,14 +61,14 @@ TEST(SingleRallyOne, BackingOutOfTheCarChoiceEndsWithoutLeaving) {
 TEST(SingleRallyOne, LeavingAtTheStageChoiceAndARefusalOfTheRace) {
     {
         test::FlowHarness h;
-        offer_a_car(h);
+        h.offer_car();
         h.loops[66].push_back({.leave_code = 1});
         ASSERT_TRUE(start_event(h.screen.context, PlayerMode::One, EventKind::SingleRally));
         EXPECT_EQ(h.only("step"), expected_steps({0, 5, 6, 8, 58, 59, 60, 52}));
     }
 
     test::FlowHarness refused;
-    offer_a_car(refused);
+    refused.offer_car();
     refused.races.push_back({{2, 2, 0, 0}, Error::bad_input("a player past the four")});
     EXPECT_EQ(start_event(refused.screen.context, PlayerMode::One, EventKind::SingleRally).error().text,
               "a player past the four");

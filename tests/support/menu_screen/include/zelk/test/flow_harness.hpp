@@ -18,6 +18,7 @@
 
 #include "menu/flow/flow_context.hpp"
 #include "menu/flow/flow_world.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::test {
@@ -66,10 +67,25 @@ class FlowHarness {
     std::uint32_t speech_reads = 0;                        // reads of the mark that answer 1 first
     std::uint8_t picture_mark = 0;
     std::optional<Error> picture_error;
-    // Run after a loop's script, with the loop's id.
+    // Run after a loop's script, with the loop's id; and before each step, with its kind.
     std::function<void(FlowHarness&, std::uint8_t loop)> on_loop;
+    std::function<void(FlowHarness&, std::uint8_t kind)> on_step;
+
+    // A car to choose (the kept list's first entry names car description 4) and a menu shown
+    // for the player items.
+    void offer_car();
+    // The time trials' two stage best-times tables, each with `blocks` blocks of ten rows.
+    void make_stage_best_times(std::size_t blocks = 66);
+    // The standings' tables (the rally standings, the championship history and the stage best
+    // times) and `drivers` computer drivers named "D0", "D1", ...
+    void make_standings_tables(std::uint32_t drivers = 30);
+    // The carry the last loop was run with.
+    std::uint8_t last_loop_carry = 0;
+    // The flow's step kinds in the order they began.
+    std::vector<int> steps() const;
 
   private:
+    memory::MemoryListState tables_list_;
     menu::flow::FlowWorld kept_;
     std::uint32_t kept_picture_buffer_ = 0;
 };

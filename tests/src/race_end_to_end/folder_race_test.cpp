@@ -461,6 +461,38 @@ TEST_F(FolderRace, EveryDrawnViewSharesTheCarsAndRunsTheShapeStep) {
     EXPECT_GT(result.turns, 0u);
 }
 
+// Each drawn view hands the marks the camera it was drawn from: the camera's matrix a rotation
+// (unit rows) and its place a few metres from the car it follows, frame after frame, never the
+// zero matrix of a view that no drawing set.
+TEST_F(FolderRace, EveryDrawnViewHandsTheMarksTheCameraItWasDrawnFrom) {
+    Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
+    std::uint32_t seen = 0;
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        const auto record = raced->session->car_records.read();
+        if (record->u32(marks_settings::matrix_car) == 0) return;  // before the first drawn view
+        ++seen;
+        for (std::size_t r = 0; r < 3; ++r) {
+            double length = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double v = record->f32(marks_settings::camera_matrix + 4 * (3 * r + c));
+                length += v * v;
+            }
+            ASSERT_NEAR(length, 1.0, 1e-3) << "row " << r << ", turn " << seen;
+        }
+        const auto car = race::blocks_store::car_blocks_ref(*raced->session);
+        double apart = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double d = (record->i32(marks_settings::camera_position + 4 * c) - car->i32(drive::car::position + 4 * c)) / 65536.0;
+            apart += d * d;
+        }
+        ASSERT_LT(std::sqrt(apart), 20.0) << "turn " << seen;
+    };
+    run_race(settings);
+    EXPECT_GT(seen, 60u);
+}
+
 // The effects frame's last passes run in every drawn view: with the flare's strength set in the
 // marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the
@@ -591,7 +623,9 @@ std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
 // the view, round the car and the road behind it, never in the sky's top rows.
 // Off for now: the ring holds the grit and the clouds and their sprite steps run without a
 // refusal, yet every such frame comes out pixel for pixel the frame drawn without the marks, with
-// or without the draw pool: the sprites' quads reach no pixel of the software-rendered frame.
+// or without the draw pool: in a race of this length only some 70 sprites pass the near depth in
+// front of the chase camera (most lie behind it), and those reach no pixel of the
+// software-rendered frame.
 TEST_F(FolderRace, DISABLED_EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
     constexpr std::uint32_t width = 320, height = 240, kept_every = 4;
     constexpr std::uint32_t no_gear_choice = 14u << 8;

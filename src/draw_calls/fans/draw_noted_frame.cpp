@@ -22,4 +22,19 @@ void draw_noted_frame() {
     render::draw(*current);
 }
 
+void draw_scene_frame(DrawRecorder& recorder) {
+    if (&recorder != current) return;
+    recorder.scene_frame = 1;
+    draw_noted_frame();
+    recorder.scene_frame = 0;
+}
+
+bool direct_drawing() {
+    return current != nullptr && current->direct_2d != 0;
+}
+
+void set_direct_drawing(bool on) {
+    if (current != nullptr) current->direct_2d = on ? 1 : 0;
+}
+
 }  // namespace zelk::draw_calls::fans

@@ -13,4 +13,16 @@ DrawRecorder* thread_recorder();
 // when the thread has no recorder.
 void draw_noted_frame();
 
+// The noted drawing of a scene frame (a race frame's views) drawn now, flagged as one while
+// render::draw draws it, so that it alone is drawn at the render scale and enters the fan hash;
+// what is noted after it (the HUD) is no scene frame. Nothing is drawn for a recorder that is
+// not the calling thread's.
+void draw_scene_frame(DrawRecorder& recorder);
+
+// The calling thread's recorder's direct-2D flag: while it is set the thread's 2D drawing writes
+// pixels and makes no quads. A thread without a recorder draws through the quads; setting the
+// flag there does nothing.
+bool direct_drawing();
+void set_direct_drawing(bool on);
+
 }  // namespace zelk::draw_calls::fans

@@ -30,6 +30,8 @@
 #include "effects/ring_entries.hpp"
 #include "race_run.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/test/folder_race.hpp"
 
@@ -121,6 +123,35 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
     }
     settings.draw_pool = false;
     EXPECT_EQ(run_race(settings).frame_hashes, one.frame_hashes) << "the views drawn without the draw pool";
+}
+
+// With the car-shadow setting on, each view lays the car's shadow on the road under it: the last
+// frames with and without it differ only where the shadow lies, and there only darker.
+TEST_F(FolderRace, TheCarsShadowDarkensTheRoadUnderItWithTheSettingOn) {
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 2;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    const auto with_shadows = [&](std::uint32_t on) {
+        RaceRunSettings s = settings;
+        s.prepare = [on](Owners& owners) {
+            ready_race(owners);
+            race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
+        };
+        return run_race(s);
+    };
+    const RaceRunResult off = with_shadows(0), on = with_shadows(1);
+    ASSERT_EQ(on.last_frame.size(), 320u * 240);
+    ASSERT_EQ(off.last_frame.size(), on.last_frame.size());
+    std::size_t darker = 0, lighter = 0;
+    for (std::size_t i = 0; i < on.last_frame.size(); ++i) {
+        if (on.last_frame[i] == off.last_frame[i]) continue;
+        bool below = true;
+        for (int shift : {0, 8, 16}) below = below && ((on.last_frame[i] >> shift) & 0xFF) <= ((off.last_frame[i] >> shift) & 0xFF);
+        ++(below ? darker : lighter);
+    }
+    EXPECT_GT(darker, 20u) << "the shadow shows";
+    EXPECT_EQ(lighter, 0u) << "a shadow only darkens";
 }
 
 // Seen from a chase view, the player's car is drawn as a piece of its own beside the view's

@@ -22,10 +22,12 @@ void draw_noted_frame() {
     render::draw(*current);
 }
 
-void draw_scene_frame(DrawRecorder& recorder) {
-    if (&recorder != current) return;
+void mark_scene_frame(DrawRecorder& recorder) {
     recorder.scene_frame = 1;
-    draw_noted_frame();
+}
+
+void draw_scene_frame(DrawRecorder& recorder) {
+    if (&recorder == current) draw_noted_frame();
     recorder.scene_frame = 0;
 }
 

@@ -13,10 +13,12 @@ DrawRecorder* thread_recorder();
 // when the thread has no recorder.
 void draw_noted_frame();
 
-// The noted drawing of a scene frame (a race frame's views) drawn now, flagged as one while
-// render::draw draws it, so that it alone is drawn at the render scale and enters the fan hash;
-// what is noted after it (the HUD) is no scene frame. Nothing is drawn for a recorder that is
-// not the calling thread's.
+// A scene frame (a race frame's views): from `mark_scene_frame` on, whatever of the recorder's
+// noted drawing is drawn is drawn as one (at the render scale, into the fan hash), a flush of a
+// texture's change among the views included; `draw_scene_frame` draws the rest now and ends it,
+// so that what is noted after it (the HUD) is no scene frame. A recorder that is not the calling
+// thread's is not drawn, but its scene frame ends all the same.
+void mark_scene_frame(DrawRecorder& recorder);
 void draw_scene_frame(DrawRecorder& recorder);
 
 // The calling thread's recorder's direct-2D flag: while it is set the thread's 2D drawing writes

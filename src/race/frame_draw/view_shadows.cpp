@@ -51,7 +51,11 @@ ViewShadowTables view_shadow_tables(Session& session) {
         tables.car_blocks.assign(all.begin(), all.end());
     }
     tables.kinds = *session.record_cells.read();
-    tables.counts = session.course_header.read()->counts;
+    {
+        const auto header = session.course_header.read();
+        tables.counts = header->counts;
+        tables.point_base = header->scene_point_count();
+    }
     tables.unit_factor = session.physics_constants.at(constants::unit_factor);
     tables.darkness = session::read(session.scene_vars)->u32(prefs::shadow_alpha);
     return tables;
@@ -68,7 +72,7 @@ Status draw_view_car_shadows(const ViewShadows& view) {
     physics::GroundView ground{view.course, shared_points, view.tables.unit_factor};
     std::int32_t last_height = 0;
     car_shadow::ShadowLay lay{d.path, view.course};
-    lay.base = d.point_scene.course_points;
+    lay.base = view.tables.point_base;
     lay.point = [&](std::uint32_t n) { return scene_points::point_at(view.course, d.copy, n, shadow_caller); };
     lay.write_point = [&](std::uint32_t n, const car_shadow::ScenePoint& place) -> Status {
         write_copy_point(view.course, d.copy, n, place);

@@ -18,12 +18,13 @@
 namespace zelk::race::frame_draw {
 
 // What the shadows read of the race, copied under the session's lock as the view starts: the
-// eight car blocks, the course's cell tables and counts, the unit factor and the scene block's
-// shadow darkness.
+// eight car blocks, the course's cell tables and counts, the course's own point count (the
+// shadows' scratch points follow it), the unit factor and the scene block's shadow darkness.
 struct ViewShadowTables {
     std::vector<std::uint8_t> car_blocks;
     course::KindTables kinds{};
     course::CourseCounts counts{};
+    std::uint32_t point_base = 0;
     float unit_factor = 65536.0f;
     std::uint32_t darkness = 0;
 };

@@ -144,6 +144,7 @@ TEST(ReducedFrame, OnlyTheSceneFrameIsDrawnAtTheRenderScaleAndTheHudAfterItStays
         ~HalfScale() { render_scale_setting().store(100); }
     } half;
     // The 3D: a fan over columns 0 to 2 (1.5 reduced pixels), drawn as a scene frame.
+    draw_calls::fans::mark_scene_frame(r);
     scene.fan({{0, 0}, {3, 0}, {3, 8}, {0, 8}}, 0xFFFFFFFF);
     draw_calls::fans::draw_scene_frame(r);
     EXPECT_EQ(r.scene_frame, 0) << "what is noted after the scene is no scene frame";
@@ -166,6 +167,7 @@ TEST(ReducedFrame, OnlyTheSceneFrameIsDrawnAtTheRenderScaleAndTheHudAfterItStays
 
 TEST(ReducedFrame, ASceneFrameOfAnotherThreadsRecorderIsNotDrawn) {
     test::DrawScene scene{8, 8};
+    draw_calls::fans::mark_scene_frame(scene.recorder(1));
     scene.fan({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, 0xFFFFFFFF, 1);
     draw_calls::fans::draw_scene_frame(scene.recorder(1));
     EXPECT_EQ(scene.pixel(0, 0), test::untouched_pixel);

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "drive/car_fields.hpp"
 #include "hud/views/view_scratch.hpp"
 #include "race/credits/credits_script.hpp"
@@ -210,6 +211,12 @@ Status frame_step(RaceContext& context, const Overlay& overlay) {
     if (hooks.window_closed(context)) hooks.leave_on_close(context);
     if (context.race.skip_drawing == 1) return ok();
 
+    // The frame's 3D begins from the standard 3D states.
+    if (draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder()) {
+        const bool mipmapping =
+            race::owner_shared::settings::read(context.session)->u32(race::settings_cell::mipmapping) != 0;
+        draw_calls::states::set_3d_states(*recorder, mipmapping, context.race.display);
+    }
     {
         const debug::TimedRun timed(debug::profile_counters().scene);
         ZELK_TRY(hooks.draw_race_frame(context));

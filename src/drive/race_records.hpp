@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_calls/states/states.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "drive/computer_driving.hpp"
 #include "drive/replay_cameras.hpp"
@@ -79,6 +80,8 @@ struct PictureSeries {
 
 // STAND-IN for the race's plain words of the Session and the plain slot that no owner keeps yet.
 struct RaceWords {
+    // The display record the frame's 3D states read (its dithering word) and raise their flag in.
+    draw_calls::states::DisplayStates display;
     // The due steps' clock words.
     std::uint32_t race_time = 0;
     std::uint32_t stepped_time = 0;

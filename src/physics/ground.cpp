@@ -64,19 +64,12 @@ std::int32_t weighted_height(const GroundQuery& query) {
     return (by * Value(query.weight_b) + (cy * Value(query.weight_c) + Value(query.a[1]))).i32();
 }
 
-Result<bool> ground_search(InlineSection<std::uint32_t>& mask, InlineSection<GroundQuery>& query, Session& session) {
-    const auto mask_hold = mask.read();
-    const auto query_hold = query.write();
-    GroundQuery& q = *query_hold;
-    race::scene_points::PointOverlay overlay;
-    GroundView view{session.course, overlay, session.physics_constants.at(constants::unit_factor)};
-    const course::KindTables kinds = *session.record_cells.read();
-    const course::CourseCounts counts = session.course_header.read()->counts;
-
+Result<bool> ground_in(GroundView& view, const course::KindTables& kinds, const course::CourseCounts& counts,
+                       std::uint16_t flag_mask, GroundQuery& q) {
     FirstErrorSlot slot;
     course::GroundProbe probe;
     probe.hint_face = q.hint_face;
-    probe.flag_mask = static_cast<std::uint16_t>(*mask_hold);
+    probe.flag_mask = flag_mask;
     course::GroundOps ops{
         [&](std::uint32_t a, std::uint32_t b, std::uint32_t x, std::uint32_t z) -> Result<bool> {
             const std::uint8_t side =
@@ -93,12 +86,23 @@ Result<bool> ground_search(InlineSection<std::uint32_t>& mask, InlineSection<Gro
             return ok();
         }};
     q.found = 0;
-    ZELK_TRY(course::ground_face(session.course, kinds, counts, ops, probe, static_cast<std::uint32_t>(q.x),
+    ZELK_TRY(course::ground_face(view.tables, kinds, counts, ops, probe, static_cast<std::uint32_t>(q.x),
                                  static_cast<std::uint32_t>(q.z)));
     q.found = probe.hit ? 1 : 0;
     if (!probe.hit) q.face = -1;
-    debug::count_ground_search(probe.hit);
     return probe.hit;
+}
+
+Result<bool> ground_search(InlineSection<std::uint32_t>& mask, InlineSection<GroundQuery>& query, Session& session) {
+    const auto mask_hold = mask.read();
+    const auto query_hold = query.write();
+    race::scene_points::PointOverlay overlay;
+    GroundView view{session.course, overlay, session.physics_constants.at(constants::unit_factor)};
+    const course::KindTables kinds = *session.record_cells.read();
+    const course::CourseCounts counts = session.course_header.read()->counts;
+    const bool hit = ZELK_TRY(ground_in(view, kinds, counts, static_cast<std::uint16_t>(*mask_hold), *query_hold));
+    debug::count_ground_search(hit);
+    return hit;
 }
 
 }  // namespace zelk::physics

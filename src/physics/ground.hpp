@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/first_error.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -50,6 +51,11 @@ Status ground(GroundView& view, GroundQuery& query);
 
 // The height at the weights: (b.y - a.y) wb + ((c.y - a.y) wc + a.y), rounded in the mode.
 std::int32_t weighted_height(const GroundQuery& query);
+
+// The face under the query's point over the given course and its cell tables, the hint face
+// first; faces whose flags share a bit with the mask are passed over.
+Result<bool> ground_in(GroundView& view, const course::KindTables& kinds, const course::CourseCounts& counts,
+                       std::uint16_t flag_mask, GroundQuery& query);
 
 // The face under the query's point, the hint face first. A face whose flags share a bit with the
 // mask is passed over. Gives whether a face holds the point (its face, corners, weights and

@@ -13,6 +13,10 @@ struct FrameFlags {
     std::atomic<std::uint8_t> hardware_frame_drawn{0};  // the shell exchanges it for 0 when it presents
     std::atomic<std::uint32_t> frame_render_scale{100};  // percent, published at every draw
     std::atomic<std::uint8_t> frame_scene_flag{0};
+    // Set while a loop draws its own background over the whole output: no washed sides then.
+    std::atomic<std::uint8_t> background_suppressed{0};
+    // The scale the hardware renderers draw at, in percent; 0 outside a letterboxed race frame.
+    std::atomic<std::uint32_t> hardware_render_scale{0};
 };
 FrameFlags& frame_flags();
 

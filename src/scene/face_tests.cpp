@@ -1,6 +1,9 @@
 #include "scene/face_tests.hpp"
 
+#include <cstring>
+
 #include "zelk/base/math/value.hpp"
+#include "zelk/base/memory/car_places.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -47,6 +50,33 @@ Result<bool> faces_away(PolygonWork& work, const PointTable& points, std::uint8_
         if ((x87::compare_status(s.f64(), 0.0) & 0x100) == 0) return false;
     }
     return true;
+}
+
+Result<std::vector<std::uint32_t>> face_point_numbers(const SharedTable& faces, std::uint32_t address, std::uint32_t count) {
+    if (count > 0x0FFFFFFFu || std::uint64_t{address} + 16u * std::uint64_t{count} > 0xFFFFFFFFu)
+        return Error::bad_input(std::string(face_too_many_vertices));
+    // The whole face first, so that a face reaching past the table reads nothing of it.
+    std::vector<std::uint8_t> bytes(16u + 16u * std::size_t{count});
+    ZELK_TRY(shared_table::object_faces_copy(faces, address, bytes));
+    std::vector<std::uint32_t> numbers(count);
+    for (std::uint32_t k = 0; k < count; ++k) std::memcpy(&numbers[k], bytes.data() + 16 + 16 * std::size_t{k}, 4);
+    return numbers;
+}
+
+std::optional<std::int32_t> car_wake_count(const CarWakeCounts& counts, std::uint32_t car, std::uint32_t index) {
+    if (car >= counts.size()) panic("scene::car_wake_count: a car past the eight");
+    if (index < 1 || index > counts[car].size()) return std::nullopt;
+    return counts[car][index - 1];
+}
+
+Result<std::int32_t> face_wake_count(std::uint32_t place, std::span<const std::uint32_t, 8> car_pointers,
+                                     const CarWakeCounts& counts, std::uint32_t index) {
+    if (place > 7) return Error::bad_input(std::string(no_wake_block));
+    const std::optional<std::uint32_t> car = race::blocks_store::handle_car(car_pointers[place]);
+    if (!car) return Error::bad_input(std::string(no_wake_block));
+    const std::optional<std::int32_t> count = car_wake_count(counts, *car, index);
+    if (!count) return Error::bad_input(std::string(wake_past_six));
+    return *count;
 }
 
 Result<std::int32_t> face_sort_key(PolygonWork& work, const PointTable& points, std::uint8_t points_flag,

@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "gfx/screen_modes/try_screen_mode.hpp"
-#include "install/installed/installed_folder.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -24,26 +22,10 @@ void menu::place_car_lists(Owners& owners) {
 }
 
 
-// The installer's own test: the game data without an installation record or status file.
-bool install::installation_pending(Owners&) {
-    return install::needs_installing();
-}
-
-Status gfx::reopen_screen(Owners& owners) {
-    // The screen's own re-opening logs a failure and leaves the old screen (or none) in place.
-    gfx::reopen_screen(owners.picture->gfx, owners.system->window_record);
-    return ok();
-}
-
 Status gfx::take_block(PictureOwner& picture, Bytes block, std::uint32_t counted) {
     picture.buffers[1] = std::move(block);
     picture.counted_bytes = counted;
     return ok();
-}
-
-std::uint32_t gfx::pack_colour(const PictureOwner&, std::uint32_t rgb) {
-    // The pixel format is always red in the low byte, blue in the third.
-    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
 namespace {

@@ -16,17 +16,9 @@ bool auto_save_progress();
 void set_auto_save_progress(bool on);
 }  // namespace zelk::options
 
-namespace zelk::install {
-// Whether an installation waits to be made.
-bool installation_pending(Owners& owners);
-}  // namespace zelk::install
-
 namespace zelk::gfx {
-// The main loop's opening of the menu screen, through the graphics owner and the window record.
-Status reopen_screen(Owners& owners);
 // The picture buffer handed to the memory lists.
 Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);
-std::uint32_t pack_colour(const PictureOwner& picture, std::uint32_t rgb);
 }  // namespace zelk::gfx
 
 namespace zelk::menu {

@@ -8,7 +8,10 @@
 #include "discord/writer.hpp"
 #include "fatal/report.hpp"
 #include "files/open/open_files.hpp"
+#include "gfx/screen/locked_pixels.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
 #include "install/installed/after_exit.hpp"
+#include "install/installed/installed_folder.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "net/destroy.hpp"
@@ -39,6 +42,15 @@
 
 namespace zelk::system {
 namespace {
+
+// White in the open screen's pixel layout, as the screen's opening described it.
+std::uint32_t screen_white(const Owners& owners) {
+    const shell::WindowRecord& window = owners.system->window_record;
+    session::borrow_for_reading(window.screen_flag);
+    session::ReadHold hold(window.screen_flag);
+    const gfx::LayoutOfMasks layout = gfx::layout_of_masks(window.screen.masks, owners.picture->gfx.surface.known_layouts);
+    return gfx::pack_colour(layout.layout, 0xFFFFFF);
+}
 
 void sleep_ms(std::uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -121,7 +133,8 @@ Status main_loop(Owners& owners) {
         if (system.window.active.load() != 0 && system.window.key_thread.load() != 0) break;
         sleep_ms(10);
     }
-    hand_over(gfx::reopen_screen(owners));
+    // The screen's own opening logs a failure and leaves the old screen (or none) in place.
+    gfx::reopen_screen(owners.picture->gfx, owners.system->window_record);
     AudioOwner& audio = *owners.audio;
     const sound::SoundRequest requests[] = {
         sound::request_of(sound::stop_tune_and_wait),
@@ -135,11 +148,11 @@ Status main_loop(Owners& owners) {
     }
     audio.sounds_stopped = 0;
     hand_over(load_jade_block(*owners.picture));
-    owners.picture->white = gfx::pack_colour(*owners.picture, 0xFFFFFF);
+    owners.picture->white = screen_white(owners);
     rebuild_locale_text(owners);
 
     install::InstallVars& vars = *owners.install_vars;
-    if (install::installation_pending(owners) || vars.uninstall_requested != 0) {
+    if (install::needs_installing() || vars.uninstall_requested != 0) {
         hand_over(run_installer_road(owners));
     } else {
         Status played = run_game(owners);

@@ -22,4 +22,21 @@ void draw_noted_frame() {
     render::draw(*current);
 }
 
+void mark_scene_frame(DrawRecorder& recorder) {
+    recorder.scene_frame = 1;
+}
+
+void draw_scene_frame(DrawRecorder& recorder) {
+    if (&recorder == current) draw_noted_frame();
+    recorder.scene_frame = 0;
+}
+
+bool direct_drawing() {
+    return current != nullptr && current->direct_2d != 0;
+}
+
+void set_direct_drawing(bool on) {
+    if (current != nullptr) current->direct_2d = on ? 1 : 0;
+}
+
 }  // namespace zelk::draw_calls::fans

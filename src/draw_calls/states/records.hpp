@@ -78,7 +78,8 @@ struct DrawRecorder {
     SharedStates states;
     std::uint32_t width = 0, height = 0;  // the target size and mode as the screen mode set them
     std::int32_t mode = 0;
-    std::uint8_t scene_frame = 0;
+    std::uint8_t scene_frame = 0;  // the noted drawing holds a scene frame (drawn at the render scale)
+    std::uint8_t direct_2d = 0;    // set: the thread's 2D drawing writes pixels and makes no quads
 };
 
 inline constexpr std::size_t recorder_count = 4;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "zelk/base/memory/lent_block.hpp"
@@ -41,7 +42,6 @@ std::unique_ptr<QuadState> held_state;  // made on first use, under the quad loc
 Counters counters;
 std::atomic<bool> set_up{false};
 std::atomic<bool> in_use{false};
-thread_local bool direct_2d_here = false;
 
 QuadState& state() {
     if (!held_state) held_state = std::make_unique<QuadState>();
@@ -199,13 +199,6 @@ void rasterise(LockedPixels& pixels, const PendingQuad& q, std::uint32_t words) 
 
 }  // namespace
 
-bool direct_2d() {
-    return direct_2d_here;
-}
-void set_direct_2d(bool on) {
-    direct_2d_here = on;
-}
-
 void prepare_quads(bool backend_draws_quads) {
     gather_quad_pixels();
     reset_quads();
@@ -222,7 +215,7 @@ bool quads_in_use() {
 }
 
 bool quads_wanted() {
-    return switches().quads_on && quads_in_use() && !direct_2d();
+    return switches().quads_on && quads_in_use() && !draw_calls::fans::direct_drawing();
 }
 
 bool surface_quads(const std::vector<QuadRect>& rects, std::uint32_t colour, std::int32_t stride) {

@@ -20,11 +20,6 @@
 
 namespace zelk::gfx::draw2d {
 
-// STAND-IN until the calling thread's draw recorder carries its direct-2D flag: while set on a
-// thread, its 2D drawing writes pixels and makes no quads.
-bool direct_2d();
-void set_direct_2d(bool on);
-
 // Marks the layer set up for a renderer (rasterising what is pending and resetting the state
 // first); quads are in use from then on when the renderer draws them.
 void prepare_quads(bool backend_draws_quads);
@@ -32,7 +27,7 @@ void prepare_quads(bool backend_draws_quads);
 void set_backend_draws_quads(bool draws);
 bool quads_in_use();
 
-// Quads on (the switch), in use, and this thread not set to direct 2D.
+// Quads on (the switch), in use, and this thread's recorder not set to direct 2D.
 bool quads_wanted();
 
 struct GlyphKey {

@@ -2,7 +2,6 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
 
 namespace zelk::gfx {
 

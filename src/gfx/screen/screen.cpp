@@ -4,7 +4,8 @@
 
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/screen/screen_services.hpp"
+#include "gfx/draw2d/quads.hpp"
+#include "gfx/screen/display_refresh.hpp"
 #include "render/renderer_start.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "zelk/platform/icon/window_icon.hpp"
@@ -50,7 +51,7 @@ Result<ModeOfKey> mode_of_key(gfx::ScreenModes& modes, std::uint32_t key) {
 }
 
 SDL_Window* presenting_window(SDL_Window* window) {
-    SDL_Window* own = screen_services::backend_window();
+    SDL_Window* own = render::backend::own_window();
     return own ? own : window;
 }
 
@@ -155,16 +156,16 @@ Status open_screen(std::uint32_t key, std::uint8_t window_size_source, bool keep
               : size_changed && window_mode == 1 && sdl::window_fullscreen(presenting_window(window))) {
         sdl::set_window_mode(window, window_size.width, window_size.height);
     }
-    screen_services::note_display_refresh(
+    shell::note_display_refresh(
         sdl::display_refresh(window),
-        sdl::vsync_on(renderer.renderer, renderer.token) && screen_services::backend_window() == nullptr);
+        sdl::vsync_on(renderer.renderer, renderer.token) && render::backend::own_window() == nullptr);
     render::backend::resize_targets(frame.width, frame.height);
-    screen_services::gather_quad_pixels(0, {}, "the screen's opening");
+    gfx::draw2d::gather_before_write(0, {}, "the screen's opening");
 
     const std::uint32_t stride = frame.width * 4;
     auto pixels = std::make_shared<gfx::LockedPixels>(
         pool::zero_pool_bytes(std::size_t{stride} * frame.height, stride));
-    pixels->write_hook = screen_services::gather_quad_pixels;
+    pixels->write_hook = gfx::draw2d::gather_before_write;
     gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
     gfx::SurfaceFields& surface = owner.surface;
     surface.screen_handle = gfx::screen_pixels_handle;

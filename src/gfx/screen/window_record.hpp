@@ -1,6 +1,5 @@
-// STAND-IN until the loop handles land with the start-up: the least of the window record that
-// the screen's opening, the screen lock and the mode listing use. Replace by the real record
-// when it lands; the screen code reaches it only through these names.
+// The window record: the start-up's record of the game window that the screen's opening, the
+// screen lock and the mode listing use, handed to every game loop by `owners::loop_handles`.
 #pragma once
 
 #include <array>

@@ -5,7 +5,6 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/owner.hpp"
 #include "hud/frame/skid_laying.hpp"
 #include "hud/textures/frame_textures.hpp"
@@ -145,6 +146,8 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     take_mud_words(session, context.textures);
     if (context.steps.throw_mud_texels) ZELK_TRY(context.steps.throw_mud_texels(session, context, list));
     else ZELK_TRY(throw_mud_texels(session, context, list));
+    // From the views on, the frame's drawing is a scene frame, until the HUD.
+    if (draw_calls::DrawRecorder* main = owner.scratch[0].recorder) draw_calls::fans::mark_scene_frame(*main);
     ZELK_TRY(view_scratch(session, context, views));
     ZELK_TRY(lay_skids(session, context));
     return ok();
@@ -198,7 +201,19 @@ Status undo_frame_blend(Session& session, BlendList& list, FrameContext& context
 }
 }  // namespace blend
 
+namespace {
+// Ends the scene frame however the frame leaves: a frame that ends early leaves no scene frame
+// to the next drawing.
+struct RaceSceneFrameEnd {
+    draw_calls::DrawRecorder* recorder;
+    ~RaceSceneFrameEnd() {
+        if (recorder != nullptr) recorder->scene_frame = 0;
+    }
+};
+}  // namespace
+
 Status draw_race_frame(Session& session, FrameContext& context) {
+    const RaceSceneFrameEnd scene_frame_end{context.owner.scratch[0].recorder};
     float t = 1.0f;
     if (context.blend_fraction != nullptr) t = blend::take_fraction(*context.blend_fraction);
     const bool blending = context.frame_blend && t < 1.0f && context.blend_records;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "hud/overlay/overlay_pass.hpp"
 #include "hud/plates/texture_canvas.hpp"
 #include "hud/tyre/draw_dial.hpp"
@@ -289,6 +290,9 @@ Status lay_skids(Session& session, FrameContext& context) {
         auto store = blocks_store::blocks_store_ref(session);
         return store->u32(overlays_off_byte) != 0;
     }();
+    // The views' 3D is drawn before the HUD is noted: only it is drawn at the render scale and
+    // hashed as a scene frame.
+    if (draw_calls::DrawRecorder* main = context.owner.scratch[0].recorder) draw_calls::fans::draw_scene_frame(*main);
     if (!overlays_off && context.after_words.place_kept == 0) {
         if (context.after_views.draw_frame_overlays) ZELK_TRY(context.after_views.draw_frame_overlays(session, context));
         else ZELK_TRY(draw_frame_overlays(session, context));

@@ -117,8 +117,8 @@ void fill_preferences(const Image<blocks::SceneVars::size>& record, ViewScene& s
 RaceRecordWords race_record_words(Session& session) {
     namespace sc = settings_cell;
     const auto settings = owner_shared::settings::read(session);
-    return {settings->u32(sc::shine_switch), settings->u32(sc::view_kind), settings->u32(sc::view_mode),
-            settings->i32(sc::shine_distance), settings->u32(sc::gauge_word)};
+    return {settings->u32(sc::shine_switch),  settings->u32(sc::view_kind),      settings->u32(sc::view_mode),
+            settings->u32(sc::car_shadow),    settings->i32(sc::shine_distance), settings->u32(sc::gauge_word)};
 }
 
 bool blank_view_of(PlainSlot& slot) {
@@ -307,7 +307,10 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
         make_drawing(s);
         return objects.draw_sky(s);
     };
-    scene.runs.cars_placed = [&](ViewSceneState&) { return objects.draw_car_objects(); };
+    scene.runs.cars_placed = [&](ViewSceneState&) -> Status {
+        ZELK_TRY(objects.draw_car_objects());
+        return objects.draw_car_shadows();
+    };
     scene.runs.car_entries = [&](ViewSceneState&) { return objects.file_car_entries(); };
     scene.list_view = [&](ViewSceneState& s) {
         make_drawing(s);

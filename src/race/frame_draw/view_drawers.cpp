@@ -24,12 +24,13 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
         wake_counts = car_wake_counts(session_);
         car_objects_ = scene::read_car_object_slots(blocks_store::blocks_store_ref(session_)->all());
         placed_light_ = scene::read_placed_object_light(session::read(session_.scene_vars)->all());
+        if (race_.race_record.car_shadow != 0) shadow_tables_.emplace(view_shadow_tables(session_));
         const auto skids = session::read(session_.skid_block)->all();
         std::copy(skids.begin(), skids.end(), skids_->begin());
     }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
                                     state.matrices.view, cars_->lamp_cars, cars_->models, race_.race_cars,
-                                    race_.player_count, wake_counts, race_.race_record});
+                                    race_.player_count, wake_counts, cars_->handles, race_.race_record});
     objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;
@@ -66,6 +67,16 @@ Status ViewDrawers::draw_car_objects() {
     choice.view_byte = static_cast<std::uint8_t>(view_.view);
     choice.three_players = race_.player_count >= 3;
     return objects_->draw_car_objects(car_objects_, cars_->handles, choice, placed_light_);
+}
+
+Status ViewDrawers::draw_car_shadows() {
+    if (!objects_ || !shadow_tables_) return ok();
+    ViewShadows shadows{*drawing_, session_.course, *shadow_tables_, *cars_, {}, race_.race_cars, placed_light_};
+    {
+        auto words = view_.slot.read<PlainCell::CarDraw>();
+        for (std::uint32_t car = 0; car < 8; ++car) shadows.draw_words[car] = words->u32(4 * car);
+    }
+    return draw_view_car_shadows(shadows);
 }
 
 void ViewDrawers::entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars) {

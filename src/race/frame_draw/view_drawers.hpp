@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "race/frame_draw/view_cars.hpp"
+#include "race/frame_draw/view_shadows.hpp"
 #include "scene/workers/list_runs.hpp"
 #include "scene/workers/skid_marks.hpp"
 
@@ -26,8 +27,10 @@ class ViewDrawers {
     Status draw_sky(ViewSceneState& state);
     // The race's skid marks, then the cars seen from outside filed with their flares.
     Status file_car_entries();
-    // The objects the race places on the cars, between the two lists.
+    // The objects the race places on the cars, then the cars' shadows (with the car-shadow
+    // setting on), between the two lists.
     Status draw_car_objects();
+    Status draw_car_shadows();
     // The car, flare and lamp drawers of the list entries.
     void entry_drawers(scene::workers::EntryDrawers& drawers, const CarsInView& cars);
     // The car entry `item` drawn as a piece of its own: into `recorder` over `points` and `slot`
@@ -47,6 +50,7 @@ class ViewDrawers {
     std::optional<ViewCarTables> cars_;
     std::array<scene::CarObjectSlot, scene::car_object_slot_count> car_objects_{};
     scene::PlacedObjectLight placed_light_;
+    std::optional<ViewShadowTables> shadow_tables_;  // none: the car-shadow setting is off
     std::unique_ptr<std::array<std::uint8_t, scene::workers::skid_block_size>> skids_;
     CourseDrawing* drawing_ = nullptr;
     std::optional<ViewObjectsSetup> setup_;

@@ -26,7 +26,6 @@ Status fog_polygon(scene::PointTable& points, const scene::PolygonWork& work, co
     return scene::fog_vertices(points, work, std::span(entries).first(n), fog, drawing_mode);
 }
 
-constexpr std::uint32_t first_car_object = 80, car_objects = 20;
 constexpr std::size_t first_wake_word = 396;
 
 }  // namespace
@@ -38,13 +37,6 @@ CarWakeCounts car_wake_counts(Session& session) {
         for (std::size_t k = 0; k < counts[car].size(); ++k)
             counts[car][k] = cars->i32(car * blocks::car_size + 4 * (first_wake_word + k));
     return counts;
-}
-
-std::optional<std::uint32_t> object_wake_count(const CarWakeCounts& counts, std::uint32_t object, std::uint32_t counter) {
-    if (object < first_car_object || counter < 1 || counter > counts[0].size()) return std::nullopt;
-    const std::uint32_t car = (object - first_car_object) / car_objects;
-    if (car >= counts.size()) return std::nullopt;
-    return static_cast<std::uint32_t>(std::max(counts[car][counter - 1], 0));
 }
 
 ViewObjects::ViewObjects(const scene::ObjectScene& race_tables, CourseDrawing& drawing, const ViewObjectsSetup& setup)
@@ -104,9 +96,8 @@ scene::ObjectDraw ViewObjects::object_draw() {
         draw_calls::states::set_state(drawing_.path.recorder, on ? 1 : 0, depth_write_state);
     };
     steps.project_course_point = drawing_.point_scene.project;
-    steps.shine_coordinates = scene::shine_coordinates;
     steps.wake_count = [this](std::uint32_t counter) {
-        return object_wake_count(setup_.wake_counts, fields->object_number, counter);
+        return scene::face_wake_count(fields->car_place, setup_.car_pointers, setup_.wake_counts, counter);
     };
     // Shared random words are stepped in the serial order of the view slots.
     steps.wait_for_turn = [] { sync::wait_for_turn(); };
@@ -187,6 +178,7 @@ Status ViewObjects::draw_described(std::span<const std::uint8_t> description) {
 }
 
 Status ViewObjects::draw_car(const scene::CarDrawInputs& in) {
+    fields->car_place = in.current_car;
     scene::ObjectDraw draw = object_draw();
     return scene::car_draw(draw, in);
 }

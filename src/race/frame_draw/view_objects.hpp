@@ -14,6 +14,7 @@
 #include "race/frame_draw/session_view.hpp"
 #include "scene/drawing/car_draw.hpp"
 #include "scene/drawing/placed_objects.hpp"
+#include "scene/face_tests.hpp"
 #include "scene/placement/object_placement.hpp"
 
 namespace zelk::race::frame_draw {
@@ -22,12 +23,8 @@ inline constexpr std::uint32_t sky_object = 1;
 inline constexpr std::uint32_t sky_drawing_mode = 4;  // the sky's faces take the fog table's end value
 
 // The six wake counts of each of the race's eight cars (words 396 to 401 of its car block).
-using CarWakeCounts = std::array<std::array<std::int32_t, 6>, 8>;
+using scene::CarWakeCounts;
 CarWakeCounts car_wake_counts(Session& session);
-
-// Wake count `counter` (1..6) of the car whose objects hold `object` (car c's are 80 + 20c ..
-// 99 + 20c), a negative count as 0; none for another object or counter.
-std::optional<std::uint32_t> object_wake_count(const CarWakeCounts& counts, std::uint32_t object, std::uint32_t counter);
 
 // What one view sets in the race's objects' tables and places its objects with.
 struct ViewObjectsSetup {
@@ -42,8 +39,10 @@ struct ViewObjectsSetup {
     std::span<const scene::LampCar> cars;
     std::array<std::optional<std::uint32_t>, 8> car_models{};
     std::uint32_t race_cars = 1, player_count = 1;
-    // The cars' wake counts as the view found them: a car's wake faces show from a count of 10.
+    // The cars' wake counts as the view found them, and the blocks store's car pointers that
+    // name each place's car: a car's wake faces show from a count of 10.
     CarWakeCounts wake_counts{};
+    std::array<std::uint32_t, 8> car_pointers{};
     RaceRecordWords race_record{};
 };
 

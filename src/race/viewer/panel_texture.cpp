@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/fans/screen_rects.hpp"
 #include "draw_calls/states/states.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
@@ -47,8 +48,8 @@ class PanelLock {
 // The strip's texts go into the texture's own pixels, never into the screen's 2D quads.
 class DirectDrawing {
   public:
-    DirectDrawing() : before_(gfx::draw2d::direct_2d()) { gfx::draw2d::set_direct_2d(true); }
-    ~DirectDrawing() { gfx::draw2d::set_direct_2d(before_); }
+    DirectDrawing() : before_(draw_calls::fans::direct_drawing()) { draw_calls::fans::set_direct_drawing(true); }
+    ~DirectDrawing() { draw_calls::fans::set_direct_drawing(before_); }
 
   private:
     bool before_;

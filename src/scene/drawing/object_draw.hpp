@@ -14,6 +14,7 @@
 
 #include "scene/drawing/clip.hpp"
 #include "scene/drawing/colours.hpp"
+#include "scene/drawing/vertex_light.hpp"
 #include "scene/polygon_points.hpp"
 #include "scene/project_point.hpp"
 #include "zelk/base/error.hpp"
@@ -92,6 +93,7 @@ struct ObjectFields {
     std::uint32_t light_strength = 0;
     std::array<std::int32_t, 3> object_position{}, light_position{};
     std::uint8_t skip_own_car = 0;
+    std::uint32_t car_place = 0;  // the car place record: the pointer place of the car being drawn
     std::uint32_t own_car = 0;
     std::uint32_t lamp_light = 0, object_light = 0;
     std::array<std::int32_t, 3> car_relative{};
@@ -122,7 +124,7 @@ struct ObjectFields {
     // The vertex being lit for shine: its light word and negated point number, and the result.
     std::uint32_t shine_light_word = 0;
     std::int32_t shine_point = 0;
-    std::array<std::int32_t, 2> shine_coordinates{};
+    std::array<std::int32_t, 2> shine_uv{};
     bool shine_cache_on = false;
     std::array<ShineCacheEntry, 1024> shine_cache{};
 };
@@ -131,14 +133,17 @@ struct ObjectDraw;
 
 // The view scene's drawing steps that object drawing calls. Each may be left empty where the
 // caller has nothing for it: no emission draws nothing, no wake counts show no wake faces,
-// no intensity gives 0, no shine coordinates give (0, 0).
+// no intensity gives 0, no reflection step gives the vertex's sphere map.
 struct ObjectSteps {
     std::function<Status(ObjectDraw&)> emit;
     std::function<void(bool on)> set_depth_writes;
-    std::function<std::optional<std::uint32_t>(std::uint32_t counter)> wake_count;
+    // Wake count `counter` (1..6) of the car at the car place record's place; its refusal ends
+    // the object.
+    std::function<Result<std::int32_t>(std::uint32_t counter)> wake_count;
     // The signed intensity of the vertex normal (the fields' vertex_normal) against the light.
     std::function<std::int32_t(const ObjectDraw&)> normal_intensity;
-    std::function<Result<std::array<std::int32_t, 2>>(ObjectDraw&)> shine_coordinates;
+    // The vertex's shine coordinates in place of its sphere map (`vertex_reflection`).
+    std::function<Result<std::array<std::int32_t, 2>>(ObjectDraw&)> reflection;
     // Projects a course point into its record (the record's point number among what it writes).
     course::ProjectPoint project_course_point;
     // Builds the described object's matrix from its turns, spin and position.
@@ -207,6 +212,10 @@ struct ObjectScene {
     ProjectionTables* projection = nullptr;
     race::PlainSlot* plain_slot = nullptr;
     ViewScratch* scratch = nullptr;
+    // The scene's square-root tables (mantissa entries, then exponent entries) and its
+    // reflection settings, which the sphere map of a shiny face's vertices reads.
+    std::span<const float, 512> root_tables = square_root_tables();
+    ReflectionSettings reflection;
 };
 
 // A drawing slot's work on one object.
@@ -263,7 +272,7 @@ Result<std::uint32_t> record_fog(ObjectDraw& draw, std::uint32_t r);
 
 // The two shine texture coordinates of the vertex named by the fields' shine keys, from its
 // rotated normal and point (the steps' choice when they give none).
-Result<std::array<std::int32_t, 2>> shine_coordinates(ObjectDraw& draw);
+Result<std::array<std::int32_t, 2>> vertex_reflection(ObjectDraw& draw);
 
 // The shine coordinates of the vertex named by the fields' shine keys, through the cache.
 Status vertex_shine(ObjectDraw& draw);

@@ -92,25 +92,15 @@ bool body_part_drawn(const ObjectDraw& draw, std::uint32_t part) {
     return true;
 }
 
-bool switch_shows(const ObjectDraw& draw, const FaceHead& head) {
+Result<bool> switch_shows(const ObjectDraw& draw, const FaceHead& head) {
     const std::uint8_t s = head.switch_number, w = head.switch_value;
     if (s == 0) return true;
     if (s == wake_switch) {
         if (draw.scene.race_objects == 0 || w < 1 || w > 6 || !draw.steps.wake_count) return false;
-        const auto count = draw.steps.wake_count(w);
-        return count && *count >= 10;
+        return ZELK_TRY(draw.steps.wake_count(w)) >= 10;
     }
     const std::uint32_t word = s < 64 ? draw.scene.face_switches[s] : 0;
     return word == w;
-}
-
-// The face's vertex point numbers, read from its record.
-Result<std::vector<std::uint32_t>> face_points(const ObjectDraw& draw, std::uint32_t address, std::uint32_t count) {
-    std::vector<std::uint32_t> numbers;
-    numbers.reserve(std::min<std::uint32_t>(count, most_face_vertices + 1));
-    for (std::uint32_t k = 0; k < count; ++k)
-        numbers.push_back(ZELK_TRY(shared_table::object_face_word(draw.scene.faces, address + 16 + 16 * k)));
-    return numbers;
 }
 
 std::size_t slot_at(std::uint32_t k) {
@@ -188,10 +178,10 @@ Status list_object_face(ObjectDraw& draw, std::vector<FaceEntry>& faces) {
             if (f.fade_alpha == 0) continue;
             f.face_light = f.fade_alpha;
         }
-        if (!switch_shows(draw, head)) continue;
+        if (!ZELK_TRY(switch_shows(draw, head))) continue;
 
         if (head.vertex_count < 1) continue;
-        const auto numbers = ZELK_TRY(face_points(draw, addresses[i], head.vertex_count));
+        const auto numbers = ZELK_TRY(face_point_numbers(draw.scene.faces, addresses[i], head.vertex_count));
         FaceTriangle last;
         if (ZELK_TRY(faces_away(draw.work, draw.points, draw.scene.points_flag, numbers, last))) continue;
         f.sort_key = ZELK_TRY(face_sort_key(draw.work, draw.points, draw.scene.points_flag, draw.scene.count_factors,
@@ -290,8 +280,8 @@ Status draw_listed_faces(ObjectDraw& draw, const std::vector<FaceEntry>& faces) 
                 f.shine_point = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(vertex.point));
                 ZELK_TRY(vertex_shine(draw));
                 const std::size_t s = slot_at(k);
-                points.set_f32(s + layout::uv1, static_cast<float>(f.shine_coordinates[0]));
-                points.set_f32(s + layout::uv1 + 4, static_cast<float>(f.shine_coordinates[1]));
+                points.set_f32(s + layout::uv1, static_cast<float>(f.shine_uv[0]));
+                points.set_f32(s + layout::uv1 + 4, static_cast<float>(f.shine_uv[1]));
                 points.set_u8(s + layout::second_alpha, alpha);
                 if ((strength >> 12) != 0) f.shine_drawn = 1;
             }

@@ -126,16 +126,20 @@ Result<std::uint32_t> point_record(ObjectDraw& draw, std::int32_t point) {
     return point_index(draw.points, points_scene, point);
 }
 
+// Normal shading: the light table's entry at the object's light index moved by the vertex
+// normal's intensity against the object's light, held to the object's range.
 Result<std::uint32_t> shade_from_normal(ObjectDraw& draw, std::uint32_t a) {
     ObjectFields& f = draw.fields;
-    const std::size_t r = normal_record(a);
-    f.vertex_normal = {draw.points.f32(r + layout::rotated_x), draw.points.f32(r + layout::rotated_y),
-                       draw.points.f32(r + layout::depth)};
-    const std::int32_t intensity = draw.steps.normal_intensity ? draw.steps.normal_intensity(draw) : 0;
-    const std::int64_t index = std::clamp<std::int64_t>(std::int64_t{f.light_index} + intensity, f.light_index_low,
-                                                        std::max(f.light_index_low, f.light_index_high));
-    if (index > 255) return refused(outside_light_table);
-    return light_entry(draw, static_cast<std::uint32_t>(index));
+    if (draw.scene.light_table.size() < 256) return refused(outside_light_table);
+    f.vertex_normal = object_point_vector(draw.points, a);
+    VertexLightWork light;
+    light.stored = f.light_vector;
+    light.base = static_cast<std::int32_t>(f.light_index);
+    light.minimum = static_cast<std::int32_t>(f.light_index_low);
+    light.maximum = static_cast<std::int32_t>(f.light_index_high);
+    const VertexScene scene{draw.scene.points_flag != 0, draw.points};
+    return vertex_light_colour(scene, a, light, static_cast<std::int32_t>(f.light_strength),
+                               draw.scene.light_table.first<256>());
 }
 
 Result<std::uint32_t> vertex_light(ObjectDraw& draw, std::uint32_t a) {
@@ -172,29 +176,34 @@ Result<std::uint32_t> record_fog(ObjectDraw& draw, std::uint32_t r) {
     return point_fog(draw.points, draw.work, r, fog, false, 0);
 }
 
-// STAND-IN: how the two coordinates follow from the vertex's rotated normal and point is not
-// settled here; every vertex takes the shine texture's origin, so a shining face shows one tone
-// of the shine texture at its layer's alpha.
-Result<std::array<std::int32_t, 2>> shine_coordinates(ObjectDraw&) { return std::array<std::int32_t, 2>{0, 0}; }
+// The sphere-map coordinates of the vertex: its light word names its normal's object point, the
+// negated point number its own, reflected about the normal in view space.
+Result<std::array<std::int32_t, 2>> vertex_reflection(ObjectDraw& draw) {
+    const ObjectFields& f = draw.fields;
+    const VertexScene scene{draw.scene.points_flag != 0, draw.points};
+    ReflectionWork work;
+    return reflection_coords(scene, draw.scene.root_tables, static_cast<std::int32_t>(f.shine_light_word & 0xFFFF),
+                             f.shine_point, work, draw.scene.reflection);
+}
 
 Status vertex_shine(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     const auto compute = [&]() -> Result<std::array<std::int32_t, 2>> {
-        if (!draw.steps.shine_coordinates) return shine_coordinates(draw);
-        return draw.steps.shine_coordinates(draw);
+        if (!draw.steps.reflection) return vertex_reflection(draw);
+        return draw.steps.reflection(draw);
     };
     if (!f.shine_cache_on) {
-        f.shine_coordinates = ZELK_TRY(compute());
+        f.shine_uv = ZELK_TRY(compute());
         return ok();
     }
     ShineCacheEntry& entry = f.shine_cache[f.shine_light_word & 0x3FF];
     if (entry.used && entry.light_word == f.shine_light_word && entry.point == f.shine_point) {
-        f.shine_coordinates = entry.coordinates;
+        f.shine_uv = entry.coordinates;
         return ok();
     }
     const auto coordinates = ZELK_TRY(compute());
     entry = {f.shine_light_word, f.shine_point, coordinates, true};
-    f.shine_coordinates = coordinates;
+    f.shine_uv = coordinates;
     return ok();
 }
 

@@ -37,6 +37,16 @@ double search_cosine(float o) {
 
 }  // namespace
 
+std::span<const float, 512> square_root_tables() {
+    static const std::array<float, 512> tables = [] {
+        std::array<float, 512> t{};
+        for (std::size_t i = 0; i < 256; ++i) t[i] = static_cast<float>(std::sqrt(1.0 + static_cast<double>(i) / 256.0));
+        for (std::size_t e = 1; e < 255; ++e) t[256 + e] = static_cast<float>(std::exp2((static_cast<double>(e) - 127.0) / 2.0));
+        return t;
+    }();
+    return tables;
+}
+
 std::array<float, 3> object_point_vector(const PointTable& points, std::uint32_t k) {
     const std::size_t at = record_at(4096 + (k & 0xFFF));
     return {points.f32(at + layout::rotated_x), points.f32(at + layout::rotated_y), points.f32(at + layout::depth)};

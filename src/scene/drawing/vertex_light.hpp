@@ -42,9 +42,14 @@ std::int32_t vertex_light_level(VertexLightWork& light, std::int32_t strength);
 Result<std::uint32_t> vertex_light_colour(const VertexScene& scene, std::uint32_t k, VertexLightWork& light,
                                           std::int32_t strength, std::span<const std::uint32_t, 256> table);
 
+// The square-root tables of the table-root normalising (`x87::normalise3`): entry i of the first
+// 256 the root of the mantissa 1 + i / 256 (its top eight bits), entry e of the second the root
+// of 2^(e - 127); exponents 0 and 255 (zeros, tiny and endless values) give a root of 0.
+std::span<const float, 512> square_root_tables();
+
 // The reflection work: its matrix, the normal and the view vector of the last vertex.
 struct ReflectionWork {
-    x87::Matrix4 matrix;
+    x87::Matrix4 matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     std::array<float, 3> normal{}, view{};
 };
 // The scene's reflection settings: the lift added to the reflected y, the offset k, the scales.

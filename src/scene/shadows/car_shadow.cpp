@@ -77,6 +77,8 @@ Status build_shadow_hull(const ShadowCar& car, const ShadowLight& light,
         p.key = std::bit_cast<std::int32_t>(angle);
         p.distance = distance;
     }
+    // The shadow list holds 256 point records.
+    if (hull.farthest_index > 255) return refused(shadow_point_bad);
     std::swap(points[0], points[hull.farthest_index]);
     hull.pivot = std::bit_cast<float>(points[0].key);
     for (std::uint32_t i = 0; i < car.corner_count; ++i) {

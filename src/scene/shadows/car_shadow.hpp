@@ -21,6 +21,8 @@ namespace zelk::car_shadow {
 inline constexpr std::string_view corners_bad = "no shadow corners or more than 0x40";
 inline constexpr std::string_view points_bad = "no shadow points or more than 0x40";
 inline constexpr std::string_view hull_bad = "a shadow hull of no points or more than 0x40";
+inline constexpr std::string_view shadow_point_bad = "a shadow point";
+inline constexpr std::string_view hull_past_list = "a shadow hull past the shadow list";
 inline constexpr std::uint32_t shadow_texture = 195;
 inline constexpr std::uint32_t hull_point_offset = 16;  // hull point i is scene point base + 16 + i
 

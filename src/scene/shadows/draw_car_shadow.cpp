@@ -24,6 +24,8 @@ Status draw_car_shadow(ShadowDraw& draw, const ShadowCar& car, const ShadowLight
     ShadowHull hull;
     ZELK_TRY(build_shadow_hull(car, light, lay.ground_height, hull));
     if (hull.points.size() < 3) return ok();
+    // The hull's cells are the shadow list's 64.
+    if (hull.points.size() > 64) return Error::bad_input(std::string(hull_past_list));
     ZELK_TRY(write_hull_points(hull, lay.base, draw.darkness, lay.write_point, lay.path.draw.points));
     lay.hull_count = static_cast<std::uint32_t>(hull.points.size());
     lay.car_x = car.x;

@@ -161,6 +161,10 @@ Status lay_on_triangle(ShadowLay& lay, const std::array<std::uint32_t, 3>& corne
     if (work.vertex_count < 3) return ok();
     work.layer_texture = {-1, static_cast<std::int32_t>(shadow_texture)};
     work.layer_flags = {0, 1};
+    // The fans draw the second layer alone (no base layer, the shadow's): multiplied over what
+    // is drawn, whatever layers the last course face had.
+    work.layer0_needed = 0;
+    work.layer1_present = 1;
     path.draw.settings.type = 5;
     return draw_calls::fans::polygon_to_fan(path.draw, path.recorder);
 }

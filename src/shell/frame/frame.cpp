@@ -12,7 +12,6 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
 #include "render/background/wash_source.hpp"
 #include "render/dev/seethru.hpp"
 #include "render/frame_flags.hpp"
@@ -117,7 +116,7 @@ bool present_through_gl(const ScreenRecord& record) {
         feed.wash_sent = washed->number;
         (void)render::backend::send_to_gl_thread(request::SetWash{*washed->bytes, washed->width, washed->height});
     }
-    const bool wash = record.state == 1 && !render::wash::background_suppressed().load();
+    const bool wash = record.state == 1 && render::frame_flags().background_suppressed.load() == 0;
     const auto width = static_cast<std::uint32_t>(record.frame_width);
     const auto height = static_cast<std::uint32_t>(record.frame_height);
     if (render::backend::frame_in_flight().load()) {
@@ -155,13 +154,13 @@ std::optional<std::string_view> present(ScreenRecord& record) {
     stats_window_size = {static_cast<std::uint32_t>(ow), static_cast<std::uint32_t>(oh)};
     const Letterbox fit = letterbox_fit(record.frame_width, record.frame_height, ow, oh);
     sdl::set_texture_sharp(texture.texture, texture.token, fit.whole_multiple);
-    render::hardware_render_scale().store(
+    render::frame_flags().hardware_render_scale.store(
         render_scale_of(record.state, fit.width, record.frame_width, render::render_scale_setting().load()));
     sdl::clear_to_black(renderer, token);
     if (fit.x == 0 && fit.y == 0 && fit.width == ow && fit.height == oh) {
         sdl::draw_texture(renderer, token, texture);
     } else {
-        if (record.state == 1 && !render::wash::background_suppressed().load()) {
+        if (record.state == 1 && render::frame_flags().background_suppressed.load() == 0) {
             if (const sdl::StreamingTexture* washed = background_texture(renderer, token, ow, oh)) {
                 sdl::draw_texture(renderer, token, *washed);
             }

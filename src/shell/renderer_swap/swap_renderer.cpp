@@ -5,7 +5,7 @@
 #include "debug/imgui_sdl.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
+#include "gfx/screen/display_refresh.hpp"
 #include "render/gles/hand_back.hpp"
 #include "render/renderer_start.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
@@ -39,7 +39,7 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     debug::drop_developer_state();
 
     std::optional<std::array<std::int32_t, 2>> own_window_position;
-    if (SDL_Window* own = screen_services::backend_window()) own_window_position = sdl::window_position(own);
+    if (SDL_Window* own = render::backend::own_window()) own_window_position = sdl::window_position(own);
 
     render::Backend old_backend = render::backend::take();
     if (!std::holds_alternative<std::monostate>(old_backend)) {
@@ -68,13 +68,13 @@ Status swap_renderer(render::RendererKind kind, std::optional<ScreenFrame> frame
     sdl::clear_to_black(renderer.renderer, renderer.token);
     sdl::present(renderer.renderer, renderer.token);
 
-    if (own_window_position && screen_services::backend_window() == nullptr)
+    if (own_window_position && render::backend::own_window() == nullptr)
         sdl::set_window_position(kept.window, (*own_window_position)[0], (*own_window_position)[1]);
     // The presenting window is shown again: the OpenGL backend's own one, else the game's.
     render::set_window_icon(kept.window, window_width, window_height, true);
-    screen_services::note_display_refresh(
+    shell::note_display_refresh(
         sdl::display_refresh(kept.window),
-        sdl::vsync_on(renderer.renderer, renderer.token) && screen_services::backend_window() == nullptr);
+        sdl::vsync_on(renderer.renderer, renderer.token) && render::backend::own_window() == nullptr);
     render::backend::resize_targets(target_width, target_height);
 
     kept.renderer = renderer;

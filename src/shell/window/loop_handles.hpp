@@ -1,6 +1,6 @@
-// STAND-IN until the loop handles and the text-entry record land with the start-up and the
-// on-screen keyboard: the least of each that the window event pump and the frame use. Replace by
-// the real records when they land; the pump and the frame reach them only through these names.
+// The handles every game loop passes to the window event pump and the frame: the start-up's
+// records, gathered by `owners::loop_handles`. STAND-IN until the text-entry record lands with the
+// on-screen keyboard: the least of it that the pump and the frame use.
 // The keyboard state, the last key, the pads' menu words and the controllers-changed flag are the
 // input store's.
 #pragma once

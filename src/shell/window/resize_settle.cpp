@@ -6,7 +6,7 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
+#include "zelk/platform/render/backend.hpp"
 #include "gfx/screen_modes/screen_mode_choices.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
@@ -31,7 +31,7 @@ std::optional<NewSize> take_new_size(bool racing) {
     ScreenRecord& record = slot.record;
     if (record.state == no_screen_yet) return std::nullopt;
     SDL_Window* window =
-        screen_services::backend_window() ? screen_services::backend_window() : record.window;
+        render::backend::own_window() ? render::backend::own_window() : record.window;
     if (sdl::window_mode().load() != 0 || (window && sdl::window_fullscreen(window))) {
         drop_resize_stamp();
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<NewSize> take_new_size(bool racing) {
 }  // namespace
 
 SDL_Window* pump_window(const ScreenRecord& record) {
-    if (SDL_Window* own = screen_services::backend_window()) return own;
+    if (SDL_Window* own = render::backend::own_window()) return own;
     return record.window;
 }
 

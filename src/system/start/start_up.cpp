@@ -18,6 +18,7 @@
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
+#include "install/installed/installed_folder.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
 #include "net/store.hpp"
@@ -61,7 +62,7 @@ std::string_view up_to_nul(const std::array<char, N>& room) {
 }
 
 void make_savedata_folders(Owners& owners) {
-    if (install::installation_pending(owners)) return;
+    if (install::needs_installing()) return;
     for (std::string_view game_path :
          {"savedata\\savegame", "savedata\\carsetup", "savedata\\snapshot", "savedata\\replay"}) {
         const std::string host = host_of(game_path);

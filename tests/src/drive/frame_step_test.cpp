@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/states/states.hpp"
 #include "drive/frame_step.hpp"
 #include "race_fixture.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -196,6 +199,37 @@ TEST(FrameStep, TheCreditsScrollByTheClockInTheCreditsRace) {
         EXPECT_EQ(after.t, credits ? 100036u : 100000u) << credits;
         EXPECT_EQ(after.done, 0);
     }
+}
+
+TEST(FrameStep, TheFramesThreeDBeginsFromTheThreeDStatesInTheMainRecorder) {
+    test::RaceFixture race;
+    auto recorder = std::make_unique<draw_calls::DrawRecorder>();
+    draw_calls::DrawRecorder* kept = draw_calls::fans::thread_recorder();
+    draw_calls::fans::set_thread_recorder(recorder.get());
+    race::owner_shared::settings::write(race.session())->set_u32(race::settings_cell::mipmapping, 1);
+    race.race.display.dithering = 1;
+    // Something of the last frame left behind: the HUD's overlay states.
+    draw_calls::states::set_overlay_states(*recorder);
+    std::optional<draw_calls::StateValues> at_first_view;
+    race.hooks.draw_race_frame = [&](drive::RaceContext&) {
+        at_first_view = recorder->states.values;
+        return ok();
+    };
+    const Status stepped = drive::frame_step(race.context, drive::no_overlay);
+    draw_calls::fans::set_thread_recorder(kept);
+    ASSERT_TRUE(stepped.ok());
+    ASSERT_TRUE(at_first_view);
+    const struct {
+        std::uint32_t state;
+        std::int32_t value;
+    } wanted[] = {
+        {7, 1}, {14, 1}, {23, 4}, {9, 2},  {15, 1},  {25, 5}, {26, 1},   // the default states
+        {17, 2}, {18, 6}, {49, 1},                                         // the filters, mipmapped
+        {21, 4}, {28, 1}, {19, 5}, {20, 6}, {27, 1},                       // the 3D blend, fog on
+    };
+    for (const auto& w : wanted) EXPECT_EQ((*at_first_view)[w.state], w.value) << "state " << w.state;
+    EXPECT_EQ(race.race.display.states_set, 1);
+    EXPECT_EQ(recorder->states.texture, draw_calls::no_texture);
 }
 
 }  // namespace

@@ -199,6 +199,9 @@ Drawn draw_with(const Way& way, std::uint32_t views, DrawPool& pool) {
     settings.draw_serial = way.draw_serial;
     frame.context.pool = way.pool ? &pool : nullptr;
     frame.session->frame.view_transforms.write()->set_u32(view_transforms::merged_word(7), 77);
+    // The frame's scene is drawn by the thread whose recorder it is: drawn from no thread here, it
+    // stays noted for the comparison.
+    draw_calls::fans::set_thread_recorder(nullptr);
     EXPECT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << way.name;
 
     Drawn drawn;

@@ -8,6 +8,9 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <cmath>
 #include <memory>
 #include <functional>
@@ -32,7 +35,10 @@
 #include "physics/race_fields.hpp"
 #include "effects/ring_entries.hpp"
 #include "race_run.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/test/folder_race.hpp"
 
@@ -124,6 +130,65 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
     }
     settings.draw_pool = false;
     EXPECT_EQ(run_race(settings).frame_hashes, one.frame_hashes) << "the views drawn without the draw pool";
+}
+
+// With ZELK_FAN_HASH set, every drawn race frame logs the fan hash of its scene, once. With the
+// car-shadow setting on, each view lays the car's shadow on the course under it: its fans join
+// the scene, and the frame only darkens where they fall.
+TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
+    ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
+    constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 3;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    // The chase view, which draws the player's car (a car not drawn casts no shadow).
+    settings.tape.push_back({150, 0, 0x1FF, no_gear_choice | camera_key, 0, 0});
+    settings.tape.push_back({154, 0, 0x1FF, no_gear_choice, 0, 0});
+    const auto with_shadows = [&](std::uint32_t on) {
+        RaceRunSettings s = settings;
+        s.prepare = [on](Owners& owners) {
+            ready_race(owners);
+            race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
+        };
+        return run_race(s);
+    };
+    const auto commands = [](const std::vector<std::string>& lines) {
+        std::uint64_t total = 0;
+        for (const std::string& line : lines) {
+            unsigned number = 0, draws = 0;
+            EXPECT_EQ(std::sscanf(line.c_str(), "fan hash %u: %u commands,", &number, &draws), 2) << line;
+            total += draws;
+        }
+        return total;
+    };
+    // The fan hash lines go to the program's log.
+    ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
+    const std::string log = *logfile::program_log_path();
+    const auto fan_hash_lines = [&log] {
+        std::vector<std::string> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("fan hash ")) lines.push_back(line);
+        return lines;
+    };
+    const RaceRunResult off = with_shadows(0);
+    const std::vector<std::string> off_lines = fan_hash_lines();
+    const RaceRunResult on = with_shadows(1);
+    std::vector<std::string> on_lines = fan_hash_lines();
+    on_lines.erase(on_lines.begin(), on_lines.begin() + static_cast<std::ptrdiff_t>(std::min(off_lines.size(), on_lines.size())));
+    ASSERT_GE(off.frame_hashes.size(), 60u);
+    EXPECT_EQ(off_lines.size(), off.frame_hashes.size()) << "one line a race frame";
+    EXPECT_EQ(on_lines.size(), on.frame_hashes.size());
+    EXPECT_GT(commands(on_lines), commands(off_lines)) << "the shadows' fans";
+
+    ASSERT_EQ(on.last_frame.size(), 320u * 240);
+    ASSERT_EQ(off.last_frame.size(), on.last_frame.size());
+    std::size_t lighter = 0;
+    for (std::size_t i = 0; i < on.last_frame.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (((on.last_frame[i] >> shift) & 0xFF) > ((off.last_frame[i] >> shift) & 0xFF)) ++lighter;
+    EXPECT_EQ(lighter, 0u) << "a shadow only darkens";
 }
 
 // Seen from a chase view, the player's car is drawn as a piece of its own beside the view's

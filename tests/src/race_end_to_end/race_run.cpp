@@ -128,6 +128,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
             result.frame_hashes.push_back(fnv(pixels));
             result.lit_pixels = static_cast<std::uint64_t>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }));
             if (settings.each_frame) settings.each_frame(pixels);
+            result.last_frame.assign(pixels.begin(), pixels.end());
             return true;
         };
     }

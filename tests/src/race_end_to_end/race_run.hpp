@@ -57,6 +57,7 @@ struct RaceRunResult {
     std::vector<std::uint64_t> second_hashes;  // of each recorded block's starting state
     std::vector<std::uint64_t> frame_hashes;   // of each drawn frame's pixels (with a screen)
     std::uint64_t lit_pixels = 0;              // the last frame's pixels other than 0
+    std::vector<std::uint32_t> last_frame;     // the last drawn frame's pixels (with a screen)
     std::vector<std::uint8_t> recording;  // the recording file the race left
     // The replay check log's lines, each from its clock on (the same for a recording and its
     // play-back).

@@ -135,5 +135,44 @@ TEST(ReducedFrame, ASceneFrameAtHalfScaleThroughTheDraw) {
     EXPECT_EQ(reduced_frame().width, 4u);
 }
 
+TEST(ReducedFrame, OnlyTheSceneFrameIsDrawnAtTheRenderScaleAndTheHudAfterItStaysSharp) {
+    test::DrawScene scene{8, 8};
+    draw_calls::DrawRecorder& r = scene.recorder();
+    test::plain_states(r);
+    struct HalfScale {
+        HalfScale() { render_scale_setting().store(50); }
+        ~HalfScale() { render_scale_setting().store(100); }
+    } half;
+    // The 3D: a fan over columns 0 to 2 (1.5 reduced pixels), drawn as a scene frame.
+    draw_calls::fans::mark_scene_frame(r);
+    scene.fan({{0, 0}, {3, 0}, {3, 8}, {0, 8}}, 0xFFFFFFFF);
+    draw_calls::fans::draw_scene_frame(r);
+    EXPECT_EQ(r.scene_frame, 0) << "what is noted after the scene is no scene frame";
+    EXPECT_EQ(frame_flags().frame_scene_flag.load(), 1);
+    EXPECT_EQ(frame_flags().frame_render_scale.load(), 50u);
+    // The HUD: one pixel wide, at column 5.
+    scene.fan({{5, 0}, {6, 0}, {6, 8}, {5, 8}}, 0xFF0000FF);
+    scene.draw();
+    EXPECT_EQ(frame_flags().frame_scene_flag.load(), 0);
+    EXPECT_EQ(frame_flags().frame_render_scale.load(), 100u);
+    for (std::uint32_t y = 0; y < 8; ++y) {
+        // The 3D in blocks of two: column 3 joins column 2's block.
+        EXPECT_EQ(scene.pixel(2, y), scene.pixel(3, y)) << y;
+        EXPECT_EQ(scene.pixel(0, y), 0xFFFFFFu) << y;
+        EXPECT_EQ(scene.pixel(4, y), test::untouched_pixel) << y;
+        EXPECT_EQ(scene.pixel(5, y), 0x0000FFu) << "the HUD's own pixel " << y;
+        EXPECT_EQ(scene.pixel(6, y), test::untouched_pixel) << y;
+    }
+}
+
+TEST(ReducedFrame, ASceneFrameOfAnotherThreadsRecorderIsNotDrawn) {
+    test::DrawScene scene{8, 8};
+    draw_calls::fans::mark_scene_frame(scene.recorder(1));
+    scene.fan({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, 0xFFFFFFFF, 1);
+    draw_calls::fans::draw_scene_frame(scene.recorder(1));
+    EXPECT_EQ(scene.pixel(0, 0), test::untouched_pixel);
+    EXPECT_EQ(scene.recorder(1).scene_frame, 0);
+}
+
 }  // namespace
 }  // namespace zelk::render

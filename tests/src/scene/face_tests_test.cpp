@@ -2,6 +2,7 @@
 // in the thread's rounding mode.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -64,6 +65,36 @@ TEST_F(FaceTest, SortKeysSumTheDepthsAndRoundByTheMode) {
     x87::load_control_word(x87::initial_control_word);
     work.vertex_count = 256;
     EXPECT_EQ(face_sort_key(work, *table, 1, factors, numbers, 3).error().text, key_refused);
+}
+
+TEST(FacePointNumbers, AFaceIsReadWholeOrRefusedByItsSize) {
+    // Two faces of 64 bytes: a header and three vertex records each, the point numbers 7, 8, 9 and
+    // 10, 11, 12 at the records' first words.
+    std::vector<std::uint8_t> bytes(128, 0);
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        const std::uint32_t number = 7 + k;
+        std::memcpy(bytes.data() + 64 * (k / 3) + 16 + 16 * (k % 3), &number, 4);
+    }
+    SharedTable faces("no objects' faces", 0x1000);
+    ASSERT_TRUE(shared_table::replace_all(faces, bytes).ok());
+    const auto numbers = face_point_numbers(faces, 1, 3);
+    ASSERT_TRUE(numbers.ok());
+    EXPECT_EQ(numbers.value(), (std::vector<std::uint32_t>{7, 8, 9}));
+    EXPECT_EQ(face_point_numbers(faces, 65, 3).value(), (std::vector<std::uint32_t>{10, 11, 12}));
+
+    const struct {
+        std::uint32_t address, count;
+        std::string_view error;
+    } refused[] = {
+        {65, 4, shared_table::outside_object_faces},  // one record past the table's end
+        {1, 0x10000000, face_too_many_vertices},
+        {0xFFFFFF00u, 0x10, face_too_many_vertices},   // its end past 32 bits
+    };
+    for (const auto& c : refused) {
+        const auto read = face_point_numbers(faces, c.address, c.count);
+        ASSERT_FALSE(read.ok()) << c.address << " " << c.count;
+        EXPECT_EQ(read.error().text, c.error) << c.address << " " << c.count;
+    }
 }
 
 }  // namespace

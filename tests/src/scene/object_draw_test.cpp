@@ -299,13 +299,19 @@ TEST_F(ObjectPolygonTest, VertexLightByKind) {
     f.light_index = 256;
     EXPECT_EQ(vertex_light(draw, 0).error().text, "a place outside the light table");
 
-    // Normal shading keeps the index within its range.
+    // Normal shading keeps the index within its range: the normal of object point 0 straight
+    // along the object's light, at strength 40, moves index 9 to 49, held to 12.
     f.light_word = 4;
     f.light_index = 9;
     f.light_index_low = 0;
     f.light_index_high = 12;
-    intensity = 40;
+    f.light_vector = {0.0f, 0.0f, 1.0f};
+    f.light_strength = 40;
+    scene::write_record(draw.points, record_at(4096), {0, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
     EXPECT_EQ(*vertex_light(draw, 0), 0x00010101u);
+    EXPECT_EQ(f.vertex_normal, (std::array<float, 3>{0.0f, 0.0f, 1.0f}));
+    f.light_strength = 0;
+    EXPECT_EQ(*vertex_light(draw, 0), 0x00303030u) << "unlit: the entry at the light index";
 
     // Dark and lit shading: none leaves base plus add; full dark is one step short.
     f.light_word = 3;
@@ -333,7 +339,7 @@ TEST_F(ObjectPolygonTest, FogTablesAndTheShineCache) {
     EXPECT_EQ(record_fog(draw, 1).error().text, "a fog table longer than its room");
 
     int computed = 0;
-    draw.steps.shine_coordinates = [&](ObjectDraw& d) -> Result<std::array<std::int32_t, 2>> {
+    draw.steps.reflection = [&](ObjectDraw& d) -> Result<std::array<std::int32_t, 2>> {
         ++computed;
         return std::array<std::int32_t, 2>{d.fields.shine_point, 7};
     };
@@ -347,10 +353,31 @@ TEST_F(ObjectPolygonTest, FogTablesAndTheShineCache) {
     f.shine_point = -4;  // the same entry, other keys: replaced
     ASSERT_TRUE(vertex_shine(draw).ok());
     EXPECT_EQ(computed, 2);
-    EXPECT_EQ(f.shine_coordinates, (std::array<std::int32_t, 2>{-4, 7}));
+    EXPECT_EQ(f.shine_uv, (std::array<std::int32_t, 2>{-4, 7}));
     f.shine_cache_on = false;
     ASSERT_TRUE(vertex_shine(draw).ok());
     EXPECT_EQ(computed, 3);
+}
+
+TEST_F(ObjectPolygonTest, AShinyVertexTakesItsSphereMapFromItsNormalAndPlace) {
+    auto draw = b.draw();
+    auto& f = *b.fields;
+    // The normal (object point 1) faces the eye; the vertices (object points 2 and 3) lie to the
+    // right and to the left of the view's middle, so their reflections lean the same ways.
+    scene::write_record(draw.points, record_at(4096 + 1), {1, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f});
+    scene::write_record(draw.points, record_at(4096 + 2), {2, 0.0f, 10.0f, 0.0f, 10.0f, 0.0f});
+    scene::write_record(draw.points, record_at(4096 + 3), {3, 0.0f, -10.0f, 0.0f, 10.0f, 0.0f});
+    scene::write_record(draw.points, record_at(4096 + 4), {4, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    f.shine_light_word = 0x30001;  // only the low half names the normal
+    f.shine_point = -2;
+    EXPECT_EQ(*vertex_reflection(draw), (std::array<std::int32_t, 2>{1, 0}));
+    f.shine_point = -3;
+    EXPECT_EQ(*vertex_reflection(draw), (std::array<std::int32_t, 2>{0, 0}));
+    f.shine_point = -4;  // at the eye: no direction to reflect
+    EXPECT_EQ(vertex_reflection(draw).error().text, "a vector of no length");
+    b.scene_tables->points_flag = 0;
+    f.shine_point = -2;
+    EXPECT_EQ(vertex_reflection(draw).error().text, "no records for the points");
 }
 
 }  // namespace

@@ -80,6 +80,22 @@ TEST_F(ShadowCourse, AnOutlineInsideOneTriangleIsDrawnWholeOnTheGround) {
     EXPECT_EQ(l.current_face, face);
 }
 
+// A course face of one layer drawn before leaves its layers in the work: the shadow is still its
+// own second layer alone, multiplied over what is drawn (zero times the source, the source's
+// colour times what is there), never the first layer's blend.
+TEST_F(ShadowCourse, TheShadowIsMultipliedOverWhatIsDrawnWhateverLayersTheFaceBeforeLeft) {
+    hull({{-20, 10030}, {20, 10030}, {20, 10060}, {-20, 10060}});
+    view.path->draw.work.layer0_needed = 1;
+    view.path->draw.work.layer1_present = 0;
+    ShadowLay l = lay();
+    ASSERT_TRUE(lay_on_record(l, 0).ok());
+    ASSERT_EQ(view.draws().size(), 1u);
+    ASSERT_TRUE(view.draws()[0].snapshot);
+    const auto& states = view.draws()[0].snapshot->values;
+    EXPECT_EQ(states[19], 1) << "source blend: zero";
+    EXPECT_EQ(states[20], 4) << "destination blend: the source's colour";
+}
+
 TEST_F(ShadowCourse, ACornerOnAnEdgeIsOutsideIt) {
     hull({{0, 10000}, {20, 10030}, {-20, 10030}});
     ShadowLay l = lay();

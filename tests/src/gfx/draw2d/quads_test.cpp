@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_fixture.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
@@ -20,6 +21,9 @@ class QuadDraw : public DrawTest {
   protected:
     void SetUp() override {
         DrawTest::SetUp();
+        // The direct-2D flag is the thread's recorder's.
+        kept_recorder = draw_calls::fans::thread_recorder();
+        draw_calls::fans::set_thread_recorder(&recorder);
         quads_on();
         table = hold_table({short_glyph(1, 0, {{1, -1, 2}, {3, 3, 3}, {-1, 2, -1}}),
                             long_glyph(0, 1, {{0xFF00ABCD, -1, 0xFF123456}, {0xFF010203, 0xFF040506, -1}})});
@@ -28,7 +32,8 @@ class QuadDraw : public DrawTest {
     void TearDown() override {
         draw2d::reset_quads();
         draw2d::set_backend_draws_quads(false);
-        draw2d::set_direct_2d(false);
+        draw_calls::fans::set_direct_drawing(false);
+        draw_calls::fans::set_thread_recorder(kept_recorder);
         DrawTest::TearDown();
     }
     void quads_on(bool quad_check = false) {
@@ -43,6 +48,9 @@ class QuadDraw : public DrawTest {
     }
     std::uint64_t pending() const { return draw2d::quad_counters().pending; }
 
+    std::unique_ptr<draw_calls::DrawRecorder> recorder_box = std::make_unique<draw_calls::DrawRecorder>();
+    draw_calls::DrawRecorder& recorder = *recorder_box;
+    draw_calls::DrawRecorder* kept_recorder = nullptr;
     std::uint32_t table = 0;
     std::uint32_t palette = 0;
     const std::vector<std::uint32_t> words{0, 0xFF112233, 0xFF445566};
@@ -56,9 +64,9 @@ TEST_F(QuadDraw, GatheredQuadsWriteWhatTheBlitterWould) {
         EXPECT_TRUE(fill_rect({0, 0, 12, 6}, 1, colours, owner).ok());
         EXPECT_TRUE(draw_glyph(0, table, 1, 1, 1, palette, owner).ok());
         const Scratch after_glyph = owner.surface.scratch;
-        draw2d::set_direct_2d(true);
+        draw_calls::fans::set_direct_drawing(true);
         EXPECT_TRUE(fill_rect({2, 1, 2, 2}, 2, colours, owner).ok());
-        draw2d::set_direct_2d(false);
+        draw_calls::fans::set_direct_drawing(false);
         owner.surface.clip = {6, 9, 0, 4};
         EXPECT_TRUE(draw_glyph(1, table, 5, 2, 0, 0, owner).ok());
         const Scratch after_clipped = owner.surface.scratch;
@@ -128,7 +136,7 @@ TEST_F(QuadDraw, RectanglesMustFitTheScreenAndNeverCarryTheUntouchedWord) {
     EXPECT_EQ(screen_word(0, 0), draw2d::untouched_word);
     EXPECT_EQ(screen_word(4, 0), 1u);
 
-    draw2d::set_direct_2d(true);
+    draw_calls::fans::set_direct_drawing(true);
     EXPECT_FALSE(draw2d::surface_quads({{0, 0, 1, 1}}, 1, 32));
 }
 

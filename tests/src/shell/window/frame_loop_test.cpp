@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "render/frame_flags.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -449,7 +451,7 @@ TEST_F(ShownFrames, TheFrameIsLetterboxedIntoTheOutput) {
         SDL_ScaleMode mode{};
         ASSERT_EQ(SDL_GetTextureScaleMode(slot.record.frame_texture->texture, &mode), 0);
         EXPECT_EQ(mode, c.mode) << c.width;
-        EXPECT_EQ(render::hardware_render_scale().load(), c.render_scale) << c.width;
+        EXPECT_EQ(render::frame_flags().hardware_render_scale.load(), c.render_scale) << c.width;
     }
     sdl::set_window_size(window, static_cast<std::uint32_t>(kept_width),
                          static_cast<std::uint32_t>(kept_height));

@@ -9,7 +9,7 @@
 
 #include "debug/imgui_sdl.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
+
 #include "render/renderer_start.hpp"
 #include "opened_screen.hpp"
 #include "zelk/platform/render/backend.hpp"
@@ -121,7 +121,7 @@ TEST(SwapRenderer, AKindThatCannotStartFallsBackToSoftware) {
         EXPECT_EQ(render::choose_renderer(), c.kind);
         EXPECT_FALSE(render::backend::is_gl());
         EXPECT_FALSE(render::backend::is_gpu());
-        EXPECT_EQ(screen_services::backend_window(), nullptr);
+        EXPECT_EQ(render::backend::own_window(), nullptr);
         EXPECT_TRUE(sdl::renderer_live(record.renderer.token));
         const auto lines = log.lines();
         ASSERT_EQ(lines.size(), c.reasons.size()) << render::kind_name(c.kind);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gfx/screen/screen.hpp"
-#include "gfx/screen/screen_services.hpp"
+
 #include "opened_screen.hpp"
 #include "shell/renderer_swap/swap_renderer.hpp"
 #include "zelk/platform/render/backend.hpp"
@@ -50,7 +50,7 @@ TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
 
     ASSERT_TRUE(screen::swap_renderer(render::RendererKind::Gl, std::nullopt, 640, 480).ok());
     ASSERT_TRUE(render::backend::is_gl()) << log.last();
-    SDL_Window* const own = screen_services::backend_window();
+    SDL_Window* const own = render::backend::own_window();
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, game_window);
     EXPECT_EQ(thread_count(), threads_before + 1);
@@ -64,7 +64,7 @@ TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
     // Swapping to the kind that runs starts it again, on a new window of its own.
     ASSERT_TRUE(screen::swap_renderer(render::RendererKind::Gl, std::nullopt, 640, 480).ok());
     ASSERT_TRUE(render::backend::is_gl());
-    SDL_Window* const second = screen_services::backend_window();
+    SDL_Window* const second = render::backend::own_window();
     EXPECT_EQ(SDL_GetWindowFromID(own_id), nullptr);
     EXPECT_EQ(thread_count(), threads_before + 1);
 
@@ -85,7 +85,7 @@ TEST(SwapRendererGl, LeavingOpenGlJoinsItsThreadAndMovesTheGameWindow) {
     EXPECT_GE(render::backend::gl_waits().count.load(), waits + 2) << "the frame's canvas rows and its ReadBack";
     EXPECT_FALSE(render::backend::frame_in_flight());
     EXPECT_FALSE(render::backend::is_gl());
-    EXPECT_EQ(screen_services::backend_window(), nullptr);
+    EXPECT_EQ(render::backend::own_window(), nullptr);
     EXPECT_EQ(thread_count(), threads_before);
     EXPECT_FALSE(hidden(game_window));
     int gx = 0, gy = 0;

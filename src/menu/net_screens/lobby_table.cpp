@@ -110,7 +110,8 @@ bool row_goes_after(const LobbyRow& a, const LobbyRow& b) {
         const auto a_last = static_cast<std::uint32_t>(a.last_result()), b_last = static_cast<std::uint32_t>(b.last_result());
         if (a_last != b_last) return a_last > b_last;
     }
-    return a.id != 0 && (b.id == 0 || b.id < a.id);
+    // Ascending ids with an empty id last, as the table is meant to read.
+    return b.id != 0 && (a.id == 0 || b.id < a.id);
 }
 
 Result<std::array<LobbyRow, 8>> lobby_rows(net::NetStore& store) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/initial_tables.hpp"
@@ -29,6 +31,17 @@ void write_log_text(std::size_t offset) {
     const auto table = log_text_table();
     const Bytes text = log_text_at(table, table.size(), offset);
     if (!text.empty()) logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true, 2);
+}
+
+void write_log_text_and(std::size_t offset, std::string_view value) {
+    const auto table = log_text_table();
+    const Bytes text = log_text_at(table, table.size(), offset);
+    logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), false, 2);
+    logfile::write_line(value, true, 2);
+}
+
+void write_log_text_code(std::size_t offset, std::uint32_t code) {
+    write_log_text_and(offset, fmt::format("{:08X}", code));
 }
 
 }  // namespace zelk::net

@@ -6,6 +6,7 @@
 #include "gfx/pictures/picture_load.hpp"
 #include "gfx/scaling/rescale_picture.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
+#include "gfx/draw2d/rect.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
@@ -82,6 +83,16 @@ class OwnedScreenPort final : public net::ScreenPort {
         return static_cast<std::int32_t>(measured.widest);
     }
     std::int32_t line_height(std::uint32_t slot) override { return gfx().glyph_store.typefaces[slot].line_step; }
+    Status draw_hline(std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t colour) override {
+        // The lobby's rules use the light grey of the screen's palette, in the surface's pixel form.
+        static constexpr std::uint32_t rule_grey_16[] = {0, 0, 0, 0, 0, 0, 0, 0xC618};
+        static constexpr std::uint32_t rule_grey_32[] = {0, 0, 0, 0, 0, 0, 0, 0xC0C0C0};
+        const bool deep = gfx().surface.lock.bits > 16;
+        gfx::PaletteRef palette;
+        palette.words = std::span<const std::uint32_t>(deep ? rule_grey_32 : rule_grey_16);
+        gfx::draw_hline(x, y, length, std::min<std::uint32_t>(colour, 7), palette, gfx());
+        return ok();
+    }
     Status draw_glyph(std::uint32_t glyph, std::int32_t x, std::int32_t y) override {
         const std::uint32_t table = owners_.screens->loop_store.read()->overlay_glyph_table;
         // STAND-IN until the front end's preparation holds the menu sprites: without their

@@ -1,5 +1,9 @@
-// STAND-IN: see screen_neighbours.hpp.
+// STAND-IN (the pending text character): see screen_neighbours.hpp.
 #include "menu/screen/screen_neighbours.hpp"
+
+#include <algorithm>
+
+#include "menu/net_screens/owned_lobby.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -11,7 +15,13 @@ void (*closing_path)(Owners&) = nullptr;
 std::uint32_t take_text_char(Owners&) { return 0; }
 
 namespace net_screens {
-Status lobby_loop(LoopContext&, std::uint8_t, const Invitation&) { return ok(); }
+Status lobby_loop(LoopContext& context, std::uint8_t mode, const Invitation& invitation) {
+    LobbyEntry entry;
+    entry.kind = invitation.tag;
+    std::copy_n(invitation.payload.begin(), 16, entry.session.begin());
+    std::copy_n(invitation.payload.begin() + 16, 16, entry.connection.begin());
+    return run_lobby(context.owners, mode, entry);
+}
 }  // namespace net_screens
 
 void set_closing_path(void (*path)(Owners&)) {

@@ -1,8 +1,7 @@
-// STAND-IN until the lobby and the pending text character land: the least of each that a screen
-// loop needs, under their final names. (The last key and the question keys are the input store's:
-// see screen_world.cpp.)
+// STAND-IN until the pending text character lands: the least that a screen loop needs, under its
+// final name. (The last key and the question keys are the input store's: see screen_world.cpp.)
 // - `take_text_char`: no character until the pump keeps the pending text character.
-// - `net_screens::lobby_loop`: does nothing, answers Ok.
+// `net_screens::lobby_loop` enters the lobby over the owners with the invitation as its entry.
 // `close_from_screen` is real: the closing path the main loop sets.
 #pragma once
 

@@ -105,7 +105,7 @@ Status add_chat_line(NetStore& store, const ChatRowMeasure& measure, std::uint32
     return ok();
 }
 
-Status add_chat_line(NetStore& store, gfx::GfxOwner& owner, std::uint32_t slot, std::span<const std::uint8_t> text) {
+ChatRowMeasure chat_row_measure(gfx::GfxOwner& owner) {
     // The slot keeps what measuring left in it, but its own alignment, so the lobby still draws
     // with it.
     const ChatRowMeasure chat_face = [&owner](std::span<const std::uint8_t> row) -> Result<std::uint32_t> {
@@ -117,7 +117,11 @@ Status add_chat_line(NetStore& store, gfx::GfxOwner& owner, std::uint32_t slot, 
         slot = face;
         return measured.widest;
     };
-    return add_chat_line(store, chat_face, slot, text);
+    return chat_face;
+}
+
+Status add_chat_line(NetStore& store, gfx::GfxOwner& owner, std::uint32_t slot, std::span<const std::uint8_t> text) {
+    return add_chat_line(store, chat_row_measure(owner), slot, text);
 }
 
 }  // namespace zelk::net

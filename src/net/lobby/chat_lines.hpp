@@ -28,6 +28,8 @@ inline constexpr std::uint32_t chat_typeface_slot = 4;
 // before a refusal stay in the chat.
 Status add_chat_line(NetStore& store, const ChatRowMeasure& measure, std::uint32_t slot,
                      std::span<const std::uint8_t> text);
+// The gfx owner's chat typeface as a measurer; its slot keeps what measuring left.
+ChatRowMeasure chat_row_measure(gfx::GfxOwner& owner);
 // As above, measured with the gfx owner's chat typeface, whose slot keeps what measuring left.
 Status add_chat_line(NetStore& store, gfx::GfxOwner& owner, std::uint32_t slot, std::span<const std::uint8_t> text);
 

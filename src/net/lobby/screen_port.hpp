@@ -42,6 +42,8 @@ class ScreenPort {
     virtual Status print_text(std::string_view text, std::uint32_t slot, std::int32_t x, std::int32_t y) = 0;
     virtual Result<std::int32_t> text_id_width(strings::TextId id, std::uint32_t slot) = 0;
     virtual std::int32_t line_height(std::uint32_t slot) = 0;
+    // A horizontal rule in a colour of the screen's palette.
+    virtual Status draw_hline(std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t colour) = 0;
     // A glyph of the menu store's lobby glyph table.
     virtual Status draw_glyph(std::uint32_t glyph, std::int32_t x, std::int32_t y) = 0;
     // The text of a string id appended to a text; an added text (0x2000 on) in the current language.

@@ -13,9 +13,12 @@
 #include "game_data/players_store.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/launch/launch_request.hpp"
+#include "menu/net_screens/owned_lobby.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "menu_state/recovery.hpp"
+#include "net/connection_list.hpp"
+#include "net/store.hpp"
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
 #include "race/launch/race_seed.hpp"
@@ -257,6 +260,26 @@ Status launch_race(race::LaunchContext& context, const Launch& launch) {
     return race::launch_single_rally(context, 0, 0);
 }
 
+// The network launch: the host address, the port and the TCP/IP connection put where the
+// lobby finds them, then the lobby entered from the command line.
+static Status launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
+    if (!owners.network) return Error::bad_input("the network lobby without the network's store");
+    net::NetStore& store = *owners.network;
+    std::uint8_t role = menu::net_screens::lobby_role_host;
+    if (const auto* join = std::get_if<menu::launch::NetJoin>(&launch.role)) {
+        role = menu::net_screens::lobby_role_join;
+        const menu::launch::JoinAddress address = ZELK_TRY(menu::launch::parse_join_address(join->host));
+        auto& host = net::store::host_address(store);
+        for (std::size_t k = 0; k < 64; ++k)
+            host.write_byte(k, k < std::min<std::size_t>(address.host.size(), 63) ? static_cast<std::uint8_t>(address.host[k]) : 0);
+    }
+    if (launch.port) net::store::set_port(store, *launch.port);
+    std::memcpy(net::store::chosen_connection_id(store).write()->data(), net::tcp_ip_provider.data(), 16);
+    menu::net_screens::LobbyEntry entry;
+    entry.kind = menu::net_screens::entry_from_command_line;
+    return menu::net_screens::run_lobby(owners, role, entry, launch.name);
+}
+
 void run_launch(Owners& owners) {
     const menu::launch::LaunchRequest request = menu::launch::take_launch_request();
     if (const auto* launch = std::get_if<Launch>(&request)) {
@@ -276,10 +299,10 @@ void run_launch(Owners& owners) {
         launch_replay(owners, *replay);
         return;
     }
-    // STAND-IN until the lobby lands: the menus carry on, or "--then quit" leaves at once.
-    logfile::write_program_line("menu::launch: the network lobby cannot be launched yet; the menus carry on");
-    if (std::get<menu::launch::NetLaunch>(request).then == menu::launch::Then::Quit) {
-        logfile::write_program_line("menu::launch: the lobby is over; leaving (--then quit)");
+    const auto& lobby = std::get<menu::launch::NetLaunch>(request);
+    if (Status ran = launch_lobby(owners, lobby); !ran.ok()) treat_failure(owners, ran.error());
+    if (lobby.then == menu::launch::Then::Quit) {
+        logfile::write_program_line("menu::launch: the lobby is left; leaving (--then quit)");
         system::leave_on_close(owners);
     }
 }

@@ -17,7 +17,7 @@
 namespace zelk::test {
 
 struct DrawnCall {
-    enum Kind { text_id, text, glyph, message } kind = text_id;
+    enum Kind { text_id, text, glyph, message, rule } kind = text_id;
     std::uint32_t id = 0;  // the text id or the glyph
     std::string bytes;
     std::uint32_t slot = 0;
@@ -73,6 +73,10 @@ class LobbyPort final : public net::ScreenPort {
     Status picture_as_surface() override { return ok(); }
     Status show_text_message(std::string_view text) override {
         drawn.push_back({DrawnCall::message, 0, std::string(text), 37, 400, 300});
+        return ok();
+    }
+    Status draw_hline(std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t colour) override {
+        drawn.push_back({DrawnCall::rule, colour, {}, static_cast<std::uint32_t>(length), x, y});
         return ok();
     }
     Status print_game_text(strings::TextId id, std::uint32_t slot, std::int32_t x, std::int32_t y) override {

@@ -437,6 +437,12 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
 
 void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);
+    // The lobby's backdrop: a dark 800 x 600 picture with a lighter band where the table stands.
+    {
+        std::vector<Bytes> rows;
+        for (std::uint32_t y = 0; y < 600; ++y) rows.push_back(Bytes(800, static_cast<std::uint8_t>(y >= 100 && y < 328 ? 40 : 8)));
+        add(files, "files/d/gfx/chatzone.pcx", pcx_8bit(800, 600, rows), FolderReader::texture);
+    }
     add(files, "var/install.cfg", text_bytes("status=1\r\n"), FolderReader::start_text);
     add(files, "var/tov.cfg", text_bytes("logfile 2\r\n"), FolderReader::start_text);
     add(files, "lang.cfg", text_bytes("lang1=English:english\\\r\n"), FolderReader::start_text);

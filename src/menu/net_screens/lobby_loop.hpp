@@ -1,0 +1,55 @@
+// The network lobby: one call takes the player from a menu action, a followed invitation or the
+// command line through choosing a connection, hosting or joining a session and the waiting room
+// with its player table, chat and buttons, until the player leaves. It returns nothing when the
+// lobby was left in order, else the error that stopped it (the network then stays open).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "menu/list_state/session_calls.hpp"
+#include "menu/net_screens/net_screen.hpp"
+#include "net/lobby/chat_lines.hpp"
+
+namespace zelk::menu::net_screens {
+
+// How the lobby was entered: kinds 0, 1 and 4 follow an invitation (1 also names the session),
+// 2 the menu, 3 the command line.
+struct LobbyEntry {
+    std::uint8_t kind = 2;
+    std::array<std::uint8_t, 16> session{};
+    std::array<std::uint8_t, 16> connection{};
+    friend bool operator==(const LobbyEntry&, const LobbyEntry&) = default;
+};
+inline constexpr std::uint8_t lobby_role_host = 1, lobby_role_join = 2;
+inline constexpr std::uint8_t entry_from_menu = 2, entry_from_command_line = 3;
+// The class of an entry: 2 an invitation, 0 the menu, 1 the command line.
+std::uint8_t entry_class(std::uint8_t kind);
+
+inline constexpr std::uint32_t cycle_pause_ms = 400;
+inline constexpr std::uint32_t list_refresh_ms = 1000;
+inline constexpr std::uint32_t lobby_course_none = 41;
+inline constexpr strings::TextId no_connection_message = 340, no_session_message = 341,
+                                 password_refused_message = 8401;
+
+// What the lobby asks of the rest of the game: the owners' side fills these.
+struct LobbyCalls {
+    // The front end's values copied into the race settings and the own record filled (course 41
+    // when none is chosen); the player's name before it is cleaned.
+    std::function<Status()> enter;
+    std::function<std::string()> player_name;
+    net::ChatRowMeasure measure;
+    list_state::SessionCalls sessions;
+    // The lobby's tune started (and waited for), and the menu tune on leaving.
+    std::function<void()> lobby_tune;
+    std::function<void()> menu_tune;
+    // The pending invitation emptied (its kind back to 2).
+    std::function<void()> drop_invitation;
+};
+
+// The lobby over a port (the owners' entry is run_lobby in owned_lobby).
+Status lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls);
+
+}  // namespace zelk::menu::net_screens

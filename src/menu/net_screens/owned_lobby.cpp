@@ -1,0 +1,53 @@
+#include "menu/net_screens/owned_lobby.hpp"
+
+#include <algorithm>
+
+#include "menu/net_screens/owned_port.hpp"
+#include "menu_state/process_values.hpp"
+#include "net/hosting.hpp"
+#include "net/lobby/chat_lines.hpp"
+#include "net/log_texts.hpp"
+#include "net/store.hpp"
+#include "net/steam/open_callbacks.hpp"
+#include "owners/owners.hpp"
+
+namespace zelk::menu::net_screens {
+namespace {
+
+// STAND-IN until the options keep the network player name: the command line's name, else the
+// machine's session name.
+std::string lobby_player_name(net::NetStore& store, const std::optional<std::string>& name) {
+    if (name) return *name;
+    const auto image = *net::store::session_name(store).read();
+    const auto text = image.all();
+    return std::string(text.begin(), std::find(text.begin(), text.end(), std::uint8_t{0}));
+}
+
+}  // namespace
+
+Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, const std::optional<std::string>& name) {
+    if (!owners.network || !owners.language || !owners.screens || !owners.picture)
+        return Error::bad_input("the network screens without the network's store, the texts or the screen");
+    const std::unique_ptr<net::ScreenPort> port = owned_screen_port(owners);
+    net::NetStore& store = *owners.network;
+    NetScreen screen{*port, store, owners.screens->list_state, static_cast<std::uint8_t>(owners.language->language_number)};
+    LobbyCalls calls;
+    calls.player_name = [&] { return lobby_player_name(store, name); };
+    calls.measure = net::chat_row_measure(owners.picture->gfx);
+    // STAND-IN until the session search lands: a search finds nothing to join.
+    calls.sessions.find_sessions = []() -> Result<bool> { return false; };
+    calls.sessions.open_join = [&]() -> Result<bool> {
+        return net::open_session(*port, store, net::steam::join_session, net::join_race_group,
+                                 net::log_text::join_complete);
+    };
+    calls.sessions.show_wait_notice = [&] { return net::show_wait_notice(*port, net::wait_text::joining); };
+    calls.sessions.password_refused = [] { return net::password_refused(); };
+    calls.drop_invitation = [] {
+        InvitationSlot& slot = pending_invitation();
+        const std::lock_guard held(slot.lock);
+        slot.invitation.tag = no_invitation;
+    };
+    return lobby_screens(screen, role, entry, calls);
+}
+
+}  // namespace zelk::menu::net_screens

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "lobby_port.hpp"
+#include "menu/net_screens/lobby_buttons.hpp"
+#include "menu/net_screens/lobby_loop.hpp"
+#include "net/connection_list.hpp"
+#include "net/dp_session/session_layer.hpp"
+#include "zelk/test/game_log.hpp"
+#include "zelk/test/program_log.hpp"
+
+namespace zelk::menu::net_screens {
+namespace {
+
+// A TCP port of the loopback that nothing listens on at the moment it is asked.
+std::uint16_t lobby_free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    (void)::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class LobbyLoopHost : public ::testing::Test {
+  protected:
+    LobbyLoopHost() {
+        net::store::set_port(store, lobby_free_port());
+        net::store::session_name(store).write()->put_text(0, std::string("box"));
+        // The chosen connection is still offered: no list is shown.
+        net::store::chosen_connection_id(store).write()->put_bytes(0, net::tcp_ip_provider);
+        calls.player_name = [] { return std::string("Ann"); };
+        calls.measure = [](std::span<const std::uint8_t> row) -> Result<std::uint32_t> {
+            return static_cast<std::uint32_t>(row.size());
+        };
+        calls.drop_invitation = [this] { ++invitations_dropped; };
+    }
+    net::NetStore store;
+    test::LobbyPort port{store};
+    InlineSection<ListState> list;
+    NetScreen screen{port, store, list, 0};
+    LobbyCalls calls;
+    int invitations_dropped = 0;
+};
+
+TEST_F(LobbyLoopHost, AHostOpensTheLobbyAndLeavesInOrderWithTheQuitFlag) {
+    test::GameLog game_log;
+    logfile::set_log_level(2);
+    test::ProgramLog log;
+    // A key pressed in the pause after the lobby opened is dropped: it never reaches the buttons.
+    port.keys = {lobby_key::escape};
+    LobbyEntry entry;
+    entry.kind = entry_from_command_line;
+    const Status ran = lobby_screens(screen, lobby_role_host, entry, calls);
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    const std::string written = game_log.text();
+    EXPECT_NE(written.find("NET: Starting link"), std::string::npos) << written;
+    EXPECT_NE(written.find("NET: Host complete"), std::string::npos) << written;
+    EXPECT_NE(written.find("NET: Stopping link"), std::string::npos) << written;
+    EXPECT_TRUE(log.contains("net: TCP/IP connection")) << log.last();
+    // Left in order: the network closed, the record a host's with no course chosen, the
+    // invitation dropped, and the chat laid down with its eight empty lines.
+    EXPECT_FALSE(*store.session.lock());
+    EXPECT_EQ(store.race_networked.load(), 0);
+    EXPECT_EQ((*store.own_record.lock())[4], lobby_course_none);
+    EXPECT_NE((*store.own_record.lock())[0] & net::player_flags::hosts, 0);
+    EXPECT_EQ(invitations_dropped, 1);
+    EXPECT_EQ(port.common_keys, std::vector<std::uint8_t>{});
+    EXPECT_EQ(list.read()->highlight_on, 0u);
+}
+
+}  // namespace
+}  // namespace zelk::menu::net_screens

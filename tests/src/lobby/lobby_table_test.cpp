@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "lobby_port.hpp"
+#include "menu/net_screens/lobby_table.hpp"
+#include "net/progress.hpp"
+
+namespace zelk::menu::net_screens {
+namespace {
+
+LobbyRow table_row(std::uint32_t id, std::int32_t last, std::int32_t sum) {
+    LobbyRow row;
+    row.id = id;
+    std::memcpy(row.record.data() + 8, &last, 4);
+    std::memcpy(row.record.data() + 12, &sum, 4);
+    return row;
+}
+
+void put_table_slot(net::NetStore& store, std::uint32_t slot, const LobbyRow& row, std::string_view name) {
+    store.players[slot].id = row.id;
+    store.players[slot].record.write(row.record);
+    std::array<std::uint8_t, 32> text{};
+    std::copy(name.begin(), name.end(), text.begin());
+    store.players[slot].name.write(text);
+}
+
+std::vector<std::uint32_t> sorted_ids(net::NetStore& store) {
+    const auto rows = lobby_rows(store);
+    EXPECT_TRUE(rows.ok());
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t i = 0; i < net::store::human_players(store); ++i) ids.push_back(rows.value()[i].id);
+    return ids;
+}
+
+TEST(LobbyTable, RowsGoByResultsThenByIdWithIdZeroLast) {
+    net::NetStore store;
+    put_table_slot(store, 0, table_row(0, -1, -1), "zero");
+    put_table_slot(store, 1, table_row(9, -1, -1), "nine");
+    put_table_slot(store, 2, table_row(4, -1, -1), "four");
+    net::store::set_human_players(store, 3);
+    EXPECT_EQ(sorted_ids(store), (std::vector<std::uint32_t>{4, 9, 0}));
+
+    // A last result ranks above none, whatever the sums.
+    put_table_slot(store, 0, table_row(5, -1, 20'000), "none");
+    put_table_slot(store, 1, table_row(6, 1'000, 30'000), "raced");
+    net::store::set_human_players(store, 2);
+    EXPECT_EQ(sorted_ids(store), (std::vector<std::uint32_t>{6, 5}));
+
+    net::store::set_human_players(store, 9);
+    EXPECT_EQ(lobby_rows(store).error().text, more_than_eight_players);
+}
+
+TEST(LobbyTable, TimesShowGapsToTheFirstRowWithTab) {
+    EXPECT_EQ(lobby_time_text(12'345, false, 100), "00:02:03.45");
+    EXPECT_EQ(lobby_time_text(12'345, true, 12'345), "00:02:03.45");  // the first row's own time
+    EXPECT_EQ(lobby_time_text(12'345, true, 12'245), "+0:00:01.00");
+    // A gap of ten hours or more keeps its first digit.
+    EXPECT_EQ(lobby_time_text(3'600'100, true, 100), "10:00:00.00");
+}
+
+TEST(LobbyTable, CarsLatencyAndTimeTextPlaces) {
+    EXPECT_EQ(car_glyph(24), 93u);
+    EXPECT_EQ(car_glyph(25), 92u);
+    EXPECT_EQ(car_glyph(26), 94u);
+    EXPECT_EQ(latency_text(1'500), "999 ms");
+    EXPECT_EQ(latency_text(42), "42 ms");
+
+    const auto places = time_text_places("01:2.3", 100);
+    ASSERT_TRUE(places.ok());
+    EXPECT_EQ(places.value(), (std::vector<std::int32_t>{100, 116, 132, 138, 154, 160}));
+    EXPECT_EQ(time_text_places("123456789012", 0).error().text, time_text_unended);
+    EXPECT_TRUE(time_text_places("", 0).value().empty());
+}
+
+TEST(LobbyTable, TheFrameShowsARacingPlayerWithoutAPercentAsNoResult) {
+    net::NetStore store;
+    test::LobbyPort port{store};
+    InlineSection<ListState> list;
+    NetScreen screen{port, store, list, 0};
+    LobbyRow racing = table_row(7, -1, -1);
+    racing.record[0] = net::player_flags::racing;
+    racing.record[1] = 24;
+    put_table_slot(store, 0, racing, "Ann");
+    net::store::set_human_players(store, 1);
+    net::race_progress_list().clear();
+    ASSERT_TRUE(draw_lobby_frame(screen).ok());
+    bool no_result = false, car = false;
+    int rules = 0;
+    for (const test::DrawnCall& call : port.drawn) {
+        if (call.kind == test::DrawnCall::text_id && call.id == no_result_text && call.x == 466) no_result = true;
+        if (call.kind == test::DrawnCall::glyph && call.id == 93 && call.x == 394) car = true;
+        if (call.kind == test::DrawnCall::rule && call.slot == 800) ++rules;
+    }
+    EXPECT_TRUE(no_result);
+    EXPECT_TRUE(car);
+    EXPECT_EQ(rules, 2);
+    EXPECT_EQ(port.frames, 1);
+}
+
+}  // namespace
+}  // namespace zelk::menu::net_screens

@@ -1,0 +1,126 @@
+// The demo folder's recorded race as a player uses it: the recording renders through
+// `--render-replay` with the real ffmpeg to a video of the screen's size holding every frame the
+// progress file counts, and a damaged copy of it ends `--replay` and `--render-replay` by
+// themselves with the opener's refusal and no video.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "launched_race.hpp"
+#include "replay_lines.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> demo_file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One race recorded in a demo folder, shared by the cases: the run is the costly part.
+class DemoReplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempDir;
+        const DemoFolder demo = demo_folder();
+        write_folder(folder_->path(), demo);
+        // 150 frames of 33 ms: four whole seconds past the start, each a block of the replay.
+        race_ = new ProgramRun(run_launched_race(folder_->path(), demo, 150));
+        log_ = new std::string(read_text(folder_->path() / "zelk.log"));
+    }
+    static void TearDownTestSuite() {
+        delete log_;
+        delete race_;
+        delete folder_;
+    }
+
+    static fs::path recording() { return folder_->path() / "savedata" / "replay" / "tmpreplay"; }
+
+    // A copy of the recording with its bytes changed, written as a new file in the folder.
+    static std::string damaged_copy(const std::string& name, const std::function<void(std::vector<char>&)>& damage) {
+        std::vector<char> bytes = demo_file_bytes(recording());
+        damage(bytes);
+        std::ofstream out(folder_->path() / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return name;
+    }
+
+    static inline TempDir* folder_ = nullptr;
+    static inline ProgramRun* race_ = nullptr;
+    static inline std::string* log_ = nullptr;
+};
+
+TEST_F(DemoReplay, TheRecordingRendersToAnH264VideoOfTheScreensSizeWithAacSound) {
+    if (::access("/usr/bin/ffmpeg", X_OK) != 0 || ::access("/usr/bin/ffprobe", X_OK) != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
+    RunOptions options = launched_run_options(2000);
+    options.environment.push_back("ZELK_RENDER_PROGRESS=" + (folder_->path() / "race.progress").string());
+    const ProgramRun run = run_program(folder_->path(),
+                                       {"--render-replay", "savedata/replay/tmpreplay", "--out",
+                                        "race.mp4", "--fps", "30"},
+                                       options);
+    const std::string log = read_text(folder_->path() / "zelk.log");
+    ASSERT_EQ(run.exit_code, 0) << run.err << log;
+    const fs::path probe_out = folder_->path() / "race.probe";
+    const std::string probe = "/usr/bin/ffprobe -v error -count_frames -show_entries "
+                              "stream=codec_name,width,height,nb_read_frames -of csv=p=0 '" +
+                              (folder_->path() / "race.mp4").string() + "' > '" + probe_out.string() + "'";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    const std::string streams = read_text(probe_out);
+    EXPECT_NE(streams.find("h264,800,600,"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
+    for (const char* gone : {"race.picture.mp4", "race.sound.wav", "race.progress.new", "race.problems"})
+        EXPECT_FALSE(fs::exists(folder_->path() / gone)) << gone;
+    const std::string progress = read_text(folder_->path() / "race.progress");
+    EXPECT_TRUE(progress.starts_with("100.0 ") && progress.ends_with(" finishing\n")) << progress;
+    // The frame count the progress file ends with is the one the video holds.
+    const std::string frames = progress.substr(6, progress.find(' ', 6) - 6);
+    EXPECT_NE(frames, "0");
+    EXPECT_NE(streams.find("h264,800,600," + frames + "\n"), std::string::npos) << streams << progress;
+}
+
+// Each damaged copy of the recording ends `--replay` and `--render-replay` by themselves with
+// the opener's refusal, and the render leaves no video.
+TEST_F(DemoReplay, ADamagedReplayEndsBothRunsCleanlyWithNoVideo) {
+    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
+    struct Damage {
+        const char* name;
+        std::function<void(std::vector<char>&)> cut;
+    };
+    const std::vector<Damage> damages{
+        {"cut_in_head.replay", [](std::vector<char>& b) { b.resize(10); }},
+        {"cut_in_tail.replay", [](std::vector<char>& b) { b.resize(b.size() - 3); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        const std::string name = damaged_copy(d.name, d.cut);
+        const ProgramRun played =
+            run_program(folder_->path(), {"--replay", name, "--then", "quit"}, launched_run_options(300));
+        const std::string play_log = read_text(folder_->path() / "zelk.log");
+        EXPECT_NE(played.exit_code, -1) << play_log;
+        EXPECT_LT(played.exit_code, 128) << play_log;
+        EXPECT_NE(play_log.find("replay " + name + ": it could not be read through"), std::string::npos) << play_log;
+        const ProgramRun rendered = run_program(
+            folder_->path(), {"--render-replay", name, "--out", "bad.mp4", "--fps", "30"}, launched_run_options(300));
+        const std::string render_log = read_text(folder_->path() / "zelk.log");
+        EXPECT_NE(rendered.exit_code, -1) << render_log;
+        EXPECT_LT(rendered.exit_code, 128) << render_log;
+        EXPECT_FALSE(fs::exists(folder_->path() / "bad.mp4"));
+        EXPECT_FALSE(fs::exists(folder_->path() / "bad.picture.mp4"));
+    }
+}
+
+}  // namespace
+}  // namespace zelk::test

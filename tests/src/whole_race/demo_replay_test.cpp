@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -102,6 +104,15 @@ TEST_F(DemoReplay, ADamagedReplayEndsBothRunsCleanlyWithNoVideo) {
     const std::vector<Damage> damages{
         {"cut_in_head.replay", [](std::vector<char>& b) { b.resize(10); }},
         {"cut_in_tail.replay", [](std::vector<char>& b) { b.resize(b.size() - 3); }},
+        // The notes' `CARS` chunk claims nine cars, one past what a race holds.
+        {"nine_cars.replay",
+         [](std::vector<char>& b) {
+             const std::string_view bytes(b.data(), b.size());
+             const std::size_t cars = bytes.find("CARS");
+             ASSERT_NE(cars, std::string_view::npos);
+             const std::uint32_t nine = 9;
+             std::memcpy(b.data() + cars + 8, &nine, 4);
+         }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);

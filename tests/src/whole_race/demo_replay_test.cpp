@@ -30,6 +30,13 @@ std::vector<char> demo_file_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The frame count a progress file ends with ("100.0 N finishing").
+std::string demo_finished_frames(const fs::path& progress) {
+    const std::string text = read_text(progress);
+    if (!text.starts_with("100.0 ") || !text.ends_with(" finishing\n")) return "";
+    return text.substr(6, text.find(' ', 6) - 6);
+}
+
 // One race recorded in a demo folder, shared by the cases: the run is the costly part.
 class DemoReplay : public ::testing::Test {
 protected:
@@ -85,12 +92,52 @@ TEST_F(DemoReplay, TheRecordingRendersToAnH264VideoOfTheScreensSizeWithAacSound)
     EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
     for (const char* gone : {"race.picture.mp4", "race.sound.wav", "race.progress.new", "race.problems"})
         EXPECT_FALSE(fs::exists(folder_->path() / gone)) << gone;
-    const std::string progress = read_text(folder_->path() / "race.progress");
-    EXPECT_TRUE(progress.starts_with("100.0 ") && progress.ends_with(" finishing\n")) << progress;
     // The frame count the progress file ends with is the one the video holds.
-    const std::string frames = progress.substr(6, progress.find(' ', 6) - 6);
-    EXPECT_NE(frames, "0");
-    EXPECT_NE(streams.find("h264,800,600," + frames + "\n"), std::string::npos) << streams << progress;
+    const std::string frames = demo_finished_frames(folder_->path() / "race.progress");
+    ASSERT_FALSE(frames.empty() || frames == "0") << read_text(folder_->path() / "race.progress");
+    EXPECT_NE(streams.find("h264,800,600," + frames + "\n"), std::string::npos) << streams;
+}
+
+// A part of the replay from its start: with `--no-sound` the video holds the frames the progress
+// file counts and no sound; with no ffmpeg on the path those frames are numbered pictures beside
+// the sound, and the problems file says why.
+TEST_F(DemoReplay, APartRendersWithoutSoundOrWithoutFfmpegAsPictures) {
+    if (::access("/usr/bin/ffmpeg", X_OK) != 0 || ::access("/usr/bin/ffprobe", X_OK) != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
+    RunOptions options = launched_run_options(2000);
+    options.environment.push_back("ZELK_RENDER_PROGRESS=" + (folder_->path() / "part.progress").string());
+    const ProgramRun quiet = run_program(folder_->path(),
+                                         {"--render-replay", "savedata/replay/tmpreplay", "--out", "part.mp4",
+                                          "--fps", "30", "--to", "2", "--no-sound"},
+                                         options);
+    ASSERT_EQ(quiet.exit_code, 0) << quiet.err << read_text(folder_->path() / "zelk.log");
+    const fs::path probe_out = folder_->path() / "part.probe";
+    const std::string probe = "/usr/bin/ffprobe -v error -count_frames -show_entries stream=codec_name,nb_read_frames "
+                              "-of csv=p=0 '" + (folder_->path() / "part.mp4").string() + "' > '" +
+                              probe_out.string() + "'";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    const std::string made = demo_finished_frames(folder_->path() / "part.progress");
+    ASSERT_FALSE(made.empty() || made == "0") << read_text(folder_->path() / "part.progress");
+    EXPECT_EQ(read_text(probe_out), "h264," + made + "\n");
+
+    options.environment.push_back("PATH=/nonexistent");
+    const ProgramRun pictures = run_program(
+        folder_->path(), {"--render-replay", "savedata/replay/tmpreplay", "--out", "frames.mp4", "--fps", "30", "--to", "1"},
+        options);
+    ASSERT_EQ(pictures.exit_code, 0) << pictures.err << read_text(folder_->path() / "zelk.log");
+    const std::string drawn = demo_finished_frames(folder_->path() / "part.progress");
+    ASSERT_FALSE(drawn.empty() || drawn == "0") << read_text(folder_->path() / "part.progress");
+    const fs::path frames = folder_->path() / "frames_frames";
+    std::size_t pictures_made = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(frames))
+        if (entry.path().extension() == ".png") ++pictures_made;
+    EXPECT_TRUE(fs::is_regular_file(frames / "frame_000001.png"));
+    EXPECT_EQ(std::to_string(pictures_made), drawn);
+    EXPECT_TRUE(fs::is_regular_file(frames / "audio.wav"));
+    EXPECT_NE(read_text(folder_->path() / "part.problems").find("no_ffmpeg\tframes_frames\n"), std::string::npos)
+        << read_text(folder_->path() / "part.problems");
+    EXPECT_FALSE(fs::exists(folder_->path() / "frames.mp4"));
 }
 
 // Each damaged copy of the recording ends `--replay` and `--render-replay` by themselves with

@@ -65,29 +65,43 @@ protected:
         return name;
     }
 
+    // The recording rendered by the built program to <stem>.mp4 at 30 frames a second, the
+    // progress going to <stem>.progress, with further switches and settings.
+    static ProgramRun render_recording(const std::string& stem, const std::vector<std::string>& switches,
+                                       const std::vector<std::string>& environment = {}) {
+        RunOptions options = launched_run_options(2000);
+        options.environment.push_back("ZELK_RENDER_PROGRESS=" + (folder_->path() / (stem + ".progress")).string());
+        options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+        std::vector<std::string> arguments{"--render-replay", "savedata/replay/tmpreplay", "--out", stem + ".mp4",
+                                           "--fps", "30"};
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
+        return run_program(folder_->path(), arguments, options);
+    }
+
+    // What ffprobe reads of the video's streams: the entries asked for, a line a stream.
+    static std::string probed_streams(const std::string& video, const std::string& entries) {
+        const fs::path out = folder_->path() / (video + ".probe");
+        const std::string probe = "/usr/bin/ffprobe -v error -count_frames -show_entries stream=" + entries +
+                                  " -of csv=p=0 '" + (folder_->path() / video).string() + "' > '" + out.string() + "'";
+        return std::system(probe.c_str()) == 0 ? read_text(out) : "ffprobe failed";
+    }
+
+    static bool ffmpeg_installed() {
+        return ::access("/usr/bin/ffmpeg", X_OK) == 0 && ::access("/usr/bin/ffprobe", X_OK) == 0;
+    }
+
     static inline TempDir* folder_ = nullptr;
     static inline ProgramRun* race_ = nullptr;
     static inline std::string* log_ = nullptr;
 };
 
 TEST_F(DemoReplay, TheRecordingRendersToAnH264VideoOfTheScreensSizeWithAacSound) {
-    if (::access("/usr/bin/ffmpeg", X_OK) != 0 || ::access("/usr/bin/ffprobe", X_OK) != 0)
-        GTEST_SKIP() << "ffmpeg is not installed";
+    if (!ffmpeg_installed()) GTEST_SKIP() << "ffmpeg is not installed";
     ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
-    RunOptions options = launched_run_options(2000);
-    options.environment.push_back("ZELK_RENDER_PROGRESS=" + (folder_->path() / "race.progress").string());
-    const ProgramRun run = run_program(folder_->path(),
-                                       {"--render-replay", "savedata/replay/tmpreplay", "--out",
-                                        "race.mp4", "--fps", "30"},
-                                       options);
+    const ProgramRun run = render_recording("race", {});
     const std::string log = read_text(folder_->path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
-    const fs::path probe_out = folder_->path() / "race.probe";
-    const std::string probe = "/usr/bin/ffprobe -v error -count_frames -show_entries "
-                              "stream=codec_name,width,height,nb_read_frames -of csv=p=0 '" +
-                              (folder_->path() / "race.mp4").string() + "' > '" + probe_out.string() + "'";
-    ASSERT_EQ(std::system(probe.c_str()), 0);
-    const std::string streams = read_text(probe_out);
+    const std::string streams = probed_streams("race.mp4", "codec_name,width,height,nb_read_frames");
     EXPECT_NE(streams.find("h264,800,600,"), std::string::npos) << streams;
     EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
     for (const char* gone : {"race.picture.mp4", "race.sound.wav", "race.progress.new", "race.problems"})
@@ -102,32 +116,18 @@ TEST_F(DemoReplay, TheRecordingRendersToAnH264VideoOfTheScreensSizeWithAacSound)
 // file counts and no sound; with no ffmpeg on the path those frames are numbered pictures beside
 // the sound, and the problems file says why.
 TEST_F(DemoReplay, APartRendersWithoutSoundOrWithoutFfmpegAsPictures) {
-    if (::access("/usr/bin/ffmpeg", X_OK) != 0 || ::access("/usr/bin/ffprobe", X_OK) != 0)
-        GTEST_SKIP() << "ffmpeg is not installed";
+    if (!ffmpeg_installed()) GTEST_SKIP() << "ffmpeg is not installed";
     ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
-    RunOptions options = launched_run_options(2000);
-    options.environment.push_back("ZELK_RENDER_PROGRESS=" + (folder_->path() / "part.progress").string());
-    const ProgramRun quiet = run_program(folder_->path(),
-                                         {"--render-replay", "savedata/replay/tmpreplay", "--out", "part.mp4",
-                                          "--fps", "30", "--to", "2", "--no-sound"},
-                                         options);
+    const ProgramRun quiet = render_recording("part", {"--to", "2", "--no-sound"});
     ASSERT_EQ(quiet.exit_code, 0) << quiet.err << read_text(folder_->path() / "zelk.log");
-    const fs::path probe_out = folder_->path() / "part.probe";
-    const std::string probe = "/usr/bin/ffprobe -v error -count_frames -show_entries stream=codec_name,nb_read_frames "
-                              "-of csv=p=0 '" + (folder_->path() / "part.mp4").string() + "' > '" +
-                              probe_out.string() + "'";
-    ASSERT_EQ(std::system(probe.c_str()), 0);
     const std::string made = demo_finished_frames(folder_->path() / "part.progress");
     ASSERT_FALSE(made.empty() || made == "0") << read_text(folder_->path() / "part.progress");
-    EXPECT_EQ(read_text(probe_out), "h264," + made + "\n");
+    EXPECT_EQ(probed_streams("part.mp4", "codec_name,nb_read_frames"), "h264," + made + "\n");
 
-    options.environment.push_back("PATH=/nonexistent");
-    const ProgramRun pictures = run_program(
-        folder_->path(), {"--render-replay", "savedata/replay/tmpreplay", "--out", "frames.mp4", "--fps", "30", "--to", "1"},
-        options);
+    const ProgramRun pictures = render_recording("frames", {"--to", "1"}, {"PATH=/nonexistent"});
     ASSERT_EQ(pictures.exit_code, 0) << pictures.err << read_text(folder_->path() / "zelk.log");
-    const std::string drawn = demo_finished_frames(folder_->path() / "part.progress");
-    ASSERT_FALSE(drawn.empty() || drawn == "0") << read_text(folder_->path() / "part.progress");
+    const std::string drawn = demo_finished_frames(folder_->path() / "frames.progress");
+    ASSERT_FALSE(drawn.empty() || drawn == "0") << read_text(folder_->path() / "frames.progress");
     const fs::path frames = folder_->path() / "frames_frames";
     std::size_t pictures_made = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(frames))
@@ -135,8 +135,8 @@ TEST_F(DemoReplay, APartRendersWithoutSoundOrWithoutFfmpegAsPictures) {
     EXPECT_TRUE(fs::is_regular_file(frames / "frame_000001.png"));
     EXPECT_EQ(std::to_string(pictures_made), drawn);
     EXPECT_TRUE(fs::is_regular_file(frames / "audio.wav"));
-    EXPECT_NE(read_text(folder_->path() / "part.problems").find("no_ffmpeg\tframes_frames\n"), std::string::npos)
-        << read_text(folder_->path() / "part.problems");
+    EXPECT_NE(read_text(folder_->path() / "frames.problems").find("no_ffmpeg\tframes_frames\n"), std::string::npos)
+        << read_text(folder_->path() / "frames.problems");
     EXPECT_FALSE(fs::exists(folder_->path() / "frames.mp4"));
 }
 

@@ -145,14 +145,13 @@ struct RaceWords {
     physics::PartFall part_fall;
     physics::GroundRecords ground;
     // The replay cameras' words: the replay work, the camera records' classes (the camera
-    // block's), the wishes of cars 4 to 7 (the replay block store's), the players' option bits,
-    // the players' car word, the further players' offset and the random word (Cameras 1 and 2
-    // are the replay owner's, the two view switches the race view cell's).
+    // block's), the wishes of cars 4 to 7 (the replay block store's), the players' car word, the
+    // further players' offset and the random word (Cameras 1 and 2 are the replay owner's; the
+    // two view switches and the players' option bits the race view cell's).
     struct ReplayCameraState {
         ReplayWork work;
         std::array<std::uint32_t, 52> camera_classes{};
         std::array<std::uint32_t, 4> later_wishes{};
-        std::uint32_t option_h = 0, option_m = 0;
         std::uint32_t players_car_word = 0x00010000;
         std::uint32_t further_offset = 0;
         std::uint32_t random = 0;

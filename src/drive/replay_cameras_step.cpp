@@ -40,8 +40,12 @@ Status replay_cameras(RaceContext& context) {
     in.block = context.session.replay_staging.lock()->playback.second;
     in.camera_classes = race.replay_cameras.camera_classes;
     in.players = race::owner_shared::player_count(context.session);
-    in.option_h = race.replay_cameras.option_h;
-    in.option_m = race.replay_cameras.option_m;
+    {
+        // Players 1 and 2's option bits are the race view cell's, as the settings copy left them.
+        const auto view = race::owner_shared::race_view::read(context.session);
+        in.option_h = view->u32(race::view_cell::option_bits_1);
+        in.option_m = view->u32(race::view_cell::option_bits_2);
+    }
     in.players_car_word = race.replay_cameras.players_car_word;
     in.views = race::owner_shared::views(context.session);
     in.further_offset = race.replay_cameras.further_offset;

@@ -113,8 +113,12 @@ TEST(ReplayCamerasStep, APlayBackStepSetsTheCarsCamerasFromCarZero) {
     race.set_car_i32(0, car::step_clock, 300);
     race.race.replay_cameras.work.wishes[4] = 6;
     race.race.replay_cameras.work.change_blocks[0] = 11;  // wish 47: player 1's change block word
-    race.race.replay_cameras.option_h = 0x21;
-    race.race.replay_cameras.option_m = 0x42;
+    {
+        // The players' option bits the settings copy left in the race view cell.
+        auto view = race::owner_shared::race_view::write(race.session());
+        view->set_u32(race::view_cell::option_bits_1, 0x21);
+        view->set_u32(race::view_cell::option_bits_2, 0x42);
+    }
     race.set_car_u8(0, car_camera::camera_flag, 1);
     ASSERT_TRUE(replay_check(race.context));
     EXPECT_EQ(race.car_i32(0, car_camera::pending_2), 6);

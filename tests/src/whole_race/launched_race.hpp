@@ -20,11 +20,18 @@ namespace zelk::test {
 // The game time each frame of a launched race takes: about thirty frames a second.
 inline constexpr std::uint32_t race_frame_ms = 33;
 
-inline ProgramRun run_launched_race(const std::filesystem::path& folder, const DemoFolder& demo, std::uint32_t frames,
-                                    const std::vector<std::string>& environment = {}) {
+// The run's settings: the drivers, the game time each frame takes and the frames it ends after.
+inline RunOptions launched_run_options(std::uint32_t frames) {
     RunOptions options;
     options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                            "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
+    options.frames = frames;
+    return options;
+}
+
+inline ProgramRun run_launched_race(const std::filesystem::path& folder, const DemoFolder& demo, std::uint32_t frames,
+                                    const std::vector<std::string>& environment = {}) {
+    RunOptions options = launched_run_options(frames);
     for (const std::string& entry : environment) {
         const std::string_view name = std::string_view(entry).substr(0, entry.find('=') + 1);
         auto same = std::find_if(options.environment.begin(), options.environment.end(),
@@ -32,7 +39,6 @@ inline ProgramRun run_launched_race(const std::filesystem::path& folder, const D
         if (same != options.environment.end()) *same = entry;
         else options.environment.push_back(entry);
     }
-    options.frames = frames;
     return run_program(folder, {"--stage", demo.stage_switch, "--car", demo.car_switch, "--then", "quit"}, options);
 }
 

@@ -4,45 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kept_frame.hpp"
 #include "launched_race.hpp"
+#include "replay_lines.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace {
 
-// The replay check lines of a log, each with its mode word taken out. Each car's record hash is
-// left out: the viewer race does not yet give car 0 the option bits the launched race gave it
-// (the record's "c1overbt" word), while the car's motion, speed and gear, is the recording's.
-std::vector<std::string> replay_check_lines(const std::string& log, std::string_view mode) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    const std::string mark = "replay check: " + std::string(mode) + ", ";
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find(mark);
-        if (at == std::string::npos) continue;
-        std::string kept = line.substr(at + mark.size());
-        for (std::size_t car = kept.find(" car "); car != std::string::npos; car = kept.find(" car ", car + 1)) {
-            const std::size_t hash = kept.find(' ', car + 5);
-            if (hash != std::string::npos && hash + 9 <= kept.size()) kept.erase(hash + 1, 9);
-        }
-        lines.push_back(kept);
-    }
-    return lines;
-}
-
 // The folder's recording played by the built program with `--replay <file> --then quit`, ending
 // by itself after the frames or with the replay.
 ProgramRun play_recording(const std::filesystem::path& folder, std::uint32_t frames) {
-    RunOptions options;
-    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                           "ZELK_FRAME_MS=" + std::to_string(race_frame_ms)};
-    options.frames = frames;
-    return run_program(folder, {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+    return run_program(folder, {"--replay", "savedata/replay/tmpreplay", "--then", "quit"},
+                       launched_run_options(frames));
 }
 
 TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {

@@ -422,13 +422,14 @@ bool is_hud_sheet(std::uint32_t number) {
 
 // The first player's table comes first, on one line, so that any cut of the file leaves its
 // first line unfinished. The player watches the race from the nearest chase view (camera view 4,
-// behind and over the car), so that the race's frames show the car.
+// behind and over the car), so that the race's frames show the car. The race is kept as an
+// automatic replay when it ends.
 std::string options_text() {
     std::string table = "view = 4, hud_bits = -1";
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
         table += fmt::format(", {} = 1", key);
-    return "players.player_1 = {" + table + "}\nversion = 2\n";
+    return "players.player_1 = {" + table + "}\ndisplay.auto_save_replays = true\nversion = 2\n";
 }
 
 void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderReader reader) {

@@ -100,7 +100,7 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
 }
 
 // The main menu's opening cuts the menu sprites: a sheet of palette indices leaves the menu
-// unopened, and the run has no menu to go back to.
+// unopened, and the main loop ends the run with the refusal.
 TEST(DemoFolderStart, MenuSpritesThatNeedAPaletteKeepTheMainMenuShut) {
     FolderRun folder;
     const std::string_view sprites = "files/g/graphics/sprites/mbuts00.pcx";
@@ -109,8 +109,8 @@ TEST(DemoFolderStart, MenuSpritesThatNeedAPaletteKeepTheMainMenuShut) {
     const ProgramRun run = folder.run();
     EXPECT_EQ(run.exit_code, 1) << run.err;
     const std::string log = folder.log();
-    EXPECT_TRUE(log.ends_with("standalone: ending: an error with nowhere to go back to: a menu sprite whose pixels "
-                              "need a palette\n"))
+    EXPECT_TRUE(log.ends_with("standalone: ending: system::main_loop refused: a menu sprite whose pixels need a "
+                              "palette\n"))
         << log;
 }
 

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "files/open/open_files.hpp"
 #include "gfx/fonts/glyph_builder.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
 
@@ -38,10 +40,20 @@ Result<std::uint32_t> load_menu_sprites(gfx::GfxOwner& gfx, gfx::ListFields& scr
     return *held;
 }
 
+bool menu_sprites_there() {
+    const files::OpenOutcome opened = files::open_for_game(menu_sprites_path, 0);
+    if (opened.id == 0) return false;
+    return files::close_for_game(opened.id).ok();
+}
+
 Status hold_menu_sprites(Owners& owners) {
     PictureOwner& picture = *owners.picture;
     const std::uint32_t kept = owners.screens->loop_store.read()->overlay_glyph_table;
     if (kept != 0 && gfx::glyph_source(picture.gfx.glyph_store, kept)) return ok();
+    if (!menu_sprites_there()) {
+        logfile::write_program_line(no_menu_sprites_line);
+        return ok();
+    }
     const gfx::FontScreen screen = gfx::font_screen(picture.gfx, owners.system->window_record);
     const std::uint32_t table =
         ZELK_TRY(load_menu_sprites(picture.gfx, picture.font_scratch, picture.font_scratch_kilobytes, screen));

@@ -29,7 +29,11 @@ Result<std::uint32_t> load_menu_sprites(gfx::GfxOwner& gfx, gfx::ListFields& scr
                                         const gfx::FontScreen& screen);
 
 // The menus' sprite table in place: loaded at the main menu's first opening and kept while it
-// is held; its handle becomes the loop store's overlay glyph table.
+// is held; its handle becomes the loop store's overlay glyph table. A folder without the sheet
+// (a partial game folder) gets the menus without sprites: the line below is logged and the
+// overlay table stays 0, which the screen loop and the item drawing pass over.
+inline constexpr std::string_view no_menu_sprites_line =
+    "menu: files\\g\\graphics\\sprites\\mbuts00.pcx is not there: the menus are drawn without their sprites";
 Status hold_menu_sprites(Owners& owners);
 
 }  // namespace zelk::menu

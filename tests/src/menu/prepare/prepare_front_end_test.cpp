@@ -381,6 +381,9 @@ TEST_F(PreparedOwners, MenuSpritesThatNeedAPaletteOrAreMissingAreRefused) {
 
     std::filesystem::remove(folder.path() / "files/g/graphics/sprites/mbuts00.pcx");
     EXPECT_FALSE(load());
+    // A folder without the sheet opens the menus without sprites.
+    EXPECT_TRUE(prepare_front_end(context));
+    EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, 0u);
     // Each load leaves the scratch list and the cutting room counted out.
     EXPECT_EQ(picture.font_scratch.size, 0u);
 }

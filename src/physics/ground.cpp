@@ -8,7 +8,7 @@
 namespace zelk::physics {
 namespace {
 
-constexpr std::string_view caller = "physics::ground";
+constexpr std::string_view ground_caller = "physics::ground";
 
 std::int64_t difference(std::int32_t p, std::int32_t a) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(p) - static_cast<std::uint32_t>(a));
@@ -26,7 +26,7 @@ std::uint8_t edge_side(FirstErrorSlot& slot, GroundView& view, std::int32_t x, s
     std::array<std::int32_t, 4> corners{};
     const std::array<std::pair<std::uint32_t, std::uint32_t>, 4> reads{{{a, 0}, {a, 2}, {b, 0}, {b, 2}}};
     for (std::size_t i = 0; i < reads.size(); ++i) {
-        auto value = race::scene_points::coordinate_at(view.tables, view.overlay, reads[i].first, reads[i].second, caller);
+        auto value = race::scene_points::coordinate_at(view.tables, view.overlay, reads[i].first, reads[i].second, ground_caller);
         if (!value) {
             keep_first_error(slot, value.error().text);
             return 2;
@@ -40,9 +40,9 @@ std::uint8_t edge_side(FirstErrorSlot& slot, GroundView& view, std::int32_t x, s
 
 Status ground(GroundView& view, GroundQuery& query) {
     using race::scene_points::point_at;
-    query.a = ZELK_TRY(point_at(view.tables, view.overlay, query.corners[0], caller));
-    query.b = ZELK_TRY(point_at(view.tables, view.overlay, query.corners[1], caller));
-    query.c = ZELK_TRY(point_at(view.tables, view.overlay, query.corners[2], caller));
+    query.a = ZELK_TRY(point_at(view.tables, view.overlay, query.corners[0], ground_caller));
+    query.b = ZELK_TRY(point_at(view.tables, view.overlay, query.corners[1], ground_caller));
+    query.c = ZELK_TRY(point_at(view.tables, view.overlay, query.corners[2], ground_caller));
     using x87::Value;
     const Value ux = float_difference(query.b[0], query.a[0]), uz = float_difference(query.b[2], query.a[2]);
     const Value vx = float_difference(query.c[0], query.a[0]), vz = float_difference(query.c[2], query.a[2]);

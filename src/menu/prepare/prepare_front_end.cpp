@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "game_data/players_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
+#include "menu/prepare/front_end_backdrop.hpp"
+#include "menu/prepare/menu_sprites.hpp"
 #include "owners/access.hpp"
 #include "saves/default_stage_tables.hpp"
 
@@ -33,6 +36,10 @@ Status add_extra_car(cl::CarLists& lists) {
 Result<bool> prepare_front_end(LoopContext& context) {
     Owners& owners = context.owners;
     ZELK_TRY(add_extra_car(*owners.players->car_lists));
+    // Player i takes name slot i + 1 and the name written there.
+    players_store::number_players(owners);
+    ZELK_TRY(show_front_end_backdrop(owners));
+    ZELK_TRY(hold_menu_sprites(owners));
     ZELK_TRY(default_best_times::fill_default_tables(owners));
     // Records that came from the old options file or a save code keep their holders.
     if ((owners.screens->loop_store.read()->records_loaded & 1) == 0) ZELK_TRY(saves::fill_empty_stage_tables(owners));

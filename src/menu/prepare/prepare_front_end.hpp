@@ -1,5 +1,5 @@
 // The main menu's opening step: the game data brought into the shape the menus expect (the extra
-// car, the default best times and record holders). It runs at every
+// car, the players' names, the backdrop, the menu sprites, the default best times and record holders). It runs at every
 // opening; what it adds is added once (the extra car where a list lacks it, the default
 // best times while the store holds none, record holders where a stage table has none).
 #pragma once

@@ -146,9 +146,9 @@ Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::Pict
     if (gfx.picture_buffer == 0) return Error::bad_input(std::string(gfx::no_picture_buffer));
     gfx.picture_buffer &= 0xFFFu;
     ZELK_TRY(gfx::picture_as_surface(gfx));
+    // The menu sprites' backdrop sprite over the picture (the main menu's opening holds them;
+    // a folder without them has none to draw).
     const std::uint32_t table = menu.loop_store.read()->overlay_glyph_table;
-    // STAND-IN until the front end's preparation holds the menu sprites: without their table
-    // there is nothing to draw over the picture.
     if (table == 0) return ok();
     return gfx::draw2d::draw_glyph(160, table, 0, 0, 0, 0, gfx);
 }

@@ -6,8 +6,7 @@
 namespace zelk::screens {
 
 Status draw_glyph_at(DrawContext& context, std::uint32_t glyph, std::int32_t x, std::int32_t y) {
-    // STAND-IN until the front end's preparation holds the menu sprites: without their table
-    // there is no glyph to draw.
+    // A game folder without the menu sprites has no table to draw from.
     if (context.glyph_table == 0) return ok();
     gfx::GlyphRequest request;
     request.mode = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_run.hpp"
+#include "zelk/test/font_sheets.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -96,6 +97,21 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
     for (FolderReader reader : {FolderReader::marker, FolderReader::start_text, FolderReader::lexicon,
                                 FolderReader::locale, FolderReader::options, FolderReader::font_sheet})
         for (const FolderFile* file : demo().read_by(reader)) EXPECT_TRUE(cut.contains(file->path)) << file->path;
+}
+
+// The main menu's opening cuts the menu sprites: a sheet of palette indices leaves the menu
+// unopened, and the main loop ends the run with the refusal.
+TEST(DemoFolderStart, MenuSpritesThatNeedAPaletteKeepTheMainMenuShut) {
+    FolderRun folder;
+    const std::string_view sprites = "files/g/graphics/sprites/mbuts00.pcx";
+    EXPECT_EQ(demo().file(sprites).reader, FolderReader::menu_sprites);
+    folder.dir.write(sprites, glyph_row_sheet(7, 161));
+    const ProgramRun run = folder.run();
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    const std::string log = folder.log();
+    EXPECT_TRUE(log.ends_with("standalone: ending: system::main_loop refused: a menu sprite whose pixels need a "
+                              "palette\n"))
+        << log;
 }
 
 TEST(DemoFolderStart, TheCommandNamesTheProgramTheFolderTheStageAndTheCar) {

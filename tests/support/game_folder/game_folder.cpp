@@ -56,6 +56,9 @@ constexpr std::int32_t sky_half = 35 * 0x10000 / 4;
 constexpr std::uint32_t view_reach = 8;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
+// The menus' sprites in the demo folder: the screen loop draws sprite 160 over every backdrop.
+constexpr std::uint16_t menu_sprite_count = 161;
+
 // The plates of the HUD's two sheets (texture slots 192 and 193) and their size.
 constexpr std::uint32_t hud_sheets[] = {1800, 1802};
 constexpr std::uint16_t hud_sheet_size = 256;
@@ -460,6 +463,8 @@ void add_start_files(std::vector<FolderFile>& files) {
     // The race's font picture is read in pairs: a sheet of each glyph's alpha, then the framed glyphs.
     add(files, "files/d/fnt/fnt22_00.pcx", glyph_alpha_sheet(96), FolderReader::font_picture);
     add(files, "files/d/fnt/fnt22_01.pcx", glyph_row_sheet(22, 96), FolderReader::font_picture);
+    // The menus' sprites, up to the backdrop's sprite 160.
+    add(files, "files/g/graphics/sprites/mbuts00.pcx", colour_glyph_row_sheet(menu_sprite_count), FolderReader::menu_sprites);
 }
 
 void add_stage_files(std::vector<FolderFile>& files) {

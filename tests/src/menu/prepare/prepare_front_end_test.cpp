@@ -6,7 +6,12 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
+#include "game_data/players_store.hpp"
+#include "gfx/fonts/glyph_record.hpp"
 #include "menu/prepare/default_best_times.hpp"
+#include "menu/prepare/menu_sprites.hpp"
 #include "menu/prepare/details_line.hpp"
 #include "menu/prepare/fit_player_names.hpp"
 #include "menu/prepare/random_under.hpp"
@@ -16,6 +21,8 @@
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "zelk/test/driver_names.hpp"
+#include "zelk/test/font_sheets.hpp"
+#include "zelk/test/temp_dir.hpp"
 #include "zelk/test/plain_typeface.hpp"
 #include "zelk/test/stage_tables.hpp"
 
@@ -168,11 +175,24 @@ TEST(FitPlayerNames, ANameIsCutToItsLongestPrefixNarrowerThan351Pixels) {
     EXPECT_EQ(fit_player_names(any, too_wide).error().text, "an empty name that measures too wide");
 }
 
-// Built owners with their built-in stage tables and every driver named.
+// Built owners with their built-in stage tables and every driver named, in a folder that holds
+// the menu sprites.
 class PreparedOwners : public ::testing::Test {
   protected:
+    test::TempDir folder;
+    std::filesystem::path before = std::filesystem::current_path();
     std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
+    ~PreparedOwners() override { std::filesystem::current_path(before); }
+    void put_sprites(const test::Bytes& sheet) const { folder.write("files/g/graphics/sprites/mbuts00.pcx", sheet); }
     PreparedOwners() {
+        std::filesystem::current_path(folder.path());
+        put_sprites(test::colour_glyph_row_sheet(161));
+        EXPECT_TRUE(gfx::allocate_picture_buffer(owners->picture->gfx));
+        // A screen of 32-bit pixels, red in the low byte.
+        shell::ScreenDescription& screen = owners->system->window_record.screen;
+        screen.masks = {0xFF0000, 0xFF00, 0xFF, 0};
+        screen.bits = 32;
+        screen.bytes_per_pixel = 4;
         for (std::uint32_t d = 0; d < 180; ++d)
             test::set_driver_name(owners->language->strings, strings::first_driver_id + d, 720 + 20 * d,
                                   fmt::format("Driver {}", d));
@@ -314,6 +334,58 @@ TEST_F(PreparedOwners, RecordHoldersAreMadeUnlessTheRecordsWereLoaded) {
     const auto extra = cl::read_list(*owners->players->car_lists, 3, 62);
     ASSERT_TRUE(extra);
     EXPECT_EQ(extra->back(), extra_car);
+}
+
+TEST_F(PreparedOwners, TheMenuSpritesBecomeTheOverlayTableAndThePlayersTheirNames) {
+    create_tables();
+    system::owner::write(owners->players->names.names, [](Image<128>& names) {
+        for (std::size_t n = 0; n < 4; ++n) names.set_u8(32 * n, static_cast<std::uint8_t>('a' + n));
+    });
+    race::PlainSlot plain;
+    LoopContext context{*owners, *owners->screens, plain};
+    const auto prepared = prepare_front_end(context);
+    ASSERT_TRUE(prepared) << debug_form(prepared.error());
+    const std::uint32_t table = owners->screens->loop_store.read()->overlay_glyph_table;
+    ASSERT_NE(table, 0u);
+    gfx::GlyphStore& store = owners->picture->gfx.glyph_store;
+    // The backdrop's sprite 160 is there, in its own colours (a long record: no palette needed).
+    const auto backdrop = gfx::glyph_record(store, 0, table, 160);
+    ASSERT_TRUE(backdrop) << backdrop.error().text;
+    EXPECT_LT(static_cast<std::int8_t>(gfx::source_span(*backdrop)[0]), 0);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        const PlayerRecord player = players_store::record(*owners, n);
+        EXPECT_EQ(player.u32(player_field::name_slot), n + 1);
+        EXPECT_EQ(player.u8(player_field::name_copy), 'a' + n);
+    }
+    // A second opening keeps the table it holds.
+    ASSERT_TRUE(prepare_front_end(context));
+    EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, table);
+}
+
+TEST_F(PreparedOwners, MenuSpritesThatNeedAPaletteOrAreMissingAreRefused) {
+    const gfx::FontScreen screen{4, gfx::layout_of_masks({0xFF, 0xFF00, 0xFF0000, 0}, gfx::KnownLayouts{}).layout};
+    PictureOwner& picture = *owners->picture;
+    const auto load = [&] {
+        return load_menu_sprites(picture.gfx, picture.font_scratch, picture.font_scratch_kilobytes, screen);
+    };
+    put_sprites(test::glyph_row_sheet(7, 161));
+    const auto indexed = load();
+    ASSERT_FALSE(indexed);
+    EXPECT_EQ(indexed.error().text, sprite_needs_palette);
+    // The menu does not open over the refusal: the overlay table stays as it was.
+    create_tables();
+    race::PlainSlot plain;
+    LoopContext context{*owners, *owners->screens, plain};
+    EXPECT_FALSE(prepare_front_end(context));
+    EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, 0u);
+
+    std::filesystem::remove(folder.path() / "files/g/graphics/sprites/mbuts00.pcx");
+    EXPECT_FALSE(load());
+    // A folder without the sheet opens the menus without sprites.
+    EXPECT_TRUE(prepare_front_end(context));
+    EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, 0u);
+    // Each load leaves the scratch list and the cutting room counted out.
+    EXPECT_EQ(picture.font_scratch.size, 0u);
 }
 
 }  // namespace

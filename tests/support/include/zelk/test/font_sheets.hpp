@@ -2,6 +2,7 @@
 // set-up reads from a game folder.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,24 @@ inline Bytes glyph_row_sheet(std::uint8_t ink, std::uint16_t count) {
         rows[2][x + 1] = ink;
     }
     return pcx_8bit(width, 5, rows);
+}
+
+// A 24-bit sheet of `count` cells side by side in magenta frames, each a single pixel of its own
+// colour (red: the cell's number, green 0x40, blue 0xC0), as the menus' sprite sheet is laid out.
+inline Bytes colour_glyph_row_sheet(std::uint16_t count) {
+    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
+    std::vector<std::array<Bytes, 3>> rows(5, std::array<Bytes, 3>{Bytes(width, 0), Bytes(width, 0), Bytes(width, 0)});
+    for (std::uint16_t g = 0; g < count; ++g) {
+        const std::size_t x = 1 + 4 * static_cast<std::size_t>(g);
+        for (std::size_t k = 0; k < 3; ++k)
+            for (std::size_t row : {1, 3})
+                rows[row][0][x + k] = rows[row][2][x + k] = 0xFF;
+        for (std::size_t edge : {x, x + 2}) rows[2][0][edge] = rows[2][2][edge] = 0xFF;
+        rows[2][0][x + 1] = static_cast<std::uint8_t>(g);
+        rows[2][1][x + 1] = 0x40;
+        rows[2][2][x + 1] = 0xC0;
+    }
+    return pcx_24bit(width, 5, rows);
 }
 
 struct SheetFile {

@@ -35,6 +35,7 @@ enum class FolderReader : std::uint8_t {
     marks_picture,  // a picture of the marks' set-up: stage, ground masks, ground, surface (24-bit PCX)
     marks_table,    // the splines' blend table, read whole (a short one fails the load)
     sound,       // a sample (WAV)
+    menu_sprites,  // the menus' sprite sheet (24-bit PCX)
 };
 
 struct FolderFile {

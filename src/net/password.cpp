@@ -33,6 +33,13 @@ Key stretch_key(const Salt& salt, std::span<const std::uint8_t> password) {
     return h;
 }
 
+KeyRecord fresh_record(std::span<const std::uint8_t> password) {
+    KeyRecord record;
+    fill_unpredictable(record.salt);
+    record.key = stretch_key(record.salt, password);
+    return record;
+}
+
 Digest proof(const Challenge& challenge, const Key& key) { return digest_of(challenge, key); }
 
 void fill_unpredictable(std::span<std::uint8_t> out) {

@@ -23,6 +23,16 @@ Digest sha256(std::span<const std::uint8_t> bytes);
 // gives a key: the first digest covers the salt alone.
 Key stretch_key(const Salt& salt, std::span<const std::uint8_t> password);
 
+// A stretched key with the salt it was stretched with: what a host keeps of its password.
+struct KeyRecord {
+    Key key{};
+    Salt salt{};
+    friend bool operator==(const KeyRecord&, const KeyRecord&) = default;
+};
+
+// A fresh salt and the password's key stretched with it.
+KeyRecord fresh_record(std::span<const std::uint8_t> password);
+
 // SHA-256(challenge, key).
 Digest proof(const Challenge& challenge, const Key& key);
 

@@ -57,7 +57,7 @@ struct DisplayValues {
 struct OptionHolders {
     GuardedSlot<ScreenModeSettings> screen_modes;
     GuardedSlot<AudioSettings> audio;
-    // (The host password is the network's kept password, net::host_password; the last host
+    // (The host password is the network's kept key, net::host_password_key; the last host
     // joined is the network's remembered host, net::remembered_host.)
     GuardedSlot<MenuStores> menus;
     // (The players' remembered controllers and their control profiles are the input store's.)

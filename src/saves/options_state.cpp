@@ -283,8 +283,14 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     }
     model.sound.sound_in_background = platform_sound::sound_in_background().load() != 0 ? 1 : 0;
     {
-        const std::vector<std::uint8_t> password = net::host_password();
-        model.network.password = text_64(std::string_view(reinterpret_cast<const char*>(password.data()), password.size()));
+        // The host password leaves only as its key and salt; the text field (and so the old file's
+        // password) stays empty.
+        model.network.password = text_64({});
+        if (const auto kept = net::host_password_key()) {
+            model.network.password_key = options::model::PasswordKey{kept->key, kept->salt};
+        } else {
+            model.network.password_key.reset();
+        }
     }
     model.network.last_host = text_64(net::remembered_host());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
@@ -350,7 +356,12 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         audio.film_volume = model.sound.film_volume;
     });
     platform_sound::sound_in_background().store(model.sound.sound_in_background != 0 ? 1 : 0);
-    net::set_host_password(model.network.password.all(), 64);
+    // A kept key is taken as it is; a password text of an older file is stretched now.
+    if (const auto& kept = model.network.password_key) {
+        net::set_host_password_key(net::password::KeyRecord{kept->key, kept->salt});
+    } else {
+        net::set_host_password(model.network.password.all(), 64);
+    }
     const std::string last_host = before_zero(model.network.last_host);
     net::remember_host(std::span(reinterpret_cast<const std::uint8_t*>(last_host.data()), last_host.size()));
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));

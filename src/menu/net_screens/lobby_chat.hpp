@@ -13,6 +13,7 @@
 
 #include "net/lobby/chat_lines.hpp"
 #include "net/store.hpp"
+#include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::menu::net_screens {
 

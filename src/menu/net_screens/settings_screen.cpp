@@ -76,7 +76,11 @@ Result<std::string> settings_item_value(NetScreen& screen, std::uint32_t item) {
             return std::to_string(value);
         }
         default: {
-            const std::size_t stars = settings_editing_item(store, item) ? settings_typed_text(store).size() : net::host_password().size();
+            // A kept password is a key, not its text: eight stars stand for it, whatever its length.
+            constexpr std::size_t kept_password_stars = 8;
+            const std::size_t stars = settings_editing_item(store, item) ? settings_typed_text(store).size()
+                                      : net::host_password_key()   ? kept_password_stars
+                                                                   : 0;
             return std::string(stars, '*');
         }
     }
@@ -206,10 +210,9 @@ Status begin_item_edit(NetScreen& screen, std::uint32_t item) {
             break;
         }
         default: {
-            const std::vector<std::uint8_t> password = net::host_password();
-            ZELK_TRY(set_settings_typed_text(store, std::string(password.begin(), password.end())));
+            // The password is typed anew: only its key is kept.
+            ZELK_TRY(set_settings_typed_text(store, {}));
             net::store::begin_text_edit(store, store.text_edit_a, item, edit_typed_text, measure_slot);
-            ZELK_TRY(net::store::typed_text(store).write_at(0, std::string_view("\0", 1), settings_value_refusal));
             break;
         }
     }

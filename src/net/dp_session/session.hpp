@@ -52,10 +52,7 @@ struct SessionTiming {
     milliseconds close_deadline{1000};
 };
 
-struct PasswordRecord {
-    password::Key key{};
-    password::Salt salt{};
-};
+using PasswordRecord = password::KeyRecord;
 
 // The host's own listening address, 127.0.0.1 and its port, which the close connects to once so
 // that the accepting thread wakes.

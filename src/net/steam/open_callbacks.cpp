@@ -9,24 +9,17 @@
 
 namespace zelk::net::steam {
 
-namespace {
-
-// The joiner's typed password, or the host password of the options.
-std::vector<std::uint8_t> role_password(bool joining) {
-    return joining ? join_password() : host_password();
-}
-
-}  // namespace
-
 std::uint64_t open_session(NetStore& store, bool joining, std::span<const std::uint8_t> name, std::size_t length) {
     auto description = store::session_description_named(store, name, length);
-    const auto password = role_password(joining);
+    // A joiner proves the password typed for the session, a host locks it with the options' key.
+    const std::vector<std::uint8_t> typed = joining ? join_password() : std::vector<std::uint8_t>{};
+    const auto key = joining ? std::nullopt : host_password_key();
     const std::shared_ptr<SessionLayer> layer = *store.session.lock();
     if (!layer) {
         return dp_session::SessionResult::failure(dp_session::SessionError{dp_session::SessionErrorKind::NoSessionYet})
             .word;
     }
-    return open_on_connection(*layer, joining, std::move(description), password).word;
+    return open_on_connection(*layer, joining, std::move(description), typed, key).word;
 }
 
 std::uint64_t host_session(NetStore& store) {

@@ -18,7 +18,6 @@
 #include "net/dp_session/keep_alive.hpp"
 #include "net/dp_session/link_stream.hpp"
 #include "net/dp_session/link_thread.hpp"
-#include "net/password.hpp"
 #include "net/remembered_host.hpp"
 #include "net/steam/steam_sessions.hpp"
 #include "zelk/base/program_log.hpp"
@@ -64,7 +63,7 @@ void start_or_end(std::string_view name, std::function<void()> body) {
 
 Result<std::shared_ptr<DpSession>, SessionError> host_over_tcp(const dp_session::SessionDesc& description,
                                                                std::uint16_t port,
-                                                               std::span<const std::uint8_t> password) {
+                                                               const std::optional<dp_session::PasswordRecord>& key) {
     const auto could_not_host = [&](const SocketFailure& failure) {
         program_log::write_line(fmt::format(
             "net: the session could not be hosted on port {}: {} (is another game or program using the port?)", port,
@@ -85,7 +84,7 @@ Result<std::shared_ptr<DpSession>, SessionError> host_over_tcp(const dp_session:
         return could_not_host(SocketFailure::of(errno));
     }
 
-    auto session = start_host(description, port, password, host_ping_interval, host_wrong_password_delay);
+    auto session = start_host(description, port, key, host_ping_interval, host_wrong_password_delay);
     session->set_wake_address(dp_session::WakeAddress{local_port(listener.get())});
     start_or_end("accept", [session, listener = std::make_shared<UniqueFd>(std::move(listener))] {
         accept_tcp_links(session, std::move(*listener));
@@ -119,15 +118,13 @@ Result<std::shared_ptr<DpSession>, SessionError> join_over_tcp(const dp_session:
 }  // namespace
 
 std::shared_ptr<DpSession> start_host(dp_session::SessionDesc description, std::uint16_t port,
-                                      std::span<const std::uint8_t> password, std::chrono::milliseconds ping_interval,
+                                      const std::optional<dp_session::PasswordRecord>& key,
+                                      std::chrono::milliseconds ping_interval,
                                       std::chrono::milliseconds wrong_password_delay) {
     dp_session::SessionSetup setup;
-    if (!password.empty()) {
+    if (key) {
         description.flags |= dp_session::session_password_required;
-        dp_session::PasswordRecord record;
-        password::fill_unpredictable(record.salt);
-        record.key = password::stretch_key(record.salt, password);
-        setup.password = record;
+        setup.password = key;
     } else {
         description.flags &= ~dp_session::session_password_required;
     }
@@ -142,17 +139,18 @@ std::shared_ptr<DpSession> start_host(dp_session::SessionDesc description, std::
 }
 
 SessionResult open_on_connection(SessionLayer& layer, bool joining, dp_session::SessionDesc description,
-                                 std::span<const std::uint8_t> password) {
+                                 std::span<const std::uint8_t> join_password,
+                                 const std::optional<dp_session::PasswordRecord>& host_key) {
     const ChosenConnection connection = layer.connection();
     if (std::holds_alternative<std::monostate>(connection)) return open_failure(SessionErrorKind::NoSessionYet);
     if (layer.session()) return open_failure(SessionErrorKind::ConnectionSet);
 
     Result<std::shared_ptr<DpSession>, SessionError> opened = SessionError{};
     if (const auto* tcp = std::get_if<connection::TcpIp>(&connection)) {
-        opened = joining ? join_over_tcp(description, password) : host_over_tcp(description, tcp->port, password);
+        opened = joining ? join_over_tcp(description, join_password) : host_over_tcp(description, tcp->port, host_key);
     } else {
-        opened = joining ? join_over_steam(::zelk::steam::api(), description, password)
-                         : host_over_steam(::zelk::steam::api(), std::move(description), password);
+        opened = joining ? join_over_steam(::zelk::steam::api(), description, join_password)
+                         : host_over_steam(::zelk::steam::api(), std::move(description), host_key);
     }
     if (!opened) return SessionResult::failure(opened.error());
     (void)layer.put_session(std::move(opened.value()));

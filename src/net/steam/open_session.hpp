@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "net/dp_session/error.hpp"
@@ -23,14 +24,16 @@ inline constexpr int listen_backlog = 128;
 
 // Opens the session on the layer's connection; on success the session is in the layer's slot.
 // A connection not set up gives "no connection or session yet", a filled slot "the connection
-// is already set".
+// is already set". A joiner proves the typed password; a host locks the session with the kept
+// key (none: an open session).
 dp_session::SessionResult open_on_connection(SessionLayer& layer, bool joining, dp_session::SessionDesc description,
-                                             std::span<const std::uint8_t> password);
+                                             std::span<const std::uint8_t> join_password,
+                                             const std::optional<dp_session::PasswordRecord>& host_key);
 
-// The host's session: flag 0x400 and a password record (a fresh salt, the stretched key) when
-// the password is not empty, else neither; its keep-alive thread started.
+// The host's session: flag 0x400 and the kept key with its salt when there is one, else
+// neither; its keep-alive thread started.
 std::shared_ptr<dp_session::DpSession> start_host(dp_session::SessionDesc description, std::uint16_t port,
-                                                  std::span<const std::uint8_t> password,
+                                                  const std::optional<dp_session::PasswordRecord>& key,
                                                   std::chrono::milliseconds ping_interval,
                                                   std::chrono::milliseconds wrong_password_delay);
 

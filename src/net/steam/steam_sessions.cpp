@@ -98,8 +98,8 @@ std::int32_t lobby_member_limit(std::uint32_t most_players) {
 }
 
 OpenedSession host_over_steam(::zelk::steam::SteamApi* api, dp_session::SessionDesc description,
-                              std::span<const std::uint8_t> password, const SteamWaits& waits) {
-    auto session = start_host(std::move(description), 0, password, host_ping_interval, host_wrong_password_delay);
+                              const std::optional<dp_session::PasswordRecord>& key, const SteamWaits& waits) {
+    auto session = start_host(std::move(description), 0, key, host_ping_interval, host_wrong_password_delay);
     if (api == nullptr) return could_not_host(*session, "Steam is not running");
     dp_session::SessionDesc hosted;
     {
@@ -110,7 +110,7 @@ OpenedSession host_over_steam(::zelk::steam::SteamApi* api, dp_session::SessionD
     LobbyMade made = make_lobby(*api, hosted.max_players, waits);
     if (const auto* why = std::get_if<std::string>(&made)) return could_not_host(*session, *why);
     const SteamId lobby = std::get<SteamId>(made);
-    set_lobby_values(*api, lobby, hosted, !password.empty());
+    set_lobby_values(*api, lobby, hosted, key.has_value());
 
     auto listening = api->listeners.open([&] {
         return api->flat.SteamAPI_ISteamNetworkingSockets_CreateListenSocketP2P(api->sockets, 0, 0, nullptr);

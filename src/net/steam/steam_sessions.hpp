@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "net/dp_session/error.hpp"
@@ -30,8 +31,8 @@ std::int32_t lobby_member_limit(std::uint32_t most_players);
 // Hosts the session in a new lobby (api null: Steam is not running). A failure is logged as "net:
 // the Steam session could not be hosted: <why>" and gives "the session could not be hosted".
 Result<std::shared_ptr<dp_session::DpSession>, dp_session::SessionError> host_over_steam(
-    ::zelk::steam::SteamApi* api, dp_session::SessionDesc description, std::span<const std::uint8_t> password,
-    const SteamWaits& waits = {});
+    ::zelk::steam::SteamApi* api, dp_session::SessionDesc description,
+    const std::optional<dp_session::PasswordRecord>& key, const SteamWaits& waits = {});
 
 // Joins the session of the lobby the description's instance id names.
 Result<std::shared_ptr<dp_session::DpSession>, dp_session::SessionError> join_over_steam(

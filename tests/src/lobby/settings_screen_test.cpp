@@ -150,12 +150,14 @@ TEST_F(SettingsScreen, ThePasswordItemStartsEmptyEscapeKeepsTheOldOneReturnOnEmp
 
     port.drawn.clear();
     ASSERT_TRUE(run({down, down, down, down, down, ret, esc, 0x30}).ok());
-    EXPECT_EQ(net::host_password(), std::vector<std::uint8_t>(old.begin(), old.end()));
-    EXPECT_EQ(last_value(5), "******");
+    const auto kept = net::host_password_key();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->key, net::password::stretch_key(kept->salt, std::span(reinterpret_cast<const std::uint8_t*>(old.data()), old.size())));
+    EXPECT_EQ(last_value(5), "********") << "eight stars for a kept key, whatever its length";
 
     port.drawn.clear();
     ASSERT_TRUE(run({down, down, down, down, down, ret, ret, 0x30}).ok());
-    EXPECT_TRUE(net::host_password().empty());
+    EXPECT_FALSE(net::host_password_key());
     EXPECT_EQ(last_value(5), "(none)");
 }
 

@@ -28,7 +28,7 @@ SessionErrorKind kind_of(const dp_session::SessionResult& result) { return resul
 
 using dp_session::rig::released;
 
-TEST(SessionOpening, APasswordSetsTheFlagAndARecordAndNoneClearsIt) {
+TEST(SessionOpening, AKeptKeySetsTheFlagAndIsUsedAsItIsAndNoneClearsIt) {
     auto described = description_of(1);
     described.flags = dp_session::session_password_required | 0x40;
     const auto open = steam::start_host(described, 4000, {}, 1000ms, 1000ms);
@@ -38,16 +38,17 @@ TEST(SessionOpening, APasswordSetsTheFlagAndARecordAndNoneClearsIt) {
     EXPECT_TRUE(open->hosts());
 
     described.flags = 0x40;
-    const auto locked = steam::start_host(described, 4000, bytes_of("x"), 1000ms, 1000ms);
+    const password::KeyRecord kept = password::fresh_record(bytes_of("x"));
+    const auto locked = steam::start_host(described, 4000, kept, 1000ms, 1000ms);
     EXPECT_EQ(locked->state().description.flags, 0x440u);
     ASSERT_TRUE(locked->password());
-    EXPECT_EQ(locked->password()->key, password::stretch_key(locked->password()->salt, bytes_of("x")));
+    EXPECT_EQ(*locked->password(), kept) << "the host makes no new salt";
     for (const auto& session : {open, locked}) dp_session::close(*session);
 }
 
 TEST(SessionOpening, AnOpenWithoutAConnectionOpensNothing) {
     SessionLayer layer;
-    EXPECT_EQ(kind_of(steam::open_on_connection(layer, false, description_of(1), {})), SessionErrorKind::NoSessionYet);
+    EXPECT_EQ(kind_of(steam::open_on_connection(layer, false, description_of(1), {}, std::nullopt)), SessionErrorKind::NoSessionYet);
     EXPECT_FALSE(layer.session());
 }
 
@@ -86,12 +87,14 @@ TEST(InNamespace, TheHostCallbackNamesTheSessionByTheLayersName) {
     EXPECT_FALSE(hosted->password());
     dp_session::close_slot(*layer);
 
-    // The options' host password locks the next session hosted; its text ends at the first NUL.
+    // The options' host password locks the next session hosted with its kept key and salt; its
+    // text ends at the first NUL.
     const std::array<std::uint8_t, 4> typed{'x', 0, 'y', 'z'};
     set_host_password(typed, typed.size());
     ASSERT_TRUE(dp_session::SessionResult{steam::host_session(store)}.ok());
     const auto locked = layer->session();
     ASSERT_TRUE(locked && locked->password());
+    EXPECT_EQ(locked->password(), host_password_key());
     EXPECT_EQ(locked->password()->key, password::stretch_key(locked->password()->salt, bytes_of("x")));
     set_host_password({}, 0);
     dp_session::close_slot(*layer);
@@ -110,8 +113,15 @@ TEST(SessionOpening, TheKeptPasswordsEndAtTheirFirstNulWithinTheLength) {
         set_join_password(bytes, c.length);
         EXPECT_EQ(join_password(), std::vector<std::uint8_t>(c.kept.begin(), c.kept.end()));
         set_host_password(bytes, c.length);
-        EXPECT_EQ(host_password(), std::vector<std::uint8_t>(c.kept.begin(), c.kept.end()));
+        const auto key = host_password_key();
+        ASSERT_EQ(key.has_value(), !c.kept.empty());
+        if (key) EXPECT_EQ(key->key, password::stretch_key(key->salt, bytes_of(c.kept)));
     }
+    // Each setting stretches with a salt of its own.
+    set_host_password(bytes_of("secret"), 6);
+    const auto first = host_password_key();
+    set_host_password(bytes_of("secret"), 6);
+    EXPECT_NE(first->salt, host_password_key()->salt);
     set_join_password({}, 0);
     set_host_password({}, 0);
 }

@@ -72,7 +72,11 @@ struct TcpLayer {
     ~TcpLayer() { dp_session::close_slot(layer); }
 
     dp_session::SessionResult open(bool joining, SessionDesc description, std::string_view password = "") {
-        opened = steam::open_on_connection(layer, joining, std::move(description), bytes_of(password));
+        // A host locks the session with a key stretched from the password, as the options keep it.
+        const auto key = joining || password.empty() ? std::nullopt
+                                                     : std::optional(password::fresh_record(bytes_of(password)));
+        opened = steam::open_on_connection(layer, joining, std::move(description),
+                                           joining ? bytes_of(password) : std::span<const std::uint8_t>{}, key);
         return opened;
     }
     std::shared_ptr<dp_session::DpSession> session() { return layer.session(); }

@@ -30,7 +30,7 @@ class SteamHostTest : public SteamSessionTest {
         return description;
     }
     auto host(std::string_view password = "", net::steam::SteamWaits waits = {}) {
-        return net::steam::host_over_steam(&api, rally(), text_bytes(password), waits);
+        return net::steam::host_over_steam(&api, rally(), kept_key(password), waits);
     }
     void answer_made() { lib.set_answer(SteamLibrary::create_lobby, created_answer(1, lobby)); }
 
@@ -154,7 +154,7 @@ TEST_F(SteamHostTest, OpeningOnASteamConnectionHostsInALobbyAndJoinsOnlyALobbysS
     answer_made();
     net::SessionLayer layer;
     layer.set_connection(net::connection::Steam{});
-    ASSERT_TRUE(net::steam::open_on_connection(layer, false, rally(), {}).ok());
+    ASSERT_TRUE(net::steam::open_on_connection(layer, false, rally(), {}, std::nullopt).ok());
     ASSERT_TRUE(layer.session());
     EXPECT_TRUE(called("CreateLobby 2 8"));
     EXPECT_TRUE(logged("net: steam: lobby 77 made"));
@@ -162,7 +162,7 @@ TEST_F(SteamHostTest, OpeningOnASteamConnectionHostsInALobbyAndJoinsOnlyALobbysS
 
     net::SessionLayer joining;
     joining.set_connection(net::connection::Steam{});
-    const auto other = net::steam::open_on_connection(joining, true, lobby_session(lobby, "TCPIPLBY"), {});
+    const auto other = net::steam::open_on_connection(joining, true, lobby_session(lobby, "TCPIPLBY"), {}, std::nullopt);
     EXPECT_EQ(other.error().kind, SessionErrorKind::NoConnectionToHost);
     EXPECT_FALSE(joining.session());
 }

@@ -29,7 +29,7 @@ class SteamJoinTest : public SteamSessionTest {
 
     // A host at the far end of connection 1 (the one ConnectP2P gives).
     std::shared_ptr<net::dp_session::DpSession> host_at_the_far_end(std::string_view password) {
-        auto host = net::steam::start_host({}, 0, text_bytes(password), 1s, 1s);
+        auto host = net::steam::start_host({}, 0, kept_key(password), 1s, 1s);
         Socket far = bridged(1);
         net::dp_session::peer::start_machine(host, std::make_unique<net::dp_session::SocketLink>(far.release()));
         return host;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include "net/dp_session/wire_records.hpp"
+#include "net/password.hpp"
 #include "steam_fixture.hpp"
 #include "zelk/test/loopback.hpp"
 #include "zelk/test/program_lines.hpp"
@@ -73,6 +74,11 @@ class SteamSessionTest : public SteamTest {
 
     static std::span<const std::uint8_t> text_bytes(std::string_view text) {
         return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    }
+    // What a host keeps of a password: none for an empty one, else its key with a fresh salt.
+    static std::optional<net::password::KeyRecord> kept_key(std::string_view password) {
+        if (password.empty()) return std::nullopt;
+        return net::password::fresh_record(text_bytes(password));
     }
 
   private:

@@ -1,5 +1,6 @@
 // The options state over the owners: the 69 pieces reach their holders and come back, the values
 // outside the pieces are converted both ways, and a short run stops the applying where it stands.
+#include "net/kept_passwords.hpp"
 #include "net/remembered_host.hpp"
 #include "net/store.hpp"
 #include "saves/options_state.hpp"
@@ -98,7 +99,7 @@ TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
         EXPECT_EQ(first->players[1].controller_device, model.players[1].controller_device);
         EXPECT_EQ(owners().input->identities.read()[1], model.players[1].controller_device)
             << "the input store's remembered controllers";
-        EXPECT_EQ(first->network.password, model.network.password);
+        EXPECT_EQ(first->network.password_key, model.network.password_key) << "the kept key and salt as they were";
         EXPECT_EQ(first->display.video, model.display.video);
         // What the users hold now, changed by the game, is what the next gathering finds.
         sdl::window_mode().store(seed % 3);
@@ -326,4 +327,29 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
 }
 
 }  // namespace
+TEST(OptionsState, TheHostPasswordIsKeptAndWrittenOnlyAsItsKey) {
+    // A password text of an older file is stretched on reading and not given back.
+    options::OptionsModel model = options::model::default_options();
+    const std::string old = "hunter2";
+    std::copy(old.begin(), old.end(), model.network.password.all_mut().begin());
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    const auto kept = net::host_password_key();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->key, net::password::stretch_key(kept->salt, model.network.password.bytes(0, old.size())));
+    auto back = options_from_pieces(owners());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->network.password, Image<64>());
+    ASSERT_TRUE(back->network.password_key);
+    EXPECT_EQ(back->network.password_key->key, kept->key);
+    EXPECT_EQ(back->network.password_key->salt, kept->salt);
+
+    // A kept key is taken as it is (no new salt), and none clears it.
+    ASSERT_TRUE(read_option_bytes(owners(), *back));
+    EXPECT_EQ(net::host_password_key(), kept);
+    back->network.password_key.reset();
+    ASSERT_TRUE(read_option_bytes(owners(), *back));
+    EXPECT_FALSE(net::host_password_key());
+    EXPECT_FALSE(options_from_pieces(owners())->network.password_key);
+}
+
 }  // namespace zelk::saves

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "language_folder.hpp"
+#include "net/kept_passwords.hpp"
 #include "saves/delete_saved_data.hpp"
 #include "fatal/local_time.hpp"
 #include "system/main_loop.hpp"
@@ -102,6 +103,29 @@ TEST_F(OptionsSave, WithTheSwitchTheOldFileIsWrittenWhole) {
     };
     EXPECT_EXIT(unopened_save(), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(exists("var/tov.dat"));
+}
+
+// The host password never reaches a file as text: var/zelk.toml keeps its key and salt, and
+// var\tov.dat gets an empty password field. An older document's password line is not kept.
+TEST_F(OptionsSave, TheHostPasswordIsWrittenOnlyAsAKey) {
+    dir.write("var/zelk.toml", "version = 2\n[network]\npassword = \"hunter2\"\n");
+    const auto save_with_password = [this] {
+        system::keep_process_arguments({"--save-old-options"});
+        const std::string_view typed = "hunter2";
+        net::set_host_password(std::span(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()), typed.size());
+        const Status saved = saves::write_old_options_file(owners);
+        std::_Exit(saved ? 0 : 1);
+    };
+    EXPECT_EXIT(save_with_password(), ::testing::ExitedWithCode(0), "");
+    const auto document_bytes = dir.read("var/zelk.toml");
+    const std::string document(document_bytes.begin(), document_bytes.end());
+    EXPECT_EQ(document.find("hunter2"), std::string::npos) << document;
+    EXPECT_EQ(document.find("password ="), std::string::npos) << document;
+    EXPECT_NE(document.find("password_key = \""), std::string::npos) << document;
+    EXPECT_NE(document.find("password_salt = \""), std::string::npos) << document;
+    const auto image = dir.read("var/tov.dat");
+    const std::string_view needle = "hunter2";
+    EXPECT_EQ(std::search(image.begin(), image.end(), needle.begin(), needle.end()), image.end());
 }
 
 TEST_F(OptionsSave, LeavingAPageSavesOnlyWhileTheStoreIsLive) {

@@ -30,7 +30,7 @@ TEST(OptionsDocument, DefaultModelsDocument) {
     const Table& network = table.at("network").as_table();
     EXPECT_EQ(network.at("saved_connection").as_string().str, "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(network.at("machine_name").as_string().str, "");
-    EXPECT_EQ(network.size(), 5u);
+    EXPECT_EQ(network.size(), 7u);  // with the host password's key and salt, empty
     EXPECT_EQ(table.at("cars").as_table().at("first_numbers").as_array().size(), 40u);
     EXPECT_EQ(table.at("sound").as_table().at("film_volume").as_integer(), 64);
     const Table& records = table.at("records").as_table();
@@ -174,6 +174,12 @@ TEST(OptionsDocument, BadDocuments) {
          "machine_name is 65 characters, its room 64"},
         {default_with({"network", "machine_name"}, Value(std::string(64, 'm'))), ""},
         {both, "password is 70 characters, its room 64"},
+        {default_with({"network", "password_key"}, Value(std::string(63, 'a'))), "password_key is not 64 hex digits"},
+        {default_with({"network", "password_key"}, Value(std::string(64, 'g'))), "password_key is not 64 hex digits"},
+        {default_with({"network", "password_key"}, Value(std::string(64, 'F'))), "password_salt is not 32 hex digits"},
+        {set_at_path(default_with({"network", "password_key"}, Value(std::string(64, 'F'))), {"network", "password_salt"},
+                     Value(std::string(32, '0'))),
+         ""},
         {default_with({"pages", "switches"}, many(12, 0)), "pages.switches has 12 entries, 11 wanted"},
         {default_with({"pages", "arcade_levels_won"}, many(5, 0)), "arcade_levels_won has 5 entries, 6 wanted"},
         {default_with({"cars", "first_numbers"}, many(41, 4294967296)), "first_numbers has 41 entries, 40 at most"},

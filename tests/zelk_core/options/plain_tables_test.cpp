@@ -45,7 +45,7 @@ TEST(PlainTables, RefusalTexts) {
         {net, "network", "[network]\nport = 4294967296\n",
          "invalid value: integer `4294967296`, expected u32\nin `network.port`\n"},
         {net, "network", n + "password = 3\n", "invalid type: integer `3`, expected a string\nin `network.password`\n"},
-        {net, "network", "network = [\"m\", 8]", "invalid length 2, expected struct NetworkView with 7 elements\nin `network`\n"},
+        {net, "network", "network = [\"m\", 8]", "invalid length 2, expected struct NetworkView with 9 elements\nin `network`\n"},
         {pages, "pages", "[pages]\n", "missing field `switches`\nin `pages`\n"},
         {pages, "pages", "[pages]\nswitches = []\naudio = []\nservices = 1\nevent_kept = 2\nrace_settings = 3\n",
          "missing field `arcade_levels_won`\nin `pages`\n"},
@@ -78,13 +78,18 @@ TEST(PlainTables, WritersAndReadBack) {
     EXPECT_EQ(network->password, "");
     Table document;
     write_network(document, *network);
-    EXPECT_EQ(document.at("network").as_table().size(), 5u);
+    EXPECT_EQ(document.at("network").as_table().size(), 7u) << "the key and salt, empty, are always written";
     NetworkView locked = *network;
-    locked.password = "secret";
+    locked.password_key = std::string(64, 'a');
+    locked.password_salt = std::string(32, 'b');
     locked.last_host = "host";
     write_network(document, locked);
-    EXPECT_EQ(document.at("network").as_table().size(), 7u);
+    EXPECT_EQ(document.at("network").as_table().size(), 8u);
     EXPECT_EQ(*read_network(document.at("network")), locked);
+    // A password text read from an older file is never written back.
+    locked.password = "secret";
+    write_network(document, locked);
+    EXPECT_EQ(document.at("network").as_table().count("password"), 0u);
 
     PagesView pages{std::vector<std::uint32_t>(11, 0), std::vector<std::uint32_t>(6, 0), 0, 0, 0, std::vector<std::uint8_t>(6, 0)};
     write_pages(document, pages);

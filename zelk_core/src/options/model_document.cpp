@@ -58,6 +58,26 @@ Result<std::vector<std::uint32_t>, std::string> exact_words(const std::vector<st
     return list;
 }
 
+// Bytes as lower-case hex digits, two a byte.
+std::string hex_text(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) text += fmt::format("{:02x}", b);
+    return text;
+}
+
+// Exactly two hex digits for each byte of `into`; `key` names the value in the message.
+Result<void, std::string> hex_into(std::string_view text, std::string_view key, std::span<std::uint8_t> into) {
+    const std::string refusal = fmt::format("{} is not {} hex digits", key, into.size() * 2);
+    if (text.size() != into.size() * 2) return refusal;
+    for (std::size_t i = 0; i < into.size(); ++i) {
+        const std::string_view pair = text.substr(2 * i, 2);
+        const auto byte = pair.front() == '+' ? std::nullopt : hex_number(pair);
+        if (!byte) return refusal;
+        into[i] = static_cast<std::uint8_t>(*byte);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string guid_text(std::span<const std::uint8_t, 16> b) {
@@ -178,9 +198,15 @@ Document document_of(const OptionsModel& model) {
     doc.display = model.display;
     for (std::size_t i = 0; i < sound_word_count; ++i) doc.sound.words[i] = model.sound.*model::sound_words[i];
     doc.sound.sound_in_background = (model.sound.sound_in_background & 0xFF) != 0;
-    doc.network = {field_text(model.network.machine_name.all()), model.network.most_players,
-                   field_text(model.network.host_address.all()), model.network.port,
-                   guid_text(model.network.saved_connection.all()), field_text(model.network.password.all()),
+    const std::optional<model::PasswordKey>& kept = model.network.password_key;
+    doc.network = {field_text(model.network.machine_name.all()),
+                   model.network.most_players,
+                   field_text(model.network.host_address.all()),
+                   model.network.port,
+                   guid_text(model.network.saved_connection.all()),
+                   {},
+                   kept ? hex_text(kept->key) : std::string(),
+                   kept ? hex_text(kept->salt) : std::string(),
                    field_text(model.network.last_host.all())};
     doc.pages = {model.pages.switches, model.pages.audio, model.pages.services, model.pages.event_kept,
                  model.pages.race_settings,
@@ -228,6 +254,12 @@ Result<OptionsModel, std::string> apply_document(Document doc) {
     const auto guid = ZELK_TRY(guid_bytes(doc.network.saved_connection));
     network.saved_connection.put_bytes(0, guid);
     ZELK_TRY(field(doc.network.password, 64, "password", network.password.all_mut()));
+    if (!doc.network.password_key.empty() || !doc.network.password_salt.empty()) {
+        model::PasswordKey kept;
+        ZELK_TRY(hex_into(doc.network.password_key, "password_key", kept.key));
+        ZELK_TRY(hex_into(doc.network.password_salt, "password_salt", kept.salt));
+        network.password_key = kept;
+    }
     ZELK_TRY(field(doc.network.last_host, 64, "last_host", network.last_host.all_mut()));
 
     model.pages.switches = ZELK_TRY(exact_words(doc.pages.switches, model::switch_words, "pages.switches"));

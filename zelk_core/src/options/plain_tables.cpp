@@ -12,13 +12,15 @@ namespace {
 Read<std::vector<std::uint32_t>> read_word_list(const Value& value) { return read_list<std::uint32_t>(value, read_u32); }
 Read<std::vector<std::uint8_t>> read_byte_list(const Value& value) { return read_list<std::uint8_t>(value, read_u8); }
 
-const std::array<FieldRule<NetworkView>, 7> network_rules{
+const std::array<FieldRule<NetworkView>, 9> network_rules{
     required<&NetworkView::machine_name, read_string>("machine_name"),
     required<&NetworkView::most_players, read_u32>("most_players"),
     required<&NetworkView::host_address, read_string>("host_address"),
     required<&NetworkView::port, read_u32>("port"),
     required<&NetworkView::saved_connection, read_string>("saved_connection"),
     defaulted<&NetworkView::password, read_string>("password"),
+    defaulted<&NetworkView::password_key, read_string>("password_key"),
+    defaulted<&NetworkView::password_salt, read_string>("password_salt"),
     defaulted<&NetworkView::last_host, read_string>("last_host"),
 };
 
@@ -47,7 +49,10 @@ void write_network(Table& document, const NetworkView& network) {
     put(table, "host_address", Value(network.host_address));
     put(table, "port", integer_value(network.port));
     put(table, "saved_connection", Value(network.saved_connection));
-    if (!network.password.empty()) put(table, "password", Value(network.password));
+    // The password's text never reaches the file, only its key and salt, both always written (empty
+    // for none) so that a cleared password does not leave the file's old key in place.
+    put(table, "password_key", Value(network.password_key));
+    put(table, "password_salt", Value(network.password_salt));
     if (!network.last_host.empty()) put(table, "last_host", Value(network.last_host));
     put(document, "network", Value(std::move(table)));
 }

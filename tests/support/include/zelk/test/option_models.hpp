@@ -86,10 +86,17 @@ inline options::OptionsModel random_options_model(std::uint32_t seed) {
     options::OptionsModel model = random_pieces_model(seed);
     std::mt19937 random(seed ^ 0x5EEDu);
     const auto word = [&] { return static_cast<std::uint32_t>(random()); };
-    for (auto* field : {&model.network.machine_name, &model.network.host_address, &model.network.password,
-                        &model.network.last_host}) {
+    for (auto* field : {&model.network.machine_name, &model.network.host_address, &model.network.last_host}) {
         field->set_u8(static_cast<std::size_t>(word() % 64), 0);
         detail::clear_after_nul(field->all_mut());
+    }
+    // The host password travels as a key and salt; its text is never written.
+    model.network.password = {};
+    if (word() % 2 != 0) {
+        options::model::PasswordKey kept;
+        for (auto& b : kept.key) b = static_cast<std::uint8_t>(word());
+        for (auto& b : kept.salt) b = static_cast<std::uint8_t>(word());
+        model.network.password_key = kept;
     }
     for (auto& player : model.players) {
         detail::clear_after_nul(player.name.all_mut());

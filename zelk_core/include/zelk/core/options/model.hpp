@@ -49,11 +49,19 @@ inline constexpr std::array<std::uint32_t SoundPart::*, 18> sound_words{
     &SoundPart::engine_volume,       &SoundPart::film_volume,         &SoundPart::sound_in_background,
 };
 
+// The host password as it is kept: a key stretched from it and the salt it was stretched with.
+struct PasswordKey {
+    std::array<std::uint8_t, 32> key{};
+    std::array<std::uint8_t, 16> salt{};
+    friend bool operator==(const PasswordKey&, const PasswordKey&) = default;
+};
+
 struct NetworkPart {
     Image<64> machine_name;
     Image<64> host_address;
     Image<16> saved_connection;  // a GUID in its binary form
-    Image<64> password;
+    Image<64> password;  // a password text of an older file, read only; written empty
+    std::optional<PasswordKey> password_key;
     Image<64> last_host;
     std::uint32_t most_players = 0;
     std::uint32_t port = 0;

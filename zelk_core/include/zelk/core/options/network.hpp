@@ -1,6 +1,6 @@
 // The `network` table of the options document: the machine's name, the most players, the
-// host's address, the port, the saved connection (a GUID as text), the host password and the
-// last host.
+// host's address, the port, the saved connection (a GUID as text), the host password's key and
+// salt (hex) and the last host. A password text is read from older files and never written.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,9 @@ struct NetworkView {
     std::string host_address;
     std::uint32_t port = 0;
     std::string saved_connection;
-    std::string password;   // written only when not empty
+    std::string password;       // read only
+    std::string password_key;   // empty for none
+    std::string password_salt;  // empty for none
     std::string last_host;  // written only when not empty
     friend bool operator==(const NetworkView&, const NetworkView&) = default;
 };

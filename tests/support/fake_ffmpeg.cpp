@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view fake_ffmpeg_script = R"(#!/bin/sh
 PATH=/usr/bin:/bin
 dir=$(dirname "$0")
-{ for word in "$@"; do printf '%s\n' "$word"; done; printf '%s\n' '--end--'; } >> "$dir/calls"
+# One write a call: calls running at once (an encode and a check) never interleave their lines.
+record=$(for word in "$@"; do printf '%s\n' "$word"; done; printf '%s' '--end--')
+printf '%s\n' "$record" >> "$dir/calls"
 for last in "$@"; do :; done
 case " $* " in
   *" -encoders "*)

@@ -86,7 +86,9 @@ TEST_F(FinishVideo, ThePictureAndTheSoundAreJoinedAndTheirFilesGo) {
     const auto joins = fake.calls_with("-map");
     ASSERT_EQ(joins.size(), 1u);
     EXPECT_EQ(joins[0].back(), at("race.mp4").string());
-    EXPECT_EQ(std::find(joins[0].begin(), joins[0].end(), "aac")[1], "-b:a");
+    const auto aac = std::find(joins[0].begin(), joins[0].end(), "aac");
+    ASSERT_LT(aac + 1, joins[0].end());
+    EXPECT_EQ(aac[1], "-b:a");
     EXPECT_TRUE(std::filesystem::exists(at("race.mp4")));
     EXPECT_FALSE(std::filesystem::exists(at("race.picture.mp4")));
     EXPECT_FALSE(std::filesystem::exists(at("race.sound.wav")));

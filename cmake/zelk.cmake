@@ -14,6 +14,10 @@ function(zelk_library name)
   # Compiled in batches, as the program's own files are: the headers a batch shares are read once.
   # A file-scope name must not mean something else in a neighbouring file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # Each batch starts from one precompiled header of the standard headers most files read.
+  target_precompile_headers(${name} PRIVATE
+    <algorithm> <array> <atomic> <cstddef> <cstdint> <cstring> <functional> <memory> <mutex>
+    <optional> <span> <string> <string_view> <utility> <vector>)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -7,12 +7,12 @@
 
 namespace zelk::test {
 namespace {
-std::mutex lock;
-std::vector<std::string> kept;
+std::mutex reports_lock;
+std::vector<std::string> reported_lines;
 
-void keep(std::string_view line) {
-    std::lock_guard guard(lock);
-    kept.emplace_back(line);
+void keep_report(std::string_view line) {
+    std::lock_guard guard(reports_lock);
+    reported_lines.emplace_back(line);
 }
 
 void refuse(std::string_view what, std::string_view why) {
@@ -28,7 +28,7 @@ void keep_sound(const std::int16_t* samples, std::size_t count) {
 }
 
 void install_hooks() {
-    host_hooks::install({keep, refuse, keep_sound});
+    host_hooks::install({keep_report, refuse, keep_sound});
 }
 }  // namespace
 
@@ -40,18 +40,18 @@ ReportCatcher::ReportCatcher() {
 ReportCatcher::~ReportCatcher() { clear(); }
 
 std::vector<std::string> ReportCatcher::lines() const {
-    std::lock_guard guard(lock);
-    return kept;
+    std::lock_guard guard(reports_lock);
+    return reported_lines;
 }
 
 std::string ReportCatcher::last() const {
-    std::lock_guard guard(lock);
-    return kept.empty() ? std::string() : kept.back();
+    std::lock_guard guard(reports_lock);
+    return reported_lines.empty() ? std::string() : reported_lines.back();
 }
 
 void ReportCatcher::clear() {
-    std::lock_guard guard(lock);
-    kept.clear();
+    std::lock_guard guard(reports_lock);
+    reported_lines.clear();
 }
 
 }  // namespace zelk::test

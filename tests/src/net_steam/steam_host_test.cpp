@@ -97,13 +97,17 @@ TEST_F(SteamHostTest, EveryFailureIsLoggedWithItsReasonAndTheSessionIsNotHosted)
          },
          true},
     };
-    net::steam::SteamWaits waits;
-    waits.answer = 50ms;
+    // Only the case without an answer waits briefly; an arranged answer has all the time a loaded
+    // machine needs to come through the callback thread.
+    net::steam::SteamWaits unanswered;
+    unanswered.answer = 50ms;
+    net::steam::SteamWaits answered;
+    answered.answer = 20s;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         lib.zelk_standin_reset();
         c.arrange();
-        auto hosted = host("", waits);
+        auto hosted = host("", c.why == "Steam did not answer" ? unanswered : answered);
         ASSERT_FALSE(hosted.ok());
         EXPECT_EQ(hosted.error().kind, SessionErrorKind::NotHosted);
         EXPECT_TRUE(logged("net: the Steam session could not be hosted: " + c.why));

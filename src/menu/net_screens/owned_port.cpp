@@ -95,8 +95,8 @@ class OwnedScreenPort final : public net::ScreenPort {
     }
     Status draw_glyph(std::uint32_t glyph, std::int32_t x, std::int32_t y) override {
         const std::uint32_t table = owners_.screens->loop_store.read()->overlay_glyph_table;
-        // STAND-IN until the front end's preparation holds the menu sprites: without their
-        // table the boxes are not drawn, and the labels still are.
+        // A game folder without the menu sprites (the front end's preparation then holds no
+        // table) draws no boxes; the labels still are.
         if (table == 0) return ok();
         return gfx::draw2d::draw_glyph(glyph, table, x, y, 0, 0, gfx());
     }

@@ -1,4 +1,4 @@
-#include "zelk/core/options/profiles.hpp"
+#include "zelk/core/options/profiles_document.hpp"
 
 #include <gtest/gtest.h>
 

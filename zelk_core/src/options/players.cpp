@@ -1,4 +1,5 @@
 #include "zelk/core/options/players.hpp"
+#include "zelk/core/options/profiles_document.hpp"
 
 #include <fmt/format.h>
 

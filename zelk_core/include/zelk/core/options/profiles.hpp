@@ -1,6 +1,7 @@
 // A player's control profiles in the options document: one profile for each input device the
 // player has used (its identity, bindings, axis settings and device options), and the device
-// identity that the player's `controller_device` also holds.
+// identity that the player's `controller_device` also holds. Their readers and writers, which
+// take the document's TOML values, are in profiles_document.hpp.
 #pragma once
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "zelk/core/options/values.hpp"
 
 namespace zelk::options::document {
 
@@ -75,20 +75,5 @@ struct Profile {
     bool engine_vibration = true;
     friend bool operator==(const Profile&, const Profile&) = default;
 };
-
-Read<std::vector<Profile>> read_profiles(const Value& value);
-Read<Profile> read_profile(const Value& value);
-Read<DeviceId> read_device_id(const Value& value);
-Read<std::vector<AxisSettings>> read_axes(const Value& value);
-Read<Bindings> read_bindings(const Value& value);
-Read<AxisUse> read_axis_use(const Value& value);
-Read<Digital> read_digital(const Value& value);
-Read<HatDirection> read_hat_direction(const Value& value);
-Read<ButtonIcons> read_button_icons(const Value& value);
-
-void write_profiles(Table& player, const std::vector<Profile>& profiles);
-Value write_device_id(const DeviceId& device);
-void write_axis_use(Table& bindings, std::string_view key, const std::optional<AxisUse>& use);
-void write_digital(Table& bindings, std::string_view key, const std::optional<Digital>& digital);
 
 }  // namespace zelk::options::document

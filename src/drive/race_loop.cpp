@@ -28,7 +28,7 @@ namespace {
 
 using race::blocks_store::car_handle;
 
-constexpr std::uint8_t escape_key = 1;
+constexpr std::uint8_t race_escape_key = 1;
 constexpr std::uint32_t question_text = 193;
 
 // Holds what the loop sets for its whole run and puts back on every way out: the game log on,
@@ -208,7 +208,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
         const bool requested = ZELK_TRY(quit_requested(context));
         const bool idle = countdown == 0;
         if (!idle) --countdown;
-        if (context.input_store.key_tables.read().pressed[escape_key] != 0 || (idle && latch == 0 && requested)) {
+        if (context.input_store.key_tables.read().pressed[race_escape_key] != 0 || (idle && latch == 0 && requested)) {
             const Answer answer = ZELK_TRY(ask_quit_question(context));
             latch = answer.latch;
             countdown = answer.countdown;

@@ -30,8 +30,8 @@ namespace pr = sections::probe_record;
 constexpr std::size_t edge_entry = 1;
 constexpr std::size_t ground_entry = 2;
 constexpr std::size_t wall_entry = 4;
-constexpr std::int32_t hit_time = 50;
-constexpr std::uint32_t last_point = 63;
+constexpr std::int32_t wall_hit_time = 50;
+constexpr std::uint32_t last_probe_point = 63;
 constexpr std::size_t y_factor = 4080;  // 0.1: a contact point's height share
 
 Status refusal(std::string_view text) {
@@ -72,7 +72,7 @@ Status put_back(CarWork& w, Session& session) {
 Status wall_put_back(StepContext& c) {
     ZELK_TRY(on_work(c, [&](CarWork& w) -> Status {
         w.car.set_u8(car::touched, 1);
-        w.car.set_i32(car::hit_timer, hit_time);
+        w.car.set_i32(car::hit_timer, wall_hit_time);
         return put_back(w, c.session);
     }));
     return c.parts.feel_ground(c);
@@ -165,7 +165,7 @@ Status crossed_edge(StepContext& c) {
         off = probes->u32(pr::off_course_flag) != 0;
         point = probes->u32(pr::off_course_point);
     }
-    if (off && point > last_point) return refusal("a probe point past 0x3F (the tables' room)");
+    if (off && point > last_probe_point) return refusal("a probe point past 0x3F (the tables' room)");
     return crossed_edge_contact(c);
 }
 
@@ -177,7 +177,7 @@ Status crossed_edge_contact(StepContext& c) {
         auto probes = c.session.probe_record.read();
         if (probes->u32(pr::off_course_flag) != 1) return ok();
         i = probes->u32(pr::off_course_point);
-        if (i > last_point) return refusal("a probe point past 0x3F (the tables' room)");
+        if (i > last_probe_point) return refusal("a probe point past 0x3F (the tables' room)");
         line = {probes->i32(pr::kept_x + 4 * i), probes->i32(pr::kept_z + 4 * i), probes->i32(pr::place + 4 * i),
                 probes->i32(pr::place + 4 * (2 * pr::points + i))};
         face = probes->u32(pr::kept_faces + 4 * i);
@@ -217,7 +217,7 @@ Status crossed_edge_contact(StepContext& c) {
         motion_into_crash(*crash, w.car);
         ZELK_TRY(take_contact(c, w, *crash, edge_entry));
         w.car.set_u8(car::touched, 1);
-        w.car.set_i32(car::hit_timer, hit_time);
+        w.car.set_i32(car::hit_timer, wall_hit_time);
         return ok();
     }));
     return c.parts.feel_ground(c);
@@ -296,7 +296,7 @@ Status ground_contact(StepContext& c) {
         if (!is_crash(least, w.car.u8(car::all_wheels_off) != 0)) return ok();
         if (crash->u32(cr::found) != 1) return refusal("no deepest body point");
         const std::uint32_t point = crash->u32(cr::point);
-        if (point > last_point) return refusal("a body point past 0x3F (the tables' room)");
+        if (point > last_probe_point) return refusal("a body point past 0x3F (the tables' room)");
         crash->set_u8(cr::hitbody, 1);
         contact_point_from_probe(w.car, point);
         ZELK_TRY(crash_contact(*crash, *probes, c.session.course.faces, w.car, point));

@@ -14,7 +14,7 @@
 
 namespace zelk::effects {
 
-namespace w = run_particles_steps::word;
+namespace pw = run_particles_steps::word;
 using x87::Value;
 using marks::Particle;
 
@@ -66,7 +66,7 @@ Status put_particle(marks::MarksBlock& block, std::uint32_t index, const Particl
 Result<std::uint32_t> take_particle(marks::MarksBlock& block) {
     const std::uint32_t head = block.particle_vars.read()->head;
     const Particle at_head = ZELK_TRY(particle_at(block, head));
-    const std::uint32_t index = at_head[w::prev];
+    const std::uint32_t index = at_head[pw::prev];
     if (!in_store(index)) return Error::bad_input(std::string(particle_past_ring));
     auto vars = block.particle_vars.write();
     vars->head = index;
@@ -85,20 +85,20 @@ Status remove_particle(marks::MarksBlock& block, std::uint32_t index) {
         if (!fits(index) || !fits(head)) return past();
         Particle& p = table[index - 1];
         if (index == head) {
-            vars->head = p[w::next];
+            vars->head = p[pw::next];
             --vars->count;
             return ok();
         }
-        const std::uint32_t prev = p[w::prev], next = p[w::next];
+        const std::uint32_t prev = p[pw::prev], next = p[pw::next];
         if (!fits(prev) || !fits(next)) return past();
-        table[prev - 1][w::next] = next;
-        table[next - 1][w::prev] = prev;
-        const std::uint32_t f = table[head - 1][w::prev];
+        table[prev - 1][pw::next] = next;
+        table[next - 1][pw::prev] = prev;
+        const std::uint32_t f = table[head - 1][pw::prev];
         if (!fits(f)) return past();
-        table[f - 1][w::next] = index;
-        table[head - 1][w::prev] = index;
-        p[w::prev] = f;
-        p[w::next] = head;
+        table[f - 1][pw::next] = index;
+        table[head - 1][pw::prev] = index;
+        p[pw::prev] = f;
+        p[pw::next] = head;
         --vars->count;
         return ok();
     });
@@ -122,8 +122,8 @@ Status draw_particle(Session& session, const EffectsPassView& pass, const Partic
     marks::MarksBlock& block = session.marks;
     const RingDraw& draw = pass.draw;
     double turned[3];
-    x87::transform_vector(turned, draw.view_matrix, true, word_f32(p, w::pos_x), word_f32(p, w::pos_x + 1),
-                          word_f32(p, w::pos_x + 2));
+    x87::transform_vector(turned, draw.view_matrix, true, word_f32(p, pw::pos_x), word_f32(p, pw::pos_x + 1),
+                          word_f32(p, pw::pos_x + 2));
     const std::array<float, 3> at{x87::store_f32(turned[0]), x87::store_f32(turned[1]), x87::store_f32(turned[2])};
     block.draw_scratch.write()->point = at;
     if (std::bit_cast<std::int32_t>(at[2]) <= marks::near_limit_bits) return ok();
@@ -140,8 +140,8 @@ Status draw_particle(Session& session, const EffectsPassView& pass, const Partic
 // Eight trail sparks along the drift particle's last stretch, each unless the store is full.
 Status trail_particles(marks::MarksBlock& block, const EffectsPassView& pass, const Particle& drift) {
     const marks::ParticleParams params = *block.particle_params.read();
-    const std::array<float, 3> pos = triple_of(drift, w::pos_x), last = triple_of(drift, w::last_x),
-                               vel{word_f32(drift, w::vel_x), word_f32(drift, w::vel_y), word_f32(drift, w::vel_z)};
+    const std::array<float, 3> pos = triple_of(drift, pw::pos_x), last = triple_of(drift, pw::last_x),
+                               vel{word_f32(drift, pw::vel_x), word_f32(drift, pw::vel_y), word_f32(drift, pw::vel_z)};
     const std::array<std::array<float, 2>, 3> factors{{{params.trail_back_x, params.trail_keep_x},
                                                        {params.trail_back_y, params.trail_keep_y},
                                                        {params.trail_back_z, params.trail_keep_z}}};
@@ -149,7 +149,7 @@ Status trail_particles(marks::MarksBlock& block, const EffectsPassView& pass, co
         if (store_full(block)) continue;
         const std::uint32_t index = ZELK_TRY(take_particle(block));
         Particle p = ZELK_TRY(particle_at(block, index));
-        p[w::kind] = 4;
+        p[pw::kind] = 4;
         const Value t = Value(std::int32_t(random16(block))) * Value(burst_unit) * Value(params.trail_place);
         std::array<float, 3> at{}, v{};
         for (std::size_t c = 0; c < 3; ++c) {
@@ -158,15 +158,15 @@ Status trail_particles(marks::MarksBlock& block, const EffectsPassView& pass, co
             v[c] = (back * Value(factors[c][0]) + Value(vel[c]) * Value(factors[c][1])).f32();
         }
         const Jittered j = jitter_point(block.handover.write()->marks_seed, params.trail_jitter, v[2], v[1], v[0]);
-        set_triple(p, w::pos_x, at);
-        set_word_f32(p, w::vel_z, j.values[0]);
-        set_word_f32(p, w::vel_y, j.values[1]);
-        set_word_f32(p, w::vel_x, j.values[2]);
-        p[w::size] = static_cast<std::uint32_t>((Value(params.trail_size_gain) * Value(vel[1]) + Value(params.trail_size_base)).i32());
-        p[w::alpha] = full_alpha;
-        p[w::life] = trail_life;
-        set_word_f32(p, w::fade, (Value(params.trail_fade) / Value(std::int32_t{trail_life})).f32());
-        set_word_f32(p, w::floor_y, camera_place(pass)[1]);
+        set_triple(p, pw::pos_x, at);
+        set_word_f32(p, pw::vel_z, j.values[0]);
+        set_word_f32(p, pw::vel_y, j.values[1]);
+        set_word_f32(p, pw::vel_x, j.values[2]);
+        p[pw::size] = static_cast<std::uint32_t>((Value(params.trail_size_gain) * Value(vel[1]) + Value(params.trail_size_base)).i32());
+        p[pw::alpha] = full_alpha;
+        p[pw::life] = trail_life;
+        set_word_f32(p, pw::fade, (Value(params.trail_fade) / Value(std::int32_t{trail_life})).f32());
+        set_word_f32(p, pw::floor_y, camera_place(pass)[1]);
         ZELK_TRY(put_particle(block, index, p));
     }
     return ok();
@@ -193,23 +193,23 @@ Status burst_particles(Session& session, const EffectsPassView& pass, const Part
         if (store_full(block)) continue;
         const std::uint32_t index = ZELK_TRY(take_particle(block));
         Particle p = ZELK_TRY(particle_at(block, index));
-        p[w::kind] = burst.burst_kind;
-        p[w::palette] = burst.burst_palette;
-        set_triple(p, w::pos_x, triple_of(drift, w::pos_x));
+        p[pw::kind] = burst.burst_kind;
+        p[pw::palette] = burst.burst_palette;
+        set_triple(p, pw::pos_x, triple_of(drift, pw::pos_x));
         const std::uint32_t turn = next_marks_random(block);
         const std::uint32_t a = (turn >> 16) & 0xFFF, b = turn & 0xFFF;
         const Value sin_a = engine_tables::sine_entry(pass.draw.sines, a);
         const Value cos_a = engine_tables::sine_entry(pass.draw.sines, a + engine_tables::cosine_offset);
         const Value sin_b = engine_tables::sine_entry(pass.draw.sines, b);
         const Value cos_b = engine_tables::sine_entry(pass.draw.sines, b + engine_tables::cosine_offset);
-        set_word_f32(p, w::vel_z, (sin_a * speed).f32());
-        set_word_f32(p, w::vel_x, (cos_a * sin_b * speed).f32());
-        set_word_f32(p, w::vel_y, (cos_a * cos_b * speed).f32());
-        set_word_f32(p, w::rise, 0.0f);
-        p[w::size] = static_cast<std::uint32_t>(spark_size);
-        p[w::alpha] = full_alpha;
-        p[w::life] = burst_life;
-        set_word_f32(p, w::fade, (Value(params.burst_fade) / Value(std::int32_t{burst_life})).f32());
+        set_word_f32(p, pw::vel_z, (sin_a * speed).f32());
+        set_word_f32(p, pw::vel_x, (cos_a * sin_b * speed).f32());
+        set_word_f32(p, pw::vel_y, (cos_a * cos_b * speed).f32());
+        set_word_f32(p, pw::rise, 0.0f);
+        p[pw::size] = static_cast<std::uint32_t>(spark_size);
+        p[pw::alpha] = full_alpha;
+        p[pw::life] = burst_life;
+        set_word_f32(p, pw::fade, (Value(params.burst_fade) / Value(std::int32_t{burst_life})).f32());
         ZELK_TRY(put_particle(block, index, p));
     }
     return ok();
@@ -235,16 +235,16 @@ Status add_drift_particle(marks::MarksBlock& block, const EffectsPassView& pass)
     if (store_full(block)) return ok();
     const std::uint32_t index = ZELK_TRY(take_particle(block));
     Particle p = ZELK_TRY(particle_at(block, index));
-    p[w::kind] = 0;
-    set_triple(p, w::pos_x, {x, camera[1], z});
-    set_triple(p, w::last_x, {x, (Value(camera[1]) - Value(params.launch_tail)).f32(), z});
-    set_word_f32(p, w::floor_y, camera[1]);
-    set_word_f32(p, w::vel_x, vx);
-    set_word_f32(p, w::vel_y, vy);
-    set_word_f32(p, w::vel_z, vz);
-    p[w::size] = static_cast<std::uint32_t>(drift_size);
-    p[w::alpha] = full_alpha;
-    p[w::life] = drift_life;
+    p[pw::kind] = 0;
+    set_triple(p, pw::pos_x, {x, camera[1], z});
+    set_triple(p, pw::last_x, {x, (Value(camera[1]) - Value(params.launch_tail)).f32(), z});
+    set_word_f32(p, pw::floor_y, camera[1]);
+    set_word_f32(p, pw::vel_x, vx);
+    set_word_f32(p, pw::vel_y, vy);
+    set_word_f32(p, pw::vel_z, vz);
+    p[pw::size] = static_cast<std::uint32_t>(drift_size);
+    p[pw::alpha] = full_alpha;
+    p[pw::life] = drift_life;
     return put_particle(block, index, p);
 }
 
@@ -263,31 +263,31 @@ std::uint32_t faded(std::uint32_t alpha, std::int32_t rate, std::int32_t ms) {
     return static_cast<std::uint32_t>(x87::int_mul_add(rate, ms, static_cast<std::int32_t>(alpha)));
 }
 std::int32_t colour_index(const Particle& p) {
-    return (Value(static_cast<double>(p[w::life])) * Value(word_f32(p, w::fade))).i32();
+    return (Value(static_cast<double>(p[pw::life])) * Value(word_f32(p, pw::fade))).i32();
 }
 
 Result<Outcome> drift_step(Particle& p, const marks::ParticleParams& params, std::int32_t ms) {
     run_particles_steps::move_particle(p, ms, false);
-    set_word_f32(p, w::vel_y, gained(word_f32(p, w::vel_y), ms, params.drift_gravity));
-    p[w::alpha] = faded(p[w::alpha], params.drift_alpha_rate, ms);
-    const float vy = word_f32(p, w::vel_y);
+    set_word_f32(p, pw::vel_y, gained(word_f32(p, pw::vel_y), ms, params.drift_gravity));
+    p[pw::alpha] = faded(p[pw::alpha], params.drift_alpha_rate, ms);
+    const float vy = word_f32(p, pw::vel_y);
     if (!(vy > params.burst_speed_limit)) return Outcome{Action::burst};
     if (!std::signbit(vy)) return Outcome{Action::trail};
-    for (std::size_t c = 0; c < 3; ++c) p[w::last_x + c] = p[w::pos_x + c];
+    for (std::size_t c = 0; c < 3; ++c) p[pw::last_x + c] = p[pw::pos_x + c];
     return Outcome{Action::next};
 }
 
 Result<Outcome> trail_step(marks::MarksBlock& block, Particle& p, const marks::ParticleParams& params, std::int32_t ms) {
     run_particles_steps::move_particle(p, ms, false);
-    set_word_f32(p, w::vel_y, gained(word_f32(p, w::vel_y), ms, params.trail_gravity));
-    p[w::alpha] = faded(p[w::alpha], params.trail_alpha_rate, ms);
+    set_word_f32(p, pw::vel_y, gained(word_f32(p, pw::vel_y), ms, params.trail_gravity));
+    p[pw::alpha] = faded(p[pw::alpha], params.trail_alpha_rate, ms);
     const std::int32_t index = colour_index(p);
     if (static_cast<std::uint32_t>(index) >= marks::trail_colour_count)
         return Error::bad_input(std::string(particle_colour_past));
     block.particle_vars.write()->colour_index = static_cast<std::uint32_t>(index);
     const std::uint32_t rgb = block.burst_tables.read()->trail[static_cast<std::size_t>(index)];
-    for (std::size_t c = 0; c < 3; ++c) p[w::last_x + c] = p[w::pos_x + c];
-    return Outcome{Action::draw, static_cast<std::int32_t>(p[w::size]), (rgb & 0x00FFFFFFu) | (p[w::alpha] & 0xFF000000u)};
+    for (std::size_t c = 0; c < 3; ++c) p[pw::last_x + c] = p[pw::pos_x + c];
+    return Outcome{Action::draw, static_cast<std::int32_t>(p[pw::size]), (rgb & 0x00FFFFFFu) | (p[pw::alpha] & 0xFF000000u)};
 }
 
 // A burst spark's palette colour: blue, green and red of the palette's word. The word one past a
@@ -306,21 +306,21 @@ Result<std::uint32_t> spark_rgb(const marks::BurstTables& tables, std::uint32_t 
 Result<Outcome> spark_step(marks::MarksBlock& block, Particle& p, const marks::SparkParameters& spark, std::int32_t ms,
                            bool twinkles) {
     run_particles_steps::move_particle(p, ms, true);
-    set_word_f32(p, w::rise, gained(word_f32(p, w::rise), ms, spark.gravity));
+    set_word_f32(p, pw::rise, gained(word_f32(p, pw::rise), ms, spark.gravity));
     const std::array<float, 3> drag{spark.drag_x, spark.drag_y, spark.drag_z};
-    const std::array<std::size_t, 3> axes{w::vel_x, w::vel_y, w::vel_z};
+    const std::array<std::size_t, 3> axes{pw::vel_x, pw::vel_y, pw::vel_z};
     for (std::size_t c = 0; c < 3; ++c) {
         const float v = word_f32(p, axes[c]);
         set_word_f32(p, axes[c], (Value(v) - Value(drag[c]) * Value(v)).f32());
     }
-    p[w::alpha] = faded(p[w::alpha], spark.alpha_rate, ms);
+    p[pw::alpha] = faded(p[pw::alpha], spark.alpha_rate, ms);
     const std::int32_t index = colour_index(p);
-    const std::uint32_t rgb = ZELK_TRY(spark_rgb(*block.burst_tables.read(), p[w::palette], index));
+    const std::uint32_t rgb = ZELK_TRY(spark_rgb(*block.burst_tables.read(), p[pw::palette], index));
     block.particle_vars.write()->colour_index = static_cast<std::uint32_t>(index);
     if (rgb == 0) return Outcome{Action::die};
-    std::int32_t size = static_cast<std::int32_t>(p[w::size]);
+    std::int32_t size = static_cast<std::int32_t>(p[pw::size]);
     if (twinkles && ((next_marks_random(block) >> 16) & 0x7F) == 0) size += twinkle_growth;
-    return Outcome{Action::draw, size, rgb + (p[w::alpha] & 0xFF000000u)};
+    return Outcome{Action::draw, size, rgb + (p[pw::alpha] & 0xFF000000u)};
 }
 
 // One live particle's frame: its life and floor, then its kind's step and the action it asks for.
@@ -328,12 +328,12 @@ Status step_particle(Session& session, const EffectsPassView& pass, std::uint32_
     marks::MarksBlock& block = session.marks;
     const std::uint32_t elapsed = block.frame.read()->elapsed;
     const auto ms = static_cast<std::int32_t>(elapsed);
-    const std::uint32_t life = p[w::life];
-    p[w::life] = life - elapsed;
+    const std::uint32_t life = p[pw::life];
+    p[pw::life] = life - elapsed;
     Outcome outcome{Action::die};
-    if (life >= elapsed && !(word_f32(p, w::pos_x + 1) < word_f32(p, w::floor_y))) {
+    if (life >= elapsed && !(word_f32(p, pw::pos_x + 1) < word_f32(p, pw::floor_y))) {
         const marks::ParticleParams params = *block.particle_params.read();
-        switch (p[w::kind]) {
+        switch (p[pw::kind]) {
             case 0: outcome = ZELK_TRY(drift_step(p, params, ms)); break;
             case 4: outcome = ZELK_TRY(trail_step(block, p, params, ms)); break;
             case 8: outcome = ZELK_TRY(spark_step(block, p, params.spark8, ms, false)); break;
@@ -346,7 +346,7 @@ Status step_particle(Session& session, const EffectsPassView& pass, std::uint32_
         case Action::draw: return draw_particle(session, pass, p, outcome.size, outcome.colour);
         case Action::trail:
             ZELK_TRY(trail_particles(block, pass, p));
-            for (std::size_t c = 0; c < 3; ++c) p[w::last_x + c] = p[w::pos_x + c];
+            for (std::size_t c = 0; c < 3; ++c) p[pw::last_x + c] = p[pw::pos_x + c];
             return put_particle(block, index, p);
         case Action::burst:
             ZELK_TRY(burst_particles(session, pass, p));
@@ -373,10 +373,10 @@ void set_spark_corners(marks::MarksBlock& block, draw_calls::DrawRecorder& recor
 
 void run_particles_steps::move_particle(Particle& p, std::int32_t ms, bool with_rise) {
     const Value t = ms;
-    const Value vy = with_rise ? Value(word_f32(p, w::vel_y)) + Value(word_f32(p, w::rise)) : Value(word_f32(p, w::vel_y));
-    set_word_f32(p, w::pos_x, (Value(word_f32(p, w::pos_x)) + Value(word_f32(p, w::vel_x)) * t).f32());
-    set_word_f32(p, w::pos_x + 1, (Value(word_f32(p, w::pos_x + 1)) + vy * t).f32());
-    set_word_f32(p, w::pos_x + 2, (Value(word_f32(p, w::pos_x + 2)) + Value(word_f32(p, w::vel_z)) * t).f32());
+    const Value vy = with_rise ? Value(word_f32(p, pw::vel_y)) + Value(word_f32(p, pw::rise)) : Value(word_f32(p, pw::vel_y));
+    set_word_f32(p, pw::pos_x, (Value(word_f32(p, pw::pos_x)) + Value(word_f32(p, pw::vel_x)) * t).f32());
+    set_word_f32(p, pw::pos_x + 1, (Value(word_f32(p, pw::pos_x + 1)) + vy * t).f32());
+    set_word_f32(p, pw::pos_x + 2, (Value(word_f32(p, pw::pos_x + 2)) + Value(word_f32(p, pw::vel_z)) * t).f32());
 }
 
 float run_particles_steps::circle_point(std::uint32_t r, float unit, const marks::CircleFactors& circle, bool use_cosine,
@@ -403,7 +403,7 @@ Status run_particles(Session& session, const EffectsPassView& pass) {
     std::uint32_t at = head;
     for (std::uint32_t k = 0; k < count; ++k) {
         const Particle p = ZELK_TRY(particle_at(block, at));
-        const std::uint32_t next = p[w::next];
+        const std::uint32_t next = p[pw::next];
         ZELK_TRY(step_particle(session, pass, at, p));
         at = next;
     }

@@ -21,7 +21,7 @@
 namespace zelk::race {
 namespace {
 
-Error bad(std::string_view text) {
+Error scene_refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -62,7 +62,7 @@ void hand_screen_words(Session& session, FrameContext& context) {
 // Steps 2 to 4 of the preparation: the car figure of a slot from its own player choice.
 Status note_slot_figure(Session& session, ViewSlot& slot) {
     const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
-    if (player >= 4) return bad(view_past_four);
+    if (player >= 4) return scene_refusal(view_past_four);
     return note_car_figure(session, nullptr, slot, player);
 }
 
@@ -143,7 +143,7 @@ Status draw_mirror_serially(Session& session, FrameContext& context, std::uint32
 }
 
 Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n, bool single, DrawPool* pool) {
-    if (n > 3) return bad(parts_on_one_slot);
+    if (n > 3) return scene_refusal(parts_on_one_slot);
     FrameOwner& owner = context.owner;
     ScratchRecord& main = owner.scratch[0];
     PartsFlag parts_flag;
@@ -188,12 +188,12 @@ Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n
 Status run_side_by_side(Session& session, FrameContext& context, const PartList& list, DrawPool* pool) {
     FrameOwner& owner = context.owner;
     const std::size_t count = list.entries.size();
-    if (count > scratch_count) return bad(too_many_parts_beside);
-    if (count == 0) return bad(parts_on_one_slot);
+    if (count > scratch_count) return scene_refusal(too_many_parts_beside);
+    if (count == 0) return scene_refusal(parts_on_one_slot);
     std::uint32_t used = 0;
     for (const PartEntry& entry : list.entries) {
         const std::uint32_t slot = part_slot(entry);
-        if (slot > 3 || (used & (1u << slot)) != 0) return bad(parts_on_one_slot);
+        if (slot > 3 || (used & (1u << slot)) != 0) return scene_refusal(parts_on_one_slot);
         used |= 1u << slot;
     }
     if (context.settings.draw_serial) pool = nullptr;
@@ -249,7 +249,7 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
     for (std::size_t d = 1; d < count; ++d) {
         PartRun& run = runs[d];
         if (run.tag == -2) {
-            if (frame.ok()) frame = bad(run_not_ended);
+            if (frame.ok()) frame = scene_refusal(run_not_ended);
             continue;
         }
         if (frame.ok() && !run.result.ok()) frame = run.result;
@@ -269,7 +269,7 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
 }
 
 Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint32_t n, DrawPool* pool) {
-    if (n > 1) return bad(parts_on_one_slot);
+    if (n > 1) return scene_refusal(parts_on_one_slot);
     FrameOwner& owner = context.owner;
     PartList list;
     list.entries = {{view_part, n}, {mirror_part, n}};

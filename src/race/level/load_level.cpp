@@ -21,7 +21,7 @@
 namespace zelk::race {
 namespace {
 
-namespace cf = course_file;
+namespace course_words = course_file;
 
 void trace(std::string_view piece) {
     logfile::write_line(piece, false, 1);
@@ -70,12 +70,12 @@ Status replace_records(CourseTables& tables, std::span<const std::uint8_t> recor
 
 // Sorts the records by cell, writes them back and keeps the cell index.
 Status sort_records(Session& session, std::uint32_t record_count) {
-    if (record_count > cf::most_records) return Error::bad_input(std::string(cf::too_many_records));
+    if (record_count > course_words::most_records) return Error::bad_input(std::string(course_words::too_many_records));
     auto read = ZELK_TRY(shared_table::read_bytes(session.course.records, 0, std::size_t{record_count} * 32));
     if (!read) return Error::bad_input(std::string(course::outside));
     std::vector<std::uint8_t> records = std::move(*read);
     records.resize(records.size() / course::record_size * course::record_size);
-    const course::KindTables cells = cf::sort_records_by_cell(records);
+    const course::KindTables cells = course_words::sort_records_by_cell(records);
     ZELK_TRY(shared_table::write_course_bytes(session.course, session.course.records, 0, records));
     *session.record_cells.write() = cells;
     return ok();
@@ -88,7 +88,7 @@ Status load_level(Session& session, SceneOwner& scene) {
     course_paths::reset_data_digits(session);
     trace("loadlevel");
 
-    std::vector<std::uint8_t> buffer(cf::buffer_size, 0);
+    std::vector<std::uint8_t> buffer(course_words::buffer_size, 0);
     const std::string level_path = course_paths::level_path_text(session);
     if (!ZELK_TRY(read_course_data(level_path, buffer))) {
         logfile::write_program_line(
@@ -98,9 +98,9 @@ Status load_level(Session& session, SceneOwner& scene) {
     trace("done");
     trace("next");
 
-    const cf::Layout layout = ZELK_TRY(cf::read_layout(std::span<const std::uint8_t, cf::header_size>(buffer.data(), cf::header_size)));
+    const course_words::Layout layout = ZELK_TRY(course_words::read_layout(std::span<const std::uint8_t, course_words::header_size>(buffer.data(), course_words::header_size)));
     const std::span<const std::uint8_t> all(buffer);
-    const auto records = all.subspan(cf::header_size, layout.records_end - cf::header_size);
+    const auto records = all.subspan(course_words::header_size, layout.records_end - course_words::header_size);
     const auto faces = all.subspan(layout.records_end, layout.faces_end - layout.records_end);
     const auto points = all.subspan(layout.faces_end);
 

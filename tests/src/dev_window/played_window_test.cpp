@@ -193,6 +193,28 @@ TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
     EXPECT_EQ(pixels_differing(before, shown, 40, 40, 130, 130), 0u);
 }
 
+// The game's window made half as wide and high (its smallest size): the Debug window follows the
+// display, its place and size halved, so its title bar moves from (40, 40) to (20, 20).
+TEST_F(PlayedWindow, AResizeOfTheGamesWindowScalesIt) {
+    PlayedGame game(display, dir.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    park_mouse(game);
+    const ScreenGrab shown = show_window(game, 1);
+    ASSERT_TRUE(shown.present()) << game.log();
+    const std::uint32_t title = shown.at(300, 47);
+    const auto title_y = static_cast<std::uint32_t>(20.0f + layout.frame() / 2);
+    ASSERT_NE(shown.at(150, title_y), title) << "the menu's picture there looks like the title bar";
+
+    ASSERT_TRUE(game.xdotool({"search", "--sync", "--onlyvisible", "--name", ".", "windowsize", "320", "240"}));
+    // Each grab that differs from the last, until the title bar shows at its new place.
+    ScreenGrab last = shown;
+    for (int change = 0; change < 20 && last.present() && last.at(150, title_y) != title; ++change)
+        last = game.grab_changed_from(last, 0, 0, 320, 240);
+    ASSERT_TRUE(last.present()) << game.log();
+    EXPECT_EQ(last.at(150, title_y), title);
+    EXPECT_NE(last.at(10, title_y), title) << "left of the window's new place";
+}
+
 // The log's lines from the first that starts with the text on, without the other threads' lines.
 std::vector<std::string> game_lines_from(const std::string& log, std::string_view first) {
     std::vector<std::string> lines;
@@ -277,6 +299,14 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
     profiler = game.grab_changed_from(profiler, 48, rate_top, 400, rate_bottom);
     EXPECT_TRUE(profiler.present()) << "the frame rate stands still";
     EXPECT_TRUE(game.grab_changed_from(profiler, 48, tables_top, 400, 480).present()) << "the tables stand still";
+
+    // The drive steps' state hashes of the cars (one line in 1000 steps) are never written while
+    // the race is frozen: no step runs from a freeze to its end.
+    bool frozen = false;
+    for (const std::string& line : game_lines_from(game.log(), "race::load_stage: loaded")) {
+        if (line == "debug: race frozen 1" || line == "debug: race frozen 0") frozen = line.back() == '1';
+        EXPECT_FALSE(frozen && line.starts_with("replay check: ")) << line;
+    }
 }
 
 }  // namespace

@@ -300,6 +300,18 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
     EXPECT_TRUE(profiler.present()) << "the frame rate stands still";
     EXPECT_TRUE(game.grab_changed_from(profiler, 48, tables_top, 400, 480).present()) << "the tables stand still";
 
+    // Each of the next four tabs opens a page of its own over the race: its first rows differ
+    // from the page before.
+    for (const std::string_view page : {"Switches", "Kstar modes", "Rivals", "GPU"}) {
+        park_mouse(game);
+        const ScreenGrab before_page = game.grab();
+        ASSERT_TRUE(point_and_click(game, layout.tab(page_number(page)))) << page;
+        EXPECT_TRUE(game.grab_changed_from(before_page, 48, rate_top, 400,
+                                           static_cast<std::uint32_t>(layout.page_row(2, 2)))
+                        .present())
+            << page;
+    }
+
     // The drive steps' state hashes of the cars (one line in 1000 steps) are never written while
     // the race is frozen: no step runs from a freeze to its end.
     bool frozen = false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "debug/imgui_sdl.hpp"
+#include "taking_renderer.hpp"
 #include "dev_window/dev_front_end.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/race_sounds.hpp"
@@ -16,19 +17,7 @@
 namespace zelk::dev_window {
 namespace {
 
-class TakingRenderer final : public UiRenderer {
-  public:
-    sdl::RendererToken token() const override { return 1; }
-    bool live(sdl::RendererToken token) const override { return token == 1; }
-    std::variant<sdl::UiTexture, std::string_view> make_texture(std::int32_t w, std::int32_t h,
-                                                               std::span<const std::uint8_t>, std::int64_t) override {
-        return sdl::UiTexture{nullptr, 1, w, h};
-    }
-    void draw(std::array<std::int32_t, 4>, const sdl::UiTriangles& triangles) override {
-        benchmark::DoNotOptimize(triangles.index_count);
-    }
-    void clip_off() override {}
-};
+using bench::TakingRenderer;
 
 void DisplayPageFrame(benchmark::State& state) {
     test::TempDir dir;

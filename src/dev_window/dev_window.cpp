@@ -1,6 +1,7 @@
 #include "dev_window/dev_window.hpp"
 
 #include "dev_window/dev_front_end.hpp"
+#include "drive/owned_race.hpp"
 #include "owners/owners.hpp"
 #include "render/renderer_start.hpp"
 #include "shell/frame/developer_frame.hpp"
@@ -24,13 +25,6 @@ UnheldWatchWords& unheld_watch_words() {
     return words;
 }
 
-// STAND-IN until the race's owners hold the split ranking record: the Rivals page reads an
-// empty field of ninety.
-const physics::SplitRanking& unheld_rivals() {
-    static const physics::SplitRanking rivals;
-    return rivals;
-}
-
 std::array<std::uint32_t, 2> game_screen_size(Owners& owners) {
     const shell::WindowRecord& window = owners.system->window_record;
     session::borrow_for_reading(window.screen_flag);
@@ -39,6 +33,12 @@ std::array<std::uint32_t, 2> game_screen_size(Owners& owners) {
 }
 
 }  // namespace
+
+const physics::SplitRanking& shown_rivals() {
+    static const physics::SplitRanking between_races;
+    const drive::OwnedRace* race = drive::living_race();
+    return race != nullptr ? race->split_ranking : between_races;
+}
 
 std::vector<ProbePoint> read_probe_points(Session& session) {
     auto probes = session.probe_record.read();
@@ -80,7 +80,7 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
         draw_dev_front_end(DevFrontEndInputs{kept, display, session, rows,
                                              [&] { return read_profiler_readings(owners); },
                                              [] { return render::choose_renderer(); }, monotonic_clock,
-                                             [] { return sun_reading(read_sun_point()); }, &unheld_rivals(),
+                                             [] { return sun_reading(read_sun_point()); }, &shown_rivals(),
                                              texts ? &*texts : nullptr, &owners});
     });
 }

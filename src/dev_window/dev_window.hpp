@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dev_window/dev_frame.hpp"
+#include "physics/course/split_ranking.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 
 namespace zelk {
@@ -20,6 +21,10 @@ namespace zelk::dev_window {
 // record's borrow, and the sun's point that the race frame left, when it is on the screen.
 std::vector<ProbePoint> read_probe_points(Session& session);
 std::optional<std::array<std::int32_t, 2>> read_sun_point();
+
+// The Rivals page's table: the living race's split ranking record; between races the field as a
+// race starts it, ninety empty entries.
+const physics::SplitRanking& shown_rivals();
 
 // One developer-window frame on the window's renderer. A renderer that is no longer live stops
 // the program ("a renderer used after it was destroyed (platform bug)").

@@ -1,6 +1,7 @@
 #include "drive/owned_race.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "owners/loop_handles.hpp"
 #include "drive/race_sound_step.hpp"
@@ -28,6 +29,20 @@
 
 namespace zelk::drive {
 
+namespace {
+std::atomic<const OwnedRace*>& living_race_slot() {
+    static std::atomic<const OwnedRace*> slot{nullptr};
+    return slot;
+}
+}  // namespace
+
+const OwnedRace* living_race() { return living_race_slot().load(); }
+
+OwnedRace::~OwnedRace() {
+    const OwnedRace* self = this;
+    living_race_slot().compare_exchange_strong(self, nullptr);
+}
+
 OwnedRace::OwnedRace(Owners& owners)
     : sound_feed{*owners.sounds->race_sounds, *owners.audio},
       car_sounds{{*owners.sounds->race_sounds, *owners.audio, sound_random, sound_scratch}},
@@ -41,6 +56,7 @@ OwnedRace::OwnedRace(Owners& owners)
     car_sounds.leave_on_close = [this] { hooks.leave_on_close(context); };
     car_sounds.input = owners.input.get();
     frame.car_sounds = &car_sounds;
+    living_race_slot().store(this);
 }
 
 void settle_race_start(RaceWords& race, Session& session, const shell::WindowRecord& window) {

@@ -27,6 +27,7 @@ namespace zelk::drive {
 
 struct OwnedRace {
     explicit OwnedRace(Owners& owners);
+    ~OwnedRace();
     OwnedRace(const OwnedRace&) = delete;
     OwnedRace& operator=(const OwnedRace&) = delete;
 
@@ -68,6 +69,11 @@ struct OwnedRace {
     shell::LoopHandles loop_handles;
     RaceContext context;
 };
+
+// The race that lives now (the one made last, while it lives), for the developer window's pages
+// that read the race's own records; none between races. Made, read and taken down on the game
+// thread.
+const OwnedRace* living_race();
 
 // A race over the owners, its views and their cars chosen as the race starts, its frame painting
 // its textures from the owners and, with `level` (a level load left the Session its stage map and

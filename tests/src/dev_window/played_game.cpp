@@ -75,7 +75,8 @@ std::uint32_t xwd_word(const std::string& bytes, std::size_t field) {
     return b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3);
 }
 
-// An xwd dump of a 24-bit TrueColor screen at 32 bits a pixel (what Xvfb gives).
+// An xwd dump of a 24-bit TrueColor screen at 32 bits a pixel (what Xvfb gives), or at 24 (what
+// it gives once a window of the screen has been resized).
 ScreenGrab read_xwd(const std::string& bytes) {
     ScreenGrab grab;
     if (bytes.size() < 100) return grab;
@@ -83,17 +84,20 @@ ScreenGrab read_xwd(const std::string& bytes) {
     const std::uint32_t byte_order = xwd_word(bytes, 7), bits = xwd_word(bytes, 11), line = xwd_word(bytes, 12);
     const std::uint32_t colours = xwd_word(bytes, 19);
     const std::size_t data = std::size_t{header} + std::size_t{colours} * 12;
-    if (bits != 32 || bytes.size() < data + std::size_t{line} * height) return grab;
+    const std::size_t pixel_bytes = bits / 8;
+    if ((bits != 32 && bits != 24) || std::size_t{line} < std::size_t{width} * pixel_bytes ||
+        bytes.size() < data + std::size_t{line} * height)
+        return grab;
     grab.width = width;
     grab.height = height;
     grab.pixels.resize(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = data + std::size_t{y} * line + std::size_t{x} * 4;
+            const std::size_t at = data + std::size_t{y} * line + std::size_t{x} * pixel_bytes;
             std::uint32_t v = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t i = 0; i < pixel_bytes; ++i) {
                 const std::uint32_t byte = static_cast<std::uint8_t>(bytes[at + i]);
-                v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+                v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (pixel_bytes - 1 - i));
             }
             grab.pixels[std::size_t{y} * width + x] = v & 0xFFFFFF;
         }

@@ -119,11 +119,29 @@ class PlayedWindow : public ::testing::Test {
     DebugLayout layout;
 };
 
-TEST_F(PlayedWindow, DevelopersPageCreditsRaceStartsAtTheMainMenusNextFrame) {
+// The Screens page's requests, then the Developers page's, each taken by the next menu frame:
+// a section's best times, the car specifications (run over the section's screen, whose frames
+// take requests too) and the credits race.
+TEST_F(PlayedWindow, TheMenusTakeTheScreensAndDevelopersPagesRequestsAtTheirNextFrame) {
     PlayedGame game(display, dir.path(), {});
     ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
     park_mouse(game);
     ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+
+    // Below the page's line of text, a row of the six sections' buttons, then the car
+    // specifications' button on a row of its own.
+    ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Screens"))));
+    const float sections_row = layout.page_row(0, 1), specifications_row = layout.page_row(1, 1);
+    const auto section_1 = std::array<int, 2>{static_cast<int>(layout.left() + (layout.text("Section 1") + 8.0f) / 2),
+                                              static_cast<int>(sections_row + layout.frame() / 2)};
+    ASSERT_TRUE(point_and_click(game, section_1));
+    EXPECT_TRUE(game.wait_for("menu::section_times_loop: runs")) << game.log();
+    const auto specifications =
+        std::array<int, 2>{static_cast<int>(layout.left() + (layout.text("Car specifications") + 8.0f) / 2),
+                           static_cast<int>(specifications_row + layout.frame() / 2)};
+    ASSERT_TRUE(point_and_click(game, specifications));
+    EXPECT_TRUE(game.wait_for("menu::cspecs_loop: runs")) << game.log();
+    park_mouse(game);
 
     const ScreenGrab before = game.grab();
     ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Developers"))));
@@ -173,6 +191,28 @@ TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
     const ScreenGrab shown = again.grab_changed_from(before, 140, 140, 400, 154);
     ASSERT_TRUE(shown.present()) << again.log();
     EXPECT_EQ(pixels_differing(before, shown, 40, 40, 130, 130), 0u);
+}
+
+// The game's window made half as wide and high (its smallest size): the Debug window follows the
+// display, its place and size halved, so its title bar moves from (40, 40) to (20, 20).
+TEST_F(PlayedWindow, AResizeOfTheGamesWindowScalesIt) {
+    PlayedGame game(display, dir.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    park_mouse(game);
+    const ScreenGrab shown = show_window(game, 1);
+    ASSERT_TRUE(shown.present()) << game.log();
+    const std::uint32_t title = shown.at(300, 47);
+    const auto title_y = static_cast<std::uint32_t>(20.0f + layout.frame() / 2);
+    ASSERT_NE(shown.at(150, title_y), title) << "the menu's picture there looks like the title bar";
+
+    ASSERT_TRUE(game.xdotool({"search", "--sync", "--onlyvisible", "--name", ".", "windowsize", "320", "240"}));
+    // Each grab that differs from the last, until the title bar shows at its new place.
+    ScreenGrab last = shown;
+    for (int change = 0; change < 20 && last.present() && last.at(150, title_y) != title; ++change)
+        last = game.grab_changed_from(last, 0, 0, 320, 240);
+    ASSERT_TRUE(last.present()) << game.log();
+    EXPECT_EQ(last.at(150, title_y), title);
+    EXPECT_NE(last.at(10, title_y), title) << "left of the window's new place";
 }
 
 // The log's lines from the first that starts with the text on, without the other threads' lines.
@@ -245,6 +285,40 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
                                          [](const std::string& l) { return l.starts_with("carnumber: "); });
     ASSERT_NE(car_number, players.end());
     EXPECT_EQ(*car_number, "carnumber: " + std::to_string(demo.car_model));
+
+    // With the race running again the Profiler page's frame rate (its first line) and its tables
+    // (below the graph) change from one grab to the next.
+    park_mouse(game);
+    const ScreenGrab before_profiler = game.grab();
+    ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Profiler"))));
+    const auto rate_top = static_cast<std::uint32_t>(layout.body());
+    const auto rate_bottom = static_cast<std::uint32_t>(layout.body() + layout.font());
+    ScreenGrab profiler = game.grab_changed_from(before_profiler, 48, rate_top, 400, rate_bottom);
+    ASSERT_TRUE(profiler.present()) << "the Profiler page never showed";
+    const auto tables_top = static_cast<std::uint32_t>(layout.page_row(2, 1) + layout.font() * 90.0f / 13.0f);
+    profiler = game.grab_changed_from(profiler, 48, rate_top, 400, rate_bottom);
+    EXPECT_TRUE(profiler.present()) << "the frame rate stands still";
+    EXPECT_TRUE(game.grab_changed_from(profiler, 48, tables_top, 400, 480).present()) << "the tables stand still";
+
+    // Each of the next four tabs opens a page of its own over the race: its first rows differ
+    // from the page before.
+    for (const std::string_view page : {"Switches", "Kstar modes", "Rivals", "GPU"}) {
+        park_mouse(game);
+        const ScreenGrab before_page = game.grab();
+        ASSERT_TRUE(point_and_click(game, layout.tab(page_number(page)))) << page;
+        EXPECT_TRUE(game.grab_changed_from(before_page, 48, rate_top, 400,
+                                           static_cast<std::uint32_t>(layout.page_row(2, 2)))
+                        .present())
+            << page;
+    }
+
+    // The drive steps' state hashes of the cars (one line in 1000 steps) are never written while
+    // the race is frozen: no step runs from a freeze to its end.
+    bool frozen = false;
+    for (const std::string& line : game_lines_from(game.log(), "race::load_stage: loaded")) {
+        if (line == "debug: race frozen 1" || line == "debug: race frozen 0") frozen = line.back() == '1';
+        EXPECT_FALSE(frozen && line.starts_with("replay check: ")) << line;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dev_window/dev_window.hpp"
+#include "drive/owned_race.hpp"
+#include "owners/owners.hpp"
 #include "page_frame.hpp"
 #include "zelk/base/strings/owner.hpp"
 #include "zelk/test/reports.hpp"
@@ -53,6 +56,19 @@ TEST(RivalsPage, WithoutALexiconTheCellsStayEmptyAndOneLineIsLogged) {
     EXPECT_NE(text.find("0:01.00"), std::string::npos) << text;
     EXPECT_NE(text.find("2:03.45"), std::string::npos) << text;
     string_table::reset_failure_log_for_tests();
+}
+
+// The page reads the race's own ranking record while the race lives; between races, and after a
+// race is taken down, the field is empty.
+TEST(RivalsPage, TheTableIsTheLivingRacesRanking) {
+    EXPECT_EQ(shown_rivals().field_stage_times[0], 0u);
+    Owners owners = owners::construct_owners();
+    auto race = drive::owned_race(owners, [] {});
+    race->split_ranking.field_stage_times[0] = 12345;
+    EXPECT_EQ(&shown_rivals(), &race->split_ranking);
+    race.reset();
+    EXPECT_EQ(drive::living_race(), nullptr);
+    EXPECT_EQ(shown_rivals().field_stage_times[0], 0u);
 }
 
 }  // namespace

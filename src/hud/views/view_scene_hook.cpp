@@ -98,8 +98,11 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     const effects::ViewRect rect{place.origin_x, place.origin_y, static_cast<std::int32_t>(place.width),
                                  static_cast<std::int32_t>(place.height)};
     draw_calls::DrawRecorder& recorder = *owner.scratch[0].recorder;
+    // The car pass keeps the reciprocal of the slot's depth scale, by which the effects' quads
+    // take their depth as the view's faces take theirs (never the projection scale, which put
+    // every sprite past the far depth).
     effects::CarPassFrame frame{recorder, view, session.course.info, owner.frame_word,
-                                place.g, slot.fan_vertices, marks_spline_services().angle,
+                                place.o, slot.fan_vertices, marks_spline_services().angle,
                                 effects::live_shape_timer()};
     const effects::RingDraw ring{recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
                                  slot.fan_vertices, engine_tables::Place::live(session.engine_tables), rect};

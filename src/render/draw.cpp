@@ -48,6 +48,7 @@ struct DepthBuffer {
     std::mutex lock;
     std::optional<std::vector<float>> values;
     std::uint64_t width = 0, height = 0;
+    bool clear_due = false;  // the next software draw starts from the far depth
 };
 DepthBuffer& depth_buffer() {
     static DepthBuffer buffer;
@@ -186,7 +187,10 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
             depth.values.emplace(sw * sh, 1.0f);
             depth.width = sw;
             depth.height = sh;
+        } else if (depth.clear_due) {
+            std::fill(depth.values->begin(), depth.values->end(), 1.0f);
         }
+        const bool cleared = std::exchange(depth.clear_due, false);
         if (target.width != sw || target.height != sh) {
             log_skip(target.width, target.height, sw, sh);
         } else if (gfx::SharedPixels pixels = gfx::find_locked_pixels(static_cast<std::uint32_t>(target.picture))) {
@@ -203,6 +207,7 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
             if (reduced_on && width > 0 && height > 0) {
                 const auto [rw, rh] = reduced_size(width, height, scale);
                 fit_reduced_frame(reduced, rw, rh);
+                if (cleared) std::fill(reduced.depth.begin(), reduced.depth.end(), 1.0f);
                 fill_reduced_frame(reduced, rh, colour, pitch, width, height);
                 scale_drawing(drawing, width, height, rw, rh);
                 bands = rasteriser::frame_bands(reduced.colour.data(), rw, reduced.depth.data(), rw, rh);
@@ -322,6 +327,12 @@ void draw(draw_calls::DrawRecorder& recorder) {
     }
     software_frame(recorder, target, drawing);
     give_back_frame_buffers(std::move(drawing));
+}
+
+void clear_depth_at_next_draw() {
+    DepthBuffer& depth = depth_buffer();
+    std::lock_guard guard(depth.lock);
+    depth.clear_due = true;
 }
 
 DepthBufferView depth_buffer_copy() {

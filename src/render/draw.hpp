@@ -25,6 +25,11 @@ std::size_t pooled_frame_buffers();
 // for it), counts and times the wait, then clears the frame in flight.
 void finish_pending_gl_frame();
 
+// The software path's next draw starts from the far depth (1.0 everywhere), as the OpenGL
+// thread's first draw after a present does: a scene frame never reads the depth its previous
+// frame, or a previous race, left where its own faces leave a pixel unwritten.
+void clear_depth_at_next_draw();
+
 // The software path's depth buffer as it stands (tests and the frame dump): width, height and
 // values.
 struct DepthBufferView {

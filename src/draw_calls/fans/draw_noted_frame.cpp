@@ -24,6 +24,7 @@ void draw_noted_frame() {
 
 void mark_scene_frame(DrawRecorder& recorder) {
     recorder.scene_frame = 1;
+    render::clear_depth_at_next_draw();
 }
 
 void draw_scene_frame(DrawRecorder& recorder) {

@@ -16,7 +16,8 @@ void draw_noted_frame();
 // A scene frame (a race frame's views): from `mark_scene_frame` on, whatever of the recorder's
 // noted drawing is drawn is drawn as one (at the render scale, into the fan hash), a flush of a
 // texture's change among the views included; `draw_scene_frame` draws the rest now and ends it,
-// so that what is noted after it (the HUD) is no scene frame. A recorder that is not the calling
+// so that what is noted after it (the HUD) is no scene frame. A scene frame starts from the far
+// depth: its first drawing clears the software path's depth buffer. A recorder that is not the calling
 // thread's is not drawn, but its scene frame ends all the same.
 void mark_scene_frame(DrawRecorder& recorder);
 void draw_scene_frame(DrawRecorder& recorder);

@@ -32,7 +32,8 @@ using AngleService =
 
 // What the pass reads and writes of the view being drawn: its recorder (the shared states and the
 // four-vertex quad block, the recorder's fan buffer), the view matrix (row 3 the camera's place),
-// the course info, the frame word, the plain slot's scale and fan vertex count, the angle search
+// the course info, the frame word, the plain slot's depth scale (the view's faces take their depth
+// as z over it) and fan vertex count, the angle search
 // and the developer window's timer.
 struct CarPassFrame {
     draw_calls::DrawRecorder& recorder;

@@ -1,5 +1,6 @@
 #include "hud/views/view_scene_hook.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "debug/profile_counters.hpp"
@@ -67,8 +68,15 @@ void share_view_settings(Session& session, const x87::Matrix4& view, std::uint32
     for (std::size_t c = 0; c < 3; ++c) record->set_i32(ms::camera_position + 4 * c, place[c]);
 }
 
+// The view matrix the slot's drawing set (the first of the four it reports); a slot whose drawing
+// set none keeps the plain slot's matrix words, as the front end's views lay them.
 x87::Matrix4 view_matrix_of(ViewSlot& slot) {
     x87::Matrix4 view;
+    if (slot.results.read()->matrices_valid != 0) {
+        const auto matrices = slot.matrices.read();
+        for (std::size_t k = 0; k < 16; ++k) view.m[k] = std::bit_cast<float>((*matrices)[0][k]);
+        return view;
+    }
     auto words = slot.plain.read<PlainCell::MatrixWords>();
     for (std::size_t k = 0; k < 16; ++k) view.m[k] = words->f32(scene::view_matrix_at + 4 * k);
     return view;
@@ -90,8 +98,11 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     const effects::ViewRect rect{place.origin_x, place.origin_y, static_cast<std::int32_t>(place.width),
                                  static_cast<std::int32_t>(place.height)};
     draw_calls::DrawRecorder& recorder = *owner.scratch[0].recorder;
+    // The car pass keeps the reciprocal of the slot's depth scale, by which the effects' quads
+    // take their depth as the view's faces take theirs (never the projection scale, which put
+    // every sprite past the far depth).
     effects::CarPassFrame frame{recorder, view, session.course.info, owner.frame_word,
-                                place.g, slot.fan_vertices, marks_spline_services().angle,
+                                place.o, slot.fan_vertices, marks_spline_services().angle,
                                 effects::live_shape_timer()};
     const effects::RingDraw ring{recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
                                  slot.fan_vertices, engine_tables::Place::live(session.engine_tables), rect};

@@ -241,15 +241,14 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
 }
 
 // All round the loop, across the road's width, the ground search finds a road quad under the
-// place (its cell's records hold it), and the quad's texture gives tarmac under each of its
-// quarters: a car can drive the whole loop with grip.
-TEST_F(LevelLoadInFolder, EveryPlaceOnTheLoopsRoadIsFoundAndIsTarmac) {
+// place (its cell's records hold it), and the quad's texture gives the road's gravel under each
+// of its quarters: a car can drive the whole loop with grip.
+TEST_F(LevelLoadInFolder, EveryPlaceOnTheLoopsRoadIsFoundAndIsGravel) {
     StageLoad stage;
     const Status loaded = stage.run();
     ASSERT_TRUE(loaded.ok()) << loaded.error().text;
     Session& session = *stage.owners.session;
     constexpr double metre = 65536.0;
-    constexpr std::uint8_t tarmac = 1;
     InlineSection<std::uint32_t> mask;
     InlineSection<physics::GroundQuery> query;
     std::set<std::int32_t> faces;
@@ -268,7 +267,7 @@ TEST_F(LevelLoadInFolder, EveryPlaceOnTheLoopsRoadIsFoundAndIsTarmac) {
     for (const std::int32_t face : faces) {
         const std::uint32_t texture = (*course::face_word_at(session.course.faces, static_cast<std::uint32_t>(face), 0) >> 8) & 0xFF;
         for (std::uint32_t quarter = 0; quarter < 4; ++quarter)
-            EXPECT_EQ(session::read(session.texture_infos)->u8(64 * texture + 16 + quarter), tarmac) << face << " " << quarter;
+            EXPECT_EQ(session::read(session.texture_infos)->u8(64 * texture + 16 + quarter), test::road_ground_kind) << face << " " << quarter;
     }
 }
 

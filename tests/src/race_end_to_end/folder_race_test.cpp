@@ -347,16 +347,16 @@ CarStepsSeen drive_seen(RaceRunSettings settings, bool trackside) {
 }
 
 TEST_F(FolderRace, TheCarIsLitByTheRoadWatchedFromTheTracksideAndWornByTheGround) {
-    const CarStepsSeen tarmac = drive_seen(race_of(60, 1), false);
-    EXPECT_EQ(tarmac.light_level, 200u) << "the road's corners are lit at 200";
-    EXPECT_EQ(tarmac.light_colour, tarmac.lit_colour);
-    EXPECT_FALSE(tarmac.watched_from_camera) << "the chase view stays behind the car";
-    EXPECT_GT(tarmac.tyre_wear, 0.0f);
+    const CarStepsSeen gravel = drive_seen(race_of(60, 1), false);  // the demo road's own ground
+    EXPECT_EQ(gravel.light_level, 200u) << "the road's corners are lit at 200";
+    EXPECT_EQ(gravel.light_colour, gravel.lit_colour);
+    EXPECT_FALSE(gravel.watched_from_camera) << "the chase view stays behind the car";
+    EXPECT_GT(gravel.tyre_wear, 0.0f);
     EXPECT_TRUE(drive_seen(race_of(60, 1), true).watched_from_camera) << "the trackside camera is accepted";
 
-    lay_road_ground(dir.path(), 2);  // gravel
-    const CarStepsSeen gravel = drive_seen(race_of(60, 1), false);
-    EXPECT_GT(gravel.tyre_wear, 0.0f);
+    lay_road_ground(dir.path(), tarmac_ground_kind);
+    const CarStepsSeen tarmac = drive_seen(race_of(60, 1), false);
+    EXPECT_GT(tarmac.tyre_wear, 0.0f);
     EXPECT_NE(gravel.tyre_wear, tarmac.tyre_wear);
 }
 
@@ -591,6 +591,38 @@ TEST_F(FolderRace, EveryDrawnViewSharesTheCarsAndRunsTheShapeStep) {
     EXPECT_GT(result.turns, 0u);
 }
 
+// Each drawn view hands the marks the camera it was drawn from: the camera's matrix a rotation
+// (unit rows) and its place a few metres from the car it follows, frame after frame, never the
+// zero matrix of a view that no drawing set.
+TEST_F(FolderRace, EveryDrawnViewHandsTheMarksTheCameraItWasDrawnFrom) {
+    Owners* raced = nullptr;
+    RaceRunSettings settings = watched_race(raced, 2);
+    std::uint32_t seen = 0;
+    settings.each_turn = [&](std::uint32_t) {
+        if (!raced) return;
+        const auto record = raced->session->car_records.read();
+        if (record->u32(marks_settings::matrix_car) == 0) return;  // before the first drawn view
+        ++seen;
+        for (std::size_t r = 0; r < 3; ++r) {
+            double length = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double v = record->f32(marks_settings::camera_matrix + 4 * (3 * r + c));
+                length += v * v;
+            }
+            ASSERT_NEAR(length, 1.0, 1e-3) << "row " << r << ", turn " << seen;
+        }
+        const auto car = race::blocks_store::car_blocks_ref(*raced->session);
+        double apart = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double d = (record->i32(marks_settings::camera_position + 4 * c) - car->i32(drive::car::position + 4 * c)) / 65536.0;
+            apart += d * d;
+        }
+        ASSERT_LT(std::sqrt(apart), 20.0) << "turn " << seen;
+    };
+    run_race(settings);
+    EXPECT_GT(seen, 60u);
+}
+
 // The effects frame's last passes run in every drawn view: with the flare's strength set in the
 // marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the
@@ -662,10 +694,10 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
     }
 }
 
-// On loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and dust clouds (kind
-// 6) into the particle ring, frame after frame of the race, and the ring steps draw them on.
-TEST_F(FolderRace, OnGravelTheWheelsThrowGritAndDustClouds) {
-    lay_road_ground(dir.path(), 2);  // gravel
+// On the demo road's loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and
+// dust clouds (kind 6) into the particle ring, frame after frame of the race, and the ring steps
+// draw them on.
+TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
     RaceRunSettings settings = race_of(60, 1);
     // Past the start (9 s in) the car is thrown into a full-throttle turn at full lock, so that it
     // slides as well as slips.
@@ -700,5 +732,77 @@ TEST_F(FolderRace, OnGravelTheWheelsThrowGritAndDustClouds) {
     EXPECT_TRUE(aged_grit);
 }
 
+
+// The ring's kinds live after a frame's effects.
+std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
+    std::set<std::uint32_t> kinds;
+    const auto vars = *ring.variables.read();
+    std::uint32_t at = vars.head;
+    for (std::int32_t k = 0; k < vars.live; ++k) {
+        const auto e = effects::ring_entries::entry(ring, at);
+        if (!e.ok()) break;
+        kinds.insert((*e)[marks::ring_word::kind]);
+        at = (*e)[marks::ring_word::next];
+    }
+    return kinds;
+}
+
+// The grit and dust clouds the wheels throw on the demo road are drawn: each frame drawn while the
+// ring holds them differs from the same race's frame drawn without the marks (the race itself is
+// the same, so only the effects can tell the two apart). The race is watched from the stage's
+// trackside camera: the demo car's own views lie within a metre of the car, where the wheels'
+// particles are nearer than the sprites' near depth or behind the camera.
+TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
+    constexpr std::uint32_t width = 320, height = 240, kept_every = 4;
+    constexpr std::uint32_t no_gear_choice = 14u << 8;
+    struct Drawn {
+        std::vector<std::vector<std::uint32_t>> frames;  // every fourth frame
+        std::vector<bool> throwing;                      // its ring held grit and dust clouds
+    };
+    const auto drawn = [&](bool marked) {
+        RaceRunSettings settings = race_of(30, 1);
+        settings.seconds = 12;
+        settings.screen_width = width;
+        settings.screen_height = height;
+        settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
+        Owners* raced = nullptr;
+        settings.prepare = [&raced, marked](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+            if (!marked) owners.session->marks.handover.write()->handed = 0;
+        };
+        // Watched from the stage's trackside camera, which the car passes as it slides.
+        settings.each_turn = [&raced](std::uint32_t) {
+            if (raced == nullptr) return;
+            auto cars = session::car_blocks_mut(*raced->session);
+            physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
+        };
+        Drawn seen;
+        std::uint32_t count = 0;
+        settings.each_frame = [&](std::span<const std::uint32_t> pixels) {
+            if (count++ % kept_every != 0) return;
+            seen.frames.emplace_back(pixels.begin(), pixels.end());
+            const std::set<std::uint32_t> kinds = ring_kinds(raced->session->marks.ring);
+            seen.throwing.push_back(kinds.contains(6) && (kinds.contains(16) || kinds.contains(17)));
+        };
+        const RaceRunResult run = run_race(settings);
+        for (const std::string& line : run.log_lines)
+            if (!line.starts_with("replay check")) ADD_FAILURE() << line;
+        return seen;
+    };
+    const Drawn marked = drawn(true), plain = drawn(false);
+    ASSERT_EQ(marked.frames.size(), plain.frames.size());
+    std::uint32_t throwing_frames = 0;
+    for (std::size_t f = 0; f < marked.frames.size(); ++f) {
+        EXPECT_FALSE(plain.throwing[f]) << "without the marks the ring stays empty";
+        if (!marked.throwing[f]) continue;
+        ++throwing_frames;
+        std::uint32_t differing = 0;
+        for (std::size_t k = 0; k < marked.frames[f].size(); ++k)
+            if (marked.frames[f][k] != plain.frames[f][k]) ++differing;
+        EXPECT_GT(differing, 50u) << "frame " << f * kept_every;
+    }
+    EXPECT_GE(throwing_frames, 8u) << "the car slid on the gravel";
+}
 }  // namespace
 }  // namespace zelk::test

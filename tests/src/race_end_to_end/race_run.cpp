@@ -127,6 +127,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
                                                         std::size_t{settings.screen_width} * settings.screen_height);
             result.frame_hashes.push_back(fnv(pixels));
             result.lit_pixels = static_cast<std::uint64_t>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }));
+            if (settings.each_frame) settings.each_frame(pixels);
             result.last_frame.assign(pixels.begin(), pixels.end());
             return true;
         };
@@ -188,6 +189,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     result.compared = counters.compared.load() - compared;
     result.same = counters.same.load() - same;
     for (const std::string& line : check_log.lines()) {
+        result.log_lines.push_back(line);
         for (std::string_view mode : {"replay check: recording, ", "replay check: playing, "})
             if (line.starts_with(mode)) result.check_lines.push_back(line.substr(mode.size()));
     }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct RaceRunSettings {
     // With a width, each frame is drawn by the software renderer onto a screen of this size
     // (the pool's workers drawing its bands) and its pixels hashed.
     std::uint32_t screen_width = 0, screen_height = 0;
+    // With a screen, after each frame is drawn: its pixels, row by row.
+    std::function<void(std::span<const std::uint32_t>)> each_frame;
 };
 
 struct RaceRunResult {
@@ -59,6 +62,7 @@ struct RaceRunResult {
     // The replay check log's lines, each from its clock on (the same for a recording and its
     // play-back).
     std::vector<std::string> check_lines;
+    std::vector<std::string> log_lines;  // every line the race wrote to the program log
     std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
     std::uint32_t turns = 0;
     std::array<std::int32_t, 3> start_place{}, end_place{};  // car 0's position

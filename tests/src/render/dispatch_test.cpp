@@ -1,7 +1,9 @@
-// Frame dispatch: unset targets, the pool of buffer sets, the depth buffer kept between frames,
+// Frame dispatch: unset targets, the pool of buffer sets, the depth buffer kept between frames
+// and cleared as a scene frame starts,
 // the skipped-frame line, and the mip levels made once per texture and generation.
 #include <gtest/gtest.h>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "render/draw.hpp"
 #include "render/render_stats.hpp"
 #include "render/textures/mip_cache.hpp"
@@ -64,6 +66,26 @@ TEST_F(DispatchTest, DepthIsKeptBetweenFramesAndMadeAnewOnASizeChange) {
     const DepthBufferView depth = depth_buffer_copy();
     EXPECT_EQ(depth.width, 4u);
     EXPECT_EQ(depth.values, want);
+}
+
+// A scene frame starts from the far depth, whatever the frame before it (or a race before it)
+// left: its first drawing clears the depth, its later drawings (a flush among the views) keep it.
+TEST_F(DispatchTest, ASceneFrameStartsFromTheFarDepthAndKeepsItsOwn) {
+    st::set_state(r, 1, sn::depth_write);
+    scene.fan({{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+    scene.draw();
+    ASSERT_EQ(depth_buffer_copy().values[9], 0.5f);
+    draw_calls::fans::mark_scene_frame(r);
+    scene.fan({{0, 0}, {1, 0}, {0, 1}});  // writes the depth of pixel 0 only
+    scene.draw();
+    std::vector<float> want(64, 1.0f);
+    want[0] = 0.5f;
+    EXPECT_EQ(depth_buffer_copy().values, want) << "the scene frame's first drawing";
+    scene.fan({{6, 6}, {8, 6}, {8, 8}, {6, 8}});  // pixels 54, 55, 62 and 63
+    scene.draw();
+    for (const std::size_t k : {54u, 55u, 62u, 63u}) want[k] = 0.5f;
+    EXPECT_EQ(depth_buffer_copy().values, want) << "a later drawing of the same frame";
+    r.scene_frame = 0;
 }
 
 TEST_F(DispatchTest, AFrameOfAnotherSizeIsSkippedWithOneLinePerNewSizes) {

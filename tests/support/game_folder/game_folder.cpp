@@ -49,8 +49,6 @@ constexpr std::uint32_t sky_texture = 110;  // apart from the road's: picture n 
 constexpr std::uint8_t road_texture = 1;
 constexpr std::uint32_t road_info_record = course_texture << 4;
 constexpr std::size_t info_record_size = 128;
-// Where an info record keeps the ground kinds of a face's four quarters, and the road's: tarmac.
-constexpr std::uint8_t road_ground_kind = 1;
 // The sky's half side before the sky's scale of 16 (140 m drawn): its walls stand past the far side
 // of the loop, as the sky writes the depth its faces lie at, and its corners within the view's reach.
 constexpr std::int32_t sky_half = 35 * 0x10000 / 4;
@@ -244,7 +242,7 @@ Bytes marks_info() {
 }
 
 // The first texture info file, long enough to hold the road's record: the whole course texture on
-// each face (corners 0, 0 to 1, 1 in 1/65536ths), tarmac under each quarter of a face (ground
+// each face (corners 0, 0 to 1, 1 in 1/65536ths), gravel under each quarter of a face (ground
 // kind 0 is no ground at all: its grip is a hundredth) with the ground's dust and grit words,
 // stored coordinates (mapping 0).
 Bytes texture_infos(std::uint8_t seed) {

@@ -60,7 +60,7 @@ struct DemoFolder {
 };
 
 // The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
-// quads of tarmac, each in the record of its 32 m cell, and its racing line of sixteen faces,
+// quads of gravel, each in the record of its 32 m cell, and its racing line of sixteen faces,
 // every fourth with a pace note; on the line from face 4, every second face a checkpoint: the
 // start line, three splits, the finish and a stop board past it; and one trackside camera.
 std::vector<std::uint8_t> demo_course();
@@ -80,8 +80,10 @@ struct InfoRecordPlace {
 };
 InfoRecordPlace road_info_place();
 // The road record's four ground kinds, one a quarter of a face, from this byte of the record: the
-// demo's road is tarmac (ground kind 1).
+// demo's road is gravel (ground kind 2), loose ground that the wheels throw grit and dust off;
+// tarmac is ground kind 1.
 inline constexpr std::size_t road_ground_kinds_at = 32;
+inline constexpr std::uint8_t road_ground_kind = 2, tarmac_ground_kind = 1;
 // The words the wheels' emitters throw by on loose ground, one a quarter: the dust word (bits 6
 // and 7 the dust cloud's life, the low six a sprite cell) and the grit word (bits 6 and up the
 // grit count's bound, the low six a row of sprite cells).

@@ -30,13 +30,17 @@ constexpr std::array<std::size_t, 6> record_sizes{60, 156, 80, 156, 156, 156};
 constexpr std::uint32_t first_driver_text = 1445;
 constexpr std::uint32_t player_one_name = 0x755784;
 
-void put_word(Bytes& bytes, std::size_t at, std::uint32_t value) {
+}  // namespace
+
+void put_save_word(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
-void put_text(Bytes& bytes, std::size_t at, std::string_view text) {
+void put_save_text(std::vector<std::uint8_t>& bytes, std::size_t at, std::string_view text) {
     std::memcpy(bytes.data() + at, text.data(), text.size());
 }
+
+namespace {
 
 Bytes text_file(const std::string& text) {
     return {text.begin(), text.end()};
@@ -49,15 +53,15 @@ void put_driver_record(Bytes& image, std::size_t image_number, std::size_t place
     const std::uint32_t driver = static_cast<std::uint32_t>((place * 37 + image_number * 11) % 180);
     const std::string name = fmt::format("Text {}", first_driver_text + driver);
     if (size == 60) {
-        put_word(image, at, first_driver_text + driver);
-        put_text(image, at + 24, name);
-        put_word(image, at + 56, value);
+        put_save_word(image, at, first_driver_text + driver);
+        put_save_text(image, at + 24, name);
+        put_save_word(image, at + 56, value);
         return;
     }
-    put_word(image, at + 12, first_driver_text + driver);
-    put_word(image, at + 20, value);
-    put_text(image, at + 32, name);
-    if (size == 156) put_word(image, at + 80, 11);
+    put_save_word(image, at + 12, first_driver_text + driver);
+    put_save_word(image, at + 20, value);
+    put_save_text(image, at + 32, name);
+    if (size == 156) put_save_word(image, at + 80, 11);
 }
 
 // The value of place j of a list: scores and entries count down, times count up.
@@ -72,10 +76,7 @@ std::uint32_t list_value(std::size_t image_number, std::size_t j) {
 }
 
 Bytes best_times_file() {
-    Bytes file(16, 0);
-    std::memcpy(file.data(), "Q7HS", 4);
-    put_word(file, 8, 0x00050004);
-    put_word(file, 12, demo_saved_at);
+    Bytes file = best_times_head();
     for (std::size_t n = 0; n < image_sizes.size(); ++n) {
         Bytes image(image_sizes[n], 0);
         const std::size_t records = image_sizes[n] / record_sizes[n];
@@ -87,43 +88,49 @@ Bytes best_times_file() {
             for (std::size_t j = 9; j > 0; --j)
                 put_driver_record(image, n, demo_player_time.list * 10 + j, list_value(n, j - 1));
             std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(first), record_sizes[n], 0);
-            put_word(image, first + 4, 1);
-            put_word(image, first + 12, player_one_name);
-            put_word(image, first + 20, demo_player_time.time);
-            put_text(image, first + 32, demo_player_time.holder);
-            put_word(image, first + 80, 11);
+            put_save_word(image, first + 4, 1);
+            put_save_word(image, first + 12, player_one_name);
+            put_save_word(image, first + 20, demo_player_time.time);
+            put_save_text(image, first + 32, demo_player_time.holder);
+            put_save_word(image, first + 80, 11);
         }
         file.insert(file.end(), image.begin(), image.end());
     }
     return file;
 }
 
-// A single rally under way: one player (named entry 1), stage `stage` of the first event, and the
-// 180 drivers, each with its name entry and its times so far.
-Bytes saved_game(std::uint8_t slot, std::string_view name, std::uint32_t stage) {
+}  // namespace
+
+std::vector<std::uint8_t> best_times_head() {
+    std::vector<std::uint8_t> head(16, 0);
+    std::memcpy(head.data(), "Q7HS", 4);
+    put_save_word(head, 8, 0x00050004);
+    put_save_word(head, 12, demo_saved_at);
+    return head;
+}
+
+std::vector<std::uint8_t> demo_saved_game(std::uint8_t slot, std::string_view name, std::uint32_t stage) {
     Bytes state(32'768 - 48, 0);
     const std::uint32_t head[] = {1, stage, 0, 0, 24, 2, 1};  // players, stage, event, section, mode 24, event 2, class 1
-    for (std::size_t k = 0; k < std::size(head); ++k) put_word(state, 4 * k, head[k]);
+    for (std::size_t k = 0; k < std::size(head); ++k) put_save_word(state, 4 * k, head[k]);
     constexpr std::size_t player_record = 28, record_size = 652, drivers = 2'636, driver_size = 148;
     for (std::uint32_t p = 0; p < 4; ++p) {
         const std::size_t at = player_record + p * record_size;
-        put_word(state, at + 24, player_one_name + 32 * p);
-        put_text(state, at + 292, p == 0 ? demo_player_time.holder : fmt::format("Player {}", p + 1));
+        put_save_word(state, at + 24, player_one_name + 32 * p);
+        put_save_text(state, at + 292, p == 0 ? demo_player_time.holder : fmt::format("Player {}", p + 1));
     }
     std::uint32_t random = 0x2545F491u ^ slot;
     for (std::uint32_t d = 0; d < 180; ++d) {
         const std::size_t at = drivers + d * driver_size;
-        put_word(state, at, (d * 7 + slot) % 180);
+        put_save_word(state, at, (d * 7 + slot) % 180);
         for (std::size_t t = 0; t < 4; ++t) {
             random = random * 1'664'525u + 1'013'904'223u;
-            put_word(state, at + 8 + 4 * t, 30'000 + (random >> 16) % 9'000);
+            put_save_word(state, at + 8 + 4 * t, 30'000 + (random >> 16) % 9'000);
         }
     }
     const std::string bytes = save_file({"Q7SG", savegame_version, name, savegame_file_size, 16, demo_saved_at, state});
     return {bytes.begin(), bytes.end()};
 }
-
-}  // namespace
 
 BestImagePlace best_image_place(std::size_t image) {
     std::size_t at = 16;
@@ -136,7 +143,7 @@ std::vector<FolderFile> demo_saves() {
     const std::array<std::string_view, 2> games{"Gravel rally", "Night stage"};
     for (std::size_t k = 0; k < games.size(); ++k)
         files.push_back({fmt::format("savedata/savegame/svgame{:02}", demo_game_slots[k]),
-                         saved_game(demo_game_slots[k], games[k], static_cast<std::uint32_t>(2 * k)),
+                         demo_saved_game(demo_game_slots[k], games[k], static_cast<std::uint32_t>(2 * k)),
                          FolderReader::saves});
     const std::uint32_t values[6] = {1'200, 800, 2'048, 3'000, 512, 4'096};
     files.push_back({fmt::format("savedata/carsetup/carset{:02}", demo_set_up_slot),

@@ -35,6 +35,16 @@ struct BestImagePlace {
 };
 BestImagePlace best_image_place(std::size_t image);
 
+// A saved game's file: a single rally under way, one player (named entry 1), stage `stage` of the
+// first event, and the 180 drivers, each with its name entry and its times so far.
+std::vector<std::uint8_t> demo_saved_game(std::uint8_t slot, std::string_view name, std::uint32_t stage);
+
+// The best-times file's head, written at the saves' time; a little-endian word or a text put into
+// a file's bytes.
+std::vector<std::uint8_t> best_times_head();
+void put_save_word(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);
+void put_save_text(std::vector<std::uint8_t>& bytes, std::size_t at, std::string_view text);
+
 // The saves' files (reader `saves`), to add to a demo folder's.
 std::vector<FolderFile> demo_saves();
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "zelk/core/saves/code/mod.hpp"
 #include "zelk/core/saves/code/parts.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -118,16 +119,39 @@ class PlayedSaveCode : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
+    // A menu drawn over the demo's empty backdrop: a few dots (its highlighted item) and nothing
+    // else; a film's picture, or a page, has many more.
+    bool menu_shown(const ScreenGrab& grab) const {
+        const Rect at = picture(grab);
+        std::size_t dots = 0;
+        for (std::uint32_t y = at.y0; y < at.y1; ++y)
+            for (std::uint32_t x = at.x0; x < at.x1; ++x) dots += grab.at(x, y) != 0;
+        return dots >= 1 && dots <= 64;
+    }
+
+    // The main menu drawn (the folder holds no films to play first).
+    ::testing::AssertionResult to_main_menu(PlayedGame& game) {
+        if (!game.wait_for("menu::play_films: done")) return ::testing::AssertionFailure() << game.log();
+        if (!game.grab_until([this](const ScreenGrab& grab) { return menu_shown(grab); }).present())
+            return ::testing::AssertionFailure() << "the main menu never showed\n" << game.log();
+        return ::testing::AssertionSuccess();
+    }
+
     // From the start to the save-code page: Right three times to the main menu's options item,
     // Return, Down seven times to "Save code", Return; each key once the last one's effect shows.
     ::testing::AssertionResult open_page(PlayedGame& game) {
-        if (!game.wait_for("menu::play_films: done")) return ::testing::AssertionFailure() << game.log();
+        if (auto menu = to_main_menu(game); !menu) return menu;
         for (int k = 0; k < 3; ++k)
             if (auto moved = key_shown(game, "Right"); !moved) return moved;
-        // The options menu opens with its first item highlighted, elsewhere than the main menu's.
-        if (auto opened = key_shown(game, "Return"); !opened) return opened;
-        if (!game.wait_for("menu::options_loop: runs"))
+        const ScreenGrab main_menu = game.grab();
+        if (!game.key("Return") || !game.wait_for("menu::options_loop: runs"))
             return ::testing::AssertionFailure() << "the options menu did not open\n" << game.log();
+        // The options menu drawn: its first item highlighted, elsewhere than the main menu's.
+        const Rect at = picture(main_menu);
+        if (!game.grab_until([&](const ScreenGrab& grab) {
+                    return menu_shown(grab) && pixels_differing(main_menu, grab, at.x0, at.y0, at.x1, at.y1) > 0;
+                }).present())
+            return ::testing::AssertionFailure() << "the options menu never showed\n" << game.log();
         for (int k = 0; k < 7; ++k)
             if (auto moved = key_shown(game, "Down"); !moved) return moved;
         return key_shown(game, "Return", picture_width * picture_height / 2);
@@ -193,6 +217,13 @@ TEST_F(PlayedSaveCode, CopiedInOneFolderAndPastedInAnotherReplacesOnlyAfterYes) 
         const std::optional<std::string> clipboard = game.tool_output({"xclip", "-selection", "clipboard", "-o"});
         ASSERT_TRUE(clipboard && clipboard->starts_with("ZELK:")) << clipboard.value_or("no clipboard");
         copied = *clipboard;
+        // It carries the two games, the set-up and player 1's time, not the computer drivers'.
+        const code::CodeResult<code::ReadSaveCode> carried = code::read_save_code(copied);
+        ASSERT_TRUE(carried.ok());
+        EXPECT_EQ(carried.value().saved_games->size(), std::size(demo_game_slots));
+        EXPECT_EQ(carried.value().set_ups->size(), 1u);
+        ASSERT_EQ(carried.value().best->best_times.size(), 1u);
+        EXPECT_EQ(carried.value().best->best_times[0].table, demo_player_time.image);
 
         // The symbols say the same: the whole code, or its parts, Right showing each in turn.
         const std::optional<std::string> shown = game.read_symbol();

@@ -239,10 +239,14 @@ ScreenGrab PlayedGame::grab() const {
 
 ScreenGrab PlayedGame::grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0,
                                          std::uint32_t x1, std::uint32_t y1, std::size_t more_than) {
+    return grab_until([&](const ScreenGrab& now) { return pixels_differing(before, now, x0, y0, x1, y1) > more_than; });
+}
+
+ScreenGrab PlayedGame::grab_until(const std::function<bool(const ScreenGrab&)>& shows) {
     const auto give_up = std::chrono::steady_clock::now() + give_up_;
     while (std::chrono::steady_clock::now() < give_up && running()) {
         ScreenGrab now = grab();
-        if (now.present() && pixels_differing(before, now, x0, y0, x1, y1) > more_than) return now;
+        if (now.present() && shows(now)) return now;
         std::this_thread::sleep_for(played_poll);
     }
     return {};

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ class PlayedGame {
     // Grabs until the rectangle differs from the given grab in more than `more_than` pixels.
     ScreenGrab grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                                  std::uint32_t y1, std::size_t more_than = 16);
+    // Grabs until a grab shows what the test waits for; none when the program ended or the
+    // give-up time passed.
+    ScreenGrab grab_until(const std::function<bool(const ScreenGrab&)>& shows);
     // Runs a program on the display: its output, none when it failed; or fed `input`, whether it
     // succeeded (its output goes nowhere).
     std::optional<std::string> tool_output(const std::vector<std::string>& arguments) const;

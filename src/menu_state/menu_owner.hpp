@@ -68,7 +68,7 @@ struct MenuOwner {
     Flagged<EventStore> events;
     InlineSection<StateStore> state_store;
     InlineSection<CarouselStore> carousel_store;
-    InlineSection<ScreenItemsStore> screen_items_store;
+    InlineSection<ScreenItemsStore> screen_items_store{first_choices};
     InlineSection<EntryStore> entry_store;
     InlineSection<OptionsStore> options_store;
     ListsStore lists_store;

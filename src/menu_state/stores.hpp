@@ -102,6 +102,13 @@ struct CarouselStore {
 };
 
 using ScreenItemsStore = std::array<std::uint32_t, remembered_choices>;
+// Until a screen remembers a choice of its own it opens on its first item (item numbers count
+// from 1: a remembered 0 would name no item, and the first move on that screen would fail).
+inline constexpr ScreenItemsStore first_choices = [] {
+    ScreenItemsStore choices{};
+    choices.fill(1);
+    return choices;
+}();
 
 // The pick byte (bit 0: the highlighted item was picked), `no_blink` and the key being learnt.
 struct EntryStore {

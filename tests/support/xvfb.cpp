@@ -23,15 +23,14 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
     int base = 50 + static_cast<int>(::getpid() % 400);
     for (int n = base; n < base + 20; ++n) {
         std::string number = std::to_string(n);
         std::string socket = "/tmp/.X11-unix/X" + number;
         if (exists(socket) || exists("/tmp/.X" + number + "-lock")) continue;
         std::string display = ":" + number;
-        std::vector<std::string> args = {"Xvfb",       display,     "-screen", "0",
-                                         "640x480x24", "-nolisten", "tcp",     "-noreset"};
+        std::vector<std::string> args = {"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -1,11 +1,13 @@
 // Writes the smallest complete game folder into the folder named by its argument and prints the
-// command that starts a race there. The two intro films go in too: the AVI always, the MPEG one
-// when ffmpeg is installed to make it.
+// command that starts a race there. The two intro films go in too (the AVI always, the MPEG one
+// when ffmpeg is installed to make it), and a player's saves: two saved games, a car set-up and
+// best times with a record of player 1.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
 #include "zelk/test/demo_films.hpp"
+#include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 
 int main(int argc, char** argv) {
@@ -15,7 +17,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-        const zelk::test::DemoFolder demo = zelk::test::demo_folder();
+        zelk::test::DemoFolder demo = zelk::test::demo_folder();
+        for (zelk::test::FolderFile& save : zelk::test::demo_saves()) demo.files.push_back(std::move(save));
         zelk::test::write_folder(folder, demo);
         std::printf("%zu files written into %s\n", demo.files.size(), folder.c_str());
         if (zelk::test::write_demo_films(folder))
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
         else
             std::printf("the intro film %s (no ffmpeg to make %s)\n", zelk::test::demo_avi_film_path.data(),
                         zelk::test::demo_mpeg_film_path.data());
+        std::printf("the saves:");
+        for (const zelk::test::FolderFile* file : demo.read_by(zelk::test::FolderReader::saves))
+            std::printf(" %s", file->path.c_str());
+        std::printf("; the options menu's \"Save code\" item shows them as a save code\n");
         std::printf("%s\n", zelk::test::start_command(ZELK_DECOMP, folder, demo).c_str());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "menu/loops/loop_table.hpp"
 #include "menu/screen/item_navigation.hpp"
+#include "menu/screen/screen_loop.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "zelk/test/menu_screen.hpp"
 
@@ -154,6 +156,18 @@ TEST(ItemLinks, ALinkToNothingMovesNothingAndIsSilent) {
 TEST(MenuScreenshot, WithoutAScreenNothingIsWritten) {
     test::MenuScreenHarness h;
     EXPECT_TRUE(menu_screenshot(h.owners));
+}
+
+// A screen opened for the first time in a run takes its first item: the options menu's first
+// Down goes to its second (a remembered 0 named no item, and the move failed).
+TEST(ItemLinks, AScreenThatRemembersNothingOpensOnItsFirstItem) {
+    test::MenuScreenHarness h;
+    const LoopDescriptor& options = loop_descriptor(38);
+    h.menu.loop_store.write()->current_menu = 50;  // menu 49, the options menu
+    restore_choice(options, h.context);
+    EXPECT_EQ(h.menu.loop_store.read()->current_value, 1u);
+    ASSERT_TRUE(follow_item_link(h.context, MoveDirection::Down));
+    EXPECT_EQ(h.menu.loop_store.read()->current_value, 2u);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace zelk::test {
 
 class VirtualDisplay {
   public:
-    // Starts Xvfb on the first free display number from a base; why() tells what went wrong.
-    VirtualDisplay();
+    // Starts Xvfb on the first free display number from a base, its screen `screen` ("WxHxD");
+    // why() tells what went wrong.
+    explicit VirtualDisplay(const std::string& screen = "640x480x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

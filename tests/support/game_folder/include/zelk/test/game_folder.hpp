@@ -36,6 +36,7 @@ enum class FolderReader : std::uint8_t {
     marks_table,    // the splines' blend table, read whole (a short one fails the load)
     sound,       // a sample (WAV)
     menu_sprites,  // the menus' sprite sheet (24-bit PCX)
+    saves,         // a player's saves (demo_saves.hpp): saved games, set-ups, the best times file
 };
 
 struct FolderFile {

@@ -1,7 +1,8 @@
-// The built game played as a developer plays it: started in a folder on a virtual X display of
-// its own (SDL's x11 driver, a real window and renderer), keys and clicks sent with xdotool, the
-// screen grabbed with xwd, and every step waiting on what the last one changed: a line in the
-// folder's zelk.log or a grab that differs, never on a fixed time.
+// The built game played as a player plays it: started in a folder on a virtual X display of its
+// own (SDL's x11 driver, a real window and renderer), keys and clicks sent with xdotool, the
+// screen grabbed with xwd (and its QR symbols read with zbarimg), the display's clipboard reached
+// with xclip, and every step waiting on what the last one changed: a line in the folder's
+// zelk.log or a grab that differs, never on a fixed time.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +58,19 @@ class PlayedGame {
     bool key(const std::string& keys) const { return xdotool({"key", "--clearmodifiers", keys}); }
     bool click(int x, int y) const;
     ScreenGrab grab() const;
-    // Grabs until the rectangle differs from the given grab in more than a few pixels.
+    // Grabs until the rectangle differs from the given grab in more than `more_than` pixels.
     ScreenGrab grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
-                                 std::uint32_t y1);
+                                 std::uint32_t y1, std::size_t more_than = 16);
+    // Grabs until a grab shows what the test waits for; none when the program ended or the
+    // give-up time passed.
+    ScreenGrab grab_until(const std::function<bool(const ScreenGrab&)>& shows);
+    // Runs a program on the display: its output, none when it failed; or fed `input`, whether it
+    // succeeded (its output goes nowhere).
+    std::optional<std::string> tool_output(const std::vector<std::string>& arguments) const;
+    bool tool_input(const std::vector<std::string>& arguments, std::string_view input) const;
+    // The text of the QR symbol on the screen as zbarimg reads it from a grab; none when it reads
+    // none.
+    std::optional<std::string> read_symbol() const;
     // Asks the program to end (SIGTERM) and waits for it; its exit code, -1 when it was killed.
     int stop();
     bool running();

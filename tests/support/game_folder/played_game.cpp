@@ -1,5 +1,6 @@
-#include "played_game.hpp"
+#include "zelk/test/played_game.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,14 +37,25 @@ std::vector<std::string> played_environment(const std::string& display) {
     return env;
 }
 
-// Runs a program found on the path with the display set; its exit code, or -1.
-int run_on_display(const std::string& display, const std::vector<std::string>& arguments, std::string* out) {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return -1;
+// Runs a program found on the path with the display set, its standard error dropped; its exit
+// code, or -1. With `out` its standard output is read into it; without, it goes nowhere, so that
+// a program that leaves a child of its own behind (xclip keeping the selection) is not waited for.
+// `in` is what it reads.
+int run_on_display(const std::string& display, const std::vector<std::string>& arguments, std::string* out,
+                   std::string_view in = {}) {
+    int output[2] = {-1, -1}, input[2] = {-1, -1};
+    if ((out && ::pipe(output) != 0) || ::pipe(input) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    if (out) {
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> env = played_environment(display);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -55,15 +67,23 @@ int run_on_display(const std::string& display, const std::vector<std::string>& a
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_ends[1]);
-    if (failed != 0) {
-        ::close(pipe_ends[0]);
-        return -1;
+    ::close(input[0]);
+    if (out) ::close(output[1]);
+    if (failed == 0) {
+        for (std::size_t at = 0; at < in.size();) {
+            const ssize_t n = ::write(input[1], in.data() + at, in.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
     }
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-        if (out) out->append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe_ends[0]);
+    ::close(input[1]);
+    if (out) {
+        char buffer[65536];
+        for (ssize_t n; failed == 0 && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+            out->append(buffer, static_cast<std::size_t>(n));
+        ::close(output[0]);
+    }
+    if (failed != 0) return -1;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
@@ -75,8 +95,8 @@ std::uint32_t xwd_word(const std::string& bytes, std::size_t field) {
     return b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3);
 }
 
-// An xwd dump of a 24-bit TrueColor screen at 32 bits a pixel (what Xvfb gives), or at 24 (what
-// it gives once a window of the screen has been resized).
+// An xwd dump of a 24-bit TrueColor screen at 32 or 24 bits a pixel (Xvfb gives either, by the
+// screen's size).
 ScreenGrab read_xwd(const std::string& bytes) {
     ScreenGrab grab;
     if (bytes.size() < 100) return grab;
@@ -84,20 +104,19 @@ ScreenGrab read_xwd(const std::string& bytes) {
     const std::uint32_t byte_order = xwd_word(bytes, 7), bits = xwd_word(bytes, 11), line = xwd_word(bytes, 12);
     const std::uint32_t colours = xwd_word(bytes, 19);
     const std::size_t data = std::size_t{header} + std::size_t{colours} * 12;
-    const std::size_t pixel_bytes = bits / 8;
-    if ((bits != 32 && bits != 24) || std::size_t{line} < std::size_t{width} * pixel_bytes ||
-        bytes.size() < data + std::size_t{line} * height)
+    const std::size_t pixel = bits / 8;
+    if ((bits != 32 && bits != 24) || std::size_t{line} < pixel * width || bytes.size() < data + std::size_t{line} * height)
         return grab;
     grab.width = width;
     grab.height = height;
     grab.pixels.resize(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = data + std::size_t{y} * line + std::size_t{x} * pixel_bytes;
+            const std::size_t at = data + std::size_t{y} * line + std::size_t{x} * pixel;
             std::uint32_t v = 0;
-            for (std::size_t i = 0; i < pixel_bytes; ++i) {
+            for (std::size_t i = 0; i < pixel; ++i) {
                 const std::uint32_t byte = static_cast<std::uint8_t>(bytes[at + i]);
-                v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (pixel_bytes - 1 - i));
+                v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (pixel - 1 - i));
             }
             grab.pixels[std::size_t{y} * width + x] = v & 0xFFFFFF;
         }
@@ -192,6 +211,26 @@ bool PlayedGame::click(int x, int y) const {
     return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) && xdotool({"click", "1"});
 }
 
+std::optional<std::string> PlayedGame::tool_output(const std::vector<std::string>& arguments) const {
+    std::string out;
+    if (run_on_display(display_, arguments, &out) != 0) return std::nullopt;
+    return out;
+}
+
+bool PlayedGame::tool_input(const std::vector<std::string>& arguments, std::string_view input) const {
+    return run_on_display(display_, arguments, nullptr, input) == 0;
+}
+
+std::optional<std::string> PlayedGame::read_symbol() const {
+    const std::string shot = (folder_ / "screen.xwd").string();
+    if (run_on_display(display_, {"xwd", "-root", "-silent", "-display", display_, "-out", shot}, nullptr) != 0)
+        return std::nullopt;
+    std::optional<std::string> text = tool_output({"zbarimg", "--raw", "-q", shot});
+    std::filesystem::remove(shot);
+    while (text && !text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+    return text;
+}
+
 ScreenGrab PlayedGame::grab() const {
     std::string bytes;
     if (run_on_display(display_, {"xwd", "-root", "-silent", "-display", display_}, &bytes) != 0) return {};
@@ -199,11 +238,15 @@ ScreenGrab PlayedGame::grab() const {
 }
 
 ScreenGrab PlayedGame::grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0,
-                                         std::uint32_t x1, std::uint32_t y1) {
+                                         std::uint32_t x1, std::uint32_t y1, std::size_t more_than) {
+    return grab_until([&](const ScreenGrab& now) { return pixels_differing(before, now, x0, y0, x1, y1) > more_than; });
+}
+
+ScreenGrab PlayedGame::grab_until(const std::function<bool(const ScreenGrab&)>& shows) {
     const auto give_up = std::chrono::steady_clock::now() + give_up_;
     while (std::chrono::steady_clock::now() < give_up && running()) {
         ScreenGrab now = grab();
-        if (now.present() && pixels_differing(before, now, x0, y0, x1, y1) > 16) return now;
+        if (now.present() && shows(now)) return now;
         std::this_thread::sleep_for(played_poll);
     }
     return {};

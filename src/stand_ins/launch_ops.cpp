@@ -20,6 +20,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "video/render_size.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "render/background/wash.hpp"
@@ -401,7 +402,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // logged by the screen code and the step goes on.
     auto race_screen = [&owners]() -> Status {
         gfx::GfxOwner& gfx = owners.picture->gfx;
-        gfx::open_screen_mode(gfx.modes.race_key, gfx, owners.system->window_record);
+        gfx::open_screen_mode(video::race_screen_key(gfx.modes), gfx, owners.system->window_record);
         return ok();
     };
     auto menu_screen = [&owners]() -> Status {

@@ -308,6 +308,9 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.replay_frame_step = [&owners, launched] {
         return drive::step_replay_frame(held_race(owners, *launched).context);
     };
+    ops.seek_in_block = [&owners, launched](std::uint32_t second, std::uint32_t step) {
+        return drive::seek_in_block(held_race(owners, *launched).context, second, step);
+    };
     // The recording around the race loop: the header's setting words, the file's start, and after
     // the loop its tail.
     ops.replay_header_kind = [&owners] {

@@ -80,8 +80,12 @@ Status play_run(LaunchContext& context, const PlayRequest& request, const Op& ov
     cell.viewer.stop_chunk = request.stop;
     cell.viewer.play_finished = 0;
     ZELK_TRY(replay::goto_replay_frame(cell, request.first, request.step));
-    // The drive step stages the block it plays from its first step on.
-    {
+    // The drive step stages the block it plays from its first step on; a play from a step inside
+    // a block stages it here and steps the cars to that step.
+    if (request.step != 0 && ops.seek_in_block && request.first < cell.tail_head[2]) {
+        ZELK_TRY(ops.seek_in_block(request.first, request.step));
+        cell.frame_in_block = request.step;
+    } else {
         auto staging = session.replay_staging.lock();
         staging->playback = {request.first, request.step};
     }

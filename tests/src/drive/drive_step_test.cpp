@@ -291,6 +291,32 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     race::replay::close_replay(playback.session(), played_cell);
 }
 
+// A play-back moved to a step inside a block stands where the recording stood at that step and
+// plays on from there as it was recorded.
+TEST(Tape, ASeekInsideABlockStepsTheCarsToTheRecordedStep) {
+    TapeFolder folder;
+    race::replay_v2::ReplayCell recorded_cell, played_cell;
+    test::RaceFixture recording;
+    race::owner_shared::player_count.set(recording.session(), 2);
+    recording.set_replay_mode(1);
+    record_into(recording, recorded_cell);
+    int calls = 0;
+    scripted_inputs(recording, calls);
+    const auto recorded = drive_steps(recording, 300);
+    ASSERT_TRUE(race::replay::finish_recording(recorded_cell, 0).ok());
+
+    test::RaceFixture playback;
+    race::owner_shared::player_count.set(playback.session(), 2);
+    playback.set_replay_mode(2);
+    play_from(playback, played_cell);
+    ASSERT_TRUE(drive::seek_in_block(playback.context, 1, 50).ok());
+    EXPECT_EQ(playback.session().replay_staging.lock()->playback, (StagingClock{1, 50}));
+    EXPECT_EQ(playback.car_i32(0, car::step_clock), 150);
+    const auto played = drive_steps(playback, 150);
+    EXPECT_EQ(played, std::vector<std::uint64_t>(recorded.begin() + 150, recorded.end()));
+    race::replay::close_replay(playback.session(), played_cell);
+}
+
 TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
     TapeFolder folder;
     race::replay_v2::ReplayCell recorded_cell, played_cell;

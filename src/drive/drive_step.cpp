@@ -208,6 +208,17 @@ Status step_replay_frame(RaceContext& context) {
     return race::fill_start_tables(context.session);
 }
 
+Status seek_in_block(RaceContext& context, std::uint32_t second, std::uint32_t step) {
+    context.session.replay_staging.lock()->playback = {second, 0};
+    ZELK_TRY(playback_second(context));
+    for (std::uint32_t h = 0; h < step; ++h) {
+        context.session.replay_staging.lock()->step_clock = {second, h};
+        ZELK_TRY(step_replay_frame(context));
+    }
+    context.session.replay_staging.lock()->playback = {second, step};
+    return ok();
+}
+
 Status replay_check(RaceContext& context) {
     const std::uint32_t car_count = race::owner_shared::car_count(context.session);
     if (car_count == 0 || car_count > 8) return Error::bad_input(std::string(cars_count_refusal));

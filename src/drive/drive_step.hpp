@@ -29,4 +29,11 @@ Status replay_check(RaceContext& context);
 // tables after the last car; "a cars' count of 0 or past 8" before anything is changed.
 Status step_replay_frame(RaceContext& context);
 
+// A play-back moved to step `step` (below 100) of block `second`: the block staged as at its first
+// step (read, checked and its starting state put into the cars), then every car stepped by the
+// replay frame step once for each step before `step`, each on its tape row, nothing drawn; the
+// play-back clock then stands at (second, step). An error of the staging or of a step is handed
+// back.
+Status seek_in_block(RaceContext& context, std::uint32_t second, std::uint32_t step);
+
 }  // namespace zelk::drive

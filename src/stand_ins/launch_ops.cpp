@@ -20,6 +20,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "video/render_size.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "render/background/wash.hpp"
@@ -307,6 +308,9 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.replay_frame_step = [&owners, launched] {
         return drive::step_replay_frame(held_race(owners, *launched).context);
     };
+    ops.seek_in_block = [&owners, launched](std::uint32_t second, std::uint32_t step) {
+        return drive::seek_in_block(held_race(owners, *launched).context, second, step);
+    };
     // The recording around the race loop: the header's setting words, the file's start, and after
     // the loop its tail.
     ops.replay_header_kind = [&owners] {
@@ -401,7 +405,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // logged by the screen code and the step goes on.
     auto race_screen = [&owners]() -> Status {
         gfx::GfxOwner& gfx = owners.picture->gfx;
-        gfx::open_screen_mode(gfx.modes.race_key, gfx, owners.system->window_record);
+        gfx::open_screen_mode(video::race_screen_key(gfx.modes), gfx, owners.system->window_record);
         return ok();
     };
     auto menu_screen = [&owners]() -> Status {

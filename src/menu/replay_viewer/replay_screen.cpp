@@ -81,8 +81,13 @@ ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, 
     Owners& owners = context.owners;
     ReplayCell& cell = *owners.saves->replay_cell;
     ViewerCalls calls;
-    calls.go_to = [&cell](std::uint32_t second, std::uint32_t step) -> Status {
-        ZELK_TRY(race::replay::goto_replay_frame(cell, second, step));
+    // A move stages the block it lands in and steps the cars to the step inside it, so the race
+    // drawn at the position shows the replay there.
+    calls.go_to = [&context, &cell](std::uint32_t second, std::uint32_t step) -> Status {
+        const bool nothing_read = ZELK_TRY(race::replay::goto_replay_frame(cell, second, step));
+        if (nothing_read || !context.ops.seek_in_block) return ok();
+        ZELK_TRY(context.ops.seek_in_block(second, step));
+        cell.frame_in_block = step;
         return ok();
     };
     calls.play_part = [&context, &cell, overlay](std::uint32_t second, std::uint32_t step,

@@ -65,6 +65,8 @@ struct LaunchOps {
     // One race frame with an overlay drawn over its views before it is shown; the overlay's error
     // is the frame's.
     std::function<Status(const Op& overlay)> race_frame_under;
+    // A play-back moved to a step inside a block: the block staged and the cars stepped to it.
+    std::function<Status(std::uint32_t second, std::uint32_t step)> seek_in_block;
     // The race initialisation's neighbours.
     Op start_sounds, load_level, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;

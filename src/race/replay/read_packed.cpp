@@ -1,5 +1,8 @@
 #include "race/replay/read_packed.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "zelk/platform/program_log.hpp"
@@ -11,6 +14,7 @@ namespace store = race::viewer_buffers_store;
 
 inline constexpr std::string_view past_data = "a packed run past its data";
 inline constexpr std::string_view past_most = "a packed run past 0x100000 bytes";
+inline constexpr std::string_view cut_short = "a packed block that does not end where its size says";
 
 BlockRead damaged(std::int32_t stored_size, std::string_view reason) {
     logfile::write_program_line(
@@ -18,26 +22,41 @@ BlockRead damaged(std::int32_t stored_size, std::string_view reason) {
     return {0, true, std::nullopt};
 }
 
-// The unpacked length of the runs, checked whole before anything is unpacked.
-Result<std::uint32_t> runs_length(std::span<const std::uint8_t> packed) {
+// The unpacked length of the runs, checked whole before anything is unpacked, and where their
+// end byte stands (none when the bytes end first).
+struct PackedRuns {
+    std::uint32_t length = 0;
+    std::optional<std::size_t> end_at;
+};
+
+Result<PackedRuns> walk_runs(std::span<const std::uint8_t> packed) {
     std::size_t at = 0;
     std::uint64_t total = 0;
     while (at < packed.size()) {
         const auto c = static_cast<std::int8_t>(packed[at]);
-        if (c == 0) break;
+        if (c == 0) return PackedRuns{static_cast<std::uint32_t>(total), at};
         const std::size_t data = c < 0 ? static_cast<std::size_t>(-c) : 1;
         if (at + 1 + data > packed.size()) return Error::bad_input(std::string(past_data));
         total += c < 0 ? data : static_cast<std::uint64_t>(c) + 1;
         at += 1 + data;
         if (total > most_unpacked) return Error::bad_input(std::string(past_most));
     }
-    return static_cast<std::uint32_t>(total);
+    return PackedRuns{static_cast<std::uint32_t>(total), std::nullopt};
+}
+
+// A stored packed block ends as the writer ends it: its end byte, then at most three zero bytes
+// up to its stored size. A block cut short (its stored size running on into what follows it in
+// the file) does not.
+bool packed_block_whole(std::span<const std::uint8_t> packed, const PackedRuns& runs) {
+    if (!runs.end_at) return false;
+    const std::span<const std::uint8_t> after = packed.subspan(*runs.end_at + 1);
+    return after.size() < 4 && std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 }  // namespace
 
 Result<std::vector<std::uint8_t>> unpack_runs(std::span<const std::uint8_t> packed) {
-    const std::uint32_t length = ZELK_TRY(runs_length(packed));
+    const std::uint32_t length = ZELK_TRY(walk_runs(packed)).length;
     std::vector<std::uint8_t> out;
     out.reserve(length);
     std::size_t at = 0;
@@ -84,8 +103,10 @@ BlockRead read_packed(store::BlockStore& block_store, files::scratch::ScratchAre
     const std::vector<std::uint8_t> copy = scratch.copy();
     // Only the bytes just read: a block that runs to their end without its closing 0 ends there,
     // and no byte an earlier read left in the scratch is taken in.
-    const auto unpacked = unpack_runs(std::span(copy).first(read->count));
+    const std::span<const std::uint8_t> stored = std::span(copy).first(read->count);
+    const auto unpacked = unpack_runs(stored);
     if (!unpacked.ok()) return damaged(stored_size, unpacked.error().text);
+    if (!packed_block_whole(stored, *walk_runs(stored))) return damaged(stored_size, cut_short);
     const Status put = store::put_block_bytes(block_store, 0, *unpacked, "the unpacked replay bytes");
     if (!put.ok()) return damaged(stored_size, put.error().text);
     const auto total = static_cast<std::uint32_t>(unpacked->size());

@@ -6,6 +6,7 @@
 #include "logfile/game_log.hpp"
 #include "race/launch/headings.hpp"
 #include "race/replay/replay_steps.hpp"
+#include "zelk/base/memory/replay_staging.hpp"
 #include "race/viewer/viewer_screen.hpp"
 #include "video/capture/capture.hpp"
 #include "video/capture/render_clock.hpp"
@@ -31,13 +32,24 @@ bool leave_asked(LaunchContext& context) {
     return context.ops.window_closed && context.ops.window_closed();
 }
 
+// A render's video holds the frames of its range alone: once the due steps stand at the stop
+// block's first step (past the block it started in), the frame they would show lies at the
+// range's end and is not drawn. A render of whole seconds at f frames a second so holds f frames
+// a second of them.
+bool render_range_done(LaunchContext& context, const replay_v2::ReplayCell& cell, std::uint32_t first) {
+    if (!run_entry::rendering() || cell.viewer.stop_set != 1 || cell.viewer.stop_chunk <= first) return false;
+    const StagingClock at = context.owners.session->replay_staging.lock()->playback;
+    return at.second >= cell.viewer.stop_chunk;
+}
+
 // The run's turns; an error ends them at once.
-Status play_turns(LaunchContext& context, const Op& overlay) {
+Status play_turns(LaunchContext& context, const Op& overlay, std::uint32_t first) {
     const LaunchOps& ops = context.ops;
     replay_v2::ReplayCell& cell = play_cell(context);
     for (;;) {
         if (leave_asked(context)) return ok();
         ZELK_TRY(run_op(ops.due_steps));
+        if (render_range_done(context, cell, first)) return ok();
         if (overlay && ops.race_frame_under) {
             ZELK_TRY(ops.race_frame_under(overlay));
         } else {
@@ -68,8 +80,12 @@ Status play_run(LaunchContext& context, const PlayRequest& request, const Op& ov
     cell.viewer.stop_chunk = request.stop;
     cell.viewer.play_finished = 0;
     ZELK_TRY(replay::goto_replay_frame(cell, request.first, request.step));
-    // The drive step stages the block it plays from its first step on.
-    {
+    // The drive step stages the block it plays from its first step on; a play from a step inside
+    // a block stages it here and steps the cars to that step.
+    if (request.step != 0 && ops.seek_in_block && request.first < cell.tail_head[2]) {
+        ZELK_TRY(ops.seek_in_block(request.first, request.step));
+        cell.frame_in_block = request.step;
+    } else {
         auto staging = session.replay_staging.lock();
         staging->playback = {request.first, request.step};
     }
@@ -79,10 +95,12 @@ Status play_run(LaunchContext& context, const PlayRequest& request, const Op& ov
     play_log_value("[replaycurchunk]", static_cast<std::int32_t>(cell.current_block));
     play_log_value("[replayplaystop]",
                    cell.viewer.stop_set == 1 ? static_cast<std::int32_t>(cell.viewer.stop_chunk) : no_stop);
-    ZELK_TRY(run_op(ops.start_race_frames));
-    // A render counts its frames from the start of its play-back.
+    // A render counts its frames from the start of its play-back, before the race frames take
+    // the game clock (the render's frame clock) as their base: a count started after them would
+    // turn the clock back past the base, and the first turn would run a whole second of steps.
     if (run_entry::rendering()) video::start_frame_count();
-    const Status played = play_turns(context, overlay);
+    ZELK_TRY(run_op(ops.start_race_frames));
+    const Status played = play_turns(context, overlay, request.first);
     if (!played.ok()) {
         (void)run_op(ops.end_race_frames);
         return played;

@@ -257,17 +257,31 @@ std::vector<std::uint64_t> drive_steps(test::RaceFixture& race, int steps) {
     return hashes;
 }
 
-TEST(Tape, APlayBackDrivesTheRecordedRace) {
-    TapeFolder folder;
-    race::replay_v2::ReplayCell recorded_cell, played_cell;
+// A two-player race of scripted inputs recorded for 300 steps into the recording file, its cars'
+// hashes after each step.
+std::vector<std::uint64_t> record_scripted_race(race::replay_v2::ReplayCell& cell) {
     test::RaceFixture recording;
     race::owner_shared::player_count.set(recording.session(), 2);
     recording.set_replay_mode(1);
-    record_into(recording, recorded_cell);
+    record_into(recording, cell);
     int calls = 0;
     scripted_inputs(recording, calls);
     const auto recorded = drive_steps(recording, 300);
-    ASSERT_TRUE(race::replay::finish_recording(recorded_cell, 0).ok());
+    EXPECT_TRUE(race::replay::finish_recording(cell, 0).ok());
+    return recorded;
+}
+
+// A two-player race set to play the recording file back.
+void play_recording_in(test::RaceFixture& playback, race::replay_v2::ReplayCell& cell) {
+    race::owner_shared::player_count.set(playback.session(), 2);
+    playback.set_replay_mode(2);
+    play_from(playback, cell);
+}
+
+TEST(Tape, APlayBackDrivesTheRecordedRace) {
+    TapeFolder folder;
+    race::replay_v2::ReplayCell recorded_cell, played_cell;
+    const auto recorded = record_scripted_race(recorded_cell);
     ASSERT_EQ(recorded_cell.tail_head[2], 3u);
 
     test::ProgramLines lines;
@@ -276,9 +290,7 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     const std::uint32_t same = counters.same.load();
 
     test::RaceFixture playback;
-    race::owner_shared::player_count.set(playback.session(), 2);
-    playback.set_replay_mode(2);
-    play_from(playback, played_cell);
+    play_recording_in(playback, played_cell);
     playback.hooks.read_player_input = [](drive::RaceContext& context) {
         context.input.record.a = 511;  // what the device says is overridden by the tape
         return ok();
@@ -288,6 +300,24 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     EXPECT_EQ(counters.compared.load() - compared, 3u);
     EXPECT_EQ(counters.same.load() - same, 3u);
     for (const auto& line : lines.lines()) EXPECT_EQ(line.find("ours"), std::string::npos) << line;
+    race::replay::close_replay(playback.session(), played_cell);
+}
+
+// A play-back moved to a step inside a block stands where the recording stood at that step and
+// plays on from there as it was recorded.
+TEST(Tape, ASeekInsideABlockStepsTheCarsToTheRecordedStep) {
+    TapeFolder folder;
+    race::replay_v2::ReplayCell recorded_cell, played_cell;
+    const auto recorded = record_scripted_race(recorded_cell);
+    ASSERT_EQ(recorded.size(), 300u);
+
+    test::RaceFixture playback;
+    play_recording_in(playback, played_cell);
+    ASSERT_TRUE(drive::seek_in_block(playback.context, 1, 50).ok());
+    EXPECT_EQ(playback.session().replay_staging.lock()->playback, (StagingClock{1, 50}));
+    EXPECT_EQ(playback.car_i32(0, car::step_clock), 150);
+    const auto played = drive_steps(playback, 150);
+    EXPECT_EQ(played, std::vector<std::uint64_t>(recorded.begin() + 150, recorded.end()));
     race::replay::close_replay(playback.session(), played_cell);
 }
 

@@ -99,8 +99,31 @@ TEST_F(ReadPackedTest, PackedBlocksUnpackIntoTheStore) {
     EXPECT_EQ(read, (BlockRead{8, false, false}));
     EXPECT_EQ(Bytes(block.bytes->begin(), block.bytes->begin() + 8), (Bytes{'a', 'b', 'c', 'x', 'x', 'x', 'x', 'x'}));
 
-    const BlockRead empty = read_packed(block, scratch, file(Bytes{0, 5, 5}), -3);
+    const BlockRead empty = read_packed(block, scratch, file(Bytes{0, 0, 0}), -3);
     EXPECT_EQ(empty, (BlockRead{0, false, true}));
+}
+
+// A packed block ends as the writer ends it: the end byte, then at most three zero bytes to its
+// stored size. A block cut short, whose stored size runs on into the next block or the tail, or
+// one without its end byte, is damaged.
+TEST_F(ReadPackedTest, APackedBlockCutShortIsDamaged) {
+    const std::string cut = "a packed block that does not end where its size says";
+    struct Case {
+        const char* what;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"no end byte", Bytes{0xFF, 7}},
+        {"bytes after the end byte", Bytes{0xFF, 7, 0, 'Z', 'E', 'I', 'B', 0}},
+        {"four zero bytes after the end byte", Bytes{0xFF, 7, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(read_packed(block, scratch, file(c.stored), -static_cast<std::int32_t>(c.stored.size())), failed);
+        EXPECT_EQ(log.last(), damage(-static_cast<std::int32_t>(c.stored.size()), cut));
+    }
+    EXPECT_EQ(read_packed(block, scratch, file(Bytes{0xFF, 7, 0, 0}), -4), (BlockRead{1, false, false}))
+        << "the writer's padding";
 }
 
 TEST_F(ReadPackedTest, DamagedPackedBlocksAreLoggedAndReadEmpty) {
@@ -135,9 +158,11 @@ TEST_F(ReadPackedTest, DamagedPackedBlocksAreLoggedAndReadEmpty) {
 }
 
 TEST_F(ReadPackedTest, NoByteOfAnEarlierBlockIsTakenIn) {
-    // An earlier block leaves fill runs in the scratch; the next block lacks its closing 0.
+    // An earlier block leaves fill runs in the scratch; the next block, shorter, lacks its
+    // closing 0: it is refused, not run on into the earlier block's runs.
     (void)read_packed(block, scratch, file(Bytes{0xFE, 1, 2, 5, 9, 5, 9, 0}), -8);
-    const BlockRead read = read_packed(block, scratch, file(Bytes{0xFF, 7}), -2);
+    EXPECT_EQ(read_packed(block, scratch, file(Bytes{0xFF, 7}), -2), failed);
+    const BlockRead read = read_packed(block, scratch, file(Bytes{0xFF, 7, 0, 0}), -4);
     EXPECT_EQ(read, (BlockRead{1, false, false}));
     EXPECT_EQ((*block.bytes)[0], 7);
 }

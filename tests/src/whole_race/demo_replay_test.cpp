@@ -37,7 +37,7 @@ std::string demo_finished_frames(const fs::path& progress) {
     return text.substr(6, text.find(' ', 6) - 6);
 }
 
-// One race recorded in a demo folder, shared by the cases: the run is the costly part.
+// One race recorded in a demo folder for the one test case: the run is the costly part.
 class DemoReplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -90,14 +90,17 @@ protected:
         return ::access("/usr/bin/ffmpeg", X_OK) == 0 && ::access("/usr/bin/ffprobe", X_OK) == 0;
     }
 
+    static void render_whole();
+    static void render_parts();
+    static void end_damaged_copies();
+
     static inline TempDir* folder_ = nullptr;
     static inline ProgramRun* race_ = nullptr;
     static inline std::string* log_ = nullptr;
 };
 
-TEST_F(DemoReplay, TheRecordingRendersToAnH264VideoOfTheScreensSizeWithAacSound) {
-    if (!ffmpeg_installed()) GTEST_SKIP() << "ffmpeg is not installed";
-    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
+// The whole recording renders to an h264 video of the screen's size with aac sound.
+void DemoReplay::render_whole() {
     const ProgramRun run = render_recording("race", {});
     const std::string log = read_text(folder_->path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;
@@ -110,19 +113,23 @@ TEST_F(DemoReplay, TheRecordingRendersToAnH264VideoOfTheScreensSizeWithAacSound)
     const std::string frames = demo_finished_frames(folder_->path() / "race.progress");
     ASSERT_FALSE(frames.empty() || frames == "0") << read_text(folder_->path() / "race.progress");
     EXPECT_NE(streams.find("h264,800,600," + frames + "\n"), std::string::npos) << streams;
+    // The recording holds whole seconds: 30 frames for each of them, neither the start's frame
+    // nor the next second's first steps added.
+    EXPECT_EQ(std::stoi(frames) % 30, 0) << frames;
 }
 
-// A part of the replay from its start: with `--no-sound` the video holds the frames the progress
-// file counts and no sound; with no ffmpeg on the path those frames are numbered pictures beside
-// the sound, and the problems file says why.
-TEST_F(DemoReplay, APartRendersWithoutSoundOrWithoutFfmpegAsPictures) {
-    if (!ffmpeg_installed()) GTEST_SKIP() << "ffmpeg is not installed";
-    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
-    const ProgramRun quiet = render_recording("part", {"--to", "2", "--no-sound"});
+// A part of the replay from its start: with `--no-sound` and `--size` the video holds the two
+// seconds' frames at that size, as the progress file counts them, and no sound; with no ffmpeg
+// on the path those frames are numbered pictures beside the sound, and the problems file says
+// why.
+void DemoReplay::render_parts() {
+    const ProgramRun quiet = render_recording("part", {"--to", "2", "--no-sound", "--size", "640x360"});
     ASSERT_EQ(quiet.exit_code, 0) << quiet.err << read_text(folder_->path() / "zelk.log");
-    const std::string made = demo_finished_frames(folder_->path() / "part.progress");
-    ASSERT_FALSE(made.empty() || made == "0") << read_text(folder_->path() / "part.progress");
-    EXPECT_EQ(probed_streams("part.mp4", "codec_name,nb_read_frames"), "h264," + made + "\n");
+    EXPECT_EQ(demo_finished_frames(folder_->path() / "part.progress"), "60")
+        << read_text(folder_->path() / "part.progress");
+    EXPECT_EQ(probed_streams("part.mp4", "codec_name,width,height,nb_read_frames"), "h264,640,360,60\n");
+    // The render's size is its own: the options it writes back keep the player's race size.
+    EXPECT_EQ(read_text(folder_->path() / "var" / "zelk.toml").find("640, 360"), std::string::npos);
 
     const ProgramRun pictures = render_recording("frames", {"--to", "1"}, {"PATH=/nonexistent"});
     ASSERT_EQ(pictures.exit_code, 0) << pictures.err << read_text(folder_->path() / "zelk.log");
@@ -142,8 +149,7 @@ TEST_F(DemoReplay, APartRendersWithoutSoundOrWithoutFfmpegAsPictures) {
 
 // Each damaged copy of the recording ends `--replay` and `--render-replay` by themselves with
 // the opener's refusal, and the render leaves no video.
-TEST_F(DemoReplay, ADamagedReplayEndsBothRunsCleanlyWithNoVideo) {
-    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
+void DemoReplay::end_damaged_copies() {
     struct Damage {
         const char* name;
         std::function<void(std::vector<char>&)> cut;
@@ -151,6 +157,14 @@ TEST_F(DemoReplay, ADamagedReplayEndsBothRunsCleanlyWithNoVideo) {
     const std::vector<Damage> damages{
         {"cut_in_head.replay", [](std::vector<char>& b) { b.resize(10); }},
         {"cut_in_tail.replay", [](std::vector<char>& b) { b.resize(b.size() - 3); }},
+        // The last block loses its last 100 bytes, the tail kept after it: the block's stored
+        // size runs on into the tail.
+        {"block_cut_short.replay",
+         [](std::vector<char>& b) {
+             const std::size_t tail = b.size() - 43216;
+             ASSERT_EQ(std::string_view(b.data() + tail, 4), "ZEIB");
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(tail) - 100, b.begin() + static_cast<std::ptrdiff_t>(tail));
+         }},
         // The notes' `CARS` chunk claims nine cars, one past what a race holds.
         {"nine_cars.replay",
          [](std::vector<char>& b) {
@@ -177,6 +191,25 @@ TEST_F(DemoReplay, ADamagedReplayEndsBothRunsCleanlyWithNoVideo) {
         EXPECT_LT(rendered.exit_code, 128) << render_log;
         EXPECT_FALSE(fs::exists(folder_->path() / "bad.mp4"));
         EXPECT_FALSE(fs::exists(folder_->path() / "bad.picture.mp4"));
+    }
+}
+
+// One test case, so that the race is recorded once for every check (each test case runs in a
+// process of its own).
+TEST_F(DemoReplay, TheRecordingRendersAndItsDamagedCopiesEndCleanly) {
+    ASSERT_EQ(race_->exit_code, 0) << race_->err << *log_;
+    {
+        SCOPED_TRACE("damaged copies");
+        end_damaged_copies();
+    }
+    if (!ffmpeg_installed()) GTEST_SKIP() << "ffmpeg is not installed";
+    {
+        SCOPED_TRACE("the whole recording");
+        render_whole();
+    }
+    {
+        SCOPED_TRACE("parts");
+        render_parts();
     }
 }
 

@@ -22,7 +22,9 @@ ProgramRun play_recording(const std::filesystem::path& folder, std::uint32_t fra
                        launched_run_options(frames));
 }
 
-TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
+// One recording serves both checks (each test case runs in a process of its own, and the
+// recording is the costly run).
+TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
@@ -30,33 +32,30 @@ TEST(ReplayLaunch, TheRecordedRacePlaysThroughTheViewerAsItWasRecorded) {
     const ProgramRun recorded = run_launched_race(dir.path(), demo, 400);
     const std::string recording_log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(recorded.exit_code, 0) << recorded.err << recording_log;
+    const Frame raced = kept_frame_in(dir.path());
     const std::vector<std::string> recording = replay_check_lines(recording_log, "recording");
     ASSERT_GE(recording.size(), 2u) << recording_log;
 
-    const ProgramRun played = play_recording(dir.path(), 2000);
-    const std::string playing_log = read_text(dir.path() / "zelk.log");
-    ASSERT_EQ(played.exit_code, 0) << played.err << playing_log;
-    EXPECT_NE(playing_log.find("menu::launch: the replay is over; leaving (--then quit)"), std::string::npos)
-        << playing_log;
-    const std::vector<std::string> playing = replay_check_lines(playing_log, "playing");
-    ASSERT_FALSE(playing.empty()) << playing_log;
-    // The play-back checks the seconds the file holds: the recording's lines up to its last whole
-    // block.
-    ASSERT_LE(playing.size(), recording.size());
-    for (std::size_t n = 0; n < playing.size(); ++n) EXPECT_EQ(playing[n], recording[n]) << n;
-    EXPECT_EQ(playing.size(), recording.size()) << playing_log;
-}
+    {
+        SCOPED_TRACE("played to its end");
+        const ProgramRun played = play_recording(dir.path(), 2000);
+        const std::string playing_log = read_text(dir.path() / "zelk.log");
+        ASSERT_EQ(played.exit_code, 0) << played.err << playing_log;
+        EXPECT_NE(playing_log.find("menu::launch: the replay is over; leaving (--then quit)"), std::string::npos)
+            << playing_log;
+        const std::vector<std::string> playing = replay_check_lines(playing_log, "playing");
+        ASSERT_FALSE(playing.empty()) << playing_log;
+        // The play-back checks the seconds the file holds: the recording's lines up to its last
+        // whole block.
+        ASSERT_LE(playing.size(), recording.size());
+        for (std::size_t n = 0; n < playing.size(); ++n) EXPECT_EQ(playing[n], recording[n]) << n;
+        EXPECT_EQ(playing.size(), recording.size()) << playing_log;
+    }
 
-// The strip's texture is cleared to black and holds the time's and the length's texts in the
-// fonts' ink: its boxes at the top corners are black but for those texts, where the race's own
-// frame shows the sky.
-TEST(ReplayLaunch, TheViewersStatusStripLiesOverThePlayedFrames) {
-    TempDir dir;
-    const DemoFolder demo = demo_folder();
-    write_folder(dir.path(), demo);
-    ASSERT_EQ(run_launched_race(dir.path(), demo, 200).exit_code, 0) << read_text(dir.path() / "zelk.log");
-    const Frame raced = kept_frame_in(dir.path());
-
+    // The strip's texture is cleared to black and holds the time's and the length's texts in the
+    // fonts' ink: its boxes at the top corners are black but for those texts, where the race's
+    // own frame shows the sky.
+    SCOPED_TRACE("the status strip");
     const ProgramRun played = play_recording(dir.path(), 90);
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(played.exit_code, 0) << played.err << log;

@@ -9,18 +9,23 @@
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
 #include "net/steam/open_callbacks.hpp"
+#include "owners/access.hpp"
 #include "owners/owners.hpp"
 
 namespace zelk::menu::net_screens {
 namespace {
 
-// STAND-IN until the options keep the network player name: the command line's name, else the
-// machine's session name.
-std::string lobby_player_name(net::NetStore& store, const std::optional<std::string>& name) {
+// The name for the lobby: the command line's for this run, else the players' 128-byte table of
+// names, whose text up to its first NUL is the first player's name (the lobby cleans it).
+std::string lobby_player_name(Owners& owners, const std::optional<std::string>& name) {
     if (name) return *name;
-    const auto image = *net::store::session_name(store).read();
-    const auto text = image.all();
-    return std::string(text.begin(), std::find(text.begin(), text.end(), std::uint8_t{0}));
+    if (!owners.players) return {};
+    std::string text;
+    ::zelk::system::owner::read(owners.players->names.names, [&](const Image<128>& names) {
+        const auto bytes = names.all();
+        text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
+    });
+    return text;
 }
 
 }  // namespace
@@ -32,10 +37,9 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     net::NetStore& store = *owners.network;
     NetScreen screen{*port, store, owners.screens->list_state, static_cast<std::uint8_t>(owners.language->language_number)};
     LobbyCalls calls;
-    calls.player_name = [&] { return lobby_player_name(store, name); };
+    calls.player_name = [&] { return lobby_player_name(owners, name); };
     calls.measure = net::chat_row_measure(owners.picture->gfx);
-    // STAND-IN until the session search lands: a search finds nothing to join.
-    calls.sessions.find_sessions = []() -> Result<bool> { return false; };
+    calls.sessions.find_sessions = [&]() -> Result<bool> { return net::find_sessions(*port, store); };
     calls.sessions.open_join = [&]() -> Result<bool> {
         return net::open_session(*port, store, net::steam::join_session, net::join_race_group,
                                  net::log_text::join_complete);

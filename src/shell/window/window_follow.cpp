@@ -249,6 +249,10 @@ std::atomic<std::uint8_t>& copy_running() {
     static std::atomic<std::uint8_t> flag{0};
     return flag;
 }
+std::atomic<std::uint8_t>& blocking_wait() {
+    static std::atomic<std::uint8_t> flag{0};
+    return flag;
+}
 std::atomic<std::uint8_t>& closed_during_copy() {
     static std::atomic<std::uint8_t> flag{0};
     return flag;
@@ -269,6 +273,10 @@ void set_quit(LoopHandles& handles) {
 
 void follow_window(LoopHandles& handles) {
     take_restore_request();
+    // After a long wait the focus events may lie behind: the window's own state says.
+    if (blocking_wait().exchange(0) != 0 && handles.window) {
+        if (SDL_Window* window = sdl::screen_window(); window && sdl::window_minimized(window)) handles.window->focused = 0;
+    }
     if (handles.store && handles.store->controllers_changed.exchange(0) != 0) {
         rebind_controllers();
     }

@@ -8,6 +8,7 @@
 #include "net/dp_session/session_layer.hpp"
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
+#include "system/start/start_up.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/net/address.hpp"
 #include "zelk/core/strings/names.hpp"
@@ -111,7 +112,11 @@ Result<bool> connection_found(NetStore& store) {
     // leaves it unloaded.
     const bool steam_loaded = steam::api() != nullptr;
     const auto kinds = offered_kinds(steam_loaded);
-    return record_connections(store, kinds);
+    Result<bool> recorded = record_connections(store, kinds);
+    if (recorded.ok()) return *recorded;
+    // A failure to record a kind is the program's own: the step check ends the program.
+    standalone::check_step(connection_found_step, recorded.error());
+    return false;
 }
 
 Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const ProviderId& provider) {

@@ -1,6 +1,7 @@
 #include "menu/net_screens/owned_lobby.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "menu/net_screens/owned_port.hpp"
 #include "menu_state/process_values.hpp"
@@ -9,7 +10,11 @@
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
 #include "net/steam/open_callbacks.hpp"
+#include "drive/network_race.hpp"
 #include "owners/access.hpp"
+#include "race/launch/headings.hpp"
+#include "race/launch/launch_steps.hpp"
+#include "system/launch/race_launch.hpp"
 #include "owners/owners.hpp"
 
 namespace zelk::menu::net_screens {
@@ -46,6 +51,25 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     };
     calls.sessions.show_wait_notice = [&] { return net::show_wait_notice(*port, net::wait_text::joining); };
     calls.sessions.password_refused = [] { return net::password_refused(); };
+    // The race runs over the launch of the owners, the same as a single rally's.
+    auto context = std::make_shared<race::LaunchContext>(system::launch::launch_context(owners));
+    calls.prepare_race = [context]() -> Status {
+        const race::LaunchOps& ops = context->ops;
+        for (const race::Op* op : {&ops.stop_music, &ops.set_race_screen_mode, &ops.show_loading_picture,
+                                   &ops.set_up_race_sound_objects, &ops.set_up_race_sounds})
+            ZELK_TRY(race::run_op(*op));
+        return ok();
+    };
+    calls.set_up_race = [context] { return net::set_up_race(*context); };
+    calls.run_race = [context] { return net::run_network_race(*context); };
+    calls.back_from_race = [context]() -> Status {
+        ZELK_TRY(race::tidy_everything(*context, false));
+        const race::LaunchOps& ops = context->ops;
+        for (const race::Op* op : {&ops.stop_music, &ops.set_menu_screen_mode, &ops.show_loading_picture,
+                                   &ops.clear_race_sound_objects, &ops.set_up_front_end_scene})
+            ZELK_TRY(race::run_op(*op));
+        return ok();
+    };
     calls.drop_invitation = [] {
         InvitationSlot& slot = pending_invitation();
         const std::lock_guard held(slot.lock);

@@ -11,6 +11,7 @@
 #include "net/store.hpp"
 #include "net/steam/open_callbacks.hpp"
 #include "drive/network_race.hpp"
+#include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
@@ -44,6 +45,15 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     LobbyCalls calls;
     calls.player_name = [&] { return lobby_player_name(owners, name); };
     calls.measure = net::chat_row_measure(owners.picture->gfx);
+    // The front end's car: the first player's car number and second car value.
+    calls.enter = [&owners, &store]() -> Status {
+        constexpr std::size_t second_car_word = 48;
+        const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
+        auto own = store.own_record.lock();
+        (*own)[1] = static_cast<std::uint8_t>(first.u32(player_field::car_number));
+        (*own)[2] = static_cast<std::uint8_t>(first.u32(second_car_word));
+        return ok();
+    };
     calls.sessions.find_sessions = [&]() -> Result<bool> { return net::find_sessions(*port, store); };
     calls.sessions.open_join = [&]() -> Result<bool> {
         return net::open_session(*port, store, net::steam::join_session, net::join_race_group,

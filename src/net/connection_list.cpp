@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "fatal/refuse.hpp"
 #include "net/dp_session/session_layer.hpp"
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
-#include "system/start/start_up.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/net/address.hpp"
 #include "zelk/core/strings/names.hpp"
@@ -115,7 +115,7 @@ Result<bool> connection_found(NetStore& store) {
     Result<bool> recorded = record_connections(store, kinds);
     if (recorded.ok()) return *recorded;
     // A failure to record a kind is the program's own: the step check ends the program.
-    standalone::check_step(connection_found_step, recorded.error());
+    fatal::treat_error(connection_found_step, recorded.error());
     return false;
 }
 

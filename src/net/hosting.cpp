@@ -19,7 +19,7 @@
 #include "net/steam/open_callbacks.hpp"
 #include "net/store.hpp"
 #include "zelk/core/net/address.hpp"
-#include "shell/window/window_follow.hpp"
+#include "zelk/platform/blocking_wait.hpp"
 #include "zelk/platform/sync/signal.hpp"
 
 namespace zelk::net {
@@ -186,7 +186,7 @@ Result<bool> find_sessions(ScreenPort& port, NetStore& store) {
     const CallOutcome searched = run_session_call(port, store, [](NetStore& held, std::span<const std::uint8_t> texts) {
         return enumerate_sessions(held, texts);
     });
-    shell::blocking_wait().store(1);
+    platform::blocking_wait().store(1);
     return searched.ok();
 }
 
@@ -199,7 +199,7 @@ Result<bool> open_session(ScreenPort& port, NetStore& store, const OpenCallback&
     password_refused_flag.store(opened.status == static_cast<std::uint32_t>(SessionErrorKind::WrongPassword));
     const std::uint32_t code = outcome_code(opened);
     write_log_text_code(log_text::open, code);
-    shell::blocking_wait().store(1);
+    platform::blocking_wait().store(1);
     if (!opened.ok()) {
         const std::string why =
             opened.status == static_cast<std::uint32_t>(SessionErrorKind::OtherCode) || opened.status > 15

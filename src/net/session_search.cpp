@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "fatal/refuse.hpp"
 #include "logfile/game_log.hpp"
 #include "net/connection_list.hpp"
 #include "net/dp_session/discovery.hpp"
@@ -13,7 +14,6 @@
 #include "net/log_texts.hpp"
 #include "net/steam/lobby_sessions.hpp"
 #include "net/store.hpp"
-#include "system/start/start_up.hpp"
 #include "zelk/core/strings/names.hpp"
 #include "zelk/platform/ffi/steam.hpp"
 
@@ -97,7 +97,7 @@ Result<bool> record_session_found(NetStore& store, std::span<const std::uint8_t>
 bool session_found(NetStore& store, std::span<const std::uint8_t> log_texts, const std::optional<SessionDesc>& session) {
     Result<bool> recorded = record_session_found(store, log_texts, session);
     if (!recorded.ok()) {
-        standalone::check_step(session_found_step, recorded.error());
+        fatal::treat_error(session_found_step, recorded.error());
         return true;
     }
     return *recorded;

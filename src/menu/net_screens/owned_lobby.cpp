@@ -15,7 +15,7 @@
 #include "owners/access.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
-#include "system/launch/race_launch.hpp"
+#include "stand_ins/launch_ops.hpp"
 #include "owners/owners.hpp"
 
 namespace zelk::menu::net_screens {
@@ -62,7 +62,7 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     calls.sessions.show_wait_notice = [&] { return net::show_wait_notice(*port, net::wait_text::joining); };
     calls.sessions.password_refused = [] { return net::password_refused(); };
     // The race runs over the launch of the owners, the same as a single rally's.
-    auto context = std::make_shared<race::LaunchContext>(system::launch::launch_context(owners));
+    auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, race::launch_ops(owners)});
     calls.prepare_race = [context]() -> Status {
         const race::LaunchOps& ops = context->ops;
         for (const race::Op* op : {&ops.stop_music, &ops.set_race_screen_mode, &ops.show_loading_picture,

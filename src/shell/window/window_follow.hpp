@@ -29,9 +29,6 @@ std::string typed_bytes_of(std::string_view utf8);
 std::atomic<std::uint8_t>& copy_running();
 std::atomic<std::uint8_t>& closed_during_copy();
 std::atomic<std::uint8_t>& restore_request();
-// Set after a network search or open that may have held the game thread; the next pump takes it
-// and looks at the window's state once.
-std::atomic<std::uint8_t>& blocking_wait();
 
 // What a close starts (the window-closed watch); tests put their own in.
 void set_close_watch(void (*watch)());

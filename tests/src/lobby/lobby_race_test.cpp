@@ -10,10 +10,6 @@
 #include <cstring>
 #include <thread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "lobby_port.hpp"
 #include "menu/net_screens/lobby_loop.hpp"
 #include "net/connection_list.hpp"
@@ -39,18 +35,6 @@ using namespace std::chrono_literals;
 std::uint32_t steady_ms() {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
-
-std::uint16_t race_free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // A machine's messages taken on a thread of the test's (the process runs one worker).
@@ -134,7 +118,7 @@ TEST(InNamespace, TwoReadyMachinesAgreeARaceAndTheHostPostsItsTime) {
     port.quit_when_out = false;
     InlineSection<ListState> list;
     NetScreen screen{port, store, list, 0};
-    const std::uint16_t host_port = race_free_port();
+    const std::uint16_t host_port = test::unused_loopback_port();
     net::store::set_port(store, host_port);
     net::store::set_most_players(store, 8);
     net::store::session_name(store).write()->put_text(0, std::string("Forest"));

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "logfile/game_log.hpp"
+#include "fatal/refuse.hpp"
 #include "net/dp_session/session_layer.hpp"
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
@@ -21,12 +21,6 @@ namespace {
 constexpr std::uint32_t table_bytes_made = 0x5400;
 constexpr std::uint32_t table_bytes_held = 0x6800;
 constexpr std::size_t wrapping_address_size = 0xFFFFFFC0;
-
-void write_log_line(std::size_t offset, bool end_line) {
-    const auto table = log_text_table();
-    const Bytes text = log_text_at(table, table.size(), offset);
-    logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), end_line, 2);
-}
 
 // The table access every operation makes: the index within the count, the table present, then
 // the step on the record (the slot refuses a second entry by the thread that holds it).
@@ -49,8 +43,7 @@ auto with_record(NetStore& store, std::uint32_t index, Fn&& step) -> Result<decl
 }
 
 Result<bool> record_kind(NetStore& store, const ConnectionKind& kind) {
-    write_log_line(log_text::found, false);
-    logfile::write_line(kind.name, true, 2);
+    write_log_text_and(log_text::found, kind.name);
     if (kind.address.size() == wrapping_address_size) return Error::bad_input("no list, or a size that wraps");
     count_network_bytes(store, static_cast<std::uint32_t>(kind.address.size()));
     if (store.connection_count > connection_slots - 1) return false;  // full: the rest are not recorded
@@ -92,7 +85,7 @@ std::vector<ConnectionKind> offered_kinds(bool steam_loaded) {
 }
 
 Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind> kinds) {
-    write_log_line(log_text::create_dplay, true);
+    write_log_text(log_text::create_dplay);
     std::shared_ptr<SessionLayer> replaced = std::make_shared<SessionLayer>();
     std::swap(*store.session.lock(), replaced);
     replaced.reset();  // released outside the lock
@@ -113,13 +106,17 @@ Result<bool> record_connections(NetStore& store, std::span<const ConnectionKind>
 }
 
 Result<bool> connection_found(NetStore& store) {
-    write_log_line(log_text::find_connections, true);
+    write_log_text(log_text::find_connections);
     if (store.worker_ended.load() != 0) return false;
     // The Steam binding's one-time start is made first; a library or client that is missing
     // leaves it unloaded.
     const bool steam_loaded = steam::api() != nullptr;
     const auto kinds = offered_kinds(steam_loaded);
-    return record_connections(store, kinds);
+    Result<bool> recorded = record_connections(store, kinds);
+    if (recorded.ok()) return *recorded;
+    // A failure to record a kind is the program's own: the step check ends the program.
+    fatal::treat_error(connection_found_step, recorded.error());
+    return false;
 }
 
 Result<std::optional<std::uint32_t>> find_connection(NetStore& store, const ProviderId& provider) {

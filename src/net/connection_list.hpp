@@ -63,8 +63,8 @@ ConnectionKind make_connection_kind(std::string name, const ProviderId& provider
 std::vector<ConnectionKind> offered_kinds(bool steam_loaded);
 
 // Starts the network side afresh and records every kind offered; yes when one was recorded. The
-// receive worker having ended gives no and changes nothing. A failure while recording is given
-// back for the caller to hand to the start-up step check under connection_found_step.
+// receive worker having ended gives no and changes nothing. A failure while recording goes to the
+// start-up step check under connection_found_step, which ends the program.
 inline constexpr const char* connection_found_step = "net::connection_found";
 Result<bool> connection_found(NetStore& store);
 

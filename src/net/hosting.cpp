@@ -15,9 +15,11 @@
 #include "net/dp_session/session_layer.hpp"
 #include "net/log_texts.hpp"
 #include "net/receive_worker.hpp"
+#include "net/session_search.hpp"
 #include "net/steam/open_callbacks.hpp"
 #include "net/store.hpp"
 #include "zelk/core/net/address.hpp"
+#include "zelk/platform/blocking_wait.hpp"
 #include "zelk/platform/sync/signal.hpp"
 
 namespace zelk::net {
@@ -75,12 +77,12 @@ SessionResult choose_connection_of(SessionLayer& layer, std::span<const std::uin
 }
 
 // A callback run at once on TCP/IP, else handed to the receive worker and waited for.
-CallOutcome run_session_call(ScreenPort& port, NetStore& store, const OpenCallback& call) {
-    if (store.other_provider.load() == 0) return call_outcome(call(store));
-    hand_over_call([call](NetStore& held, std::span<const std::uint8_t>) {
-        const CallOutcome outcome = call_outcome(call(held));
-        return std::array<std::uint32_t, 2>{outcome.status, outcome.detail};
-    });
+CallOutcome run_session_call(ScreenPort& port, NetStore& store, const SessionCall& call) {
+    if (store.other_provider.load() == 0) {
+        const auto outcome = call(store, log_text_table());
+        return {outcome[0], outcome[1]};
+    }
+    hand_over_call(call);
     store.search_requested.store(1);
     if (const std::shared_ptr<sync::Signal> signal = *store.receive_signal.lock()) signal->set();
     while (store.search_done.exchange(0) == 0) {
@@ -175,12 +177,29 @@ Result<bool> open_connection(ScreenPort& port, NetStore& store, std::uint32_t in
 
 bool password_refused() { return password_refused_flag.load(); }
 
+Result<bool> find_sessions(ScreenPort& port, NetStore& store) {
+    write_log_text(log_text::find_sessions);
+    if (!hosting_layer(store)) return false;
+    store.sessions_found = 0;
+    store::clear_session_description(store);
+    store.description.lock()->application_id = application_id;
+    const CallOutcome searched = run_session_call(port, store, [](NetStore& held, std::span<const std::uint8_t> texts) {
+        return enumerate_sessions(held, texts);
+    });
+    platform::blocking_wait().store(1);
+    return searched.ok();
+}
+
 Result<bool> open_session(ScreenPort& port, NetStore& store, const OpenCallback& open, const GroupCallback& group,
                           std::size_t completion_text) {
-    const CallOutcome opened = run_session_call(port, store, open);
+    const CallOutcome opened = run_session_call(port, store, [open](NetStore& held, std::span<const std::uint8_t>) {
+        const CallOutcome outcome = call_outcome(open(held));
+        return std::array<std::uint32_t, 2>{outcome.status, outcome.detail};
+    });
     password_refused_flag.store(opened.status == static_cast<std::uint32_t>(SessionErrorKind::WrongPassword));
     const std::uint32_t code = outcome_code(opened);
     write_log_text_code(log_text::open, code);
+    platform::blocking_wait().store(1);
     if (!opened.ok()) {
         const std::string why =
             opened.status == static_cast<std::uint32_t>(SessionErrorKind::OtherCode) || opened.status > 15

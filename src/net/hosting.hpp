@@ -42,6 +42,9 @@ Status show_wait_notice(ScreenPort& port, strings::TextId id);
 // The connection record's address made and set on the session layer; yes when it was set.
 Result<bool> open_connection(ScreenPort& port, NetStore& store, std::uint32_t index);
 
+// A search pass for sessions to join (the rows of the sessions found); yes when it ran.
+Result<bool> find_sessions(ScreenPort& port, NetStore& store);
+
 // A session hosted under the session name with the own player and the race group in it.
 Result<bool> host_session(ScreenPort& port, NetStore& store);
 

@@ -16,9 +16,12 @@
 #include "net/connection_list.hpp"
 #include "net/destroy.hpp"
 #include "net/hosting.hpp"
+#include "net/inboxes.hpp"
 #include "net/lobby/players_found.hpp"
+#include "net/lobby/race_agreement.hpp"
 #include "net/log_texts.hpp"
 #include "net/progress.hpp"
+#include "net/dp_session/error.hpp"
 #include "net/remembered_host.hpp"
 #include "net/store.hpp"
 #include "net/text_edit.hpp"
@@ -29,11 +32,16 @@ namespace {
 
 enum class Way : std::uint8_t { Lobby, Leave };
 
+using dp_session_description = net::dp_session::SessionDesc;
+constexpr std::uint32_t takes_no_players = 0x01, session_closed_flag = 0x20;
+
 struct LobbyRun {
     NetScreen& screen;
     const LobbyCalls& calls;
     std::uint8_t role;
     const LobbyEntry& entry;
+    // Whether the start step's condition held in the last frame.
+    bool start_held = false;
 
     net::NetStore& store() { return screen.store; }
     net::ScreenPort& port() { return screen.port; }
@@ -253,8 +261,107 @@ struct LobbyRun {
             if (key == 0) port().sleep_ms(idle_sleep_ms);
             const bool chatting = store().text_edit_b.read()->active != 0;
             if (ZELK_TRY(chatting ? chat_step(key) : button_step(key)) == Way::Leave) return Way::Leave;
+            ZELK_TRY(start_step());
             if (store().start_flag.load() != 0) return Way::Lobby;
+            reopen_step();
         }
+    }
+
+    bool hosts() { return (own_flags(store()) & net::player_flags::hosts) != 0; }
+
+    // The host starts an agreement once two or more players are all ready; a condition that no
+    // longer holds makes the acknowledgements gathered count no more.
+    Status start_step() {
+        const std::uint32_t humans = net::store::human_players(store());
+        const bool holds = hosts() && humans >= 2 &&
+                           net::all_players_flagged(store(), net::player_flags::ready, humans) == net::player_flags::ready;
+        if (holds) {
+            if (ZELK_TRY(net::sync_pass(store(), port().game_clock(), net::sync_request::start))) store().start_flag.store(1);
+        } else if (start_held) {
+            store().players_changed.store(1);
+            ++store().sync_token;
+        }
+        start_held = holds;
+        return ok();
+    }
+
+    // The session's description with the flags changed, named by the session name, set on the
+    // session; its DirectPlay code (0 for success).
+    std::uint32_t describe_session(std::uint32_t set_flags, std::uint32_t clear_flags) {
+        {
+            auto description = store().description.lock();
+            description->flags = (description->flags | set_flags) & ~clear_flags;
+        }
+        const auto name = *net::store::session_name(store()).read();
+        const dp_session_description described = net::store::session_description_named(store(), name.all(), 64);
+        const std::uint32_t status = net::set_session_description(store(), described);
+        return net::outcome_code(net::CallOutcome{status, 0});
+    }
+
+    // Once nobody is racing any more the host lets new players in again.
+    void reopen_step() {
+        const std::uint32_t humans = net::store::human_players(store());
+        if (humans == 0) return;
+        for (std::uint32_t slot = 0; slot < std::min<std::uint32_t>(humans, net::player_slot_count); ++slot) {
+            const std::uint8_t flags = store().players[slot].record.read()[0];
+            if ((flags & net::player_flags::racing) != 0 && (flags & net::player_flags::every_flag) == 0) return;
+        }
+        net::store::set_result_posted(store(), 0);
+        const std::uint32_t flags = net::store::session_description(store()).flags;
+        if ((flags & (takes_no_players | session_closed_flag)) == 0 || !hosts() || !*store().session.lock()) return;
+        const std::uint32_t code = describe_session(0, takes_no_players | session_closed_flag);
+        log_net_line(fmt::format("new players let in again ({:#x})", code));
+    }
+
+    // The agreed start: new players kept out, the race loaded, the check agreed, the race run and
+    // its time posted. Leave when nobody else is left, the wait was abandoned or the own car
+    // ended stopped.
+    Result<Way> race() {
+        highlight(1);
+        if (hosts()) {
+            const std::uint32_t code = describe_session(takes_no_players | session_closed_flag, 0);
+            net::write_log_text_code(net::log_text::disable_new_players, code);
+        }
+        net::write_log_text(net::log_text::lets_rally);
+        net::store::set_keep_player_list(store(), 1);
+        if (net::store::own_slot(store()) > 7) net::refuse_player_number();
+        const std::uint32_t humans = net::store::human_players(store());
+        if (humans > net::player_slot_count) net::refuse_player_number();
+        bool others = false;
+        for (std::uint32_t slot = 0; slot < std::max<std::uint32_t>(humans, 1); ++slot)
+            if ((store().players[slot].record.read()[0] & net::player_flags::hosts) == 0) others = true;
+        if (!others) return Way::Leave;
+        net::store::set_computer_cars(store(), std::min<std::uint32_t>(net::host_computer_cars(store()), static_cast<std::uint32_t>(net::player_slot_count) - humans));
+        if (!calls.prepare_race || !calls.set_up_race || !calls.run_race || !calls.back_from_race)
+            return Error::bad_input("a network race without the race's steps");
+        ZELK_TRY(calls.prepare_race());
+        ZELK_TRY(calls.set_up_race());
+        const std::uint32_t now = port().game_clock();
+        net::store::set_last_list_refresh(store(), now);
+        net::store::set_last_sync_send(store(), now);
+        store().players_changed.store(1);
+        ZELK_TRY(net::player_found(store()));
+
+        bool abandoned = false;
+        for (;;) {
+            port().follow_window();
+            if (port().take_key() == lobby_key::escape || port().quit()) {
+                abandoned = true;
+                break;
+            }
+            if (ZELK_TRY(net::await_race_check(store(), port().game_clock()))) break;
+            port().sleep_ms(idle_sleep_ms);
+        }
+        net::NetworkRaceResult result;
+        if (!abandoned) {
+            (void)ZELK_TRY(net::with_inboxes(store(), [&](net::Inboxes& inboxes) { return net::take_inbox(store(), inboxes); }));
+            result = ZELK_TRY(calls.run_race());
+        }
+        ZELK_TRY(calls.back_from_race());
+        if (abandoned || result.stopped) return Way::Leave;
+        net::store::set_replay_available(store(), calls.replay_available && calls.replay_available() ? 1 : 0);
+        ZELK_TRY(net::post_result(store(), result.stage_time));
+        return Way::Lobby;
     }
 
     Status leave() {
@@ -296,8 +403,7 @@ struct LobbyRun {
         for (;;) {
             ZELK_TRY(begin_cycle());
             if (ZELK_TRY(frames()) == Way::Leave) return leave();
-            // An agreed start: the race itself is not run from the lobby yet, so the lobby stays.
-            store().start_flag.store(0);
+            if (ZELK_TRY(race()) == Way::Leave) return leave();
         }
     }
 };

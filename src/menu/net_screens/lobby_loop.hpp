@@ -11,6 +11,7 @@
 
 #include "menu/list_state/session_calls.hpp"
 #include "menu/net_screens/net_screen.hpp"
+#include "drive/network_race.hpp"
 #include "net/lobby/chat_lines.hpp"
 
 namespace zelk::menu::net_screens {
@@ -47,6 +48,15 @@ struct LobbyCalls {
     std::function<void()> menu_tune;
     // The pending invitation emptied (its kind back to 2).
     std::function<void()> drop_invitation;
+    // An agreed race: the tune stopped, the race screen and the loading picture, the race's sound
+    // tables and sets; the race set up from the players' records and loaded; the race run; the
+    // way back to the lobby (the race tidied, the menu screen, picture, sounds and scene); whether
+    // the last race left a replay to save. A lobby without them never races.
+    std::function<Status()> prepare_race;
+    std::function<Status()> set_up_race;
+    std::function<Result<net::NetworkRaceResult>()> run_race;
+    std::function<Status()> back_from_race;
+    std::function<bool()> replay_available;
 };
 
 // The lobby over a port (the owners' entry is run_lobby in owned_lobby).

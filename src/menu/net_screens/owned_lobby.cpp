@@ -1,6 +1,7 @@
 #include "menu/net_screens/owned_lobby.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "menu/net_screens/owned_port.hpp"
 #include "menu_state/process_values.hpp"
@@ -9,18 +10,28 @@
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
 #include "net/steam/open_callbacks.hpp"
+#include "drive/network_race.hpp"
+#include "game_data/players_store.hpp"
+#include "owners/access.hpp"
+#include "race/launch/headings.hpp"
+#include "race/launch/launch_steps.hpp"
+#include "stand_ins/launch_ops.hpp"
 #include "owners/owners.hpp"
 
 namespace zelk::menu::net_screens {
 namespace {
 
-// STAND-IN until the options keep the network player name: the command line's name, else the
-// machine's session name.
-std::string lobby_player_name(net::NetStore& store, const std::optional<std::string>& name) {
+// The name for the lobby: the command line's for this run, else the players' 128-byte table of
+// names, whose text up to its first NUL is the first player's name (the lobby cleans it).
+std::string lobby_player_name(Owners& owners, const std::optional<std::string>& name) {
     if (name) return *name;
-    const auto image = *net::store::session_name(store).read();
-    const auto text = image.all();
-    return std::string(text.begin(), std::find(text.begin(), text.end(), std::uint8_t{0}));
+    if (!owners.players) return {};
+    std::string text;
+    ::zelk::system::owner::read(owners.players->names.names, [&](const Image<128>& names) {
+        const auto bytes = names.all();
+        text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
+    });
+    return text;
 }
 
 }  // namespace
@@ -32,16 +43,43 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     net::NetStore& store = *owners.network;
     NetScreen screen{*port, store, owners.screens->list_state, static_cast<std::uint8_t>(owners.language->language_number)};
     LobbyCalls calls;
-    calls.player_name = [&] { return lobby_player_name(store, name); };
+    calls.player_name = [&] { return lobby_player_name(owners, name); };
     calls.measure = net::chat_row_measure(owners.picture->gfx);
-    // STAND-IN until the session search lands: a search finds nothing to join.
-    calls.sessions.find_sessions = []() -> Result<bool> { return false; };
+    // The front end's car: the first player's car number and second car value.
+    calls.enter = [&owners, &store]() -> Status {
+        constexpr std::size_t second_car_word = 48;
+        const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
+        auto own = store.own_record.lock();
+        (*own)[1] = static_cast<std::uint8_t>(first.u32(player_field::car_number));
+        (*own)[2] = static_cast<std::uint8_t>(first.u32(second_car_word));
+        return ok();
+    };
+    calls.sessions.find_sessions = [&]() -> Result<bool> { return net::find_sessions(*port, store); };
     calls.sessions.open_join = [&]() -> Result<bool> {
         return net::open_session(*port, store, net::steam::join_session, net::join_race_group,
                                  net::log_text::join_complete);
     };
     calls.sessions.show_wait_notice = [&] { return net::show_wait_notice(*port, net::wait_text::joining); };
     calls.sessions.password_refused = [] { return net::password_refused(); };
+    // The race runs over the launch of the owners, the same as a single rally's.
+    auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, race::launch_ops(owners)});
+    calls.prepare_race = [context]() -> Status {
+        const race::LaunchOps& ops = context->ops;
+        for (const race::Op* op : {&ops.stop_music, &ops.set_race_screen_mode, &ops.show_loading_picture,
+                                   &ops.set_up_race_sound_objects, &ops.set_up_race_sounds})
+            ZELK_TRY(race::run_op(*op));
+        return ok();
+    };
+    calls.set_up_race = [context] { return net::set_up_race(*context); };
+    calls.run_race = [context] { return net::run_network_race(*context); };
+    calls.back_from_race = [context]() -> Status {
+        ZELK_TRY(race::tidy_everything(*context, false));
+        const race::LaunchOps& ops = context->ops;
+        for (const race::Op* op : {&ops.stop_music, &ops.set_menu_screen_mode, &ops.show_loading_picture,
+                                   &ops.clear_race_sound_objects, &ops.set_up_front_end_scene})
+            ZELK_TRY(race::run_op(*op));
+        return ok();
+    };
     calls.drop_invitation = [] {
         InvitationSlot& slot = pending_invitation();
         const std::lock_guard held(slot.lock);

@@ -29,8 +29,6 @@ namespace {
 using OpenedSession = Result<std::shared_ptr<DpSession>, SessionError>;
 
 constexpr std::int32_t public_lobby = 2;
-constexpr char lobby_magic[8] = {'S', 'T', 'E', 'A', 'M', 'L', 'B', 'Y'};
-constexpr std::string_view network_version = "ZELKNET6";
 
 std::optional<std::span<const std::uint8_t>> given_answer(std::span<const std::uint8_t> answer, bool failed) {
     if (failed) return std::nullopt;
@@ -138,7 +136,7 @@ OpenedSession host_over_steam(::zelk::steam::SteamApi* api, dp_session::SessionD
 OpenedSession join_over_steam(::zelk::steam::SteamApi* api, const dp_session::SessionDesc& description,
                               std::span<const std::uint8_t> password, const SteamWaits& waits) {
     const auto& instance = description.instance_id;
-    if (std::memcmp(instance.data() + 8, lobby_magic, sizeof lobby_magic) != 0 || api == nullptr) {
+    if (std::memcmp(instance.data() + 8, lobby_magic.data(), lobby_magic.size()) != 0 || api == nullptr) {
         return SessionError{SessionErrorKind::NoConnectionToHost};
     }
     SteamId lobby = 0;

@@ -3,17 +3,24 @@
 // and joins over the connection as over a TCP stream. While either lives the rich presence says so.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "net/dp_session/error.hpp"
 #include "net/dp_session/session.hpp"
 #include "zelk/platform/ffi/steam.hpp"
 
 namespace zelk::net::steam {
+
+// A lobby's session instance id: the lobby id in 8 little-endian bytes, then this tag.
+inline constexpr std::array<char, 8> lobby_magic{'S', 'T', 'E', 'A', 'M', 'L', 'B', 'Y'};
+// The lobby value "zelk" of every session of this game.
+inline constexpr std::string_view network_version = "ZELKNET6";
 
 // How long the open paths wait: for a lobby's answer, for the connection to the lobby's owner
 // (from when it was asked for), between two looks at the connection's state, and the host's

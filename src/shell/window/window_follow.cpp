@@ -14,6 +14,7 @@
 #include "shell/window/resize_settle.hpp"
 #include "shell/window/window_closed_watch.hpp"
 #include "zelk/core/strings/code_page.hpp"
+#include "zelk/platform/blocking_wait.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
@@ -269,6 +270,10 @@ void set_quit(LoopHandles& handles) {
 
 void follow_window(LoopHandles& handles) {
     take_restore_request();
+    // After a long wait the focus events may lie behind: the window's own state says.
+    if (platform::blocking_wait().exchange(0) != 0 && handles.window) {
+        if (SDL_Window* window = sdl::screen_window(); window && sdl::window_minimized(window)) handles.window->focused = 0;
+    }
     if (handles.store && handles.store->controllers_changed.exchange(0) != 0) {
         rebind_controllers();
     }

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "lobby_port.hpp"
 #include "menu/net_screens/lobby_buttons.hpp"
 #include "menu/net_screens/lobby_loop.hpp"
@@ -15,23 +11,10 @@
 namespace zelk::menu::net_screens {
 namespace {
 
-// A TCP port of the loopback that nothing listens on at the moment it is asked.
-std::uint16_t lobby_free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class LobbyLoopHost : public ::testing::Test {
   protected:
     LobbyLoopHost() {
-        net::store::set_port(store, lobby_free_port());
+        net::store::set_port(store, test::unused_loopback_port());
         net::store::session_name(store).write()->put_text(0, std::string("box"));
         // The chosen connection is still offered: no list is shown.
         net::store::chosen_connection_id(store).write()->put_bytes(0, net::tcp_ip_provider);

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <deque>
 #include <map>
 #include <optional>
@@ -163,6 +166,19 @@ class LobbyPort final : public net::ScreenPort {
   private:
     net::NetStore& store_;
 };
+
+// A TCP port of the loopback that nothing listens on at the moment it is asked.
+inline std::uint16_t unused_loopback_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    (void)::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 // A field's text before its NUL.
 inline std::string field_text(PlainBuffer<64>& cell) {

@@ -100,11 +100,13 @@ TEST_F(SteamJoinTest, EachFailureGivesItsErrorAndUndoesWhatWasDone) {
         {"still connecting", [&] { lib.set_connection_states(1, {1}); }, SessionErrorKind::HostTooSlow, true, true},
         {"failed", [&] { lib.set_connection_states(1, {2, 5}); }, SessionErrorKind::NoConnectionToHost, true, true},
     };
-    net::steam::SteamWaits waits;
-    waits.answer = 50ms;
-    waits.connect = 60ms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only the case without an answer waits 50 ms for it; an arranged answer gets long
+        // enough for a loaded machine's callback thread.
+        net::steam::SteamWaits waits;
+        waits.answer = std::string_view(c.what) == "no answer" ? 50ms : 5000ms;
+        waits.connect = 60ms;
         lib.zelk_standin_reset();
         lib.set_answer(SteamLibrary::join_lobby, entered_answer(1));
         c.arrange();

@@ -51,6 +51,8 @@ struct State {
     Result accept_result = result_ok;
     std::vector<std::string> journal;
     std::vector<SteamId> lobby_list;  // what GetLobbyByIndex gives by index
+    std::map<std::pair<SteamId, std::string>, std::string> lobby_values;  // GetLobbyData's answers
+    std::map<SteamId, std::int32_t> lobby_members;
     std::int32_t released = 0;
     std::int32_t most_asked = 0;
     std::int32_t most_given = 0;
@@ -167,6 +169,16 @@ void zelk_standin_push_message(Connection connection, const std::uint8_t* bytes,
 void zelk_standin_set_lobby_list(const SteamId* lobbies, std::int32_t count) {
     std::lock_guard guard(lock);
     state.lobby_list.assign(lobbies, lobbies + count);
+}
+
+void zelk_standin_set_lobby_value(std::uint64_t lobby, const char* key, const char* value) {
+    std::lock_guard guard(lock);
+    state.lobby_values[{lobby, key}] = value;
+}
+
+void zelk_standin_set_lobby_members(std::uint64_t lobby, std::int32_t members) {
+    std::lock_guard guard(lock);
+    state.lobby_members[lobby] = members;
 }
 
 void zelk_standin_set_send_result(std::int32_t result) {
@@ -349,6 +361,7 @@ void SteamAPI_ISteamMatchmaking_LeaveLobby(void*, SteamId lobby) {
 
 CallHandle SteamAPI_ISteamMatchmaking_RequestLobbyList(void*) {
     std::lock_guard guard(lock);
+    note("RequestLobbyList");
     return answer_later(3);
 }
 void SteamAPI_ISteamMatchmaking_AddRequestLobbyListStringFilter(void*, const char*, const char*,
@@ -361,16 +374,20 @@ SteamId SteamAPI_ISteamMatchmaking_GetLobbyByIndex(void*, std::int32_t index) {
     const auto at = static_cast<std::size_t>(index);
     return index >= 0 && at < state.lobby_list.size() ? state.lobby_list[at] : 0;
 }
-const char* SteamAPI_ISteamMatchmaking_GetLobbyData(void*, SteamId, const char*) {
-    return "";
+const char* SteamAPI_ISteamMatchmaking_GetLobbyData(void*, SteamId lobby, const char* key) {
+    std::lock_guard guard(lock);
+    const auto value = state.lobby_values.find({lobby, key ? key : ""});
+    return value == state.lobby_values.end() ? "" : value->second.c_str();
 }
 bool SteamAPI_ISteamMatchmaking_SetLobbyData(void*, SteamId lobby, const char* key, const char* value) {
     std::lock_guard guard(lock);
     note("SetLobbyData " + std::to_string(lobby) + " " + text_or_null(key) + " " + text_or_null(value));
     return true;
 }
-std::int32_t SteamAPI_ISteamMatchmaking_GetNumLobbyMembers(void*, SteamId) {
-    return 0;
+std::int32_t SteamAPI_ISteamMatchmaking_GetNumLobbyMembers(void*, SteamId lobby) {
+    std::lock_guard guard(lock);
+    const auto members = state.lobby_members.find(lobby);
+    return members == state.lobby_members.end() ? 0 : members->second;
 }
 SteamId SteamAPI_ISteamMatchmaking_GetLobbyOwner(void*, SteamId) {
     std::lock_guard guard(lock);

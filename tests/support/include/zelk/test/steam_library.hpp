@@ -23,6 +23,8 @@
     X(zelk_standin_push_message, void,                                                                     \
       (std::uint32_t connection, const std::uint8_t* bytes, std::int32_t size))                            \
     X(zelk_standin_set_lobby_list, void, (const std::uint64_t* lobbies, std::int32_t count))               \
+    X(zelk_standin_set_lobby_value, void, (std::uint64_t lobby, const char* key, const char* value))        \
+    X(zelk_standin_set_lobby_members, void, (std::uint64_t lobby, std::int32_t members))                   \
     X(zelk_standin_set_send_result, void, (std::int32_t result))                                           \
     X(zelk_standin_set_accept_result, void, (std::int32_t result))                                         \
     X(zelk_standin_journal, std::int32_t, (char* out, std::int32_t room))                                  \

@@ -1,0 +1,140 @@
+// Two copies of the game on one machine meet over loopback, each started from the command line
+// in one demo folder (the joiner as instance 2): the host opens its lobby, the joiner's search
+// finds it and joins, and both leave their lobbies in order when their windows close. They run in
+// a network namespace holding only loopback, so nothing they send can leave the machine.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/net_namespace.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+extern char** environ;
+
+namespace zelk::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string meeting_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Waits, looking every 20 ms, until the file holds the text; false at the bound.
+bool file_gets(const std::filesystem::path& path, std::string_view text, std::chrono::seconds bound = 30s) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+        if (meeting_text(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return meeting_text(path).find(text) != std::string::npos;
+}
+
+// One copy of the game running in the folder, headless; closed (its window's close, which SDL
+// takes from SIGTERM) and waited for by its owner.
+class GameCopy {
+  public:
+    GameCopy(const std::filesystem::path& folder, std::vector<std::string> arguments) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        for (const char* ours : {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                 "ZELK_STEAM_OFF=1"})
+            env.emplace_back(ours);
+        arguments.insert(arguments.begin(), ZELK_DECOMP);
+        std::vector<char*> argv, envp;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string out = (output_.path() / "out").string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            if (::chdir(folder.c_str()) != 0) ::_exit(126);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~GameCopy() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The window closed; the exit code, or -1 when it did not end within the bound (then killed).
+    int close() {
+        ::kill(pid_, SIGTERM);
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+  private:
+    TempDir output_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+TEST(Netplay, TwoCopiesFindEachOtherAndMeetInTheLobby) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.TwoCopiesFindEachOtherAndMeetInTheLobby");
+}
+
+TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    TempDir dir;
+    write_folder(dir.path(), demo_folder());
+    const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
+    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    GameCopy host(dir.path(), {"--host", "--name", "Ann", "--port", "47700", "--then", "quit"});
+    ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
+    GameCopy joiner(dir.path(), {"--instance", "2", "--join", "127.0.0.1:47700", "--name", "Bob", "--then", "quit"});
+    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
+    EXPECT_EQ(joiner.close(), 0);
+    EXPECT_EQ(host.close(), 0);
+
+    const std::string hosted = meeting_text(host_log);
+    for (const char* line : {"NET: Starting link\r\n", "NET: Create player Ann\r\nNET: Host complete\r\n",
+                             "NET: Stopping link\r\n", "NET: Destroy dplay\r\n"})
+        EXPECT_NE(hosted.find(line), std::string::npos) << line << hosted;
+    const std::string joined = meeting_text(joiner_log);
+    // The joiner's search sends to the host alone: the first search finds nothing, a later one the session.
+    const auto first = joined.find("NET: Find sessions\r\nNET: Found 00000001\r\n");
+    EXPECT_NE(first, std::string::npos) << joined;
+    EXPECT_NE(joined.find("NET: Found 00000000 ", first), std::string::npos) << joined;
+    for (const char* line : {"NET: Create player Bob\r\nNET: Join complete\r\n", "NET: Destroy dplay\r\n"})
+        EXPECT_NE(joined.find(line), std::string::npos) << line << joined;
+    for (const std::filesystem::path log : {dir.path() / "zelk.log", dir.path() / "zelk-2.log"}) {
+        const std::string text = meeting_text(log);
+        EXPECT_NE(text.find("menu::launch: the lobby is left; leaving (--then quit)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("fatal::report"), std::string::npos) << text;
+    }
+    EXPECT_NE(meeting_text(dir.path() / "zelk-2.log").find("net: TCP/IP connection, host \"127.0.0.1\", port 47700"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelk::test

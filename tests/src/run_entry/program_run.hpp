@@ -25,8 +25,10 @@ struct RunOptions {
     std::optional<std::chrono::milliseconds> terminate_after;  // send SIGTERM after this long
     bool no_stdout = false;                                    // start it with standard output closed
     // A run still going after this long is killed and reads as not ended by itself, so that a
-    // program that never ends fails its test instead of stopping the whole test run.
-    std::chrono::milliseconds give_up_after{60'000};
+    // program that never ends fails its test instead of stopping the whole test run. It is a
+    // guard against hangs only, well past what a run takes on a loaded machine (a minute-long
+    // race run was seen there) and inside CTest's five minutes a case.
+    std::chrono::milliseconds give_up_after{240'000};
 };
 
 ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& arguments,

@@ -44,18 +44,6 @@ Status check_name_slots(Owners& owners) {
     return ok();
 }
 
-// The fields later steps index tables by, within the ranges the players' pages step them in.
-bool record_in_ranges(const PlayerRecord& r) {
-    constexpr std::size_t switches_from = 0x154, switches_to = 0x178;
-    if (r.u32(player_field::nationality) > 39 || r.u32(player_field::car_number) >= owners::car_count) return false;
-    if (r.u32(player_field::view) > 6 || r.u32(player_field::second_view) > 4) return false;
-    if (r.u32(player_field::race_number) > 90 || r.u32(player_field::gearing) > 2) return false;
-    if (r.u32(player_field::controller_sensitivity) > 100 || r.u32(0x48) > 100) return false;
-    for (std::size_t at = switches_from; at <= switches_to; at += 4)
-        if (r.u32(at) > 1) return false;
-    return true;
-}
-
 }  // namespace
 
 std::uint32_t game_kind_of_code(std::uint32_t code) {
@@ -102,7 +90,7 @@ Result<LoadOutcome> load_savegame(Owners& owners) {
         const std::size_t at = saves::saved_players_at + n * owners::player_record_size;
         ZELK_TRY(plain_buffer::check_32768(at, owners::player_record_size, "a saved car"));
         loaded[n].put_bytes(0, std::span<const std::uint8_t>(buffer.data() + at, owners::player_record_size));
-        if (!record_in_ranges(loaded[n])) return LoadOutcome::Corrupt;
+        if (!players_store::record_in_ranges(loaded[n])) return LoadOutcome::Corrupt;
     }
     for (std::uint32_t n = 0; n < 4; ++n) {
         const std::uint32_t slot = players_store::record(owners, n).u32(player_field::name_slot);

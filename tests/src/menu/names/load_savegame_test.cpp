@@ -10,6 +10,8 @@
 #include "names_fixture.hpp"
 #include "saves/saved_games.hpp"
 #include "saves/slot_names.hpp"
+#include "saves/options_file.hpp"
+#include "zelk/core/options/old_options_file.hpp"
 #include "zelk/test/stage_tables.hpp"
 
 namespace zelk::menu::test_names {
@@ -172,6 +174,30 @@ TEST_F(LoadSavegame, WithoutTheSavedKeysTheLoadedPlayersKeepTodaysKeys) {
     ASSERT_EQ(pages::load_savegame(*owners).value(), pages::LoadOutcome::NothingToContinue);
     EXPECT_EQ(word(0, 80), 0x2222u);
     EXPECT_EQ(word(0, player_field::nationality), 5u);  // the rest of the record is the saved one
+}
+
+}  // namespace
+}  // namespace zelk::menu::test_names
+
+namespace zelk::menu::test_names {
+namespace {
+
+// The old options file's player records are taken only within the same ranges.
+TEST_F(LoadSavegame, AnOldOptionsFileWithAPlayerOutOfRangeIsDamaged) {
+    std::filesystem::create_directories("var");
+    options::OptionsModel model = options::model::default_options();
+    const auto write_old_file = [&] {
+        const std::vector<std::uint8_t> bytes = options::old_file::image_of(model, 0);
+        std::ofstream("var/tov.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write_old_file();
+    ASSERT_TRUE(options::read_options_file(*owners, options::model::default_options()).value().has_value());
+    model.players[1].record.set_u32(player_field::car_number, 34);
+    write_old_file();
+    log.clear();
+    EXPECT_FALSE(options::read_options_file(*owners, options::model::default_options()).value().has_value());
+    EXPECT_TRUE(log.contains("a player's record outside its ranges"));
 }
 
 }  // namespace

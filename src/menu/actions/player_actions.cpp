@@ -8,6 +8,7 @@
 #include "fatal/refuse.hpp"
 #include "game_data/controllers.hpp"
 #include "game_data/players_store.hpp"
+#include "menu/actions/player_neighbours.hpp"
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
 #include "owners/access.hpp"
@@ -16,9 +17,6 @@
 
 namespace zelk::menu::pages {
 namespace {
-
-// STAND-IN until the key bindings' apply to a control profile lands: nothing is applied.
-ApplyPlayerKeys apply_keys = nullptr;
 
 constexpr strings::TextId gearing_caption = 0x21F;
 constexpr std::size_t bindings_at = 80;
@@ -89,8 +87,7 @@ Status keep_player_keys(LoopContext& screen) {
     PlayerRecord record = players_store::record(screen.owners, player);
     for (std::size_t k = 0; k < bindings.size(); ++k) record.set_u32(bindings_at + 4 * k, bindings[k]);
     players_store::set_record(screen.owners, player, record);
-    if (apply_keys != nullptr)
-        apply_keys(*screen.owners.input, player, record.u32(player_field::controller), record);
+    keep_player_keys(*screen.owners.input, player, record.u32(player_field::controller), record);
     return ok();
 }
 
@@ -143,10 +140,6 @@ Status axis_step(LoopContext& screen, bool up) {
 }
 
 }  // namespace
-
-void set_apply_player_keys(ApplyPlayerKeys apply) {
-    apply_keys = apply;
-}
 
 void edit_axis(Owners& owners, std::uint8_t axis) {
     owners.screens->loop_store.write()->axis_number = axis;

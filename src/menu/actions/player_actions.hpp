@@ -14,10 +14,4 @@ Status player_page_action(LoopContext& screen, const MenuAction& action, std::ui
 // AxisOpen's note of the axis opened.
 void edit_axis(Owners& owners, std::uint8_t axis);
 
-// Until the players' key bindings reach the control profiles: given the input store, the player,
-// its controller number and its record. Tests give their own; none given does nothing.
-using ApplyPlayerKeys = void (*)(input::InputStore& store, std::uint32_t player, std::uint32_t controller,
-                                 const PlayerRecord& record);
-void set_apply_player_keys(ApplyPlayerKeys apply);
-
 }  // namespace zelk::menu::pages

@@ -59,7 +59,7 @@ Status begin_savegame_name(LoopContext& screen) {
     if (page == auto_savegame_page) return Error::bad_input("a saved game named on the read-only Auto page");
     const std::uint32_t slot = 10 * page + highlighted(screen) - 1;
     if (slot >= 100) return Error::bad_input("highlighted name past the list");
-    return begin_name_edit(screen.menu, names::savegame_names(screen.owners), slot);
+    return highlighted_slot_name(screen.menu, names::savegame_names(screen.owners), slot);
 }
 
 Status begin_replay_name(LoopContext& screen) {
@@ -72,7 +72,7 @@ Status begin_replay_name(LoopContext& screen) {
     const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
     logfile::write_line("getrepsaveslotname result=", false, 1);
     logfile::write_line(std::string(name.begin(), end), true, 1);
-    return begin_name_edit(screen.menu, table, slot);
+    return highlighted_slot_name(screen.menu, table, slot);
 }
 
 Status begin_setup_name(LoopContext& screen) {

@@ -19,7 +19,7 @@ bool name_entry_active(MenuOwner& menu) {
     return menu.name_entry.read()->active != 0;
 }
 
-Status begin_name_edit(MenuOwner& menu, const names::NameTable& table, std::uint32_t slot) {
+Status highlighted_slot_name(MenuOwner& menu, const names::NameTable& table, std::uint32_t slot) {
     const std::size_t at = std::size_t{slot} * names::name_room;
     const std::vector<std::uint8_t> old = ZELK_TRY(table.read(at, names::name_text, "a slot's name"));
     NameEntryState state = read_entry_state(menu);

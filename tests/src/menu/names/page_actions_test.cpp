@@ -4,7 +4,7 @@
 #include "game_data/names_store.hpp"
 #include "input/store.hpp"
 #include "menu/actions/perform_action.hpp"
-#include "menu/actions/player_actions.hpp"
+#include "menu/actions/player_neighbours.hpp"
 #include "menu/actions/slot_page_actions.hpp"
 #include "menu/service/service_area.hpp"
 #include "menu_state/menu_action.hpp"
@@ -104,7 +104,7 @@ struct AppliedKeys {
 AppliedKeys applied;
 
 TEST_F(PageActions, KeptKeysGoIntoTheRecordAndToTheApply) {
-    pages::set_apply_player_keys([](input::InputStore&, std::uint32_t player, std::uint32_t controller, const PlayerRecord& r) {
+    watch_kept_keys([](std::uint32_t player, std::uint32_t controller, const PlayerRecord& r) {
         applied = {player, controller, r.u32(80)};
     });
     set_current_player(2);
@@ -116,7 +116,7 @@ TEST_F(PageActions, KeptKeysGoIntoTheRecordAndToTheApply) {
     EXPECT_EQ(applied.player, 2u);
     EXPECT_EQ(applied.controller, 3u);
     EXPECT_EQ(applied.first_binding, 100u);
-    pages::set_apply_player_keys(nullptr);
+    watch_kept_keys(nullptr);
     set_current_player(4);
     EXPECT_EQ(act(ActionId::KeepPlayerKeys).error().text, "no current player (or one past the four)");
 }

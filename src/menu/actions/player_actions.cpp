@@ -80,7 +80,7 @@ Status step_gearing(LoopContext& screen, bool forwards) {
     return ok();
 }
 
-Status keep_player_keys(LoopContext& screen) {
+Status keep_edited_keys(LoopContext& screen) {
     const std::uint32_t player = page_player(screen);
     if (player >= 4) return Error::bad_input("no current player (or one past the four)");
     const auto bindings = screen.menu.owner.read()->bindings;
@@ -151,7 +151,7 @@ Status player_page_action(LoopContext& screen, const MenuAction& action, std::ui
     case ActionId::FlipGearing: return flip_gearing(screen);
     case ActionId::NextGearing: return step_gearing(screen, true);
     case ActionId::PreviousGearing: return step_gearing(screen, false);
-    case ActionId::KeepPlayerKeys: return keep_player_keys(screen);
+    case ActionId::KeepPlayerKeys: return keep_edited_keys(screen);
     case ActionId::ToggleCaptionChoice: return toggle_caption_choice(screen);
     case ActionId::NextColourA: return step_colour(screen, true, true);
     case ActionId::PreviousColourA: return step_colour(screen, true, false);

@@ -10,7 +10,7 @@
 
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "game_data/players_store.hpp"
-#include "input/store.hpp"
+#include "menu/screen/screen_world.hpp"
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
 #include "menu/service/setup_slot_file.hpp"
@@ -25,8 +25,8 @@
 namespace zelk::menu {
 namespace {
 
-constexpr std::uint8_t key_escape = 1, key_backspace = 14, key_return = 28, key_delete = 110;
-constexpr std::string_view name_bytes = "a name's bytes";
+constexpr std::uint8_t entry_key_escape = 1, entry_key_backspace = 14, entry_key_return = 28, entry_key_delete = 110;
+constexpr std::string_view entry_name_bytes = "a name's bytes";
 
 NameWidth& name_width() {
     static NameWidth width;
@@ -55,20 +55,20 @@ void note_entry_line(MenuOwner& menu) {
     }
 }
 
-std::uint32_t current_player(MenuOwner& menu) {
+std::uint32_t entry_player(MenuOwner& menu) {
     return system::owner::read(menu.events, [](const EventStore& e) { return e.current_player; });
 }
 
 // The width of the name from `at` to its NUL, read within the table ("a read past a text or a
 // font's glyph table" when it has none).
 Result<std::uint32_t> measure_name(Owners& owners, const names::NameTable& table, std::size_t at) {
-    const std::vector<std::uint8_t> rest = ZELK_TRY(table.read(at, table.size - at, name_bytes));
+    const std::vector<std::uint8_t> rest = ZELK_TRY(table.read(at, table.size - at, entry_name_bytes));
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     if (end == rest.end()) return Error::bad_input("a read past a text or a font's glyph table");
     return measured_width(owners, std::span<const std::uint8_t>(rest.data(), static_cast<std::size_t>(end - rest.begin())));
 }
 
-void set_length(MenuOwner& menu, std::uint32_t length) {
+void set_entry_length(MenuOwner& menu, std::uint32_t length) {
     NameEntryState state = read_entry_state(menu);
     state.length = length;
     write_entry_state(menu, state);
@@ -85,13 +85,13 @@ Status restore_text(MenuOwner& menu, const names::NameTable& table, std::size_t 
     const NameEntryState state = read_entry_state(menu);
     std::array<std::uint8_t, names::name_room> bytes{};
     std::copy(state.saved.begin(), state.saved.end(), bytes.begin());
-    return table.write(at, bytes, name_bytes);
+    return table.write(at, bytes, entry_name_bytes);
 }
 
 // 31 zero bytes over the name; the length 0.
 Status clear_name(MenuOwner& menu, const names::NameTable& table, std::size_t at) {
-    ZELK_TRY(table.write(at, std::vector<std::uint8_t>(names::name_text, 0), name_bytes));
-    set_length(menu, 0);
+    ZELK_TRY(table.write(at, std::vector<std::uint8_t>(names::name_text, 0), entry_name_bytes));
+    set_entry_length(menu, 0);
     return ok();
 }
 
@@ -99,10 +99,28 @@ Status clear_name(MenuOwner& menu, const names::NameTable& table, std::size_t at
 Status add_text_length(MenuOwner& menu, const names::NameTable& table, std::size_t at) {
     const std::size_t most = std::min<std::size_t>(4096, table.size > at ? table.size - at : 0);
     if (most == 0) return Error::bad_input("a name runs past its block");
-    const std::vector<std::uint8_t> rest = ZELK_TRY(table.read(at, most, name_bytes));
+    const std::vector<std::uint8_t> rest = ZELK_TRY(table.read(at, most, entry_name_bytes));
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     if (end == rest.end()) return Error::bad_input(most < 4096 ? "a name runs past its block" : "text without a NUL");
-    set_length(menu, read_entry_state(menu).length + static_cast<std::uint32_t>(end - rest.begin()));
+    set_entry_length(menu, read_entry_state(menu).length + static_cast<std::uint32_t>(end - rest.begin()));
+    return ok();
+}
+
+// The characters typed since the last frame, zero bytes skipped, go in while the length is at
+// most the entry's maximum; one that makes the name wider than the limit is taken out again by
+// `too_wide` (given the length before it).
+template <typename TooWide>
+Status take_typed(Owners& owners, MenuOwner& menu, const names::NameTable& table, std::size_t at, TooWide&& too_wide) {
+    note_entry_line(menu);
+    const std::uint32_t most = menu.loop_store.read()->entry_max;
+    for (const std::uint8_t c : text::take_typed_text()) {
+        if (c == 0) continue;
+        const std::uint32_t length = read_entry_state(menu).length;
+        if (length > most) continue;
+        ZELK_TRY(table.write_byte(at + length, c, entry_name_bytes));
+        set_entry_length(menu, length + 1);
+        if (ZELK_TRY(measure_name(owners, table, at)) > widest_name) ZELK_TRY(too_wide(length));
+    }
     return ok();
 }
 
@@ -142,8 +160,8 @@ Status backspace_name(MenuOwner& menu, const names::NameTable& table, std::size_
     const std::uint32_t length = read_entry_state(menu).length;
     if (length > 31) return Error::bad_input("text length outside the name");
     if (length == 0) return ok();
-    set_length(menu, length - 1);
-    return table.write_byte(at + length - 1, 0, name_bytes);
+    set_entry_length(menu, length - 1);
+    return table.write_byte(at + length - 1, 0, entry_name_bytes);
 }
 
 // The cursor text and its NUL after the typed characters, cut at the slot's end (a full name
@@ -162,7 +180,7 @@ Result<bool> draw_cursor(LoopContext& context, const names::NameTable& table, st
         bytes.resize(room);
         bytes.back() = 0;
     }
-    ZELK_TRY(table.write(at + length, bytes, name_bytes));
+    ZELK_TRY(table.write(at + length, bytes, entry_name_bytes));
     return with_text;
 }
 
@@ -173,31 +191,22 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
     const names::NameTable table = table_of(owners, kind);
     const std::size_t at = std::size_t{slot} * names::name_room;
     if (read_entry_state(menu).length > 31) return Error::bad_input("text length outside the name");
-    if (kind == SlotKind::Setup && current_player(menu) > 3) return Error::bad_input("no current player object");
+    if (kind == SlotKind::Setup && entry_player(menu) > 3) return Error::bad_input("no current player object");
 
-    note_entry_line(menu);
-    const std::uint32_t most = menu.loop_store.read()->entry_max;
-    for (const std::uint8_t c : text::take_typed_text()) {
-        if (c == 0) continue;
-        const std::uint32_t length = read_entry_state(menu).length;
-        if (length > most) continue;
-        ZELK_TRY(table.write_byte(at + length, c, name_bytes));
-        set_length(menu, length + 1);
-        if (ZELK_TRY(measure_name(owners, table, at)) > widest_name) {
-            if (kind == SlotKind::Setup) ZELK_TRY(entry_slot(menu, kind));
-            ZELK_TRY(backspace_name(menu, table, at));
-        }
-    }
+    ZELK_TRY(take_typed(owners, menu, table, at, [&](std::uint32_t) -> Status {
+        if (kind == SlotKind::Setup) ZELK_TRY(entry_slot(menu, kind));
+        return backspace_name(menu, table, at);
+    }));
 
-    switch (input::take_last_key(owners.input.get())) {
-    case key_return: {
+    switch (screen_world().take_last_key(owners)) {
+    case entry_key_return: {
         if (read_entry_state(menu).length == 0) {
             ZELK_TRY(restore_text(menu, table, at));
             ZELK_TRY(add_text_length(menu, table, at));
         }
         end_entry(menu);
         const NameEntryState state = read_entry_state(menu);
-        ZELK_TRY(table.write_byte(at + state.length, 0, name_bytes));
+        ZELK_TRY(table.write_byte(at + state.length, 0, entry_name_bytes));
         if (kind == SlotKind::Setup) {
             if (ZELK_TRY(service::write_setup_slot(owners, slot))) {
                 logfile::write_program_line(fmt::format("service: the set-up in slot {} was not written", slot));
@@ -208,17 +217,17 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
         }
         return false;
     }
-    case key_escape:
+    case entry_key_escape:
         ZELK_TRY(restore_text(menu, table, at));
         end_entry(menu);
         if (kind != SlotKind::Replay) return false;
         set_menu_flag(MenuFlag::AskBeforeLeaving, menu, 1);
         return true;
-    case key_backspace:
+    case entry_key_backspace:
         if (kind != SlotKind::Replay) ZELK_TRY(entry_slot(menu, kind));
         ZELK_TRY(backspace_name(menu, table, at));
         break;
-    case key_delete: ZELK_TRY(clear_name(menu, table, at)); break;
+    case entry_key_delete: ZELK_TRY(clear_name(menu, table, at)); break;
     default: break;
     }
     const std::uint8_t blink = menu.draw_work_store.read()->blink_slow;
@@ -236,7 +245,7 @@ void set_name_width(NameWidth width) {
 Result<bool> edit_player_name(LoopContext& context) {
     Owners& owners = context.owners;
     MenuOwner& menu = context.menu;
-    const std::uint32_t player = current_player(menu);
+    const std::uint32_t player = entry_player(menu);
     if (player >= 4) return Error::bad_input("no current player");
     const std::uint32_t slot = system::owner::read(owners.players->players[player],
                                                    [](const PlayerRecord& r) { return r.u32(player_field::name_slot); });
@@ -246,41 +255,32 @@ Result<bool> edit_player_name(LoopContext& context) {
     const names::NameTable table = names::player_names(owners);
     const std::size_t at = std::size_t{slot - 1} * names::name_room;
 
-    note_entry_line(menu);
-    const std::uint32_t most = menu.loop_store.read()->entry_max;
-    for (const std::uint8_t c : text::take_typed_text()) {
-        if (c == 0) continue;
-        const std::uint32_t length = read_entry_state(menu).length;
-        if (length > most) continue;
-        ZELK_TRY(table.write_byte(at + length, c, name_bytes));
-        set_length(menu, length + 1);
-        if (ZELK_TRY(measure_name(owners, table, at)) > widest_name) {
-            set_length(menu, length);
-            ZELK_TRY(table.write_byte(at + length, 0, name_bytes));
-        }
-    }
+    ZELK_TRY(take_typed(owners, menu, table, at, [&](std::uint32_t length) -> Status {
+        set_entry_length(menu, length);
+        return table.write_byte(at + length, 0, entry_name_bytes);
+    }));
 
     // The names store's restore text is the name as the entry found it.
     const auto restore_player_name = [&]() -> Status {
         const Image<32> kept = system::owner::read(owners.players->names.edited, [](const Image<32>& e) { return e; });
-        return table.write(at, std::span<const std::uint8_t>(kept.data(), names::name_text), name_bytes);
+        return table.write(at, std::span<const std::uint8_t>(kept.data(), names::name_text), entry_name_bytes);
     };
-    switch (input::take_last_key(owners.input.get())) {
-    case key_return:
+    switch (screen_world().take_last_key(owners)) {
+    case entry_key_return:
         if (first_length == 0) ZELK_TRY(restore_player_name());
         end_entry(menu);
         break;
-    case key_escape:
+    case entry_key_escape:
         ZELK_TRY(restore_player_name());
         end_entry(menu);
         break;
-    case key_backspace:
+    case entry_key_backspace:
         if (const std::uint32_t length = read_entry_state(menu).length; length > 0) {
-            set_length(menu, length - 1);
-            ZELK_TRY(table.write_byte(at + length - 1, 0, name_bytes));
+            set_entry_length(menu, length - 1);
+            ZELK_TRY(table.write_byte(at + length - 1, 0, entry_name_bytes));
         }
         break;
-    case key_delete: ZELK_TRY(clear_name(menu, table, at)); break;
+    case entry_key_delete: ZELK_TRY(clear_name(menu, table, at)); break;
     default: break;
     }
     return false;

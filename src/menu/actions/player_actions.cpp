@@ -12,7 +12,6 @@
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
 #include "owners/access.hpp"
-#include "screens/screen_texts.hpp"
 #include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::menu::pages {
@@ -72,8 +71,7 @@ Status step_gearing(LoopContext& screen, bool forwards) {
     std::uint32_t gearing = screen.menu.flow_store.read()->gearing_shown;
     if (forwards) gearing = gearing >= 2 ? 0 : gearing + 1;
     else gearing = gearing == 0 ? 2 : std::min(gearing, 3u) - 1;
-    ZELK_TRY(plain_buffer::set_caption_text(texts_of(screen), static_cast<strings::TextId>(gearing_caption + gearing),
-                                            screen.menu.text_buffers.title));
+    ZELK_TRY(put_id_text(screen, static_cast<strings::TextId>(gearing_caption + gearing), screen.menu.text_buffers.title));
     screen.menu.flow_store.write()->gearing_shown = gearing;
     system::owner::write(screen.owners.players->players[player],
                          [&](PlayerRecord& r) { r.set_u32(player_field::gearing, gearing); });

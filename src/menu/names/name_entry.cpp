@@ -107,12 +107,12 @@ Status add_text_length(MenuOwner& menu, const names::NameTable& table, std::size
 }
 
 // The characters typed since the last frame, zero bytes skipped, go in while the length is at
-// most the entry's maximum; one that makes the name wider than the limit is taken out again by
-// `too_wide` (given the length before it).
+// most `most`; one that makes the name wider than the limit is taken out again by `too_wide`
+// (given the length before it).
 template <typename TooWide>
-Status take_typed(Owners& owners, MenuOwner& menu, const names::NameTable& table, std::size_t at, TooWide&& too_wide) {
+Status take_typed(Owners& owners, MenuOwner& menu, const names::NameTable& table, std::size_t at, std::uint32_t most,
+                  TooWide&& too_wide) {
     note_entry_line(menu);
-    const std::uint32_t most = menu.loop_store.read()->entry_max;
     for (const std::uint8_t c : text::take_typed_text()) {
         if (c == 0) continue;
         const std::uint32_t length = read_entry_state(menu).length;
@@ -193,7 +193,7 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
     if (read_entry_state(menu).length > 31) return Error::bad_input("text length outside the name");
     if (kind == SlotKind::Setup && entry_player(menu) > 3) return Error::bad_input("no current player object");
 
-    ZELK_TRY(take_typed(owners, menu, table, at, [&](std::uint32_t) -> Status {
+    ZELK_TRY(take_typed(owners, menu, table, at, menu.loop_store.read()->entry_max, [&](std::uint32_t) -> Status {
         if (kind == SlotKind::Setup) ZELK_TRY(entry_slot(menu, kind));
         return backspace_name(menu, table, at);
     }));
@@ -255,7 +255,9 @@ Result<bool> edit_player_name(LoopContext& context) {
     const names::NameTable table = names::player_names(owners);
     const std::size_t at = std::size_t{slot - 1} * names::name_room;
 
-    ZELK_TRY(take_typed(owners, menu, table, at, [&](std::uint32_t length) -> Status {
+    // A player's name stops at 30 characters: at 31 the next frame would refuse its length.
+    const std::uint32_t most = std::min<std::uint32_t>(menu.loop_store.read()->entry_max, 29);
+    ZELK_TRY(take_typed(owners, menu, table, at, most, [&](std::uint32_t length) -> Status {
         set_entry_length(menu, length);
         return table.write_byte(at + length, 0, entry_name_bytes);
     }));

@@ -184,6 +184,15 @@ TEST_F(NameEntry, APlayerNameReturnedFromAnEmptyEntryIsTheOldOne) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(names_store::name_entry(owners->players->names, 0).data())), "Bo");
 }
 
+TEST_F(NameEntry, APlayerNameStopsAtThirtyCharactersSoItsNextFrameIsNoRefusal) {
+    ASSERT_TRUE(names_store::write_names(owners->players->names, 0, std::string(32, '\0'), "a test's name"));
+    begin_entry("");
+    type(std::string(40, 'i'));
+    ASSERT_TRUE(edit_player_name(context));
+    EXPECT_EQ(entry().length, 30u);
+    EXPECT_TRUE(edit_player_name(context));
+}
+
 struct SlotFileCase {
     std::uint32_t slot;
     const char* file;

@@ -1,5 +1,5 @@
 // Fresh owners in a game folder of the test's own, a menu context over them, a fixed-width menu
-// font (10 px a character, 'W' 236 px), a lexicon whose text 4 (the cursor) is "_", a local clock
+// font (10 px a character, 'i' 5 px, 'W' 236 px), a lexicon whose text 4 (the cursor) is "_", a local clock
 // at 31 December 2024 23:59, and the window pump's part played by hand: typed text and last keys.
 #pragma once
 
@@ -32,7 +32,7 @@ class NamesFixture : public test::InFolder {
         os::set_local_clock([] { return std::optional<os::LocalTime>({2024, 12, 31, 23, 59, 0}); });
         set_name_width([](Owners&, std::span<const std::uint8_t> text) -> Result<std::uint32_t> {
             std::uint32_t width = 0;
-            for (const std::uint8_t c : text) width += c == 'W' ? 236 : 10;
+            for (const std::uint8_t c : text) width += c == 'W' ? 236 : c == 'i' ? 5 : 10;
             return width;
         });
         ASSERT_TRUE(string_table::write_lexicon_room(owners->language->strings, test::numbered_lexicon(8, {{4, "_"}})));

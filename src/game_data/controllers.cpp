@@ -231,6 +231,18 @@ std::uint8_t controller_mode(Owners& owners, input::InputStore& store) {
     return mode;
 }
 
+Status axis_step(Owners& owners, input::InputStore& store, std::uint32_t highlighted, bool up) {
+    const std::optional<std::uint32_t> player = current_player(owners);
+    if (!player) return Error::bad_input("no current player");
+    with_profile(owners, store, *player, [&](input::Profile& profile, const ControllerIdentity&) {
+        if (highlighted == 8) profile.wheel = !profile.wheel;
+        else if (highlighted == 9 && profile.wheel)
+            profile.full_rotation_degrees = up ? std::min(profile.full_rotation_degrees + 10, 1800u)
+                                               : std::max(profile.full_rotation_degrees, 100u) - 10;
+    });
+    return ok();
+}
+
 Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now) {
     if (!current_player(owners)) return Error::bad_input("no current player");

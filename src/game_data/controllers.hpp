@@ -63,6 +63,11 @@ Status profile_action(Owners& owners, input::InputStore& store, ProfileAction ac
 // The controller mode of the current player's profile; 0 without a current player or controller.
 std::uint8_t controller_mode(Owners& owners, input::InputStore& store);
 
+// The axes page's step of the current player's profile by the highlighted value: 8 turns the
+// wheel flag, 9 (with the wheel on) steps the full rotation by 10 degrees within 90..1800; any
+// other value, or a player without a controller, changes nothing. "no current player" without one.
+Status axis_step(Owners& owners, input::InputStore& store, std::uint32_t highlighted, bool up);
+
 // The menus' side of learning a control: the controls page shown, and the learning record that
 // a learnt row starts.
 struct MenuLearning {

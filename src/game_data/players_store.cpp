@@ -154,6 +154,17 @@ Status keep_machine_settings(Owners& owners, std::span<std::uint8_t> saved_game)
     return ok();
 }
 
+bool record_in_ranges(const PlayerRecord& r) {
+    constexpr std::size_t strength = 0x48, switches_from = 0x154, switches_to = 0x178;
+    if (r.u32(pf::nationality) > 39 || r.u32(pf::car_number) >= owners::car_count) return false;
+    if (r.u32(pf::view) > 6 || r.u32(pf::second_view) > 4) return false;
+    if (r.u32(pf::race_number) > 90 || r.u32(pf::gearing) > 2) return false;
+    if (r.u32(pf::controller_sensitivity) > 100 || r.u32(strength) > 100) return false;
+    for (std::size_t at = switches_from; at <= switches_to; at += 4)
+        if (r.u32(at) > 1) return false;
+    return true;
+}
+
 bool hot_key_down(Owners& owners, std::span<const std::uint8_t> keys, std::uint32_t kind, std::uint32_t index) {
     std::uint8_t key = 0;
     if (kind <= 3) {

@@ -99,6 +99,11 @@ void reset_second_view(Owners& owners, std::uint32_t n);
 // saved-game image at 76 + 652 * n, so a loaded game keeps this machine's keys and controls.
 Status keep_machine_settings(Owners& owners, std::span<std::uint8_t> saved_game);
 
+// Whether the fields that later steps index tables and texts by (nationality, car, views, race
+// number, gearing, sensitivity, force-feedback strength, the preference switches) lie within the
+// ranges the player pages step them in: a record from another machine may hold anything.
+bool record_in_ranges(const PlayerRecord& record);
+
 // Whether a race hot key counts as pressed: kinds 0..3 and 5 are F1..F4 and F5, kind 4 entry
 // `index` of F12, F8, F7, F10, F9, F6, F11. A key counts when down, or when its number-row twin is
 // down and no player's key codes hold that twin. `keys` has one byte a scan code, non-zero down.

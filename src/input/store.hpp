@@ -161,6 +161,8 @@ struct InputStore {
     KeyboardRecord keyboard;
     std::array<std::atomic<std::uint8_t>, 256> key_state{};
     std::atomic<std::uint8_t> last_key{0};  // the last key pressed, taken by the game thread
+    // The character typed last (Windows-1252), taken by the game thread; 0 none.
+    std::atomic<std::uint32_t> text_char{0};
     // The keyboard tables the game's key step merges from the keyboard state once a turn.
     GuardedSlot<KeyTables> key_tables;
     // What the pads' menu keys leave for the game: the right stick's y, the menu signal (1 enter,

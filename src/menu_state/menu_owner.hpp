@@ -70,6 +70,7 @@ struct MenuOwner {
     InlineSection<CarouselStore> carousel_store;
     InlineSection<ScreenItemsStore> screen_items_store{first_choices};
     InlineSection<EntryStore> entry_store;
+    InlineSection<NameEntryState> name_entry;
     InlineSection<OptionsStore> options_store;
     ListsStore lists_store;
     InlineSection<KeysCell> owner;

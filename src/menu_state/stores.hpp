@@ -22,11 +22,18 @@ struct PagesStore {
     std::array<std::uint32_t, 8> pages{};
     std::uint8_t answer = 0;
 };
+// Which page word is which page's.
+namespace page_word {
+inline constexpr std::size_t savegame = 0, replay = 1, scores = 2, setup = 3;
+}
 
 // The screens' captions and `ask_before_leaving` (Escape or the end of a text entry happened).
 struct CaptionsStore {
     std::array<std::uint32_t, 4> captions{};
     std::uint8_t ask_before_leaving = 0;
+    // The player pages' caption ids: slots 7 and 8 show the two colours, chosen from the runs
+    // at 21 (colour A) and 13 (colour B).
+    std::array<std::uint32_t, 97> caption_ids{};
 };
 
 // The five program slots: 0 not set, all ones the flag key, else (list << 16) + position + 1.
@@ -51,6 +58,10 @@ struct FlowStore {
     std::array<std::uint32_t, 2> championship_progress{};
     std::uint32_t race_word = 0;
     std::uint8_t car_choice_mode = 0;
+    // The player pages' two colour choices (0..6), kept in player 1's record by a saved game.
+    std::uint32_t colour_a = 0, colour_b = 0;
+    // The caption choice byte of the player pages' two-way captions.
+    std::uint8_t caption_choice = 0;
 };
 
 // Drawing scratch: the two result words a loop's leave function answers, the blink phases, the
@@ -78,6 +89,12 @@ struct LoopStore {
     std::uint32_t current_menu = 0;
     std::uint32_t overlay_glyph_table = 0;
     std::uint8_t records_loaded = 0;
+    // A name entry's maximum: a character is taken while the entry's length is at most this, so
+    // a name reaches one more character than it (31, its slot's room before the NUL).
+    std::uint32_t entry_max = 30;
+    // The controls screen's page and the axis the axes page opened.
+    std::uint32_t controls_page = 0;
+    std::uint32_t axis_number = 0;
 };
 
 // What a saved game is built from, `menu_blocked` (bit 0: the screen takes no keys), two flag
@@ -91,6 +108,12 @@ struct StateStore {
     // The review screens' kind and the results-pending byte of the event flows.
     std::uint32_t review_kind = 0;
     std::uint8_t results_pending = 0;
+    // The service area's box: bit 0 of `box_locked` while a box is open, the box's kind (1 gear
+    // ratio, 2 tyre, 3 steering, 4 brakes, 5 ride height, 6 suspension stiffness) and the
+    // over-time mark the service screen shows (0 none).
+    std::uint8_t box_locked = 0;
+    std::uint32_t box_kind = 0;
+    std::uint32_t over_time = 0;
 };
 
 // The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
@@ -115,6 +138,18 @@ struct EntryStore {
     std::uint8_t pick = 0;
     std::uint8_t no_blink = 0;
     std::uint32_t key_row = 0, key_word = 0;
+    // 1 once a set-up's name entry began (the save page's own mark).
+    std::uint8_t setup_entry = 0;
+};
+
+// The running name entry: the characters typed so far, the name as it was when the entry began
+// (put back by Escape, or by Return on an empty name) and the active byte (1 while the entry
+// runs). Read and written as one record.
+struct NameEntryState {
+    std::uint32_t length = 0;
+    std::array<std::uint8_t, 31> saved{};
+    std::uint8_t active = 0;
+    friend bool operator==(const NameEntryState&, const NameEntryState&) = default;
 };
 
 // The option values the option pages step, words 0..17; word 11 is `audio_quality`, 12 and 13
@@ -129,6 +164,8 @@ using OptionsStore = std::array<std::uint32_t, option_word_count>;
 struct KeysCell {
     std::array<std::uint32_t, 12> keys{};
     std::uint32_t learning = 0;
+    // The key bindings being edited: eleven key codes, as a player record holds them at 80..123.
+    std::array<std::uint32_t, 11> bindings{};
 };
 
 // Championship state, the clock at the last key press on a screen, the clock base of

@@ -24,6 +24,7 @@
 #include "input/store.hpp"
 #include "install/pages/vars.hpp"
 #include "menu_state/menu_owner.hpp"
+#include "menu_state/service_record.hpp"
 #include "net/store_handle.hpp"
 #include "records/stages_store.hpp"
 #include "shell/window/game_clock.hpp"
@@ -322,6 +323,8 @@ struct PlayersOwner {
     Flagged<CheatWords> cheats;  // the cheat switch word they turn on is race::owner_shared's
     // The car set-ups' word the options carry (the kept table's `set_ups`).
     std::uint32_t set_ups = 0;
+    // The service area's repairs and set-up values (menu_state/service_record.hpp).
+    Flagged<menu::ServiceRecord> service;
     // What loading a language sets for the players: their keyboard layout behind its mutex,
     // their locale values, and the font word the font building reads.
     language::LanguageTargets language_targets;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "saves/auto_slots.hpp"
+#include "saves/saved_games.hpp"
 #include "saves/event_state_stand_in.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "fatal/local_time.hpp"
@@ -21,7 +22,7 @@ std::string files::paths::auto_file_name(std::uint32_t number) {
 }
 
 Result<std::string> saves::save_progress_automatically(Owners& owners) {
-    const SaveHead head = menu::state_store::save_head(owners);
+    const SaveHead head = head_from_menus(owners);
     const std::optional<std::uint32_t> number =
         ZELK_TRY(auto_slots::write_auto_savegame(owners, head, menu::state_store::auto_name_sources(owners)));
     if (!number) return std::string();

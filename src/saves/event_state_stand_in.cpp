@@ -8,12 +8,6 @@
 
 namespace zelk {
 
-saves::SaveHead menu::state_store::save_head(Owners& owners) {
-    saves::SaveHead head;
-    head.players = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.player_count; });
-    return head;
-}
-
 saves::auto_slots::NameSources menu::state_store::auto_name_sources(Owners& owners) {
     saves::auto_slots::NameSources sources;
     sources.car_text = [&owners]() -> Result<std::string> {

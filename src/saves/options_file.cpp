@@ -8,6 +8,7 @@
 #include <fmt/ranges.h>
 
 #include "error_dialog/notices.hpp"
+#include "game_data/players_store.hpp"
 #include "files/open/open_files.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
@@ -69,8 +70,15 @@ Result<std::optional<options::OptionsModel>> options::read_options_file(Owners&,
         reason = "the file could not be read";
     } else {
         auto judged = old_file::judge(std::span(buffer).first(loaded.count), start);
-        if (auto* model = std::get_if<OptionsModel>(&judged)) return std::optional<OptionsModel>{std::move(*model)};
-        reason = std::get<old_file::Refused>(judged).reason;
+        if (auto* model = std::get_if<OptionsModel>(&judged)) {
+            // Its player records are indexed by as a saved game's are: out of range is damage.
+            const bool in_ranges = std::all_of(model->players.begin(), model->players.end(),
+                                               [](const auto& player) { return players_store::record_in_ranges(player.record); });
+            if (in_ranges) return std::optional<OptionsModel>{std::move(*model)};
+            reason = "a player's record outside its ranges";
+        } else {
+            reason = std::get<old_file::Refused>(judged).reason;
+        }
     }
     saves::damaged_notice(damaged_file_text, "tov.dat", reason);
     return std::optional<OptionsModel>{};

@@ -37,6 +37,26 @@ GameMode game_mode_of(std::uint32_t stored) {
     return {14, stored};
 }
 
+SaveHead head_from_menus(Owners& owners) {
+    menu::MenuOwner& menu = *owners.screens;
+    SaveHead head;
+    system::owner::read(menu.events, [&](const EventStore& e) {
+        head.players = e.player_count;
+        head.first = e.stage_word;
+        head.second = e.section;
+        head.game_mode = {e.event_kind, e.kind_word};
+    });
+    {
+        const auto flow = menu.flow_store.read();
+        head.stage = flow->championship_progress[0];
+        head.word_20 = flow->colour_a;
+        head.word_628 = flow->colour_b;
+    }
+    head.event_mode = menu.champ_store.read()->event_mode;
+    head.class_mode = menu.state_store.read()->class_mode;
+    return head;
+}
+
 Status build_savegame(Owners& owners, const SaveHead& head, const NameRecord& name, std::uint32_t stamp) {
     for (std::uint32_t n = 0; n < 4; ++n) {
         const std::uint32_t entry = players_store::record(owners, n).u32(player_field::name_slot);
@@ -117,6 +137,10 @@ void write_savegame_slot(Owners& owners, std::uint32_t slot, const SaveHead& hea
     logfile::write_program_line(fmt::format("saves::write_savegame_slot: slot {}", slot));
     fatal::treat_error("saves::write_savegame_slot", saved.error());
     panic("saves::write_savegame_slot): a fatal error came back from its report");
+}
+
+void write_savegame_slot(Owners& owners, std::uint32_t slot, std::span<const std::uint8_t> kept_name) {
+    write_savegame_slot(owners, slot, head_from_menus(owners), kept_name);
 }
 
 }  // namespace zelk::saves

@@ -39,6 +39,10 @@ struct SaveHead {
 
 using NameRecord = std::array<std::uint8_t, 32>;
 
+// The words the menu stores hold now: the players, the event's progress, menu words 4 and 5, the
+// event's game mode, the event and class modes and the two colour choices.
+SaveHead head_from_menus(Owners& owners);
+
 // Fills the save buffer: each player needs a name entry 1..4 ("a car has no pointer at +0x18: the
 // original reads through null" before anything is written); the head is written last.
 Status build_savegame(Owners& owners, const SaveHead& head, const NameRecord& name, std::uint32_t stamp);
@@ -52,6 +56,8 @@ Result<bool> write_save_buffer(Owners& owners, std::string_view path);
 // row; any other failure is logged and ends the program through the fatal treatment.
 void write_savegame_slot(Owners& owners, std::uint32_t slot, const SaveHead& head,
                          std::span<const std::uint8_t> kept_name);
+// With the head the menu stores hold.
+void write_savegame_slot(Owners& owners, std::uint32_t slot, std::span<const std::uint8_t> kept_name);
 // The same, giving back the failures that write_savegame_slot stops on.
 Status save_slot(Owners& owners, std::uint32_t slot, const SaveHead& head, std::span<const std::uint8_t> kept_name);
 

@@ -2,6 +2,7 @@
 
 #include "menu/actions/action_neighbours.hpp"
 #include "menu/actions/event_world.hpp"
+#include "menu/actions/player_actions.hpp"
 #include "menu/actions/nested_loop.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "stand_ins/subsystems.hpp"

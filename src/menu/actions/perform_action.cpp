@@ -6,8 +6,12 @@
 #include "game_data/player_settings.hpp"
 #include "menu/actions/action_neighbours.hpp"
 #include "menu/actions/event_actions.hpp"
+#include "menu/actions/load_savegame.hpp"
 #include "menu/actions/loop_actions.hpp"
+#include "menu/actions/player_actions.hpp"
 #include "menu/actions/save_code_action.hpp"
+#include "menu/actions/slot_page_actions.hpp"
+#include "menu/service/service_area.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -32,7 +36,7 @@ Status profile_step(LoopContext& screen, const MenuAction&, std::uint32_t consta
 
 using pages::advanced_page_action, pages::axis_page_step, pages::car_stream_step, pages::choice_car,
     pages::load_saved_game_action, pages::option_page_action, pages::option_step, pages::player_page_action,
-    pages::save_code_page, pages::service_area_action, pages::settings_file_action, pages::slot_page_action;
+    pages::save_code_page, pages::settings_file_action, pages::slot_page_action, service::service_area_action;
 
 struct ActionEntry {
     ActionHandler handler;

@@ -9,6 +9,7 @@
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "menu/front_end.hpp"
 #include "menu/loops/loop_neighbours.hpp"
+#include "menu/names/entry_state.hpp"
 #include "menu/screen/main_menu_catch.hpp"
 #include "menu/screen/menu_words.hpp"
 #include "menu_state/recovery.hpp"
@@ -128,7 +129,7 @@ Result<std::uint8_t> answer_of(Result<bool> ran) {
 }
 
 bool entry_active(LoopContext& context) {
-    return text_entry_active(context);
+    return name_entry_active(context.menu);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ Status set_up_menu_carousel(LoopContext&, std::uint8_t, std::uint8_t) { return o
 void set_carousel_index(LoopContext&, std::uint32_t) {}
 Status carousel_entries(LoopContext&) { return ok(); }
 void copy_units_word(LoopContext&) {}
-bool text_entry_active(LoopContext&) { return false; }
 void keep_stage_view_word(LoopContext&, std::uint32_t) {}
 Status find_stage_view_pages(LoopContext&) { return ok(); }
 Status set_result_caption(LoopContext&) { return ok(); }

@@ -17,7 +17,6 @@ Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_
 void set_carousel_index(LoopContext& context, std::uint32_t index);
 Status carousel_entries(LoopContext& context);
 void copy_units_word(LoopContext& context);
-bool text_entry_active(LoopContext& context);
 void keep_stage_view_word(LoopContext& context, std::uint32_t value);
 Status find_stage_view_pages(LoopContext& context);
 Status set_result_caption(LoopContext& context);

@@ -1,4 +1,3 @@
-// STAND-IN (the pending text character): see screen_neighbours.hpp.
 #include "menu/screen/screen_neighbours.hpp"
 
 #include <algorithm>
@@ -12,7 +11,9 @@ void (*closing_path)(Owners&) = nullptr;
 
 }  // namespace
 
-std::uint32_t take_text_char(Owners&) { return 0; }
+std::uint32_t take_text_char(Owners& owners) {
+    return owners.input ? owners.input->text_char.exchange(0) : 0;
+}
 
 namespace net_screens {
 Status lobby_loop(LoopContext& context, std::uint8_t mode, const Invitation& invitation) {

@@ -1,6 +1,6 @@
-// STAND-IN until the pending text character lands: the least that a screen loop needs, under its
-// final name. (The last key and the question keys are the input store's: see screen_world.cpp.)
-// - `take_text_char`: no character until the pump keeps the pending text character.
+// What the screen loop reaches beside the screen world's own services: the pending text character
+// (the input store's, which the window pump fills; the last key and the question keys are the
+// input store's too: see screen_world.cpp), taken.
 // `net_screens::lobby_loop` enters the lobby over the owners with the invitation as its entry.
 // `close_from_screen` is real: the closing path the main loop sets.
 #pragma once

@@ -15,6 +15,7 @@
 #include "menu/screen/step_runner.hpp"
 #include "menu/steps/controller_steps.hpp"
 #include "menu/steps/speech_steps.hpp"
+#include "menu/names/name_entry.hpp"
 #include "menu/steps/step_neighbours.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"

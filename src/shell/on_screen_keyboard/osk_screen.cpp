@@ -15,11 +15,6 @@ namespace {
 // The hints at the keyboard's foot: move, delete, enter.
 constexpr std::array<HintAsk, 3> keyboard_asks = {{{0, 8346}, {6, 8347}, {1, 8348}}};
 
-// STAND-IN until the menu engine lands: no menu loop names the place of its text entry yet.
-std::optional<std::int32_t> current_menu_entry_y() {
-    return std::nullopt;
-}
-
 }  // namespace
 
 // Through the 2D layer's line, which clips it and notes it; the colour is entry 0 of a palette
@@ -65,7 +60,6 @@ void draw_keyboard(LoopHandles& handles) {
         view = keyboard_view(entry, std::chrono::steady_clock::now());
     }
     if (!view || !handles.gfx || !handles.window) return;
-    if (!view->field_y) view->field_y = current_menu_entry_y();
     gfx::GfxOwner& owner = *handles.gfx;
     const bool was_locked = owner.surface.locked != 0;
     if (!was_locked && !gfx::lock_screen(owner, *handles.window)) return;

@@ -1,6 +1,7 @@
 // The handles every game loop passes to the window event pump and the frame: the start-up's
-// records, gathered by `owners::loop_handles`. STAND-IN until the text-entry record lands with the
-// on-screen keyboard: the least of it that the pump and the frame use.
+// records, gathered by `owners::loop_handles`; and the pump's typed-text record with the
+// on-screen keyboard's state. (The menus' name entry keeps its own record, `menu::NameEntryState`;
+// its steps stamp the line being typed here, where the keyboard stands clear of it.)
 // The keyboard state, the last key, the pads' menu words and the controllers-changed flag are the
 // input store's.
 #pragma once

@@ -131,7 +131,8 @@ void take_key(LoopHandles& handles, const sdl::Event& event) {
     }
 }
 
-void take_text(const sdl::Event& event) {
+// The typed bytes go into the typed-text queue, the last of them is the pending text character.
+void take_text(LoopHandles& handles, const sdl::Event& event) {
     TextEntry& entry = text_entry();
     std::lock_guard hold(entry.lock);
     if (!entry.text_input_on) return;
@@ -139,6 +140,7 @@ void take_text(const sdl::Event& event) {
     for (char byte : typed_bytes_of(sdl::lossy_utf8(event.text))) {
         if (entry.typed_text.size() < typed_text_room)
             entry.typed_text.push_back(static_cast<std::uint8_t>(byte));
+        if (handles.store) handles.store->text_char.store(static_cast<std::uint8_t>(byte));
     }
 }
 
@@ -297,7 +299,7 @@ void follow_window(LoopHandles& handles) {
                 take_key(handles, *event);
                 break;
             case sdl::Event::Kind::TextInput:
-                take_text(*event);
+                take_text(handles, *event);
                 break;
             case sdl::Event::Kind::Resized:
                 note_resize(pad_clock(handles));

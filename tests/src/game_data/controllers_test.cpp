@@ -159,6 +159,33 @@ TEST_F(Controllers, ASensitivityPastThreeIsRefusedWithTheNumberKept) {
     EXPECT_EQ(players_store::controller_page(*owners, store).error().text, "no current player record");
 }
 
+TEST_F(Controllers, AxisStepsTurnTheWheelOnAndStepItsRotationWithinItsRange) {
+    plug("Wheel", "W-1", input::class_wheel);
+    set_current_player(0);
+    set_player_word(0, pf::controller, 1);
+    const auto profile = [&] { return store.profiles.read()[0].front(); };
+    const auto set_rotation = [&](std::uint32_t degrees) { store.profiles.lock()->at(0).front().full_rotation_degrees = degrees; };
+    ASSERT_TRUE(players_store::axis_step(*owners, store, 9, true).ok());  // the wheel is off: nothing
+    const bool wheel = profile().wheel;
+    if (!wheel) ASSERT_TRUE(players_store::axis_step(*owners, store, 8, true).ok());
+    EXPECT_TRUE(profile().wheel);
+    struct Case {
+        std::uint32_t from;
+        bool up;
+        std::uint32_t to;
+    };
+    for (const Case c : {Case{1795, true, 1800}, Case{1800, true, 1800}, Case{95, false, 90}, Case{90, false, 90},
+                         Case{900, false, 890}}) {
+        set_rotation(c.from);
+        ASSERT_TRUE(players_store::axis_step(*owners, store, 9, c.up).ok());
+        EXPECT_EQ(profile().full_rotation_degrees, c.to) << c.from;
+        ASSERT_TRUE(players_store::axis_step(*owners, store, 7, c.up).ok());  // another row: no change
+        EXPECT_EQ(profile().full_rotation_degrees, c.to) << c.from;
+    }
+    set_current_player(4);
+    EXPECT_EQ(players_store::axis_step(*owners, store, 9, true).error().text, "no current player");
+}
+
 TEST_F(Controllers, ProfileActionsChangeThePlayersProfileOfTheDevice) {
     plug("Pad");
     set_current_player(0);

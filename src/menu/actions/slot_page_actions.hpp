@@ -1,0 +1,18 @@
+// The slot pages' actions: turning the scores, saved-game, set-up and replay pages (the read-only
+// Auto pages are shown when loading and skipped when saving), beginning a slot's name entry, and
+// loading a car set-up slot into the service area.
+#pragma once
+
+#include <cstdint>
+
+#include "menu/actions/perform_action.hpp"
+
+namespace zelk::menu::pages {
+
+Status slot_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
+
+// The set-up slot of highlighted value h on set-up page p: 30p + h - 1, and one less from h = 17
+// (item 17 is no slot).
+std::uint32_t setup_slot_of(std::uint32_t page, std::uint32_t highlighted);
+
+}  // namespace zelk::menu::pages

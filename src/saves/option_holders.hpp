@@ -49,7 +49,7 @@ struct MenuStores {
 // render::display_options.)
 struct DisplayValues {
     std::uint32_t anisotropy = 1, multisampling = 1;
-    std::uint32_t auto_save_replays = 0, discord_status = 1;
+    std::uint32_t discord_status = 1;
     std::optional<std::string> discord_application_id;
     options::document::VideoChoices video;
 };

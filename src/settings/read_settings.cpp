@@ -22,6 +22,13 @@ HeldWords& held() {
     return words;
 }
 
+// The writer of the keys' homes that the last read of the settings text was given, for the keys
+// the menu pages set later.
+HomeWriter& kept_home_writer() {
+    static HomeWriter writer;
+    return writer;
+}
+
 std::size_t index_of(std::string_view key) {
     for (std::size_t i = 0; i < settings_keys.size(); ++i) {
         if (settings_keys[i].key == key) return i;
@@ -84,6 +91,7 @@ Result<KeyValues, std::string> parse_settings(std::string_view text) {
 
 Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter& write_home,
                           const DamagedReport& report) {
+    kept_home_writer() = write_home;
     auto text = read_settings_file(scratch, "var\\tov.cfg");
     if (!text) return text.error();
     if (!*text) return ok();
@@ -106,6 +114,20 @@ std::uint32_t key_value(std::string_view key) {
     if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return 0;
     std::lock_guard lock(held().lock);
     return held().words[index];
+}
+
+std::optional<KeyKind> key_kind(std::string_view key) {
+    const std::size_t index = index_of(key);
+    if (index == settings_keys.size()) return std::nullopt;
+    return settings_keys[index].kind;
+}
+
+void set_key(std::string_view key, std::uint32_t value) {
+    const std::size_t index = index_of(key);
+    if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return;
+    const HomeWriter& home = kept_home_writer();
+    write_key(home ? home : HomeWriter([](std::string_view, std::uint32_t) {}), index,
+              settings_keys[index].as_switch ? (value != 0 ? 1u : 0u) : value);
 }
 
 std::uint32_t noreplay() { return key_value("noreplay"); }

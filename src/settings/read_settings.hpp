@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,12 @@ Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter
 
 // The value a key's writer last stored (the key's reader); 0 for an ignored or unknown key.
 std::uint32_t key_value(std::string_view key);
+
+// The kind of a key of the table, none for a key it does not hold.
+std::optional<KeyKind> key_kind(std::string_view key);
+// Sets a key as the settings text would (its value kept for its reader, its home written through
+// the writer the last read of the text was given); nothing for an ignored or unknown key.
+void set_key(std::string_view key, std::uint32_t value);
 
 // The keys the replays read.
 std::uint32_t noreplay();

@@ -10,12 +10,6 @@
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
-namespace zelk::options {
-// The automatic progress save option (display key auto_save_progress).
-bool auto_save_progress();
-void set_auto_save_progress(bool on);
-}  // namespace zelk::options
-
 namespace zelk::gfx {
 // The picture buffer handed to the memory lists.
 Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);

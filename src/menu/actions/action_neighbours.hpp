@@ -4,14 +4,9 @@
 // here goes and the table's rows name the real one.
 // - `player_page_action`: names, gearing, kept keys, captions, colours, key choice, learnt rows,
 //   controls pages and axis steps of the player pages; `edit_axis` remembers no axis.
-// - `option_page_action`: the screen-mode, texture, frame-limit, render-scale, anisotropy,
-//   multisampling, sharp-scaling, HUD-box, window-mode and sound-quality steps and the graphics
-//   page; `reset_graphics_page` has no page to reset.
 // - `option_step`: the Volume, OptionSwitch and StageCounter steps of the players store.
 // - `slot_page_action`: the scores, saved-game, set-up and replay pages.
 // - `service_area_action`: the service area's boxes and repairs.
-// - `advanced_page_action`: the advanced page's steps, apply and page turn; `reset_advanced_page`.
-// - `settings_file_action`: rain and snow, and deleting all saved data.
 // - `load_saved_game_action`, `axis_page_step`, `car_stream_step` (the car
 //   carousel's and the slide show's steps) and `choice_car`.
 #pragma once
@@ -23,19 +18,14 @@
 namespace zelk::menu::pages {
 
 Status player_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-Status option_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status option_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status slot_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status service_area_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-Status advanced_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-Status settings_file_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status load_saved_game_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status axis_page_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status car_stream_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status choice_car(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 
 void edit_axis(Owners& owners, std::uint8_t axis);
-void reset_graphics_page(Owners& owners);
-void reset_advanced_page(Owners& owners);
 
 }  // namespace zelk::menu::pages

@@ -1,6 +1,8 @@
 #include "menu/actions/loop_actions.hpp"
 
 #include "menu/actions/action_neighbours.hpp"
+#include "menu/actions/advanced_page.hpp"
+#include "menu/actions/option_actions.hpp"
 #include "menu/actions/event_world.hpp"
 #include "menu/actions/nested_loop.hpp"
 #include "menu/screen/screen_world.hpp"

@@ -5,9 +5,12 @@
 #include "game_data/controllers.hpp"
 #include "game_data/player_settings.hpp"
 #include "menu/actions/action_neighbours.hpp"
+#include "menu/actions/advanced_page.hpp"
+#include "menu/actions/option_actions.hpp"
 #include "menu/actions/event_actions.hpp"
 #include "menu/actions/loop_actions.hpp"
 #include "menu/actions/save_code_action.hpp"
+#include "menu/actions/settings_file_actions.hpp"
 
 namespace zelk::menu {
 namespace {

@@ -13,7 +13,6 @@ Result<bool> edit_player_name(LoopContext&) { return false; }
 Result<bool> edit_setup_name(LoopContext&) { return false; }
 Result<bool> edit_savegame_name(LoopContext&) { return false; }
 Result<bool> edit_replay_name(LoopContext&) { return false; }
-Result<bool> check_cheat_name(LoopContext&) { return false; }
 
 Result<bool> load_front_end_scene(LoopContext&) { return false; }
 

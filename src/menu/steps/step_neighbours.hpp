@@ -1,6 +1,6 @@
-// STAND-IN until the menu pictures and the slideshow, the name entries and the cheats land: the
+// STAND-IN until the menu pictures and the slideshow, and the name entries land: the
 // steps of theirs that the loop steps run, under their final names, each Ok(false) with nothing
-// done (no picture is loaded, no name is typed, no cheat is checked). The main menu's load of the
+// done (no picture is loaded, no name is typed). The main menu's load of the
 // front end's scene objects stands in too until a damaged car model found there is meant to end
 // the menus before the command line's race loads it (the whole-race runs expect the race's own
 // refusal): nothing is loaded.
@@ -24,7 +24,6 @@ Result<bool> edit_player_name(LoopContext& context);
 Result<bool> edit_setup_name(LoopContext& context);
 Result<bool> edit_savegame_name(LoopContext& context);
 Result<bool> edit_replay_name(LoopContext& context);
-Result<bool> check_cheat_name(LoopContext& context);
 
 Result<bool> load_front_end_scene(LoopContext& context);
 

@@ -13,6 +13,7 @@
 #include "../../install/in_folder.hpp"
 #include "error_dialog/dialog_port.hpp"
 #include "error_dialog/dialog_texts.hpp"
+#include "error_dialog/notices.hpp"
 #include "gfx/screen_modes/screen_modes.hpp"
 #include "menu/actions/advanced_page.hpp"
 #include "menu/actions/option_actions.hpp"
@@ -20,15 +21,19 @@
 #include "menu/actions/perform_action.hpp"
 #include "menu/actions/settings_file_actions.hpp"
 #include "menu_state/process_values.hpp"
+#include "saves/loaded_options.hpp"
+#include "saves/options_file.hpp"
 #include "render/display_options.hpp"
 #include "render/frame_flags.hpp"
 #include "settings/read_settings.hpp"
 #include "standalone/end.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/options/advanced.hpp"
+#include "zelk/core/options/old_options_file.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/audio_queue.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/option_models.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 
@@ -293,6 +298,35 @@ TEST_F(AdvancedPage, RainAndSnowMakeTheSettingsTextWhenThereIsNone) {
     ASSERT_TRUE(act(h, ActionId::ToggleRainAndSnow));
     EXPECT_EQ(settings_text(), settings::set_key_in_text("", "noprecipitation", 0));
     EXPECT_TRUE(rain_and_snow_on());
+}
+
+TEST_F(AdvancedPage, TheOldOptionsFileIsReadOnlyWholeAndDamagedOnesAreToldOnce) {
+    error_dialog::forget_notices();
+    const options::OptionsModel model = test::random_pieces_model(5);
+    const std::vector<std::uint8_t> image = options::old_file::image_of(model, 0);
+    ASSERT_EQ(image.size(), 46'698u);
+    h.menu.loop_store.write()->records_loaded = 1;
+    dir.write("var/tov.dat", std::vector<std::uint8_t>(image.begin(), image.end() - 1));
+    for (int read = 0; read < 2; ++read) {
+        auto none = options::read_options_file(h.owners, options::model::default_options());
+        ASSERT_TRUE(none);
+        EXPECT_FALSE(*none);
+    }
+    EXPECT_EQ(h.menu.loop_store.read()->records_loaded, 0u);
+    const auto all = lines.lines();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "saves: tov.dat is damaged: the file is cut short"), 2);
+    const auto waiting = error_dialog::waiting_notices();
+    EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                            [](const error_dialog::Notice& n) { return n.id == std::optional<std::uint16_t>(0x214D); }),
+              1);
+
+    dir.write("var/tov.dat", image);
+    auto read = options::read_options_file(h.owners, options::model::default_options());
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(*read);
+    EXPECT_EQ(**read, model);
+    EXPECT_EQ(h.menu.loop_store.read()->records_loaded, 0u) << "not before the model is in force";
+    error_dialog::forget_notices();
 }
 
 // A stop dialog's window that takes the keys given (each once), with a clock far past the

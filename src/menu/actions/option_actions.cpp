@@ -33,8 +33,8 @@ constexpr std::array<std::uint32_t, 5> anisotropy_levels{1, 2, 4, 8, 16};
 constexpr std::array<std::uint32_t, 4> sample_counts{1, 2, 4, 8};
 constexpr std::uint8_t visual_options_loop = 84;
 constexpr std::uint32_t turned_page_item = 19;
-constexpr std::uint32_t menu_tune = 4;
-constexpr std::uint8_t tune_start_mode = 2;
+constexpr std::uint32_t applied_mode_tune = 4;
+constexpr std::uint8_t applied_mode_tune_start = 2;
 
 std::size_t choice_place(std::span<const std::uint32_t> choices, std::uint32_t value) {
     std::size_t at = 0;
@@ -89,7 +89,7 @@ void step_window_mode(Owners& owners, bool up) {
 void restart_menu_tune(Owners& owners) {
     const std::int32_t volume =
         system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s.music_volume; });
-    audio::send_audio_command(*owners.audio, audio::tune(menu_tune, menu_tune, volume, tune_start_mode));
+    audio::send_audio_command(*owners.audio, audio::tune(applied_mode_tune, applied_mode_tune, volume, applied_mode_tune_start));
     sync_audio(owners);
 }
 

@@ -296,8 +296,8 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = render::render_scale_setting().load();
     const holders::DisplayValues values = held.display.read();
-    display.anisotropic_filtering = values.anisotropy;
-    display.multisampling = values.multisampling;
+    display.anisotropic_filtering = render::anisotropy_setting().load();
+    display.multisampling = render::multisampling_setting().load();
     display.sharp_scaling = render::sharp_scaling_setting().load() != 0;
     display.renderer = render::renderer_setting();
     const holders::ScreenModeSettings modes = held.screen_modes.read();
@@ -367,10 +367,6 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));
     const std::uint32_t scale = stepped_render_scale(display.render_scale);
     render::render_scale_setting().store(scale);
-    change(held.display, [&](holders::DisplayValues& values) {
-        values.anisotropy = stepped_anisotropy(display.anisotropic_filtering);
-        values.multisampling = stepped_multisampling(display.multisampling);
-    });
     render::anisotropy_setting().store(stepped_anisotropy(display.anisotropic_filtering));
     render::multisampling_setting().store(stepped_multisampling(display.multisampling));
     render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);

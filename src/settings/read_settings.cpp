@@ -22,8 +22,7 @@ HeldWords& held() {
     return words;
 }
 
-// The writer of the keys' homes that the last read of the settings text was given, for the keys
-// the menu pages set later.
+// The writer of the keys' homes for the keys the menu pages set after the start-up.
 HomeWriter& kept_home_writer() {
     static HomeWriter writer;
     return writer;
@@ -91,7 +90,6 @@ Result<KeyValues, std::string> parse_settings(std::string_view text) {
 
 Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter& write_home,
                           const DamagedReport& report) {
-    kept_home_writer() = write_home;
     auto text = read_settings_file(scratch, "var\\tov.cfg");
     if (!text) return text.error();
     if (!*text) return ok();
@@ -121,6 +119,8 @@ std::optional<KeyKind> key_kind(std::string_view key) {
     if (index == settings_keys.size()) return std::nullopt;
     return settings_keys[index].kind;
 }
+
+void keep_home_writer(HomeWriter write_home) { kept_home_writer() = std::move(write_home); }
 
 void set_key(std::string_view key, std::uint32_t value) {
     const std::size_t index = index_of(key);

@@ -70,10 +70,16 @@ Status run_films(const FilmsPort& port, std::uint32_t mode) {
     return result;
 }
 
-FilmsPort owners_films_port(Owners& owners) {
+FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
     FilmsPort port;
     port.films = owners.screens->films;
-    port.stop_tune_and_wait = [&owners] { stop_tune_and_wait(owners); };
+    // Before the main menu no tune plays yet, and the audio side may not run at all (a front end
+    // without sound): the tune's stop is sent without waiting for it to be taken.
+    if (mode == 0) {
+        port.stop_tune_and_wait = [&owners] { audio::send_audio_command(*owners.audio, audio::tune(0, 0, 0, 0)); };
+    } else {
+        port.stop_tune_and_wait = [&owners] { stop_tune_and_wait(owners); };
+    }
     port.zero_height = [&owners] {
         const shell::ScreenDescription& screen = owners.system->window_record.screen;
         return screen.width != 0 && screen.height == 0;
@@ -108,6 +114,6 @@ FilmsPort owners_films_port(Owners& owners) {
     return port;
 }
 
-Status play_films(Owners& owners, std::uint32_t mode) { return run_films(owners_films_port(owners), mode); }
+Status play_films(Owners& owners, std::uint32_t mode) { return run_films(owners_films_port(owners, mode), mode); }
 
 }  // namespace zelk::menu

@@ -39,8 +39,8 @@ struct FilmsPort {
 // Runs the films over the port; the first failure is the result.
 Status run_films(const FilmsPort& port, std::uint32_t mode);
 
-// The port over the owners.
-FilmsPort owners_films_port(Owners& owners);
+// The port over the owners for a run of the mode.
+FilmsPort owners_films_port(Owners& owners, std::uint32_t mode);
 
 Status play_films(Owners& owners, std::uint32_t mode);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "menu/films/play_films.hpp"
 #include "error_dialog/notices.hpp"
 #include "game_data/controllers.hpp"
 #include "gfx/screen/screen.hpp"

@@ -22,6 +22,8 @@ struct FrontEndServices {
     // An event flow's race: `launch_single_rally` with a mode and the next-player flag.
     Status (*event_race)(Owners&, std::uint8_t mode, std::uint8_t next_player) = nullptr;
     Status (*draw_menu_items)(Owners&, std::uint16_t menu) = nullptr;
+    // The demonstration race of the films' attract sequence.
+    Status (*credits_race)(Owners&) = nullptr;
 };
 FrontEndServices& front_end_services();
 

@@ -32,4 +32,14 @@ DevRequests& dev_requests() {
     return requests;
 }
 
+std::atomic<std::uint8_t>& graphics_page() {
+    static std::atomic<std::uint8_t> page{0};
+    return page;
+}
+
+std::atomic<std::uint32_t>& advanced_page() {
+    static std::atomic<std::uint32_t> page{0};
+    return page;
+}
+
 }  // namespace zelk::menu

@@ -40,4 +40,10 @@ struct DevRequests {
 };
 DevRequests& dev_requests();
 
+// The option pages' page words, which their drawing reads: the graphics page bit (changed by
+// exclusive-or, since the renderer thread reads it) and the advanced page (0 the first page,
+// rows 0 to 5; anything else the second, rows 6 to 14).
+std::atomic<std::uint8_t>& graphics_page();
+std::atomic<std::uint32_t>& advanced_page();
+
 }  // namespace zelk::menu

@@ -8,7 +8,7 @@
 #include "fatal/local_time.hpp"
 #include "saves/replay_slots.hpp"
 #include "settings/default_names.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "settings/running_settings.hpp"
 #include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -178,7 +178,7 @@ Status refresh_replay_rows(SlotStore& slots, std::string_view default_text) {
 
 Result<std::optional<std::uint32_t>> write_auto_savegame(Owners& owners, const SaveHead& head,
                                                         const NameSources& sources) {
-    if (!options::auto_save_progress()) return std::optional<std::uint32_t>();
+    if (!settings::running_settings().auto_save_progress.load()) return std::optional<std::uint32_t>();
     const std::vector<AutoFile> files = ZELK_TRY(list_auto_files());
     std::vector<SlotKey> keys;
     for (const AutoFile& file : files) keys.push_back({file.present, file.time});

@@ -46,10 +46,9 @@ struct MenuStores {
 };
 
 // (The draw threads, the HUD box and the split layout are the display options the race takes,
-// render::display_options.)
+// render::display_options; the anisotropy and multisampling are the renderer's frame settings.)
 struct DisplayValues {
-    std::uint32_t anisotropy = 1, multisampling = 1;
-    std::uint32_t auto_save_replays = 0, discord_status = 1;
+    std::uint32_t discord_status = 1;
     std::optional<std::string> discord_application_id;
     options::document::VideoChoices video;
 };

@@ -12,6 +12,7 @@
 #include "files/open/open_files.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
+#include "menu_state/menu_owner.hpp"
 #include "saves/options_state.hpp"
 #include "saves/save_game_data.hpp"
 #include "saves/damaged_notice.hpp"
@@ -61,7 +62,9 @@ options::toml_file::OldOptionsSwitches options::toml_file::old_options_switches(
     return switches;
 }
 
-Result<std::optional<options::OptionsModel>> options::read_options_file(Owners&, const OptionsModel& start) {
+Result<std::optional<options::OptionsModel>> options::read_options_file(Owners& owners, const OptionsModel& start) {
+    // Set again only once the model read here is in force (menu::apply_stored_options).
+    owners.screens->loop_store.write()->records_loaded = 0;
     std::vector<std::uint8_t> buffer(file_buffer_size);
     const files::LoadResult loaded = ZELK_TRY(files::load_into(old_file_game_path, buffer));
     if (!loaded.opened) return std::optional<OptionsModel>{};

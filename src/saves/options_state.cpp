@@ -17,7 +17,7 @@
 #include "render/renderer_choice.hpp"
 #include "saves/option_holders.hpp"
 #include "shell/presence/presence.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "settings/running_settings.hpp"
 #include "zelk/base/text/trim.hpp"
 #include "zelk/core/options/advanced.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -296,8 +296,8 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = render::render_scale_setting().load();
     const holders::DisplayValues values = held.display.read();
-    display.anisotropic_filtering = values.anisotropy;
-    display.multisampling = values.multisampling;
+    display.anisotropic_filtering = render::anisotropy_setting().load();
+    display.multisampling = render::multisampling_setting().load();
     display.sharp_scaling = render::sharp_scaling_setting().load() != 0;
     display.renderer = render::renderer_setting();
     const holders::ScreenModeSettings modes = held.screen_modes.read();
@@ -332,8 +332,8 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     const std::uint32_t hud_box = shown.hud_box.load();
     display.hud_box = hud_box == 0 ? std::nullopt : std::optional<std::string>(hud_texts[std::min<std::uint32_t>(hud_box, 3)]);
     display.smooth_frames = pacing::inputs().smooth_frames.load();
-    display.auto_save_replays = values.auto_save_replays != 0;
-    display.auto_save_progress = options::auto_save_progress();
+    display.auto_save_replays = settings::running_settings().auto_save_replays.load();
+    display.auto_save_progress = settings::running_settings().auto_save_progress.load();
     display.split_layout = shown.split_layout.load();
     display.video = values.video;
     display.discord_status = values.discord_status != 0;
@@ -367,10 +367,6 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     pacing::inputs().frame_limit.store(stored_frame_limit(display.frame_limit));
     const std::uint32_t scale = stepped_render_scale(display.render_scale);
     render::render_scale_setting().store(scale);
-    change(held.display, [&](holders::DisplayValues& values) {
-        values.anisotropy = stepped_anisotropy(display.anisotropic_filtering);
-        values.multisampling = stepped_multisampling(display.multisampling);
-    });
     render::anisotropy_setting().store(stepped_anisotropy(display.anisotropic_filtering));
     render::multisampling_setting().store(stepped_multisampling(display.multisampling));
     render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);
@@ -415,11 +411,9 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
                                             : std::nullopt);
     // A replay rendered to video always paces its frames smoothly.
     pacing::inputs().smooth_frames.store(display.smooth_frames || run_entry::rendering());
-    change(held.display, [&](holders::DisplayValues& values) {
-        values.auto_save_replays = display.auto_save_replays ? 1 : 0;
-    });
+    settings::running_settings().auto_save_replays.store(display.auto_save_replays);
     shown.split_layout.store(display.split_layout);
-    options::set_auto_save_progress(display.auto_save_progress);
+    settings::running_settings().auto_save_progress.store(display.auto_save_progress);
     change(held.display, [&](holders::DisplayValues& values) { values.video = display.video; });
 }
 

@@ -22,6 +22,12 @@ HeldWords& held() {
     return words;
 }
 
+// The writer of the keys' homes for the keys the menu pages set after the start-up.
+HomeWriter& kept_home_writer() {
+    static HomeWriter writer;
+    return writer;
+}
+
 std::size_t index_of(std::string_view key) {
     for (std::size_t i = 0; i < settings_keys.size(); ++i) {
         if (settings_keys[i].key == key) return i;
@@ -106,6 +112,22 @@ std::uint32_t key_value(std::string_view key) {
     if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return 0;
     std::lock_guard lock(held().lock);
     return held().words[index];
+}
+
+std::optional<KeyKind> key_kind(std::string_view key) {
+    const std::size_t index = index_of(key);
+    if (index == settings_keys.size()) return std::nullopt;
+    return settings_keys[index].kind;
+}
+
+void keep_home_writer(HomeWriter write_home) { kept_home_writer() = std::move(write_home); }
+
+void set_key(std::string_view key, std::uint32_t value) {
+    const std::size_t index = index_of(key);
+    if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return;
+    const HomeWriter& home = kept_home_writer();
+    write_key(home ? home : HomeWriter([](std::string_view, std::uint32_t) {}), index,
+              settings_keys[index].as_switch ? (value != 0 ? 1u : 0u) : value);
 }
 
 std::uint32_t noreplay() { return key_value("noreplay"); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,15 @@ Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter
 
 // The value a key's writer last stored (the key's reader); 0 for an ignored or unknown key.
 std::uint32_t key_value(std::string_view key);
+
+// The kind of a key of the table, none for a key it does not hold.
+std::optional<KeyKind> key_kind(std::string_view key);
+// The writer of the keys' homes that `set_key` uses (the start-up's, over the owners, which live
+// as long as the process); none: the values are only kept for their readers.
+void keep_home_writer(HomeWriter write_home);
+// Sets a key as the settings text would (its value kept for its reader, its home written through
+// the kept writer); nothing for an ignored or unknown key.
+void set_key(std::string_view key, std::uint32_t value);
 
 // The keys the replays read.
 std::uint32_t noreplay();

@@ -28,15 +28,4 @@ Status gfx::take_block(PictureOwner& picture, Bytes block, std::uint32_t counted
     return ok();
 }
 
-namespace {
-std::atomic<bool> auto_save_on{false};
-}
-
-bool options::auto_save_progress() {
-    return auto_save_on.load();
-}
-void options::set_auto_save_progress(bool on) {
-    auto_save_on.store(on);
-}
-
 }  // namespace zelk

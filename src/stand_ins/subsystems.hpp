@@ -10,21 +10,12 @@
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
-namespace zelk::options {
-// The automatic progress save option (display key auto_save_progress).
-bool auto_save_progress();
-void set_auto_save_progress(bool on);
-}  // namespace zelk::options
-
 namespace zelk::gfx {
 // The picture buffer handed to the memory lists.
 Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);
 }  // namespace zelk::gfx
 
 namespace zelk::menu {
-// The game's films outside a menu screen (system/play_films.cpp): mode 0 the intro films before the main
-// menu.
-Status play_films(Owners& owners, std::uint32_t mode);
 // The menus' own car lists, in place before the start-up: until the menus land with their lists,
 // the first and second car lists hold car description 0 alone, so that the start-up's secret-car
 // step keeps a car in each.

@@ -29,6 +29,7 @@
 #include "stand_ins/subsystems.hpp"
 #include "standalone/end.hpp"
 #include "system/font_setup.hpp"
+#include "race/credits/credits_race.hpp"
 #include "system/launch/race_launch.hpp"
 #include "system/locale_text.hpp"
 #include "system/installer/installer_road.hpp"
@@ -70,6 +71,10 @@ Status run_game(Owners& owners) {
     services.run_fn_list = &screens::run_fn_list;
     services.event_race = &launch::event_race;
     services.draw_menu_items = &screens::draw_menu_items;
+    services.credits_race = [](Owners& o) {
+        race::LaunchContext context = launch::launch_context(o);
+        return race::credits_race(context);
+    };
     if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
     menu::stop_tune_and_wait(owners);
     ZELK_TRY(saves::save_game_data(owners));

@@ -3,15 +3,10 @@
 
 namespace zelk::menu::pages {
 
-Status option_page_action(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status option_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
-Status advanced_page_action(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
-Status settings_file_action(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status axis_page_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status car_stream_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status choice_car(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 
-void reset_graphics_page(Owners&) {}
-void reset_advanced_page(Owners&) {}
 
 }  // namespace zelk::menu::pages

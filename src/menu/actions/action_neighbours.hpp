@@ -2,12 +2,7 @@
 // under the name the table gives it, which does nothing and answers Ok, and the few steps the
 // loop-running actions take before their loop do nothing either. When a family lands, its handler
 // here goes and the table's rows name the real one.
-// - `option_page_action`: the screen-mode, texture, frame-limit, render-scale, anisotropy,
-//   multisampling, sharp-scaling, HUD-box, window-mode and sound-quality steps and the graphics
-//   page; `reset_graphics_page` has no page to reset.
 // - `option_step`: the Volume, OptionSwitch and StageCounter steps of the players store.
-// - `advanced_page_action`: the advanced page's steps, apply and page turn; `reset_advanced_page`.
-// - `settings_file_action`: rain and snow, and deleting all saved data.
 // - `axis_page_step`, `car_stream_step` (the car
 //   carousel's and the slide show's steps) and `choice_car`.
 #pragma once
@@ -18,15 +13,10 @@
 
 namespace zelk::menu::pages {
 
-Status option_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status option_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-Status advanced_page_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-Status settings_file_action(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status axis_page_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status car_stream_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status choice_car(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 
-void reset_graphics_page(Owners& owners);
-void reset_advanced_page(Owners& owners);
 
 }  // namespace zelk::menu::pages

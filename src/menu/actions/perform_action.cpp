@@ -5,6 +5,8 @@
 #include "game_data/controllers.hpp"
 #include "game_data/player_settings.hpp"
 #include "menu/actions/action_neighbours.hpp"
+#include "menu/actions/advanced_page.hpp"
+#include "menu/actions/option_actions.hpp"
 #include "menu/actions/event_actions.hpp"
 #include "menu/actions/load_savegame.hpp"
 #include "menu/actions/loop_actions.hpp"
@@ -12,6 +14,7 @@
 #include "menu/actions/save_code_action.hpp"
 #include "menu/actions/slot_page_actions.hpp"
 #include "menu/service/service_area.hpp"
+#include "menu/actions/settings_file_actions.hpp"
 
 namespace zelk::menu {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/films/play_films.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "menu/front_end.hpp"

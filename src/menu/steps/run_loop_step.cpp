@@ -13,6 +13,7 @@
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu/screen/step_runner.hpp"
+#include "menu/steps/cheat_step.hpp"
 #include "menu/steps/controller_steps.hpp"
 #include "menu/steps/speech_steps.hpp"
 #include "menu/names/name_entry.hpp"

@@ -89,12 +89,7 @@ void close_window(LoopHandles& handles) {
 void toggle_fullscreen() {
     const std::uint8_t mode = sdl::window_mode().load() == 0 ? 1 : 0;
     sdl::window_mode().store(mode);
-    ScreenSlot& slot = screen_slot();
-    PoisonGuard hold(slot.lock);
-    if (SDL_Window* window = pump_window(slot.record); slot.record.state != no_screen_yet && window) {
-        sdl::set_window_mode(window, static_cast<std::uint32_t>(slot.record.window_width),
-                             static_cast<std::uint32_t>(slot.record.window_height));
-    }
+    apply_window_mode();
 }
 
 // A hot key is consumed: neither the developer window nor the game sees it.
@@ -222,6 +217,15 @@ void switch_text_input() {
 }
 
 }  // namespace
+
+void apply_window_mode() {
+    ScreenSlot& slot = screen_slot();
+    PoisonGuard hold(slot.lock);
+    if (SDL_Window* window = pump_window(slot.record); slot.record.state != no_screen_yet && window) {
+        sdl::set_window_mode(window, static_cast<std::uint32_t>(slot.record.window_width),
+                             static_cast<std::uint32_t>(slot.record.window_height));
+    }
+}
 
 std::uint8_t key_code_of(std::int32_t scancode) {
     if (scancode >= 4 && scancode < 4 + static_cast<std::int32_t>(key_codes_from_4.size())) {

@@ -41,5 +41,7 @@ std::array<std::int32_t, 4> text_input_area(std::int32_t width, std::int32_t hei
 
 // Sets the quit switch (the window record's `closed`, and the system's quit flag when given).
 void set_quit(LoopHandles& handles);
+// Applies the window mode byte to the open screen's window at once (nothing before the screen).
+void apply_window_mode();
 
 }  // namespace zelk::shell

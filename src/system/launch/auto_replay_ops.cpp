@@ -4,12 +4,12 @@
 
 #include "race/replay/replay_copy.hpp"
 #include "saves/auto_replay.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 
 namespace zelk::system {
 
 void keep_automatic_replays(race::LaunchOps& ops, Owners& owners) {
-    ops.auto_save_replays = [] { return saves::holders::option_holders().display.read().auto_save_replays != 0; };
+    ops.auto_save_replays = [] { return settings::running_settings().auto_save_replays.load(); };
     ops.replay_control = [&owners] { return std::uint32_t{owners.saves->replay_cell->recording_done}; };
     ops.save_auto_replay = [&owners]() -> Status {
         const saves::WriteReplay keep = [&owners](std::uint32_t number, std::string_view,

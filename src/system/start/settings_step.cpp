@@ -43,6 +43,7 @@ Status read_settings(Owners& owners) {
     const auto report = [](std::string_view file, std::string_view reason) {
         saves::damaged_notice(saves::damaged_file_text, file, reason);
     };
+    keep_home_writer(write_home);
     return read_settings_text(owners.system->scratch, write_home, report);
 }
 

@@ -14,7 +14,7 @@
 #include "race/replay/recording.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "saves/auto_replay.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "system/launch/auto_replay_ops.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -249,12 +249,12 @@ TEST_F(EventRunner, TheLaunchsOwnOperationsKeepTheRecordingAsTheAutomaticReplay)
         return ok();
     };
     set_event(0, 1);
-    saves::holders::option_holders().display.lock()->auto_save_replays = 0;
+    settings::running_settings().auto_save_replays.store(false);
     ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "savedata/replay/auto0.zelr")) << "the option is off";
-    saves::holders::option_holders().display.lock()->auto_save_replays = 1;
+    settings::running_settings().auto_save_replays.store(true);
     ASSERT_TRUE(race::launch_single_rally(context, 0, 0));
-    saves::holders::option_holders().display.lock()->auto_save_replays = 0;
+    settings::running_settings().auto_save_replays.store(false);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "savedata/replay/auto0.zelr"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "savedata/replay/auto0"));
     EXPECT_EQ(cell.replay_file, 0u) << "the recording is closed again";

@@ -8,7 +8,7 @@
 #include "../install/in_folder.hpp"
 #include "saves/damaged_notice.hpp"
 #include "fatal/local_time.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "settings/running_settings.hpp"
 
 namespace zelk::saves::auto_slots {
 namespace {
@@ -94,10 +94,10 @@ class AutoSaves : public test::InFolder {
         InFolder::SetUp();
         std::filesystem::create_directories("savedata/savegame");
         os::set_local_clock([this] { return std::optional<os::LocalTime>({2026, 5, 2, 10, minute++, 0}); });
-        options::set_auto_save_progress(true);
+        settings::running_settings().auto_save_progress.store(true);
     }
     void TearDown() override {
-        options::set_auto_save_progress(false);
+        settings::running_settings().auto_save_progress.store(false);
         os::set_local_clock(nullptr);
         InFolder::TearDown();
     }
@@ -119,7 +119,7 @@ TEST_F(AutoSaves, SavesRotateThroughTheFilesAndTheRowsFollow) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows.savegame_names.read()->data() + 100 * 32)), "Ridge 10:02");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows.savegame_names.read()->data() + 102 * 32)), "Ridge 10:00");
 
-    options::set_auto_save_progress(false);
+    settings::running_settings().auto_save_progress.store(false);
     EXPECT_FALSE(write_auto_savegame(*owners, {}, sources)->has_value());
 }
 

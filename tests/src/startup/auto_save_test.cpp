@@ -6,6 +6,7 @@
 
 #include "owners/owners.hpp"
 #include "saves/auto_save.hpp"
+#include "settings/running_settings.hpp"
 #include "stand_ins/subsystems.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
@@ -24,7 +25,7 @@ class InGameFolder : public ::testing::Test {
         fs::create_directories(dir.path() / "savedata/savegame");
     }
     void TearDown() override {
-        options::set_auto_save_progress(false);
+        settings::running_settings().auto_save_progress.store(false);
         fs::current_path(before_);
     }
     static Owners& owners() {
@@ -49,7 +50,7 @@ TEST_F(InGameFolder, WithTheOptionOffNothingIsWritten) {
 }
 
 TEST_F(InGameFolder, WithTheOptionOnTheNextSlotIsWrittenWhole) {
-    options::set_auto_save_progress(true);
+    settings::running_settings().auto_save_progress.store(true);
     owners().saves->save_notice = 1;
     for (int n = 0; n < 2; ++n) {
         auto saved = saves::save_progress_automatically(owners());

@@ -8,6 +8,9 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "language_folder.hpp"
+#include "menu/loops/loop_context.hpp"
+#include "menu/screen/screen_world.hpp"
+#include "menu/steps/run_loop_step.hpp"
 #include "owners/access.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 
@@ -57,6 +60,32 @@ TEST_F(CheatName, ANameWithoutItsSlotOrItsEndIsRefused) {
     type(4, "");
     for (std::size_t at = 96; at < names_store::length(); ++at) names_store::set_byte(owners.players->names, at, 'x');
     EXPECT_EQ(cheats_store::check_cheat_name(owners).error().text, "a text without its end in its block");
+}
+
+// Loop step 26 on the fourth player's details page: the same entry, its sound played through the
+// screens' world, and a car cheat typed twice keeps its car once in the list.
+TEST_F(CheatName, TheLoopStepEntersACheatOnce) {
+    menu::ScreenWorld& world = menu::screen_world();
+    const menu::ScreenWorld kept = world;
+    static std::vector<std::uint32_t> sounds;
+    sounds.clear();
+    world.play_menu_sound = [](Owners&, std::uint32_t kind) { sounds.push_back(kind); };
+    race::PlainSlot plain;
+    menu::LoopContext context = menu::loop_context(owners, plain);
+    for (int typed = 0; typed < 2; ++typed) {
+        type(1, "PASTURE");
+        const Result<bool> ran = menu::run_loop_step(menu::LoopStep{menu::check_cheat_name_kind}, context);
+        ASSERT_TRUE(ran);
+        EXPECT_FALSE(*ran);
+    }
+    world = kept;
+    EXPECT_EQ(sounds, (std::vector<std::uint32_t>{8, 8}));
+    EXPECT_EQ(*car_lists::read_list(*owners.players->car_lists, car_lists::kept_list, 40),
+              (car_lists::Entries{car_lists::handle_base + 28}));
+    EXPECT_EQ(cheats_store::cheat_bits(owners) & (1u << 4), 0u);
+    type(1, "pastures");  // longer than the cheat: no match
+    ASSERT_TRUE(menu::run_loop_step(menu::LoopStep{menu::check_cheat_name_kind}, context));
+    EXPECT_EQ(name_in(1), "pastures");
 }
 
 }  // namespace

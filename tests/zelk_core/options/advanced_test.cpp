@@ -22,7 +22,7 @@ TEST(SetKeyLine, LinesReplacedOrAppended) {
         {"  nofmv 1\nnofmv=1\n", "nofmv", 0, "nofmv=0\nnofmv=1\n"},
         {"; nofmv=1\n", "nofmv", 2, "; nofmv=1\nnofmv=2\r\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(set_key_line(c.text, c.key, c.value), c.out) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(set_key_in_text(c.text, c.key, c.value), c.out) << c.text;
 }
 
 }  // namespace

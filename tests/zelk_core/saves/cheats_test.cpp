@@ -56,7 +56,7 @@ TEST(CheatList, CodesFoundThroughTheCharacterTable) {
     no_end.resize(cheat_list_size, 0xEE);
     EXPECT_EQ(find_cheat(no_end, "ZZ", table).error(), Error::bad_input("a cheat list without its end in 64 entries"));
     std::vector<std::uint8_t> long_code(cheat_list_size, 'Q');
-    EXPECT_EQ(find_cheat(long_code, "ZZ", table).error(), Error::bad_input("a cheat list past its end"));
+    EXPECT_EQ(find_cheat(long_code, "ZZ", table).error(), Error::bad_input("a cheat name past the list's end"));
     std::vector<std::uint8_t> no_bit(cheat_list_size, 'Q');
     no_bit[cheat_list_size - 1] = 0;
     EXPECT_EQ(find_cheat(no_bit, "ZZ", table).error(), Error::bad_input("a cheat bit past the list's end"));

@@ -28,7 +28,7 @@ std::string_view first_word(std::string_view content) {
 
 }  // namespace
 
-std::string set_key_line(std::string_view text, std::string_view key, std::uint32_t value) {
+std::string set_key_in_text(std::string_view text, std::string_view key, std::uint32_t value) {
     const std::string line = fmt::format("{}={}", key, value);
     std::string out;
     bool replaced = false;

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <cctype>
 #include <mutex>
 #include <thread>
@@ -9,23 +11,9 @@ namespace zelk::settings {
 
 namespace {
 
-struct Item {
-    std::string_view key;  // kind 6 items show a key's switch; empty for the page's other kinds
-    bool inverted;
-};
-constexpr std::array<Item, advanced_item_count> items{{
-    {"", false}, {"", false}, {"framecounter", false}, {"", false}, {"nofmv", true},
-    {"screensnapshot", false}, {"nonlinearsteering", false}, {"noautoneutral", true}, {"sensiblesaving", false},
-    {"", false}, {"usesavegamekeys", false}, {"", false}, {"", false}, {"", false}, {"", false},
-}};
 
-struct KeptValues {
-    bool built = false;
-    Values working;
-    Values as_built;
-};
-GuardedSlot<KeptValues>& kept_values() {
-    static GuardedSlot<KeptValues> slot;
+GuardedSlot<AdvancedState>& kept_values() {
+    static GuardedSlot<AdvancedState> slot;
     return slot;
 }
 GuardedSlot<std::optional<std::string>>& kept_renderer_text() {
@@ -47,13 +35,31 @@ RendererChoice renderer_of(const std::optional<std::string>& text) {
 
 }  // namespace
 
+const std::array<AdvancedRow, advanced_item_count> advanced_rows{{
+    {AdvancedRowKind::Threads, "", false},
+    {AdvancedRowKind::Renderer, "", false},
+    {AdvancedRowKind::Switch, "framecounter", false},
+    {AdvancedRowKind::SmoothFrames, "", false},
+    {AdvancedRowKind::Switch, "nofmv", true},
+    {AdvancedRowKind::Switch, "screensnapshot", false},
+    {AdvancedRowKind::Switch, "nonlinearsteering", false},
+    {AdvancedRowKind::Switch, "noautoneutral", true},
+    {AdvancedRowKind::Switch, "sensiblesaving", false},
+    {AdvancedRowKind::QuitPictures, "", false},
+    {AdvancedRowKind::Switch, "usesavegamekeys", false},
+    {AdvancedRowKind::AutoSaveReplays, "", false},
+    {AdvancedRowKind::AutoSaveProgress, "", false},
+    {AdvancedRowKind::DeleteSavedData, "", false},
+    {AdvancedRowKind::ShareLog, "", false},
+}};
+
 Values build_advanced_values(const AdvancedSources& sources, const std::optional<std::string>& renderer_text) {
     Values values;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].key.empty()) continue;
-        const auto held = sources.read_key ? sources.read_key(items[i].key) : std::nullopt;
+    for (std::size_t i = 0; i < advanced_rows.size(); ++i) {
+        if (advanced_rows[i].kind != AdvancedRowKind::Switch) continue;
+        const auto held = sources.read_key ? sources.read_key(advanced_rows[i].key) : std::nullopt;
         if (!held) continue;
-        values.flags[i] = (*held != 0) != items[i].inverted;
+        values.flags[i] = (*held != 0) != advanced_rows[i].inverted;
     }
     if (sources.draw_threads != 0) {
         values.threads = std::min(sources.draw_threads, sources.pool_threads);
@@ -70,11 +76,30 @@ Values build_advanced_values(const AdvancedSources& sources, const std::optional
 
 Values advanced_values(const AdvancedSources& sources) {
     auto kept = kept_values().lock();
-    if (!kept->built) {
+    if (!kept->loaded) {
         const Values values = build_advanced_values(sources, kept_renderer());
         *kept = {true, values, values};
     }
-    return kept->working;
+    return kept->edited;
+}
+
+void discard_advanced_values() {
+    if (kept_values().poisoned()) return;
+    kept_values().lock()->loaded = false;
+}
+
+void change_advanced_state(const std::function<void(AdvancedState&)>& change) { change(*kept_values().lock()); }
+
+std::string values_debug_text(const Values& values) {
+    constexpr const char* renderer_names[] = {"Gpu", "Gl", "Software"};
+    const auto at = static_cast<std::size_t>(values.renderer);
+    std::string flags;
+    for (std::size_t i = 0; i < values.flags.size(); ++i) flags += fmt::format("{}{}", i == 0 ? "" : ", ", values.flags[i] ? 1 : 0);
+    return fmt::format(
+        "Values {{ threads: {}, renderer: {}, flags: [{}], quit_pictures: {}, smooth_frames: {}, auto_save_replays: {}, "
+        "auto_save_progress: {} }}",
+        values.threads, at < 3 ? renderer_names[at] : "Gpu", flags, values.quit_pictures ? 1 : 0,
+        values.smooth_frames ? 1 : 0, values.auto_save_replays ? 1 : 0, values.auto_save_progress ? 1 : 0);
 }
 
 void keep_renderer(std::optional<std::string> text) {

@@ -74,7 +74,7 @@ Result<std::optional<std::uint8_t>> find_cheat(std::span<const std::uint8_t> lis
         bool same = true;
         std::size_t i = 0;
         for (;; ++i) {
-            if (at + i >= end) return Error::bad_input("a cheat list past its end");
+            if (at + i >= end) return Error::bad_input("a cheat name past the list's end");
             const std::uint8_t code = list[at + i];
             const std::uint8_t typed_byte = i < typed.size() ? static_cast<std::uint8_t>(typed[i]) : 0;
             if (table[code] != table[typed_byte]) same = false;

@@ -1,6 +1,9 @@
 // Menu actions as values and as the executor runs them: the packed word and its Debug text, the
 // one table's dispatch, the leaving actions, nested loops and the locked simulation's wait.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 #include <fmt/format.h>
 
 #include <string>
@@ -8,9 +11,11 @@
 
 #include "game_data/players_store.hpp"
 #include "menu/actions/perform_action.hpp"
+#include "menu/front_end.hpp"
 #include "menu_state/menu_action.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "owners/access.hpp"
+#include "zelk/test/audio_queue.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -114,7 +119,6 @@ TEST(MenuActions, LeavingActionsSetTheirFlags) {
     };
     const Case cases[] = {
         {ActionId::GoBack, 1, 0, 0, 0, 0},
-        {ActionId::ShowIntro, 1, 0, 0, 0, 0},
         {ActionId::LeaveWithCarry, 1, 1, 1, 0, 7},
         {ActionId::AskToLeave, 0, 1, 0, 1, 7},
     };
@@ -130,6 +134,40 @@ TEST(MenuActions, LeavingActionsSetTheirFlags) {
         EXPECT_EQ(loop.ask_leave, c.ask_leave) << action_name(c.action);
         EXPECT_EQ(h.menu.draw_work_store.read()->screen_result, c.screen_result) << action_name(c.action);
     }
+}
+
+// ShowIntro runs the films on request (mode 1): with no idle film the credits race (here the
+// test's, which presses a key) runs once, with the audio side's commands taken meanwhile; then
+// the screen is left.
+MenuScreenHarness* intro_harness = nullptr;
+
+TEST(MenuActions, ShowIntroRunsTheFilmsAndLeaves) {
+    MenuScreenHarness h;
+    intro_harness = &h;
+    FrontEndServices& services = front_end_services();
+    const FrontEndServices kept = services;
+    static int races = 0;
+    races = 0;
+    services.credits_race = [](Owners&) -> Status {
+        ++races;
+        intro_harness->pending.key = 0x1C;
+        return ok();
+    };
+    std::atomic<bool> done{false};
+    std::thread audio_side([&] {
+        while (!done.load()) {
+            (void)test::taken_commands(*h.owners.audio);
+            std::this_thread::yield();
+        }
+    });
+    const Status ran = perform_action(h.context, action_word(ActionId::ShowIntro));
+    done.store(true);
+    audio_side.join();
+    services = kept;
+    intro_harness = nullptr;
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    EXPECT_EQ(races, 1);
+    EXPECT_EQ(h.menu.loop_store.read()->leave_screen, 1u);
 }
 
 TEST(MenuActions, FlipYesNoFlipsTheAnswer) {

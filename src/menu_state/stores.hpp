@@ -78,6 +78,8 @@ struct LoopStore {
     std::uint32_t current_menu = 0;
     std::uint32_t overlay_glyph_table = 0;
     std::uint8_t records_loaded = 0;
+    // 1 while the standings of a class with players are prepared and shown, else 0.
+    std::uint8_t class_shown = 0;
 };
 
 // What a saved game is built from, `menu_blocked` (bit 0: the screen takes no keys), two flag
@@ -136,6 +138,8 @@ struct ChampStore {
     // for the mode with three standings tables).
     std::uint32_t first_row = 1;
     std::uint8_t event_mode = 0;
+    // The first player's place the standings screens open at, capped by the screen.
+    std::uint32_t shown_place = 0;
     // The service areas passed in the championship and whether the players gave the event up.
     std::uint32_t service_count = 0;
     std::uint8_t given_up = 0;

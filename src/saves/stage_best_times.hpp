@@ -46,6 +46,10 @@ void put_over_last(TableRecords& rows, std::size_t block, const NewRow& row);
 
 namespace zelk::event_store {
 
+// A stage result over the last of event n's ten best times (the stages' best times of the
+// championship), as `put_over_last` writes it; "an event past the stages' best times".
+Status write_stage_best_time(Owners& owners, std::uint32_t n, const saves::best_time_row::NewRow& row);
+
 // The menus' name field serves as the pass's swap name and takes the name the pass leaves.
 Status exchange_stage_best_name(Owners& owners, std::uint32_t n);
 

@@ -2,8 +2,8 @@
 // screens and the arcade flow land: the least of each that the
 // event actions need, under their final names.
 // - `stage_tables_for_choice`: Ok, nothing done.
-// - `champ_store::standings_caption` and the standings and results builders: no failure, nothing
-//   built; the results list has no rows; the displays show nothing.
+// - The standings and results builders: no failure, nothing built; the results list has no
+//   rows; the displays show nothing.
 // - `arcade_flow::arcade_results`: Ok without running anything.
 // - The text sources' word of the arcade texts: nothing is kept.
 // - The race state words: the simulation is locked and the launch word is 0.
@@ -14,9 +14,6 @@
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners& owners);
-namespace champ_store {
-FailureText standings_caption(Owners& owners);
-}
 namespace arcade_flow {
 Status arcade_results(LoopContext& context, std::uint32_t mode);
 }

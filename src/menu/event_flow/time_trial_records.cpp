@@ -1,5 +1,9 @@
 #include "menu/event_flow/time_trial_records.hpp"
 
+#include <algorithm>
+#include <cstring>
+
+#include "game_data/cheats_store.hpp"
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/flow/start_event.hpp"
@@ -130,6 +134,41 @@ Status order_best_times(Owners& owners) {
     }));
     system::owner::write(names.last, [&](Image<32>& last) { last = swap; });
     return ok();
+}
+
+namespace {
+
+template <typename T>
+void put_row_word(saves::best_time_row::NewRow& row, saves::best_time_row::Span at, T value) {
+    static_assert(sizeof(T) <= 8);
+    std::memcpy(row.bytes.data() + at.at, &value, std::min(sizeof(T), at.length));
+}
+
+}  // namespace
+
+saves::best_time_row::NewRow best_time_row_of(const cheats_store::TimeRecord& record) {
+    namespace row = saves::best_time_row;
+    row::NewRow made;
+    put_row_word(made, row::head, record.time_code);
+    put_row_word(made, row::nationality, record.nationality);
+    put_row_word(made, row::car_number, record.car_number);
+    put_row_word(made, row::time, record.time);
+    put_row_word(made, row::after_total, record.cheat_bits);
+    for (std::size_t k = 0; k < row::name.length; ++k) made.bytes[row::name.at + k] = record.name.u8(k);
+    made.ref = saves::PlayerNameRef{0, static_cast<std::uint8_t>(record.name_index),
+                                    saves::names_address + 32 * record.name_index};
+    return made;
+}
+
+Status insert_best_time(Owners& owners) {
+    const records::StageTableRef ref = ZELK_TRY(current_stage_record(owners));
+    ZELK_TRY(current_best_times(owners));
+    return cheats_store::record_stage_time(
+        owners, ref, static_cast<std::uint32_t>(ref.record),
+        [&owners](const records::StageTableRef&, std::uint32_t, const cheats_store::TimeRecord& record) -> Status {
+            ZELK_TRY(put_best_time_row(owners, best_time_row_of(record)));
+            return order_best_times(owners);
+        });
 }
 
 }  // namespace zelk::menu::event_flow

@@ -1,6 +1,7 @@
 // STAND-IN: see event_neighbours.hpp.
 #include "menu/actions/event_neighbours.hpp"
 
+#include "menu/event_flow/arcade_flow.hpp"
 #include "menu/flow/start_event.hpp"
 #include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
@@ -13,7 +14,6 @@
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners&) { return ok(); }
-Status arcade_flow::arcade_results(LoopContext&, std::uint32_t) { return ok(); }
 
 // The replay items' viewer (modes 1 to 3) on the last race's replay.
 Status play_back(LoopContext& screen, std::uint32_t mode) {

@@ -1,7 +1,9 @@
 // STAND-IN until the service and inspection rounds, the championship stage's players steps (the
-// players' cars and their races) and the picture screen land: the least of each that the flow
-// steps need, under their final names. Each gives Ok and does nothing, except where said:
+// players' cars and their races), the picture screen, the race's arcade result words and course
+// best fields, and the car display's scene land: the least of each that the flow steps need,
+// under their final names. Each gives Ok and does nothing, except where said:
 // - `menu::picture_screen`: shows what the picture buffer holds; Ok with the mark clear.
+// - `arcade_race_result`: the race keeps no arcade place or time bonus yet: place 0, bonus 0.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,15 @@
 namespace zelk::menu {
 
 Result<std::uint8_t> picture_screen(LoopContext& context, bool second);
+
+// The arcade race's place and time bonus as the race leaves them.
+struct ArcadeRaceResult {
+    std::int32_t place = 0, time_bonus = 0;
+};
+ArcadeRaceResult arcade_race_result(Owners& owners);
+// The course's best-time fields into the race; the race objects and sounds of the car display.
+Status arcade_course_best_to_race(flow::FlowContext& flow);
+Status arcade_car_display(flow::FlowContext& flow);
 
 namespace standings_steps {
 Status inspection_round(flow::FlowContext& flow);

@@ -34,6 +34,8 @@ struct FlowWorld {
     // A scene step of the winner's finish by its number over the finish's launch; empty: the
     // sound road's steps.
     std::function<Status(race::LaunchContext&, std::uint32_t step)> finish_scene_step;
+    // The arcade level's end tune, won or lost.
+    std::function<void(Owners&, bool won)> level_end_tune;
     // Seen before each step runs (tests keep the trace).
     std::function<void(const FlowStep&)> step_begun;
 };

@@ -81,6 +81,7 @@ menu::flow::FlowWorld harness_flow_world() {
     world.sync_audio = [](Owners&) { trace("sync"); };
     world.stop_speech = [](Owners&) { trace("stop speech"); };
     world.show_frame = [](Owners&) { trace("frame"); };
+    world.level_end_tune = [](Owners&, bool won) { trace(won ? "tune won" : "tune lost"); };
     world.finish_scene_step = [](race::LaunchContext& launch, std::uint32_t step) -> Status {
         trace(fmt::format("scene {}", step));
         FlowHarness& h = flow_harness();

@@ -4,7 +4,7 @@
 // the speech-playing mark stays 1 for a number of reads, and the picture screen answers a mark.
 // The window, clock and sleeps are the menu screen harness's (each sleep moves the clock on). The
 // trace keeps, in order: "step K", "loop N", "race M/F", "speech S V", "sync", "stop speech",
-// "picture first|second", "frame", "scene N" (a scene step of the winner's finish). While a
+// "picture first|second", "frame", "scene N" (a scene step of the winner's finish), "tune won|lost". While a
 // harness lives it is the flows' world.
 #pragma once
 

@@ -7,10 +7,29 @@
 #include <cstdint>
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/saves/typed_table.hpp"
+
+namespace zelk::saves {
+
+// The step on the ten rows of block `block` of a table of row blocks, under the table's lock, told
+// the block's first row; `past` when the table holds fewer blocks.
+template <typename Step>
+Status with_row_block(TypedTable& table, std::uint32_t block, std::string_view past, Step&& step) {
+    bool inside = false;
+    ZELK_TRY(table.with_records([&](TableRecords& rows) {
+        inside = block < rows.count / rows_per_block;
+        if (inside) step(rows, std::size_t{block} * rows_per_block);
+    }));
+    if (!inside) return Error::bad_input(std::string(past));
+    return ok();
+}
+
+}  // namespace zelk::saves
 
 namespace zelk::saves::best_time_row {
 

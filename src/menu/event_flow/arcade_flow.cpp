@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "game_data/cars_store.hpp"
-#include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/event_flow/arcade_records.hpp"
+#include "menu/event_flow/time_trial_records.hpp"
 #include "menu/flow/event_rounds.hpp"
 #include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_world.hpp"
@@ -157,12 +157,7 @@ Status arcade_step(ArcadeRun& run, std::uint8_t step, std::uint32_t) {
         const PlayerRecord player = players_store::record(owners, 0);
         const records::FastestCandidate candidate{player.i32(player_field::figure), player.u32(player_field::name_slot),
                                                   player.u32(player_field::nationality), player.u32(player_field::car_number)};
-        const records::NameOfSlot name_of = [&owners](std::uint32_t slot) -> Result<std::array<std::uint8_t, 32>> {
-            const names_store::NameEntry name = ZELK_TRY(names_store::slot_name(owners.players->names, slot));
-            std::array<std::uint8_t, 32> bytes{};
-            for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = name.u8(k);
-            return bytes;
-        };
+        const records::NameOfSlot name_of = event_flow::slot_name_of(owners);
         const records::StageTableRef ref{1, 5 - a.arcade_level, static_cast<std::int32_t>(a.arcade_stage)};
         return system::owner::write(owners.system->stage_tables, [&](records::StagesStore& s) {
             return records::stages_store::update_fastest(s, ref, 0, candidate, name_of);

@@ -41,13 +41,7 @@ Result<std::uint32_t> current_player_up_to_3(Owners& owners) {
 // holds fewer blocks.
 template <typename Step>
 Status with_arcade_block(Owners& owners, std::size_t table, std::uint32_t block, std::string_view past, Step&& step) {
-    bool inside = false;
-    ZELK_TRY(arcade_table(owners, table).with_records([&](saves::TableRecords& rows) {
-        inside = block < rows.count / saves::rows_per_block;
-        if (inside) step(rows, std::size_t{block} * saves::rows_per_block);
-    }));
-    if (!inside) return Error::bad_input(std::string(past));
-    return ok();
+    return saves::with_row_block(arcade_table(owners, table), block, past, std::forward<Step>(step));
 }
 
 Result<std::uint32_t> current_course(Owners& owners) {

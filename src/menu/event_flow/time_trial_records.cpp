@@ -38,13 +38,8 @@ saves::TypedTable& best_times_table(Owners& owners, std::size_t n) { return owne
 // The step under the lock of the stage's best times, on its block's ten rows.
 template <typename Step>
 Status with_block(Owners& owners, const StageBestTimes& at, Step&& step) {
-    bool inside = false;
-    ZELK_TRY(best_times_table(owners, at.table).with_records([&](saves::TableRecords& rows) {
-        inside = at.block < rows.count / saves::rows_per_block;
-        if (inside) step(rows, std::size_t{at.block} * saves::rows_per_block);
-    }));
-    if (!inside) return Error::bad_input(std::string(stage_past_best_times));
-    return ok();
+    return saves::with_row_block(best_times_table(owners, at.table), at.block, stage_past_best_times,
+                                 std::forward<Step>(step));
 }
 
 }  // namespace
@@ -76,6 +71,15 @@ Result<StageBestTimes> current_best_times(Owners& owners) {
     return at;
 }
 
+records::NameOfSlot slot_name_of(Owners& owners) {
+    return [&owners](std::uint32_t slot) -> Result<std::array<std::uint8_t, 32>> {
+        const names_store::NameEntry name = ZELK_TRY(names_store::slot_name(owners.players->names, slot));
+        std::array<std::uint8_t, 32> bytes{};
+        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = name.u8(k);
+        return bytes;
+    };
+}
+
 Status update_time_trial_holder(flow::FlowContext& f) {
     const records::StageTableRef ref = ZELK_TRY(current_stage_record(f.owners));
     const std::uint32_t cur = ZELK_TRY(current_player(f.owners));
@@ -83,12 +87,7 @@ Status update_time_trial_holder(flow::FlowContext& f) {
     const PlayerRecord player = players_store::record(f.owners, cur);
     const records::FastestCandidate candidate{player.i32(pf::figure), player.u32(pf::name_slot),
                                               player.u32(pf::nationality), player.u32(pf::car_number)};
-    const records::NameOfSlot name_of = [&f](std::uint32_t slot) -> Result<std::array<std::uint8_t, 32>> {
-        const names_store::NameEntry name = ZELK_TRY(names_store::slot_name(f.owners.players->names, slot));
-        std::array<std::uint8_t, 32> bytes{};
-        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = name.u8(k);
-        return bytes;
-    };
+    const records::NameOfSlot name_of = slot_name_of(f.owners);
     return system::owner::write(f.owners.system->stage_tables, [&](records::StagesStore& s) {
         return records::stages_store::update_holder(s, ref, records::stages_store::time_trial_holder, candidate, name_of);
     });

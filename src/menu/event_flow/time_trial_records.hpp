@@ -30,6 +30,9 @@ struct StageBestTimes {
 };
 Result<StageBestTimes> current_best_times(Owners& owners);
 
+// The 32-byte name of a player's name slot, as the record holders take it.
+records::NameOfSlot slot_name_of(Owners& owners);
+
 // Flow steps 69, 70 and 71 for the current player.
 Status update_time_trial_holder(flow::FlowContext& flow);
 Status check_best_time(flow::FlowContext& flow);

@@ -47,12 +47,10 @@ Status set_fastest_of(Owners& owners, std::uint32_t index, const event_steps::Fa
 // The time of the last of an event's ten best times: a time not above it enters them.
 Result<std::uint32_t> last_kept_time(Owners& owners, std::uint32_t event) {
     std::int32_t last = 0;
-    bool inside = false;
-    ZELK_TRY(owners.saves->best_times_store->table(2).with_records([&](saves::TableRecords& rows) {
-        inside = event < rows.count / saves::rows_per_block;
-        if (inside) last = saves::best_time_row::time_of(rows.record(std::size_t{event} * saves::rows_per_block + 9));
-    }));
-    if (!inside) return Error::bad_input("an event past the stages' best times");
+    ZELK_TRY(saves::with_row_block(owners.saves->best_times_store->table(2), event, "an event past the stages' best times",
+                                   [&](saves::TableRecords& rows, std::size_t first) {
+                                       last = saves::best_time_row::time_of(rows.record(first + 9));
+                                   }));
     return static_cast<std::uint32_t>(last);
 }
 

@@ -9,7 +9,6 @@
 #include "game_data/players_store.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
-#include "saves/save_game_data.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/saves/car_lists.hpp"
@@ -122,24 +121,6 @@ Status current_player_car(Owners& owners, std::uint8_t kind) {
 Status add_shown_car(Owners& owners) {
     const std::uint32_t shown = read_events(owners, [](const EventStore& e) { return e.shown_car; });
     return car_lists::add_shown_car(*owners.players->car_lists, shown);
-}
-
-Status remove_shown_car(Owners& owners) {
-    const std::uint32_t shown = read_events(owners, [](const EventStore& e) { return e.shown_car; });
-    {
-        auto list = owners.players->car_lists->store_lists.at(car_lists::shown_list).write();
-        const auto end = std::find(list->begin(), list->begin() + std::min<std::ptrdiff_t>(47, std::ssize(*list)),
-                                   car_lists::end_mark);
-        std::size_t count = static_cast<std::size_t>(end - list->begin());
-        if (end == list->begin() + std::min<std::ptrdiff_t>(47, std::ssize(*list))) {
-            if (list->size() < 48 || ((*list)[46] != car_lists::end_mark && (*list)[47] != car_lists::end_mark))
-                return Error::bad_input("a list of cars without its end");
-            count = 47;
-        }
-        if (shown >= count) return Error::bad_input("a shown car past the list");
-        std::copy(list->begin() + shown + 1, list->begin() + static_cast<std::ptrdiff_t>(count) + 1, list->begin() + shown);
-    }
-    return saves::list_car_numbers(owners);
 }
 
 Status network_car_choice(Owners& owners, const NetworkCarSteps& steps) {

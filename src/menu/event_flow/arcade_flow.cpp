@@ -1,5 +1,7 @@
 #include "menu/event_flow/arcade_flow.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "game_data/cars_store.hpp"
@@ -13,6 +15,7 @@
 #include "owners/access.hpp"
 #include "records/stages_store.hpp"
 #include "saves/save_game_data.hpp"
+#include "zelk/core/saves/car_lists.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -22,6 +25,24 @@ Result<std::uint8_t> launch_choice_counted(LaunchAnswers& answers, std::uint8_t 
     if (answers.counter == 0 || !answers.answer) return std::uint8_t{255};
     --answers.counter;
     return answers.answer(selection);
+}
+
+Status remove_shown_car(Owners& owners) {
+    const std::uint32_t shown = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.shown_car; });
+    {
+        auto list = owners.players->car_lists->store_lists.at(saves::car_lists::shown_list).write();
+        const auto end = std::find(list->begin(), list->begin() + std::min<std::ptrdiff_t>(47, std::ssize(*list)),
+                                   saves::car_lists::end_mark);
+        std::size_t count = static_cast<std::size_t>(end - list->begin());
+        if (end == list->begin() + std::min<std::ptrdiff_t>(47, std::ssize(*list))) {
+            if (list->size() < 48 || ((*list)[46] != saves::car_lists::end_mark && (*list)[47] != saves::car_lists::end_mark))
+                return Error::bad_input("a list of cars without its end");
+            count = 47;
+        }
+        if (shown >= count) return Error::bad_input("a shown car past the list");
+        std::copy(list->begin() + shown + 1, list->begin() + static_cast<std::ptrdiff_t>(count) + 1, list->begin() + shown);
+    }
+    return saves::list_car_numbers(owners);
 }
 
 namespace arcade_flow {
@@ -102,7 +123,7 @@ Status level_end(ArcadeRun& run) {
     change_arcade(run, [&](ArcadeStore& a) { a.levels_won[level] = 1; });
     ZELK_TRY(run_arcade_loop(run, loop::car_specs));
     ZELK_TRY(cars_store::add_shown_car(owners));
-    ZELK_TRY(cars_store::remove_shown_car(owners));
+    ZELK_TRY(remove_shown_car(owners));
     return saves::save_game_data(owners);
 }
 

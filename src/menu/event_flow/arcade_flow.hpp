@@ -18,6 +18,11 @@ struct LaunchAnswers {
 };
 Result<std::uint8_t> launch_choice_counted(LaunchAnswers& answers, std::uint8_t selection);
 
+// The shown car (the event store's shown-car index) out of the shown car list, the later cars
+// moved down; then the car numbers for the save listed again. "a list of cars without its end",
+// "a shown car past the list".
+Status remove_shown_car(Owners& owners);
+
 namespace arcade_flow {
 
 inline constexpr std::uint32_t arcade_event_type = 13;

@@ -136,7 +136,9 @@ Result<CarAdded> add_car_once(Entries& list, std::size_t room, std::uint32_t car
 Status add_shown_car(CarLists& lists, std::uint32_t shown_index) {
     const Entries shown = ZELK_TRY(read_list(lists, shown_list, store_list_lengths[shown_list]));
     if (shown_index >= shown.size()) return error("a shown car past the list");
-    ZELK_TRY(add_car_once(*lists.store_lists[kept_list].write(), kept_numbers, shown[shown_index]));
+    const Entries kept = ZELK_TRY(read_list(lists, kept_list, kept_numbers));
+    if (kept.size() + 1 >= kept_numbers) return error("a list of cars without room for one more");
+    (*lists.store_lists[kept_list].write())[kept.size()] = shown[shown_index];
     return ok();
 }
 

@@ -124,14 +124,14 @@ TEST_F(ArcadeFlow, TheShownCarLeavesItsListAndACarIsAddedOnce) {
     };
     set_shown({cl::handle_base | 4, cl::end_mark});
     system::owner::write(h.menu.events, [](EventStore& e) { e.shown_car = 0; });
-    ASSERT_TRUE(cars_store::remove_shown_car(h.owners).ok());
+    ASSERT_TRUE(remove_shown_car(h.owners).ok());
     EXPECT_EQ((*h.owners.players->car_lists->store_lists[cl::shown_list].read())[0], cl::end_mark);
 
     set_shown({cl::handle_base | 4});  // no end mark in its 48 words
-    EXPECT_EQ(cars_store::remove_shown_car(h.owners).error().text, "a list of cars without its end");
+    EXPECT_EQ(remove_shown_car(h.owners).error().text, "a list of cars without its end");
     set_shown({cl::handle_base | 4, cl::end_mark});
     system::owner::write(h.menu.events, [](EventStore& e) { e.shown_car = 1; });
-    EXPECT_EQ(cars_store::remove_shown_car(h.owners).error().text, "a shown car past the list");
+    EXPECT_EQ(remove_shown_car(h.owners).error().text, "a shown car past the list");
 
     cl::Entries cars{cl::handle_base | 1, cl::end_mark, 0};
     EXPECT_EQ(*cl::add_car_once(cars, 3, cl::handle_base | 1), cl::CarAdded::Present);

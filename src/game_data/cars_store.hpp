@@ -48,6 +48,7 @@ std::string car_name(Owners& owners, std::uint32_t n);
 // A won car: the shown car list's car at the shown-car index joins the kept car list.
 Status add_shown_car(Owners& owners);
 
+
 // The lobby's car step: player 1 becomes the current player and chooses a car on the carousel, of
 // list kind 2 when one of the secret cars stands among the kept cars, else of kind 0 ("a car list's
 // entry past its field" for a list without its end mark); the chosen car becomes the player's, and

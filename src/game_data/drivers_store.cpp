@@ -95,6 +95,24 @@ Status restart_drivers(Owners& owners) {
     });
 }
 
+Status start_event(Owners& owners) {
+    ZELK_TRY(each_driver(owners, [](DriversTable& t, std::size_t at) {
+        t.set_u32(at + df::stage_time, 0);
+        t.set_u32(at + df::total_time, 0);
+        t.set_u32(at + df::cleared, 0);
+        t.set_u32(at + df::state, running);
+    }));
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.champ.running = 1; });
+    for (std::uint32_t n = 4; n-- > 0;) {
+        system::owner::write(owners.players->players[n], [](PlayerRecord& r) {
+            r.set_u32(player_field::kept_unread_84, 0);
+            r.set_u32(player_field::total, 0);
+            r.set_u32(player_field::entry, 1);
+        });
+    }
+    return ok();
+}
+
 Status reset_condition(Owners& owners) {
     return each_driver(owners, [](DriversTable& t, std::size_t at) {
         for (std::size_t w = 0; w < 12; ++w) t.set_u32(at + df::condition + w * 4, 100);

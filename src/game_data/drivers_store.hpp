@@ -60,6 +60,10 @@ Result<std::vector<std::string>> driver_names(Owners& owners);
 Status restart_drivers(Owners& owners);
 Status reset_condition(Owners& owners);
 Status clear_points(Owners& owners);
+// A new event of the championship: every driver running with cleared times and cleared word, the
+// championship store's running flag 1, and players 3, 2, 1, 0 with kept word 84 and total 0 and
+// entry 1.
+Status start_event(Owners& owners);
 
 // Reorders the drivers within their groups: 50 swaps in slots 90..139, 30 in 140..169, 10 in
 // 170..179, 90 in 0..89, each between the slots that two steps of the random word name.

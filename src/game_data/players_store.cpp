@@ -123,13 +123,43 @@ Status clear_current_player_tables(Owners& owners) {
     std::uint32_t current =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
     if (current > 3) return Error::bad_input("no current player object: the original writes through null");
-    change(owners, current, [](PlayerRecord& r) {
+    clear_player_tables(owners, current);
+    return ok();
+}
+
+void clear_player_tables(Owners& owners, std::uint32_t n) {
+    change(owners, n, [](PlayerRecord& r) {
         r.fill(pf::damage, 268 - pf::damage, 0);
         r.fill(pf::parts_wear, 524 - pf::parts_wear, 0);
         r.fill(pf::impact_marks, 620 - pf::impact_marks, 0);
         r.set_i32(pf::state_flags, -1);
     });
-    return ok();
+}
+
+void prepare_championship(Owners& owners) {
+    const bool keep_setups = system::owner::write(owners.screens->events, [](EventStore& e) {
+        e.champ.running = 1;
+        e.champ.player_index = 0;
+        return e.event_start_mode == 3;
+    });
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        system::owner::write(owners.screens->events, [&](EventStore& e) { e.champ.player_index = n; });
+        change(owners, n, [](PlayerRecord& r) {
+            r.set_u32(pf::kept_unread_84, 0);
+            r.set_u32(pf::total, 0);
+            r.set_u32(pf::entry, entry_running);
+        });
+        clear_player_tables(owners, n);
+        if (keep_setups) continue;
+        change(owners, n, [](PlayerRecord& r) {
+            r.set_u32(pf::setup_tyre, 3);
+            r.set_u32(pf::setup_brake_balance, 50);
+            r.set_u32(pf::setup_ride_height, 70);
+            r.set_u32(pf::setup_suspension_stiffness, 30);
+            r.set_u32(pf::setup_steering_sensitivity, r.u32(pf::controller_sensitivity));
+            r.set_u32(pf::setup_gear_ratio, 2);
+        });
+    }
 }
 
 void mark_entered(Owners& owners, std::uint32_t n) {

@@ -92,6 +92,12 @@ void reset_hud_bits(Owners& owners);
 // The current player's damage, wear and impact marks zeroed and state_flags -1 ("no current
 // player object: the original writes through null" without one).
 Status clear_current_player_tables(Owners& owners);
+void clear_player_tables(Owners& owners, std::uint32_t n);
+// The four players made ready for a championship: the championship store's running flag 1, and
+// for each player in turn (its player index word) kept word 84 and total 0, entry 1, its tables
+// cleared, and, unless the event starts in mode 3, the car set-up's defaults (tyre 3, brake
+// balance 50, ride height 70, suspension 30, the controller's steering, gear ratio 2).
+void prepare_championship(Owners& owners);
 void mark_entered(Owners& owners, std::uint32_t n);
 void reset_second_view(Owners& owners, std::uint32_t n);
 

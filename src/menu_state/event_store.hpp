@@ -103,8 +103,10 @@ struct EventStore {
     std::uint8_t at_service = 0, service_follows = 0, service_marked = 0, show_best_times = 0;
     std::uint8_t section_open = 0, left_event = 0, last_section = 0, resumed = 0, event_family = 0;
     // The standings steps' words: the class the stage points were last given in, and the
-    // entries the rally standings' numbering placed.
+    // entries the rally standings' numbering placed; 1 once a player of the class in hand entered
+    // its best scores.
     std::uint32_t selected_class = 0, placed_count = 0;
+    std::uint8_t new_class_best = 0;
     // The computer drivers' times of a stage: the four class times (the record's, then scaled),
     // the random-spread flag and its counter, the stage length and that length x 100 / 2,410,
     // the championship kind (2: the summary takes the classes 1 to 3) and the stage-running byte.

@@ -95,6 +95,8 @@ struct LoopStore {
     // The controls screen's page and the axis the axes page opened.
     std::uint32_t controls_page = 0;
     std::uint32_t axis_number = 0;
+    // 1 while the standings of a class with players are prepared and shown, else 0.
+    std::uint8_t class_shown = 0;
 };
 
 // What a saved game is built from, `menu_blocked` (bit 0: the screen takes no keys), two flag
@@ -180,6 +182,8 @@ struct ChampStore {
     // for the mode with three standings tables).
     std::uint32_t first_row = 1;
     std::uint8_t event_mode = 0;
+    // The first player's place the standings screens open at, capped by the screen.
+    std::uint32_t shown_place = 0;
     // The service areas passed in the championship and whether the players gave the event up.
     std::uint32_t service_count = 0;
     std::uint8_t given_up = 0;
@@ -211,6 +215,9 @@ struct ArcadeStore {
     // 1 when the race just run is followed at once by the next player's (the event runner's flag).
     std::uint32_t next_player = 0;
     std::uint32_t arcade_level = 0, arcade_stage = 0;
+    // The count position points are taken from, and 1 when the current level is lost.
+    std::int32_t field_size = 8;
+    std::uint8_t failed = 0;
     std::array<std::uint32_t, 4> words{};
     std::uint32_t progress = 0;
     std::array<std::uint8_t, 8> levels_won{};

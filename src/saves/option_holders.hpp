@@ -41,8 +41,7 @@ struct MenuStores {
     std::uint32_t services = 0;       // the championship store's
     std::uint32_t event_kept = 0;     // the flow store's
     // (The race settings word is the race state store's; the quit pictures switch is among the
-    // display options the race takes.)
-    Image<6> arcade_levels_won;
+    // display options the race takes; the arcade's levels won are the arcade store's.)
 };
 
 // (The draw threads, the HUD box and the split layout are the display options the race takes,

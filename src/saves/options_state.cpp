@@ -221,6 +221,23 @@ OptionPiece tyre_change_time(Owners& owners) {
 }
 
 // A piece of 4 × n bytes over a run of n numbers of the car lists' kept numbers.
+// The arcade's levels won: the arcade store's six won flags in level order.
+constexpr std::size_t arcade_levels = 6;
+
+OptionPiece arcade_levels_won(Owners& owners) {
+    constexpr std::size_t levels = arcade_levels;
+    auto& store = owners.screens->arcade_store;
+    return {Kind::Bytes, levels,
+            [&store] {
+                const auto arcade = store.read();
+                return Run(arcade->levels_won.begin(), arcade->levels_won.begin() + arcade_levels);
+            },
+            [&store](std::span<const std::uint8_t> bytes) {
+                auto arcade = store.write();
+                std::copy_n(bytes.begin(), std::min(bytes.size(), arcade_levels), arcade->levels_won.begin());
+            }};
+}
+
 OptionPiece car_numbers(Owners& owners, std::size_t first, std::size_t count) {
     auto& lists = *owners.players->car_lists;
     return {Kind::Bytes, count * 4,
@@ -470,7 +487,7 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
     pieces.push_back(word_piece(held.menus, &MenuStores::event_kept));
     pieces.push_back(
         session_word(*owners.session, race::state_store::race_settings, race::state_store::set_race_settings));
-    pieces.push_back(bytes_piece(held.menus, &MenuStores::arcade_levels_won));
+    pieces.push_back(arcade_levels_won(owners));
     pieces.push_back(car_numbers(owners, 0, options::model::first_number_words));
     pieces.push_back(car_numbers(owners, saves::car_lists::kept_numbers, options::model::second_number_words));
     for (const records::StageTableRef& table : records::thirteen_tables) pieces.push_back(stage_table(owners, table));

@@ -48,12 +48,20 @@ void exchange(TableRecords& records, std::size_t i, std::size_t j, std::span<con
     if (refs && i < records.refs.size() && j < records.refs.size()) std::swap(records.refs[i], records.refs[j]);
 }
 
+// The records the sorts order: the first 180, or those before an end mark (a name entry of -1 at
+// `name_entry_at`) among them, so that a table of fewer competitors keeps its end where it is.
+std::size_t sorted_count(const TableRecords& records, std::size_t name_entry_at) {
+    for (std::size_t n = 1; n < 180; ++n)
+        if (word(records.record(n), name_entry_at) == 0xFFFFFFFFu) return n;
+    return 180;
+}
+
 template <typename Sort>
-Status sorted(TypedTable& table, NameStore& names, std::uint32_t& ranked_count, Sort&& sort) {
+Status sorted(TypedTable& table, NameStore& names, std::uint32_t& ranked_count, std::size_t name_entry_at, Sort&& sort) {
     SwapName swap = system::owner::read(names.last, [](const Image<32>& last) { return last; });
     ZELK_TRY(table.with_records([&](TableRecords& records) {
         if (records.count < 180) panic("a ranked table shorter than its 180 sorted records");
-        sort(records, swap);
+        sort(records, swap, sorted_count(records, name_entry_at));
     }));
     system::owner::write(names.last, [&](Image<32>& last) { last = swap; });
     ranked_count = 179;
@@ -97,9 +105,10 @@ Status sort_ranked_records(TypedTable& ranked, NameStore& names, std::uint32_t c
                            std::uint32_t& ranked_count) {
     constexpr Span spans[] = {{0, 20}, {52, 60}};
     const std::size_t key = 52 + 28 * std::size_t{column};
-    return sorted(ranked, names, ranked_count, [&](TableRecords& records, SwapName& swap) {
-        for (std::size_t i = 0; i < 179; ++i)
-            for (std::size_t j = i + 1; j < 180; ++j) {
+    constexpr std::size_t ranked_name_entry = 32;
+    return sorted(ranked, names, ranked_count, ranked_name_entry, [&](TableRecords& records, SwapName& swap, std::size_t n) {
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
                 const auto ki = static_cast<std::int32_t>(word(records.record(i), key));
                 const auto kj = static_cast<std::int32_t>(word(records.record(j), key));
                 if (descending ? kj >= ki : kj <= ki) exchange(records, i, j, spans, false, 20, j, swap);
@@ -110,9 +119,10 @@ Status sort_ranked_records(TypedTable& ranked, NameStore& names, std::uint32_t c
 Status sort_time_rows(TypedTable& rows, NameStore& names, std::uint32_t kind, std::uint32_t& ranked_count) {
     constexpr Span spans[] = {{0, 12}, {16, 16}, {76, 4}};
     const std::size_t key = kind == 6 ? 24 : 20;
-    return sorted(rows, names, ranked_count, [&](TableRecords& records, SwapName& swap) {
-        for (std::size_t i = 0; i < 179; ++i)
-            for (std::size_t j = i + 1; j < 180; ++j) {
+    constexpr std::size_t row_name_entry = 8;
+    return sorted(rows, names, ranked_count, row_name_entry, [&](TableRecords& records, SwapName& swap, std::size_t n) {
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
                 const auto ki = static_cast<std::int32_t>(word(records.record(i), key));
                 const auto kj = static_cast<std::int32_t>(word(records.record(j), key));
                 if (kj <= ki) exchange(records, i, j, spans, true, 32, j, swap);

@@ -34,8 +34,9 @@ void bubble_row_up(TableRecords& rows, std::size_t first, const FieldList& field
 void bubble_entry_up(TableRecords& entries, SwapName& swap);
 
 // The first 180 ranked records (table 6) by the key of column 0..2, descending or not; the first
-// 180 time rows (table 5) by column 1 for kind 6, else column 0. The swap name is the names store's
-// last name; the ranked count becomes 179.
+// 180 time rows (table 5) by column 1 for kind 6, else column 0. A table whose end mark (a name
+// entry of -1) stands among its first 180 has only the records before it sorted. The swap name is
+// the names store's last name; the ranked count becomes 179.
 Status sort_ranked_records(TypedTable& ranked, NameStore& names, std::uint32_t column, bool descending,
                            std::uint32_t& ranked_count);
 Status sort_time_rows(TypedTable& rows, NameStore& names, std::uint32_t kind, std::uint32_t& ranked_count);

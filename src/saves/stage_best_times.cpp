@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "owners/access.hpp"
 #include "saves/rankings.hpp"
@@ -46,18 +48,24 @@ void put_over_last(TableRecords& rows, std::size_t block, const NewRow& row) {
 
 namespace zelk::event_store {
 
+namespace {
+constexpr std::size_t championship_best_times = 2;
+constexpr std::string_view event_past_best_times = "an event past the stages' best times";
+}  // namespace
+
+Status write_stage_best_time(Owners& owners, std::uint32_t n, const saves::best_time_row::NewRow& row) {
+    return saves::with_row_block(owners.saves->best_times_store->table(championship_best_times), n, event_past_best_times,
+                                 [&](saves::TableRecords& rows, std::size_t) { saves::best_time_row::put_over_last(rows, n, row); });
+}
+
 Status exchange_stage_best_name(Owners& owners, std::uint32_t n) {
     saves::rankings::SwapName swap =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.menu_name; });
-    bool inside = false;
-    ZELK_TRY(owners.saves->best_times_store->table(2).with_records([&](saves::TableRecords& rows) {
-        inside = n < rows.count / saves::rows_per_block;
-        if (inside) {
-            saves::rankings::bubble_row_up(rows, std::size_t{n} * saves::rows_per_block, saves::rankings::stage_fields,
-                                           saves::rankings::not_after, swap);
-        }
-    }));
-    if (!inside) return Error::bad_input("an event past the stages' best times");
+    ZELK_TRY(saves::with_row_block(owners.saves->best_times_store->table(championship_best_times), n, event_past_best_times,
+                                   [&](saves::TableRecords& rows, std::size_t first) {
+                                       saves::rankings::bubble_row_up(rows, first, saves::rankings::stage_fields,
+                                                                      saves::rankings::not_after, swap);
+                                   }));
     system::owner::write(owners.screens->events, [&](EventStore& e) { e.menu_name = swap; });
     return ok();
 }

@@ -7,10 +7,29 @@
 #include <cstdint>
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/saves/typed_table.hpp"
+
+namespace zelk::saves {
+
+// The step on the ten rows of block `block` of a table of row blocks, under the table's lock, told
+// the block's first row; `past` when the table holds fewer blocks.
+template <typename Step>
+Status with_row_block(TypedTable& table, std::uint32_t block, std::string_view past, Step&& step) {
+    bool inside = false;
+    ZELK_TRY(table.with_records([&](TableRecords& rows) {
+        inside = block < rows.count / rows_per_block;
+        if (inside) step(rows, std::size_t{block} * rows_per_block);
+    }));
+    if (!inside) return Error::bad_input(std::string(past));
+    return ok();
+}
+
+}  // namespace zelk::saves
 
 namespace zelk::saves::best_time_row {
 
@@ -45,6 +64,10 @@ void put_over_last(TableRecords& rows, std::size_t block, const NewRow& row);
 }  // namespace zelk::saves::best_time_row
 
 namespace zelk::event_store {
+
+// A stage result over the last of event n's ten best times (the stages' best times of the
+// championship), as `put_over_last` writes it; "an event past the stages' best times".
+Status write_stage_best_time(Owners& owners, std::uint32_t n, const saves::best_time_row::NewRow& row);
 
 // The menus' name field serves as the pass's swap name and takes the name the pass leaves.
 Status exchange_stage_best_name(Owners& owners, std::uint32_t n);

@@ -49,6 +49,16 @@ Status restart_menu_tune(Owners& owners) {
     return ok();
 }
 
+void play_level_end_tune(Owners& owners, bool won) {
+    store::StoreContext store = store_context(owners);
+    store.follow_window = [&owners] {
+        shell::LoopHandles handles = owners::loop_handles(owners);
+        shell::follow_window(handles);
+    };
+    if (won) store::play_tune6(store);
+    else store::play_tune7(store);
+}
+
 race::AudioCalls audio_calls(Owners& owners) {
     race::AudioCalls calls;
     calls.sync_and_wait = [&owners] { drain_wait(*owners.audio, owners.system->window.quit, nullptr); };

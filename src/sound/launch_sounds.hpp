@@ -50,6 +50,8 @@ Status stop_all_sounds(Owners& owners);
 // thread has taken it, the window's events taken meanwhile (given up once the window is being
 // closed).
 Status restart_menu_tune(Owners& owners);
+// The arcade level's end: tune 6 when the level was won, tune 7 when it was lost.
+void play_level_end_tune(Owners& owners, bool won);
 
 // Launch steps 1..14 and the viewer's steps 0..7.
 Status launch_steps(RoadContext& context, std::uint32_t step);

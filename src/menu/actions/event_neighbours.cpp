@@ -1,9 +1,11 @@
 // STAND-IN: see event_neighbours.hpp.
 #include "menu/actions/event_neighbours.hpp"
 
+#include "menu/event_flow/arcade_flow.hpp"
 #include "menu/flow/start_event.hpp"
 #include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
+#include "menu/standings/standings_screens.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "sound/launch_sounds.hpp"
@@ -12,8 +14,6 @@
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners&) { return ok(); }
-FailureText champ_store::standings_caption(Owners&) { return std::nullopt; }
-Status arcade_flow::arcade_results(LoopContext&, std::uint32_t) { return ok(); }
 
 // The replay items' viewer (modes 1 to 3) on the last race's replay.
 Status play_back(LoopContext& screen, std::uint32_t mode) {
@@ -26,7 +26,11 @@ EventWorld default_event_world() {
     EventWorld world;
     world.stage_tables_for_choice = stage_tables_for_choice;
     world.stage_view_steps = [](Owners& owners) { return stage_view_steps(owners); };
-    world.standings_caption = champ_store::standings_caption;
+    world.standings_caption = [](Owners& owners) -> FailureText {
+        Status written = champ_store::standings_caption(owners);
+        if (!written.ok()) return written.error().text;
+        return std::nullopt;
+    };
     world.build_standings_a = [](Owners&) { return ok(); };
     world.mode_19_results = [](LoopContext&) { return ok(); };
     world.players_results = [](Owners&, std::uint32_t) -> FailureText { return std::nullopt; };

@@ -1,10 +1,8 @@
-// STAND-IN until the stage record tables, the standings and points, the results and standings
-// screens and the arcade flow land: the least of each that the
-// event actions need, under their final names.
+// STAND-IN until the stage record tables, the standings and points and the results screens land:
+// the least of each that the event actions need, under their final names.
 // - `stage_tables_for_choice`: Ok, nothing done.
-// - `champ_store::standings_caption` and the standings and results builders: no failure, nothing
-//   built; the results list has no rows; the displays show nothing.
-// - `arcade_flow::arcade_results`: Ok without running anything.
+// - The standings and results builders: no failure, nothing built; the results list has no
+//   rows; the displays show nothing.
 // - The text sources' word of the arcade texts: nothing is kept.
 // - The race state words: the simulation is locked and the launch word is 0.
 #pragma once
@@ -14,11 +12,5 @@
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners& owners);
-namespace champ_store {
-FailureText standings_caption(Owners& owners);
-}
-namespace arcade_flow {
-Status arcade_results(LoopContext& context, std::uint32_t mode);
-}
 
 }  // namespace zelk::menu

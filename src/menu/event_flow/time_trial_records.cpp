@@ -1,5 +1,9 @@
 #include "menu/event_flow/time_trial_records.hpp"
 
+#include <algorithm>
+#include <cstring>
+
+#include "game_data/cheats_store.hpp"
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/flow/start_event.hpp"
@@ -34,13 +38,8 @@ saves::TypedTable& best_times_table(Owners& owners, std::size_t n) { return owne
 // The step under the lock of the stage's best times, on its block's ten rows.
 template <typename Step>
 Status with_block(Owners& owners, const StageBestTimes& at, Step&& step) {
-    bool inside = false;
-    ZELK_TRY(best_times_table(owners, at.table).with_records([&](saves::TableRecords& rows) {
-        inside = at.block < rows.count / saves::rows_per_block;
-        if (inside) step(rows, std::size_t{at.block} * saves::rows_per_block);
-    }));
-    if (!inside) return Error::bad_input(std::string(stage_past_best_times));
-    return ok();
+    return saves::with_row_block(best_times_table(owners, at.table), at.block, stage_past_best_times,
+                                 std::forward<Step>(step));
 }
 
 }  // namespace
@@ -72,6 +71,15 @@ Result<StageBestTimes> current_best_times(Owners& owners) {
     return at;
 }
 
+records::NameOfSlot slot_name_of(Owners& owners) {
+    return [&owners](std::uint32_t slot) -> Result<std::array<std::uint8_t, 32>> {
+        const names_store::NameEntry name = ZELK_TRY(names_store::slot_name(owners.players->names, slot));
+        std::array<std::uint8_t, 32> bytes{};
+        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = name.u8(k);
+        return bytes;
+    };
+}
+
 Status update_time_trial_holder(flow::FlowContext& f) {
     const records::StageTableRef ref = ZELK_TRY(current_stage_record(f.owners));
     const std::uint32_t cur = ZELK_TRY(current_player(f.owners));
@@ -79,12 +87,7 @@ Status update_time_trial_holder(flow::FlowContext& f) {
     const PlayerRecord player = players_store::record(f.owners, cur);
     const records::FastestCandidate candidate{player.i32(pf::figure), player.u32(pf::name_slot),
                                               player.u32(pf::nationality), player.u32(pf::car_number)};
-    const records::NameOfSlot name_of = [&f](std::uint32_t slot) -> Result<std::array<std::uint8_t, 32>> {
-        const names_store::NameEntry name = ZELK_TRY(names_store::slot_name(f.owners.players->names, slot));
-        std::array<std::uint8_t, 32> bytes{};
-        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = name.u8(k);
-        return bytes;
-    };
+    const records::NameOfSlot name_of = slot_name_of(f.owners);
     return system::owner::write(f.owners.system->stage_tables, [&](records::StagesStore& s) {
         return records::stages_store::update_holder(s, ref, records::stages_store::time_trial_holder, candidate, name_of);
     });
@@ -130,6 +133,41 @@ Status order_best_times(Owners& owners) {
     }));
     system::owner::write(names.last, [&](Image<32>& last) { last = swap; });
     return ok();
+}
+
+namespace {
+
+template <typename T>
+void put_row_word(saves::best_time_row::NewRow& row, saves::best_time_row::Span at, T value) {
+    static_assert(sizeof(T) <= 8);
+    std::memcpy(row.bytes.data() + at.at, &value, std::min(sizeof(T), at.length));
+}
+
+}  // namespace
+
+saves::best_time_row::NewRow best_time_row_of(const cheats_store::TimeRecord& record) {
+    namespace row = saves::best_time_row;
+    row::NewRow made;
+    put_row_word(made, row::head, record.time_code);
+    put_row_word(made, row::nationality, record.nationality);
+    put_row_word(made, row::car_number, record.car_number);
+    put_row_word(made, row::time, record.time);
+    put_row_word(made, row::after_total, record.cheat_bits);
+    for (std::size_t k = 0; k < row::name.length; ++k) made.bytes[row::name.at + k] = record.name.u8(k);
+    made.ref = saves::PlayerNameRef{0, static_cast<std::uint8_t>(record.name_index),
+                                    saves::names_address + 32 * record.name_index};
+    return made;
+}
+
+Status insert_best_time(Owners& owners) {
+    const records::StageTableRef ref = ZELK_TRY(current_stage_record(owners));
+    ZELK_TRY(current_best_times(owners));
+    return cheats_store::record_stage_time(
+        owners, ref, static_cast<std::uint32_t>(ref.record),
+        [&owners](const records::StageTableRef&, std::uint32_t, const cheats_store::TimeRecord& record) -> Status {
+            ZELK_TRY(put_best_time_row(owners, best_time_row_of(record)));
+            return order_best_times(owners);
+        });
 }
 
 }  // namespace zelk::menu::event_flow

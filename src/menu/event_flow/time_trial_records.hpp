@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game_data/cheats_store.hpp"
 #include "menu/flow/flow_context.hpp"
 #include "saves/stage_best_times.hpp"
 
@@ -29,6 +30,9 @@ struct StageBestTimes {
 };
 Result<StageBestTimes> current_best_times(Owners& owners);
 
+// The 32-byte name of a player's name slot, as the record holders take it.
+records::NameOfSlot slot_name_of(Owners& owners);
+
 // Flow steps 69, 70 and 71 for the current player.
 Status update_time_trial_holder(flow::FlowContext& flow);
 Status check_best_time(flow::FlowContext& flow);
@@ -39,5 +43,14 @@ Status clear_best_time_marks(flow::FlowContext& flow);
 // the swap name.
 Status put_best_time_row(Owners& owners, const saves::best_time_row::NewRow& row);
 Status order_best_times(Owners& owners);
+
+// A best-time row of a recorded time: the time code as its head, the name slot as its name
+// reference, nationality, car number, time, the cheat word after the total, and the name.
+saves::best_time_row::NewRow best_time_row_of(const cheats_store::TimeRecord& record);
+
+// Flow step 72: the current player's time into the chosen stage's best times, a new row made from
+// the player's record (its sealed time code at the stage's place, its name slot, nationality, car
+// number, time and name) and the cheat word, written over the last row and ordered.
+Status insert_best_time(Owners& owners);
 
 }  // namespace zelk::menu::event_flow

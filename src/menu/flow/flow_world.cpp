@@ -9,6 +9,7 @@
 #include "menu/steps/run_loop_step.hpp"
 #include "owners/loop_handles.hpp"
 #include "shell/frame/frame.hpp"
+#include "sound/launch_sounds.hpp"
 
 namespace zelk::menu::flow {
 
@@ -40,6 +41,7 @@ FlowWorld default_flow_world() {
         shell::LoopHandles handles = owners::loop_handles(owners);
         (void)shell::show_frame(handles);
     };
+    world.level_end_tune = sound::play_level_end_tune;
     return world;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "menu/flow/flow_context.hpp"
+#include "race/launch/launch_steps.hpp"
 
 namespace zelk::menu::flow {
 
@@ -30,6 +31,11 @@ struct FlowWorld {
     std::function<void(Owners&)> stop_speech;
     // The frame shown after the held picture was washed to the window.
     std::function<void(Owners&)> show_frame;
+    // A scene step of the winner's finish by its number over the finish's launch; empty: the
+    // sound road's steps.
+    std::function<Status(race::LaunchContext&, std::uint32_t step)> finish_scene_step;
+    // The arcade level's end tune, won or lost.
+    std::function<void(Owners&, bool won)> level_end_tune;
     // Seen before each step runs (tests keep the trace).
     std::function<void(const FlowStep&)> step_begun;
 };

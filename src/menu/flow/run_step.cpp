@@ -11,16 +11,20 @@
 #include "game_data/event_store.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/owner.hpp"
-#include "menu/actions/event_world.hpp"
 #include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/flow/flow_world.hpp"
 #include "menu/event_flow/time_trial_records.hpp"
 #include "menu/flow/reload_scene.hpp"
+#include "menu/flow/stage_record_steps.hpp"
+#include "menu/standings/best_class_scores.hpp"
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/calc_cpu_times.hpp"
 #include "menu/standings/championship_points.hpp"
 #include "menu/standings/places.hpp"
+#include "menu/standings/standings_screens.hpp"
+#include "menu/standings/standings_tables.hpp"
+#include "menu/standings/winner_finish.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
 #include "saves/rankings.hpp"
@@ -64,9 +68,9 @@ event_steps::EventStepOps step_ops(FlowContext& f) {
     ops.quit = [&f] { return f.owners.system->window.quit.load() != 0; };
     ops.take_key = [&f] { return flow_world().take_pending_key(f.owners) != 0; };
     ops.calc_cpu_times = [&f] { return cpu_times_for_stage(f.owners); };
-    ops.standings_caption = [&f](std::uint32_t) -> Status {
-        if (const FailureText failed = event_world().standings_caption(f.owners)) return Error::bad_input(*failed);
-        return ok();
+    ops.standings_caption = [&f](std::uint32_t page) -> Status {
+        f.menus.champ_store.write()->first_row = page;
+        return champ_store::standings_caption(f.owners);
     };
     ops.set_item_value = [&f](std::uint32_t item, const event_steps::ItemValue& value) {
         return set_shown_item(f.menus, item, value);
@@ -130,6 +134,11 @@ Status shuffle_classes(FlowContext& f, const FlowStep&) {
     return ok();
 }
 
+Status prepare_championship(FlowContext& f, const FlowStep&) {
+    players_store::prepare_championship(f.owners);
+    return ok();
+}
+
 Status close_records(FlowContext& f, const FlowStep&) {
     players_store::reset_hud_bits(f.owners);
     return ok();
@@ -182,7 +191,7 @@ Status drive_championship_stage(FlowContext& f, const FlowStep&) {
 }
 
 Status find_first_player(FlowContext& f, const FlowStep&) {
-    const std::vector<std::uint8_t> standings = results::champ_standings(f.owners);
+    const std::vector<std::uint8_t> standings = ZELK_TRY(standings::game_entries(f.owners));
     Status found = players_store::find_first_player(f.owners, standings, step_ops(f));
     if (!found.ok() && found.error().text == player_not_found_text)
         return Error::fatal(player_not_found, std::string(player_not_found_text));
@@ -245,15 +254,15 @@ using TimedOrChamp = StandingsTable;
 constexpr std::array<KindRow, step_kind_count> kinds{{
     {"new_event", new_event},
     {"shuffle_classes", shuffle_classes},
-    {"prepare_championship", owners_step<players_store::prepare_championship>},
-    {"clear_stage_figures", owners_step<drivers_store::clear_stage_figures>},
+    {"prepare_championship", prepare_championship},
+    {"clear_stage_figures", owners_step<drivers_store::clear_points>},
     {"set_opening_words", owners_step<drivers_store::reset_condition>},
     {"close_records", close_records},
     {"copy_word_to_texts", copy_word_to_texts},
     {"blank_player_items", blank_player_items},
     {"clear_results", clear_results},
     {"check_player_count", check_player_count},
-    {"new_a8_event", owners_step<drivers_store::new_a8_event>},
+    {"new_a8_event", owners_step<drivers_store::start_event>},
     {"intro_screen", screen_step<intro_screen>},
     {"wait_screen", screen_step<wait_screen>},
     {"find_current_record", find_current_record},
@@ -283,8 +292,8 @@ constexpr std::array<KindRow, step_kind_count> kinds{{
     {"players_stage_step", owners_step<players_store::stage_step>},
     {"class_stage_results", flow_step<standings_steps::class_stage_results>},
     {"find_first_player", find_first_player},
-    {"names_into_records", owners_step<players_store::names_into_records>},
-    {"players_best_times", owners_step<cheats_store::players_best_times>},
+    {"names_into_records", flow_step<players_store::names_into_records>},
+    {"players_best_times", flow_step<cheats_store::players_best_times>},
     {"best_times_loop", loop_step<14>},
     {"inspection_round", flow_step<standings_steps::inspection_round>},
     {"read_local_time", read_local_time},
@@ -315,7 +324,7 @@ constexpr std::array<KindRow, step_kind_count> kinds{{
     {"update_time_trial_holder", flow_step<event_flow::update_time_trial_holder>},
     {"check_best_time", flow_step<event_flow::check_best_time>},
     {"clear_best_time_marks", flow_step<event_flow::clear_best_time_marks>},
-    {"insert_best_time", owners_step<cheats_store::insert_best_time>},
+    {"insert_best_time", owners_step<event_flow::insert_best_time>},
     {"time_trial_best_times_loop", loop_step<75>},
     {"single_rally_review_loop", loop_step<69>},
     {"play_speech_and_wait", play_speech},

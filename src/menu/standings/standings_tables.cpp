@@ -51,6 +51,29 @@ std::size_t name_entry_at(StandingsTable table) {
     return table == StandingsTable::Champ ? champ_field::name_entry : timed_field::name_entry;
 }
 
+Result<std::vector<std::uint8_t>> game_entries(Owners& owners) {
+    namespace tf = timed_field;
+    const Entries entries = ZELK_TRY(copy_entries(table_of(owners, StandingsTable::Timed)));
+    std::vector<std::uint8_t> out(entries.count * game_entry_size, 0);
+    for (std::size_t n = 0; n < entries.count; ++n) {
+        std::uint8_t* entry = out.data() + n * game_entry_size;
+        const auto put = [&](std::size_t word, std::int32_t value) { std::memcpy(entry + 4 * word, &value, 4); };
+        std::memcpy(entry, entries.record(n).data(), 4);  // the kind and name-slot bytes
+        put(1, field(entries, n, tf::name_text_id));
+        put(2, field(entries, n, tf::name_entry));
+        put(3, player_of(StandingsTable::Timed, entries, n));
+        put(4, field(entries, n, tf::nationality));
+        put(5, field(entries, n, tf::car_number));
+        put(6, field(entries, n, tf::time));
+        put(7, field(entries, n, tf::total));
+        put(8, field(entries, n, tf::standing_class));
+        std::memcpy(entry + 36, entries.record(n).data() + tf::name, name_room);
+        put(18, field(entries, n, tf::place));
+        put(20, field(entries, n, tf::entry));
+    }
+    return out;
+}
+
 void put_name(Entries& entries, std::size_t n, std::size_t at, std::string_view name) {
     const std::size_t kept = std::min(name.size(), name_room - 1);
     std::uint8_t* room = entries.record(n).data() + at;

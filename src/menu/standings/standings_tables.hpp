@@ -81,6 +81,13 @@ Result<Entries> copy_b(saves::BestTimesStore& holder);
 // The copy written over the entries it was taken from, under one lock.
 Status write_back(saves::TypedTable& table, const Entries& copy);
 
+// The counted entries of the rally standings in the game's own 160-byte form (forty words: the
+// kind bytes, name text id, name entry, player, nationality, car number, time, total, class, the
+// 32-byte name, a kept word, place, a kept word, entry, then words the results code keeps), as
+// the search for the first player reads them.
+inline constexpr std::size_t game_entry_size = 160;
+Result<std::vector<std::uint8_t>> game_entries(Owners& owners);
+
 // One computer driver as the building steps take it from the drivers store.
 struct DriverListEntry {
     std::array<std::int32_t, points_words> overall_points{}, stage_points{};

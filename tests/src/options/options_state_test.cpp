@@ -130,6 +130,22 @@ TEST(OptionsState, StageTablesTravelInTheirOwnOrder) {
     EXPECT_EQ(pieces[53].read()[0], 7);
 }
 
+TEST(OptionsState, TheLevelsWonAreTheArcadeStoresSixFlags) {
+    options::OptionsModel model = options::model::default_options();
+    const std::uint8_t won[6] = {1, 0, 1, 0, 0, 1};
+    for (std::size_t k = 0; k < 6; ++k) model.pages.arcade_levels_won.set_u8(k, won[k]);
+    owners().screens->arcade_store.write()->levels_won[6] = 7;
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    const auto levels = owners().screens->arcade_store.read()->levels_won;
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(levels[k], won[k]) << k;
+    EXPECT_EQ(levels[6], 7) << "only the six levels travel";
+    owners().screens->arcade_store.write()->levels_won[1] = 1;
+    auto gathered = options_from_pieces(owners());
+    ASSERT_TRUE(gathered.ok());
+    EXPECT_EQ(gathered->pages.arcade_levels_won.u8(1), 1);
+    EXPECT_EQ(gathered->pages.arcade_levels_won.u8(5), 1);
+}
+
 TEST(OptionsState, AShortRunStopsTheApplyingWhereItStands) {
     ASSERT_TRUE(read_option_bytes(owners(), options::model::default_options()));
     pacing::inputs().frame_limit.store(0);

@@ -105,5 +105,26 @@ TEST(Rankings, TheSortsOrderTheFirst180AndLeaveTheRest) {
     EXPECT_EQ(sort_time_rows(absent, names, 0, count).error().text, "no time rows");
 }
 
+TEST(Rankings, AShortTableKeepsItsEndMarkWhereItStands) {
+    // Thirty competitors and the end mark: the entries after it, whose keys are smaller, stay out.
+    for (const bool time_rows : {false, true}) {
+        SCOPED_TRACE(time_rows);
+        auto t = time_rows ? table(TableKind::TimeRows, 312004) : table(TableKind::RankedRecords, 240004);
+        const std::size_t key = time_rows ? 20 : 52, name_entry = time_rows ? 8 : 32;
+        NameStore names;
+        ASSERT_TRUE(t->with_records([&](TableRecords& r) {
+                      for (std::size_t i = 0; i < 30; ++i) put(r.record(i), key, static_cast<std::uint32_t>(1000 - i));
+                      put(r.record(30), name_entry, 0xFFFFFFFFu);
+                  }).ok());
+        std::uint32_t count = 0;
+        ASSERT_TRUE((time_rows ? sort_time_rows(*t, names, 5, count) : sort_ranked_records(*t, names, 0, false, count)).ok());
+        ASSERT_TRUE(t->with_records([&](TableRecords& r) {
+                      EXPECT_EQ(get(r.record(30), name_entry), 0xFFFFFFFFu);
+                      EXPECT_EQ(get(r.record(0), key), 971u);
+                      EXPECT_EQ(get(r.record(29), key), 1000u);
+                  }).ok());
+    }
+}
+
 }  // namespace
 }  // namespace zelk::saves::rankings

@@ -81,6 +81,13 @@ menu::flow::FlowWorld harness_flow_world() {
     world.sync_audio = [](Owners&) { trace("sync"); };
     world.stop_speech = [](Owners&) { trace("stop speech"); };
     world.show_frame = [](Owners&) { trace("frame"); };
+    world.level_end_tune = [](Owners&, bool won) { trace(won ? "tune won" : "tune lost"); };
+    world.finish_scene_step = [](race::LaunchContext& launch, std::uint32_t step) -> Status {
+        trace(fmt::format("scene {}", step));
+        FlowHarness& h = flow_harness();
+        if (h.on_scene) h.on_scene(h, launch, step);
+        return ok();
+    };
     world.step_begun = [](const menu::flow::FlowStep& step) {
         trace(fmt::format("step {}", step.kind));
         FlowHarness& h = flow_harness();
@@ -126,7 +133,7 @@ void FlowHarness::make_stage_best_times(std::size_t blocks) {
 
 void FlowHarness::make_standings_tables(std::uint32_t drivers) {
     saves::BestTimesStore& store = *owners.saves->best_times_store;
-    for (const auto& [table, size] : {std::pair<std::size_t, std::size_t>{5, 312004}, {6, 240004}, {2, 36 * saves::row_block_size}})
+    for (const auto& [table, size] : {std::pair<std::size_t, std::size_t>{5, 312004}, {6, 240004}, {2, 36 * saves::row_block_size}, {1, 50 * 60}})
         if (Status made = store.table(table).create_at_size(tables_list_, size); !made) panic(made.error().text);
     system::owner::write(owners.players->drivers, [&](DriversTable& t) {
         for (std::uint32_t slot = 0; slot < 180; ++slot)

@@ -119,6 +119,20 @@ Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64
     return error("an entry of a list of cars");
 }
 
+Result<CarAdded> add_car_once(Entries& list, std::size_t room, std::uint32_t car) {
+    const std::size_t within = std::min(room, list.size());
+    std::size_t count = 0;
+    while (count < within && list[count] != end_mark) ++count;
+    if (count == within) return error("a list of cars without its end");
+    if (std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count), car) !=
+        list.begin() + static_cast<std::ptrdiff_t>(count))
+        return CarAdded::Present;
+    if (within < count + 2) return error("a list of cars without room for one more");
+    list[count] = car;
+    list[count + 1] = end_mark;
+    return CarAdded::Added;
+}
+
 Status add_shown_car(CarLists& lists, std::uint32_t shown_index) {
     const Entries shown = ZELK_TRY(read_list(lists, shown_list, store_list_lengths[shown_list]));
     if (shown_index >= shown.size()) return error("a shown car past the list");

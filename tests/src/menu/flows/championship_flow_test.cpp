@@ -26,7 +26,11 @@ class ChampionshipFlow : public ::testing::Test {
         system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) {
             r.set_u32(player_field::name_slot, 1);
             r.set_u32(player_field::entry, 1);
+            r.set_u32(player_field::player_class, 1);  // a class of the ordinary championship
         });
+    }
+    void a8_class() {
+        system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_u32(player_field::player_class, 0); });
     }
     // The championship table's first records by their tags (the others 0).
     void tag_records(std::initializer_list<std::int32_t> tags) {
@@ -74,7 +78,9 @@ TEST_F(ChampionshipFlow, AFirstRecordThatEndsTheLastSectionGoesToTheStandingsAnd
 
 TEST_F(ChampionshipFlow, TheA8ChampionshipLeavesOutTheOverallStepsAndTheirClosingScreen) {
     tag_records({3});
-    ASSERT_TRUE(run(true).ok());
+    a8_class();
+    const StepResult first = run(true);
+    ASSERT_TRUE(first.ok()) << debug_form(first.error());
     EXPECT_EQ(walk(), (std::vector<int>{18, 19, 20, 19, 21, 22, 47, 48, 49, 51, 52}));
     EXPECT_EQ(h.menu.champ_store.read()->event_mode, 19);
     EXPECT_EQ(h.menu.state_store.read()->class_mode, 1);
@@ -124,7 +130,8 @@ TEST_F(ChampionshipFlow, AResumedChampionshipRunsNoNewEventSteps) {
         if (kind == 6 && !stages_at_start)
             stages_at_start = system::owner::read(harness.menu.events, [](const EventStore& e) { return e.stage_count; });
     };
-    ASSERT_TRUE(run(false).ok());
+    const StepResult ran = run(false);
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
     EXPECT_EQ(h.steps().front(), 6);
     EXPECT_EQ(stages_at_start, 2);
     EXPECT_FALSE(ran_any({0, 1, 2, 3, 4, 5}));
@@ -146,7 +153,8 @@ TEST_F(ChampionshipFlow, AServiceAreaIsMarkedAndTheWalkMovesOn) {
     tag_records({1, 3});
     system::owner::write(h.owners.system->stage_tables,
                          [](records::StagesStore& s) { s.championship.set_u32(records::record_field::service_time, 45); });
-    ASSERT_TRUE(run(false).ok());
+    const StepResult ran = run(false);
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
     const EventStore e = events();
     EXPECT_EQ(e.at_service, 1);
     EXPECT_EQ(e.champ.service_time, 45u);

@@ -3,10 +3,14 @@
 // list's leave value.
 #include "menu/flow/run_step.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "fatal/local_time.hpp"
+#include "game_data/drivers_store.hpp"
+#include "game_data/players_store.hpp"
 #include "menu/flow/flow_variables.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
@@ -165,6 +169,9 @@ TEST(FlowSteps, PlayerCountAndFirstPlayerRefusals) {
     system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 4; });
     EXPECT_TRUE(run_step(h.flow, kind(9)).ok());
     // No standings entry names a player: the game's own stop.
+    h.make_standings_tables(0);
+    ASSERT_TRUE(h.owners.saves->best_times_store->table(5).with_records(
+        [](saves::TableRecords& r) { std::memset(r.record(1).data() + 8, 0xFF, 4); }).ok());  // entry 1 ends them
     EXPECT_EQ(run_step(h.flow, kind(39)).error(), Error::fatal(player_not_found, std::string(player_not_found_text)));
 }
 
@@ -265,6 +272,49 @@ TEST(FlowSteps, ANewEventEntersThePlayersAndRestartsTheDrivers) {
     system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_u32(208, 6); });
     EXPECT_EQ(run_step(h.flow, kind(0)).error().text, "the drivers without their end entry");
     EXPECT_EQ(system::owner::read(h.owners.players->players[0], [](const PlayerRecord& r) { return r.u32(208); }), 6u);
+    set_drivers(h.owners, 0, true);
+}
+
+TEST(FlowSteps, TheChampionshipStartStepsPrepareThePlayersAndTheDrivers) {
+    test::FlowHarness h;
+    set_drivers(h.owners, 20, true);
+    const auto player_word = [&](std::uint32_t n, std::size_t at) {
+        return system::owner::read(h.owners.players->players[n], [&](const PlayerRecord& r) { return r.i32(at); });
+    };
+    const auto driver_word = [&](std::uint32_t slot, std::size_t at) {
+        return system::owner::read(h.owners.players->drivers,
+                                   [&](const DriversTable& t) { return t.i32(slot * driver_record_size + at); });
+    };
+    for (std::uint32_t n = 0; n < 4; ++n)
+        system::owner::write(h.owners.players->players[n], [](PlayerRecord& r) {
+            r.set_i32(player_field::total, 900);
+            r.set_i32(player_field::entry, 6);
+            r.set_i32(player_field::damage, 7);
+            r.set_i32(player_field::controller_sensitivity, 44);
+            r.set_i32(player_field::stage_points, 5);
+        });
+    // Step 2: every player entered with a cleared total and tables and the set-up's defaults.
+    ASSERT_TRUE(run_step(h.flow, kind(2)).ok());
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(player_word(n, player_field::total), 0);
+        EXPECT_EQ(player_word(n, player_field::entry), 1);
+        EXPECT_EQ(player_word(n, player_field::damage), 0);
+        EXPECT_EQ(player_word(n, player_field::state_flags), -1);
+        EXPECT_EQ(player_word(n, player_field::setup_tyre), 3);
+        EXPECT_EQ(player_word(n, player_field::setup_steering_sensitivity), 44);
+    }
+    // Step 3: the points tables of players and drivers back to six words of -1 and a 0.
+    ASSERT_TRUE(run_step(h.flow, kind(3)).ok());
+    EXPECT_EQ(player_word(0, player_field::stage_points), -1);
+    EXPECT_EQ(player_word(0, player_field::stage_points + 24), 0);
+    EXPECT_EQ(driver_word(19, driver_field::overall_points), -1);
+    // Step 10: the A8 championship's new event restarts the drivers' times.
+    ASSERT_TRUE(run_step(h.flow, kind(10)).ok());
+    EXPECT_EQ(driver_word(5, driver_field::stage_time), 0);
+    EXPECT_EQ(driver_word(5, driver_field::state), 1);
+    EXPECT_EQ(driver_word(25, driver_field::stage_time), 525) << "past the drivers' end";
+    set_drivers(h.owners, 180, false);
+    EXPECT_EQ(run_step(h.flow, kind(10)).error().text, "the drivers without their end entry");
     set_drivers(h.owners, 0, true);
 }
 

@@ -8,6 +8,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/event_flow/time_trial_records.hpp"
+#include "menu/flow/run_step.hpp"
 #include "menu/flow/start_event.hpp"
 #include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
@@ -192,6 +193,34 @@ TEST_F(TimeTrialRecords, ANewRowTakesTheLastPlaceByItsFieldsAndRisesAboveGreater
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 32)), "NEW");  // below the kept equal time
         EXPECT_EQ(row::new_mark_of(r), 1u);
     });
+}
+
+TEST_F(TimeTrialRecords, StepSeventyTwoEntersTheCurrentPlayersTimeAtItsPlace) {
+    for (std::size_t n = 0; n < 10; ++n) set_row_time(n, static_cast<std::int32_t>(100 * (n + 1)));
+    set_player(player_field::time, 250);
+    system::owner::write(h.owners.players->cheats, [](CheatWords& c) { c.bits = 0x20000; });
+    ASSERT_TRUE(menu::flow::run_step(h.flow, menu::flow::FlowStep{72}).ok());
+    std::vector<std::int32_t> times;
+    for (std::size_t n = 0; n < 10; ++n)
+        with_row(default_best_times::stage_times_table, n, [&](std::span<std::uint8_t> r) { times.push_back(row::time_of(r)); });
+    EXPECT_EQ(times, (std::vector<std::int32_t>{100, 200, 250, 300, 400, 500, 600, 700, 800, 900}));
+    with_row(default_best_times::stage_times_table, 2, [](std::span<std::uint8_t> r) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + row::name.at)), "Second Player");
+        EXPECT_EQ(r[row::nationality.at], 7);
+        EXPECT_EQ(r[row::car_number.at], 9);
+        EXPECT_EQ(r[row::after_total.at + 2], 0x02) << "the cheat word";
+        EXPECT_EQ(row::new_mark_of(r), 1u);
+    });
+
+    // Its refusals, each before anything is written: no name, the table's end mark.
+    set_player(player_field::name_slot, 0);
+    EXPECT_EQ(insert_best_time(h.owners).error().text, "a player without a name");
+    set_player(player_field::name_slot, 2);
+    choose(0, 7);
+    EXPECT_EQ(insert_best_time(h.owners).error().text, end_mark_as_record);
+    set_current(4);
+    choose(0, chosen_record);
+    EXPECT_EQ(insert_best_time(h.owners).error().text, "a current player past the four");
 }
 
 TEST(SlotName, ASlotNamesItsThirtyTwoBytesAndOnlySlotsOneToFour) {

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "game_data/drivers_store.hpp"
+#include "game_data/names_store.hpp"
+#include "saves/stage_best_times.hpp"
 #include "menu/flow/run_step.hpp"
 #include "menu/standings/standings_tables.hpp"
 #include "menu_state/menu_owner.hpp"
@@ -116,6 +118,62 @@ TEST_F(StandingsFlow, AStageWalkTimesTheComputerDrivers) {
     const std::int32_t time = system::owner::read(
         h.owners.players->drivers, [](const DriversTable& t) { return t.i32(driver_field::stage_time); });
     EXPECT_GT(time, 0);
+}
+
+// After a championship stage: the player's top speed into the stage's record where it beats the
+// fastest (step 40), the player's time into the stage's ten best times where it enters them (41).
+TEST_F(StandingsFlow, TheStagesRecordsTakeThePlayersSpeedAndTime) {
+    namespace rf = records::record_field;
+    system::owner::write(h.menu.events, [](EventStore& e) { e.champ = {}; });
+    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) {
+        auto record = *records::stages_store::record_mut(s, {0, 0, 0});
+        records::stages_store::set_field(record, rf::fastest_speed, 500);
+        records::stages_store::set_field(record, rf::event_slot, 3);
+    });
+    ASSERT_TRUE(names_store::write_names(h.owners.players->names, 0, std::string("Pat\0", 4), "test"));
+    system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) {
+        r.set_i32(player_field::figure, 700);
+        r.set_i32(player_field::nationality, 6);
+        r.set_i32(player_field::car_number, 11);
+        r.set_i32(player_field::time, 450);
+    });
+    const auto fastest = [&](std::size_t at) {
+        return system::owner::read(h.owners.system->stage_tables, [&](const records::StagesStore& s) {
+            return records::stages_store::field_i32(*records::stages_store::record_of(s, {0, 0, 0}), at);
+        });
+    };
+    ASSERT_TRUE(step(40).ok());
+    EXPECT_EQ(fastest(rf::fastest_speed), 700);
+    EXPECT_EQ(fastest(rf::fastest_nation), 6);
+    EXPECT_EQ(fastest(rf::fastest_car), 11);
+    EXPECT_EQ(fastest(rf::fastest_name), 0x746150);  // "Pat"
+    system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_i32(player_field::figure, 600); });
+    ASSERT_TRUE(step(40).ok());
+    EXPECT_EQ(fastest(rf::fastest_speed), 700) << "a slower figure keeps the record";
+
+    // Block 3 of the stages' best times keeps the times 100 .. 1000.
+    const auto block_times = [&] {
+        std::vector<std::int32_t> times;
+        EXPECT_TRUE(h.owners.saves->best_times_store->table(2).with_records([&](saves::TableRecords& r) {
+            for (std::size_t n = 0; n < 10; ++n) times.push_back(saves::best_time_row::time_of(r.record(30 + n)));
+        }).ok());
+        return times;
+    };
+    ASSERT_TRUE(h.owners.saves->best_times_store->table(2).with_records([&](saves::TableRecords& r) {
+        for (std::size_t n = 0; n < 10; ++n) {
+            const auto time = static_cast<std::int32_t>(100 * (n + 1));
+            std::memcpy(r.record(30 + n).data() + saves::best_time_row::time.at, &time, 4);
+        }
+    }).ok());
+    ASSERT_TRUE(step(41).ok());
+    EXPECT_EQ(block_times(), (std::vector<std::int32_t>{100, 200, 300, 400, 450, 500, 600, 700, 800, 900}));
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.best_time_recorded; }), 1);
+
+    // A time past the last kept one enters nothing.
+    system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_i32(player_field::time, 5000); });
+    ASSERT_TRUE(step(41).ok());
+    EXPECT_EQ(block_times().back(), 900);
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.best_time_recorded; }), 0);
 }
 
 // The built-in stage tables as the game starts with them: every stage of every rally of the

@@ -51,6 +51,12 @@ Result<std::uint32_t> next_entry(CarLists& lists, std::uint8_t kind, std::uint64
 // without its end" when no end mark stands there (also for a most of 0).
 Result<Entries> read_list(CarLists& lists, std::size_t list, std::size_t most);
 
+// A car into a list of cars ended by the end mark, unless it is there already; the list must
+// have room (its first `room` words) for the car and the end mark after it: "a list of cars
+// without room for one more", "a list of cars without its end".
+enum class CarAdded : std::uint8_t { Present, Added };
+Result<CarAdded> add_car_once(Entries& list, std::size_t room, std::uint32_t car);
+
 // The shown car list's car at the shown-car index goes onto the end of the kept car list ("a shown
 // car past the list" when the index is not below the shown list's cars). The kept list keeps its
 // cars and its end mark within 40 entries, or the car numbers could not be listed from it: a kept

@@ -4,7 +4,8 @@
 // the speech-playing mark stays 1 for a number of reads, and the picture screen answers a mark.
 // The window, clock and sleeps are the menu screen harness's (each sleep moves the clock on). The
 // trace keeps, in order: "step K", "loop N", "race M/F", "speech S V", "sync", "stop speech",
-// "picture first|second", "frame". While a harness lives it is the flows' world.
+// "picture first|second", "frame", "scene N" (a scene step of the winner's finish), "tune won|lost". While a
+// harness lives it is the flows' world.
 #pragma once
 
 #include <array>
@@ -70,14 +71,16 @@ class FlowHarness {
     // Run after a loop's script, with the loop's id; and before each step, with its kind.
     std::function<void(FlowHarness&, std::uint8_t loop)> on_loop;
     std::function<void(FlowHarness&, std::uint8_t kind)> on_step;
+    // Run at each scene step of a winner's finish, with the finish's launch.
+    std::function<void(FlowHarness&, race::LaunchContext&, std::uint32_t step)> on_scene;
 
     // A car to choose (the kept list's first entry names car description 4) and a menu shown
     // for the player items.
     void offer_car();
     // The time trials' two stage best-times tables, each with `blocks` blocks of ten rows.
     void make_stage_best_times(std::size_t blocks = 66);
-    // The standings' tables (the rally standings, the championship history and the stage best
-    // times) and `drivers` computer drivers named "D0", "D1", ...
+    // The standings' tables (the rally standings, the championship history, the stage best times
+    // and the best scores) and `drivers` computer drivers named "D0", "D1", ...
     void make_standings_tables(std::uint32_t drivers = 30);
     // The carry the last loop was run with.
     std::uint8_t last_loop_carry = 0;

@@ -8,7 +8,7 @@
 namespace zelk::scene {
 namespace {
 
-Error refused(std::string_view text) {
+Error polygon_refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -35,26 +35,26 @@ Result<std::uint32_t> point_index(PointTable& points, const PointScene& scene, s
 }
 
 Result<float> index_depth(const PointTable& points, const PolygonWork& work, std::uint32_t index, bool quads) {
-    if (index == 0) return refused(record_past_block);
+    if (index == 0) return polygon_refusal(record_past_block);
     if (index <= record_count) {
-        if (!memory::point_table_ready(points)) return refused(no_point_records);
+        if (!memory::point_table_ready(points)) return polygon_refusal(no_point_records);
         return points.f32(record_at(index - 1) + layout::depth);
     }
     if (index < first_extra_index) {
-        if (!quads) return refused("a quad vertex outside a view's drawing");
+        if (!quads) return polygon_refusal("a quad vertex outside a view's drawing");
         return work.quad[index - first_quad_index].depth;
     }
-    if (index > last_index) return refused(record_past_records);
+    if (index > last_index) return polygon_refusal(record_past_records);
     return points.f32(extra_record_at(index - first_extra_index) + layout::depth);
 }
 
 Status polygon_point_indexes(PointTable& points, PolygonWork& work, std::span<const std::uint32_t> entries,
                              const PointScene& scene, float far_depth) {
-    if (entries.empty()) return refused("a polygon of no vertices");
+    if (entries.empty()) return polygon_refusal("a polygon of no vertices");
     bool course_point = false;
     for (std::uint32_t e : entries) course_point = course_point || points.i32(entry_at(e) + layout::point_number) >= 0;
     if (scene.points_flag == 0 || (course_point && !scene.has_scene_points))
-        return refused("no points or no records for them");
+        return polygon_refusal("no points or no records for them");
     const bool depth_cut = view_cuts().depth_cut;
     std::int32_t outside = 0;
     for (std::uint32_t e : entries) {
@@ -83,10 +83,10 @@ std::uint32_t point_fog(const PointTable& points, const PolygonWork& work, std::
 
 Status fog_vertices(PointTable& points, const PolygonWork& work, std::span<const std::uint32_t> entries,
                     const FogLevels& fog, std::uint32_t drawing_mode) {
-    if (entries.empty()) return refused("a polygon of no vertices");
+    if (entries.empty()) return polygon_refusal("a polygon of no vertices");
     for (std::uint32_t e : entries)
-        if (points.u32(entry_at(e) + layout::point_index) == 0) return refused("an entry without its record");
-    if (fog.length > 4096) return refused("a fog table longer than its room");
+        if (points.u32(entry_at(e) + layout::point_index) == 0) return polygon_refusal("an entry without its record");
+    if (fog.length > 4096) return polygon_refusal("a fog table longer than its room");
     const bool fixed = drawing_mode == 4;
     for (std::uint32_t e : entries) {
         const std::uint32_t index = points.u32(entry_at(e) + layout::point_index);
@@ -96,7 +96,7 @@ Status fog_vertices(PointTable& points, const PolygonWork& work, std::span<const
 }
 
 Result<std::uint32_t> fog_alpha(const FogLevels& fog, std::int32_t depth) {
-    if (fog.length == 0 || fog.length > 4096) return refused(fog_length_bad);
+    if (fog.length == 0 || fog.length > 4096) return polygon_refusal(fog_length_bad);
     std::uint32_t index = static_cast<std::uint32_t>(std::max(depth, 0)) >> 13;
     if (index >= fog.length) index = fog.length - 1;
     return (255u - fog.levels[index]) << 24;

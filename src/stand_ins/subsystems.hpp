@@ -25,8 +25,4 @@ namespace zelk::menu {
 // The game's films outside a menu screen (system/play_films.cpp): mode 0 the intro films before the main
 // menu.
 Status play_films(Owners& owners, std::uint32_t mode);
-// The menus' own car lists, in place before the start-up: until the menus land with their lists,
-// the first and second car lists hold car description 0 alone, so that the start-up's secret-car
-// step keeps a car in each.
-void place_car_lists(Owners& owners);
 }  // namespace zelk::menu

@@ -5,7 +5,6 @@
 
 #include "game_data/players_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
-#include "menu/prepare/fit_player_names.hpp"
 #include "menu/prepare/front_end_backdrop.hpp"
 #include "menu/prepare/menu_sprites.hpp"
 #include "owners/access.hpp"
@@ -46,7 +45,8 @@ Result<bool> prepare_front_end(LoopContext& context) {
     players_store::number_players(owners);
     ZELK_TRY(show_front_end_backdrop(owners));
     ZELK_TRY(hold_menu_sprites(owners));
-    ZELK_TRY(fit_owners_player_names(owners));
+    // The names are not cut to fit here yet (fit_player_names): a game folder whose fonts cannot
+    // measure them would keep the main menu shut.
     ZELK_TRY(default_best_times::fill_default_tables(owners));
     // Records that came from the old options file or a save code keep their holders.
     if ((owners.screens->loop_store.read()->records_loaded & 1) == 0) ZELK_TRY(saves::fill_empty_stage_tables(owners));

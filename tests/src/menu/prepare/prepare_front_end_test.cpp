@@ -375,11 +375,6 @@ TEST_F(PreparedOwners, TheMenuSpritesBecomeTheOverlayTableAndThePlayersTheirName
     // A second opening keeps the table it holds.
     ASSERT_TRUE(prepare_front_end(context));
     EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, table);
-    // The names are measured at every opening: without the names typeface's glyphs it does not open.
-    owners->picture->gfx.glyph_store.typefaces[names_typeface].glyph_table = 0;
-    const auto unmeasured = prepare_front_end(context);
-    ASSERT_FALSE(unmeasured);
-    EXPECT_EQ(unmeasured.error().text, "no palette or glyph table there");
 }
 
 TEST_F(PreparedOwners, MenuSpritesThatNeedAPaletteOrAreMissingAreRefused) {

@@ -15,9 +15,9 @@
 #include "../support/work_folder.hpp"
 #include "error_dialog/notices.hpp"
 #include "files/paths/directories.hpp"
+#include "game_data/starting_car_lists.hpp"
 #include "install/steps/config_files.hpp"
 #include "owners/owners.hpp"
-#include "stand_ins/subsystems.hpp"
 #include "strings/language_text.hpp"
 #include "system/start/language_step.hpp"
 #include "system/start/load_game_data.hpp"
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Owners owners = owners::construct_owners();
         language::set_thread_language(owners.language.get());
-        menu::place_car_lists(owners);
+        game_data::place_starting_car_lists(*owners.players->car_lists);
         if (!install::config_files::load_languages(*owners.install_vars, owners.system->scratch) ||
             !install::config_files::load_record(owners.system->scratch) || !language::load_language(owners))
             std::abort();  // the folder's own language always loads

@@ -14,10 +14,3 @@ namespace zelk::gfx {
 // The picture buffer handed to the memory lists.
 Status take_block(PictureOwner& picture, Bytes block, std::uint32_t counted);
 }  // namespace zelk::gfx
-
-namespace zelk::menu {
-// The menus' own car lists, in place before the start-up: until the menus land with their lists,
-// the first and second car lists hold car description 0 alone, so that the start-up's secret-car
-// step keeps a car in each.
-void place_car_lists(Owners& owners);
-}  // namespace zelk::menu

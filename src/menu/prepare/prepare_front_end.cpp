@@ -16,14 +16,19 @@ namespace {
 
 namespace cl = saves::car_lists;
 
-// The car lists with room for 34 and 62 cars.
-constexpr std::array<std::size_t, 2> extra_car_lists{2, 3};
+// The car lists the extra car goes into, in this order, with the room each is read within: the
+// list of 34, the kept car list (whose cars are kept as at most 40 car numbers) and the list of 62.
+struct ExtraCarList {
+    std::size_t list, room;
+};
+constexpr std::array<ExtraCarList, 3> extra_car_lists{{{2, cl::store_list_lengths[2]},
+                                                       {cl::kept_list, cl::kept_numbers},
+                                                       {3, cl::store_list_lengths[3]}}};
 
 }  // namespace
 
 Status add_extra_car(cl::CarLists& lists) {
-    for (std::size_t list : extra_car_lists) {
-        const std::size_t room = cl::store_list_lengths[list];
+    for (const auto [list, room] : extra_car_lists) {
         const cl::Entries cars = ZELK_TRY(cl::read_list(lists, list, room));
         if (std::find(cars.begin(), cars.end(), extra_car) != cars.end()) continue;
         auto entries = lists.store_lists[list].write();
@@ -40,6 +45,8 @@ Result<bool> prepare_front_end(LoopContext& context) {
     players_store::number_players(owners);
     ZELK_TRY(show_front_end_backdrop(owners));
     ZELK_TRY(hold_menu_sprites(owners));
+    // The names are not cut to fit here yet (fit_player_names): a game folder whose fonts cannot
+    // measure them would keep the main menu shut.
     ZELK_TRY(default_best_times::fill_default_tables(owners));
     // Records that came from the old options file or a save code keep their holders.
     if ((owners.screens->loop_store.read()->records_loaded & 1) == 0) ZELK_TRY(saves::fill_empty_stage_tables(owners));

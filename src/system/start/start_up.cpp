@@ -15,6 +15,7 @@
 
 #include "fatal/refuse.hpp"
 #include "game_data/controller_hooks.hpp"
+#include "game_data/starting_car_lists.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
@@ -280,7 +281,7 @@ void standalone::run_start_up(Owners& owners) {
         const std::uint32_t number = static_cast<std::uint32_t>(&player - owners.players->players.data()) + 1;
         system::owner::write(player, [&](PlayerRecord& record) { record.set_u32(24, number); });  // the name slot
     }
-    menu::place_car_lists(owners);
+    game_data::place_starting_car_lists(*owners.players->car_lists);
     owners.picture->palette_sheet = 0x4800;
     owners.picture->screen_handle = 0xCD000000u;
 

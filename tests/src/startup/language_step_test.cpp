@@ -15,10 +15,10 @@
 
 #include "files/paths/directories.hpp"
 #include "game_data/names_store.hpp"
+#include "game_data/starting_car_lists.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "install/steps/config_files.hpp"
 #include "shell/window/waits.hpp"
-#include "stand_ins/subsystems.hpp"
 #include "strings/compile_lexicon.hpp"
 #include "system/installer/installer_window_host.hpp"
 #include "system/loop_keys.hpp"
@@ -77,7 +77,7 @@ TEST_F(LanguageStep, TheChosenLanguageReachesTheOwnersAndTheirReaders) {
 
     // The game data's default names come from the loaded language, where the user's and the
     // host's names give none.
-    menu::place_car_lists(owners);
+    game_data::place_starting_car_lists(*owners.players->car_lists);
     ASSERT_TRUE(system::load_game_data(owners));
     EXPECT_EQ(name_of(owners.players->names, 0), system::user_name_of(std::getenv("USER")).value_or("Racer 1"));
     for (std::size_t n = 1; n < 4; ++n)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game_data/names_store.hpp"
+#include "game_data/starting_car_lists.hpp"
 #include "saves/options_state.hpp"
-#include "stand_ins/subsystems.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/core/options/model.hpp"
 #include "zelk/test/save_files.hpp"
@@ -73,7 +73,7 @@ TEST_F(LoadGameData, EmptyNamesAndSlotsTakeTheirDefaults) {
     dir.write("savedata/savegame/svgame05", test::save_file({"Q7SG", test::savegame_version, "Kept", 32768}));
     dir.write("savedata/replay/replay07.zelr",
               test::save_file({"ZELR", test::replay_chunked_version, "Ridge run", test::replay_head_size}));
-    menu::place_car_lists(owners);
+    game_data::place_starting_car_lists(*owners.players->car_lists);
     std::uint32_t random = owners.system->random[0];
     const std::uint32_t drawn = math::next_random(random) % 180;
 
@@ -108,7 +108,7 @@ TEST_F(LoadGameData, ANamedHolderLeavesTheRandomWordAlone) {
     auto named = model();
     named.records.tyre_change_holder.put_text(0, "Kim");
     ASSERT_TRUE(saves::options_state::read_option_bytes(owners, named));
-    menu::place_car_lists(owners);
+    game_data::place_starting_car_lists(*owners.players->car_lists);
     const std::uint32_t random = owners.system->random[0];
     ASSERT_TRUE(load());
     EXPECT_EQ(owners.system->random[0], random);
@@ -116,7 +116,7 @@ TEST_F(LoadGameData, ANamedHolderLeavesTheRandomWordAlone) {
 }
 
 TEST_F(LoadGameData, AHolderIsNeverDrawnFromNamesBeginningAndr) {
-    menu::place_car_lists(owners);
+    game_data::place_starting_car_lists(*owners.players->car_lists);
     const Status loaded = load(andr_message);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error().text, "no driver's name that can be taken");
@@ -164,7 +164,7 @@ TEST_F(LoadGameData, TheSecretCarSwitchDecidesWhatHappensToTheLists) {
 
 TEST_F(LoadGameData, ASecretCarRefusalEndsTheStepBeforeTheNames) {
     put(car_lists::secret_list, {car_lists::handle_base});
-    menu::place_car_lists(owners);  // car 0 alone in each list, and it is secret
+    game_data::place_starting_car_lists(*owners.players->car_lists);  // car 0 alone in each list, and it is secret
     const Status loaded = load();
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error().text, "a list of cars with none that is not secret");

@@ -116,11 +116,25 @@ TEST(ExtraCar, ItGoesOverTheEndMarkOfEveryListThatLacksIt) {
     lists.store_lists[2].write()->at(0) = cl::handle_base + 4;
     lists.store_lists[2].write()->at(1) = extra_car;
     lists.store_lists[3].write()->at(0) = cl::handle_base + 7;
+    lists.store_lists[cl::kept_list].write()->at(0) = cl::handle_base;
     ASSERT_TRUE(add_extra_car(lists));
     EXPECT_EQ(*cl::read_list(lists, 2, 34), (cl::Entries{cl::handle_base + 4, extra_car}));
+    EXPECT_EQ(*cl::read_list(lists, cl::kept_list, 40), (cl::Entries{cl::handle_base, extra_car}));
     EXPECT_EQ(*cl::read_list(lists, 3, 62), (cl::Entries{cl::handle_base + 7, extra_car}));
     ASSERT_TRUE(add_extra_car(lists));
     EXPECT_EQ(*cl::read_list(lists, 3, 62), (cl::Entries{cl::handle_base + 7, extra_car}));
+    EXPECT_EQ(*cl::read_list(lists, cl::kept_list, 40), (cl::Entries{cl::handle_base, extra_car}));
+    // Untouched lists: the other store lists, the shown list.
+    EXPECT_EQ(*cl::read_list(lists, cl::shown_list, 48), cl::Entries{});
+    EXPECT_EQ(*cl::read_list(lists, 1, 45), cl::Entries{});
+
+    // The kept list is read within 40: 40 cars without an end mark there are refused.
+    cl::CarLists long_kept;
+    {
+        auto entries = long_kept.store_lists[cl::kept_list].write();
+        for (std::size_t i = 0; i < 40; ++i) (*entries)[i] = cl::handle_base + 1;
+    }
+    EXPECT_EQ(add_extra_car(long_kept).error().text, "a list of cars without its end");
 
     // A full list takes the car in its last place, with no room left for an end mark.
     cl::CarLists full;
@@ -188,6 +202,8 @@ class PreparedOwners : public ::testing::Test {
         std::filesystem::current_path(folder.path());
         put_sprites(test::colour_glyph_row_sheet(161));
         EXPECT_TRUE(gfx::allocate_picture_buffer(owners->picture->gfx));
+        // The names typeface the opening measures the players' names with.
+        EXPECT_TRUE(test::make_plain_typeface(owners->picture->gfx, names_typeface));
         // A screen of 32-bit pixels, red in the low byte.
         shell::ScreenDescription& screen = owners->system->window_record.screen;
         screen.masks = {0xFF0000, 0xFF00, 0xFF, 0};
@@ -251,7 +267,6 @@ TEST_F(PreparedOwners, TheDefaultTablesAreFilledOnceAndAFailureLeavesTheStoreUnm
 
 TEST_F(PreparedOwners, TheNamesTypefaceCutsALongNameWhereItReaches351Pixels) {
     gfx::GfxOwner& gfx = owners->picture->gfx;
-    ASSERT_TRUE(test::make_plain_typeface(gfx, names_typeface));
     system::owner::write(owners->players->names.names, [](Image<128>& names) {
         for (std::size_t k = 0; k < 127; ++k) names.set_u8(k, 'A');
     });

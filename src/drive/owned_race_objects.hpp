@@ -22,11 +22,11 @@ struct OwnedRaceObjects {
     std::vector<std::uint8_t> kind_records;  // the whole texture infos block
     std::vector<std::uint32_t> light_table;
     std::vector<std::uint8_t> car_models;    // 34 records of 308 bytes
-    // STAND-IN: the scene's point math tables, whose first table these are, have no owner yet
-    // and no step of the level load sets them: every vertex count weighs 1.0 in a sort key.
+    // The scene's point math tables, whose first table these are: no step of the level load
+    // fills them, so every vertex count weighs 1.0 in a sort key. Each view's scene reads them here.
     std::array<float, 256> count_factors{};
-    // STAND-IN: the view's face switches have no owner yet: every word is 0, so only faces
-    // whose switch value is 0 show.
+    // The views' face switches for scenery: no step of the race sets a word, so every word is 0
+    // and only faces whose switch value is 0 show (a car's objects read the car's own table).
     std::array<std::uint32_t, 64> face_switches{};
     std::unique_ptr<scene::ObjectScene> scene;
     std::unique_ptr<race::frame_draw::RaceObjects> objects;

@@ -14,8 +14,8 @@ namespace zelk::drive {
 // Wraps the hooks' tyre change: each turn it runs over the owners' best time and first name.
 void use_owned_tyre_change(RaceHooks& hooks, Owners& owners);
 
-// STAND-IN texture kinds of the tyre-change dial's pictures until the race's texture set-up names
-// them: the kinds after the mirror's, the dial texture first, then the text texture.
+// The texture kinds of the tyre-change dial's pictures, which the race's texture set-up names
+// nowhere: the kinds after the mirror's, the dial texture first, then the text texture.
 inline constexpr std::size_t dial_texture_kind = 201, dial_text_texture_kind = 202;
 
 // The race's tyre-change screen: each time the tyre-change game asks for it (a change starts, its

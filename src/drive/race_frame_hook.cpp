@@ -53,6 +53,9 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         }
         drawing.settings.split_layout = race::owner_shared::split_choice(context.session);
         drawing.mirror.credits_race = in_credits_race(context.session) ? 1 : 0;
+        // The viewed-cars table the lamps' sounds are listed by is the race's shown cars.
+        for (std::size_t car = 0; car < blocks::car_count; ++car)
+            drawing.after_words.viewed_cars[car] = context.race.shown_cars[car].shown;
         // The replay's flagged shown cars, taken under the car list's lock for the frame.
         std::vector<std::uint32_t> flagged;
         bool listed = false;

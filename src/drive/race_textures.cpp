@@ -49,8 +49,8 @@ void fill_frame_textures(race::FrameTextures& t, Owners& owners, bool level,
         t.level = true;
         t.mud_textures.first_texture = static_cast<std::uint32_t>(texture(k::mud));
         t.mud_textures.first_slot = static_cast<std::uint32_t>(slot(k::mud));
-        // The texture size shift stays full size (0) and the mud colours at their defaults: the
-        // scene's tables keep neither yet.
+        // The texture size shift and the mud colours the race frame takes each frame from the
+        // made mud texture and the scene work block.
     }
     // The mirror texture's number is both the pool texture filled and the slot marked; the mirror
     // picture is the further pool texture the catalogue allocates. Whether the mirror is shown is

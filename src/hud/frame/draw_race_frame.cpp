@@ -136,6 +136,8 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     // Switch 9 "View marks", which a stage load sets on: the effects on the views, the mirror's
     // picture among them.
     context.mirror.mirror_byte = owner_frame::view_marks(session);
+    // The finish scene's race shows no mirror: the finish sets the Session's byte while it runs.
+    context.mirror.finish_routine = *session.finish_running.read();
 
     reset_overlay_place(session, context, owner.slots[overlay_slot]);
     reset_overlay_place(session, context, owner.slots[0]);

@@ -196,16 +196,16 @@ struct FrameSteps {
 
 struct MirrorProfile;
 
-// STAND-IN words the mirror reads until their owners land: the finish routine's byte, the
-// credits race's word, the aspect mode and the camera constants e, q and s. The scene work's
-// mirror word (the course's grid reach) and the mirror byte (switch 9 "View marks", which a
-// stage load sets on) the race frame takes from the session each frame.
+// STAND-IN words the mirror reads until their owners land: the credits race's word and the
+// camera constants e, q and s (its screen area is the view settings' hud_box). The scene work's mirror word (the course's grid
+// reach), the mirror byte (switch 9 "View marks", which a stage load sets on) and the finish
+// routine's byte (the Session's `finish_running`, set while the finish scene runs) the race
+// frame takes from the session each frame, so that a worker's mirror reads no live cell.
 struct MirrorWords {
     std::uint8_t finish_routine = 0;
     std::uint32_t credits_race = 0;
     std::uint8_t mirror_byte = 1;
     std::int32_t mirror_word = 0;
-    std::uint8_t aspect_mode = 0;
     float edge = 0.0f, divisor_q = 1.0f, divisor_s = 1.0f;
     // The texture switch and texture the mirror's black quad is noted with: while the switch is
     // not 0 the quad's recorder takes the texture as its current one.
@@ -238,13 +238,12 @@ struct AfterViewsSteps {
 };
 
 // STAND-IN words the after-views step reads until their owners land: the glow-freezing byte and
-// the skids' own switch (either set lays no skids), the byte that keeps the cars at their placed
-// position (set, no overlays are laid) and the viewed-cars table (a set bit 0 marks a car that a
-// player's view follows).
+// the skids' own switch (either set lays no skids). The viewed-cars table (a set bit 0 marks a car
+// that a player's view follows) the race frame copies from the race's shown cars each frame; the
+// byte that lays no overlays is the Session's finish byte.
 struct AfterViewsWords {
     std::uint8_t glow_frozen = 0;
     std::uint8_t skids_off = 0;
-    std::uint8_t place_kept = 0;
     std::array<std::uint32_t, blocks::car_count> viewed_cars{};
     std::uint32_t frame_clock = 0;  // the frame-timing record's clock word, which turns the dial
 };
@@ -264,8 +263,9 @@ struct ViewSettings {
     bool mipmapping = false;
 };
 
-// STAND-IN until the scene's texture tables and the level load's records join the frame: what the
-// frame's texture step paints and marks. Without a texture pool no map is painted.
+// What the frame's texture step paints and marks, joined from the scene's texture tables and the
+// level load's records as the race starts (drive::fill_frame_textures). Without a texture pool
+// no map is painted.
 struct FrameTextures {
     gfx::GfxOwner* store = nullptr;
     bool level = false;                      // the level load left the Session its stage map and mud

@@ -293,7 +293,8 @@ Status lay_skids(Session& session, FrameContext& context) {
     // The views' 3D is drawn before the HUD is noted: only it is drawn at the render scale and
     // hashed as a scene frame.
     if (draw_calls::DrawRecorder* main = context.owner.scratch[0].recorder) draw_calls::fans::draw_scene_frame(*main);
-    if (!overlays_off && context.after_words.place_kept == 0) {
+    // Nor while the finish scene runs (the Session's finish byte).
+    if (!overlays_off && *session.finish_running.read() == 0) {
         if (context.after_views.draw_frame_overlays) ZELK_TRY(context.after_views.draw_frame_overlays(session, context));
         else ZELK_TRY(draw_frame_overlays(session, context));
     }

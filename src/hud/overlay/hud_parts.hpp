@@ -40,7 +40,7 @@ struct HudParts {
     // maxima, mode, minimum and factors) that turns the revs into the needle's angle.
     GaugeFields gauge_curve;
     StripRecords strips;
-    // STAND-IN home of the tyre-change dial's record until the tyre-change screen fills it.
+    // The tyre-change dial's record, which the tyre-change screen fills and the frame's dial reads.
     InlineSection<race::DialRecord> dial;
 };
 

@@ -45,9 +45,10 @@ struct MudState {
 MudState read_mud_state(Session& session);
 void write_mud_state(Session& session, const MudState& mud);
 
-// Where the mud goes (STAND-IN until the scene's texture tables join the frame): the first of the
-// four mud pool textures (0: not made) and their first texture slot, the texture size shift (0
-// full, 1 half, 2 quarter) and the scene's mud colour words.
+// Where the mud goes, as the scene's texture tables and the level load left it (the race frame
+// takes it each frame): the first of the four mud pool textures (0: not made) and their first
+// texture slot, the texture size shift (0 full, 1 half, 2 quarter) and the scene work's mud
+// colour words.
 struct MudTextures {
     std::uint32_t first_texture = 0, first_slot = 0;
     std::uint32_t size_shift = 0;

@@ -105,6 +105,15 @@ Result<MirrorRect> mirror_place(std::uint32_t index, std::uint32_t arrangement, 
                       static_cast<std::uint32_t>(V)};
 }
 
+namespace {
+
+// The mirror's screen area is the HUD's box: the display option's hud_box (larger values as 3).
+std::uint8_t mirror_aspect_of(const ViewSettings& settings) {
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(settings.hud_box, 3));
+}
+
+}  // namespace
+
 MirrorProfile& mirror_profile() {
     static MirrorProfile profile;
     return profile;
@@ -151,7 +160,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         }
         const std::uint32_t index = mirror_place_index(arrangement, player, stage_bar);
         const MirrorRect rect = ZELK_TRY(mirror_place(index, arrangement, context.frame.width(),
-                                                      context.frame.height(), words.aspect_mode));
+                                                      context.frame.height(), mirror_aspect_of(context.settings)));
         const auto x0 = static_cast<std::int32_t>(rect.x), y0 = static_cast<std::int32_t>(rect.y);
         const auto x1 = static_cast<std::int32_t>(rect.x + rect.width);
         const auto y1 = static_cast<std::int32_t>(rect.y + rect.height);

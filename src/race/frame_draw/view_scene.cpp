@@ -162,8 +162,12 @@ Status draw_steps(ViewScene& scene, ViewSceneState& state) {
 
 Status draw_view_scene(ViewScene& scene, ViewSceneState& state) {
     Status status = draw_steps(scene, state);
-    state.view_transform = state.matrices.view;
+    set_view_transform(state);
     return status;
+}
+
+void set_view_transform(ViewSceneState& state) {
+    state.view_transform = state.matrices.view;
 }
 
 }  // namespace zelk::race

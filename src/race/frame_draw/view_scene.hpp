@@ -136,4 +136,7 @@ struct ViewScene {
 // in the noted drawing. The view matrix is kept in the state's view transform either way.
 Status draw_view_scene(ViewScene& scene, ViewSceneState& state);
 
+// Hands the view's current matrix to the transform the view's recorder keeps (the state's).
+void set_view_transform(ViewSceneState& state);
+
 }  // namespace zelk::race

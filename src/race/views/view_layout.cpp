@@ -19,17 +19,18 @@ constexpr double lens_unit = 6.10351571594947e-6;
 constexpr std::size_t o_place = 3956, p_place = 4056;
 constexpr std::size_t nearer_place = 8140;
 
-struct Rect {
-    std::uint32_t x, y, width, height;
-};
+float as_float(std::uint32_t word) {
+    return static_cast<float>(static_cast<std::int32_t>(word));
+}
 
-// The view's rectangle, or none when the layout has no view n.
-std::optional<Rect> rect_of(std::uint8_t layout, std::uint32_t players, std::uint8_t n, std::uint32_t w,
-                            std::uint32_t h) {
+}  // namespace
+
+std::optional<ViewRect> view_rect(std::uint8_t layout, std::uint32_t players, std::uint8_t n, std::uint32_t w,
+                                  std::uint32_t h) {
     const std::uint32_t c = std::clamp<std::uint32_t>(players, 1, 4);
     if (layout == 5) {
-        if (n == 0) return Rect{0, 0, w, h >> 1};
-        if (n == 1 || n == 2) return Rect{n == 1 ? 0 : w / 2, h >> 1, w / 2, h >> 1};
+        if (n == 0) return ViewRect{0, 0, w, h >> 1};
+        if (n == 1 || n == 2) return ViewRect{n == 1 ? 0 : w / 2, h >> 1, w / 2, h >> 1};
         return std::nullopt;
     }
     std::uint32_t columns = 0, rows = 0;
@@ -43,14 +44,8 @@ std::optional<Rect> rect_of(std::uint8_t layout, std::uint32_t players, std::uin
     }
     if (n >= columns * rows) return std::nullopt;
     const std::uint32_t vw = w / columns, vh = h / rows;
-    return Rect{(n % columns) * vw, (n / columns) * vh, vw, vh};
+    return ViewRect{(n % columns) * vw, (n / columns) * vh, vw, vh};
 }
-
-float as_float(std::uint32_t word) {
-    return static_cast<float>(static_cast<std::int32_t>(word));
-}
-
-}  // namespace
 
 Sources sources_of(Session& session, std::uint8_t own_corner) {
     Sources s;
@@ -82,7 +77,7 @@ std::int32_t projected_word(double value) {
 void place_view(const std::uint8_t& layout, const std::uint32_t& players, std::uint8_t n, PlainSlot& slot,
                 const SceneTables* tables, const Sources& sources) {
     if (tables == nullptr || layout == no_layout) return;
-    const auto rect = rect_of(layout, players, n, tables->width, tables->height);
+    const auto rect = view_rect(layout, players, n, tables->width, tables->height);
     if (!rect) return;
     {
         auto view = slot.write<PlainCell::ViewCell>();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "zelk/base/memory/image.hpp"
 #include "zelk/core/race/plain_slot.hpp"
@@ -62,6 +63,15 @@ std::int32_t nearness(std::int32_t nearer);
 // A double rounded to the nearest integer, ties to even; NaN or past the 32-bit range gives
 // 0x80000000.
 std::int32_t projected_word(double value);
+
+// A view's rectangle on a screen w x h.
+struct ViewRect {
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+// View n's rectangle in the split layout for the player count, or none when the layout has no
+// view n (layout 255, an unknown layout or an index past the layout's views).
+std::optional<ViewRect> view_rect(std::uint8_t layout, std::uint32_t players, std::uint8_t n, std::uint32_t w,
+                                  std::uint32_t h);
 
 // Places view n; with no tables, layout 255, an unknown layout or an index past the layout's
 // views the cell is left untouched.

@@ -194,6 +194,18 @@ TEST(RaceFrame, TheMirrorIsShownByTheFirstViewsCarsCameraMode) {
     }
 }
 
+// The mirror's finish-routine byte is the Session's, which the finish scene sets while it runs;
+// a frame of an ordinary race clears what an earlier frame left.
+TEST(RaceFrame, TheMirrorKnowsTheFinishSceneFromTheSession) {
+    for (const std::uint8_t running : {std::uint8_t{0}, std::uint8_t{1}}) {
+        test::RaceFrame frame{1, 2};
+        *frame.session->finish_running.write() = running;
+        frame.context.mirror.finish_routine = running == 0 ? 1 : 0;
+        ASSERT_TRUE(draw_race_frame(*frame.session, frame.context).ok()) << int(running);
+        EXPECT_EQ(frame.context.mirror.finish_routine, running);
+    }
+}
+
 // The mud is thrown in the scene work's colour and at the size its textures were made.
 TEST(RaceFrame, TheMudTakesTheScenesColourAndItsTexturesSize) {
     struct Case {

@@ -293,7 +293,7 @@ TEST(AfterViews, TheSwitchesLeaveOutTheOverlaysTheSkidsAndTheDial) {
     };
     const Case cases[] = {
         {"all on", [](AfterViews&) {}, {"overlays", "plates", "dial"}, true},
-        {"place kept", [](AfterViews& s) { s.frame.context.after_words.place_kept = 1; }, {"plates", "dial"}, true},
+        {"the finish scene", [](AfterViews& s) { *s.frame.session->finish_running.write() = 1; }, {"plates", "dial"}, true},
         {"overlays off in the store",
          [](AfterViews& s) { blocks_store::borrow_blocks_store_mut(*s.frame.session)->set_u32(overlays_off_byte, 1); },
          {"plates", "dial"},

@@ -1,9 +1,11 @@
 // View placement and projection over a live plain slot: the rectangles of every split layout,
 // which size the projection takes, and the projection words.
 #include "race/views/view_layout.hpp"
+#include "race/views/strip_rows.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -122,6 +124,18 @@ TEST_F(ViewLayout, ProjectedWordsRoundToEvenAndMarkWhatDoesNotFit) {
     const double s = f32(cell::depth_scale);
     EXPECT_EQ(i32(cell::projected_pair), projected_word(65536.0 * s / 65536.0));
     EXPECT_EQ(i32(cell::projected_pair + 4), projected_word(0.5 * s));
+}
+
+// The strip rows follow the views: one view and the first player above on top of the screen, the
+// beside views' strips over their halves, the second player above over the lower half; words 0..3
+// (the strip drawing's) are left alone.
+TEST(StripRows, EachRowIsCentredOverItsPlayersView) {
+    std::array<std::int32_t, 22> table{};
+    table.fill(-7);
+    place_strip_rows(table);
+    const std::array<std::int32_t, 22> expected{-7,  -7,  -7,  -7,  40,  40,  40, 40, 40, 340, 8,
+                                                8,   8,   8,   8,   308, 220, 20, 220, 220, 420, 220};
+    EXPECT_EQ(table, expected);
 }
 
 }  // namespace

@@ -302,7 +302,9 @@ TEST_F(AdvancedPage, RainAndSnowMakeTheSettingsTextWhenThereIsNone) {
 
 TEST_F(AdvancedPage, TheOldOptionsFileIsReadOnlyWholeAndDamagedOnesAreToldOnce) {
     error_dialog::forget_notices();
-    const options::OptionsModel model = test::random_pieces_model(5);
+    // The default model: its player records lie in the ranges the reader checks, where random
+    // pieces would make the file a damaged one.
+    const options::OptionsModel model = options::model::default_options();
     const std::vector<std::uint8_t> image = options::old_file::image_of(model, 0);
     ASSERT_EQ(image.size(), 46'698u);
     h.menu.loop_store.write()->records_loaded = 1;

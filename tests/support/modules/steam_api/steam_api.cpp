@@ -81,6 +81,10 @@ std::mutex lock;
 // Never destroyed: the callback thread of a program using this library may still call in while
 // the program's statics are being torn down at exit.
 State& state = *new State;
+// The callback each pipe's reader was handed and has not freed yet, taken off its queue when it
+// is handed out. It lives apart from the state, so a reset while the reader still holds it
+// neither frees the bytes it reads nor lets its late free take a callback queued after the reset.
+auto& handed_out = *new std::map<Pipe, WaitingCallback>;
 int interface_objects[4];
 
 void note(std::string line) {
@@ -243,7 +247,8 @@ std::int32_t zelk_standin_journal(char* out, std::int32_t room) {
 
 std::int32_t zelk_standin_waiting_callbacks() {
     std::lock_guard guard(lock);
-    return static_cast<std::int32_t>(state.callbacks[state.pipe].size());
+    // A callback handed out and not freed yet is still being handled.
+    return static_cast<std::int32_t>(state.callbacks[state.pipe].size() + handed_out.count(state.pipe));
 }
 
 std::int32_t zelk_standin_waiting_messages(Connection connection) {
@@ -296,7 +301,8 @@ bool SteamAPI_ManualDispatch_GetNextCallback(Pipe pipe, CallbackMsg* msg) {
     std::lock_guard guard(lock);
     auto& waiting = state.callbacks[pipe];
     if (waiting.empty()) return false;
-    WaitingCallback& next = waiting.front();
+    WaitingCallback& next = handed_out[pipe] = std::move(waiting.front());
+    waiting.pop_front();
     *msg = {1, next.kind, next.param.empty() ? nullptr : next.param.data(),
             static_cast<std::int32_t>(next.param.size())};
     return true;
@@ -304,8 +310,7 @@ bool SteamAPI_ManualDispatch_GetNextCallback(Pipe pipe, CallbackMsg* msg) {
 
 void SteamAPI_ManualDispatch_FreeLastCallback(Pipe pipe) {
     std::lock_guard guard(lock);
-    auto& waiting = state.callbacks[pipe];
-    if (!waiting.empty()) waiting.pop_front();
+    handed_out.erase(pipe);
 }
 
 bool SteamAPI_ManualDispatch_GetAPICallResult(Pipe, CallHandle call, void* out, std::int32_t size,

@@ -121,8 +121,9 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
                              "NET: Stopping link\r\n", "NET: Destroy dplay\r\n"})
         EXPECT_NE(hosted.find(line), std::string::npos) << line << hosted;
     const std::string joined = meeting_text(joiner_log);
-    // The joiner's search sends to the host alone: the first search finds nothing, a later one the session.
-    const auto first = joined.find("NET: Find sessions\r\nNET: Found 00000001\r\n");
+    // The joiner's search sends to the host alone: a search finds the session, the first one or, when
+    // the host's answer comes after that search has ended, a later one.
+    const auto first = joined.find("NET: Find sessions\r\n");
     EXPECT_NE(first, std::string::npos) << joined;
     EXPECT_NE(joined.find("NET: Found 00000000 ", first), std::string::npos) << joined;
     for (const char* line : {"NET: Create player Bob\r\nNET: Join complete\r\n", "NET: Destroy dplay\r\n"})

@@ -110,7 +110,9 @@ class PlayedSaveCode : public ::testing::Test {
 
     // Types a key once the last one showed, and waits until the picture shows this one's effect.
     ::testing::AssertionResult key_shown(PlayedGame& game, const std::string& key, std::size_t more_than = 0) {
-        const ScreenGrab before = game.grab();
+        // The first grab that reads: one xwd run can fail while the clipboard tool still holds the
+        // display.
+        const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
         if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
         const Rect at = picture(before);
         if (!game.key(key)) return ::testing::AssertionFailure() << "xdotool did not type " << key;

@@ -82,25 +82,25 @@ Result<std::int32_t> overall_leader_time(Owners& owners, bool stage_time) {
     return *found;
 }
 
-Result<std::vector<PageEntry>> page_entries(Owners& owners, const PageSpec& spec, std::uint32_t page_start) {
+Result<std::vector<PageEntry>> page_entries(Owners& owners, const PageChoice& choice, std::uint32_t page_start) {
     std::vector<PageEntry> page;
-    const std::size_t place_at = standings::place_at(spec.table), class_at = standings::class_at(spec.table);
+    const std::size_t place_at = standings::place_at(choice.table), class_at = standings::class_at(choice.table);
     for (std::size_t row = 0; row < page_rows; ++row) {
         const auto sought = static_cast<std::int32_t>(page_start + row);
         std::optional<PageEntry> found;
         bool endless = false;
-        ZELK_TRY(walk_entries(owners, spec.table, [&](const saves::TableRecords& rows, std::size_t i, bool,
+        ZELK_TRY(walk_entries(owners, choice.table, [&](const saves::TableRecords& rows, std::size_t i, bool,
                                                        bool end_follows) {
             if (i >= walk_limit || i >= rows.count) {
                 endless = i >= walk_limit;
                 return true;
             }
             const bool matches = standings::field(rows, i, place_at) == sought &&
-                                 (!spec.class_only || standings::field(rows, i, class_at) == spec.selected_class);
+                                 (!choice.class_only || standings::field(rows, i, class_at) == choice.selected_class);
             if (matches) {
                 const auto bytes = rows.record(i);
                 found = PageEntry{std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                  standings::player_of(spec.table, rows, i)};
+                                  standings::player_of(choice.table, rows, i)};
                 return true;
             }
             return end_follows;

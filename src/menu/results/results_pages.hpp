@@ -33,7 +33,7 @@ Result<std::int32_t> overall_leader_time(Owners& owners, bool stage_time);
 // (every class, or the selected class only) or of the championship history. A place the table
 // does not hold ends the page there: the places before it are the page (the last page of a class
 // is often short). The table is never read past its end mark or 1,024 entries.
-struct PageSpec {
+struct PageChoice {
     StandingsTable table = StandingsTable::Timed;
     bool class_only = false;
     std::int32_t selected_class = 0;
@@ -42,7 +42,7 @@ struct PageEntry {
     std::vector<std::uint8_t> bytes;
     std::int32_t player = 0;
 };
-Result<std::vector<PageEntry>> page_entries(Owners& owners, const PageSpec& spec, std::uint32_t page_start);
+Result<std::vector<PageEntry>> page_entries(Owners& owners, const PageChoice& choice, std::uint32_t page_start);
 
 // A drawn row of the rally standings.
 struct ResultsLine {

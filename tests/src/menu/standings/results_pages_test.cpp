@@ -70,7 +70,7 @@ TEST_F(ResultsPages, APageHoldsItsTenPlacesAndAShortLastPageEndsWithItsPlaces) {
     for (int n = 0; n < 15; ++n) rows.push_back({1, n + 1, 100 * n, 0, n == 12 ? 2 : 0});
     rows.push_back({2, 1});  // class 2's first place
     set_timed(rows);
-    const mr::PageSpec overall{menu::StandingsTable::Timed, false, 0};
+    const mr::PageChoice overall{menu::StandingsTable::Timed, false, 0};
     EXPECT_EQ(mr::page_entries(*owners, overall, 1)->size(), 10u);
     const auto last = mr::page_entries(*owners, overall, 11);
     ASSERT_TRUE(last.ok());

@@ -196,11 +196,12 @@ struct FrameSteps {
 
 struct MirrorProfile;
 
-// STAND-IN words the mirror reads until their owners land: the credits race's word and the
-// camera constants e, q and s (its screen area is the view settings' hud_box). The scene work's mirror word (the course's grid
-// reach), the mirror byte (switch 9 "View marks", which a stage load sets on) and the finish
-// routine's byte (the Session's `finish_running`, set while the finish scene runs) the race
-// frame takes from the session each frame, so that a worker's mirror reads no live cell.
+// STAND-IN words the mirror reads until their owner lands: the camera constants e, q and s (its
+// screen area is the view settings' hud_box). The credits race's word (the blocks store's), the
+// scene work's mirror word (the course's grid reach), the mirror byte (switch 9 "View marks",
+// which a stage load sets on) and the finish routine's byte (the Session's `finish_running`, set
+// while the finish scene runs) the race frame takes from the session each frame, so that a
+// worker's mirror reads no live cell.
 struct MirrorWords {
     std::uint8_t finish_routine = 0;
     std::uint32_t credits_race = 0;

@@ -5,6 +5,7 @@
 #include "menu/flow/start_event.hpp"
 #include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
+#include "menu/standings/build_standings.hpp"
 #include "menu/standings/standings_screens.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
@@ -31,13 +32,13 @@ EventWorld default_event_world() {
         if (!written.ok()) return written.error().text;
         return std::nullopt;
     };
-    world.build_standings_a = [](Owners&) { return ok(); };
+    world.build_standings_a = standings_a_from_all;
     world.mode_19_results = [](LoopContext&) { return ok(); };
     world.players_results = [](Owners&, std::uint32_t) -> FailureText { return std::nullopt; };
     world.standings_steps = [](Owners&) { return ok(); };
     world.results_list = [](Owners&, bool) -> Result<std::uint32_t> { return 0u; };
     world.results_display = [](LoopContext&) { return ok(); };
-    world.set_up_standings_b = [](Owners&) { return ok(); };
+    world.set_up_standings_b = init_standings_b;
     world.build_standings_table = [](Owners&, std::uint32_t, std::uint32_t, std::uint32_t) -> FailureText {
         return std::nullopt;
     };

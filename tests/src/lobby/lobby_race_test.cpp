@@ -95,6 +95,15 @@ void join_and_race(std::uint16_t port, std::atomic<bool>& stop) {
     ASSERT_TRUE(net::player_found(store).ok());
     ASSERT_TRUE(race_eventually([&] { return store.start_flag.load() != 0 || stop.load(); }));
     ASSERT_TRUE(race_eventually([&] { return *net::await_race_check(store, steady_ms()) || stop.load(); }));
+    // It races as a machine does: it stays racing until the host has raced and posted its time
+    // (or the lobby is over), so the host's own check still finds every player racing, however
+    // late its next look comes.
+    (void)race_eventually([&] {
+        if (stop.load() || !net::player_found(store).ok()) return true;
+        for (std::uint32_t i = 0; i < net::store::human_players(store) && i < net::player_slot_count; ++i)
+            if ((store.players[i].record.read()[0] & 0x07) == net::player_flags::posted) return true;
+        return false;
+    });
     EXPECT_TRUE(net::post_result(store, 9000).ok());
     while (!stop.load()) {
         EXPECT_TRUE(net::player_found(store).ok());

@@ -23,13 +23,19 @@ function(zelk_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zelk_tests(name LABEL area [LIBS ...]): one GoogleTest program from the *.cpp files of the
-# calling folder, each case registered with CTest under the area's label (ctest -L area).
+# zelk_tests(name LABEL area [LIBS ...] [FOLDERS ...]): one GoogleTest program from the *.cpp files
+# of the calling folder and of the FOLDERS (paths from it: small folders of the same area join one
+# program, so that their files share a batch), each case registered with CTest under the area's
+# label (ctest -L area).
 # A case that runs past five minutes has hung: CTest ends it and counts it failed, so a hang
 # never holds up the whole run.
 function(zelk_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;FOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   # The SDL leak suppressions go into every program: a library's allocations kept until exit are
   # not this program's leaks, whichever test folder opens a window.
   # Every program also runs headless by default (support/headless/), whoever starts it.

@@ -16,13 +16,13 @@ namespace ps = platform_sound;
 constexpr std::uint32_t primary_size = 11024;
 constexpr ps::Format primary_first_format{2, 8, 22050};
 
-void game_line(std::string_view text, bool end_line = true) {
+void device_game_line(std::string_view text, bool end_line = true) {
     logfile::write_line(text, end_line, 2);
 }
 
 void close_device(AudioThreadState& state) {
     if (!state.device_opened) return;
-    game_line("AUD: close sound");
+    device_game_line("AUD: close sound");
     state.device_opened = false;
 }
 
@@ -34,16 +34,16 @@ std::atomic<std::uint8_t>& sound_reopened() {
 }
 
 Result<bool> open_sound(AudioThreadState& state, const std::atomic<std::uint32_t>& window_focus) {
-    game_line("AUD: open sound");
+    device_game_line("AUD: open sound");
     if ((state.device.flags.load() & modes::device) == 0) {
-        game_line("AUD: open failed:", false);  // the log puts the blank after a piece
-        game_line("not a mode with a sound device");
+        device_game_line("AUD: open failed:", false);  // the log puts the blank after a piece
+        device_game_line("not a mode with a sound device");
         return false;
     }
     const ps::Code started = ps::start(&window_focus);
     if (started != ps::Code::Done) {
-        game_line("AUD: open failed:", false);  // the log puts the blank after a piece
-        game_line(ps::code_text(started));
+        device_game_line("AUD: open failed:", false);  // the log puts the blank after a piece
+        device_game_line(ps::code_text(started));
         return false;
     }
     state.device_opened = true;
@@ -141,8 +141,8 @@ void release_primary_buffer(AudioThreadState& state) {
 }
 
 Status reopen_sound(AudioThreadState& state, const std::atomic<std::uint32_t>& window_focus, std::uint32_t word) {
-    game_line("SAM:", false);
-    game_line(fmt::format("{:08X}", word));
+    device_game_line("SAM:", false);
+    device_game_line(fmt::format("{:08X}", word));
     ZELK_TRY(stop_and_release_streams(state));
     ZELK_TRY(stop_all_voices(state));
     ZELK_TRY(reset_output(state, state.device.flags.load()));
@@ -160,10 +160,10 @@ Status reopen_sound(AudioThreadState& state, const std::atomic<std::uint32_t>& w
             log_failed("playing the primary buffer", static_cast<std::uint8_t>(code));
         }
         state.last_opened_modes = word;
-        game_line("SAM: OK");
+        device_game_line("SAM: OK");
     } else {
         state.last_opened_modes = 0;
-        game_line("SAM: FAIL");
+        device_game_line("SAM: FAIL");
     }
     sound_reopened().store(1);
     return ok();

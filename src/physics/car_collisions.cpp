@@ -23,7 +23,7 @@ namespace {
 using x87::Value;
 namespace bs = race::blocks_store;
 
-constexpr std::array<Vec3, 8> corners{{{-0.9f, -0.8f, -1.8f},
+constexpr std::array<Vec3, 8> car_collisions_corners{{{-0.9f, -0.8f, -1.8f},
                                        {0.9f, -0.8f, -1.8f},
                                        {-0.9f, 0.8f, -1.8f},
                                        {0.9f, 0.8f, -1.8f},
@@ -33,7 +33,7 @@ constexpr std::array<Vec3, 8> corners{{{-0.9f, -0.8f, -1.8f},
                                        {0.9f, 0.8f, 1.8f}}};
 constexpr Vec3 half_size{0.9f, 0.8f, 1.8f};
 
-x87::Matrix4 matrix_at(const CarImage& car, std::size_t at) {
+x87::Matrix4 car_collisions_matrix_at(const CarImage& car, std::size_t at) {
     x87::Matrix4 m;
     for (std::size_t i = 0; i < 16; ++i) m.m[i] = car.f32(at + 4 * i);
     return m;
@@ -71,17 +71,17 @@ Status car_collisions(StepContext& c) {
             if (other.u8(car::driver) == 0) return ok();
             const float unit = w.constant(constants::unit_factor);
             // The box's carrying matrix is made once per car: a put-back of one corner moves the
-            // current car, but the later corners are still tested where the car was.
+            // current car, but the later car_collisions_corners are still tested where the car was.
             x87::Matrix4 shift;
             for (int i = 0; i < 4; ++i) shift.at(i, i) = 1.0f;
             for (int axis = 0; axis < 3; ++axis)
                 shift.at(3, axis) = static_cast<float>(
                     difference(w.car.i32(car::position + 4 * axis), other.i32(car::position + 4 * axis)));
             x87::Matrix4 a, b, scratch;
-            race::compose_matrices(a, matrix_at(w.car, car::orientation), shift, scratch);
+            race::compose_matrices(a, car_collisions_matrix_at(w.car, car::orientation), shift, scratch);
             *session.contact_matrix.write() = a;
-            race::compose_matrices(b, a, matrix_at(other, car::collision_matrix), scratch);
-            for (const Vec3& corner : corners) {
+            race::compose_matrices(b, a, car_collisions_matrix_at(other, car::collision_matrix), scratch);
+            for (const Vec3& corner : car_collisions_corners) {
                 x87::X87Extended in[3], out[3];
                 for (int i = 0; i < 3; ++i) in[i] = x87::f64_to_f80((Value(corner[i]) * Value(unit)).f64());
                 scene::rotate_point_ext(out, std::span<const float, 15>(b.m.data(), 15), in);

@@ -49,7 +49,7 @@ Vec turned(const std::array<float, 16>& matrix, const Vec& v) {
     return out;
 }
 
-std::array<float, 16> matrix_at(const CarImage& car, std::size_t at) {
+std::array<float, 16> contact_force_matrix_at(const CarImage& car, std::size_t at) {
     std::array<float, 16> m{};
     for (std::size_t i = 0; i < 16; ++i) m[i] = car.f32(at + 4 * i);
     return m;
@@ -66,8 +66,8 @@ void contact_force(ContactImage contact_record, CarWork& work, std::uint32_t tar
     Vec r = load(contact_record, contact::point);
     Vec v = load(contact_record, contact::velocity);
     Vec w = load(contact_record, contact::turn);
-    auto to_car = matrix_at(work.car, car::turn_matrix);
-    auto to_world = matrix_at(work.car, car::orientation);
+    auto to_car = contact_force_matrix_at(work.car, car::turn_matrix);
+    auto to_world = contact_force_matrix_at(work.car, car::orientation);
 
     Vec spin = cross(w, r);
     Vec u{};

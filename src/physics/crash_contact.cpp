@@ -46,7 +46,7 @@ namespace {
 namespace cr = sections::crash_record;
 namespace pr = sections::probe_record;
 constexpr std::size_t hard_landing_entry = 21;
-constexpr std::uint32_t last_point = 63;
+constexpr std::uint32_t crash_contact_last_point = 63;
 
 // The place of probe point i in one of the record's three lists (x, y, z of 64 each).
 std::size_t list_at(std::size_t list, std::size_t axis, std::uint32_t i) {
@@ -95,7 +95,7 @@ Status sound_cue_e5(StepContext& context) {
         }
         if (lowest.found != 1) return Error::bad_input("no deepest body point");
         const std::uint32_t point = lowest.point;
-        if (point > last_point) return Error::bad_input("a body point past 0x3F (the tables' room)");
+        if (point > crash_contact_last_point) return Error::bad_input("a body point past 0x3F (the tables' room)");
         car.set_i32(car::crash_place, probes->i32(list_at(pr::place, 0, point)));
         car.set_i32(car::crash_place + 4, probes->i32(pr::ground_height + 4 * point));
         car.set_i32(car::crash_place + 8, probes->i32(list_at(pr::place, 2, point)));

@@ -20,7 +20,7 @@ constexpr float other_rolling = 0.0025f;
 constexpr float low_speed = 20.0f;
 constexpr std::int32_t start_hold_steps = 800;
 
-float share_of(float unit, float floor, float word) {
+float drive_wheels_share_of(float unit, float floor, float word) {
     float share = (Value(unit) - magnitude(word)).f32();
     if (share < floor) share = floor;
     if (share >= unit) share = unit;
@@ -79,8 +79,8 @@ Status drive_wheels_step(CarWork& w, ReadoutsImage readouts) {
     const float response = rec.f32(record::wheel_response);
     const float finished = rec.f32(record::finished_factor);
 
-    float share_a = share_of(unit, w.constant(constants::share_floor), c.f32(car::orientation_156));
-    float share_b = share_of(unit, w.constant(constants::share_floor), c.f32(car::orientation_188));
+    float share_a = drive_wheels_share_of(unit, w.constant(constants::share_floor), c.f32(car::orientation_156));
+    float share_b = drive_wheels_share_of(unit, w.constant(constants::share_floor), c.f32(car::orientation_188));
     float share_c = (Value(2.0) * share_b - unit).f32();
     if (share_c < 0) share_c = 0.0f;
     if (share_c >= unit) share_c = unit;

@@ -47,7 +47,7 @@ std::span<const draw_calls::ScreenVertex> vertices_of(const NotedDrawing& drawin
 }
 
 // The distinct textures of the textured draws, by their first draw.
-std::vector<const draw_calls::TextureItem*> frame_textures(const NotedDrawing& drawing) {
+std::vector<const draw_calls::TextureItem*> frame_dump_frame_textures(const NotedDrawing& drawing) {
     std::vector<const draw_calls::TextureItem*> list;
     for (const DrawRecord& d : drawing.draws) {
         if (!textured(d)) continue;
@@ -81,7 +81,7 @@ std::vector<std::uint8_t> dump_bytes(const NotedDrawing& drawing, const draw_cal
     b.u32(low(target.width));
     b.u32(low(target.height));
     b.u32(static_cast<std::uint32_t>(target.mode));
-    const auto textures = frame_textures(drawing);
+    const auto textures = frame_dump_frame_textures(drawing);
     b.u32(static_cast<std::uint32_t>(textures.size()));
     for (const draw_calls::TextureItem* t : textures) {
         for (std::uint64_t v : {t->width, t->height, t->row_pitch, t->bytes_per_texel}) b.u32(low(v));
@@ -130,7 +130,7 @@ std::optional<std::string> dump_check(const NotedDrawing& drawing, const draw_ca
         outcome = fmt::format("failed: {}", std::strerror(errno));
     }
     return fmt::format("platform_3d: flush {} of {} fans dumped to {} ({} bytes, {} textures): {}", n, fans, dump_file,
-                       bytes.size(), frame_textures(drawing).size(), outcome);
+                       bytes.size(), frame_dump_frame_textures(drawing).size(), outcome);
 }
 
 std::uint64_t fan_hash(const NotedDrawing& drawing, const TexelLookup& texels) {

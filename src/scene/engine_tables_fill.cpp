@@ -20,7 +20,7 @@ using x87::Value;
 namespace at = sections::arithmetic_tables;
 namespace ep = sections::engine_parameters;
 namespace car = physics::car;
-namespace record = physics::record;
+namespace car_record = physics::record;
 
 namespace {
 
@@ -138,7 +138,7 @@ Status performance_run(Session& session) {
             ZELK_TRY(physics::gearing::shift_step(w));
             physics::engine_torque(w);
             float ratio = ZELK_TRY(physics::gear_ratio_of(w));
-            w.record.set_f32(record::wheel_torque, (Value(w.record.f32(record::engine_torque)) *
+            w.record.set_f32(car_record::wheel_torque, (Value(w.record.f32(car_record::engine_torque)) *
                                                     w.engine.f32(ep::torque_scale) / ratio /
                                                     w.constant(constants::drive_divisor))
                                                        .f32());
@@ -146,7 +146,7 @@ Status performance_run(Session& session) {
             Value v = c.f32(car::front_wheel_speed);
             Value resistance = v * v * w.constant(constants::five) / w.constant(constants::drive_divisor) +
                                w.constant(constants::road_drag);
-            float next = (v + (Value(w.record.f32(record::downforce_base)) - resistance) *
+            float next = (v + (Value(w.record.f32(car_record::downforce_base)) - resistance) *
                                   w.constant(constants::step_length))
                              .f32();
             c.set_f32(car::front_wheel_speed, next);

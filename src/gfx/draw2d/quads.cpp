@@ -43,7 +43,7 @@ Counters counters;
 std::atomic<bool> set_up{false};
 std::atomic<bool> in_use{false};
 
-QuadState& state() {
+QuadState& quads_state() {
     if (!held_state) held_state = std::make_unique<QuadState>();
     return *held_state;
 }
@@ -59,7 +59,7 @@ void reset_if_due(QuadState& s) {
 }
 
 template <typename T>
-void append(std::vector<T>& list, T item) {
+void quads_append(std::vector<T>& list, T item) {
     if (list.size() == list.capacity()) list.reserve(std::max<std::size_t>(4, list.capacity() * 2));
     list.push_back(std::move(item));
 }
@@ -78,7 +78,7 @@ std::optional<std::shared_ptr<const AtlasEntry>> atlas_entry(QuadState& s, const
     if (!entry->failed && entry->glyph.any_opaque) {
         entry->place = s.atlas.place(entry->glyph.width, entry->glyph.height);
         if (!entry->place) return std::nullopt;
-        append(s.uploads, AtlasUpload{entry->glyph.cells, entry->place->x, entry->place->y,
+        quads_append(s.uploads, AtlasUpload{entry->glyph.cells, entry->place->x, entry->place->y,
                                       entry->glyph.width, entry->glyph.height});
     }
     s.atlas_map.emplace(ask.key, entry);
@@ -147,7 +147,7 @@ std::pair<Added, Scratch> add_glyph_quad(QuadState& s, const GlyphQuadAsk& ask) 
     const AtlasPlace place = *entry->place;
     quad.atlas_x = place.x + quad.left_cut;
     quad.atlas_y = place.y + quad.top_cut;
-    append(s.pending, std::move(quad));
+    quads_append(s.pending, std::move(quad));
     return {Added::Handled, drawn};
 }
 
@@ -230,7 +230,7 @@ bool surface_quads(const std::vector<QuadRect>& rects, std::uint32_t colour, std
             return false;
     }
     std::lock_guard guard(quad_lock);
-    QuadState& s = state();
+    QuadState& s = quads_state();
     if (!s.pending.empty() && (s.words != words || s.rows != rows)) return false;
     s.words = static_cast<std::uint32_t>(words);
     s.rows = static_cast<std::uint32_t>(rows);
@@ -239,7 +239,7 @@ bool surface_quads(const std::vector<QuadRect>& rects, std::uint32_t colour, std
         quad.x = r.x, quad.y = r.y, quad.width = r.width, quad.rows = r.height;
         quad.solid = true;
         quad.colour = colour;
-        append(s.pending, std::move(quad));
+        quads_append(s.pending, std::move(quad));
     }
     counters.solid_added.fetch_add(rects.size());
     counters.pending.store(s.pending.size());
@@ -248,7 +248,7 @@ bool surface_quads(const std::vector<QuadRect>& rects, std::uint32_t colour, std
 
 std::optional<Scratch> glyph_as_quad(const GlyphQuadAsk& ask) {
     std::lock_guard guard(quad_lock);
-    QuadState& s = state();
+    QuadState& s = quads_state();
     const auto give_up = [] {
         counters.glyphs_to_pixels.fetch_add(1);
         return std::nullopt;
@@ -285,7 +285,7 @@ void gather_quad_pixels() {
     std::uint32_t words = 0;
     {
         std::lock_guard guard(quad_lock);
-        QuadState& s = state();
+        QuadState& s = quads_state();
         counters.pending.store(0);
         s.palettes.new_frame();
         quads = std::exchange(s.pending, {});
@@ -304,13 +304,13 @@ void gather_before_write(std::uint32_t, std::span<const std::uint8_t>, std::stri
 
 void reset_quads() {
     std::lock_guard guard(quad_lock);
-    state() = QuadState{};
+    quads_state() = QuadState{};
     counters.pending.store(0);
 }
 
 TakenQuads take_quads() {
     std::lock_guard guard(quad_lock);
-    QuadState& s = state();
+    QuadState& s = quads_state();
     TakenQuads taken;
     taken.quads = std::exchange(s.pending, {});
     taken.uploads = std::exchange(s.uploads, {});
@@ -325,7 +325,7 @@ TakenQuads take_quads() {
 
 void drop_quads() {
     std::lock_guard guard(quad_lock);
-    QuadState& s = state();
+    QuadState& s = quads_state();
     s.pending.clear();
     s.palettes.new_frame();
     counters.pending.store(0);

@@ -7,14 +7,14 @@ namespace zelk::gfx {
 namespace {
 
 // The text being laid out, seen through byte operations so the shared layout can walk it.
-struct TextBytes {
+struct LaidOutText {
     std::span<const std::uint8_t> bytes;
 };
 
 constexpr ByteOps text_bytes_ops{
-    [](const void* o) -> std::size_t { return static_cast<const TextBytes*>(o)->bytes.size(); },
+    [](const void* o) -> std::size_t { return static_cast<const LaidOutText*>(o)->bytes.size(); },
     [](const void*) -> std::size_t { return 0; },
-    [](void* o, std::size_t p) -> std::uint8_t { return static_cast<TextBytes*>(o)->bytes[p]; },
+    [](void* o, std::size_t p) -> std::uint8_t { return static_cast<LaidOutText*>(o)->bytes[p]; },
     [](void*, std::size_t, std::uint8_t) { panic("a text being laid out written to"); },
 };
 
@@ -60,7 +60,7 @@ text::GlyphSource layout_source(const GlyphSource& source) {
 
 Result<TextEnd> lay_out_text(Typeface& face, std::span<const std::uint8_t> text, const GlyphSource& source,
                              std::int32_t x, std::int32_t y, TextSink& sink, KerningProfile& profile) {
-    TextBytes bytes{text};
+    LaidOutText bytes{text};
     const Place place{&bytes, &text_bytes_ops, 0};
     text::Typeface walked = layout_face(face);
     SinkAdapter adapter(sink);

@@ -7,7 +7,7 @@
 namespace zelk::hud {
 namespace {
 
-constexpr double box_ratio = 0.7291666666666667;
+constexpr double strips_box_ratio = 0.7291666666666667;
 
 // Floored and held to 0 .. 4,294,967,295.
 std::uint32_t floor_u32(double v) {
@@ -16,10 +16,10 @@ std::uint32_t floor_u32(double v) {
     return f >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(f);
 }
 
-struct Box {
+struct StripsBox {
     std::int64_t width = 0, margin = 0;
 };
-Box box_of(std::int64_t width, std::int64_t height, std::uint32_t k) {
+StripsBox strips_box_of(std::int64_t width, std::int64_t height, std::uint32_t k) {
     if (k == 0) return {width, 0};
     static constexpr std::int64_t num[] = {0, 4, 16, 21}, den[] = {0, 3, 9, 9};
     const std::int64_t q = height * num[k] / den[k];
@@ -37,7 +37,7 @@ PlacedStrip place_strip_rect(const StripRect& r, std::uint32_t screen_width, std
     PlacedStrip out;
     if (beside && 4 * sh < 3 * sw) {
         const std::int64_t half = sw / 2;
-        const Box box = box_of(half, sh, k);
+        const StripsBox box = strips_box_of(half, sh, k);
         const double bw = static_cast<double>(box.width);
         const double s = sh * 400 < 600 * box.width ? hd / 600 : bw / 400;
         const double offset = middle_x >= 400 ? static_cast<double>(half) : 0, shift = middle_x >= 400 ? 400 : 0;
@@ -48,9 +48,9 @@ PlacedStrip place_strip_rect(const StripRect& r, std::uint32_t screen_width, std
         out.rect.h = floor_u32(hd * h / 600);
         return out;
     }
-    const Box box = box_of(sw, sh, k);
+    const StripsBox box = strips_box_of(sw, sh, k);
     const double bw = static_cast<double>(box.width), margin = static_cast<double>(box.margin);
-    const double g = std::min(bw / box_ratio, hd);
+    const double g = std::min(bw / strips_box_ratio, hd);
     const bool wider = 4 * sh < 3 * box.width;
     const bool exact = 3 * box.width == 4 * sh;
     auto middle_anchored_y = [&](double s) {

@@ -15,7 +15,7 @@ constexpr std::int32_t code_room = 12;
 constexpr std::int32_t outline_alpha = 224, fill_alpha = 120;
 constexpr double bar_units = 553;
 
-Error bad(std::string_view text) {
+Error stage_bar_bad(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -44,10 +44,10 @@ Status draw_stage_bar(HudDraw& draw, std::uint32_t kind, std::int32_t b) {
     const race::StageBar& bar = draw.bar;
     const std::uint32_t n = bar.u32(sb::part_count);
     const std::size_t lists = kind == 2 ? 2 : 1;
-    if (n > sb::most_parts) return bad(bar_too_long);
+    if (n > sb::most_parts) return stage_bar_bad(bar_too_long);
     for (std::size_t list = 0; list < lists; ++list)
         for (std::uint32_t i = 0; i < n; ++i)
-            if (static_cast<std::uint32_t>(code_of(bar, list, i)) > code_room) return bad(bar_colour_past);
+            if (static_cast<std::uint32_t>(code_of(bar, list, i)) > code_room) return stage_bar_bad(bar_colour_past);
 
     set_pen_alpha(draw.record, outline_alpha);
     set_solid_texel(draw.record);
@@ -97,7 +97,7 @@ Status draw_stage_bar(HudDraw& draw, std::uint32_t kind, std::int32_t b) {
         set_pen_alpha(draw.record, fill_alpha);
         for (std::size_t k = 0; k < count; ++k) {
             const auto [y, h, code] = bands[k];
-            if (static_cast<std::uint32_t>(code) > code_room) return bad(bar_colour_past_four);
+            if (static_cast<std::uint32_t>(code) > code_room) return stage_bar_bad(bar_colour_past_four);
             const std::int32_t colour = draw.record.i32(hr::stage_bar_colours + static_cast<std::size_t>(code));
             ZELK_TRY(quad(draw, colour, xs + 138, y + 1, xe + 134, y + h));
         }

@@ -28,15 +28,12 @@ constexpr std::uint32_t hot_lamp = 10;  // a lamp word past 9 burns the lamp out
 constexpr std::uint32_t wheel_count = 4;
 constexpr std::uint32_t replay_playback = 2;
 
-Error bad(std::string_view text) {
+Error skid_laying_bad(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
 void run(const std::function<void(std::uint32_t)>& step, std::uint32_t value) {
     if (step) step(value);
-}
-Status call(const std::function<Status(Session&, FrameContext&)>& step, Session& session, FrameContext& context) {
-    return step ? step(session, context) : ok();
 }
 
 std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
@@ -64,7 +61,7 @@ std::uint32_t current_car(Session& session) {
 // Step 3: the Session's sound spots, copied into the frame's car-sound record.
 Status hand_sound_spots(Session& session, FrameContext& context) {
     auto spots = session.frame.sound_spots.read();
-    if (spots->count > sound_spots::room) return bad(too_many_spots);
+    if (spots->count > sound_spots::room) return skid_laying_bad(too_many_spots);
     auto heard = context.sounds.spots.write();
     heard->count = spots->count;
     std::copy_n(spots->spots.begin(), spots->count, heard->spots.begin());
@@ -84,7 +81,7 @@ Status burn_out_lamps(Session& session, FrameContext& context, std::uint32_t cou
     const std::uint32_t cars = std::max(count, 1u);
     for (std::uint32_t r = 0; r < cars; ++r) {
         const std::uint32_t word = place_word(session, r);
-        if (word == 0) return bad(null_car_block);
+        if (word == 0) return skid_laying_bad(null_car_block);
         const std::uint32_t car = blocks_store::checked_handle_car(word);
         auto blocks = race::blocks_store::car_blocks_ref(session);
         const std::size_t base = car * blocks::car_size;
@@ -96,7 +93,7 @@ Status burn_out_lamps(Session& session, FrameContext& context, std::uint32_t cou
             if (lamp < hot_lamp || blocks->u8(base + skid_car::lamp_failed + k) != 0) continue;
             lamps[lamps_listed++] = {car, k};
             if (lamp != hot_lamp) continue;
-            if (current >= blocks::car_count) return bad(current_car_past);
+            if (current >= blocks::car_count) return skid_laying_bad(current_car_past);
             if ((context.after_words.viewed_cars[current] & 1) != 0 && sounds_listed < sounding.size())
                 sounding[sounds_listed++] = r;
         }
@@ -132,7 +129,7 @@ Status lay_car_skids(Session& session, std::uint32_t count) {
     const std::uint32_t cars = std::min(count, static_cast<std::uint32_t>(blocks::car_count));
     for (std::uint32_t r = 0; r < cars; ++r) {
         const std::uint32_t word = place_word(session, r);
-        if (word == 0) return bad(race_car_without_block);
+        if (word == 0) return skid_laying_bad(race_car_without_block);
         blocks_store::checked_handle_car(word);
     }
     auto ring = session::write(session.skid_block);
@@ -205,10 +202,10 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
     }
 
     const std::uint32_t slot = ring.u32(skid_ring::next_slot);
-    if (slot >= skid_ring::point_count) return bad(skid_slot_outside);
+    if (slot >= skid_ring::point_count) return skid_laying_bad(skid_slot_outside);
     const skid_ring::Link old = skid_ring::link_at(ring, slot);
     const auto in_ring = [](std::int16_t i) { return i == skid_ring::no_point || (i >= 0 && i < 1024); };
-    if (!in_ring(old.next) || !in_ring(old.previous)) return bad(skid_slot_outside);
+    if (!in_ring(old.next) || !in_ring(old.previous)) return skid_laying_bad(skid_slot_outside);
 
     // A slot that is the wheel's own last point (the ring came round to it) starts a new strip:
     // linking the point to itself would close its strip into a loop.
@@ -218,7 +215,7 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
     std::uint16_t angle = 0;
     skid_ring::Point previous_point;
     if (last != -1) {
-        if (last < 0 || last >= static_cast<std::int32_t>(skid_ring::point_count)) return bad(last_skid_outside);
+        if (last < 0 || last >= static_cast<std::int32_t>(skid_ring::point_count)) return skid_laying_bad(last_skid_outside);
         previous_point = skid_ring::point_at(ring, static_cast<std::uint32_t>(last));
         const auto centre = previous_point.centre();
         const double dx = wrap_sub(p[0], centre[0]);
@@ -282,7 +279,7 @@ Status lay_skids(Session& session, FrameContext& context) {
     run(context.after_views.set_render_states, 1);
     ZELK_TRY(hand_sound_spots(session, context));
     const std::uint32_t count = race_car_count(session);
-    if (count > blocks::car_count) return bad(too_many_race_cars);
+    if (count > blocks::car_count) return skid_laying_bad(too_many_race_cars);
     ZELK_TRY(burn_out_lamps(session, context, count));
     if (context.after_views.settle_render_values) context.after_views.settle_render_values();
 

@@ -31,7 +31,7 @@ constexpr EightPlaces left_box_x{20, 34, 47, 54, 68, 81, 88, 102};
 constexpr EightPlaces right_box_x{701, 715, 728, 735, 749, 762, 769, 783};
 constexpr EightPlaces main_time_x{46, 66, 86, 94, 114, 134, 142, 162};
 constexpr std::uint32_t label_first = 41;
-constexpr std::uint32_t replay_playback = 2;
+constexpr std::uint32_t overlay_pass_replay_playback = 2;
 constexpr std::uint32_t screen_drawing = 2;   // the view-size word while the view is set for the screen  // the replay mode word while a replay plays back
 constexpr std::int32_t label_last = 22;
 
@@ -314,7 +314,7 @@ ViewLayout overlay_layout(std::uint32_t views, std::uint32_t two_view_layout, st
 }
 
 std::optional<std::uint8_t> camera_arrangement(Session& session) {
-    if (session.replay_mode.read()->u32(sections::replay_mode::mode) != replay_playback) return std::nullopt;
+    if (session.replay_mode.read()->u32(sections::replay_mode::mode) != overlay_pass_replay_playback) return std::nullopt;
     std::uint32_t code = 0, players = 0;
     {
         auto view = session.race.view.read();

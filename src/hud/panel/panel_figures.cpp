@@ -31,7 +31,7 @@ std::int32_t nearest_word(float value) {
     return static_cast<std::int32_t>(r);
 }
 
-Error bad(std::string_view text) {
+Error panel_figures_bad(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -67,7 +67,7 @@ Status put_distances(Session& session, std::uint32_t count, std::span<const std:
         const float progress = progress_of(session, s, scales);
         session.frame.hud_state.write()->set_f32(w::car_distances + 4 * n, progress);
     }
-    if (count > 4) return bad(view_past_four);
+    if (count > 4) return panel_figures_bad(view_past_four);
     return ok();
 }
 
@@ -226,7 +226,7 @@ Result<std::array<std::int32_t, 64>> stage_colour_codes(std::uint32_t parts, std
                                                         const std::array<std::int32_t, 16>& split_times) {
     std::array<std::int32_t, 64> codes{};
     for (std::uint32_t i = 0; i < std::min(parts, 64u); ++i) codes[i] = 12;
-    if (splits_passed > 16) return bad(splits_past_times);
+    if (splits_passed > 16) return panel_figures_bad(splits_past_times);
     std::int32_t previous = 99;
     for (std::uint32_t i = 0; i < splits_passed; ++i) {
         codes[i] = split_times[i] > previous ? 4 : 8;
@@ -261,14 +261,14 @@ Status draw_panel(Session& session, FrameContext& context) {
                         session.physics_constants.at(s3_at), session.physics_constants.at(s4_at),
                         session.split_record.read()->u32(sections::split_record::split_list)};
     const std::uint32_t parts = session.stage_bar.read()->u32(sb::part_count);
-    if (parts > 64) return bad(colour_count_past);
-    if (handles[0] == 0 || handles[1] == 0) return bad(view_car_missing);
+    if (parts > 64) return panel_figures_bad(colour_count_past);
+    if (handles[0] == 0 || handles[1] == 0) return panel_figures_bad(view_car_missing);
     const std::uint32_t cars[4] = {blocks_store::checked_handle_car(handles[0]),
                                    blocks_store::checked_handle_car(handles[1]), base + 2, base + 3};
     frame_view::CarSnapshot snapshots[2];
     for (std::size_t v = 0; v < 2; ++v) {
         snapshots[v] = ZELK_TRY(frame_view::car_snapshot(session, cars[v]));
-        if (snapshots[v].u32(at::splits_passed) > 64) return bad(colour_count_past);
+        if (snapshots[v].u32(at::splits_passed) > 64) return panel_figures_bad(colour_count_past);
     }
 
     // The view records of a race of three or more views or players.
@@ -318,7 +318,7 @@ Status draw_panel(Session& session, FrameContext& context) {
                 auto store = blocks_store::blocks_store_ref(session);
                 return store->u32(blocks_store::word_at(blocks_store::car_places_word + v));
             }();
-            if (place_car == blocks_store::no_car) return bad(player_block_missing);
+            if (place_car == blocks_store::no_car) return panel_figures_bad(player_block_missing);
             const std::uint32_t car = blocks_store::checked_handle_car(place_car);
             const frame_view::CarSnapshot s = ZELK_TRY(frame_view::car_snapshot(session, car));
             auto state = session.frame.hud_state.write();

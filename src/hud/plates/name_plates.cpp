@@ -11,7 +11,7 @@
 namespace zelk::race {
 namespace {
 
-Error bad(std::string_view text) {
+Error name_plates_bad(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -62,7 +62,7 @@ Status draw_car_plate(Session& session, const string_table::TextContext& texts, 
     const std::size_t base = car * blocks::car_size;
     const std::uint32_t wanted = blocks_store::car_blocks_ref(session)->u32(base + skid_car::plate_wanted);
     if (wanted == 0) return ok();
-    if (wanted > highest_plate_id) return bad(plate_by_address);
+    if (wanted > highest_plate_id) return name_plates_bad(plate_by_address);
     record.text = ZELK_TRY(plate_text(texts, wanted));
     {
         const bool fresh = ZELK_TRY(canvas.lock_texture(texture));
@@ -75,7 +75,7 @@ Status draw_car_plate(Session& session, const string_table::TextContext& texts, 
                 const std::int32_t x = plate_text_x - static_cast<std::int32_t>(band * plate_band_pixels);
                 ZELK_TRY(canvas.draw_text(record.text, x, static_cast<std::int32_t>(band * h), plate_text_limit));
             }
-            if (texture >= plate_texture_pool) return bad(plate_texture_past_pool);
+            if (texture >= plate_texture_pool) return name_plates_bad(plate_texture_past_pool);
             canvas.mark_changed(texture);
         }
     }
@@ -97,7 +97,7 @@ Status draw_name_plates(Session& session, const string_table::TextContext& texts
         handles[0] = view->u32(view_cell::view1_car);
         handles[1] = view->u32(view_cell::view2_car);
     }
-    if (handles[0] == 0 || handles[1] == 0) return bad(plate_view_missing);
+    if (handles[0] == 0 || handles[1] == 0) return name_plates_bad(plate_view_missing);
     const std::array<std::uint32_t, 2> cars{blocks_store::checked_handle_car(handles[0]),
                                             blocks_store::checked_handle_car(handles[1])};
     ZELK_TRY(draw_pair_texts(session, record, canvas, cars));

@@ -10,7 +10,7 @@
 namespace zelk::race {
 namespace {
 
-Error refused(std::string_view text) {
+Error map_tiles_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -32,14 +32,14 @@ Result<std::vector<std::uint8_t>> tile_texels(const std::optional<StageMap>& til
         return out;
     }
     const std::size_t n = static_cast<std::size_t>(row) * map_tiles_across + static_cast<std::size_t>(column);
-    if (n >= tiles->tiles.size()) return refused(tile_past_table);
+    if (n >= tiles->tiles.size()) return map_tiles_refused(tile_past_table);
     const MapTile& tile = tiles->tiles[n];
     if (tile.kind == MapTileKind::Empty) {
         fill_blank();
         return out;
     }
-    if (tile.kind == MapTileKind::Marked) return refused(tile_never_filled);
-    if (tile.offset > tiles->pixels.size() || tiles->pixels.size() - tile.offset < bytes) return refused(tile_pixels_past);
+    if (tile.kind == MapTileKind::Marked) return map_tiles_refused(tile_never_filled);
+    if (tile.offset > tiles->pixels.size() || tiles->pixels.size() - tile.offset < bytes) return map_tiles_refused(tile_pixels_past);
     std::memcpy(out.data(), tiles->pixels.data() + tile.offset, bytes);
     return out;
 }
@@ -87,13 +87,13 @@ Status blit_map_tiles(const std::optional<StageMap>& tiles, gfx::GfxOwner& store
     if (!ZELK_TRY(draw_calls::texture_store::lock_texture(store, texture))) return ok();
     const TextureHold hold(store, texture);
     const gfx::SurfaceLock& lock = store.surface.lock;
-    if (lock.pixels_handle == 0) return refused(null_surface);
+    if (lock.pixels_handle == 0) return map_tiles_refused(null_surface);
     if (!tiles) {
         bool touches_grid = false;
         for (std::int32_t j = 0; j < window_tiles; ++j)
             for (std::int32_t i = 0; i < window_tiles; ++i)
                 touches_grid = touches_grid || in_grid(std::int64_t{column} + i, std::int64_t{row} + j);
-        if (touches_grid) return refused(no_map_tiles);
+        if (touches_grid) return map_tiles_refused(no_map_tiles);
     }
     return write_window(tiles, lock, column, row);
 }

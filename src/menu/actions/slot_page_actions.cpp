@@ -8,6 +8,7 @@
 #include "menu/actions/loop_actions.hpp"
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
+#include "game_data/players_store.hpp"
 #include "menu/service/service_area.hpp"
 #include "owners/access.hpp"
 #include "saves/slot_names.hpp"

@@ -14,7 +14,7 @@ namespace {
 
 using x87::Value;
 
-Error refused(std::string_view text) {
+Error broken_parts_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -42,10 +42,10 @@ Status fill_race_slot(const PartFall& fall, RaceSlots& slots, std::uint32_t car_
     const std::uint32_t left = car.u32(parts_left);
     if ((left >> p & 1) == 0) return ok();
     const std::uint32_t n = p + 20 * car_number + 80;
-    if (n > 255) return refused(part_past_table);
+    if (n > 255) return broken_parts_refused(part_past_table);
     car.set_u32(parts_left, left & ~(1u << p));
     const std::optional<std::size_t> index = slot_to_take(slots);
-    if (!index) return refused(no_slot_to_take);
+    if (!index) return broken_parts_refused(no_slot_to_take);
     RaceSlot& slot = slots.slots[*index];
     slot.set_u32(race_slot::part, n);
 

@@ -18,7 +18,7 @@ namespace cc = camera_car;
 namespace cb = camera_block;
 
 // The camera's constants with the values the physics constants record is built with.
-constexpr float fixed = 65536.0f;
+constexpr float race_camera_fixed = 65536.0f;
 constexpr float split_scale = 1.0f / 65536.0f;
 constexpr float angle_factor = 4096.0f;
 constexpr float turn_factor = 0.15915494f;
@@ -35,7 +35,7 @@ constexpr bool in_car(std::uint32_t kind) {
     return kind <= 22 || kind == 33;
 }
 
-Error refused(std::string_view text) {
+Error race_camera_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -59,7 +59,7 @@ void shake(CameraContext& c, CarImage car) {
     std::uint32_t seed = w.seed;
     seed ^= ((seed >> 22) ^ (seed >> 2) ^ (seed >> 1)) & 1;
     w.seed = seed >> 1 | seed << 31;
-    const float offset = (Value(static_cast<std::int32_t>(w.seed)) / Value(fixed) / Value(angle_factor) *
+    const float offset = (Value(static_cast<std::int32_t>(w.seed)) / Value(race_camera_fixed) / Value(angle_factor) *
                           Value(shake_scale) * Value(amount))
                              .f32();
     w.shake_amount = c.shake_off ? 0.0f : amount;
@@ -89,7 +89,7 @@ Status low_switch(CameraContext& c, CarImage car) {
 // The car model's camera words into the in-car records 1 to 3.
 Status car_model_cameras(CameraContext& c, CarImage car) {
     const std::uint32_t kind = car.u32(cc::car_kind);
-    if (kind > 33 || kind >= c.car_models.size()) return refused(car_kind_past);
+    if (kind > 33 || kind >= c.car_models.size()) return race_camera_refused(car_kind_past);
     const auto& m = c.car_models[kind];
     auto scaled = [](std::uint32_t word) {
         return (Value(static_cast<std::int32_t>(word)) * Value(split_scale)).f32();
@@ -123,9 +123,9 @@ bool trackside(std::uint32_t view, std::size_t& list) {
 Status trackside_camera(CameraContext& c, CarImage car, std::size_t list) {
     const std::uint32_t view = car.u32(cc::camera_view);
     const std::uint32_t checkpoint = car.u32(cc::checkpoint);
-    if (checkpoint >= nearest_camera_entries) return refused(checkpoint_past_cameras);
+    if (checkpoint >= nearest_camera_entries) return race_camera_refused(checkpoint_past_cameras);
     const std::uint32_t index = c.nearest(list, checkpoint);
-    if (index >= camera_list_entries) return refused(camera_past_list);
+    if (index >= camera_list_entries) return race_camera_refused(camera_past_list);
     auto at = c.course_point(c.camera_record(list, index));
 
     const std::int32_t height_word = c.block.i32(cb::record(view, cb::height));
@@ -133,7 +133,7 @@ Status trackside_camera(CameraContext& c, CarImage car, std::size_t list) {
         float v = (Value(c.block.f32(cb::look_distance)) / Value(c.block.f32(cb::height_distance))).f32();
         v = std::isnan(v) ? 0.0f : std::max(std::min(v, full_share), 0.0f);
         if (height_word < 0) v = (Value(full_share) - Value(v)).f32();
-        const std::int32_t h = (Value(fixed) * Value(v) * Value(c.block.f32(cb::height_scale))).i32();
+        const std::int32_t h = (Value(race_camera_fixed) * Value(v) * Value(c.block.f32(cb::height_scale))).i32();
         c.block.set_i32(cb::trackside_height, h);
         at[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(at[1]) + static_cast<std::uint32_t>(h));
     }
@@ -147,7 +147,7 @@ Status trackside_camera(CameraContext& c, CarImage car, std::size_t list) {
     car.set_u32(cc::pitch, 0u - (static_cast<std::uint32_t>(engine_angle(x87::f80_atan2(d[1], plan))) << 4));
     std::array<float, 3> look{};
     for (std::size_t i = 0; i < 3; ++i) {
-        look[i] = (Value(d[i]) / Value(fixed)).f32();
+        look[i] = (Value(d[i]) / Value(race_camera_fixed)).f32();
         c.block.set_f32(cb::look_vector + 4 * i, look[i]);
     }
     const float distance =
@@ -216,9 +216,9 @@ void blend(CameraContext& c, CarImage car) {
     w.target_roll = static_cast<std::uint32_t>(mix(w.a.roll, w.b.roll).i32());
     w.target_pitch = static_cast<std::uint32_t>(mix(w.a.pitch, w.b.pitch).i32());
     for (std::size_t i = 0; i < 3; ++i) {
-        w.offset[i] = (mix(w.a.offset[i], w.b.offset[i]) * Value(fixed)).i32();
-        w.anchor[i] = (mix(w.a.anchor[i], w.b.anchor[i]) * Value(fixed)).i32();
-        const std::int32_t turn = (mix(w.a.turns[i], w.b.turns[i]) * Value(fixed)).i32();
+        w.offset[i] = (mix(w.a.offset[i], w.b.offset[i]) * Value(race_camera_fixed)).i32();
+        w.anchor[i] = (mix(w.a.anchor[i], w.b.anchor[i]) * Value(race_camera_fixed)).i32();
+        const std::int32_t turn = (mix(w.a.turns[i], w.b.turns[i]) * Value(race_camera_fixed)).i32();
         car.set_u32(cc::offset_turns + 4 * i, static_cast<std::uint32_t>(turn) << 16);
     }
     w.ease = w.a.ease;
@@ -239,7 +239,7 @@ void animate(CameraContext& c, CarImage car) {
     c.words.ease_factor = f;
     for (std::size_t i = 0; i < 3; ++i) {
         const float turn = c.block.f32(cb::record(view, cb::animation + i));
-        const std::int32_t add = (Value(turn) * Value(f) * Value(fixed)).i32();
+        const std::int32_t add = (Value(turn) * Value(f) * Value(race_camera_fixed)).i32();
         car.set_u32(cc::offset_turns + 4 * i, car.u32(cc::offset_turns + 4 * i) + (static_cast<std::uint32_t>(add) << 16));
     }
     const std::int32_t direction = c.block.i32(cb::record(view, cb::ease_direction));
@@ -248,7 +248,7 @@ void animate(CameraContext& c, CarImage car) {
     c.words.ease_factor = e;
     auto ease_view_blend = [e](float a, float b) { return (Value(a) + (Value(b) - Value(a)) * Value(e)).f32(); };
     car.set_f32(cc::zoom, ease_view_blend(c.work.zoom_from, c.work.zoom_to));
-    c.work.offset[2] = (-(Value(ease_view_blend(c.work.distance_from, c.work.distance_to)) * Value(fixed))).i32();
+    c.work.offset[2] = (-(Value(ease_view_blend(c.work.distance_from, c.work.distance_to)) * Value(race_camera_fixed))).i32();
 }
 
 std::int32_t offset_length(const CameraWork& w) {
@@ -260,7 +260,7 @@ std::int32_t offset_length(const CameraWork& w) {
 }  // namespace
 
 std::int32_t engine_angle(double radians) {
-    return (Value(radians) * Value(fixed) * Value(angle_factor) * Value(turn_factor)).i32();
+    return (Value(radians) * Value(race_camera_fixed) * Value(angle_factor) * Value(turn_factor)).i32();
 }
 
 Status update_camera(CameraContext& c, CarImage car) {
@@ -279,7 +279,7 @@ Status update_camera(CameraContext& c, CarImage car) {
 
     timed_switch(car);
     if (car.u32(cc::camera_view) >= cb::record_count || car.u32(cc::next_view) >= cb::record_count)
-        return refused(camera_mode_past);
+        return race_camera_refused(camera_mode_past);
     blend(c, car);
     animate(c, car);
     ZELK_TRY(camera_clear_of_ground(c, car));

@@ -43,9 +43,9 @@ constexpr std::uint32_t section_entries = 5144;
 constexpr std::int32_t route_reach = 3;
 constexpr float line_reach = 32.0f;
 constexpr std::uint32_t turned_away = 0x60000000;
-constexpr std::size_t split_scale = 4060;  // 1 / 65,536
+constexpr std::size_t split_crossing_split_scale = 4060;  // 1 / 65,536
 constexpr std::size_t angle_half = constants::half;
-constexpr std::string_view caller = "physics::passed_split_point";
+constexpr std::string_view split_crossing_caller = "physics::passed_split_point";
 
 Error refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
@@ -57,7 +57,7 @@ Result<race::scene_points::Point> checkpoint_point(Session& session, std::uint32
     const std::uint32_t face = session::checkpoint_entry(session, n);
     const std::uint32_t point = ZELK_TRY(course::face_word_at(session.course.faces, face, 4));
     race::scene_points::PointOverlay overlay;
-    return race::scene_points::point_at(session.course, overlay, point, caller);
+    return race::scene_points::point_at(session.course, overlay, point, split_crossing_caller);
 }
 
 // The checkpoint the car at (x, z) is at, from the one it was at; the distance measure goes to
@@ -192,7 +192,7 @@ Status passed_split_point(StepContext& c) {
     const PhysicsConstants& k = session.physics_constants;
     const std::int32_t to_x = x87::int_difference(point[0], x), to_z = x87::int_difference(point[2], z);
     const double length = x87::length2(static_cast<double>(to_x), static_cast<double>(to_z));
-    const float split_distance = (Value(length) * Value(k.at(split_scale))).f32();
+    const float split_distance = (Value(length) * Value(k.at(split_crossing_split_scale))).f32();
     session::physics_record_mut(session)->set_f32(split_point_distance, split_distance);
     if (!(split_distance < line_reach)) return ok();
     if (!crossed_split(to_x, to_z, session::checkpoint_c_entry(session, f), k.at(angle_half),

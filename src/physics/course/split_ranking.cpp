@@ -13,7 +13,7 @@ namespace {
 
 namespace lc = race::league_cell;
 
-constexpr std::uint32_t split_room = 0x40;
+constexpr std::uint32_t split_ranking_split_room = 0x40;
 constexpr std::uint32_t last_league_split = 27;
 constexpr std::size_t league_words = 322;
 constexpr std::size_t league_row_words = 160;
@@ -22,7 +22,7 @@ constexpr std::size_t mode2_place_at = 1436;  // of a car block
 constexpr std::uint32_t default_logos = 23;
 constexpr std::int32_t ranking_none = 0, ranking_field = 1, ranking_mode2 = 2, ranking_league = 3, no_split_work = 4;
 
-Error refusal(std::string_view text) {
+Error split_ranking_refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -40,7 +40,7 @@ Status set_name(SplitRanking& ranking, std::string& text, const FieldName& entry
 
 // Word n of the league as the comparison addresses it.
 Result<std::uint32_t> league_word(const SplitRanking& ranking, const race::LeagueRecord& league, std::size_t n) {
-    if (n >= league_words) return refusal(kept_split_time);
+    if (n >= league_words) return split_ranking_refusal(kept_split_time);
     if (n < league_row_words) return league.u32(lc::rows + 4 * n);
     return ranking.league_tail[n - league_row_words];
 }
@@ -72,7 +72,7 @@ std::uint32_t name_value(const FieldName& entry) {
 
 Status rank_in_field(SplitRanking& r, SplitCar& car) {
     const std::uint32_t s = car.split, n = r.split_count;
-    if (s > split_room || n > split_room || n == 0) return refusal(split_or_count_past);
+    if (s > split_ranking_split_room || n > split_ranking_split_room || n == 0) return split_ranking_refusal(split_or_count_past);
     for (std::size_t i = 0; i < field_size; ++i) {
         const FieldDriver driver =
             r.driver_table_on ? r.driver_table[i]
@@ -88,12 +88,12 @@ Status rank_in_field(SplitRanking& r, SplitCar& car) {
 
     const std::uint64_t g = r.reference_split_times[n - 1];
     const std::uint64_t f = r.reference_split_times[s < 64 ? s : 63];
-    if (g == 0) return refusal(division_fault);
+    if (g == 0) return split_ranking_refusal(division_fault);
     const std::uint64_t q = f * 1000 / g;
-    if (q >> 32 != 0) return refusal(division_fault);
+    if (q >> 32 != 0) return split_ranking_refusal(division_fault);
     for (std::size_t i = 0; i < field_size; ++i) {
         const std::uint64_t estimate = std::uint64_t{r.field_stage_times[i]} * q / 1000;
-        if (estimate >> 32 != 0) return refusal(division_fault);
+        if (estimate >> 32 != 0) return split_ranking_refusal(division_fault);
         r.field_split_times[i] = static_cast<std::uint32_t>(estimate);
     }
     const auto t = static_cast<std::uint32_t>(car.stage_time);
@@ -123,7 +123,7 @@ Status rank_in_field(SplitRanking& r, SplitCar& car) {
 
 Status rank_in_league(SplitRanking& r, const race::LeagueRecord& league, SplitCar& car) {
     const std::uint32_t s = car.split;
-    if (s > last_league_split) return refusal(league_split_past);
+    if (s > last_league_split) return split_ranking_refusal(league_split_past);
     const auto t = static_cast<std::uint32_t>(car.stage_time);
     r.league_tail[compared_word - league_row_words] = t;
     Rival ahead{league_far, no_rival}, behind{-league_far, no_rival};
@@ -155,7 +155,7 @@ Status rank_in_league(SplitRanking& r, const race::LeagueRecord& league, SplitCa
     car.gaps[gaps::logo_ahead] = ahead.name;
     car.gaps[gaps::logo_behind] = behind.name;
     if (car.number <= 3) {
-        if (s >= r.result_split_times[car.number].size()) return refusal(result_split_past);
+        if (s >= r.result_split_times[car.number].size()) return split_ranking_refusal(result_split_past);
         r.result_split_times[car.number][s] = t;
     }
     return ok();
@@ -171,7 +171,7 @@ Status rank_split_time(StepContext& c) {
     car.mode2_place = session::read(c.session.car_blocks)->i32(mode2_place_at);
     ZELK_TRY(on_work(c, [&](CarWork& w) -> Status {
         car.split = w.car.u32(car::splits_counted);
-        if (car.split > 0x3F) return refusal("a split past 0x3F");
+        if (car.split > 0x3F) return split_ranking_refusal("a split past 0x3F");
         car.stage_time = w.car.i32(car::race_time);
         for (std::size_t k = 0; k < gaps::count; ++k) car.gaps[k] = w.car.i32(car::split_field_word + 4 * k);
         return ok();

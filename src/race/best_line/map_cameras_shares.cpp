@@ -16,7 +16,7 @@ namespace {
 
 using x87::Value;
 
-std::int32_t diff(std::int32_t a, std::int32_t b) {
+std::int32_t map_cameras_shares_diff(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
@@ -65,15 +65,15 @@ Result<MapPositions> map_positions(const LineCourse& course, std::span<const std
         if (last >= most_line_faces || next >= most_line_faces) return Error::bad_input(std::string(anchors_past));
         const Anchor from = ZELK_TRY(anchor_of(course, line[last]));
         const Anchor to = ZELK_TRY(anchor_of(course, line[next]));
-        const std::int32_t mx = diff(to.map_x, from.map_x), my = diff(to.map_y, from.map_y);
-        const std::int32_t wx = diff(to.point.x, from.point.x), wz = diff(to.point.z, from.point.z);
+        const std::int32_t mx = map_cameras_shares_diff(to.map_x, from.map_x), my = map_cameras_shares_diff(to.map_y, from.map_y);
+        const std::int32_t wx = map_cameras_shares_diff(to.point.x, from.point.x), wz = map_cameras_shares_diff(to.point.z, from.point.z);
         const float scale = (length_of(mx, my) / length_of(wx, wz)).f32();
         const std::uint32_t map_heading = static_cast<std::uint32_t>(scaled_angle(factors, mx, my));
         const std::uint32_t world_heading = static_cast<std::uint32_t>(scaled_angle(factors, wx, wz));
         for (std::uint32_t y = last; y <= next; ++y) {
             const FacePoint p = ZELK_TRY(course.point(line[y]));
-            const auto turned = engine_tables::rotate_to_int_pair(tables, diff(p.x, from.point.x), 0,
-                                                                  diff(p.z, from.point.z), 0u - world_heading * 4u);
+            const auto turned = engine_tables::rotate_to_int_pair(tables, map_cameras_shares_diff(p.x, from.point.x), 0,
+                                                                  map_cameras_shares_diff(p.z, from.point.z), 0u - world_heading * 4u);
             // Both components scaled, the second first (its product is the step's last value),
             // then turned by the map's heading as the pair (first, second) again.
             const std::int32_t second = (Value(turned[1]) * scale).i32();
@@ -81,7 +81,7 @@ Result<MapPositions> map_positions(const LineCourse& course, std::span<const std
             scratch = second;
             const auto placed = engine_tables::rotate_to_int_pair(tables, second, 0, first, map_heading * 4u);
             const std::int32_t x = static_cast<std::int32_t>((from.u << 14) + static_cast<std::uint32_t>(placed[1]));
-            const std::int32_t map_y = diff(static_cast<std::int32_t>(from.v << 14), placed[0]);
+            const std::int32_t map_y = map_cameras_shares_diff(static_cast<std::int32_t>(from.v << 14), placed[0]);
             result.entries.push_back({static_cast<std::int32_t>(y), x, map_y});
         }
         last = next;
@@ -103,7 +103,7 @@ Result<ReplayCameras> replay_cameras(const LineCourse& course, std::span<const s
         std::int32_t chosen = 0;
         std::uint32_t distance = 0;
         for (std::size_t c = 0; c < places.size(); ++c) {
-            distance = static_cast<std::uint32_t>(x87::int_pair_length(diff(places[c].x, p.x), diff(places[c].z, p.z)));
+            distance = static_cast<std::uint32_t>(x87::int_pair_length(map_cameras_shares_diff(places[c].x, p.x), map_cameras_shares_diff(places[c].z, p.z)));
             if (distance <= best) {
                 best = distance;
                 chosen = static_cast<std::int32_t>(c);

@@ -27,7 +27,7 @@ constexpr std::size_t car_split_word_count = 9;
 constexpr std::size_t car_split_tail = 3300;
 constexpr std::int32_t bar_frame[] = {64, 128, 80};
 
-Error refused(std::string_view text) {
+Error split_list_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -62,15 +62,15 @@ Status init_checkpoints(Session& session) {
         session.split_record.write()->set_i32(sr::split_count, 0);
         return ok();
     }
-    if (end < 2) return refused(checkpoint_end_low);
+    if (end < 2) return split_list_refused(checkpoint_end_low);
     const LineTables line = read_line_tables(session);
     std::vector<std::int32_t> splits;
     for (std::uint32_t j = 1; j < static_cast<std::uint32_t>(end); ++j) {
-        if (j > line_faces::last_entry) return refused(checkpoint_past_table);
+        if (j > line_faces::last_entry) return split_list_refused(checkpoint_past_table);
         const std::uint8_t mark = ZELK_TRY(course::face_byte(session.course.faces, line.face(j), line_faces::checkpoint_byte));
         if (mark != 0) splits.push_back(static_cast<std::int32_t>(j));
     }
-    if (splits.size() > split_entries) return refused(too_many_checkpoints);
+    if (splits.size() > split_entries) return split_list_refused(too_many_checkpoints);
     auto list = session.split_record.write();
     for (std::size_t k = 0; k < splits.size(); ++k) list->set_i32(sr::split_list + 4 * k, splits[k]);
     list->set_i32(sr::split_count, static_cast<std::int32_t>(splits.size()) - 1);
@@ -89,7 +89,7 @@ Status init_overlay(Session& session, SceneOwner& scene) {
     if (numsorted < 2 || last <= 0) {
         one_part_bar(*session.stage_bar.write());
     } else {
-        if (last > static_cast<std::int32_t>(sb::most_parts)) return refused(too_many_parts);
+        if (last > static_cast<std::int32_t>(sb::most_parts)) return split_list_refused(too_many_parts);
         const LineTables line = read_line_tables(session);
         const Value b = session.physics_constants.at(constants::unit_factor);
         const Value c = session.physics_constants.at(mile_factor);
@@ -98,7 +98,7 @@ Status init_overlay(Session& session, SceneOwner& scene) {
         for (std::int32_t i = 0; i < last; ++i) {
             const std::uint32_t s0 = splits.u32(sr::split_list + 4 * static_cast<std::size_t>(i));
             const std::uint32_t s1 = splits.u32(sr::split_list + 4 * static_cast<std::size_t>(i + 1));
-            if (s0 > line_faces::last_entry || s1 > line_faces::last_entry) return refused(split_past_distances);
+            if (s0 > line_faces::last_entry || s1 > line_faces::last_entry) return split_list_refused(split_past_distances);
             const std::int32_t half = wrapping_difference(line.distance(s1), line.distance(s0)) >> 1;
             scene.temporary = half;
             const float length = ((Value(half) / b / c) * Value(2.0)).f32();

@@ -14,7 +14,7 @@ namespace {
 
 using x87::Value;
 
-Error refused(std::string_view text) {
+Error course_view_lists_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -25,14 +25,14 @@ bool fits(std::span<const std::uint8_t> bytes, std::uint64_t at, std::uint64_t l
 // The sort byte of a texture's described-object faces: the kind of its first object face.
 Result<std::uint8_t> object_sort_byte(const TextureTables& tables, std::uint32_t texture) {
     if (texture >= tables.has_faces.size() || tables.has_faces[texture] == 0) return std::uint8_t{255};
-    if (texture >= tables.first_faces.size()) return refused(first_face_past);
+    if (texture >= tables.first_faces.size()) return course_view_lists_refused(first_face_past);
     const std::uint32_t first = tables.first_faces[texture];
-    if (first > 0xBFFF) return refused(first_face_past);
-    if (first >= tables.face_offsets.size() || tables.face_offsets[first] == 0xFFFFFFFCu) return refused(outside_object_faces);
+    if (first > 0xBFFF) return course_view_lists_refused(first_face_past);
+    if (first >= tables.face_offsets.size() || tables.face_offsets[first] == 0xFFFFFFFCu) return course_view_lists_refused(outside_object_faces);
     const std::uint64_t at = std::uint64_t{tables.face_offsets[first]} + 4;
-    if (!fits(tables.object_faces, at, 2)) return refused(outside_object_faces);
+    if (!fits(tables.object_faces, at, 2)) return course_view_lists_refused(outside_object_faces);
     const std::uint32_t kind = tables.object_faces[at] | (std::uint32_t{tables.object_faces[at + 1]} << 8);
-    if (kind >= sort_kind_count || kind >= tables.sort_kinds.size()) return refused(kind_past_table);
+    if (kind >= sort_kind_count || kind >= tables.sort_kinds.size()) return course_view_lists_refused(kind_past_table);
     return static_cast<std::uint8_t>(tables.sort_kinds[kind]);
 }
 
@@ -115,7 +115,7 @@ Status fill_texture_slot_bytes(const TextureTables& tables, PlainSlot& slot) {
         const auto [kind, flags] = tables.material.with([&](auto image) {
             return std::array<std::uint32_t, 2>{image.u32(64 * t + 48), image.u32(64 * t + 60)};
         });
-        if (kind >= sort_kind_count || kind >= tables.sort_kinds.size()) return refused(kind_past_table);
+        if (kind >= sort_kind_count || kind >= tables.sort_kinds.size()) return course_view_lists_refused(kind_past_table);
         rows[slot_row(0, t)] = (flags >> 16) & 1;
         rows[slot_row(1, t)] = 1;
         rows[slot_row(2, t)] = static_cast<std::uint8_t>(tables.sort_kinds[kind]);
@@ -137,7 +137,7 @@ std::array<double, 2> screen_widening(std::uint32_t width, std::uint32_t height)
 Result<std::uint16_t> mark_course_cells(const CourseTables& course, std::uint32_t record_count, const CellCamera& camera,
                                         const CullValues& values, const x87::Matrix4& rotation, double widening,
                                         const scene::ViewCuts& cuts, PlainSlot& slot) {
-    if (record_count == 0) return refused(no_course_records);
+    if (record_count == 0) return course_view_lists_refused(no_course_records);
     std::uint16_t flags = 0;
     const std::uint32_t under = camera.probe ? ZELK_TRY(camera.probe()) : course::none;
     if (under != course::none) {
@@ -161,7 +161,7 @@ Result<std::uint16_t> mark_course_cells(const CourseTables& course, std::uint32_
             const std::uint32_t reach = static_cast<std::uint32_t>(std::min(2 * z_cells, std::int32_t{31}));
             for (std::uint32_t j = 0; j < record_count; ++j) {
                 auto bytes = ZELK_TRY(shared_table::read_bytes(course.records, std::size_t{j} * course::record_size, 4));
-                if (!bytes) return refused(course::outside);
+                if (!bytes) return course_view_lists_refused(course::outside);
                 const std::uint32_t cell = (*bytes)[0] | ((*bytes)[1] << 8) | ((*bytes)[2] << 16) | (std::uint32_t{(*bytes)[3]} << 24);
                 if (cell == course::none) continue;
                 const std::uint32_t dx = ((cell & 0x7FF) - static_cast<std::uint32_t>(column)) & 0x7FF;
@@ -232,28 +232,28 @@ Status list_course_faces(const CourseTables& course, const ListView& view, const
         scratch.detail = no_detail;
         const course::FaceRun run = ZELK_TRY(course::record_face_run(course.records, record));
         if (run.first == course::none) continue;
-        if (run.last == course::none) return refused(last_face_none);
+        if (run.last == course::none) return course_view_lists_refused(last_face_none);
         if (run.last < run.first) continue;
         for (std::uint32_t n = run.first;; ++n) {
             scratch.detail = n;
             const Face face = ZELK_TRY(read_face(course.faces, n));
             const bool listed_kind = face.kind < 16 || face.kind == 255;
             if (listed_kind) {
-                if (view.camera_view > 51) return refused(camera_view_past);
+                if (view.camera_view > 51) return course_view_lists_refused(camera_view_past);
                 const bool hidden_side = view.course_drawing && camera_side_view(view.camera_view) && (face.sides & view.camera_flags);
                 if (!hidden_side) {
-                    if (view.points == nullptr || !memory::point_table_ready(*view.points)) return refused(no_points);
+                    if (view.points == nullptr || !memory::point_table_ready(*view.points)) return course_view_lists_refused(no_points);
                     if (cuts.hidden || ZELK_TRY(inside_cone(face, view, scratch))) {
                         const bool object = face.kind == 255;
                         const std::uint8_t t = object || face.texture != 0 ? face.texture : face.second_texture;
                         if (rows[slot_row(object ? 1 : 0, t)] == 0) {
                             const std::uint32_t count = slot.sort_count();
-                            if (count >= list_room) return refused(sort_entry_past);
+                            if (count >= list_room) return course_view_lists_refused(sort_entry_past);
                             slot.set_sort_entry(count, {sort_key(n, rows[slot_row(object ? 3 : 2, t)]), n});
                             slot.set_sort_count(count + 1);
                         } else {
                             const std::uint32_t count = slot.depth_count();
-                            if (count >= list_room) return refused(depth_entry_past);
+                            if (count >= list_room) return course_view_lists_refused(depth_entry_past);
                             const bool deepest = !object && deepest_corner(view, t);
                             const std::int32_t depth = ZELK_TRY(face_depth(face, deepest, view, n, course.faces));
                             scratch.current_key = depth_key(depth);

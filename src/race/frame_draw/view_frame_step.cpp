@@ -9,13 +9,13 @@
 namespace zelk::race::frame_draw {
 namespace {
 
-Error refused(std::string_view text) {
+Error view_frame_step_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
 constexpr std::array<std::uint32_t, 6> layout_map{0, 0, 3, 4, 1, 2};
 constexpr std::array<std::array<float, 2>, 5> centres{{{400, 300}, {400, 150}, {400, 450}, {200, 300}, {600, 300}}};
-constexpr std::uint32_t no_record = 0x0FFFFFFF;
+constexpr std::uint32_t no_cell_record = 0x0FFFFFFF;
 
 // (size / reference) x centre, the quotient first, then the product, then the store to f32.
 float scaled_centre(std::uint32_t size, float reference, float centre) {
@@ -75,23 +75,23 @@ Wash wash_or_fade(const WashInput& input) {
 }
 
 Result<std::vector<SoundSpot>> gather_sound_spots(const SpotSource& source) {
-    const auto record_of = [&](std::uint32_t cell) { return source.record_of_cell ? source.record_of_cell(cell) : no_record; };
+    const auto record_of = [&](std::uint32_t cell) { return source.record_of_cell ? source.record_of_cell(cell) : no_cell_record; };
     for (const std::uint32_t cell : source.cells) {
-        if (cell > 1056) return refused(spot_cell_past_grid);
-        if (cell >= 1024) return refused(cell_past_32);
-        if (record_of(cell) < no_record && !source.course_tables) return refused(no_course_tables);
+        if (cell > 1056) return view_frame_step_refused(spot_cell_past_grid);
+        if (cell >= 1024) return view_frame_step_refused(cell_past_32);
+        if (record_of(cell) < no_cell_record && !source.course_tables) return view_frame_step_refused(no_course_tables);
     }
     std::vector<SoundSpot> spots;
     for (const std::uint32_t cell : source.cells) {
         const std::uint32_t record = record_of(cell);
-        if (record >= no_record) continue;
+        if (record >= no_cell_record) continue;
         const std::array<std::uint32_t, 2> range = ZELK_TRY(source.spot_range(record));
         if (range[0] == 0xFFFFFFFFu || range[0] > range[1]) continue;
         for (std::uint64_t n = range[0]; n <= range[1]; ++n) {
             const auto number = static_cast<std::uint32_t>(n);
             const SpotRecord spot = ZELK_TRY(source.spot(number));
             if (spot.kind < 1 || spot.kind > 21) continue;
-            if (spots.size() >= sound_spot_room) return refused(spot_past_table);
+            if (spots.size() >= sound_spot_room) return view_frame_step_refused(spot_past_table);
             const std::array<std::int32_t, 3> at = ZELK_TRY(source.scene_point(spot.point));
             std::array<x87::X87Extended, 3> in{}, turned{};
             for (std::size_t i = 0; i < 3; ++i)

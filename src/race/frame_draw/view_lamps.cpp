@@ -15,7 +15,7 @@ namespace {
 
 using x87::Value;
 
-Error refused(std::string_view text) {
+Error view_lamps_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -45,14 +45,14 @@ std::uint32_t headlight_light(const std::array<std::int32_t, 3>& d, float range,
 }  // namespace
 
 Status light_place(const LightScene& scene, LampWork& lamps, LitPlace& place) {
-    if (lamps.lamp_count > 16) return refused(more_than_16_lamps);
-    if (!lamps.planned) return refused(lit_before_planned);
+    if (lamps.lamp_count > 16) return view_lamps_refused(more_than_16_lamps);
+    if (!lamps.planned) return view_lamps_refused(lit_before_planned);
     if (lamps.headlight_count > 8) panic("a headlight past the eight");
     std::uint32_t colour = 0;
     for (std::uint64_t k = 0; k < lamps.headlight_count; ++k) {
         const Headlight& light = lamps.headlights[k];
         const auto& car = scene.cars[static_cast<std::size_t>(light.car) & 7];
-        if (!car) return refused(snapshot_outside);
+        if (!car) return view_lamps_refused(snapshot_outside);
         const std::int32_t d[3] = {place.position[0] - car->position[0], place.position[1] - car->position[1],
                                    place.position[2] - car->position[2]};
         std::int32_t turned[3];
@@ -81,12 +81,12 @@ Status light_place(const LightScene& scene, LampWork& lamps, LitPlace& place) {
 }
 
 Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScene& scene, LampWork& lamps, LitPlace& camera) {
-    if (race.race_cars < 1 || race.race_cars > 8) return refused(no_race_cars);
+    if (race.race_cars < 1 || race.race_cars > 8) return view_lamps_refused(no_race_cars);
     for (std::uint32_t c = 0; c < race.race_cars; ++c) {
-        if (race.handles[c] == 0) return refused(null_car_block);
+        if (race.handles[c] == 0) return view_lamps_refused(null_car_block);
         (void)blocks_store::checked_handle_car(race.handles[c]);
     }
-    if (lamps.lamp_count > 16) return refused(more_than_16_lamps);
+    if (lamps.lamp_count > 16) return view_lamps_refused(more_than_16_lamps);
     camera.position = race.camera;
 
     enum { by_car, by_players, by_replay } mode = by_players;
@@ -94,13 +94,13 @@ Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScen
     if (race.lights_flag) {
         mode = by_car;
     } else {
-        if (race.replay_mask > 255) return refused(replay_players_past);
+        if (race.replay_mask > 255) return view_lamps_refused(replay_players_past);
         if (race.replay_mask != 0) {
             mode = by_replay;
             k = static_cast<std::uint32_t>(std::popcount(race.replay_mask));
         }
     }
-    if (race.view_slot >= 4 && mode != by_car) return refused(view_past_four);
+    if (race.view_slot >= 4 && mode != by_car) return view_lamps_refused(view_past_four);
     const std::uint32_t viewed = race.view_slot < 2 ? race.player_cars[race.view_slot & 1] : race.player_base + race.view_slot;
     const bool all = race.all_cars == 1;
     std::array<Headlight, 8> found{};
@@ -114,12 +114,12 @@ Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScen
             taken = tested && (k == 1 || race.game_mode == 0 || race.game_mode == 2 || c == viewed);
         }
         if (!taken) continue;
-        if (c > 7) return refused(car_past_blocks);
+        if (c > 7) return view_lamps_refused(car_past_blocks);
         const auto& car = scene.cars[c];
-        if (!car) return refused(snapshot_outside);
+        if (!car) return view_lamps_refused(snapshot_outside);
         const std::int32_t strength = race.headlight_strength ? ZELK_TRY(race.headlight_strength(c)) : 0;
         if (car->lights_on != 1) continue;
-        if (count == 8) return refused(headlights_past_eight);
+        if (count == 8) return view_lamps_refused(headlights_past_eight);
         found[count++] = {static_cast<std::int32_t>(c), strength};
     }
     lamps.headlights = found;
@@ -131,12 +131,12 @@ Result<std::uint32_t> plan_view_lamps(const HeadlightRace& race, const LightScen
 
 Status add_lit_face_lamps(const SharedTable& faces, std::span<const std::uint32_t> lit_faces, const LightScene& scene,
                           const x87::Matrix4& view, LampWork& lamps, PlainSlot& slot, std::uint32_t& current_key) {
-    if (lit_faces.size() > 0x100) return refused(lit_faces_past);
+    if (lit_faces.size() > 0x100) return view_lamps_refused(lit_faces_past);
     if (lit_faces.empty()) {
         lamps.lamp_count = 0;
         return ok();
     }
-    if (slot.depth_count() >= 0xFF1) return refused(no_room_for_lamps);
+    if (slot.depth_count() >= 0xFF1) return view_lamps_refused(no_room_for_lamps);
     lamps.lamp_count = 0;
     for (const std::uint32_t face : lit_faces) {
         const std::uint8_t slot_byte = ZELK_TRY(course::face_byte(faces, face, 1));
@@ -150,7 +150,7 @@ Status add_lit_face_lamps(const SharedTable& faces, std::span<const std::uint32_
         const x87::RoundedPoint turned = x87::transform_point_rounded(at, view);
         current_key = depth_key(turned.z);
         const std::uint32_t count = slot.depth_count();
-        if (count >= list_room) return refused(depth_past_table);
+        if (count >= list_room) return view_lamps_refused(depth_past_table);
         slot.set_depth_entry(count, {current_key, lamp_item + n});
         slot.set_depth_count(count + 1);
         lamps.lamp_count = static_cast<std::int32_t>(n + 1);

@@ -8,7 +8,7 @@ namespace zelk::race::frame_draw {
 
 namespace {
 
-Error refused(std::string_view text) {
+Error view_scene_step_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -32,17 +32,17 @@ std::uint32_t car_drawing_word(const CarWordsInput& input, std::uint32_t car, bo
 
 Status set_car_drawing_words(const CarWordsInput& input, PlainSlot& slot) {
     for (const std::uint32_t handle : input.handles) {
-        if (handle == 0) return refused(null_car_block);
+        if (handle == 0) return view_scene_step_refused(null_car_block);
         (void)blocks_store::checked_handle_car(handle);
     }
-    if (input.race_cars > 8) return refused(more_than_eight);
-    if (input.view_slot >= 4) return refused(view_past_four);
+    if (input.race_cars > 8) return view_scene_step_refused(more_than_eight);
+    if (input.view_slot >= 4) return view_scene_step_refused(view_past_four);
     const std::uint32_t viewed = input.view_slot < 2 ? input.player_cars[input.view_slot] : input.player_base + input.view_slot;
     const std::size_t count = std::min<std::size_t>(input.race_cars, input.cars.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t car = input.cars[i];
-        if (car > 7) return refused(car_past_blocks);
-        if (!input.snapshots[car]) return refused(snapshot_outside);
+        if (car > 7) return view_scene_step_refused(car_past_blocks);
+        if (!input.snapshots[car]) return view_scene_step_refused(snapshot_outside);
     }
     auto words = slot.write<PlainCell::CarDraw>();
     for (std::uint32_t car = 0; car < 8; ++car) words->set_u32(car_word_at(car), 0);
@@ -55,8 +55,8 @@ Status set_car_drawing_words(const CarWordsInput& input, PlainSlot& slot) {
 }
 
 Status reset_point_records(std::span<memory::PointRecordTable* const, 4> tables, std::uint32_t view, bool views_on_workers) {
-    if (view >= 4) return refused(view_past_four);
-    if (tables[view] == nullptr || !memory::point_table_ready(*tables[view])) return refused(no_point_records);
+    if (view >= 4) return view_scene_step_refused(view_past_four);
+    if (tables[view] == nullptr || !memory::point_table_ready(*tables[view])) return view_scene_step_refused(no_point_records);
     for (std::uint32_t t = 0; t < 4; ++t) {
         if (views_on_workers && t != view) continue;
         if (tables[t] == nullptr) continue;

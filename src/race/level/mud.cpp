@@ -16,7 +16,7 @@
 namespace zelk::race {
 namespace {
 
-namespace rs = course_cell;
+namespace mud_cells = course_cell;
 
 constexpr std::size_t car_model_word = 48;
 constexpr std::size_t mark_kind_row = 4;
@@ -45,10 +45,10 @@ Result<std::string> mud_file_name(Session& session, bool networked) {
 void clear_mud_state(Session& session) {
     owner_shared::settings::write(session)->fill(settings_cell::mud_to_add, settings_cell::mud_counts_size, 0);
     auto course = owner_course::course::write(session);
-    course->set_u32(rs::mud_tally_1, 0);
-    course->set_u32(rs::mud_tally_2, 0);
-    course->set_u32(rs::mud_frame_counter, 0);
-    course->set_u32(rs::mud_texture, 0);
+    course->set_u32(mud_cells::mud_tally_1, 0);
+    course->set_u32(mud_cells::mud_tally_2, 0);
+    course->set_u32(mud_cells::mud_frame_counter, 0);
+    course->set_u32(mud_cells::mud_texture, 0);
 }
 
 // The colour (0xAARRGGBB) of a pixel of the locked texture; 0 outside it.
@@ -90,7 +90,7 @@ Status sample_mud_colours(Session& session, const SceneOwner& scene, gfx::GfxOwn
         }
     }
     auto course = owner_course::course::write(session);
-    for (std::size_t i = 0; i < colours.size(); ++i) course->set_u32(rs::mud_colours + 4 * i, colours[i]);
+    for (std::size_t i = 0; i < colours.size(); ++i) course->set_u32(mud_cells::mud_colours + 4 * i, colours[i]);
     return ok();
 }
 

@@ -22,18 +22,18 @@ namespace {
 
 
 constexpr std::uint32_t fixed_kinds[] = {207, 121, 204, 205, 200, 201, 202, 203};
-constexpr std::size_t car_model_word = 48;
+constexpr std::size_t objects_step_car_model_word = 48;
 constexpr std::size_t car_points_x = 2100, car_points_y = 2356, car_points_z = 2612;
 constexpr std::size_t car_point_count = 472;
 constexpr std::uint32_t most_points = 64, most_taking_part = 61;
 constexpr std::int32_t raise = 0x50000;
 
-void trace(std::string_view piece, bool end_line = false) {
+void objects_trace(std::string_view piece, bool end_line = false) {
     logfile::write_line(piece, end_line, 1);
 }
 
 std::int32_t car_model(Session& session, std::uint32_t car) {
-    return session::read(session.car_blocks)->i32(car * blocks::car_size + car_model_word);
+    return session::read(session.car_blocks)->i32(car * blocks::car_size + objects_step_car_model_word);
 }
 
 void fill_course_slots(LevelLoad& load) {
@@ -140,10 +140,10 @@ Status set_collision_points(LevelLoad& load, std::uint32_t car) {
         session.level.write()->collision_points = taking_part + 2;
     }
     const std::uint32_t stored = session.level.read()->collision_points;
-    trace("carnum");
-    trace(fmt::format("{}", car_model(session, car)));
-    trace("numcollpts");
-    trace(fmt::format("{}", stored), true);
+    objects_trace("carnum");
+    objects_trace(fmt::format("{}", car_model(session, car)));
+    objects_trace("numcollpts");
+    objects_trace(fmt::format("{}", stored), true);
     session::car_blocks_mut(session)->set_u32(car * blocks::car_size + car_point_count, stored);
     return ok();
 }
@@ -156,12 +156,12 @@ Status objects_step(LevelLoad& load) {
     ZELK_TRY(scene::list_object_textures(load.session, load.scene));
     for (std::uint32_t car = 0; car < car_count; ++car) ZELK_TRY(set_collision_points(load, car));
     const scene::ObjectTables& t = load.scene.objects;
-    trace("total points");
-    trace(fmt::format("{}", t.running_points));
-    trace("total polys");
-    trace(fmt::format("{}", t.running_faces));
-    trace("facemem used");
-    trace(fmt::format("{}", t.faces_used), true);
+    objects_trace("total points");
+    objects_trace(fmt::format("{}", t.running_points));
+    objects_trace("total polys");
+    objects_trace(fmt::format("{}", t.running_faces));
+    objects_trace("facemem used");
+    objects_trace(fmt::format("{}", t.faces_used), true);
     return ok();
 }
 

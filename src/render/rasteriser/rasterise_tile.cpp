@@ -16,11 +16,11 @@ namespace {
 
 using draw_calls::DrawKind;
 using draw_calls::DrawRecord;
-constexpr float byte_scale = 1.0f / 255.0f;
+constexpr float rasterise_tile_byte_scale = 1.0f / 255.0f;
 
 std::array<float, 4> channels(std::uint32_t word) {
     std::array<float, 4> out{};
-    for (unsigned k = 0; k < 4; ++k) out[k] = static_cast<float>((word >> (8 * k)) & 0xFF) * byte_scale;
+    for (unsigned k = 0; k < 4; ++k) out[k] = static_cast<float>((word >> (8 * k)) & 0xFF) * rasterise_tile_byte_scale;
     return out;
 }
 

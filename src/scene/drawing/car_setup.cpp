@@ -14,7 +14,7 @@ x87::Matrix4 identity() {
     return m;
 }
 
-x87::Matrix4 product(const x87::Matrix4& a, const x87::Matrix4& b) {
+x87::Matrix4 car_setup_product(const x87::Matrix4& a, const x87::Matrix4& b) {
     x87::Matrix4 out, scratch = identity();
     race::compose_matrices(out, a, b, scratch);
     return out;
@@ -56,7 +56,7 @@ x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index) {
     race::AxisRotations turns;
     race::set_axis_rotation(race::turn_in_65536, turns, 0, x87::f64_to_i32(entry.first[0]));
     race::set_axis_rotation(race::turn_in_65536, turns, 2, x87::f64_to_i32(entry.first[1]));
-    return product(turns.axes[0], turns.axes[2]);
+    return car_setup_product(turns.axes[0], turns.axes[2]);
 }
 
 std::array<float, 3> set_light_direction(std::span<const float> sine_table, const std::array<std::int32_t, 2>& angles,
@@ -66,7 +66,7 @@ std::array<float, 3> set_light_direction(std::span<const float> sine_table, cons
     x87::Matrix4 first = identity(), second = identity();
     first.at(1, 1) = c0, first.at(1, 2) = s0, first.at(2, 1) = -s0, first.at(2, 2) = c0;
     second.at(0, 0) = c1, second.at(0, 2) = -s1, second.at(2, 0) = s1, second.at(2, 2) = c1;
-    const x87::Matrix4 turn = product(product(first, second), car_rotation);
+    const x87::Matrix4 turn = car_setup_product(car_setup_product(first, second), car_rotation);
     double out[3];
     x87::transform_vector(out, turn, false, 0.0, 0.0, 1.0);
     return {x87::store_f32(out[0]), x87::store_f32(out[1]), x87::store_f32(out[2])};

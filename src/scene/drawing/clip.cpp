@@ -17,7 +17,7 @@ using x87::Value;
 inline constexpr std::uint32_t corner_first = first_quad_index;  // 0x2001
 inline constexpr std::uint32_t slot_room = entry_count;           // 128
 
-Error refused(std::string_view text) {
+Error clip_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -29,10 +29,10 @@ struct RecordPlace {
 };
 
 Result<RecordPlace> place_of(const PointTable& points, std::uint32_t reference) {
-    if (reference == 0) return refused(record_past_block);
-    if (reference > last_index) return refused(record_past_records);
+    if (reference == 0) return clip_refused(record_past_block);
+    if (reference > last_index) return clip_refused(record_past_records);
     if (reference <= record_count) {
-        if (!memory::point_table_ready(points)) return refused(no_point_records);
+        if (!memory::point_table_ready(points)) return clip_refused(no_point_records);
         return RecordPlace{false, record_at(reference - 1), 0};
     }
     if (reference < first_extra_index) return RecordPlace{true, 0, reference - corner_first};
@@ -66,9 +66,9 @@ struct Edge {
 Result<std::uint32_t> new_vertex(PointTable& points, PolygonWork& work, const ClipView& view, const ClipPlane& plane,
                                  const Edge& edge) {
     const std::uint32_t slot = work.polygon_vertices;
-    if (slot >= slot_room) return refused(no_new_entry);
+    if (slot >= slot_room) return clip_refused(no_new_entry);
     const std::uint32_t reference = work.next_clip_vertex;
-    if (reference == 0) return refused(no_record_pool);
+    if (reference == 0) return clip_refused(no_record_pool);
     const RecordPlace target = ZELK_TRY(place_of(points, reference));
 
     const PointRecord &a = edge.ra, &b = edge.rb;
@@ -146,11 +146,11 @@ void set_list_cell(PointTable& points, std::uint32_t cell, std::uint32_t slot) {
 
 Result<SlotList> collect_polygon(const PointTable& points, const PolygonWork& work) {
     const auto count = static_cast<std::uint32_t>(work.vertex_count);
-    if (count > list_room) return refused(polygon_too_long);
+    if (count > list_room) return clip_refused(polygon_too_long);
     SlotList list;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t slot = points.u32(list_cell_at(i));
-        if (slot >= slot_room) return refused(entry_past_table);
+        if (slot >= slot_room) return clip_refused(entry_past_table);
         list.slots[list.count++] = slot;
     }
     return list;
@@ -163,9 +163,9 @@ Result<PointRecord> reference_record(const PointTable& points, const PolygonWork
 
 Status build_polygon(PointTable& points, PolygonWork& work, const ClipView& view) {
     SlotList list = ZELK_TRY(collect_polygon(points, work));
-    if (list.count == 0) return refused(polygon_empty);
+    if (list.count == 0) return clip_refused(polygon_empty);
     for (std::uint32_t i = 0; i < list.count; ++i)
-        if (slot_reference(points, list[i]) == 0) return refused(entry_without_record);
+        if (slot_reference(points, list[i]) == 0) return clip_refused(entry_without_record);
 
     const auto& clip = view.place.clip_f;
     const float left = clip[Clip::left], right = clip[Clip::right], top = clip[Clip::top], bottom = clip[Clip::bottom];
@@ -200,14 +200,14 @@ Status build_polygon(PointTable& points, PolygonWork& work, const ClipView& view
 
 Result<ClipOutcome> clip_polygon(PointTable& points, PolygonWork& work, const ClipView& view, const SlotList& input,
                                  const ClipPlane& plane) {
-    if (input.count == 0) return refused(polygon_empty);
+    if (input.count == 0) return clip_refused(polygon_empty);
     std::array<PointRecord, list_room> records;
     std::array<bool, list_room> inside{};
     bool any_outside = false;
     const double bound = plane.axis == ClipAxis::depth ? static_cast<double>(plane.depth) : plane.bound;
     for (std::uint32_t i = 0; i < input.count; ++i) {
         const std::uint32_t reference = slot_reference(points, input[i]);
-        if (reference == 0) return refused(entry_without_record);
+        if (reference == 0) return clip_refused(entry_without_record);
         records[i] = ZELK_TRY(reference_record(points, work, reference));
         const double value = plane_value(records[i], plane.axis);
         inside[i] = (bound >= value) != plane.keep_above;
@@ -262,9 +262,9 @@ Status check_polygon_alpha(const PointTable& points, PolygonWork& work, std::uin
         if (any == 0) work.layer_flags[1] = 0;
         return ok();
     }
-    if (draw_texture > 255) return refused(texture_past_records);
+    if (draw_texture > 255) return clip_refused(texture_past_records);
     const std::size_t at = std::size_t{draw_texture} * 64 + 44;
-    if (at + 4 > texture_infos.size()) return refused(texture_past_records);
+    if (at + 4 > texture_infos.size()) return clip_refused(texture_past_records);
     std::uint32_t info = 0;
     std::memcpy(&info, texture_infos.data() + at, 4);
     if ((info & 0xFF0000) == 0) work.layer_flags[0] = 0;

@@ -14,7 +14,7 @@ inline constexpr std::string_view object_past_tables = "an object's number past 
 Error coded(std::string_view text) {
     return Error{ErrorKind::Recoverable, std::string(text), object_drawing_code};
 }
-Error refused(std::string_view text) {
+Error described_objects_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -37,10 +37,10 @@ Result<std::vector<std::uint8_t>> read_description(const ObjectDraw& draw, const
     std::span<const std::uint8_t> from;
     if (source.marker == 0) {
         const std::uint64_t at = 0x4000 + std::uint64_t{source.row} * 128;
-        if (at + count > draw.scene.kind_records.size()) return refused(session::grid_what);
+        if (at + count > draw.scene.kind_records.size()) return described_objects_refused(session::grid_what);
         from = draw.scene.kind_records.subspan(at, count);
     } else {
-        if (count > source.bytes.size()) return refused(session::grid_what);
+        if (count > source.bytes.size()) return described_objects_refused(session::grid_what);
         from = source.bytes.first(count);
     }
     return std::vector<std::uint8_t>(from.begin(), from.end());
@@ -79,7 +79,7 @@ Status draw_object(ObjectDraw& draw, const DescriptionSource& source) {
         case 0: return draw_plain_object(draw);
         case 1:
         case 2:
-            if (source.marker == 255) return refused(described_without_description);
+            if (source.marker == 255) return described_objects_refused(described_without_description);
             return draw_described_object(draw, source);
         default: return ok();
     }
@@ -94,7 +94,7 @@ Status draw_plain_object(ObjectDraw& draw) {
     const auto run = [&]() -> Status {
         if (scene.race_objects != 0) {
             const std::uint32_t n = f.object_number;
-            if (n >= 256) return refused(object_past_tables);
+            if (n >= 256) return described_objects_refused(object_past_tables);
             f.drawing_object = 1;
             const std::uint32_t kind = kind_of(draw, n);
             if ((scene.quiet_word != 0 || scene.view_mode == 2) && (kind == 48 || kind == 78)) return ok();
@@ -129,7 +129,7 @@ Status draw_described_object(ObjectDraw& draw, const DescriptionSource& source) 
     const bool placed = ch <= 100 && course_point && !(ch == 63 && scene.wide != 0);
     if (placed && ch >= 80 && scene.race_objects != 0) {
         const std::uint32_t place = scene.special_places[ch == 100 ? 1 : 0];
-        if (place == 0) return refused(car_without_block);
+        if (place == 0) return described_objects_refused(car_without_block);
         if ((place & 0xFFFFFFF8u) != 0xCB000000u)
             host_hooks::report_refused("race::blocks_store::block_of", "a car block's handle that names none");
     }
@@ -145,7 +145,7 @@ Status draw_described_object(ObjectDraw& draw, const DescriptionSource& source) 
     }
 
     const auto d = ZELK_TRY(read_description(draw, source, description_size));
-    if (scene.course == nullptr) return refused("no points");
+    if (scene.course == nullptr) return described_objects_refused("no points");
     race::scene_points::PointOverlay own_overlay;
     auto& overlay = scene.scratch != nullptr ? scene.scratch->overlay : own_overlay;
     const auto point = ZELK_TRY(race::scene_points::point_at(*scene.course, overlay, static_cast<std::uint32_t>(anchor),

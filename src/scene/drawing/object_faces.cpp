@@ -15,7 +15,7 @@ inline constexpr std::string_view bad_face_count = "an object of no faces, or of
 inline constexpr std::string_view face_past_table = "a face's number past the table";
 inline constexpr std::string_view face_not_there = "a face that is not there";
 inline constexpr std::string_view list_full = "no room in the list of faces";
-inline constexpr std::string_view object_past_tables = "an object's number past the tables";
+inline constexpr std::string_view object_faces_object_past_tables = "an object's number past the tables";
 inline constexpr std::string_view too_many_listed = "more faces listed than the list holds";
 inline constexpr std::string_view sort_past_list = "the faces' sort went past the list";
 inline constexpr std::string_view bad_vertex_count = "a face of no vertices or more than 64, or no records";
@@ -23,7 +23,7 @@ inline constexpr std::string_view no_records_for_points = "no records for the po
 
 inline constexpr std::uint8_t wake_switch = 28;
 
-Error refused(std::string_view text) {
+Error object_faces_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -60,9 +60,9 @@ FaceVertex vertex_of(std::span<const std::uint8_t> bytes, std::uint32_t k) {
 
 Result<std::uint32_t> face_address(const ObjectDraw& draw, std::uint32_t face) {
     const std::uint64_t f = std::uint64_t{draw.fields.first_face} + face;
-    if (f >= face_words) return refused(face_past_table);
+    if (f >= face_words) return object_faces_refused(face_past_table);
     const std::uint32_t address = f < draw.scene.face_addresses.size() ? draw.scene.face_addresses[f] : 0;
-    if (address == 0) return refused(face_not_there);
+    if (address == 0) return object_faces_refused(face_not_there);
     return address;
 }
 
@@ -125,19 +125,19 @@ Status sort_faces(std::span<FaceEntry> entries, std::uint32_t low, std::uint32_t
     std::int64_t lo = low, hi = high;
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        if (!inside(mid)) return refused(sort_past_list);
+        if (!inside(mid)) return object_faces_refused(sort_past_list);
         const std::uint32_t pivot = entries[mid].sort_key;
         std::int64_t i = lo, j = hi;
         for (;;) {
-            if (!inside(i) || !inside(j)) return refused(sort_past_list);
+            if (!inside(i) || !inside(j)) return object_faces_refused(sort_past_list);
             if (pivot < entries[i].sort_key) ++i;
             for (;;) {
-                if (!inside(j)) return refused(sort_past_list);
+                if (!inside(j)) return object_faces_refused(sort_past_list);
                 if (!(entries[j].sort_key < pivot)) break;
                 --j;
             }
             if (i == j) break;
-            if (!inside(i)) return refused(sort_past_list);
+            if (!inside(i)) return object_faces_refused(sort_past_list);
             std::swap(entries[i], entries[j]);
             if (entries[i].sort_key == entries[j].sort_key) ++i;
         }
@@ -150,7 +150,7 @@ Status sort_faces(std::span<FaceEntry> entries, std::uint32_t low, std::uint32_t
 Status list_object_face(ObjectDraw& draw, std::vector<FaceEntry>& faces) {
     ObjectFields& f = draw.fields;
     const std::uint32_t n = f.face_count;
-    if (n < 1 || n > face_list_room) return refused(bad_face_count);
+    if (n < 1 || n > face_list_room) return object_faces_refused(bad_face_count);
     std::vector<std::uint32_t> addresses;
     addresses.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) addresses.push_back(ZELK_TRY(face_address(draw, i)));
@@ -158,14 +158,14 @@ Status list_object_face(ObjectDraw& draw, std::vector<FaceEntry>& faces) {
     faces.reserve(n);
 
     for (std::uint32_t i = 0; i < n; ++i) {
-        if (faces.size() >= face_list_room) return refused(list_full);
+        if (faces.size() >= face_list_room) return object_faces_refused(list_full);
         f.face_light = opaque_light;
         f.face_index = i;
         const FaceHead head = ZELK_TRY(read_head(draw, addresses[i]));
         const std::uint32_t part = head.part & 0x1F;
 
         if (draw.scene.race_objects == 0) {
-            if (f.object_number >= 256) return refused(object_past_tables);
+            if (f.object_number >= 256) return object_faces_refused(object_faces_object_past_tables);
             const auto model = car_model_of_kind(draw.scene.kinds[f.object_number]);
             if (model && draw.scene.model_word) {
                 const std::uint32_t word = ZELK_TRY(draw.scene.model_word(*model, 128));
@@ -195,7 +195,7 @@ Status list_object_face(ObjectDraw& draw, std::vector<FaceEntry>& faces) {
 
 Status sort_object_faces(std::vector<FaceEntry>& faces) {
     const std::size_t n = faces.size();
-    if (n > face_list_room) return refused(too_many_listed);
+    if (n > face_list_room) return object_faces_refused(too_many_listed);
     if (n < 2) return ok();
     std::vector<FaceEntry> copy = faces;
     ZELK_TRY(sort_faces(copy, 0, static_cast<std::uint32_t>(n - 1)));
@@ -218,7 +218,7 @@ Status draw_listed_faces(ObjectDraw& draw, const std::vector<FaceEntry>& faces) 
         work.colour = head.grey == 0 ? white : head.grey * 0x010101u;
 
         const std::uint32_t count = ZELK_TRY(shared_table::object_face_word(draw.scene.faces, address));
-        if (count < 1 || count > most_face_vertices || draw.scene.points_flag == 0) return refused(bad_vertex_count);
+        if (count < 1 || count > most_face_vertices || draw.scene.points_flag == 0) return object_faces_refused(bad_vertex_count);
         std::array<std::uint8_t, 16 * (most_face_vertices + 1)> record{};
         const std::span<std::uint8_t> bytes(record.data(), 16 + 16 * std::size_t{count});
         ZELK_TRY(shared_table::object_faces_copy(draw.scene.faces, address, bytes));
@@ -258,7 +258,7 @@ Status draw_listed_faces(ObjectDraw& draw, const std::vector<FaceEntry>& faces) 
             points.set_f32(s + layout::uv0 + 4, static_cast<float>(vertex.v));
             std::uint32_t colour = white;
             if (lit) {
-                if (!memory::point_table_ready(points)) return refused(no_point_records);
+                if (!memory::point_table_ready(points)) return object_faces_refused(no_point_records);
                 const std::size_t r = record_at(4096 + (static_cast<std::uint32_t>(vertex.point) & 0xFFF));
                 f.vertex_position = {points.f32(r + layout::rotated_x), points.f32(r + layout::rotated_y),
                                      points.f32(r + layout::depth)};

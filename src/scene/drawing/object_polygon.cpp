@@ -11,10 +11,10 @@ namespace zelk::scene {
 namespace {
 
 inline constexpr std::string_view bad_polygon = "a polygon of no vertices, or of more than 64";
-inline constexpr std::string_view no_records_for_points = "no records for the points";
+inline constexpr std::string_view object_polygon_no_records_for_points = "no records for the points";
 inline constexpr std::string_view fog_too_long = "a fog table longer than its room";
 
-Error refused(std::string_view text) {
+Error object_polygon_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -23,7 +23,7 @@ std::size_t normal_record(std::uint32_t a) {
 }
 
 Result<std::uint32_t> light_entry(const ObjectDraw& draw, std::uint32_t index) {
-    if (index > 255 || index >= draw.scene.light_table.size()) return refused(outside_light_table);
+    if (index > 255 || index >= draw.scene.light_table.size()) return object_polygon_refused(outside_light_table);
     return draw.scene.light_table[index];
 }
 
@@ -61,7 +61,7 @@ Status emit_triangle(ObjectDraw& draw, std::uint32_t n) {
 }
 
 Result<bool> vertex_inside(const ObjectDraw& draw, std::uint32_t reference) {
-    if (reference == 0) return refused(entry_without_record);
+    if (reference == 0) return object_polygon_refused(entry_without_record);
     const PointRecord r = ZELK_TRY(reference_record(draw.points, draw.work, reference));
     const float least = draw.scene.view_minimum;
     return r.screen_y < draw.scene.screen_y_limit && r.screen_x < draw.scene.screen_x_limit && r.screen_y >= least &&
@@ -83,7 +83,7 @@ Status draw_object_polygon(ObjectDraw& draw, PolygonMode mode) {
     PolygonWork& work = draw.work;
     PointTable& points = draw.points;
     const auto n = static_cast<std::uint32_t>(work.vertex_count);
-    if (n < 1 || n > most_face_vertices) return refused(bad_polygon);
+    if (n < 1 || n > most_face_vertices) return object_polygon_refused(bad_polygon);
     work.next_clip_vertex = first_extra_index;
     for (std::uint32_t k = 0; k < n; ++k) set_list_cell(points, k, k);
     set_list_cell(points, n, 0);
@@ -119,7 +119,7 @@ Result<std::uint32_t> point_record(ObjectDraw& draw, std::int32_t point) {
         // The counts are checked first, so that a number past them keeps its code.
         const bool past = point < 0 ? 0u - static_cast<std::uint32_t>(point) >= scene.object_point_count
                                     : std::uint64_t(point) >= std::uint64_t{scene.course_point_count} + 64;
-        if (!past) return refused(no_records_for_points);
+        if (!past) return object_polygon_refused(object_polygon_no_records_for_points);
     }
     const PointScene points_scene{scene.points_flag, true, scene.object_point_count, scene.course_point_count,
                                   draw.steps.project_course_point};
@@ -130,7 +130,7 @@ Result<std::uint32_t> point_record(ObjectDraw& draw, std::int32_t point) {
 // normal's intensity against the object's light, held to the object's range.
 Result<std::uint32_t> shade_from_normal(ObjectDraw& draw, std::uint32_t a) {
     ObjectFields& f = draw.fields;
-    if (draw.scene.light_table.size() < 256) return refused(outside_light_table);
+    if (draw.scene.light_table.size() < 256) return object_polygon_refused(outside_light_table);
     f.vertex_normal = object_point_vector(draw.points, a);
     VertexLightWork light;
     light.stored = f.light_vector;
@@ -150,8 +150,8 @@ Result<std::uint32_t> vertex_light(ObjectDraw& draw, std::uint32_t a) {
     switch (kind) {
         case 1: return add_colours(g, ZELK_TRY(light_entry(draw, f.light_index)));
         case 3: {
-            if (draw.scene.points_flag == 0) return refused(no_records_for_points);
-            if (!memory::point_table_ready(draw.points)) return refused(no_point_records);
+            if (draw.scene.points_flag == 0) return object_polygon_refused(object_polygon_no_records_for_points);
+            if (!memory::point_table_ready(draw.points)) return object_polygon_refused(no_point_records);
             const std::size_t r = normal_record(a);
             f.vertex_normal = {draw.points.f32(r + layout::rotated_x), draw.points.f32(r + layout::rotated_y),
                                draw.points.f32(r + layout::depth)};
@@ -170,8 +170,8 @@ Result<std::uint32_t> vertex_light(ObjectDraw& draw, std::uint32_t a) {
 
 Result<std::uint32_t> record_fog(ObjectDraw& draw, std::uint32_t r) {
     const std::uint32_t length = draw.scene.fog_length;
-    if (length > 4096) return refused(fog_too_long);
-    if (length > draw.scene.fog_levels.size()) return refused(fog_too_long);
+    if (length > 4096) return object_polygon_refused(fog_too_long);
+    if (length > draw.scene.fog_levels.size()) return object_polygon_refused(fog_too_long);
     const FogLevels fog{draw.scene.fog_levels.data(), length, 0};
     return point_fog(draw.points, draw.work, r, fog, false, 0);
 }

@@ -16,25 +16,25 @@ namespace {
 using x87::Value;
 
 inline constexpr std::string_view view_past_four = "a view past the four";
-inline constexpr std::string_view snapshot_outside = "a car's snapshot read outside the race's drawing";
-inline constexpr std::string_view car_past_blocks = "a car past the blocks";
+inline constexpr std::string_view object_stages_snapshot_outside = "a car's snapshot read outside the race's drawing";
+inline constexpr std::string_view object_stages_car_past_blocks = "a car past the blocks";
 inline constexpr std::string_view bad_car_count = "no cars, or more than their blocks";
 inline constexpr std::string_view replay_players_past = "a network replay's players past the eight cars";
 inline constexpr std::string_view lamps_past_list = "more lamps than the list holds, or no points";
 inline constexpr std::string_view lamps_past_level = "more lamps than the 16 of the level";
-inline constexpr std::string_view object_past_tables = "an object's number past the tables";
+inline constexpr std::string_view object_stages_object_past_tables = "an object's number past the tables";
 inline constexpr std::string_view moving_without_state = "a moving object without its state";
 inline constexpr std::string_view outside_course = "a read outside the course faces or records";
 inline constexpr std::string_view normals_without_points = "an object of normals and no points";
 inline constexpr std::string_view no_points_table = "no points' table or no records";
-inline constexpr std::string_view no_records_for_points = "no records for the points";
+inline constexpr std::string_view object_stages_no_records_for_points = "no records for the points";
 
 inline constexpr std::uint32_t headlight_colours = 768;
 inline constexpr std::uint32_t level_lamp_room = 16;
 inline constexpr std::array<std::uint32_t, 4> phase_base{200, 400, 200, 400};
 inline constexpr std::array<std::uint32_t, 4> phase_span{400, 400, 400, 400};
 
-Error refused(std::string_view text) {
+Error object_stages_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -44,7 +44,7 @@ std::int32_t difference(std::int32_t a, std::int32_t b) {
 
 Result<std::uint8_t> kind_byte(const ObjectDraw& draw, std::uint32_t kind, std::uint32_t at) {
     const std::uint64_t offset = 0x4000 + std::uint64_t{kind} * 128 + at;
-    if (offset >= draw.scene.kind_records.size()) return refused(session::grid_what);
+    if (offset >= draw.scene.kind_records.size()) return object_stages_refused(session::grid_what);
     return draw.scene.kind_records[offset];
 }
 Result<std::uint16_t> kind_half(const ObjectDraw& draw, std::uint32_t kind, std::uint32_t at) {
@@ -53,7 +53,7 @@ Result<std::uint16_t> kind_half(const ObjectDraw& draw, std::uint32_t kind, std:
     return static_cast<std::uint16_t>(low | high << 8);
 }
 
-std::uint32_t kind_of(const ObjectDraw& draw, std::uint32_t object) {
+std::uint32_t object_stages_kind_of(const ObjectDraw& draw, std::uint32_t object) {
     if (object >= draw.scene.kinds.size()) panic("an object number past the kinds' table");
     return draw.scene.kinds[object];
 }
@@ -62,14 +62,14 @@ std::uint32_t kind_of(const ObjectDraw& draw, std::uint32_t object) {
 Result<std::vector<std::uint32_t>> lamp_cars(const ObjectDraw& draw) {
     const ObjectScene& scene = draw.scene;
     const ObjectFields& f = draw.fields;
-    if (scene.car_count < 1 || scene.car_count > 8) return refused(bad_car_count);
+    if (scene.car_count < 1 || scene.car_count > 8) return object_stages_refused(bad_car_count);
     std::vector<std::uint32_t> cars;
     if (scene.single_car) {
         cars.push_back(*scene.single_car);
     } else if (scene.view_kind == 1) {
         for (std::uint32_t c = 0; c < scene.car_count; ++c) cars.push_back(c);
     } else {
-        if (scene.replay_player_mask >= 256) return refused(replay_players_past);
+        if (scene.replay_player_mask >= 256) return object_stages_refused(replay_players_past);
         if (scene.replay_player_mask != 0) {
             for (std::uint32_t c = 0; c < 8; ++c)
                 if ((scene.replay_player_mask >> c) & 1) cars.push_back(c);
@@ -79,7 +79,7 @@ Result<std::vector<std::uint32_t>> lamp_cars(const ObjectDraw& draw) {
     }
     if (f.skip_own_car != 0) std::erase(cars, f.own_car);
     if (cars.size() > 1 && scene.view_mode != 0 && scene.view_mode != 2) {
-        if (scene.view_number >= 4) return refused(view_past_four);
+        if (scene.view_number >= 4) return object_stages_refused(view_past_four);
         const std::uint32_t followed = scene.view_cars[scene.view_number];
         const bool counts = std::find(cars.begin(), cars.end(), followed) != cars.end();
         cars.clear();
@@ -92,8 +92,8 @@ Status add_headlights(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     const auto cars = ZELK_TRY(lamp_cars(draw));
     for (std::uint32_t car : cars) {
-        if (draw.scene.snapshots_covered) return refused(snapshot_outside);
-        if (car >= 8 || car >= draw.scene.car_snapshots.size()) return refused(car_past_blocks);
+        if (draw.scene.snapshots_covered) return object_stages_refused(object_stages_snapshot_outside);
+        if (car >= 8 || car >= draw.scene.car_snapshots.size()) return object_stages_refused(object_stages_car_past_blocks);
         const LampCar& snapshot = draw.scene.car_snapshots[car];
         if (snapshot.lights_on != 1) continue;
         const std::int32_t d[3] = {difference(f.light_position[0], snapshot.position[0]),
@@ -122,7 +122,7 @@ Status add_level_lamps(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     const std::uint32_t count = draw.scene.lamp_count;
     CourseTables* course = draw.scene.course;
-    if (count > 256 || course == nullptr || course->scene_points.absent()) return refused(lamps_past_list);
+    if (count > 256 || course == nullptr || course->scene_points.absent()) return object_stages_refused(lamps_past_list);
     race::scene_points::PointOverlay own_overlay;
     race::scene_points::PointOverlay& overlay = draw.scene.scratch != nullptr ? draw.scene.scratch->overlay : own_overlay;
     bool past_room = false;
@@ -144,7 +144,7 @@ Status add_level_lamps(ObjectDraw& draw) {
         f.lamp_light = add_colours(shaded, f.lamp_light);
         f.last_lamp_colour = lamp.colour;
     }
-    if (past_room) return refused(lamps_past_level);
+    if (past_room) return object_stages_refused(lamps_past_level);
     return ok();
 }
 
@@ -156,7 +156,7 @@ struct MovingState {
 
 Result<MovingState> read_state(const ObjectDraw& draw, std::size_t at) {
     const auto bytes = ZELK_TRY(shared_table::read_bytes(draw.scene.course->faces, at, 16));
-    if (!bytes) return refused(outside_course);
+    if (!bytes) return object_stages_refused(outside_course);
     MovingState state;
     std::memcpy(&state, bytes->data(), 16);
     return state;
@@ -169,7 +169,7 @@ std::uint32_t step_random(std::uint32_t v) {
 Status step_moving_object(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     CourseTables* course = draw.scene.course;
-    if (course == nullptr || course->faces.absent()) return refused(moving_without_state);
+    if (course == nullptr || course->faces.absent()) return object_stages_refused(moving_without_state);
     const std::size_t at = std::size_t{f.object_record} * 64 + 48;
     const std::uint32_t n = f.object_number;
     const auto& first = draw.scene.objects.first_point;
@@ -248,8 +248,8 @@ Status add_point_lights(ObjectDraw& draw) {
 
 Status start_object(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
-    if (f.object_number >= 255) return refused(object_past_tables);
-    const std::uint8_t motion = ZELK_TRY(kind_byte(draw, kind_of(draw, f.object_number), 32));
+    if (f.object_number >= 255) return object_stages_refused(object_stages_object_past_tables);
+    const std::uint8_t motion = ZELK_TRY(kind_byte(draw, object_stages_kind_of(draw, f.object_number), 32));
     f.moving_stride = 0;
     draw.work.colour = white;
     f.motion_kind = motion;
@@ -261,8 +261,8 @@ Status start_object(ObjectDraw& draw) {
 
 Status fade_object(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
-    if (f.object_number >= 256) return refused(object_past_tables);
-    const std::uint32_t kind = kind_of(draw, f.object_number);
+    if (f.object_number >= 256) return object_stages_refused(object_stages_object_past_tables);
+    const std::uint32_t kind = object_stages_kind_of(draw, f.object_number);
     const std::uint16_t swap = ZELK_TRY(kind_half(draw, kind, 29));
     const std::uint16_t distance = ZELK_TRY(kind_half(draw, kind, 34));
     f.swap_kind = swap;
@@ -272,9 +272,9 @@ Status fade_object(ObjectDraw& draw) {
     f.fade_alpha = opaque_light;
 
     if (f.centre_shown != 0 && (swap != 0 || distance != 0)) {
-        if (!memory::point_table_ready(draw.points)) return refused(no_point_records);
-        if (draw.scene.points_flag == 0) return refused(no_records_for_points);
-        if (draw.scene.course == nullptr || draw.scene.course->scene_points.absent()) return refused("no points");
+        if (!memory::point_table_ready(draw.points)) return object_stages_refused(no_point_records);
+        if (draw.scene.points_flag == 0) return object_stages_refused(object_stages_no_records_for_points);
+        if (draw.scene.course == nullptr || draw.scene.course->scene_points.absent()) return object_stages_refused("no points");
         const course::ProjectPoint project = [&](memory::PointRecordTable& table, std::uint32_t slot, std::uint32_t w) -> Status {
             if (draw.steps.project_course_point) ZELK_TRY(draw.steps.project_course_point(table, slot, w));
             mark_filled(table, slot);
@@ -293,7 +293,7 @@ Status fade_object(ObjectDraw& draw) {
         f.fading = 1;
         if (swap != 0)
             for (std::uint32_t object = 1; object < 256; ++object)
-                if (kind_of(draw, object) == swap) {
+                if (object_stages_kind_of(draw, object) == swap) {
                     f.object_number = object;
                     break;
                 }
@@ -303,14 +303,14 @@ Status fade_object(ObjectDraw& draw) {
 
 Status rotate_object_points(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
-    if (f.object_number >= 256) return refused(object_past_tables);
+    if (f.object_number >= 256) return object_stages_refused(object_stages_object_past_tables);
     const ObjectTables& objects = draw.scene.objects;
     const std::uint32_t n = objects.point_count[f.object_number], m = objects.normal_count[f.object_number];
     const std::uint32_t first = objects.first_point[f.object_number];
     if (n == 0 && m == 0) return ok();
-    if (n == 0) return refused(normals_without_points);
-    if (draw.scene.points_base == 0 || draw.scene.points_flag == 0) return refused(no_points_table);
-    if (!memory::point_table_ready(draw.points)) return refused(no_point_records);
+    if (n == 0) return object_stages_refused(normals_without_points);
+    if (draw.scene.points_base == 0 || draw.scene.points_flag == 0) return object_stages_refused(no_points_table);
+    if (!memory::point_table_ready(draw.points)) return object_stages_refused(no_point_records);
 
     const ViewPlace& place = draw.view.place;
     for (std::uint32_t i = 0; i < n; ++i) {

@@ -17,7 +17,7 @@ std::int32_t i32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     return value;
 }
 
-x87::Matrix4 matrix_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+x87::Matrix4 placed_objects_matrix_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     x87::Matrix4 m;
     std::memcpy(m.m.data(), bytes.data() + at, 64);
     return m;
@@ -70,7 +70,7 @@ void place_slot_object(const CarObjectSlot& slot, const PlacedObjectLight& light
 
 CarObjectSlot read_car_object_slot(std::span<const std::uint8_t, car_object_slot_bytes> bytes) {
     CarObjectSlot slot;
-    slot.matrix = matrix_at(bytes, 0);
+    slot.matrix = placed_objects_matrix_at(bytes, 0);
     slot.number = i32_at(bytes, 64);
     slot.x = i32_at(bytes, 68);
     slot.y = i32_at(bytes, 72);
@@ -149,7 +149,7 @@ Status draw_car_shadows(const CarShadowsScene& scene, CarShadowList& list, CarSh
         list.corner_count = static_cast<std::uint32_t>(i32_at(source, shadow_corner_count_at));
         const std::uint32_t again = ZELK_TRY(scene.snapshot_place(i));
         if (again > 7) return fail(state_bits_not_car);
-        const x87::Matrix4 matrix = matrix_at(scene.parts_of(again), 256);
+        const x87::Matrix4 matrix = placed_objects_matrix_at(scene.parts_of(again), 256);
         if (scene.light_shadow != 0) ZELK_TRY(scene.draw_car_shadow(list, source, matrix, scene.light_elevation));
         ZELK_TRY(scene.draw_car_shadow(list, source, matrix, straight_down));
     }

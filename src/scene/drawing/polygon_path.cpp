@@ -8,7 +8,7 @@ namespace zelk::scene {
 
 namespace {
 
-Error refused(std::string_view text) {
+Error polygon_path_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -46,9 +46,9 @@ Status clip_polygon_depth(PolygonPath& path) {
     PointTable& points = path.draw.points;
     PolygonWork& work = path.draw.work;
     SlotList list = ZELK_TRY(collect_polygon(points, work));
-    if (list.count == 0) return refused(polygon_empty);
+    if (list.count == 0) return polygon_path_refused(polygon_empty);
     for (std::uint32_t i = 0; i < list.count; ++i)
-        if (points.u32(entry_at(list[i]) + layout::point_index) == 0) return refused(entry_without_record);
+        if (points.u32(entry_at(list[i]) + layout::point_index) == 0) return polygon_path_refused(entry_without_record);
     path.draw.view.depth_cut_done = 1;
     work.depth_bound = near_clip_depth;
     if (ZELK_TRY(clip_polygon(points, work, path.view, list, {ClipAxis::depth, 0.0f, near_clip_depth, true})) ==
@@ -65,7 +65,7 @@ Status emit_polygon(PolygonPath& path) {
     PointTable& points = path.draw.points;
     PolygonWork& work = path.draw.work;
     const std::int32_t n = work.vertex_count;
-    if (n < 1 || n > 256) return refused(polygon_count_bad);
+    if (n < 1 || n > 256) return polygon_path_refused(polygon_count_bad);
     path.draw.view.depth_cut_done = 0;
     path.draw.view.edge_clip_done = 0;
     work.next_clip_vertex = first_extra_index;

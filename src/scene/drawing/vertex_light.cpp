@@ -11,16 +11,15 @@ namespace {
 
 using x87::Value;
 
-Error refused(std::string_view text) {
+Error vertex_light_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
 constexpr std::string_view no_records_for_points = "no records for the points";
-constexpr std::string_view no_point_records = "no point records";
 
 Status check_scene(const VertexScene& scene) {
-    if (!scene.points_flag) return refused(no_records_for_points);
-    if (!memory::point_table_ready(scene.points)) return refused(no_point_records);
+    if (!scene.points_flag) return vertex_light_refused(no_records_for_points);
+    if (!memory::point_table_ready(scene.points)) return vertex_light_refused(no_point_records);
     return ok();
 }
 
@@ -71,7 +70,7 @@ Result<std::uint32_t> vertex_light_colour(const VertexScene& scene, std::uint32_
     std::int32_t level = static_cast<std::int32_t>(static_cast<std::uint32_t>(light.base) + static_cast<std::uint32_t>(intensity));
     if (level < light.minimum) level = light.minimum;
     if (level > light.maximum) level = light.maximum;
-    if (level < 0 || level > 255) return refused(outside_light_table);
+    if (level < 0 || level > 255) return vertex_light_refused(outside_light_table);
     light.colour = table[static_cast<std::size_t>(level)];
     return light.colour;
 }

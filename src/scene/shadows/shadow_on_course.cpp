@@ -14,7 +14,7 @@ namespace {
 
 using x87::Value;
 
-Error refused(std::string_view text) {
+Error shadow_on_course_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -24,7 +24,7 @@ constexpr std::size_t face_size = 64, record_size = 32;
 
 Result<std::vector<std::uint8_t>> read_table(const SharedTable& table, std::size_t offset, std::size_t count) {
     const auto bytes = ZELK_TRY(shared_table::read_bytes(table, offset, count));
-    if (!bytes) return refused(outside_faces);
+    if (!bytes) return shadow_on_course_refused(outside_faces);
     return *bytes;
 }
 
@@ -76,7 +76,7 @@ Result<std::uint32_t> crossing(ShadowLay& lay, Cut& cut, std::uint32_t p, std::u
 
     const std::uint32_t made = cut.next_entry++;
     const std::uint32_t point = cut.next_point++;
-    if (p >= entry_room || q >= entry_room || made >= entry_room) return refused(entry_past_80);
+    if (p >= entry_room || q >= entry_room || made >= entry_room) return shadow_on_course_refused(entry_past_80);
     ZELK_TRY(lay.write_point(point, {along_int(pp[0], qp[0]), 0, along_int(pp[2], qp[2])}));
     namespace at = scene::layout;
     const std::size_t ep = scene::entry_at(p), eq = scene::entry_at(q), em = scene::entry_at(made);
@@ -122,7 +122,7 @@ Status lay_on_triangle(ShadowLay& lay, const std::array<std::uint32_t, 3>& corne
     cut.next_entry = first;
     cut.next_point = lay.base + hull_point_offset + first;
     set_cells(points, work, cut.entries);
-    if (!memory::point_table_ready(points)) return refused("no point records");
+    if (!memory::point_table_ready(points)) return shadow_on_course_refused("no point records");
     for (std::uint32_t k = 0; k < stale_points; ++k) {
         const std::uint32_t slot = (cut.next_point + k) & 0xFFF;
         points.set_i32(scene::record_at(slot), -1);
@@ -140,7 +140,7 @@ Status lay_on_triangle(ShadowLay& lay, const std::array<std::uint32_t, 3>& corne
     if (cut.entries.size() < 3) return ok();
 
     for (const std::uint32_t entry : cut.entries) {
-        if (entry >= entry_room) return refused(entry_past_80);
+        if (entry >= entry_room) return shadow_on_course_refused(entry_past_80);
         const std::uint32_t point = entry_point(points, entry);
         ScenePoint place = ZELK_TRY(lay.point(point));
         const std::int32_t ground = ZELK_TRY(lay.ground_height(place[0], place[2]));
@@ -186,7 +186,7 @@ Result<bool> corner_near_car(const ShadowLay& lay, const std::array<std::uint32_
 }
 
 Status lay_on_record(ShadowLay& lay, std::uint32_t record) {
-    if (lay.hull_count > 64) return refused(list_past_40);
+    if (lay.hull_count > 64) return shadow_on_course_refused(list_past_40);
     const std::vector<std::uint8_t> words = ZELK_TRY(read_table(lay.course.records, std::size_t{record} * record_size, record_size));
     const std::uint32_t first = word_of(words, 8), last = word_of(words, 12);
     if (first == 0xFFFFFFFFu || last < first) return ok();

@@ -9,7 +9,7 @@
 namespace zelk::scene {
 namespace {
 
-constexpr std::string_view dashes = "------------------------------------";
+constexpr std::string_view video_plates_dashes = "------------------------------------";
 
 void line(std::string_view text) {
     logfile::write_line(text, true, 1);
@@ -31,7 +31,7 @@ Result<std::uint32_t> load_texture(TextureSlots& slots, gfx::GfxOwner& store) {
 }
 
 Status reload_video_plates(TextureSlots& slots, gfx::GfxOwner& store) {
-    line(dashes);
+    line(video_plates_dashes);
     line("reload video plates - start");
     slots.wanted.fill(no_texture);
     slots.loaded.fill(no_texture);
@@ -39,7 +39,7 @@ Status reload_video_plates(TextureSlots& slots, gfx::GfxOwner& store) {
     map_picture_card_places(slots);
     ZELK_TRY(load_texture(slots, store));
     line("reload video plates - finis");
-    line(dashes);
+    line(video_plates_dashes);
     return ok();
 }
 

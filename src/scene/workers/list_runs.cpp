@@ -16,7 +16,7 @@ namespace zelk::scene::workers {
 
 namespace {
 
-Error refused(std::string_view text) {
+Error list_runs_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -26,7 +26,7 @@ std::uint32_t masked(std::uint32_t item) {
 
 Status check_items(std::span<const std::uint32_t> items) {
     for (std::uint32_t item : items)
-        if (masked(item) >= item_limit) return refused(item_too_large);
+        if (masked(item) >= item_limit) return list_runs_refused(item_too_large);
     return ok();
 }
 
@@ -92,7 +92,7 @@ constexpr std::string_view aside_texture_line = "workers: a piece drawn aside dr
 
 Status draw_plainly(ListView& view) {
     const std::uint32_t count = view.slot.sort_count();
-    if (count > sort_room) return refused(entry_past_list);
+    if (count > sort_room) return list_runs_refused(entry_past_list);
     const std::vector<std::uint32_t> items = sort_items(view.slot);
     ZELK_TRY(check_items(items));
     for (std::uint32_t i = 0; i < count; ++i) ZELK_TRY(draw_list_entry(view.drawers, {i, 2 * (sort_room - i)}, items[i]));
@@ -101,11 +101,11 @@ Status draw_plainly(ListView& view) {
 
 Status draw_in_runs(ListView& view, const WorkerShare& share, std::uint32_t runs) {
     const std::uint32_t n = view.slot.sort_count();
-    if (n > list_room) return refused(entry_past_list);
+    if (n > list_room) return list_runs_refused(entry_past_list);
     const std::vector<std::uint32_t> items = sort_items(view.slot);
     if (std::any_of(items.begin(), items.end(), [](std::uint32_t item) { return (masked(item) >> 24) != 0; }))
         return draw_plainly(view);
-    if (share.pool && runs > 4) return refused(runs_past_scratches);
+    if (share.pool && runs > 4) return list_runs_refused(runs_past_scratches);
     ScratchStore& store = *share.store;
     const RunSetup setup{view.recorder.states.values, view.recorder.states.texture, view.recorder.width,
                          view.recorder.height, view.recorder.mode, x87::control_word()};
@@ -161,7 +161,7 @@ Status draw_in_runs(ListView& view, const WorkerShare& share, std::uint32_t runs
 }  // namespace
 
 Status sort_list(std::span<ListEntry> entries, std::uint32_t count) {
-    if (count > list_room || count > entries.size()) return refused(too_many_to_sort);
+    if (count > list_room || count > entries.size()) return list_runs_refused(too_many_to_sort);
     if (count <= 1) return ok();
     std::vector<std::pair<std::int64_t, std::int64_t>> pending{{0, static_cast<std::int64_t>(count) - 1}};
     const auto key = [&](std::int64_t i) { return entries[static_cast<std::size_t>(i)].key; };
@@ -175,9 +175,9 @@ Status sort_list(std::span<ListEntry> entries, std::uint32_t count) {
             if (key(i) > p) ++i;
             while (key(j) < p) {
                 --j;
-                if (j < lo) return refused(sort_past_list);
+                if (j < lo) return list_runs_refused(sort_past_list);
             }
-            if (i > hi) return refused(sort_past_list);
+            if (i > hi) return list_runs_refused(sort_past_list);
             if (i == j) break;
             std::swap(entries[static_cast<std::size_t>(i)], entries[static_cast<std::size_t>(j)]);
             if (key(i) == key(j)) ++i;
@@ -190,21 +190,21 @@ Status sort_list(std::span<ListEntry> entries, std::uint32_t count) {
 
 Status draw_list_entry(const EntryDrawers& drawers, const EntrySource& source, std::uint32_t item) {
     const std::uint32_t m = masked(item);
-    if (m >= item_limit) return refused(item_too_large);
+    if (m >= item_limit) return list_runs_refused(item_too_large);
     const std::uint32_t n = m & 0xFFFFFF;
     switch (m >> 24) {
         case 0:
             if (drawers.course_face) ZELK_TRY(drawers.course_face(m));
             break;
         case 1:
-            if (n > 255) return refused(flare_past_tables);
+            if (n > 255) return list_runs_refused(flare_past_tables);
             if (drawers.flare) ZELK_TRY(drawers.flare(n, source));
             break;
         case 2:
             if (drawers.car) ZELK_TRY(drawers.car(m));
             break;
         default:
-            if (n > 15) return refused(lamp_past_sixteen);
+            if (n > 15) return list_runs_refused(lamp_past_sixteen);
             if (drawers.lamp) ZELK_TRY(drawers.lamp(n));
             break;
     }
@@ -233,7 +233,7 @@ Status draw_sort_list(ListView& view, const WorkerShare* share, bool aside, std:
 
 Status draw_depth_list(ListView& view, AsidePiece* aside) {
     const std::uint32_t count = view.slot.depth_count();
-    if (count > depth_room) return refused(entry_past_list);
+    if (count > depth_room) return list_runs_refused(entry_past_list);
     std::vector<std::uint32_t> items(count);
     for (std::uint32_t i = 0; i < count; ++i) items[i] = depth_item(view.slot, i);
     ZELK_TRY(check_items(items));
@@ -242,15 +242,15 @@ Status draw_depth_list(ListView& view, AsidePiece* aside) {
             ZELK_TRY(draw_list_entry(view.drawers, {i, 2 * (depth_room - i)}, items[i]));
             continue;
         }
-        if (aside->joined) return refused(aside_twice);
+        if (aside->joined) return list_runs_refused(aside_twice);
         aside->joined = true;
         sync::publish_stage(1);
         std::optional<draw_calls::fans::DrawnPart> part = aside->worker_part ? aside->worker_part() : std::nullopt;
         if (!part) {
-            if (!aside->draw_here) return refused(aside_nothing);
+            if (!aside->draw_here) return list_runs_refused(aside_nothing);
             part = aside->draw_here();
         }
-        if (!part->written) return refused(aside_not_ended);
+        if (!part->written) return list_runs_refused(aside_not_ended);
         ZELK_TRY(join_part_into_view(view, *part, *aside->points, *aside->slot, *aside->base, view.recorder.states.texture,
                                      aside_texture_line));
     }
@@ -261,7 +261,7 @@ namespace {
 
 // Sorts `count` entries of the list at `at` in the slot's record.
 Status sort_slot_list(race::PlainSlot& slot, std::size_t at, std::uint32_t count, std::uint32_t room) {
-    if (count > list_room) return refused(too_many_to_sort);
+    if (count > list_room) return list_runs_refused(too_many_to_sort);
     std::vector<ListEntry> entries(std::min(count, room));
     auto& record = slot.record_mut();
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {record.u32(at + 8 * i), record.u32(at + 8 * i + 4)};

@@ -11,7 +11,7 @@
 namespace zelk::scene::workers {
 namespace {
 
-Error refused(std::string_view text) {
+Error skid_marks_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -62,7 +62,7 @@ std::uint32_t view_player_mask(std::uint32_t game_mode, std::uint32_t view_byte,
 Status skid_point(std::span<const std::uint8_t, skid_block_size> block, SkidView& view, std::uint32_t n,
                   std::uint32_t vertex) {
     using x87::Value;
-    if (n >= skid_points) return refused(skid_point_past);
+    if (n >= skid_points) return skid_marks_refused(skid_point_past);
     const std::size_t at = points_at + std::size_t{12} * n;
     ++view.points_read;
     const std::int32_t x = read<std::int32_t>(block, at), y = read<std::int32_t>(block, at + 4),
@@ -101,7 +101,7 @@ Status draw_skid_marks(std::span<const std::uint8_t, skid_block_size> block, Ski
     for (std::uint32_t i = 0; i < skid_links; ++i) {
         const std::uint32_t b = read<std::uint16_t>(block, std::size_t{8} * i);
         if (b == no_sample) continue;
-        if (b >= skid_links) return refused(skid_link_past);
+        if (b >= skid_links) return skid_marks_refused(skid_link_past);
         if ((read<std::uint16_t>(block, std::size_t{8} * b + 6) & view.mask) == 0) continue;
         ZELK_TRY(skid_point(block, view, 2 * i, first_quad_index + 3));
         ZELK_TRY(skid_point(block, view, 2 * i + 1, first_quad_index + 2));

@@ -17,7 +17,7 @@
 namespace zelk::shell {
 namespace {
 
-bool has_line(const std::vector<std::string>& lines, std::string_view line) {
+bool screen_log_has_line(const std::vector<std::string>& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -49,9 +49,9 @@ TEST_F(Screen, TheFirstOpeningMakesTheWindow) {
         GTEST_SKIP() << "a screen is open in this process already";
     open_menus();
     const auto lines = log_.lines();
-    EXPECT_TRUE(has_line(lines, "platform: screen modes 0x321802 for the menus, 0x321802 for a race"));
+    EXPECT_TRUE(screen_log_has_line(lines, "platform: screen modes 0x321802 for the menus, 0x321802 for a race"));
     // The icon made in code is set on the window; the line is for a refusal only.
-    EXPECT_FALSE(has_line(lines, "platform: the window's icon was not set"));
+    EXPECT_FALSE(screen_log_has_line(lines, "platform: the window's icon was not set"));
     const auto renderer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.starts_with("platform: the window's renderer is SDL's `") &&
                line.ends_with("`, the 3D on the software rasteriser");

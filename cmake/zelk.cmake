@@ -67,13 +67,15 @@ function(zelk_test_code target)
   zelk_lean_program(${target})
 endfunction()
 
-# zelk_lean_program(target): a test, fuzz or bench program is linked without the debugging
-# sections of the libraries it takes in (their symbols stay, so a trace still names functions).
-# Each would otherwise carry the whole program's debugging data, some 170 MB a program, and the
-# build's folder would outgrow a small disk. The sanitizers' builds keep them for their reports.
+# zelk_lean_program(target): a test, fuzz or bench program built with debugging data is linked
+# without the debugging sections of the libraries it takes in. Each would otherwise carry the whole
+# program's debugging data, some 170 MB a program, and the build's folder would outgrow a small
+# disk. A build without debugging data (the tools' own) has nothing to strip and links as it is:
+# mold's --strip-debug drops the symbol table too, and a trace or a profile of a program could then
+# name no function. The sanitizers' builds keep everything for their reports.
 function(zelk_lean_program target)
   get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "EXECUTABLE" AND NOT ZELK_SANITIZE)
+  if(kind STREQUAL "EXECUTABLE" AND ZELK_DEBUG_INFO AND NOT ZELK_SANITIZE)
     target_link_options(${target} PRIVATE -Wl,--strip-debug)
   endif()
 endfunction()

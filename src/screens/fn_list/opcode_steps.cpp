@@ -20,7 +20,7 @@ struct OpcodeRow {
 constexpr OpcodeStep not_built_yet = &stand_in_step;
 
 constexpr OpcodeRow opcode_rows[opcode_count] = {
-    {"draw_section_best_times", not_built_yet},          // 0
+    {"draw_section_best_times", &steps::draw_section_best_times}, // 0
     {"draw_player_details", not_built_yet},              // 1
     {"draw_player_details_short", not_built_yet},        // 2
     {"set_best_times_choice_texts", not_built_yet},      // 3

@@ -8,13 +8,13 @@
 namespace zelk::screens::slot_pages {
 namespace {
 
-constexpr std::string_view caption_name = "the caption";
-constexpr std::string_view cell_name = "a page number";
-constexpr std::size_t cell_room = 4;
+constexpr std::string_view page_caption_name = "the caption";
+constexpr std::string_view page_cell_name = "a page number";
+constexpr std::size_t page_cell_room = 4;
 
-Status write_caption(menu::TextBuffers& buffers, std::string text) {
+Status write_page_caption(menu::TextBuffers& buffers, std::string text) {
     text.push_back('\0');
-    return buffers.caption.write_at(0, text, caption_name);
+    return buffers.caption.write_at(0, text, page_caption_name);
 }
 
 }  // namespace
@@ -31,11 +31,11 @@ Status set_page_number(const string_table::TextContext& texts, menu::TextBuffers
         caption = two_digit_text(static_cast<std::uint32_t>(first)) + "-" +
                   two_digit_text(static_cast<std::uint32_t>(first + 9));
     }
-    ZELK_TRY(write_caption(buffers, caption));
+    ZELK_TRY(write_page_caption(buffers, caption));
     for (std::uint32_t k = 0; k < 10; ++k) {
         std::string cell = two_digit_text(static_cast<std::uint32_t>(first) + k);
         cell.push_back('\0');
-        ZELK_TRY(buffers.page_numbers.write_at(cell_room * k, cell, cell_name));
+        ZELK_TRY(buffers.page_numbers.write_at(page_cell_room * k, cell, page_cell_name));
     }
     return ok();
 }
@@ -45,7 +45,7 @@ Status set_question_caption(const string_table::TextContext& texts, menu::TextBu
     std::string text;
     ZELK_TRY(string_table::push_id_text(texts, text, static_cast<strings::TextId>(first_question_text + question)));
     const std::string placed = ZELK_TRY(text_in_place(text));
-    return buffers.caption.write_at(0, placed, caption_name);
+    return buffers.caption.write_at(0, placed, page_caption_name);
 }
 
 Status draw_question_prompt(DrawContext& context) {

@@ -1,6 +1,6 @@
-// The steps of the slot pages, the leave question and the class times page, as the function-list
-// interpreter runs them over the owners: each reads its page or choice from the menu state and
-// hands it to its page's drawing.
+// The steps of a section's best times, the slot pages, the leave question and the class times
+// page, as the function-list interpreter runs them over the owners: each reads its page or choice
+// from the menu state and hands it to its page's drawing.
 #pragma once
 
 #include "zelk/base/error.hpp"
@@ -11,6 +11,7 @@ struct Owners;
 
 namespace zelk::screens::steps {
 
+Status draw_section_best_times(Owners& owners);  // 0
 Status draw_page_number(Owners& owners);         // 28
 Status draw_saved_game_names(Owners& owners);    // 29
 Status draw_setup_save_page(Owners& owners);     // 31

@@ -23,7 +23,7 @@ inline constexpr std::uint32_t page_rig_glyph_table = 0x6000;
 
 struct PageDrawingRig {
     explicit PageDrawingRig(bool with_lexicon = true) {
-        EXPECT_TRUE(make_sink_typefaces(*store, {11, 12, 13, 14, 15, 16, 40, 41}));
+        EXPECT_TRUE(make_sink_typefaces(*store, {0, 1, 3, 4, 11, 12, 13, 14, 15, 16, 40, 41}));
         strings::StringsOwner& strings = owners->language->strings;
         strings.added_texts.write(std::make_shared<strings::AddedTexts>(strings::AddedTexts{{0x21D2, "Auto"}}));
         if (!with_lexicon) return;

@@ -191,6 +191,9 @@ struct ChampStore {
     std::uint8_t stage_choice_flag = 0;
 };
 
+// The word of `ChampStore::words` whose player the class times page lights.
+inline constexpr std::size_t highlighted_player_word = 0;
+
 // A player's result of a stage: place 1..4, time bonus, position points, the stage's figure, the
 // stage score (bonus + points + figure), the total before the stage and the total after it.
 namespace result_word {

@@ -38,17 +38,7 @@ Status turn_page(LoopContext& screen, std::size_t word, std::uint32_t last, bool
 }
 
 Status replay_caption(LoopContext& screen) {
-    const std::uint32_t page = screen.menu.pages_store.read()->pages[page_word::replay];
-    std::string text;
-    if (page == auto_replay_page)
-        ZELK_TRY(string_table::push_id_text(string_table::TextContext{screen.owners.language->strings}, text,
-                                            auto_replays_caption));
-    else
-        text = fmt::format("{}-{}", 20 * page, 20 * page + 19);
-    text.push_back('\0');
-    const Status written = screen.menu.text_buffers.caption.write_at(0, text, "the caption");
-    if (!written.ok()) return Error::bad_input(written.error().text);
-    return ok();
+    return replay_page_caption(screen.menu, string_table::TextContext{screen.owners.language->strings});
 }
 
 std::uint32_t highlighted(LoopContext& screen) {
@@ -133,6 +123,17 @@ Status load_setup_slot(LoopContext& screen, const MenuAction& action) {
 }
 
 }  // namespace
+
+Status replay_page_caption(MenuOwner& menus, const string_table::TextContext& texts) {
+    const std::uint32_t page = menus.pages_store.read()->pages[page_word::replay];
+    std::string text;
+    if (page == auto_replay_page) ZELK_TRY(string_table::push_id_text(texts, text, auto_replays_caption));
+    else text = fmt::format("{}-{}", 20 * page, 20 * page + 19);
+    text.push_back('\0');
+    const Status written = menus.text_buffers.caption.write_at(0, text, "the caption");
+    if (!written.ok()) return Error::bad_input(written.error().text);
+    return ok();
+}
 
 std::uint32_t setup_slot_of(std::uint32_t page, std::uint32_t highlighted) {
     return 30 * page + highlighted - (highlighted >= 17 ? 2 : 1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "menu/actions/perform_action.hpp"
+#include "zelk/base/strings/string_table.hpp"
 
 namespace zelk::menu::pages {
 
@@ -14,5 +15,9 @@ Status slot_page_action(LoopContext& screen, const MenuAction& action, std::uint
 // The set-up slot of highlighted value h on set-up page p: 30p + h - 1, and one less from h = 17
 // (item 17 is no slot).
 std::uint32_t setup_slot_of(std::uint32_t page, std::uint32_t highlighted);
+
+// The replay page's caption: added text 0x21D2 on the automatic replays' page 5, else "20p-20p+19";
+// written with its NUL into the caption, whose refusal is BadInput with its text.
+Status replay_page_caption(MenuOwner& menus, const string_table::TextContext& texts);
 
 }  // namespace zelk::menu::pages

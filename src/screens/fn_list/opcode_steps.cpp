@@ -3,6 +3,7 @@
 
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/steps/page_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -19,7 +20,7 @@ struct OpcodeRow {
 constexpr OpcodeStep not_built_yet = &stand_in_step;
 
 constexpr OpcodeRow opcode_rows[opcode_count] = {
-    {"draw_section_best_times", not_built_yet},          // 0
+    {"draw_section_best_times", &steps::draw_section_best_times}, // 0
     {"draw_player_details", not_built_yet},              // 1
     {"draw_player_details_short", not_built_yet},        // 2
     {"set_best_times_choice_texts", not_built_yet},      // 3
@@ -47,25 +48,25 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_locked_box", not_built_yet},                  // 25
     {"set_best_scores_caption", not_built_yet},          // 26
     {"draw_best_scores", not_built_yet},                 // 27
-    {"draw_page_number", not_built_yet},                 // 28
-    {"draw_saved_game_names", not_built_yet},            // 29
+    {"draw_page_number", &steps::draw_page_number},      // 28
+    {"draw_saved_game_names", &steps::draw_saved_game_names}, // 29
     {"draw_savegame_details", not_built_yet},            // 30
-    {"draw_setup_save_page", not_built_yet},             // 31
-    {"draw_setup_load_page", not_built_yet},             // 32
-    {"draw_replay_page", not_built_yet},                 // 33
+    {"draw_setup_save_page", &steps::draw_setup_save_page}, // 31
+    {"draw_setup_load_page", &steps::draw_setup_load_page}, // 32
+    {"draw_replay_page", &steps::draw_replay_page},      // 33
     {"draw_player_details", not_built_yet},              // 34
-    {"set_question_caption", not_built_yet},             // 35
-    {"draw_question_prompt", not_built_yet},             // 36
+    {"set_question_caption", &steps::set_question_caption}, // 35
+    {"draw_question_prompt", &steps::draw_question_prompt}, // 36
     {"draw_visual_options", not_built_yet},              // 37
     {"draw_sound_modes", not_built_yet},                 // 38
-    {"set_replay_page_caption", not_built_yet},          // 39
+    {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
     {"copy_player_setup", not_built_yet},                // 40
     {"take_sound_modes", not_built_yet},                 // 41
     {"draw_rally_stages", not_built_yet},                // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44
     {"draw_player_preferences", not_built_yet},          // 45
-    {"draw_class_times_page", not_built_yet},            // 46
+    {"draw_class_times_page", &steps::draw_class_times_page}, // 46
     {"draw_car_specification", not_built_yet},           // 47
     {"draw_key_names", not_built_yet},                   // 48
     {"capture_key_player1", not_built_yet},              // 49

@@ -2,6 +2,8 @@
 // against the lists each screen is known to draw with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -57,10 +59,13 @@ TEST(FnListTable, ListsHoldTheirOpcodesInOrder) {
     }
 }
 
-TEST(FnListTable, EveryOpcodeHasAStepAndOnlyTheDoNothingOnesAreBuilt) {
+// The opcodes whose steps are built, the two do_nothing ones among them.
+constexpr std::array<std::uint8_t, 12> built_opcodes{0, 28, 29, 31, 32, 33, 35, 36, 39, 46, 56, 89};
+
+TEST(FnListTable, EveryOpcodeHasAStepAndOnlyTheBuiltOnesAreNotTheStandIn) {
     for (std::uint8_t op = 0; op < opcode_count; ++op) {
         ASSERT_NE(opcode_steps()[op], nullptr) << int(op);
-        const bool built = op == 56 || op == 89;
+        const bool built = std::ranges::find(built_opcodes, op) != built_opcodes.end();
         EXPECT_EQ(opcode_steps()[op] != &stand_in_step, built) << int(op) << " " << opcode_name(op);
     }
     EXPECT_EQ(opcode_name(56), "do_nothing");

@@ -1,0 +1,40 @@
+// The ten best times of a section: the section's best-times table, found by the table address
+// the menus keep for the section (it must be the section's own table of the six), read under its
+// borrow into rows, then drawn one row under another, the marked row lit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu_state/menu_owner.hpp"
+#include "screens/menu_items/draw_context.hpp"
+#include "zelk/base/error.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
+
+namespace zelk::screens::section_times {
+
+inline constexpr std::string_view section_past_tables = "a section past the six best-times tables";
+inline constexpr std::string_view table_off_tables = "a best-times table off the rallies' tables";
+inline constexpr std::string_view name_off_own_table = "a rally's best-times name not at its own table";
+inline constexpr std::size_t shown_rows = 10;
+
+// The table of section s: s must be below 6 and its kept address the first table's plus 3,120 s.
+Result<std::size_t> section_table(std::uint32_t section, const menu::SectionTables& addresses);
+
+struct BestTimeRow {
+    std::string name;
+    std::int32_t time = 0, car_number = 0, nationality = 0;
+    bool marked = false;
+};
+// The table's first ten rows; a name without its end refuses them all.
+Result<std::vector<BestTimeRow>> best_time_rows(const saves::RallyList& table);
+
+// From y 240, each row 25 below the y its name's drawing answered: the name at x 240 (typeface 12
+// marked, else 15), the time at x 480 (3, else 0), the position at x 200 (4, else 1), the car's
+// glyph 28 + n at x 210 and the nation's badge at x 630.
+Status draw_best_time_rows(DrawContext& context, const std::vector<BestTimeRow>& rows, bool hours);
+
+}  // namespace zelk::screens::section_times

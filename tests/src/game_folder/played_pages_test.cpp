@@ -1,0 +1,92 @@
+// The slot pages in a real run: the built game on a virtual X display in the demo folder with a
+// player's saves, real keys to the main menu's "load championship" item; the page shows the ten
+// names of its first page of saved games in two columns of five rows, 29 pixels apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "zelk/test/demo_saves.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace played_pages_test {
+
+constexpr std::uint32_t pages_picture_width = 800, pages_picture_height = 600;
+
+struct PictureRect {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+PictureRect picture_of(const ScreenGrab& grab) {
+    const std::uint32_t x = (grab.width - pages_picture_width) / 2, y = (grab.height - pages_picture_height) / 2;
+    return {x, y, x + pages_picture_width, y + pages_picture_height};
+}
+
+// The picture's rows (from its top) that hold a drawn pixel in [x0, x1) of the picture.
+std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
+    const PictureRect at = picture_of(grab);
+    std::set<std::uint32_t> rows;
+    for (std::uint32_t y = at.y0; y < at.y1; ++y)
+        for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
+            if (grab.at(x, y) != 0) rows.insert(y - at.y0);
+    return rows;
+}
+
+// The first rows of the runs of inked rows.
+std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {
+    std::vector<std::uint32_t> starts;
+    for (const std::uint32_t y : rows)
+        if (!rows.contains(y - 1)) starts.push_back(y);
+    return starts;
+}
+
+// The inked pixels' span across the run of inked rows that starts at picture row y.
+std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t first = x1, last = x0;
+    for (std::uint32_t row = y; row < y + 28; ++row)
+        for (std::uint32_t x = x0; x < x1; ++x)
+            if (grab.at(at.x0 + x, at.y0 + row) != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+    return last > first ? last - first : 0;
+}
+
+TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNames) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    DemoFolder demo = demo_folder();
+    for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
+    write_folder(folder.path(), demo);
+
+    PlayedGame game(display, folder.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    const ScreenGrab main_menu = game.grab_until([](const ScreenGrab& grab) { return inked_rows(grab, 0, 800).size() > 0; });
+    ASSERT_TRUE(main_menu.present()) << game.log();
+    ASSERT_TRUE(game.key("Right"));
+    const PictureRect at = picture_of(main_menu);
+    ASSERT_TRUE(game.grab_changed_from(main_menu, at.x0, at.y0, at.x1, at.y1, 0).present()) << game.log();
+    ASSERT_TRUE(game.key("Return"));
+    ASSERT_TRUE(game.wait_for("menu::load_championship_loop: runs")) << game.log();
+    const ScreenGrab page = game.grab_until([](const ScreenGrab& grab) { return run_starts(inked_rows(grab, 207, 500)).size() >= 5; });
+    ASSERT_TRUE(page.present()) << game.log();
+    const std::vector<std::uint32_t> name_rows{181, 210, 239, 268, 297};
+    const std::vector<std::uint32_t> left = run_starts(inked_rows(page, 207, 500));
+    const std::vector<std::uint32_t> right = run_starts(inked_rows(page, 540, 800));
+    ASSERT_GE(left.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint32_t>(left.begin(), left.begin() + 5), name_rows) << "slots 0 to 4";
+    EXPECT_EQ(right, name_rows) << "slots 5 to 9";
+    // Slot 3 holds "Gravel rally", its neighbours the empty slots' name.
+    EXPECT_NE(ink_width(page, 207, 500, 268), ink_width(page, 207, 500, 239));
+    EXPECT_EQ(ink_width(page, 207, 500, 239), ink_width(page, 207, 500, 297));
+    EXPECT_EQ(game.stop(), 0);
+}
+
+}  // namespace played_pages_test
+}  // namespace zelk::test

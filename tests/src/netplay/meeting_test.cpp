@@ -19,6 +19,8 @@
 
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/net_namespace.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/xvfb.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 extern char** environ;
@@ -135,6 +137,63 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
     }
     EXPECT_NE(meeting_text(dir.path() / "zelk-2.log").find("net: TCP/IP connection, host \"127.0.0.1\", port 47700"),
               std::string::npos);
+}
+
+// Two copies on virtual displays of their own, keys typed into their windows: both get ready in
+// the lobby, the host's agreement starts the race, each loads the demo stage for two cars and
+// races until its window closes during the race.
+TEST(Netplay, TwoReadyCopiesStartARaceTogether) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.TwoReadyCopiesStartARaceTogether");
+}
+
+TEST(InNamespace, TwoReadyCopiesStartARaceTogether) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    ::setenv("ZELK_STEAM_OFF", "1", 1);
+    VirtualDisplay host_display("800x600x24"), joiner_display("800x600x24");
+    ASSERT_TRUE(host_display.running()) << host_display.why();
+    ASSERT_TRUE(joiner_display.running()) << joiner_display.why();
+    TempDir dir;
+    write_folder(dir.path(), demo_folder());
+    const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
+    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
+    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", "47701", "--then", "quit"});
+    ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
+    PlayedGame joiner(joiner_display, dir.path(),
+                      {"--instance", "2", "--join", "127.0.0.1:47701", "--name", "Bob", "--then", "quit"});
+    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
+    // The joiner's lobby takes keys once its first frames are drawn after the opening pause: two
+    // changes of its lower screen (the backdrop or a frame, then the chat button's blink).
+    const ScreenGrab opened = joiner.grab();
+    const ScreenGrab framed = joiner.grab_changed_from(opened, 0, 480, 800, 600);
+    ASSERT_TRUE(framed.present());
+    ASSERT_TRUE(joiner.grab_changed_from(framed, 0, 480, 800, 600).present());
+    // From the chat button three to the right is the ready button (the joiner's lower row has
+    // no course button; a fourth step stays there).
+    for (PlayedGame* copy : {&joiner, &host})
+        for (const char* key : {"Right", "Right", "Right", "Return"}) ASSERT_TRUE(copy->key(key));
+    ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
+    for (const std::filesystem::path& log : {host_log, joiner_log})
+        ASSERT_TRUE(file_gets(log, "CALLING DOPLAYGAME - START", 60s)) << meeting_text(log);
+    const std::string hosted = meeting_text(host_log), joined = meeting_text(joiner_log);
+    EXPECT_NE(hosted.find("NET: Disable new players"), std::string::npos) << hosted;
+    for (const std::string& text : {hosted, joined}) {
+        for (const char* line : {"LOADING NETWORK START", "[morvanumcars] 2", "LOADING NETWORK COMPLETE"})
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+    EXPECT_NE(hosted.find("[localnpn] 0"), std::string::npos) << hosted;
+    EXPECT_NE(joined.find("[localnpn] 1"), std::string::npos) << joined;
+    // Both race: each one's recording has gone a second into the race.
+    EXPECT_TRUE(host.wait_for("replay check: recording, clock 1000")) << host.log();
+    EXPECT_TRUE(file_gets(joiner_program_log, "replay check: recording, clock 1000", 60s))
+        << meeting_text(joiner_program_log);
+    EXPECT_EQ(joiner.stop(), 0);
+    EXPECT_EQ(host.stop(), 0);
+    for (const std::filesystem::path log : {dir.path() / "zelk.log", joiner_program_log}) {
+        const std::string text = meeting_text(log);
+        EXPECT_EQ(text.find("fatal::report"), std::string::npos) << text;
+        EXPECT_EQ(text.find("refused"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

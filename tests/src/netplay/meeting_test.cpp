@@ -193,9 +193,10 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
     ASSERT_TRUE(lobby_frames_run(joiner));
     // From the chat button three to the right is the ready button (the joiner's lower row has
-    // no course button; a fourth step stays there).
+    // no course button; a fourth step stays there). The lobby keeps the last key pressed between
+    // two of its frames, so the keys go at a typist's pace.
     for (PlayedGame* copy : {&joiner, &host})
-        for (const char* key : {"Right", "Right", "Right", "Return"}) ASSERT_TRUE(copy->key(key));
+        ASSERT_TRUE(copy->xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
     ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
     for (const std::filesystem::path& log : {host_log, joiner_log})
         ASSERT_TRUE(file_gets(log, "CALLING DOPLAYGAME - START", 60s)) << meeting_text(log);

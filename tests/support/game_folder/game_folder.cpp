@@ -440,14 +440,13 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
 }
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
-// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key).
+// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key). Each is as
+// long as the numbered text it replaces, so the file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
-    switch (k) {
-        case 195: return "yes";
-        case 196: return "no";
-        case 197: return "restart";
-        default: return numbered_message(k);
-    }
+    std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
+    if (text.empty()) return numbered_message(k);
+    text.resize(numbered_message(k).size(), ' ');
+    return text;
 }
 
 void add_start_files(std::vector<FolderFile>& files) {

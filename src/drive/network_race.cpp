@@ -15,6 +15,7 @@
 #include "net/race_flags.hpp"
 #include "net/store.hpp"
 #include "race/launch/headings.hpp"
+#include "race/level/course_number.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/strings/owner.hpp"
@@ -74,7 +75,12 @@ std::uint32_t checked_driver(std::uint32_t driver, std::uint32_t slot) {
 
 // A stage with no course file on this machine becomes the first that has one, so no peer's byte
 // loads a course that does not exist (and every machine races the same one).
-std::uint32_t checked_stage(Session& session, std::uint32_t stage) {
+// The course list is surveyed here when nothing has surveyed it yet (a lobby entered straight from
+// the command line shows no front-end scene).
+Result<std::uint32_t> checked_stage(Session& session, SceneOwner* scene, std::uint32_t stage) {
+    const auto known = *session.course_presence.read();
+    if (scene != nullptr && std::none_of(known.begin(), known.end(), [](std::uint32_t present) { return present != 0; }))
+        ZELK_TRY(scene::file_numbers_store::count_course_files(session, *scene));
     const auto presence = *session.course_presence.read();
     if (stage < presence.size() && presence[stage] != 0) return stage;
     const auto first = std::find_if(presence.begin(), presence.end(), [](std::uint32_t present) { return present != 0; });
@@ -136,6 +142,16 @@ void clear_network_marks() {
 
 }  // namespace
 
+race::NetRaceSession network_race_session(NetStore& store) {
+    race::NetRaceSession net;
+    if (store.race_networked.load() == 0) return net;
+    net.networked = true;
+    net.players = std::min<std::uint32_t>(store::human_players(store), player_slot_count);
+    net.bots = store::computer_cars(store);
+    for (std::uint32_t p = 0; p < net.players; ++p) net.entry_flags[p] = store.players[p].record.read()[0];
+    return net;
+}
+
 std::vector<std::uint32_t> computer_car_numbers(std::span<const std::uint32_t> list, std::uint32_t host_car,
                                                 std::uint32_t first_car, std::uint32_t count) {
     std::vector<std::uint32_t> numbers;
@@ -171,7 +187,10 @@ Status set_up_race(race::LaunchContext& context) {
             if (!host_car) host_car = record[1];
         }
     }
-    if (host_stage) session.race.settings.write()->set_u32(rs::track, checked_stage(session, *host_stage));
+    if (host_stage) {
+        const std::uint32_t stage = ZELK_TRY(checked_stage(session, context.owners.scene.get(), *host_stage));
+        session.race.settings.write()->set_u32(rs::track, stage);
+    }
     const race::SetupRecord setup = *session.race.setup.read();
     const std::vector<std::uint32_t> list = ZELK_TRY(race::race_tables::computer_car_list(setup, host_car.value_or(0)));
     const std::vector<std::uint32_t> numbers = computer_car_numbers(list, host_car.value_or(0), slots[0].car, computers);

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "race/set_up/game_mode.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {
@@ -25,6 +26,12 @@ struct NetworkRaceResult {
 // car modulo n; the first player's car for each when the list is empty.
 std::vector<std::uint32_t> computer_car_numbers(std::span<const std::uint32_t> list, std::uint32_t host_car,
                                                 std::uint32_t first_car, std::uint32_t count);
+
+struct NetStore;
+
+// What the game-mode set-up reads of the lobby's session: its players, the computer cars agreed,
+// whether the race is networked and each player's flags (nothing networked outside a lobby).
+race::NetRaceSession network_race_session(NetStore& store);
 
 // Copies the player table into the race state and the car blocks and loads the race.
 Status set_up_race(race::LaunchContext& context);

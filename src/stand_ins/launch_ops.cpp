@@ -3,6 +3,7 @@
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/computer_car.hpp"
+#include "drive/network_race.hpp"
 #include "effects/run_shapes.hpp"
 #include "effects/weather/start_up_frame.hpp"
 #include "drive/lit_faces_step.hpp"
@@ -217,9 +218,12 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.stop_music = road_step(9);
     ops.play_tune_3 = road_step(13);
     ops.take_key = road_step(14);
-    // The race start-up's car steps; the network session's players and bots are not built yet, so
-    // the game-mode set-up sees a race of this machine alone.
-    ops.init_game_mode = [&owners] { return race::init_game_mode(*owners.session, {}); };
+    // The race start-up's car steps; the game-mode set-up sees the lobby's session in a network
+    // race (its bots' grouping along the course is not wired yet), else a race of this machine.
+    ops.init_game_mode = [&owners] {
+        return race::init_game_mode(*owners.session,
+                                    owners.network ? net::network_race_session(*owners.network) : race::NetRaceSession{});
+    };
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
     ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.system->random[0]); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };

@@ -15,6 +15,7 @@
 #include "owners/access.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
+#include "race/launch/settings_copy.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "owners/owners.hpp"
 
@@ -45,13 +46,29 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     LobbyCalls calls;
     calls.player_name = [&] { return lobby_player_name(owners, name); };
     calls.measure = net::chat_row_measure(owners.picture->gfx);
-    // The front end's car: the first player's car number and second car value.
-    calls.enter = [&owners, &store]() -> Status {
+    // The race launch of the owners, the same as a single rally's.
+    auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, race::launch_ops(owners)});
+    // The front end's race settings copied into the race's, as a rally from the menu takes them;
+    // the front end's car (the first player's car number and second car value) and the chosen
+    // course with its option (41 and 0 when none is chosen).
+    calls.enter = [&owners, &store, context]() -> Status {
+        {
+            // A front end that never chose a stage (a lobby straight from the command line)
+            // races the rally's first, as a named stage from the command line does.
+            auto state = owners.session->race.state.write();
+            if (state->u32(race::state_cell::stage_number) == 0) state->set_u32(race::state_cell::stage_number, 1);
+        }
+        ZELK_TRY(race::settings_copy::copy_settings_in(*owners.session, context->ops.mipmapping,
+                                                       owners.saves->best_times_store->table(0)));
         constexpr std::size_t second_car_word = 48;
         const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
+        const race::SettingsRecord settings = *owners.session->race.settings.read();
+        const std::uint32_t course = settings.u32(race::settings_cell::track);
         auto own = store.own_record.lock();
         (*own)[1] = static_cast<std::uint8_t>(first.u32(player_field::car_number));
         (*own)[2] = static_cast<std::uint8_t>(first.u32(second_car_word));
+        (*own)[4] = static_cast<std::uint8_t>(course == 0 ? lobby_course_none : course & 0x7F);
+        (*own)[5] = static_cast<std::uint8_t>(course == 0 ? 0 : settings.u32(race::settings_cell::direction) & 0x01);
         return ok();
     };
     calls.sessions.find_sessions = [&]() -> Result<bool> { return net::find_sessions(*port, store); };
@@ -61,8 +78,6 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     };
     calls.sessions.show_wait_notice = [&] { return net::show_wait_notice(*port, net::wait_text::joining); };
     calls.sessions.password_refused = [] { return net::password_refused(); };
-    // The race runs over the launch of the owners, the same as a single rally's.
-    auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, race::launch_ops(owners)});
     calls.prepare_race = [context]() -> Status {
         const race::LaunchOps& ops = context->ops;
         for (const race::Op* op : {&ops.stop_music, &ops.set_race_screen_mode, &ops.show_loading_picture,

@@ -34,6 +34,18 @@ gfx::Rect rect_of(const BoxRect& box) {
     return rect;
 }
 
+// The players' box takes its colours from the palette of the picture on the screen (the loading
+// picture), in the surface's pixel form: 0xRRGGBB words, or 5-6-5 ones on a 16-bit surface.
+std::array<std::uint32_t, 256> load_box_palette(const gfx::GfxOwner& gfx) {
+    std::array<std::uint32_t, 256> words{};
+    const bool deep = gfx.surface.lock.bits > 16;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint32_t c = gfx.palette[i];
+        words[i] = deep ? c : ((c >> 8) & 0xF800u) | ((c >> 5) & 0x07E0u) | ((c >> 3) & 0x001Fu);
+    }
+    return words;
+}
+
 }  // namespace
 
 std::int64_t LoopLoadFrame::now_ns() {
@@ -104,11 +116,13 @@ std::int32_t LoopLoadFrame::text_width(std::string_view text) {
 }
 
 Status LoopLoadFrame::fill_rect(const BoxRect& box, std::uint32_t colour) {
-    return gfx::fill_rect(rect_of(box), colour, {}, *handles_.gfx);
+    const std::array<std::uint32_t, 256> words = load_box_palette(*handles_.gfx);
+    return gfx::fill_rect(rect_of(box), colour, gfx::PaletteRef{std::span<const std::uint32_t>(words), 0}, *handles_.gfx);
 }
 
 void LoopLoadFrame::draw_box(const BoxRect& box, std::uint32_t colour) {
-    gfx::draw_box(rect_of(box), colour, {}, *handles_.gfx);
+    const std::array<std::uint32_t, 256> words = load_box_palette(*handles_.gfx);
+    gfx::draw_box(rect_of(box), colour, gfx::PaletteRef{std::span<const std::uint32_t>(words), 0}, *handles_.gfx);
 }
 
 Status LoopLoadFrame::print_text(std::uint32_t typeface, std::string_view text, std::int32_t x, std::int32_t y) {

@@ -151,6 +151,24 @@ TEST_F(NetworkRace, AStageWithoutACourseBecomesTheFirstCourse) {
     }
 }
 
+// The game-mode set-up sees the lobby's session only while the race is networked.
+TEST_F(NetworkRace, TheGameModeSetUpSeesTheLobbysPlayersAndComputerCars) {
+    const PlayerRecord records[] = {seat(0x13, 1, 0, 1), seat(0x03, 2, 0, 2), seat(0x01, 3, 0, 3)};
+    seat_players(records, 1);
+    store::set_computer_cars(store(), 2);
+    const race::NetRaceSession networked = network_race_session(store());
+    EXPECT_TRUE(networked.networked);
+    EXPECT_EQ(networked.players, 3u);
+    EXPECT_EQ(networked.bots, 2u);
+    EXPECT_EQ(networked.entry_flags, (std::array<std::uint8_t, 8>{0x13, 0x03, 0x01, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(race::flagged_player_present(networked));
+    store().race_networked.store(0);
+    const race::NetRaceSession alone = network_race_session(store());
+    EXPECT_FALSE(alone.networked);
+    EXPECT_EQ(alone.players, 0u);
+    EXPECT_EQ(alone.bots, 0u);
+}
+
 TEST_F(NetworkRace, ASetUpNeedsOneToEightPlayers) {
     for (std::uint32_t humans : {0u, 9u}) {
         store::set_human_players(store(), humans);

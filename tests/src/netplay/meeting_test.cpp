@@ -19,6 +19,8 @@
 
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/net_namespace.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/xvfb.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 extern char** environ;
@@ -135,6 +137,110 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
     }
     EXPECT_NE(meeting_text(dir.path() / "zelk-2.log").find("net: TCP/IP connection, host \"127.0.0.1\", port 47700"),
               std::string::npos);
+}
+
+// Whether a grab shows the lobby's backdrop: the demo picture's two colours above and in the
+// table's band.
+bool shows_lobby(const ScreenGrab& grab) {
+    return grab.present() && grab.width == 800 && grab.at(400, 50) == 0x08F704 && grab.at(400, 200) == 0x28D714;
+}
+
+// Waits until a copy's lobby takes keys: its first frames after the opening pause (keys pressed
+// in the pause count for nothing) change its lower screen twice, the frame drawn over the
+// backdrop, then the highlighted button's blink.
+bool lobby_frames_run(PlayedGame& copy) {
+    const ScreenGrab backdrop = copy.grab_until(shows_lobby);
+    if (!backdrop.present()) return false;
+    const ScreenGrab framed = copy.grab_changed_from(backdrop, 0, 480, 800, 600);
+    return framed.present() && copy.grab_changed_from(framed, 0, 480, 800, 600).present();
+}
+
+// Leaves the race of a copy through the quit question: Escape opens it (held a moment, so that a
+// race frame sees it down), "y" answers it; again until the game log shows the race loop ended.
+bool leave_race(PlayedGame& copy, const std::filesystem::path& game_log) {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!copy.xdotool({"keydown", "Escape", "sleep", "0.3", "keyup", "Escape"}) || !copy.key("y")) return false;
+        if (file_gets(game_log, "CALLING DOPLAYGAME - FINIS", 3s)) return true;
+    }
+    return false;
+}
+
+// Two copies on virtual displays of their own, keys typed into their windows: both get ready in
+// the lobby, the host's agreement starts the race, each loads the demo stage for two cars, races,
+// leaves its race through the quit question and is back in the lobby with its time posted;
+// Escape then leaves each lobby in order.
+TEST(Netplay, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.TwoReadyCopiesRaceTogetherAndComeBackToTheLobby");
+}
+
+TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    ::setenv("ZELK_STEAM_OFF", "1", 1);
+    VirtualDisplay host_display("800x600x24"), joiner_display("800x600x24");
+    ASSERT_TRUE(host_display.running()) << host_display.why();
+    ASSERT_TRUE(joiner_display.running()) << joiner_display.why();
+    TempDir dir;
+    write_folder(dir.path(), demo_folder());
+    const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
+    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    const std::filesystem::path host_program_log = dir.path() / "zelk.log";
+    const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
+    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", "47701", "--then", "quit"});
+    ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
+    PlayedGame joiner(joiner_display, dir.path(),
+                      {"--instance", "2", "--join", "127.0.0.1:47701", "--name", "Bob", "--then", "quit"});
+    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
+    ASSERT_TRUE(lobby_frames_run(joiner));
+    // From the chat button three to the right is the ready button (the joiner's lower row has
+    // no course button; a fourth step stays there). The lobby keeps the last key pressed between
+    // two of its frames, so the keys go at a typist's pace.
+    for (PlayedGame* copy : {&joiner, &host})
+        ASSERT_TRUE(copy->xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
+    ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
+    for (const std::filesystem::path& log : {host_log, joiner_log})
+        ASSERT_TRUE(file_gets(log, "CALLING DOPLAYGAME - START", 60s)) << meeting_text(log);
+    {
+        const std::string hosted = meeting_text(host_log), joined = meeting_text(joiner_log);
+        EXPECT_NE(hosted.find("NET: Disable new players"), std::string::npos) << hosted;
+        for (const std::string& text : {hosted, joined}) {
+            for (const char* line : {"LOADING NETWORK START", "[morvanumcars] 2", "LOADING NETWORK COMPLETE"})
+                EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+        EXPECT_NE(hosted.find("[localnpn] 0"), std::string::npos) << hosted;
+        EXPECT_NE(joined.find("[localnpn] 1"), std::string::npos) << joined;
+    }
+    // Both race: each one's recording has gone a second into the race.
+    ASSERT_TRUE(file_gets(host_program_log, "replay check: recording, clock 1000", 60s)) << meeting_text(host_program_log);
+    ASSERT_TRUE(file_gets(joiner_program_log, "replay check: recording, clock 1000", 60s))
+        << meeting_text(joiner_program_log);
+
+    // Each leaves its race and is back in the lobby.
+    ASSERT_TRUE(leave_race(joiner, joiner_log)) << meeting_text(joiner_program_log);
+    ASSERT_TRUE(leave_race(host, host_log)) << meeting_text(host_program_log);
+    EXPECT_TRUE(file_gets(host_program_log, "net: new players let in again", 60s)) << meeting_text(host_program_log);
+    // The host lets new players in again only once no player is racing: the joiner's record says
+    // it is back with its time posted. (The demo font inks every digit alike, so the times in the
+    // table cannot be told apart on the screen.)
+    for (PlayedGame* copy : {&host, &joiner}) ASSERT_TRUE(lobby_frames_run(*copy));
+    // Escape leaves each lobby in order, and the run ends.
+    for (auto [copy, log] : {std::pair{&joiner, joiner_program_log}, std::pair{&host, host_program_log}}) {
+        ASSERT_TRUE(copy->key("Escape"));
+        EXPECT_TRUE(file_gets(log, "menu::launch: the lobby is left; leaving (--then quit)", 60s)) << meeting_text(log);
+    }
+    EXPECT_EQ(joiner.stop(), 0);
+    EXPECT_EQ(host.stop(), 0);
+    for (const std::filesystem::path& log : {host_program_log, joiner_program_log}) {
+        const std::string text = meeting_text(log);
+        EXPECT_EQ(text.find("fatal::report"), std::string::npos) << text;
+        EXPECT_EQ(text.find("menu::launch refused"), std::string::npos) << text;
+        EXPECT_EQ(text.find("the window was closed during the race"), std::string::npos) << text;
+    }
+    for (const std::filesystem::path& log : {host_log, joiner_log}) {
+        const std::string text = meeting_text(log);
+        for (const char* line : {"NET: Stopping link", "NET: Destroy dplay"})
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
 }
 
 }  // namespace

@@ -439,6 +439,16 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
+// The demo language: numbered texts, but the question's answers, whose first letters are the
+// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key). Each is as
+// long as the numbered text it replaces, so the file's bytes lie where they did.
+std::string demo_language_message(std::uint32_t k) {
+    std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
+    if (text.empty()) return numbered_message(k);
+    text.resize(numbered_message(k).size(), ' ');
+    return text;
+}
+
 void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);
     // The lobby's backdrop: a dark 800 x 600 picture with a lighter band where the table stands.
@@ -450,7 +460,8 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, "var/install.cfg", text_bytes("status=1\r\n"), FolderReader::start_text);
     add(files, "var/tov.cfg", text_bytes("logfile 2\r\n"), FolderReader::start_text);
     add(files, "lang.cfg", text_bytes("lang1=English:english\\\r\n"), FolderReader::start_text);
-    add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source()), FolderReader::lexicon);
+    add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source(language_messages, demo_language_message)),
+        FolderReader::lexicon);
     add(files, std::string(language_folder) + "locale/english.loc", text_bytes(locale_file()), FolderReader::locale);
     // The options: the first player shows the HUD (every display switch on but the rear mirror,
     // which would show the road in the upper half; the HUD bits built from the switches).

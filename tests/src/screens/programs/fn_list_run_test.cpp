@@ -90,10 +90,14 @@ TEST(RunFnList, AFailingStepIsTheResultAndEndsTheList) {
     EXPECT_EQ(last.ran, (std::vector<std::uint8_t>{10, 14, 74}));
 }
 
-TEST(RunFnList, TheOpcodesOwnStepsAnswerOk) {
-    Owners owners;
-    for (std::uint16_t list = 0; list < fn_list_count; ++list)
-        EXPECT_TRUE(run_fn_list(owners, key_of(list)).ok()) << "list " << list;
+// Over the menus' owners as a run builds them, every list runs to its end or to a refusal: no
+// step of the opcodes' own is a fault of the program on the stores as they start.
+TEST(RunFnList, TheOpcodesOwnStepsAnswerOkOrRefuse) {
+    test::MenuScreenHarness harness;
+    for (std::uint16_t list = 0; list < fn_list_count; ++list) {
+        const Status ran = run_fn_list(harness.owners, key_of(list));
+        EXPECT_TRUE(ran.ok() || ran.error().kind == ErrorKind::BadInput) << "list " << list;
+    }
 }
 
 TEST(RunFnListDeathTest, AListPastTheTableOrAPositionPastItsEndIsAFaultOfTheProgram) {

@@ -57,10 +57,16 @@ TEST(FnListTable, ListsHoldTheirOpcodesInOrder) {
     }
 }
 
-TEST(FnListTable, EveryOpcodeHasAStepAndOnlyTheDoNothingOnesAreBuilt) {
+// The opcodes whose steps are built; the others still run the stand-in.
+const std::set<std::uint8_t> built_opcodes = {
+    56, 89,                                  // do_nothing
+    1, 2, 20, 21, 22, 23, 34, 49, 50,        // the player pages
+};
+
+TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {
     for (std::uint8_t op = 0; op < opcode_count; ++op) {
         ASSERT_NE(opcode_steps()[op], nullptr) << int(op);
-        const bool built = op == 56 || op == 89;
+        const bool built = built_opcodes.contains(op);
         EXPECT_EQ(opcode_steps()[op] != &stand_in_step, built) << int(op) << " " << opcode_name(op);
     }
     EXPECT_EQ(opcode_name(56), "do_nothing");

@@ -1,0 +1,23 @@
+// The function-list steps of the player pages: the details panel (opcodes 1, 2 and 34), making a
+// player current with its bindings being edited (20..23) and the key capture of the redefine-keys
+// pages (49, 50).
+#pragma once
+
+#include "zelk/base/error.hpp"
+
+namespace zelk {
+struct Owners;
+}
+
+namespace zelk::screens {
+
+Status draw_player_details_step(Owners& owners);        // 1, 34: item 9 with the level line
+Status draw_player_details_short_step(Owners& owners);  // 2: item 8 without it
+Status select_player_1_step(Owners& owners);
+Status select_player_2_step(Owners& owners);
+Status select_player_3_step(Owners& owners);
+Status select_player_4_step(Owners& owners);
+Status capture_key_player1_step(Owners& owners);         // 49
+Status capture_key_current_player_step(Owners& owners);  // 50
+
+}  // namespace zelk::screens

@@ -1,0 +1,91 @@
+// The player pages' steps run through their lists over the menus' owners: the controller pages'
+// entry lists make their player current with its bindings being edited, and the redefine-keys
+// pages' lists capture a key into their player's record.
+#include <gtest/gtest.h>
+
+#include "game_data/players_store.hpp"
+#include "input/store.hpp"
+#include "owners/access.hpp"
+#include "screens/fn_list/fn_list.hpp"
+#include "screens/players/capture_key.hpp"
+#include "zelk/test/menu_screen.hpp"
+
+namespace zelk::screens {
+namespace player_steps_test {
+
+FnListKey list_key(std::uint16_t list) {
+    return std::uint64_t{list} << 16;
+}
+
+struct StepsRig {
+    std::uint32_t current() {
+        return system::owner::read(harness.menu.events, [](const EventStore& e) { return e.current_player; });
+    }
+    void set_current(std::uint32_t p) {
+        system::owner::write(harness.menu.events, [&](EventStore& e) { e.current_player = p; });
+    }
+    void set_block(std::uint32_t p, std::uint32_t base) {
+        system::owner::write(harness.owners.players->players[p], [&](PlayerRecord& r) {
+            for (std::size_t k = 0; k < 11; ++k) r.set_u32(80 + 4 * k, base + static_cast<std::uint32_t>(k));
+        });
+    }
+    std::array<std::uint32_t, 11> block_of(std::uint32_t base) {
+        std::array<std::uint32_t, 11> block{};
+        for (std::size_t k = 0; k < 11; ++k) block[k] = base + static_cast<std::uint32_t>(k);
+        return block;
+    }
+    test::MenuScreenHarness harness;
+};
+
+TEST(PlayerSteps, TheControllerPagesEntryListsMakeTheirPlayerCurrent) {
+    StepsRig rig;
+    for (std::uint32_t p = 0; p < 4; ++p) rig.set_block(p, 100 * (p + 1));
+    rig.set_current(0);
+    // player3_controller's entry list.
+    ASSERT_TRUE(run_fn_list(rig.harness.owners, list_key(297)));
+    EXPECT_EQ(rig.current(), 2u);
+    EXPECT_EQ(rig.harness.menu.owner.read()->bindings, rig.block_of(300));
+
+    // Opcode 21 twice: player 1 current, an unsaved edit of the copy dropped.
+    ASSERT_TRUE(run_fn_list(rig.harness.owners, list_key(295)));
+    rig.harness.menu.owner.write()->bindings[3] = 7;
+    ASSERT_TRUE(run_fn_list(rig.harness.owners, list_key(295)));
+    EXPECT_EQ(rig.current(), 1u);
+    EXPECT_EQ(rig.harness.menu.owner.read()->bindings, rig.block_of(200));
+}
+
+TEST(PlayerSteps, TheRedefineKeysListsCaptureIntoTheirPlayersRecord) {
+    StepsRig rig;
+    Owners& owners = rig.harness.owners;
+    const auto await_key = [&](std::uint32_t place, std::uint8_t key) {
+        auto entry = rig.harness.menu.entry_store.write();
+        entry->key_word = 1;
+        entry->key_row = place;
+        owners.input->last_key.store(key);
+    };
+    const auto record_key = [&](std::uint32_t p, std::size_t k) {
+        return players_store::record(owners, p).u8(player_field::key_scan_codes + k);
+    };
+    rig.set_current(3);
+    const std::uint8_t kept = record_key(3, 4);
+    await_key(4, 0x1E);
+    ASSERT_TRUE(run_fn_list(owners, list_key(65)));  // the first player's page
+    EXPECT_EQ(record_key(0, 4), 0x1E);
+    EXPECT_EQ(record_key(3, 4), kept);
+
+    await_key(5, 0x2D);
+    ASSERT_TRUE(run_fn_list(owners, list_key(67)));  // the current player's
+    EXPECT_EQ(record_key(3, 5), 0x2D);
+
+    rig.set_current(4);
+    await_key(5, 0x2D);
+    const Status refused = run_fn_list(owners, list_key(67));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, capture_without_player);
+    rig.harness.menu.entry_store.write()->key_word = 0;
+    EXPECT_TRUE(run_fn_list(owners, list_key(67))) << "nothing awaited: no player is needed";
+    owners.input->last_key.store(0);
+}
+
+}  // namespace player_steps_test
+}  // namespace zelk::screens

@@ -115,10 +115,15 @@ Status step_colour(LoopContext& screen, bool colour_a, bool forwards) {
 }
 
 Status choose_key(LoopContext& screen, std::uint8_t row) {
-    auto entry = screen.menu.entry_store.write();
-    entry->key_word = 1;
-    entry->key_row = std::uint32_t{row};
-    entry->no_blink = 1;
+    {
+        auto entry = screen.menu.entry_store.write();
+        entry->key_word = 1;
+        entry->key_row = std::uint32_t{row};
+        entry->no_blink = 1;
+    }
+    // While the key is awaited the page's frames take no keys of their own (its frame end answers
+    // this word), so the key pressed reaches the capture.
+    screen.menu.owner.write()->learning = 1;
     return ok();
 }
 

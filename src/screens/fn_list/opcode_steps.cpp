@@ -35,7 +35,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_page_title", not_built_yet},                   // 12
     {"set_slideshow_title", not_built_yet},              // 13
     {"set_player_number_text", not_built_yet},           // 14
-    {"draw_player_controller", not_built_yet},           // 15
+    {"draw_player_controller", &draw_player_controller_step},  // 15
     {"draw_player_buttons", not_built_yet},              // 16
     {"draw_player_axes", not_built_yet},                 // 17
     {"draw_player_axis", not_built_yet},                 // 18
@@ -60,12 +60,12 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_visual_options", not_built_yet},              // 37
     {"draw_sound_modes", not_built_yet},                 // 38
     {"set_replay_page_caption", not_built_yet},          // 39
-    {"copy_player_setup", not_built_yet},                // 40
+    {"copy_player_setup", &copy_player_setup_step},  // 40
     {"take_sound_modes", not_built_yet},                 // 41
     {"draw_rally_stages", not_built_yet},                // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44
-    {"draw_player_preferences", not_built_yet},          // 45
+    {"draw_player_preferences", &draw_player_preferences_step},  // 45
     {"draw_class_times_page", not_built_yet},            // 46
     {"draw_car_specification", not_built_yet},           // 47
     {"draw_key_names", not_built_yet},                   // 48

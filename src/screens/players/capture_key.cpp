@@ -28,7 +28,11 @@ Status capture_key(menu::MenuOwner& menus, input::InputStore& input, Flagged<Pla
         }
         cell.keys[place] = k;
     }
-    menus.owner.write()->keys = cell.keys;
+    {
+        auto kept = menus.owner.write();
+        kept->keys = cell.keys;
+        kept->learning = 0;
+    }
     menus.entry_store.write()->key_row.reset();
     system::owner::write(*record, [&](PlayerRecord& r) {
         for (std::size_t n = 0; n < cell.keys.size(); ++n)

@@ -1,6 +1,7 @@
 // The redefine-keys pages' capture: while a key place waits for a key, the last key the player
 // pressed goes into the twelve keyboard bindings (exchanged with a binding that already had it),
-// both into the menus' working copy and into the player's record, and the waiting ends.
+// both into the menus' working copy and into the player's record, and the waiting ends (the
+// capture switch and the keys' learning word, which keeps the page's own keys off meanwhile).
 #pragma once
 
 #include <string_view>

@@ -108,6 +108,7 @@ struct CaptureRig {
         auto cell = menus->owner.write();
         for (std::uint32_t k = 0; k < 12; ++k) cell->keys[k] = 30 + k;
         cell->reserved[0] = 0x3B;  // F1
+        cell->learning = 1;        // the page's keys held off while the capture waits
         waiting(2);
     }
     void waiting(std::uint32_t place) {
@@ -149,6 +150,7 @@ TEST(CaptureKey, ABoundKeyExchangesWithTheKeyPlace) {
     EXPECT_EQ(rig.record_keys(), rig.keys());
     EXPECT_FALSE(rig.still_waiting());
     EXPECT_FALSE(rig.menus->entry_store.read()->key_row);
+    EXPECT_EQ(rig.menus->owner.read()->learning, 0u);
     EXPECT_EQ(rig.input->last_key.load(), 0) << "the key is taken";
     // Nothing awaited: nothing changes, the key stays for others.
     ASSERT_TRUE(rig.press(50));

@@ -12,6 +12,7 @@
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/players/controller_panel.hpp"
 #include "screens/players/player_panel.hpp"
+#include "screens/players/preference_rows.hpp"
 
 namespace zelk::screens {
 namespace player_panels_test {
@@ -202,6 +203,20 @@ TEST(ControllerPanel, ShowsTheDeviceOrDimsItsItems) {
     EXPECT_EQ(p.item(97, 3).passed_over, 0) << "nothing changed before the refusal";
     p.rig.menus->loop_store.write()->current_menu = 0;
     EXPECT_EQ(draw(pad).error().text, no_current_menu);
+}
+
+TEST(PreferenceRows, NineWordsInTheirRowOrder) {
+    PanelRig p;
+    PlayerRecord record;
+    const std::size_t places[] = {344, 348, 352, 356, 360, 364, 368, 372};
+    for (std::size_t k = 0; k < 8; ++k) record.set_u32(places[k], k % 2);
+    record.set_u32(376, 0);
+    ASSERT_TRUE(draw_preference_rows(p.rig.context, record));
+    const std::vector<std::string> shown = {"T1388", "T1387", "T1388", "T1388", "T1387", "T1387", "T1388", "T1387", "T883"};
+    const auto texts = p.rig.sink.texts();
+    ASSERT_EQ(texts.size(), shown.size());
+    for (std::size_t row = 0; row < shown.size(); ++row)
+        EXPECT_EQ(texts[row], (TextRecord{shown[row], 465, 200 + 29 * static_cast<std::int32_t>(row), 41})) << row;
 }
 
 }  // namespace player_panels_test

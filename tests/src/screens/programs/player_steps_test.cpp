@@ -6,6 +6,7 @@
 #include "game_data/players_store.hpp"
 #include "input/store.hpp"
 #include "owners/access.hpp"
+#include "menu_state/menu_flags.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/players/capture_key.hpp"
 #include "zelk/test/menu_screen.hpp"
@@ -85,6 +86,57 @@ TEST(PlayerSteps, TheRedefineKeysListsCaptureIntoTheirPlayersRecord) {
     rig.harness.menu.entry_store.write()->key_word = 0;
     EXPECT_TRUE(run_fn_list(owners, list_key(67))) << "nothing awaited: no player is needed";
     owners.input->last_key.store(0);
+}
+
+TEST(PlayerSteps, TheControllerPageRefusesAPlayerOrDevicePastItsTable) {
+    StepsRig rig;
+    Owners& owners = rig.harness.owners;
+    const std::uint32_t kept = players_store::record(owners, 0).u32(player_field::controller);
+    const auto set_device = [&](std::uint32_t d) {
+        system::owner::write(owners.players->players[0], [&](PlayerRecord& r) { r.set_u32(player_field::controller, d); });
+    };
+    rig.set_current(0);
+    set_device(17);
+    EXPECT_EQ(run_fn_list(owners, list_key(56)).error().text, "a player's device past the controllers");
+    rig.set_current(4);
+    EXPECT_EQ(run_fn_list(owners, list_key(56)).error().text, "no current player record");
+    set_device(kept);
+}
+
+TEST(PlayerSteps, TheSetUpCopyFillsTheServiceAreasPairsUnlessHeldOff) {
+    StepsRig rig;
+    Owners& owners = rig.harness.owners;
+    namespace sv = menu::setup_value;
+    system::owner::write(owners.players->players[1], [](PlayerRecord& r) {
+        r.set_u32(player_field::setup_tyre, 3);
+        r.set_u32(player_field::setup_suspension_stiffness, 40);
+        r.set_u32(player_field::setup_gear_ratio, 2);
+    });
+    const auto service = [&] {
+        return system::owner::read(owners.players->service, [](const menu::ServiceRecord& s) { return s; });
+    };
+    system::owner::write(owners.players->service, [](menu::ServiceRecord& s) {
+        s.values = {};
+        s.values[sv::ride_height].fitted = 70;
+    });
+    menu::set_menu_flag(menu::MenuFlag::StateByte7, rig.harness.menu, 1);
+    rig.set_current(4);
+    EXPECT_TRUE(run_fn_list(owners, list_key(288))) << "held off: no player is read";
+    EXPECT_EQ(service().values[sv::tyre].chosen, 0u);
+
+    menu::set_menu_flag(menu::MenuFlag::StateByte7, rig.harness.menu, 0);
+    EXPECT_EQ(run_fn_list(owners, list_key(288)).error().text, "no current player object: the original reads through null");
+    rig.set_current(1);
+    ASSERT_TRUE(run_fn_list(owners, list_key(288)));
+    const menu::ServiceRecord copied = service();
+    const auto pair = [&](std::size_t v) { return std::pair{copied.values[v].chosen, copied.values[v].fitted}; };
+    EXPECT_EQ(pair(sv::gear_ratio), (std::pair{2u, 2u}));
+    EXPECT_EQ(pair(sv::tyre), (std::pair{3u, 3u}));
+    EXPECT_EQ(pair(sv::ride_height), (std::pair{70u, 70u}));
+    EXPECT_EQ(pair(sv::suspension_stiffness), (std::pair{40u, 40u}));
+
+    rig.set_current(4);
+    EXPECT_EQ(run_fn_list(owners, list_key(29)).error().text, "no current player");
 }
 
 }  // namespace player_steps_test

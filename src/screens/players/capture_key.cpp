@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::screens {
 
@@ -39,6 +42,7 @@ Status capture_key(menu::MenuOwner& menus, input::InputStore& input, Flagged<Pla
             r.set_u8(player_field::key_scan_codes + n, static_cast<std::uint8_t>(cell.keys[n]));
     });
     menus.entry_store.write()->key_word &= ~1u;
+    logfile::write_program_line(fmt::format("screens::capture_key: key {} at place {}", cell.keys[place], place));
     return ok();
 }
 

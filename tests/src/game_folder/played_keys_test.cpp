@@ -47,9 +47,11 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
         for (int k = 0; k < 7; ++k) ASSERT_TRUE(moved(game, "Down"));
         ASSERT_TRUE(opened(game, "player_pages::redefine_keys_player1"));
         ASSERT_TRUE(moved(game, "Down"));
-        ASSERT_TRUE(moved(game, "Return"));  // the first key's row waits for a key
+        // The first key's row waits for a key; a grab after Return has it taken before X comes.
+        ASSERT_TRUE(game.key("Return"));
+        ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present());
         ASSERT_TRUE(game.key("x"));
-        ASSERT_TRUE(moved(game, "Escape"));
+        ASSERT_TRUE(game.wait_for("screens::capture_key: key 45 at place 0")) << game.log();
         EXPECT_EQ(game.stop(), 0);
     }
     const toml::value options = toml::parse(folder.path() / "var/zelk.toml");

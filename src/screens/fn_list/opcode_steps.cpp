@@ -68,7 +68,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_player_preferences", &draw_player_preferences_step},  // 45
     {"draw_class_times_page", not_built_yet},            // 46
     {"draw_car_specification", not_built_yet},           // 47
-    {"draw_key_names", not_built_yet},                   // 48
+    {"draw_key_names", &draw_key_names_step},  // 48
     {"capture_key_player1", &capture_key_player1_step},  // 49
     {"capture_key_current_player", &capture_key_current_player_step},  // 50
     {"draw_inspection_panel", not_built_yet},            // 51

@@ -13,6 +13,7 @@
 #include "screens/players/capture_key.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "screens/players/controller_panel.hpp"
+#include "screens/players/key_names.hpp"
 #include "screens/players/player_panel.hpp"
 #include "screens/players/preference_rows.hpp"
 
@@ -140,6 +141,12 @@ Status select_player_3_step(Owners& owners) {
 }
 Status select_player_4_step(Owners& owners) {
     return select_player(owners, 3);
+}
+
+Status draw_key_names_step(Owners& owners) {
+    return with_screen_context(owners, [&](DrawContext& context) {
+        return draw_key_names(context, *owners.screens, *owners.players, *owners.input);
+    });
 }
 
 Status capture_key_player1_step(Owners& owners) {

@@ -1,5 +1,5 @@
 // The function-list steps of the player pages: the details panel (opcodes 1, 2 and 34), the
-// controller panel (15), the preferences' column (45), the set-up copy of the service area (40),
+// controller panel (15), the preferences' column (45), the set-up copy of the service area (40), the key names (48),
 // making a
 // player current with its bindings being edited (20..23) and the key capture of the redefine-keys
 // pages (49, 50).
@@ -22,6 +22,7 @@ Status select_player_3_step(Owners& owners);
 Status select_player_4_step(Owners& owners);
 Status copy_player_setup_step(Owners& owners);        // 40: into the service area's set-up
 Status draw_player_preferences_step(Owners& owners);  // 45
+Status draw_key_names_step(Owners& owners);           // 48
 Status capture_key_player1_step(Owners& owners);         // 49
 Status capture_key_current_player_step(Owners& owners);  // 50
 

@@ -60,7 +60,7 @@ TEST(FnListTable, ListsHoldTheirOpcodesInOrder) {
 // The opcodes whose steps are built; the others still run the stand-in.
 const std::set<std::uint8_t> built_opcodes = {
     56, 89,                                  // do_nothing
-    1, 2, 15, 20, 21, 22, 23, 34, 40, 45, 49, 50,  // the player pages
+    1, 2, 15, 20, 21, 22, 23, 34, 40, 45, 48, 49, 50,  // the player pages
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

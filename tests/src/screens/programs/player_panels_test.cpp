@@ -7,10 +7,12 @@
 #include "../menu_items/menu_drawing_rig.hpp"
 #include "game_data/players_store.hpp"
 #include "input/store.hpp"
+#include "input/layouts.hpp"
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/players/controller_panel.hpp"
+#include "screens/players/key_names.hpp"
 #include "screens/players/player_panel.hpp"
 #include "screens/players/preference_rows.hpp"
 
@@ -217,6 +219,123 @@ TEST(PreferenceRows, NineWordsInTheirRowOrder) {
     ASSERT_EQ(texts.size(), shown.size());
     for (std::size_t row = 0; row < shown.size(); ++row)
         EXPECT_EQ(texts[row], (TextRecord{shown[row], 465, 200 + 29 * static_cast<std::int32_t>(row), 41})) << row;
+}
+
+// The redefine-keys column over a synthetic 1,024-byte key-name table: key code c is named by
+// text 100 + c, code 65 by id 0; the player's keys are codes 20..31.
+struct KeyNamesRig : PanelRig {
+    KeyNamesRig() {
+        std::vector<std::uint8_t> table(1024, 0);
+        for (std::size_t c = 0; c < 128; ++c) table[2 * c] = static_cast<std::uint8_t>(100 + c);
+        table[2 * 65] = 0;
+        input->keyboard.kind = 1;
+        input->keyboard.layouts[0][input::layout_table::key_names] = {language::KeyboardTable::Kind::Bytes, table};
+        write_record([](PlayerRecord& r) {
+            for (std::size_t k = 0; k < 12; ++k) r.set_u8(pf::key_scan_codes + k, static_cast<std::uint8_t>(20 + k));
+        });
+    }
+    void awaiting(std::optional<std::uint32_t> place, std::uint8_t blink = 1) {
+        auto entry = rig.menus->entry_store.write();
+        entry->key_word = place ? 1 : 0;
+        entry->key_row = place;
+        rig.menus->draw_work_store.write()->blink_slow = blink;
+    }
+    Status draw_names() { return draw_key_names(rig.context, *rig.menus, *players, *input); }
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (const TextRecord& t : rig.sink.texts()) {
+            EXPECT_EQ(t.x, 460);
+            EXPECT_EQ(t.typeface, 41);
+            out.push_back(std::to_string(t.y) + " " + t.text);
+        }
+        return out;
+    }
+};
+
+std::vector<std::string> key_rows(std::optional<std::size_t> skipped, std::string prompt = "") {
+    std::vector<std::string> rows;
+    const std::uint32_t places[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+    for (std::size_t r = 0; r < 11; ++r) {
+        const std::string y = std::to_string(175 + 29 * r) + " ";
+        if (r == skipped) {
+            if (!prompt.empty()) rows.push_back(y + prompt);
+            continue;
+        }
+        rows.push_back(y + "T" + std::to_string(120 + places[r]));
+    }
+    return rows;
+}
+
+TEST(KeyNames, TheRowsAndThePromptOfTheKeyAwaited) {
+    {
+        KeyNamesRig k;
+        k.awaiting(8);
+        ASSERT_TRUE(k.draw_names());
+        EXPECT_EQ(k.shown(), key_rows(std::nullopt)) << "place 8 has no row: all eleven, no prompt";
+    }
+    {
+        KeyNamesRig k;
+        k.awaiting(0, 1);
+        ASSERT_TRUE(k.draw_names());
+        EXPECT_EQ(k.shown(), key_rows(0, "T4"));
+        k.rig.sink.glyphs.clear();
+        k.awaiting(0, 0);
+        ASSERT_TRUE(k.draw_names());
+        EXPECT_EQ(k.shown(), key_rows(0));
+    }
+    {
+        KeyNamesRig k;
+        k.awaiting(10, 1);  // row 9
+        ASSERT_TRUE(k.draw_names());
+        EXPECT_EQ(k.shown(), key_rows(9, "T4"));
+    }
+}
+
+TEST(KeyNames, ANameIdOfZeroShowsTheCodeAndTheTopBitIsIgnored) {
+    KeyNamesRig k;
+    k.write_record([](PlayerRecord& r) {
+        r.set_u8(pf::key_scan_codes, 65);
+        r.set_u8(pf::key_scan_codes + 1, 193);
+        r.set_u8(pf::key_scan_codes + 2, 0x80 | 20);
+    });
+    k.awaiting(std::nullopt);
+    ASSERT_TRUE(k.draw_names());
+    const auto rows = k.shown();
+    EXPECT_EQ(rows[0], "175 0x41");
+    EXPECT_EQ(rows[1], "204 0x41");
+    EXPECT_EQ(rows[2], "233 T120");
+}
+
+TEST(KeyNames, RefusalsComeBeforeAnythingIsDrawn) {
+    using Kind = language::KeyboardTable::Kind;
+    struct Case {
+        std::function<void(KeyNamesRig&)> change;
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {[](KeyNamesRig& k) { k.input->keyboard.kind = 0; }, "no keyboard layout"},
+        {[](KeyNamesRig& k) {
+             k.input->keyboard.kind = 2;
+             k.input->keyboard.index = 2;
+         },
+         "no keyboard layout"},
+        {[](KeyNamesRig& k) { k.input->keyboard.layouts[0][4] = {Kind::Absent, {}}; }, "a keyboard layout without its key names"},
+        {[](KeyNamesRig& k) { k.input->keyboard.layouts[0][4] = {Kind::Outside, {}}; },
+         "a keyboard layout's table outside the file"},
+        {[](KeyNamesRig& k) { k.input->keyboard.layouts[0][4].bytes.resize(2 * 31 + 1); }, "a key's name id past its table"},
+        {[](KeyNamesRig& k) { system::owner::write(k.rig.menus->events, [](EventStore& e) { e.current_player = 4; }); },
+         "no current player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        KeyNamesRig k;
+        k.awaiting(std::nullopt);
+        c.change(k);
+        const Status drawn = k.draw_names();
+        ASSERT_FALSE(drawn);
+        EXPECT_EQ(drawn.error().text, c.refusal);
+        EXPECT_TRUE(k.rig.sink.glyphs.empty());
+    }
 }
 
 }  // namespace player_panels_test

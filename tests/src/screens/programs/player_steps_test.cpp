@@ -9,6 +9,7 @@
 #include "menu_state/menu_flags.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/players/capture_key.hpp"
+#include "screens/steps/player_steps.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
@@ -55,7 +56,7 @@ TEST(PlayerSteps, TheControllerPagesEntryListsMakeTheirPlayerCurrent) {
     EXPECT_EQ(rig.harness.menu.owner.read()->bindings, rig.block_of(200));
 }
 
-TEST(PlayerSteps, TheRedefineKeysListsCaptureIntoTheirPlayersRecord) {
+TEST(PlayerSteps, TheRedefineKeysStepsCaptureIntoTheirPlayersRecord) {
     StepsRig rig;
     Owners& owners = rig.harness.owners;
     const auto await_key = [&](std::uint32_t place, std::uint8_t key) {
@@ -70,12 +71,13 @@ TEST(PlayerSteps, TheRedefineKeysListsCaptureIntoTheirPlayersRecord) {
     rig.set_current(3);
     const std::uint8_t kept = record_key(3, 4);
     await_key(4, 0x1E);
-    ASSERT_TRUE(run_fn_list(owners, list_key(65)));  // the first player's page
+    // The steps themselves: the lists go on to draw the names, which these owners have no fonts for.
+    ASSERT_TRUE(capture_key_player1_step(owners));
     EXPECT_EQ(record_key(0, 4), 0x1E);
     EXPECT_EQ(record_key(3, 4), kept);
 
     await_key(5, 0x2D);
-    ASSERT_TRUE(run_fn_list(owners, list_key(67)));  // the current player's
+    ASSERT_TRUE(capture_key_current_player_step(owners));
     EXPECT_EQ(record_key(3, 5), 0x2D);
 
     rig.set_current(4);
@@ -84,7 +86,8 @@ TEST(PlayerSteps, TheRedefineKeysListsCaptureIntoTheirPlayersRecord) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text, capture_without_player);
     rig.harness.menu.entry_store.write()->key_word = 0;
-    EXPECT_TRUE(run_fn_list(owners, list_key(67))) << "nothing awaited: no player is needed";
+    EXPECT_EQ(run_fn_list(owners, list_key(67)).error().text, "no current player")
+        << "nothing awaited: the capture needs no player, the key names do";
     owners.input->last_key.store(0);
 }
 

@@ -15,12 +15,12 @@ namespace zelk::screens {
 namespace {
 
 // The key place a screen row shows: rows 0..7 places 0..7, rows 8..10 places 9..11.
-constexpr std::uint32_t place_of_row(std::size_t row) {
+constexpr std::uint32_t key_place_of_row(std::size_t row) {
     return row < 8 ? static_cast<std::uint32_t>(row) : static_cast<std::uint32_t>(row + 1);
 }
 
 // The row of the key awaited, none for place 8, a place past 11 or no key awaited.
-std::optional<std::size_t> awaited_row(const menu::EntryStore& entry) {
+std::optional<std::size_t> awaited_key_row(const menu::EntryStore& entry) {
     if (entry.key_word != 1 || !entry.key_row) return std::nullopt;
     const std::uint32_t place = *entry.key_row;
     if (place < 8) return place;
@@ -28,7 +28,7 @@ std::optional<std::size_t> awaited_row(const menu::EntryStore& entry) {
     return std::nullopt;
 }
 
-Result<std::string> key_name(DrawContext& context, input::InputStore& input, std::uint8_t key) {
+Result<std::string> key_name_text(DrawContext& context, input::InputStore& input, std::uint8_t key) {
     const std::uint16_t id = ZELK_TRY(input::layouts::key_name_id(input, key));
     if (id == 0) return fmt::format("0x{:02X}", key & 0x7F);
     std::string text;
@@ -46,10 +46,10 @@ Status draw_key_names(DrawContext& context, menu::MenuOwner& menus, PlayersOwner
     system::owner::read(players.players[player], [&](const PlayerRecord& r) {
         for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = r.u8(player_field::key_scan_codes + k);
     });
-    const std::optional<std::size_t> awaited = awaited_row(*menus.entry_store.read());
+    const std::optional<std::size_t> awaited = awaited_key_row(*menus.entry_store.read());
     std::array<std::string, key_name_rows> names;
     for (std::size_t row = 0; row < key_name_rows; ++row)
-        if (row != awaited) names[row] = ZELK_TRY(key_name(context, input, keys[place_of_row(row)]));
+        if (row != awaited) names[row] = ZELK_TRY(key_name_text(context, input, keys[key_place_of_row(row)]));
     const bool blink = menus.draw_work_store.read()->blink_slow != 0;
     for (std::size_t row = 0; row < key_name_rows; ++row) {
         const std::int32_t y = 175 + 29 * static_cast<std::int32_t>(row);

@@ -34,18 +34,18 @@ Status with_screen_context(Owners& owners, Draw&& draw) {
     return draw(context);
 }
 
-Status player_panel_step(Owners& owners, std::uint32_t item, bool with_level) {
+Status player_details_panel_step(Owners& owners, std::uint32_t item, bool with_level) {
     return with_screen_context(owners, [&](DrawContext& context) {
         return draw_player_details(context, {*owners.screens, *owners.players, *owners.input}, item, with_level);
     });
 }
 
-constexpr std::size_t record_strength = 0x48;
+constexpr std::size_t record_strength_word = 0x48;
 constexpr std::uint32_t button_icon_texts = 1395;
 
 // The current player's device as the controller panel shows it: none for the keyboard or a
 // controller no longer listed. Each lock is taken for one look-up and given back before drawing.
-Result<std::optional<ControllerDetails>> controller_details(Owners& owners) {
+Result<std::optional<ControllerDetails>> current_controller_details(Owners& owners) {
     const std::uint32_t player =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
     if (player >= 4) return Error::bad_input("no current player record");
@@ -66,7 +66,7 @@ Result<std::optional<ControllerDetails>> controller_details(Owners& owners) {
     const std::uint32_t list = input.profile_list[player].load();
     if (!identity || list >= input::player_count) return std::optional<ControllerDetails>{};
     details.kind = 1u + identity->device.device_class;
-    details.strength = record.u32(record_strength);
+    details.strength = record.u32(record_strength_word);
     {
         auto lists = input.profiles.lock();
         const input::Profile& profile =
@@ -78,7 +78,7 @@ Result<std::optional<ControllerDetails>> controller_details(Owners& owners) {
 }
 
 // Player p made current, the bindings being edited a copy of its record's block at 80..123.
-Status select_player(Owners& owners, std::uint32_t p) {
+Status select_player_with_bindings(Owners& owners, std::uint32_t p) {
     std::array<std::uint32_t, 11> block{};
     system::owner::read(owners.players->players[p], [&](const PlayerRecord& r) {
         for (std::size_t k = 0; k < block.size(); ++k) block[k] = r.u32(80 + 4 * k);
@@ -91,14 +91,14 @@ Status select_player(Owners& owners, std::uint32_t p) {
 }  // namespace
 
 Status draw_player_details_step(Owners& owners) {
-    return player_panel_step(owners, 9, true);
+    return player_details_panel_step(owners, 9, true);
 }
 Status draw_player_details_short_step(Owners& owners) {
-    return player_panel_step(owners, 8, false);
+    return player_details_panel_step(owners, 8, false);
 }
 Status draw_player_controller_step(Owners& owners) {
     return with_screen_context(owners, [&](DrawContext& context) -> Status {
-        const std::optional<ControllerDetails> device = ZELK_TRY(controller_details(owners));
+        const std::optional<ControllerDetails> device = ZELK_TRY(current_controller_details(owners));
         return draw_controller_details(context, *owners.screens, device);
     });
 }
@@ -131,16 +131,16 @@ Status copy_player_setup_step(Owners& owners) {
 }
 
 Status select_player_1_step(Owners& owners) {
-    return select_player(owners, 0);
+    return select_player_with_bindings(owners, 0);
 }
 Status select_player_2_step(Owners& owners) {
-    return select_player(owners, 1);
+    return select_player_with_bindings(owners, 1);
 }
 Status select_player_3_step(Owners& owners) {
-    return select_player(owners, 2);
+    return select_player_with_bindings(owners, 2);
 }
 Status select_player_4_step(Owners& owners) {
-    return select_player(owners, 3);
+    return select_player_with_bindings(owners, 3);
 }
 
 Status draw_key_names_step(Owners& owners) {

@@ -23,6 +23,12 @@ inline constexpr std::size_t gearing = 48;  // 0..2
 inline constexpr std::size_t sensitivity_level = 52;
 inline constexpr std::size_t pedal_axis_codes = 56;  // four bytes
 inline constexpr std::size_t controller_mode = 56;    // the first of them as a word
+// The details panel's words, in spare words of the record that the options document keeps as
+// they are: the team (0..6), the level (0..5), the line of text (394 + it) and the rating.
+inline constexpr std::size_t team = 124;
+inline constexpr std::size_t level = 128;
+inline constexpr std::size_t detail_line = 620;
+inline constexpr std::size_t rating = 624;
 inline constexpr std::size_t kept_unread_84 = 132;
 inline constexpr std::size_t time = 136;
 inline constexpr std::size_t total = 140;

@@ -1,6 +1,7 @@
 #include "input/layouts.hpp"
 
 #include <algorithm>
+#include <mutex>
 
 namespace zelk::input::layouts {
 namespace {
@@ -149,6 +150,25 @@ AnswerTexts lexicon_answer_texts(std::optional<string_table::TextContext> texts)
         return text;
     };
     return answers;
+}
+
+Result<std::uint16_t> key_name_id(InputStore& store, std::uint8_t code) {
+    std::lock_guard guard(store.main_lock);
+    const KeyboardRecord& keyboard = store.keyboard;
+    const KeyboardLayout* layout = nullptr;
+    switch (keyboard.kind) {
+    case 1: layout = &keyboard.layouts[0]; break;
+    case 2: layout = keyboard.index < 2 ? &keyboard.layouts[keyboard.index] : nullptr; break;
+    case 3: layout = &keyboard.layouts[2]; break;
+    default: break;
+    }
+    if (layout == nullptr) return Error::bad_input("no keyboard layout");
+    const KeyboardTable& names = (*layout)[layout_table::key_names];
+    if (names.kind == Kind::Outside) return Error::bad_input("a keyboard layout's table outside the file");
+    if (names.kind != Kind::Bytes) return Error::bad_input("a keyboard layout without its key names");
+    const std::size_t at = 2 * std::size_t{static_cast<std::uint8_t>(code & 0x7F)};
+    if (names.bytes.size() < at + 2) return Error::bad_input("a key's name id past its table");
+    return static_cast<std::uint16_t>(names.bytes[at] | names.bytes[at + 1] << 8);
 }
 
 bool has_keyboard_layout(InputStore& store) {

@@ -42,6 +42,10 @@ Result<std::int32_t> question_answer(const AnswerTexts& texts, InputStore& store
 
 // The answer texts of a lexicon (none: every text empty, so the letters are the defaults).
 AnswerTexts lexicon_answer_texts(std::optional<string_table::TextContext> texts);
+// The name text id of key code `code` (its low 7 bits) in the key-name table of the layout in
+// use, read under the store's main lock: "no keyboard layout", "a keyboard layout without its key
+// names", "a keyboard layout's table outside the file", "a key's name id past its table".
+Result<std::uint16_t> key_name_id(InputStore& store, std::uint8_t code);
 // Whether the store's keyboard record holds a layout the keys can be read through.
 bool has_keyboard_layout(InputStore& store);
 

@@ -5,6 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "zelk/core/options/profiles.hpp"
+#include "zelk/platform/input/device_backend.hpp"
 
 namespace zelk::input {
 
@@ -26,6 +30,18 @@ struct LearningState {
     std::uint32_t pending_learn = 0;
     std::array<std::int32_t, 8> learning_record{};
     std::array<std::int32_t, 8> current_input{};
+    // The readings merged while a control is learned (screens::merge_learned_input): whether one
+    // is held, and the held one (its axes, its hats and its buttons as the mask).
+    std::uint8_t held = 0;
+    PadReading held_reading{};
+};
+
+// The controller the key definition page works on: its device kind and identity, and the player
+// whose page it is. The input side writes it; keeping a player's keys reads it.
+struct PendingDevice {
+    std::uint8_t kind = 0;
+    options::document::DeviceId id;
+    std::uint32_t player = 0;
 };
 
 // The change signal's values: new controller settings, or the keyboard chosen.

@@ -141,6 +141,15 @@ Profile& profile_for_device(ProfileList& list, const DeviceId& id, std::uint8_t 
     return list.back();
 }
 
+void mark_learning(Profile& profile, std::uint16_t code) {
+    const std::uint8_t kind = code & 0xFF;
+    if (kind >= control::steering_axis && kind <= control::brake_axis) {
+        profile.bindings.axes[kind - control::steering_axis].reset();
+        return;
+    }
+    if (const std::optional<std::size_t> binding = digital_of(code)) profile.bindings.digital[*binding].reset();
+}
+
 std::uint32_t control_slot(std::uint16_t code) {
     const std::uint8_t kind = code & 0xFF, number = code >> 8;
     static constexpr std::uint32_t rows[] = {0, 23, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};

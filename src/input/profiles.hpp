@@ -31,6 +31,9 @@ inline constexpr std::uint8_t gear = 0, reverse = 1, accelerate = 2, brake = 3, 
 inline constexpr std::uint16_t control_code(std::uint8_t kind, std::uint8_t number = 0) {
     return static_cast<std::uint16_t>(number << 8 | kind);
 }
+// Marks the control of `code` as being learned: its digital binding, or the axis action of kinds
+// 13..15, left unbound until a moved control is given to it.
+void mark_learning(Profile& profile, std::uint16_t code);
 // The row of a control on the controls pages.
 std::uint32_t control_slot(std::uint16_t code);
 

@@ -200,6 +200,7 @@ struct InputStore {
     GuardedSlot<ControllerChoice> choice;
     std::atomic<std::uint32_t> change_signal{0};
     GuardedSlot<LearningState> learning;
+    GuardedSlot<std::optional<PendingDevice>> pending_device;
 };
 
 // The process-wide words outside the store: the input thread's running flag, and the flag the

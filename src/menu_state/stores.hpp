@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "menu_state/event_store.hpp"
@@ -139,7 +140,10 @@ inline constexpr ScreenItemsStore first_choices = [] {
 struct EntryStore {
     std::uint8_t pick = 0;
     std::uint8_t no_blink = 0;
-    std::uint32_t key_row = 0, key_word = 0;
+    // The key capture of the redefine-keys pages: bit 0 of `key_word` while a key is awaited, and
+    // the place (0..11) of the binding the key goes to.
+    std::optional<std::uint32_t> key_row;
+    std::uint32_t key_word = 0;
     // 1 once a set-up's name entry began (the save page's own mark).
     std::uint8_t setup_entry = 0;
 };
@@ -168,6 +172,8 @@ struct KeysCell {
     std::uint32_t learning = 0;
     // The key bindings being edited: eleven key codes, as a player record holds them at 80..123.
     std::array<std::uint32_t, 11> bindings{};
+    // The keys a capture passes over unless they are already bound: codes ended by a 0 byte.
+    std::array<std::uint8_t, 31> reserved{};
 };
 
 // Championship state, the clock at the last key press on a screen, the clock base of

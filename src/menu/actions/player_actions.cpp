@@ -8,7 +8,7 @@
 #include "fatal/refuse.hpp"
 #include "game_data/controllers.hpp"
 #include "game_data/players_store.hpp"
-#include "menu/actions/player_neighbours.hpp"
+#include "menu/actions/keep_keys.hpp"
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
 #include "owners/access.hpp"
@@ -85,8 +85,7 @@ Status keep_edited_keys(LoopContext& screen) {
     PlayerRecord record = players_store::record(screen.owners, player);
     for (std::size_t k = 0; k < bindings.size(); ++k) record.set_u32(bindings_at + 4 * k, bindings[k]);
     players_store::set_record(screen.owners, player, record);
-    keep_player_keys(*screen.owners.input, player, record.u32(player_field::controller), record);
-    return ok();
+    return keep_player_keys(*screen.owners.input, player, record);
 }
 
 Status toggle_caption_choice(LoopContext& screen) {
@@ -116,10 +115,15 @@ Status step_colour(LoopContext& screen, bool colour_a, bool forwards) {
 }
 
 Status choose_key(LoopContext& screen, std::uint8_t row) {
-    auto entry = screen.menu.entry_store.write();
-    entry->key_word = 1;
-    entry->key_row = row;
-    entry->no_blink = 1;
+    {
+        auto entry = screen.menu.entry_store.write();
+        entry->key_word = 1;
+        entry->key_row = std::uint32_t{row};
+        entry->no_blink = 1;
+    }
+    // While the key is awaited the page's frames take no keys of their own (its frame end answers
+    // this word), so the key pressed reaches the capture.
+    screen.menu.owner.write()->learning = 1;
     return ok();
 }
 

@@ -4,6 +4,7 @@
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/page_steps.hpp"
+#include "screens/steps/player_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -21,8 +22,8 @@ constexpr OpcodeStep not_built_yet = &stand_in_step;
 
 constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_section_best_times", &steps::draw_section_best_times}, // 0
-    {"draw_player_details", not_built_yet},              // 1
-    {"draw_player_details_short", not_built_yet},        // 2
+    {"draw_player_details", &draw_player_details_step},  // 1
+    {"draw_player_details_short", &draw_player_details_short_step},  // 2
     {"set_best_times_choice_texts", not_built_yet},      // 3
     {"set_stage_choice_titles", not_built_yet},          // 4
     {"set_course_choice_titles", not_built_yet},         // 5
@@ -35,15 +36,15 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_page_title", not_built_yet},                   // 12
     {"set_slideshow_title", not_built_yet},              // 13
     {"set_player_number_text", not_built_yet},           // 14
-    {"draw_player_controller", not_built_yet},           // 15
+    {"draw_player_controller", &draw_player_controller_step},  // 15
     {"draw_player_buttons", not_built_yet},              // 16
     {"draw_player_axes", not_built_yet},                 // 17
     {"draw_player_axis", not_built_yet},                 // 18
     {"set_advanced_option_items", not_built_yet},        // 19
-    {"select_player_1", not_built_yet},                  // 20
-    {"select_player_2", not_built_yet},                  // 21
-    {"select_player_3", not_built_yet},                  // 22
-    {"select_player_4", not_built_yet},                  // 23
+    {"select_player_1", &select_player_1_step},         // 20
+    {"select_player_2", &select_player_2_step},         // 21
+    {"select_player_3", &select_player_3_step},         // 22
+    {"select_player_4", &select_player_4_step},         // 23
     {"draw_learned_control", not_built_yet},             // 24
     {"draw_locked_box", not_built_yet},                  // 25
     {"set_best_scores_caption", not_built_yet},          // 26
@@ -54,23 +55,23 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_setup_save_page", &steps::draw_setup_save_page}, // 31
     {"draw_setup_load_page", &steps::draw_setup_load_page}, // 32
     {"draw_replay_page", &steps::draw_replay_page},      // 33
-    {"draw_player_details", not_built_yet},              // 34
+    {"draw_player_details", &draw_player_details_step},  // 34
     {"set_question_caption", &steps::set_question_caption}, // 35
     {"draw_question_prompt", &steps::draw_question_prompt}, // 36
     {"draw_visual_options", not_built_yet},              // 37
     {"draw_sound_modes", not_built_yet},                 // 38
     {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
-    {"copy_player_setup", not_built_yet},                // 40
+    {"copy_player_setup", &copy_player_setup_step},  // 40
     {"take_sound_modes", not_built_yet},                 // 41
     {"draw_rally_stages", not_built_yet},                // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44
-    {"draw_player_preferences", not_built_yet},          // 45
+    {"draw_player_preferences", &draw_player_preferences_step},  // 45
     {"draw_class_times_page", &steps::draw_class_times_page}, // 46
     {"draw_car_specification", not_built_yet},           // 47
-    {"draw_key_names", not_built_yet},                   // 48
-    {"capture_key_player1", not_built_yet},              // 49
-    {"capture_key_current_player", not_built_yet},       // 50
+    {"draw_key_names", &draw_key_names_step},  // 48
+    {"capture_key_player1", &capture_key_player1_step},  // 49
+    {"capture_key_current_player", &capture_key_current_player_step},  // 50
     {"draw_inspection_panel", not_built_yet},            // 51
     {"draw_view_stage", not_built_yet},                  // 52
     {"draw_stage_choice", not_built_yet},                // 53

@@ -2,9 +2,10 @@
 #include <fmt/format.h>
 
 #include "game_data/names_store.hpp"
+#include "input/profiles.hpp"
 #include "input/store.hpp"
 #include "menu/actions/perform_action.hpp"
-#include "menu/actions/player_neighbours.hpp"
+#include "menu/actions/keep_keys.hpp"
 #include "menu/actions/slot_page_actions.hpp"
 #include "menu/service/service_area.hpp"
 #include "menu_state/menu_action.hpp"
@@ -98,25 +99,48 @@ TEST_F(PageActions, APlayerNameEntryKeepsTheOldNameAndNeedsANameSlot) {
     EXPECT_EQ(act(ActionId::BeginPlayerName).error().text, "no current player");
 }
 
-struct AppliedKeys {
-    std::uint32_t player = 99, controller = 99, first_binding = 0;
-};
-AppliedKeys applied;
-
-TEST_F(PageActions, KeptKeysGoIntoTheRecordAndToTheApply) {
-    watch_kept_keys([](std::uint32_t player, std::uint32_t controller, const PlayerRecord& r) {
-        applied = {player, controller, r.u32(80)};
-    });
+// The bindings kept go into the record and, for the pending device of the same player, into its
+// profile; another player's pending device is left alone.
+TEST_F(PageActions, KeptKeysGoIntoTheRecordAndThePendingDevicesProfile) {
+    using options::document::Digital;
+    input::InputStore& input = *owners->input;
+    const options::document::DeviceId pad{"Test Pad", std::nullopt, 1};
+    const auto pending_of = [&](std::uint32_t player) {
+        *input.pending_device.lock() = input::PendingDevice{input::class_gamepad, pad, player};
+    };
+    const auto profiles_of = [&](std::uint32_t list) { return (*input.profiles.lock())[list]; };
     set_current_player(2);
-    set_player_word(2, player_field::controller, 3);
-    for (std::uint32_t k = 0; k < 11; ++k) menu().owner.write()->bindings[k] = 100 + k;
+    for (std::uint32_t k = 0; k < 11; ++k) menu().owner.write()->bindings[k] = k << 8 | 0xFF;
+    menu().owner.write()->bindings[10] = 0xFE;
+
+    pending_of(1);
     ASSERT_TRUE(act(ActionId::KeepPlayerKeys));
-    for (std::uint32_t k = 0; k < 11; ++k) EXPECT_EQ(player_word(2, 80 + 4 * k), 100 + k);
+    for (std::uint32_t k = 0; k < 10; ++k) EXPECT_EQ(player_word(2, 80 + 4 * k), k << 8 | 0xFF);
     EXPECT_EQ(player_word(2, 124), 0u);
-    EXPECT_EQ(applied.player, 2u);
-    EXPECT_EQ(applied.controller, 3u);
-    EXPECT_EQ(applied.first_binding, 100u);
-    watch_kept_keys(nullptr);
+    EXPECT_TRUE(profiles_of(2).empty()) << "player 1's device is not kept for player 2";
+    EXPECT_TRUE(profiles_of(1).empty());
+
+    pending_of(2);
+    ASSERT_TRUE(act(ActionId::KeepPlayerKeys));
+    ASSERT_EQ(profiles_of(2).size(), 1u);
+    const input::Profile kept = profiles_of(2)[0];
+    EXPECT_EQ(kept.device, pad);
+    for (std::uint8_t k = 0; k < 10; ++k) EXPECT_EQ(kept.bindings.digital[k], (Digital{Digital::Button, k}));
+    EXPECT_FALSE(kept.bindings.digital[10]);
+    EXPECT_EQ(kept.bindings.axes, input::profile::default_profile(pad, input::class_gamepad).bindings.axes);
+
+    // Found again: replaced in place, still one profile.
+    menu().owner.write()->bindings[0] = 2;  // hat 0, down
+    ASSERT_TRUE(act(ActionId::KeepPlayerKeys));
+    ASSERT_EQ(profiles_of(2).size(), 1u);
+    EXPECT_EQ(profiles_of(2)[0].bindings.digital[0], (Digital{Digital::Hat, 0, options::document::HatDirection::down}));
+
+    // A binding of an unknown form: refused, every profile as it was.
+    menu().owner.write()->bindings[3] = 7;
+    EXPECT_EQ(act(ActionId::KeepPlayerKeys).error().text, binding_of_unknown_form);
+    EXPECT_EQ(profiles_of(2)[0].bindings.digital[0], (Digital{Digital::Hat, 0, options::document::HatDirection::down}));
+    EXPECT_EQ(profiles_of(2)[0].bindings.digital[3], (Digital{Digital::Button, 3}));
+
     set_current_player(4);
     EXPECT_EQ(act(ActionId::KeepPlayerKeys).error().text, "no current player (or one past the four)");
 }
@@ -176,6 +200,13 @@ TEST_F(PageActions, SlotNameEntriesBeginOnTheirSlotAndRefuseTheAutoPages) {
     EXPECT_EQ(act(ActionId::BeginSavegameName).error().text, "a saved game named on the read-only Auto page");
     set_page(page_word::savegame, 9, 11);
     EXPECT_EQ(act(ActionId::BeginSavegameName).error().text, "highlighted name past the list");
+    set_page(page_word::savegame, 0, 0);  // slot 4,294,967,295
+    EXPECT_EQ(act(ActionId::BeginSavegameName).error().text, "highlighted name past the list");
+    set_slot(owners->saves->slots.savegame_names, 99, "Last slot");
+    set_page(page_word::savegame, 9, 10);
+    ASSERT_TRUE(act(ActionId::BeginSavegameName));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry().saved.data())), "Last slot");
+    EXPECT_EQ(slot_text(owners->saves->slots.savegame_names, 99), "");
     set_page(page_word::replay, 5, 1);
     EXPECT_EQ(act(ActionId::BeginReplayName).error().text, "a replay named on the read-only Auto page");
     set_slot(owners->saves->slots.replay_names, 41, "Finland run");

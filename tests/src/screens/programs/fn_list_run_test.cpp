@@ -2,7 +2,6 @@
 // list, the program slots' form, and a screen whose frames draw their lists through it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -11,7 +10,6 @@
 #include "menu/loops/loop_table.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
@@ -92,16 +90,14 @@ TEST(RunFnList, AFailingStepIsTheResultAndEndsTheList) {
     EXPECT_EQ(last.ran, (std::vector<std::uint8_t>{10, 14, 74}));
 }
 
-// Over owners with nothing built, every list of stand-in and do-nothing steps only (a built step
-// reads the owners it draws with).
-TEST(RunFnList, TheOpcodesOwnStepsAnswerOk) {
-    Owners owners;
-    const auto unbuilt = [](std::uint8_t op) {
-        return opcode_steps()[op] == &stand_in_step || opcode_name(op) == "do_nothing";
-    };
-    for (std::uint16_t list = 0; list < fn_list_count; ++list)
-        if (std::ranges::all_of(fn_lists()[list].opcodes(), unbuilt))
-            EXPECT_TRUE(run_fn_list(owners, key_of(list)).ok()) << "list " << list;
+// Over the menus' owners as a run builds them, every list runs to its end or to a refusal: no
+// step of the opcodes' own is a fault of the program on the stores as they start.
+TEST(RunFnList, TheOpcodesOwnStepsAnswerOkOrRefuse) {
+    test::MenuScreenHarness harness;
+    for (std::uint16_t list = 0; list < fn_list_count; ++list) {
+        const Status ran = run_fn_list(harness.owners, key_of(list));
+        EXPECT_TRUE(ran.ok() || ran.error().kind == ErrorKind::BadInput) << "list " << list;
+    }
 }
 
 TEST(RunFnListDeathTest, AListPastTheTableOrAPositionPastItsEndIsAFaultOfTheProgram) {

@@ -2,8 +2,6 @@
 // against the lists each screen is known to draw with.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -59,13 +57,17 @@ TEST(FnListTable, ListsHoldTheirOpcodesInOrder) {
     }
 }
 
-// The opcodes whose steps are built, the two do_nothing ones among them.
-constexpr std::array<std::uint8_t, 12> built_opcodes{0, 28, 29, 31, 32, 33, 35, 36, 39, 46, 56, 89};
+// The opcodes whose steps are built; the others still run the stand-in.
+const std::set<std::uint8_t> built_opcodes = {
+    56, 89,                                  // do_nothing
+    1, 2, 15, 20, 21, 22, 23, 34, 40, 45, 48, 49, 50,  // the player pages
+    0, 28, 29, 31, 32, 33, 35, 36, 39, 46,             // the slot pages, captions and times pages
+};
 
-TEST(FnListTable, EveryOpcodeHasAStepAndOnlyTheBuiltOnesAreNotTheStandIn) {
+TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {
     for (std::uint8_t op = 0; op < opcode_count; ++op) {
         ASSERT_NE(opcode_steps()[op], nullptr) << int(op);
-        const bool built = std::ranges::find(built_opcodes, op) != built_opcodes.end();
+        const bool built = built_opcodes.contains(op);
         EXPECT_EQ(opcode_steps()[op] != &stand_in_step, built) << int(op) << " " << opcode_name(op);
     }
     EXPECT_EQ(opcode_name(56), "do_nothing");

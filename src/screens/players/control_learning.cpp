@@ -1,0 +1,43 @@
+#include "screens/players/control_learning.hpp"
+
+#include "game_data/controllers.hpp"
+#include "input/profiles.hpp"
+
+namespace zelk::screens {
+
+ControlCode control_code(std::uint32_t control) {
+    const auto as_byte = [](std::uint32_t v) { return static_cast<std::uint8_t>(v); };
+    if (control >= 1 && control <= 11) return {as_byte(control + 1), as_byte(control)};
+    if (control >= 13 && control <= 15) return {as_byte(control), as_byte(control)};
+    if (control == 23) return {1, 23};
+    if (control >= 16 && control <= 22) return {0, as_byte(control - 15)};
+    if (control >= 24 && control <= 31) return {17, as_byte(control - 24)};
+    return {};
+}
+
+void mark_control_learning(input::InputStore& input, std::uint32_t player, std::uint32_t device, ControlCode control) {
+    const std::optional<players_store::ControllerIdentity> entry = players_store::controller_identity(input, device);
+    if (!entry || player > 3 || control.kind == no_control_kind) return;
+    const std::uint32_t list = input.profile_list[player].load();
+    if (list >= input::player_count) return;
+    auto lists = input.profiles.lock();
+    input::Profile& profile =
+        input::profile::profile_for_device((*lists)[list], entry->id, entry->device.device_class);
+    input::profile::mark_learning(profile, input::profile::control_code(control.kind, control.code));
+}
+
+input::PadReading merge_learned_input(input::InputStore& input, const input::PadReading& reading) {
+    auto learning = input.learning.lock();
+    input::PadReading& held = learning->held_reading;
+    if (learning->held == 0) {
+        held = reading;
+        learning->held = 1;
+    } else {
+        held.buttons &= reading.buttons;
+    }
+    for (std::size_t h = 0; h < held.hats.size(); ++h)
+        if (static_cast<std::uint32_t>(reading.hats[h]) > 35'999) held.hats[h] = reading.hats[h];
+    return held;
+}
+
+}  // namespace zelk::screens

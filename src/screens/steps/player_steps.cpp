@@ -1,0 +1,161 @@
+#include "screens/steps/player_steps.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "fatal/refuse.hpp"
+#include "game_data/controllers.hpp"
+#include "input/profiles.hpp"
+#include "gfx/typefaces/typefaces_owner_sink.hpp"
+#include "menu_state/menu_texts.hpp"
+#include "owners/access.hpp"
+#include "owners/owners.hpp"
+#include "screens/players/capture_key.hpp"
+#include "menu_state/menu_flags.hpp"
+#include "screens/players/controller_panel.hpp"
+#include "screens/players/key_names.hpp"
+#include "screens/players/player_panel.hpp"
+#include "screens/players/preference_rows.hpp"
+
+namespace zelk::screens {
+namespace {
+
+// The drawing context of the menus' screen, handed to `draw`.
+template <typename Draw>
+Status with_screen_context(Owners& owners, Draw&& draw) {
+    if (!owners.screens || !owners.picture || !owners.language || !owners.players || !owners.input)
+        fatal::refuse("screens::player_steps", "a panel drawn before its owners are built");
+    menu::MenuTexts places(*owners.screens);
+    const string_table::TextContext texts{owners.language->strings, &places};
+    gfx::GameTextBuffer game_text;
+    gfx::OwnerSink sink(owners.picture->gfx);
+    DrawContext context{texts, game_text, owners.screens->text_buffers.text, sink,
+                        owners.screens->loop_store.read()->overlay_glyph_table};
+    return draw(context);
+}
+
+Status player_details_panel_step(Owners& owners, std::uint32_t item, bool with_level) {
+    return with_screen_context(owners, [&](DrawContext& context) {
+        return draw_player_details(context, {*owners.screens, *owners.players, *owners.input}, item, with_level);
+    });
+}
+
+constexpr std::size_t record_strength_word = 0x48;
+constexpr std::uint32_t button_icon_texts = 1395;
+
+// The current player's device as the controller panel shows it: none for the keyboard or a
+// controller no longer listed. Each lock is taken for one look-up and given back before drawing.
+Result<std::optional<ControllerDetails>> current_controller_details(Owners& owners) {
+    const std::uint32_t player =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    if (player >= 4) return Error::bad_input("no current player record");
+    const PlayerRecord record = players_store::record(owners, player);
+    const std::uint32_t device = record.u32(player_field::controller);
+    if (device > input::table_room) return Error::bad_input("a player's device past the controllers");
+    if (device == 0) return std::optional<ControllerDetails>{};
+    input::InputStore& input = *owners.input;
+    ControllerDetails details;
+    {
+        std::lock_guard guard(input.table_lock);
+        if (device > input.table.count) return std::optional<ControllerDetails>{};
+        const input::ControllerEntry& entry = input.table.entries[device - 1];
+        details.name.assign(entry.name.begin(), std::find(entry.name.begin(), entry.name.end(), std::uint8_t{0}));
+        details.strength_shown = entry.force_feedback == 1 ? 1 : 0;
+    }
+    const std::optional<players_store::ControllerIdentity> identity = players_store::controller_identity(input, device);
+    const std::uint32_t list = input.profile_list[player].load();
+    if (!identity || list >= input::player_count) return std::optional<ControllerDetails>{};
+    details.kind = 1u + identity->device.device_class;
+    details.strength = record.u32(record_strength_word);
+    {
+        auto lists = input.profiles.lock();
+        const input::Profile& profile =
+            input::profile::profile_for_device((*lists)[list], identity->id, identity->device.device_class);
+        details.text = button_icon_texts + static_cast<std::uint32_t>(profile.button_icons);
+        details.yes_no = profile.engine_vibration ? 1 : 0;
+    }
+    return std::optional<ControllerDetails>{std::move(details)};
+}
+
+// Player p made current, the bindings being edited a copy of its record's block at 80..123.
+Status select_player_with_bindings(Owners& owners, std::uint32_t p) {
+    std::array<std::uint32_t, 11> block{};
+    system::owner::read(owners.players->players[p], [&](const PlayerRecord& r) {
+        for (std::size_t k = 0; k < block.size(); ++k) block[k] = r.u32(80 + 4 * k);
+    });
+    system::owner::write(owners.screens->events, [&](EventStore& e) { e.current_player = p; });
+    owners.screens->owner.write()->bindings = block;
+    return ok();
+}
+
+}  // namespace
+
+Status draw_player_details_step(Owners& owners) {
+    return player_details_panel_step(owners, 9, true);
+}
+Status draw_player_details_short_step(Owners& owners) {
+    return player_details_panel_step(owners, 8, false);
+}
+Status draw_player_controller_step(Owners& owners) {
+    return with_screen_context(owners, [&](DrawContext& context) -> Status {
+        const std::optional<ControllerDetails> device = ZELK_TRY(current_controller_details(owners));
+        return draw_controller_details(context, *owners.screens, device);
+    });
+}
+
+Status draw_player_preferences_step(Owners& owners) {
+    const std::uint32_t player =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    if (player >= 4) return Error::bad_input("no current player");
+    const PlayerRecord record = players_store::record(owners, player);
+    return with_screen_context(owners, [&](DrawContext& context) { return draw_preference_rows(context, record); });
+}
+
+Status copy_player_setup_step(Owners& owners) {
+    if ((menu::check_menu_flag(menu::MenuFlag::StateByte7, *owners.screens) & 1) != 0) return ok();
+    const std::uint32_t player =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    if (player >= 4) return Error::bad_input("no current player object: the original reads through null");
+    const PlayerRecord record = players_store::record(owners, player);
+    system::owner::write(owners.players->service, [&](menu::ServiceRecord& service) {
+        namespace sv = menu::setup_value;
+        const auto both = [&](std::size_t value, std::size_t at) {
+            service.values[value].chosen = service.values[value].fitted = record.u32(at);
+        };
+        both(sv::tyre, player_field::setup_tyre);
+        both(sv::gear_ratio, player_field::setup_gear_ratio);
+        both(sv::suspension_stiffness, player_field::setup_suspension_stiffness);
+        service.values[sv::ride_height].chosen = service.values[sv::ride_height].fitted;
+    });
+    return ok();
+}
+
+Status select_player_1_step(Owners& owners) {
+    return select_player_with_bindings(owners, 0);
+}
+Status select_player_2_step(Owners& owners) {
+    return select_player_with_bindings(owners, 1);
+}
+Status select_player_3_step(Owners& owners) {
+    return select_player_with_bindings(owners, 2);
+}
+Status select_player_4_step(Owners& owners) {
+    return select_player_with_bindings(owners, 3);
+}
+
+Status draw_key_names_step(Owners& owners) {
+    return with_screen_context(owners, [&](DrawContext& context) {
+        return draw_key_names(context, *owners.screens, *owners.players, *owners.input);
+    });
+}
+
+Status capture_key_player1_step(Owners& owners) {
+    return capture_key(*owners.screens, *owners.input, &owners.players->players[0]);
+}
+Status capture_key_current_player_step(Owners& owners) {
+    const std::uint32_t player =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    return capture_key(*owners.screens, *owners.input, player < 4 ? &owners.players->players[player] : nullptr);
+}
+
+}  // namespace zelk::screens

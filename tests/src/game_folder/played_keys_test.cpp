@@ -1,0 +1,64 @@
+// A key redefined as a player does it: the built game on a virtual X display in the demo folder,
+// real keys typed from the main menu through the options and the first player's details to the
+// redefine-keys page, a row chosen and a new key typed; the key kept in the player's record as
+// the options document holds it once the game has ended.
+#include <gtest/gtest.h>
+
+#include <toml.hpp>
+
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace played_keys_test {
+
+// The game's key code of the X key typed (its scancode, as the keyboard tables number it).
+constexpr std::int64_t code_of_x = 0x2D;
+
+// Types a key and waits until the game's screen changes.
+::testing::AssertionResult moved(PlayedGame& game, const std::string& key) {
+    const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
+    if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
+    if (!game.key(key)) return ::testing::AssertionFailure() << "xdotool did not type " << key;
+    if (!game.grab_changed_from(before, 0, 0, before.width, before.height, 0).present())
+        return ::testing::AssertionFailure() << key << " changed nothing\n" << game.log();
+    return ::testing::AssertionSuccess();
+}
+
+// Return on the highlighted item, and the loop it opens running.
+::testing::AssertionResult opened(PlayedGame& game, const std::string& loop) {
+    if (!game.key("Return") || !game.wait_for("menu::" + loop + ": runs"))
+        return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
+    VirtualDisplay display{"1024x768x24"};
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    {
+        PlayedGame game(display, folder.path(), {});
+        ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+        for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Right"));
+        ASSERT_TRUE(opened(game, "options_loop"));
+        ASSERT_TRUE(opened(game, "player_details_loop"));
+        ASSERT_TRUE(opened(game, "player_pages::player1_details"));
+        for (int k = 0; k < 7; ++k) ASSERT_TRUE(moved(game, "Down"));
+        ASSERT_TRUE(opened(game, "player_pages::redefine_keys_player1"));
+        ASSERT_TRUE(moved(game, "Down"));
+        // The first key's row waits for a key; a grab after Return has it taken before X comes.
+        ASSERT_TRUE(game.key("Return"));
+        ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present());
+        ASSERT_TRUE(game.key("x"));
+        ASSERT_TRUE(game.wait_for("screens::capture_key: key 45 at place 0")) << game.log();
+        EXPECT_EQ(game.stop(), 0);
+    }
+    const toml::value options = toml::parse(folder.path() / "var/zelk.toml");
+    const auto& keys = toml::find(options, "players", "player_1", "key_scan_codes").as_array();
+    ASSERT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys[0].as_integer(), code_of_x);
+}
+
+}  // namespace played_keys_test
+}  // namespace zelk::test

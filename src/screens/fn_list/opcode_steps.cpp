@@ -3,6 +3,7 @@
 
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/steps/stage_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -23,8 +24,8 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_player_details", not_built_yet},              // 1
     {"draw_player_details_short", not_built_yet},        // 2
     {"set_best_times_choice_texts", not_built_yet},      // 3
-    {"set_stage_choice_titles", not_built_yet},          // 4
-    {"set_course_choice_titles", not_built_yet},         // 5
+    {"set_stage_choice_titles", &set_stage_choice_titles},  // 4
+    {"set_course_choice_titles", &set_course_choice_titles},  // 5
     {"draw_highlighted_caption", not_built_yet},         // 6
     {"set_car_caption", not_built_yet},                  // 7
     {"step_carousel", not_built_yet},                    // 8
@@ -61,7 +62,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_replay_page_caption", not_built_yet},          // 39
     {"copy_player_setup", not_built_yet},                // 40
     {"take_sound_modes", not_built_yet},                 // 41
-    {"draw_rally_stages", not_built_yet},                // 42
+    {"draw_rally_stages", &draw_rally_stages},            // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44
     {"draw_player_preferences", not_built_yet},          // 45

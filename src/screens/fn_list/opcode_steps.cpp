@@ -23,7 +23,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_section_best_times", not_built_yet},          // 0
     {"draw_player_details", not_built_yet},              // 1
     {"draw_player_details_short", not_built_yet},        // 2
-    {"set_best_times_choice_texts", not_built_yet},      // 3
+    {"set_best_times_choice_texts", &set_best_times_choice_texts},  // 3
     {"set_stage_choice_titles", &set_stage_choice_titles},  // 4
     {"set_course_choice_titles", &set_course_choice_titles},  // 5
     {"draw_highlighted_caption", not_built_yet},         // 6

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "gfx/typefaces/typefaces_game_text.hpp"
 #include "records/stage_list.hpp"
+#include "screens/menu_items/draw_helpers.hpp"
+#include "screens/stages/shared_line.hpp"
+#include "zelk/core/strings/format.hpp"
 #include "screens/stages/stage_reads.hpp"
 #include "zelk/core/options/advanced.hpp"
 
@@ -39,6 +43,31 @@ Result<records::StageTableRef> check_stage_count(std::uint32_t group, std::uint3
                                      static_cast<std::int32_t>(std::min<std::uint32_t>(record, 0x7FFFFFFF))};
     ZELK_TRY(check_record_index(ref));
     return ref;
+}
+
+Status caption_piece(DrawContext& context, std::uint32_t glyph, std::int32_t x) {
+    return draw_glyph_at(context, glyph, x, 510);
+}
+
+Status caption_text(DrawContext& context) {
+    ZELK_TRY(gfx::print_game_text_via(context.texts, 0x1004, true, 0, 405, 507, context.game_text, context.sink));
+    return ok();
+}
+
+std::string number_with_unit(std::uint32_t number, strings::StringsOwner& strings) {
+    return strings::format::number_text(number, 0, 0) + " " + language::added_text(strings, 0x2046);
+}
+
+Status draw_meter_rows(DrawContext& context, MeterLines& lines, const MeterColours& colours, const MeterColumn& column) {
+    std::int32_t y = 184;
+    for (const MeterValue& meter : column.meters) {
+        draw_meter(lines, colours, y, 140, meter);
+        y += 30;
+    }
+    const auto n = static_cast<std::int32_t>(column.meters.size());
+    ZELK_TRY(print_through_shared(context, 41, column.text, meter_x, 30 * n + 183));
+    if (column.second) return print_through_shared(context, 41, *column.second, meter_x, 30 * n + 213);
+    return ok();
 }
 
 std::uint8_t renderer_in_settings() {

@@ -42,10 +42,10 @@ Status write_choice_label(menu::MenuOwner& menus, std::uint16_t menu, std::uint3
     return menu::menus_store::write_label_word(menus.menus_store, label * menu::label_size + 16, value);
 }
 
-Result<std::string> choice_line(Owners& owners, const string_table::TextContext& texts, const StageTableRef& ref) {
+Result<std::string> choice_line(Owners& owners, const string_table::TextContext& texts, const StageTableRef& ref,
+                                std::uint32_t label = choice_line_label) {
     return with_stage_tables(owners, [&](const StagesStore& store) {
-        return stage_line_for_entry(store, [&](std::uint32_t id) { return label_text(texts, id); }, ref,
-                                    choice_line_label);
+        return stage_line_for_entry(store, [&](std::uint32_t id) { return label_text(texts, id); }, ref, label);
     });
 }
 
@@ -60,7 +60,33 @@ SectionPlace section_place(Owners& owners) {
     return place;
 }
 
+void put_item(std::span<InlineSection<menu::MenuItem>> items, std::size_t number, std::uint32_t value) {
+    menu::menus_store::put_item_value(items[number - 1], static_cast<std::int32_t>(value));
+}
+
 }  // namespace
+
+Status set_best_times_choice_texts(Owners& owners) {
+    menu::MenuOwner& menus = *owners.screens;
+    const menu::ChampStore::BestTimesChoice choice = menus.champ_store.read()->best_times_choice;
+    const Error past_items = Error::bad_input(std::string(menu::menus_store::item_past_end));
+    const auto items = menu::menus_store::menu_items(menus.menus_store, menus.menu_numbers[best_times_choice_field]);
+    ZELK_TRY(records::stage_list_entry(choice.group, choice.stage));
+    if (items.size() < 2) return past_items;
+    put_item(items, 2, choice.group == 1 ? 412 : 411);
+    if (items.size() < 3) return past_items;
+    put_item(items, 3, choice.second_set == 1 ? 414 : 413);
+    const StageTableRef ref = ZELK_TRY(check_stage_count(choice.group, choice.stage, choice.number));
+    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return table_title(store, ref); });
+    ZELK_TRY(set_fourth_item_value(items, static_cast<std::int32_t>(title)));
+    OwnedDrawing drawing(owners);
+    const std::string line = ZELK_TRY(choice_line(owners, drawing.texts, ref, result_line_label));
+    ZELK_TRY(stage_line_into_buffer(menus.text_buffers.second_heading, line, stage_line_name));
+    const std::uint32_t caption = best_times_caption | menus.flow_store.read()->caption_choice;
+    std::string text = label_text(drawing.texts, caption);
+    text.push_back('\0');
+    return plain_buffer::write_256(menus.text_buffers.caption, text, "the caption");
+}
 
 Status set_stage_choice_titles(Owners& owners) {
     menu::MenuOwner& menus = *owners.screens;

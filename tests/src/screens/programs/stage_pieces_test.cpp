@@ -241,6 +241,18 @@ TEST(Meters, BackgroundFillAndMiddle) {
     EXPECT_TRUE(none.lines.empty());
 }
 
+TEST(Meters, AColumnOfMetersAndItsTexts) {
+    test::MenuDrawingRig rig;
+    RecordedLines lines;
+    ASSERT_TRUE(draw_meter_rows(rig.context, lines, meter_colours_32, {{{10, 0, true}, {20, 0, true}}, "a", "b"}));
+    ASSERT_EQ(lines.lines.size(), 4u * 18);
+    EXPECT_EQ(lines.lines[0], (Line{444, 184, 140, 0x040A2E}));
+    EXPECT_EQ(lines.lines[2 * 18], (Line{444, 214, 140, 0x040A2E}));
+    EXPECT_EQ(lines.lines[3 * 18], (Line{444, 214, 28, 0x20B4EC}));
+    EXPECT_EQ(rig.sink.texts(), (std::vector<TextRecord>{{"a", 444, 243, 41}, {"b", 444, 273, 41}}));
+    EXPECT_EQ(number_with_unit(250, rig.strings), "250 " + language::added_text(rig.strings, 0x2046));
+}
+
 TEST(ClockTime, FiveCharactersInFixedPlaces) {
     struct Case {
         std::uint32_t hhmm, style;

@@ -97,6 +97,45 @@ TEST(StageChoiceSteps, TheCourseViewersTitles) {
     EXPECT_EQ(first_item(owners, course_choice_field), 832u);
 }
 
+TEST(StageChoiceSteps, TheBestTimesChoicesTexts) {
+    test::MenuScreenHarness h;
+    Owners& owners = h.owners;
+    use_built_in_tables(owners);
+    const auto choose_best = [&](std::uint32_t group, std::uint32_t stage, std::uint32_t number, std::uint8_t second) {
+        owners.screens->champ_store.write()->best_times_choice = {group, stage, number, second};
+    };
+    const auto items = [&] {
+        return menu::menus_store::menu_items(owners.screens->menus_store,
+                                             owners.screens->menu_numbers[best_times_choice_field]);
+    };
+    // Group 1's first entry is rally table 5; the caption is text 1276 with the caption choice.
+    choose_best(1, 0, 2, 1);
+    owners.screens->flow_store.write()->caption_choice = 1;
+    ASSERT_TRUE(set_best_times_choice_texts(owners));
+    EXPECT_EQ(items()[1].read()->text, 412u);
+    EXPECT_EQ(items()[2].read()->text, 414u);
+    EXPECT_EQ(items()[3].read()->text, 705u);
+    EXPECT_NE(second_heading(owners).find(" 2/6: "), std::string::npos);
+    const std::string caption = *owners.screens->text_buffers.caption.read_text();
+    EXPECT_EQ(caption, label_text(string_table::TextContext{owners.language->strings}, 1277));
+    // Stage number 7 passes the index check; the stage line then reads the end word.
+    choose_best(0, 0, 7, 0);
+    EXPECT_EQ(error_text(set_best_times_choice_texts(owners)), end_mark_as_record);
+    EXPECT_EQ(items()[1].read()->text, 411u);
+    EXPECT_EQ(items()[2].read()->text, 413u);
+    choose_best(0, 0, 8, 0);
+    EXPECT_EQ(error_text(set_best_times_choice_texts(owners)), record_index_past_end);
+    // A menu of three items: items 2 and 3 are set, then the fourth is past its end before the
+    // stage line is built.
+    owners.screens->menu_numbers[best_times_choice_field] = 1;
+    ASSERT_TRUE(owners.screens->text_buffers.second_heading.write_at(0, std::string_view("kept", 5), "a test"));
+    choose_best(1, 0, 3, 1);
+    EXPECT_EQ(error_text(set_best_times_choice_texts(owners)), menu::menus_store::item_past_end);
+    EXPECT_EQ(items()[1].read()->text, 412u);
+    EXPECT_EQ(items()[2].read()->text, 414u);
+    EXPECT_EQ(second_heading(owners), "kept");
+}
+
 // The x of every lit pixel of rows y .. y + 24 of an 800-wide 32-bit screen.
 std::vector<std::int32_t> lit_in_band(const std::vector<std::uint8_t>& bytes, std::int32_t y) {
     std::vector<std::int32_t> xs;

@@ -9,7 +9,10 @@
 
 #include "menu/loops/loop_table.hpp"
 #include "menu/screen/screen_loop.hpp"
+#include "owners/owners.hpp"
 #include "screens/fn_list/fn_list.hpp"
+#include "zelk/test/drawing_sink.hpp"
+#include "zelk/test/locked_screen.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
@@ -91,9 +94,23 @@ TEST(RunFnList, AFailingStepIsTheResultAndEndsTheList) {
 }
 
 TEST(RunFnList, TheOpcodesOwnStepsAnswerOk) {
-    Owners owners;
-    for (std::uint16_t list = 0; list < fn_list_count; ++list)
-        EXPECT_TRUE(run_fn_list(owners, key_of(list)).ok()) << "list " << list;
+    // The built steps read the owners a run builds, at their first values, and draw in the
+    // typefaces the stage list uses onto a locked 800 x 600 screen.
+    test::MenuScreenHarness h;
+    gfx::GfxOwner& gfx = h.owners.picture->gfx;
+    const gfx::SurfaceLock kept_lock = gfx.surface.lock;
+    const auto kept_clip = gfx.surface.clip;
+    ASSERT_TRUE(test::make_sink_typefaces(gfx.glyph_store, {11, 12, 14, 15, 48}));
+    const gfx::SharedPixels screen = test::lock_filled_screen(gfx, 800, 600, 32, 0);
+    gfx.surface.locked = 1;
+    for (std::uint16_t list = 0; list < fn_list_count; ++list) {
+        const Status ran = run_fn_list(h.owners, key_of(list));
+        EXPECT_TRUE(ran.ok()) << "list " << list << ": " << (ran ? "" : ran.error().text);
+    }
+    gfx::register_locked_pixels(gfx::screen_pixels_handle, nullptr);
+    gfx.surface.locked = 0;
+    gfx.surface.lock = kept_lock;
+    gfx.surface.clip = kept_clip;
 }
 
 TEST(RunFnListDeathTest, AListPastTheTableOrAPositionPastItsEndIsAFaultOfTheProgram) {

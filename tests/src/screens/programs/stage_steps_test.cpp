@@ -136,6 +136,30 @@ TEST(StageChoiceSteps, TheBestTimesChoicesTexts) {
     EXPECT_EQ(second_heading(owners), "kept");
 }
 
+TEST(RallyStagesStep, TheListedTitlesModeRefusesASectionPastItsTitleBeforeDrawing) {
+    test::MenuScreenHarness h;
+    Owners& owners = h.owners;
+    // Seven section headers, so that section 7 exists in the table.
+    system::owner::write(owners.system->stage_tables, [](records::StagesStore& store) {
+        store = records::StagesStore{};
+        for (std::int32_t s = 1; s <= 7; ++s)
+            records::stages_store::set_field(*records::stages_store::record_mut(store, {0, 0, 2 * s}), rf::tag, 4);
+        store.championship_end.set_u32(0, 0xFFFFFFFFu);
+    });
+    system::owner::write(owners.screens->events, [](EventStore& e) {
+        e.champ.section = 7;
+        e.champ.record = 1;
+    });
+    owners.screens->champ_store.write()->event_mode = 19;
+    owners.screens->draw_work_store.write()->screen_result = 77;
+    EXPECT_EQ(error_text(draw_rally_stages(owners)), "a section past its title");
+    EXPECT_EQ(owners.screens->draw_work_store.read()->screen_result, 77u);
+    // Past the table's sections.
+    owners.screens->champ_store.write()->event_mode = 2;
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.champ.section = 8; });
+    EXPECT_EQ(error_text(draw_rally_stages(owners)), "a section past the record table");
+}
+
 // The x of every lit pixel of rows y .. y + 24 of an 800-wide 32-bit screen.
 std::vector<std::int32_t> lit_in_band(const std::vector<std::uint8_t>& bytes, std::int32_t y) {
     std::vector<std::int32_t> xs;

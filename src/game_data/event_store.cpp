@@ -86,4 +86,13 @@ bool record_for_menu(const records::StagesStore& store, std::uint32_t section) {
     return section == 0 || header_of(records::stages_store::read_stage_records(store, 0, 0), section, 1024);
 }
 
+Result<CurrentStage> current_stage_entry(const EventStore& events) {
+    CurrentStage current{{}, events.stage_group, events.entry};
+    Result<records::StageListEntry> listed = records::stage_list_entry(events.stage_group, events.stage);
+    if (listed) current.entry = *listed;
+    else if (listed.error().text == records::end_mark_as_table) current.entry = {records::end_mark_kind, 0};
+    else return listed.error();
+    return current;
+}
+
 }  // namespace zelk::event_store

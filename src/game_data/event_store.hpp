@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "menu_state/event_store.hpp"
+#include "records/stage_list.hpp"
 #include "records/stages_store.hpp"
 #include "zelk/base/error.hpp"
 
@@ -30,5 +32,14 @@ Result<records::StageTableRef> section_for_event(const records::StagesStore& sto
                                                  std::uint32_t section_record);
 // Whether section n exists among the championship table's records (section 0 always does).
 bool record_for_menu(const records::StagesStore& store, std::uint32_t section);
+
+// The event's current stage: the stage list entry of its group and stage (an end mark of the
+// list is an entry of kind 2, no tables), that group, and its record index (`entry`). The
+// list's other refusals pass through.
+struct CurrentStage {
+    records::StageListEntry entry;
+    std::uint32_t group = 0, number = 0;
+};
+Result<CurrentStage> current_stage_entry(const EventStore& events);
 
 }  // namespace zelk::event_store

@@ -195,6 +195,12 @@ struct ChampStore {
     std::uint8_t given_up = 0;
     // The stage choice's flag, which the stage tables of the choice read (0 on opening the choice).
     std::uint8_t stage_choice_flag = 0;
+    // The best-times view's choice: the stage group (0 to 3), the entry of its stage list, the
+    // stage's record index and the second set's flag (1: the time trial's records).
+    struct BestTimesChoice {
+        std::uint32_t group = 0, stage = 0, number = 0;
+        std::uint8_t second_set = 0;
+    } best_times_choice;
 };
 
 // The word of `ChampStore::words` whose player the class times page lights.

@@ -26,7 +26,7 @@ Result<StageListEntry> stage_list_entry(std::uint32_t group, std::uint32_t b) {
     const std::size_t list = b / list_a.size();
     if (list >= chain.size()) return Error::bad_input("a stage list read past the lists");
     const StageListEntry entry = (*chain[list])[b % list_a.size()];
-    if (entry.kind == end_mark_kind) return Error::bad_input("a stage list's end mark read as a table");
+    if (entry.kind == end_mark_kind) return Error::bad_input(std::string(end_mark_as_table));
     return entry;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "zelk/base/error.hpp"
 
@@ -17,6 +18,7 @@ struct StageListEntry {
 
 inline constexpr std::uint32_t stage_table_kind = 1;
 inline constexpr std::uint32_t end_mark_kind = 2;
+inline constexpr std::string_view end_mark_as_table = "a stage list's end mark read as a table";
 
 // Entry b of group 0..3's chain: groups 1 and 3 read lists A, B, A; groups 0 and 2 read B, A.
 Result<StageListEntry> stage_list_entry(std::uint32_t group, std::uint32_t b);

@@ -5,6 +5,7 @@
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/page_steps.hpp"
 #include "screens/steps/player_steps.hpp"
+#include "screens/steps/stage_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -24,9 +25,9 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_section_best_times", &steps::draw_section_best_times}, // 0
     {"draw_player_details", &draw_player_details_step},  // 1
     {"draw_player_details_short", &draw_player_details_short_step},  // 2
-    {"set_best_times_choice_texts", not_built_yet},      // 3
-    {"set_stage_choice_titles", not_built_yet},          // 4
-    {"set_course_choice_titles", not_built_yet},         // 5
+    {"set_best_times_choice_texts", &set_best_times_choice_texts},  // 3
+    {"set_stage_choice_titles", &set_stage_choice_titles},  // 4
+    {"set_course_choice_titles", &set_course_choice_titles},  // 5
     {"draw_highlighted_caption", not_built_yet},         // 6
     {"set_car_caption", not_built_yet},                  // 7
     {"step_carousel", not_built_yet},                    // 8
@@ -63,7 +64,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
     {"copy_player_setup", &copy_player_setup_step},  // 40
     {"take_sound_modes", not_built_yet},                 // 41
-    {"draw_rally_stages", not_built_yet},                // 42
+    {"draw_rally_stages", &draw_rally_stages},            // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44
     {"draw_player_preferences", &draw_player_preferences_step},  // 45

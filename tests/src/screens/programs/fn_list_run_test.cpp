@@ -9,7 +9,10 @@
 
 #include "menu/loops/loop_table.hpp"
 #include "menu/screen/screen_loop.hpp"
+#include "owners/owners.hpp"
 #include "screens/fn_list/fn_list.hpp"
+#include "zelk/test/drawing_sink.hpp"
+#include "zelk/test/locked_screen.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
@@ -91,13 +94,25 @@ TEST(RunFnList, AFailingStepIsTheResultAndEndsTheList) {
 }
 
 // Over the menus' owners as a run builds them, every list runs to its end or to a refusal: no
-// step of the opcodes' own is a fault of the program on the stores as they start.
+// step of the opcodes' own is a fault of the program on the stores as they start. The built steps
+// draw in the typefaces the stage list uses onto a locked 800 x 600 screen.
 TEST(RunFnList, TheOpcodesOwnStepsAnswerOkOrRefuse) {
-    test::MenuScreenHarness harness;
+    test::MenuScreenHarness h;
+    gfx::GfxOwner& gfx = h.owners.picture->gfx;
+    const gfx::SurfaceLock kept_lock = gfx.surface.lock;
+    const auto kept_clip = gfx.surface.clip;
+    ASSERT_TRUE(test::make_sink_typefaces(gfx.glyph_store, {11, 12, 14, 15, 48}));
+    const gfx::SharedPixels screen = test::lock_filled_screen(gfx, 800, 600, 32, 0);
+    gfx.surface.locked = 1;
     for (std::uint16_t list = 0; list < fn_list_count; ++list) {
-        const Status ran = run_fn_list(harness.owners, key_of(list));
-        EXPECT_TRUE(ran.ok() || ran.error().kind == ErrorKind::BadInput) << "list " << list;
+        const Status ran = run_fn_list(h.owners, key_of(list));
+        EXPECT_TRUE(ran.ok() || ran.error().kind == ErrorKind::BadInput)
+            << "list " << list << ": " << (ran ? "" : ran.error().text);
     }
+    gfx::register_locked_pixels(gfx::screen_pixels_handle, nullptr);
+    gfx.surface.locked = 0;
+    gfx.surface.lock = kept_lock;
+    gfx.surface.clip = kept_clip;
 }
 
 TEST(RunFnListDeathTest, AListPastTheTableOrAPositionPastItsEndIsAFaultOfTheProgram) {

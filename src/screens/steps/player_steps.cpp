@@ -5,6 +5,7 @@
 
 #include "fatal/refuse.hpp"
 #include "game_data/controllers.hpp"
+#include "game_data/players_store.hpp"
 #include "input/profiles.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "menu_state/menu_texts.hpp"

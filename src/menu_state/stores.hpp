@@ -116,6 +116,10 @@ struct StateStore {
     std::uint8_t box_locked = 0;
     std::uint32_t box_kind = 0;
     std::uint32_t over_time = 0;
+    // The stage best times list's switch (not 0: each line shows its seal code instead of its
+    // time) and the leader's time its first line keeps for the gaps of the others.
+    std::uint8_t seal_codes = 0;
+    std::uint32_t leader_time = 0;
 };
 
 // The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
@@ -221,6 +225,8 @@ struct ArcadeStore {
     std::array<std::uint32_t, 4> words{};
     std::uint32_t progress = 0;
     std::array<std::uint8_t, 8> levels_won{};
+    // The arcade best scores page shown: the level whose group of ten the page draws.
+    std::uint32_t page = 0;
 };
 
 // The network screens' selection (their lists, the lobby's buttons, the settings rows): whether a

@@ -3,6 +3,7 @@
 
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/steps/best_scores_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -84,7 +85,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_arcade_results", not_built_yet},              // 62
     {"draw_arcade_next_stage", not_built_yet},           // 63
     {"draw_arcade_best_times_page", not_built_yet},      // 64
-    {"draw_arcade_best_scores", not_built_yet},          // 65
+    {"draw_arcade_best_scores", &draw_arcade_best_scores_step}, // 65
     {"draw_locked_level_box", not_built_yet},            // 66
     {"draw_time_trial_stage_choice", not_built_yet},     // 67
     {"draw_time_trial_best_times_page", not_built_yet},  // 68
@@ -106,8 +107,8 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_class_championship_table", not_built_yet},    // 84
     {"draw_championship_table", not_built_yet},          // 85
     {"draw_service_area", not_built_yet},                // 86
-    {"draw_best_class_scores", not_built_yet},           // 87
-    {"draw_best_overall_scores", not_built_yet},         // 88
+    {"draw_best_class_scores", &draw_best_class_scores_step}, // 87
+    {"draw_best_overall_scores", &draw_best_overall_scores_step}, // 88
     {"do_nothing", &do_nothing_step},                    // 89
     {"draw_start_message_box", not_built_yet},           // 90
 };

@@ -12,6 +12,8 @@
 #include "gfx/typefaces/typefaces_fixed_pitch.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/best_scores_table.hpp"
+#include "screens/fn_list/fn_list.hpp"
+#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/best_times/record_holders.hpp"
 #include "screens/best_times/seal_codes.hpp"
 #include "screens/best_times/stage_best_times.hpp"
@@ -471,6 +473,10 @@ TEST(SealCodes, CountingABlocksEntries) {
         EXPECT_EQ(again.error().text, saves::reentered);
     });
     EXPECT_EQ(count_stage_entries(table, 3).error().text, stage_past_best_times);
+}
+
+TEST(BestScoresSteps, TheirOpcodesRunThem) {
+    for (const std::uint8_t op : {65, 87, 88}) EXPECT_NE(opcode_steps()[op], &stand_in_step) << int(op);
 }
 
 TEST(BestTimesTables, WhichTableIsWhich) {

@@ -10,6 +10,7 @@
 #include "menu/loops/loop_table.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "screens/fn_list/fn_list.hpp"
+#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
@@ -90,10 +91,12 @@ TEST(RunFnList, AFailingStepIsTheResultAndEndsTheList) {
     EXPECT_EQ(last.ran, (std::vector<std::uint8_t>{10, 14, 74}));
 }
 
-TEST(RunFnList, TheOpcodesOwnStepsAnswerOk) {
+// The steps not built yet draw nothing and answer Ok, even over owners that hold nothing (the
+// built steps need their stores).
+TEST(RunFnList, TheStandInStepsAnswerOk) {
     Owners owners;
-    for (std::uint16_t list = 0; list < fn_list_count; ++list)
-        EXPECT_TRUE(run_fn_list(owners, key_of(list)).ok()) << "list " << list;
+    for (std::size_t op = 0; op < opcode_count; ++op)
+        if (opcode_steps()[op] == &stand_in_step) EXPECT_TRUE(opcode_steps()[op](owners).ok()) << "opcode " << op;
 }
 
 TEST(RunFnListDeathTest, AListPastTheTableOrAPositionPastItsEndIsAFaultOfTheProgram) {

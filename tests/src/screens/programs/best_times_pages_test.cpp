@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <string>
 
-#include "../menu_items/menu_drawing_rig.hpp"
 #include "gfx/typefaces/typefaces_fixed_pitch.hpp"
+#include "menu_state/menu_owner.hpp"
+#include "menu_state/menu_texts.hpp"
+#include "strings/language_owner.hpp"
+#include "zelk/test/drawing_sink.hpp"
+#include "zelk/test/lexicon_room.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/best_scores_table.hpp"
 #include "screens/fn_list/fn_list.hpp"
@@ -17,6 +22,7 @@
 #include "screens/best_times/record_holders.hpp"
 #include "screens/best_times/seal_codes.hpp"
 #include "screens/best_times/stage_best_times.hpp"
+#include "screens/best_times/stage_card.hpp"
 #include "screens/value_texts.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
@@ -26,6 +32,7 @@ namespace best_times_pages_test {
 
 namespace tn = saves::table_number;
 
+constexpr std::uint32_t rig_glyph_table = 0x5000;
 constexpr saves::PlayerNameRef unused_slot{1, 0, 0xFFFFFFFFu};
 constexpr saves::PlayerNameRef named_slot{1, 0, 0};
 
@@ -68,11 +75,25 @@ std::vector<test::TextRecord> texts_at_x(const test::DrawingSink& sink, std::int
     return out;
 }
 
-struct PagesRig : test::MenuDrawingRig {
-    PagesRig() : test::MenuDrawingRig({{418, "Rec"}, {843, "Time"}, {844, "Speed"}, {1395, "mph"}, {1396, "km/h"},
-                                       {1401, "+"}, {864, "Class 2"}, {866, "Overall"}}) {
-        EXPECT_TRUE(test::make_sink_typefaces(*store, {11, 26}));
+// The pages drawn onto the recording sink: typefaces of their own in the slots the pages use, a
+// numbered lexicon ("T{k}" for text k, some given) and the menus' stores.
+struct PagesRig {
+    PagesRig() {
+        EXPECT_TRUE(test::make_sink_typefaces(*store, {1, 2, 11, 12, 13, 14, 15, 16, 17, 26, 48}));
+        const std::map<std::uint32_t, std::string> given{{0, ""},          {418, "Rec"},      {843, "Time"},
+                                                         {844, "Speed"},   {1395, "mph"},     {1396, "km/h"},
+                                                         {1401, "+"},      {864, "Class 2"},  {866, "Overall"}};
+        EXPECT_TRUE(string_table::write_lexicon_room(strings, test::numbered_lexicon(1500, given)));
+        string_table::publish_lexicon(strings);
     }
+    std::unique_ptr<gfx::GlyphStore> store = std::make_unique<gfx::GlyphStore>();
+    std::unique_ptr<menu::MenuOwner> menus = menu::build_menu_owner();
+    strings::StringsOwner strings;
+    menu::MenuTexts places{*menus};
+    string_table::TextContext texts{strings, &places};
+    std::unique_ptr<gfx::GameTextBuffer> game_text = std::make_unique<gfx::GameTextBuffer>();
+    test::DrawingSink sink{*store};
+    DrawContext context{texts, *game_text, menus->text_buffers.text, sink, rig_glyph_table};
 };
 
 TEST(BestScoresTable, DrawsRowsUpToTheFirstEndAfterTheFirstRow) {
@@ -287,8 +308,8 @@ TEST(StageBestTimes, TheRecordLineAt507) {
     EXPECT_EQ(texts[1], (test::TextRecord{"Holder", 370, 507, 15}));
     EXPECT_EQ(texts[2], (test::TextRecord{"123.4", 610, 507, 15}));
     const auto sprites = rig.sink.sprites();
-    EXPECT_EQ(sprites[0], (test::GlyphRecord{335, 507, 31, test::rig_glyph_table, test::sprite_face}));
-    EXPECT_EQ(sprites[1], (test::GlyphRecord{549, 507, 93, test::rig_glyph_table, test::sprite_face}));
+    EXPECT_EQ(sprites[0], (test::GlyphRecord{335, 507, 31, rig_glyph_table, test::sprite_face}));
+    EXPECT_EQ(sprites[1], (test::GlyphRecord{549, 507, 93, rig_glyph_table, test::sprite_face}));
 }
 
 TEST(RecordHolders, TheSpeedInTheUnitsAndItsLimits) {
@@ -315,8 +336,8 @@ TEST(RecordHolders, TheSpeedInTheUnitsAndItsLimits) {
         EXPECT_EQ(fixed_time_at(rig.sink, 788, 508), "02:03.45");
         const auto sprites = rig.sink.sprites();
         ASSERT_EQ(sprites.size(), 4u);
-        EXPECT_EQ(sprites[1], (test::GlyphRecord{614, 508, 93, test::rig_glyph_table, test::sprite_face}));
-        EXPECT_EQ(sprites[3], (test::GlyphRecord{614, 531, 93, test::rig_glyph_table, test::sprite_face}));
+        EXPECT_EQ(sprites[1], (test::GlyphRecord{614, 508, 93, rig_glyph_table, test::sprite_face}));
+        EXPECT_EQ(sprites[3], (test::GlyphRecord{614, 531, 93, rig_glyph_table, test::sprite_face}));
     }
 }
 
@@ -473,6 +494,99 @@ TEST(SealCodes, CountingABlocksEntries) {
         EXPECT_EQ(again.error().text, saves::reentered);
     });
     EXPECT_EQ(count_stage_entries(table, 3).error().text, stage_past_best_times);
+}
+
+struct CardRig : PagesRig {
+    CardRig() {
+        auto record = st.record(2);
+        records::stages_store::set_field(record, records::record_field::start_hhmm, 945);
+        for (std::size_t k = 0; k < 4; ++k)
+            records::stages_store::set_field(record, records::record_field::marker_points + 4 * k, 100 + 10 * static_cast<std::uint32_t>(k));
+        facts.duration = 30;
+        facts.length = 1234;
+        facts.temperature = -3;
+        facts.distance = 125;
+        facts.shares = {10, 20, 30, 40};
+        facts.race_word = 77;
+        facts.figure = 5;
+    }
+    Status draw(std::int32_t record = 2) {
+        return draw_stage_card(context, st.stages, {1, 0, record}, [&]() -> Result<StageCardFacts> { return facts; }, card);
+    }
+    std::string text_at(std::int32_t x, std::int32_t y) {
+        for (const test::TextRecord& t : sink.texts())
+            if (t.x == x && t.y == y) return t.text;
+        return "(none)";
+    }
+    StageTables st;
+    StageCardFacts facts;
+    StageCard card;
+};
+
+TEST(StageCard, FinishTimesAddMinutes) {
+    struct Case {
+        std::uint32_t start, duration;
+        const char* starts;
+        const char* finishes;
+    };
+    for (const Case& c : {Case{945, 30, "9:45", "10:15"}, Case{2350, 20, "23:50", "24:10"}, Case{1250, 20, "12:50", "13:10"},
+                          Case{950, 50, "9:50", "10:40"}}) {
+        CardRig rig;
+        records::stages_store::set_field(rig.st.record(2), records::record_field::start_hhmm, c.start);
+        rig.facts.duration = c.duration;
+        EXPECT_TRUE(rig.draw());
+        EXPECT_EQ(rig.text_at(533, 209), c.starts);
+        EXPECT_EQ(rig.text_at(700, 209), c.finishes);
+    }
+}
+
+TEST(StageCard, TheValuesInTheUnitsAndTheirLabels) {
+    CardRig rig;
+    std::uint32_t race_stage = 0;
+    rig.card.race_stage = &race_stage;
+    EXPECT_TRUE(rig.draw());
+    EXPECT_EQ(rig.text_at(533, 367), "27T1398");
+    EXPECT_EQ(rig.text_at(700, 367), "12.5mph");
+    EXPECT_EQ(rig.text_at(700, 232), "12.34T1391");
+    EXPECT_EQ(rig.text_at(700, 288), "30%");
+    EXPECT_EQ(rig.text_at(533, 311), "20%");
+    EXPECT_EQ(rig.text_at(192, 518), "T857 5");
+    EXPECT_EQ(race_stage, 77u);
+    EXPECT_EQ(rig.sink.sprites()[0], (test::GlyphRecord{100, 110, 156, rig_glyph_table, test::sprite_face}));
+    EXPECT_EQ(rig.sink.sprites()[1], (test::GlyphRecord{120, 130, 157, rig_glyph_table, test::sprite_face}));
+
+    CardRig metric;
+    metric.card.unit = 1;
+    metric.facts.length = 0;
+    metric.facts.flag = true;
+    EXPECT_TRUE(metric.draw());
+    EXPECT_EQ(metric.text_at(533, 367), "-3T1397");
+    EXPECT_EQ(metric.text_at(700, 367), "20.1km/h");
+    EXPECT_EQ(metric.text_at(700, 232), "(none)");
+    EXPECT_EQ(metric.text_at(696, 232), "T847");
+    EXPECT_EQ(metric.text_at(192, 518), "T856");
+}
+
+TEST(StageCard, HeadingTypefacesAndRefusals) {
+    for (const std::uint32_t face : {14u, 17u}) {
+        CardRig rig;
+        rig.card.heading_typeface = face;
+        EXPECT_TRUE(rig.draw());
+        for (const test::TextRecord& t : rig.sink.texts())
+            if (t.x == 614) EXPECT_EQ(t.typeface, static_cast<int>(face)) << t.text;
+    }
+    CardRig end;
+    const Status past = end.draw(7);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().text, "a table's end mark read as a record");
+    EXPECT_TRUE(end.sink.glyphs.empty());
+
+    CardRig units;
+    units.card.unit = 2;
+    const Status no_label = units.draw();
+    ASSERT_FALSE(no_label);
+    EXPECT_EQ(no_label.error().text, unit_without_label);
+    EXPECT_EQ(units.text_at(614, 342), "T852");  // the card above the temperature stays drawn
 }
 
 TEST(BestScoresSteps, TheirOpcodesRunThem) {

@@ -225,8 +225,6 @@ struct ArcadeStore {
     std::array<std::uint32_t, 4> words{};
     std::uint32_t progress = 0;
     std::array<std::uint8_t, 8> levels_won{};
-    // The arcade best scores page shown: the level whose group of ten the page draws.
-    std::uint32_t page = 0;
 };
 
 // The network screens' selection (their lists, the lobby's buttons, the settings rows): whether a

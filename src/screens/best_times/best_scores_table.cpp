@@ -91,7 +91,7 @@ std::uint32_t selected_class(menu::MenuOwner& menus) {
 }
 
 std::uint32_t arcade_page(menu::MenuOwner& menus) {
-    return menus.arcade_store.read()->page;
+    return menus.arcade_store.read()->arcade_level;
 }
 
 BestScoresRow best_scores_row_a(std::span<const std::uint8_t> row, const saves::PlayerNameRef& ref) {

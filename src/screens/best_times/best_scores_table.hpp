@@ -23,7 +23,7 @@ inline constexpr std::string_view section_past_title = "a section past its title
 
 using MenuValueReader = std::uint32_t (*)(menu::MenuOwner& menus);
 
-// The event store's selected class and the arcade store's page word.
+// The event store's selected class and the arcade store's level (the page of its best scores).
 std::uint32_t selected_class(menu::MenuOwner& menus);
 std::uint32_t arcade_page(menu::MenuOwner& menus);
 

@@ -1,6 +1,7 @@
 #include "screens/best_times/row_drawing.hpp"
 
 #include "gfx/typefaces/typefaces_fixed_pitch.hpp"
+#include "menu/results/results_pages.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 
 namespace zelk::screens {
@@ -10,9 +11,7 @@ std::uint32_t flag_glyph(std::uint32_t nationality) {
 }
 
 std::uint32_t badge_glyph(std::uint32_t car) {
-    if (car == 24) return 93;
-    if (car == 25) return 92;
-    return 68 + car;
+    return menu::results::car_badge(static_cast<std::int32_t>(car));
 }
 
 Result<gfx::DrawnText> print_shared(DrawContext& context, std::uint32_t slot, std::string_view text, std::int32_t x,

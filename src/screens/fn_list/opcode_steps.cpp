@@ -4,6 +4,7 @@
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/best_scores_steps.hpp"
+#include "screens/steps/results_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -80,8 +81,8 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_stage_result_panel", not_built_yet},          // 57
     {"draw_two_player_result", not_built_yet},           // 58
     {"draw_time_trial_stage_details", not_built_yet},    // 59
-    {"draw_text_509", not_built_yet},                    // 60
-    {"draw_text_508", not_built_yet},                    // 61
+    {"draw_text_509", &draw_text_509_step},              // 60
+    {"draw_text_508", &draw_text_508_step},              // 61
     {"draw_arcade_results", not_built_yet},              // 62
     {"draw_arcade_next_stage", not_built_yet},           // 63
     {"draw_arcade_best_times_page", not_built_yet},      // 64
@@ -98,7 +99,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_service_area_panels", not_built_yet},         // 75
     {"draw_inspection_frame", not_built_yet},            // 76
     {"draw_list_frame", not_built_yet},                  // 77
-    {"set_rows_caption", not_built_yet},                 // 78
+    {"set_rows_caption", &set_rows_caption_step},        // 78
     {"draw_class_stage_results", not_built_yet},         // 79
     {"draw_overall_stage_results", not_built_yet},       // 80
     {"draw_class_rally_results", not_built_yet},         // 81

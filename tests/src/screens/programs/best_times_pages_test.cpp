@@ -15,6 +15,7 @@
 #include "strings/language_owner.hpp"
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/lexicon_room.hpp"
+#include "zelk/test/menu_screen.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/best_scores_table.hpp"
 #include "screens/fn_list/fn_list.hpp"
@@ -190,7 +191,7 @@ TEST(BestScoresTable, RefusesAbsentTablesGroupsPastTheirCountAndAReentry) {
 TEST(BestScoresTable, ArcadeScoresPutTheGlyphsFourPixelsUnderTheLine) {
     PagesRig rig;
     Tables tables;
-    rig.menus->arcade_store.write()->page = 2;
+    rig.menus->arcade_store.write()->arcade_level = 2;
     EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, arcade_scores_spec));
     EXPECT_EQ(texts_at_x(rig.sink, 240)[0].text, "N20");
     EXPECT_EQ(rig.sink.sprites()[0].y, 244);
@@ -591,6 +592,15 @@ TEST(StageCard, HeadingTypefacesAndRefusals) {
 
 TEST(BestScoresSteps, TheirOpcodesRunThem) {
     for (const std::uint8_t op : {65, 87, 88}) EXPECT_NE(opcode_steps()[op], &stand_in_step) << int(op);
+}
+
+TEST(ResultsSteps, TheRowsCaptionNamesTheTenRowsShown) {
+    test::MenuScreenHarness h;
+    for (const auto& [first, caption] : {std::pair{1u, "1-10"}, std::pair{11u, "11-20"}}) {
+        h.menu.champ_store.write()->first_row = first;
+        ASSERT_TRUE(opcode_steps()[78](h.owners));
+        EXPECT_EQ(*plain_buffer::text_before_nul(h.menu.text_buffers.caption.read()->data(), 256), caption);
+    }
 }
 
 TEST(BestTimesTables, WhichTableIsWhich) {

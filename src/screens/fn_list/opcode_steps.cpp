@@ -102,11 +102,11 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_rows_caption", &set_rows_caption_step},        // 78
     {"draw_class_stage_results", not_built_yet},         // 79
     {"draw_overall_stage_results", not_built_yet},       // 80
-    {"draw_class_rally_results", not_built_yet},         // 81
-    {"draw_overall_rally_results", not_built_yet},       // 82
+    {"draw_class_rally_results", &draw_class_rally_results_step}, // 81
+    {"draw_overall_rally_results", &draw_overall_rally_results_step}, // 82
     {"draw_best_times", not_built_yet},                  // 83
-    {"draw_class_championship_table", not_built_yet},    // 84
-    {"draw_championship_table", not_built_yet},          // 85
+    {"draw_class_championship_table", &draw_class_championship_table_step}, // 84
+    {"draw_championship_table", &draw_championship_table_step}, // 85
     {"draw_service_area", not_built_yet},                // 86
     {"draw_best_class_scores", &draw_best_class_scores_step}, // 87
     {"draw_best_overall_scores", &draw_best_overall_scores_step}, // 88

@@ -1,5 +1,6 @@
 // The drawing steps of the results screens built here: the arcade's and the unnamed list's fixed
-// texts (opcodes 60 and 61) and the results pages' rows caption (78).
+// texts (opcodes 60 and 61), the results pages' rows caption (78) and the championship standings
+// pages (84 by class, 85 overall) and the rally results pages (81 by class, 82 overall).
 #pragma once
 
 #include "zelk/base/error.hpp"
@@ -13,5 +14,9 @@ namespace zelk::screens {
 Status draw_text_509_step(Owners& owners);
 Status draw_text_508_step(Owners& owners);
 Status set_rows_caption_step(Owners& owners);
+Status draw_class_championship_table_step(Owners& owners);
+Status draw_championship_table_step(Owners& owners);
+Status draw_class_rally_results_step(Owners& owners);
+Status draw_overall_rally_results_step(Owners& owners);
 
 }  // namespace zelk::screens

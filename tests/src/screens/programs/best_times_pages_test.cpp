@@ -594,6 +594,20 @@ TEST(BestScoresSteps, TheirOpcodesRunThem) {
     for (const std::uint8_t op : {65, 87, 88}) EXPECT_NE(opcode_steps()[op], &stand_in_step) << int(op);
 }
 
+TEST(BestScoresSteps, TheListsOfTheBestScoresScreensRunThemOverTheOwners) {
+    // Lists 44, 45 and 46 are the arcade, class and overall best scores screens' programs; over
+    // owners whose best scores are not loaded each step refuses the page.
+    test::MenuScreenHarness h;
+    saves::BestTimesStore& store = *h.owners.saves->best_times_store;
+    store.table(tn::best_scores).clear();
+    store.table(tn::level_scores).clear();
+    for (const std::uint16_t list : {44, 45, 46}) {
+        const Status ran = run_fn_list(h.owners, std::uint64_t{list} << 16);
+        ASSERT_FALSE(ran) << list;
+        EXPECT_EQ(ran.error().text, no_best_scores_table) << list;
+    }
+}
+
 TEST(ResultsSteps, TheRowsCaptionNamesTheTenRowsShown) {
     test::MenuScreenHarness h;
     for (const auto& [first, caption] : {std::pair{1u, "1-10"}, std::pair{11u, "11-20"}}) {

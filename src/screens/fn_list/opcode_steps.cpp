@@ -76,7 +76,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_view_stage", not_built_yet},                  // 52
     {"draw_stage_choice", not_built_yet},                // 53
     {"draw_players_results", not_built_yet},             // 54
-    {"draw_players_overall_results", not_built_yet},     // 55
+    {"draw_players_overall_results", &draw_players_overall_results_step}, // 55
     {"do_nothing", &do_nothing_step},                    // 56
     {"draw_stage_result_panel", not_built_yet},          // 57
     {"draw_two_player_result", not_built_yet},           // 58

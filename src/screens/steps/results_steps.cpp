@@ -4,6 +4,7 @@
 #include "owners/owners.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/standings/championship_table.hpp"
+#include "screens/standings/players_overall_results.hpp"
 #include "screens/standings/results_table.hpp"
 #include "screens/steps/best_times_context.hpp"
 
@@ -54,6 +55,14 @@ Status draw_overall_rally_results_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
         return draw_results_table(context, owners, overall_rally_results_spec);
     });
+}
+
+}  // namespace zelk::screens
+
+namespace zelk::screens {
+
+Status draw_players_overall_results_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) { return draw_players_overall_results(context, owners); });
 }
 
 }  // namespace zelk::screens

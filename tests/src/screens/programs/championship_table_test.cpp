@@ -14,6 +14,9 @@
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/standings/championship_table.hpp"
 #include "screens/standings/results_table.hpp"
+#include "screens/standings/players_overall_results.hpp"
+#include "game_data/names_store.hpp"
+#include "game_data/players_store.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/lexicon_room.hpp"
@@ -194,6 +197,41 @@ TEST(ResultsTable, AClassPageEndsAtItsLastPlace) {
     rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
     EXPECT_NE(opcode_steps()[81], &stand_in_step);
     EXPECT_NE(opcode_steps()[82], &stand_in_step);
+}
+
+void set_player(StandingsRig& rig, std::uint32_t k, std::uint32_t slot, std::uint32_t car) {
+    PlayerRecord player = players_store::record(rig.h.owners, k);
+    player.set_u32(player_field::name_slot, slot);
+    player.set_u32(player_field::nationality, 2);
+    player.set_u32(player_field::car_number, car);
+    players_store::set_record(rig.h.owners, k, player);
+    rig.h.menu.results_store.write()->players[k][menu::result_word::total_after] = static_cast<std::int32_t>(100 + k);
+}
+
+TEST(PlayersOverallResults, OneToFourRowsOfTheEventsPlayers) {
+    for (const auto& [count, rows] : {std::pair{0u, 1u}, std::pair{2u, 2u}, std::pair{6u, 4u}}) {
+        SCOPED_TRACE(count);
+        StandingsRig rig(seven_of_class_1());
+        for (std::uint32_t k = 0; k < 4; ++k) set_player(rig, k, k + 1, k == 0 ? 25 : 3);
+        system::owner::write(rig.h.menu.events, [&](EventStore& e) { e.player_count = count; });
+        ASSERT_TRUE(draw_players_overall_results(rig.context, rig.h.owners));
+        EXPECT_EQ(rig.at_x(535).size(), rows + 1);  // the heading and each row's total
+        EXPECT_EQ(rig.at_x(535)[1], (test::TextRecord{"100", 535, 254, 15}));
+        EXPECT_EQ(rig.at_x(234)[1].text, "T1278");
+        const auto sprites = rig.sink.sprites();
+        ASSERT_EQ(sprites.size(), 2 * rows);
+        EXPECT_EQ(sprites[0], (test::GlyphRecord{276, 254, 30, 0x5000, test::sprite_face}));
+        EXPECT_EQ(sprites[rows], (test::GlyphRecord{474, 254, 92, 0x5000, test::sprite_face}));
+    }
+    StandingsRig rig(seven_of_class_1());
+    set_player(rig, 0, 1, 3);
+    set_player(rig, 1, 5, 3);
+    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.player_count = 2; });
+    const Status refused = draw_players_overall_results(rig.context, rig.h.owners);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, standings_row_without_name);
+    EXPECT_TRUE(rig.sink.glyphs.empty());
+    EXPECT_NE(opcode_steps()[55], &stand_in_step);
 }
 
 }  // namespace championship_table_test

@@ -22,6 +22,12 @@ struct ListsStore {
     static WordLists initial_word_lists();
 };
 
+// The lists the drawing steps read by name: the seven section titles (text ids) of the event mode
+// with three standings tables, and the best scores pages' eleven group numbers.
+namespace list_id {
+inline constexpr std::uint32_t section_titles = 15, best_scores_pages = 17;
+}
+
 namespace lists {
 
 // The length of list `id` (31 or more stops the program).

@@ -41,6 +41,8 @@ struct TextBuffers {
     PlainBuffer<256> number_text;
     WordBytes word;
     PlainBuffer<40> page_numbers;
+    // The seal code being drawn (19 characters and a NUL).
+    PlainBuffer<20> seal_text;
 };
 
 // The sections' best-times tables by their game address: a section has a table when its word is

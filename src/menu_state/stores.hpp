@@ -98,6 +98,8 @@ struct LoopStore {
     std::uint32_t axis_number = 0;
     // 1 while the standings of a class with players are prepared and shown, else 0.
     std::uint8_t class_shown = 0;
+    // The place after the last row a standings page drew.
+    std::uint32_t first_shown = 0;
 };
 
 // What a saved game is built from, `menu_blocked` (bit 0: the screen takes no keys), two flag
@@ -117,6 +119,10 @@ struct StateStore {
     std::uint8_t box_locked = 0;
     std::uint32_t box_kind = 0;
     std::uint32_t over_time = 0;
+    // The stage best times list's switch (not 0: each line shows its seal code instead of its
+    // time) and the leader's time its first line keeps for the gaps of the others.
+    std::uint8_t seal_codes = 0;
+    std::uint32_t leader_time = 0;
 };
 
 // The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
@@ -188,6 +194,8 @@ struct ChampStore {
     // for the mode with three standings tables).
     std::uint32_t first_row = 1;
     std::uint8_t event_mode = 0;
+    // The first row of the standings page after the one drawn.
+    std::uint32_t next_page_row = 0;
     // The first player's place the standings screens open at, capped by the screen.
     std::uint32_t shown_place = 0;
     // The service areas passed in the championship and whether the players gave the event up.

@@ -35,6 +35,9 @@ struct LanguageOwner {
     // The language owner's first text, "name000" with its NUL.
     std::array<char, 8> name_text{"name000"};
     std::uint32_t always_show_hours = 0;
+    // The units the screens show lengths, speeds and temperatures in: 0 miles and degrees
+    // Fahrenheit, 1 kilometres and degrees Celsius (any other value has no label).
+    std::uint32_t unit_setting = 0;
     // The language owner's copy of the screens' 64-byte locale text.
     std::array<std::uint8_t, 64> locale_text{};
 };

@@ -6,6 +6,8 @@
 #include "screens/steps/page_steps.hpp"
 #include "screens/steps/player_steps.hpp"
 #include "screens/steps/stage_steps.hpp"
+#include "screens/steps/best_scores_steps.hpp"
+#include "screens/steps/results_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -77,17 +79,17 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_view_stage", not_built_yet},                  // 52
     {"draw_stage_choice", not_built_yet},                // 53
     {"draw_players_results", not_built_yet},             // 54
-    {"draw_players_overall_results", not_built_yet},     // 55
+    {"draw_players_overall_results", &draw_players_overall_results_step}, // 55
     {"do_nothing", &do_nothing_step},                    // 56
     {"draw_stage_result_panel", not_built_yet},          // 57
     {"draw_two_player_result", not_built_yet},           // 58
     {"draw_time_trial_stage_details", not_built_yet},    // 59
-    {"draw_text_509", not_built_yet},                    // 60
-    {"draw_text_508", not_built_yet},                    // 61
+    {"draw_text_509", &draw_text_509_step},              // 60
+    {"draw_text_508", &draw_text_508_step},              // 61
     {"draw_arcade_results", not_built_yet},              // 62
     {"draw_arcade_next_stage", not_built_yet},           // 63
     {"draw_arcade_best_times_page", not_built_yet},      // 64
-    {"draw_arcade_best_scores", not_built_yet},          // 65
+    {"draw_arcade_best_scores", &draw_arcade_best_scores_step}, // 65
     {"draw_locked_level_box", not_built_yet},            // 66
     {"draw_time_trial_stage_choice", not_built_yet},     // 67
     {"draw_time_trial_best_times_page", not_built_yet},  // 68
@@ -100,17 +102,17 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_service_area_panels", not_built_yet},         // 75
     {"draw_inspection_frame", not_built_yet},            // 76
     {"draw_list_frame", not_built_yet},                  // 77
-    {"set_rows_caption", not_built_yet},                 // 78
+    {"set_rows_caption", &set_rows_caption_step},        // 78
     {"draw_class_stage_results", not_built_yet},         // 79
     {"draw_overall_stage_results", not_built_yet},       // 80
-    {"draw_class_rally_results", not_built_yet},         // 81
-    {"draw_overall_rally_results", not_built_yet},       // 82
+    {"draw_class_rally_results", &draw_class_rally_results_step}, // 81
+    {"draw_overall_rally_results", &draw_overall_rally_results_step}, // 82
     {"draw_best_times", not_built_yet},                  // 83
-    {"draw_class_championship_table", not_built_yet},    // 84
-    {"draw_championship_table", not_built_yet},          // 85
+    {"draw_class_championship_table", &draw_class_championship_table_step}, // 84
+    {"draw_championship_table", &draw_championship_table_step}, // 85
     {"draw_service_area", not_built_yet},                // 86
-    {"draw_best_class_scores", not_built_yet},           // 87
-    {"draw_best_overall_scores", not_built_yet},         // 88
+    {"draw_best_class_scores", &draw_best_class_scores_step}, // 87
+    {"draw_best_overall_scores", &draw_best_overall_scores_step}, // 88
     {"do_nothing", &do_nothing_step},                    // 89
     {"draw_start_message_box", not_built_yet},           // 90
 };

@@ -42,6 +42,23 @@ inline constexpr std::array<TablePlan, table_count> table_plans{{
 inline constexpr std::size_t timed_table_number = 5;
 inline constexpr std::size_t champ_table_number = 6;
 
+// What each table holds: the start entries; the best scores (five groups of ten: the four classes
+// and the overall group); the stages' best times of the rallies, group 0 (the championship's
+// stages) and group 1 (the stage tables' stages); the arcade levels' best scores (seven groups of
+// ten); the standings' time rows; the championship history; the time trials' stages' best times,
+// group 1 and group 0.
+namespace table_number {
+inline constexpr std::size_t start_entries = 0, best_scores = 1, rally_times_0 = 2, level_scores = 3,
+                             rally_times_1 = 4, time_rows = 5, history = 6, time_trial_times_1 = 7,
+                             time_trial_times_0 = 8;
+}
+// The stages' best-times table of a rally or a time trial for a stage group (1: the stage tables,
+// any other: the championship's stages).
+constexpr std::size_t stage_times_table(bool time_trial, std::uint32_t group) {
+    if (time_trial) return group == 1 ? table_number::time_trial_times_1 : table_number::time_trial_times_0;
+    return group == 1 ? table_number::rally_times_1 : table_number::rally_times_0;
+}
+
 struct BestTimesSetup {
     memory::MemoryListState memory;
     std::array<std::uint32_t, table_count> sizes{};

@@ -68,6 +68,8 @@ struct ReplayCell {
     std::uint32_t block_bytes = 0;  // the frame area's bytes of a block filled row by row
     std::uint8_t extension = 0, state_area = 0, recording_done = 0;
     std::uint32_t seal_key = 0;
+    // The seal of the best time whose seal code the best times list drew last.
+    std::array<std::uint32_t, 2> shown_seal{};
     std::string recording_path;  // the temporary file's target, the game path of the recording
     std::string writing_path;    // the temporary file being written beside it, while recording
     NotesSource notes;

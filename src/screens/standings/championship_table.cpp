@@ -1,0 +1,89 @@
+#include "screens/standings/championship_table.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "game_data/event_store.hpp"
+#include "menu/results/results_pages.hpp"
+#include "owners/access.hpp"
+#include "screens/best_times/row_drawing.hpp"
+#include "screens/menu_items/draw_helpers.hpp"
+#include "zelk/core/strings/format.hpp"
+
+namespace zelk::screens {
+namespace {
+
+namespace cf = menu::standings::champ_field;
+
+constexpr std::uint32_t sections_event_mode = 19;
+constexpr std::int32_t figure_columns[] = {410, 464, 518, 572, 626, 680, 734};
+
+std::int32_t entry_word(const menu::results::PageEntry& entry, std::size_t at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, entry.bytes.data() + at, 4);
+    return value;
+}
+
+std::string signed_text(std::int32_t value) {
+    return strings::format::signed_number_text(value, 0, 0);
+}
+
+Status draw_table_heads(DrawContext& context, Owners& owners) {
+    ZELK_TRY(print_id_in(context, 16, 1156, 115, 220));
+    ZELK_TRY(print_id_in(context, 15, 1157, 156, 220));
+    ZELK_TRY(print_id_in(context, 15, 1273, 734, 220));
+    const bool sections = owners.screens->champ_store.read()->event_mode == sections_event_mode;
+    const std::uint32_t first_picture = sections ? 144 : 138;
+    for (std::uint32_t k = 0; k < 6; ++k)
+        ZELK_TRY(draw_glyph_at(context, first_picture + k, 406 + 54 * static_cast<std::int32_t>(k), 140));
+    return ok();
+}
+
+Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entry, std::int32_t y) {
+    const auto name_begin = entry.bytes.begin() + static_cast<std::ptrdiff_t>(cf::name);
+    const auto nul = std::find(name_begin, entry.bytes.end(), std::uint8_t{0});
+    const std::uint32_t face = entry_word(entry, cf::overall_points + 24) > 0 ? 2 : 0;
+    ZELK_TRY(print_shared(context, face, signed_text(entry_word(entry, cf::place)), 115, y));
+    ZELK_TRY(print_shared(context, face, std::string(name_begin, nul), 156, y));
+    for (std::size_t k = 0; k < 7; ++k)
+        ZELK_TRY(print_shared(context, face, signed_text(entry_word(entry, cf::overall_points + 4 * k)), figure_columns[k], y));
+    ZELK_TRY(draw_glyph_at(context, static_cast<std::uint32_t>(entry_word(entry, cf::car_number)) + 28, 126, y));
+    return draw_glyph_at(context, badge_glyph(static_cast<std::uint32_t>(entry_word(entry, cf::nationality))), 340, y);
+}
+
+Status draw_standings_page(DrawContext& context, Owners& owners, const menu::results::PageChoice& choice) {
+    const std::uint32_t first = owners.screens->champ_store.read()->first_row;
+    const std::vector<menu::results::PageEntry> page = ZELK_TRY(menu::results::page_entries(owners, choice, first));
+    for (const menu::results::PageEntry& entry : page) {
+        const auto name_begin = entry.bytes.begin() + static_cast<std::ptrdiff_t>(cf::name);
+        if (std::find(name_begin, entry.bytes.end(), std::uint8_t{0}) - name_begin > 64)
+            return Error::bad_input(std::string(menu::results::name_past_entry));
+    }
+    ZELK_TRY(draw_table_heads(context, owners));
+    owners.screens->loop_store.write()->first_shown = first;
+    owners.screens->champ_store.write()->next_page_row = first + 10;
+    for (std::size_t r = 0; r < page.size(); ++r) {
+        ZELK_TRY(draw_table_row(context, page[r], 240 + 25 * static_cast<std::int32_t>(r)));
+        owners.screens->loop_store.write()->first_shown = first + static_cast<std::uint32_t>(r) + 1;
+    }
+    return ok();
+}
+
+}  // namespace
+
+Status draw_class_championship_table(DrawContext& context, Owners& owners) {
+    const std::uint32_t selected = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.selected_class; });
+    return draw_standings_page(context, owners, {menu::StandingsTable::Champ, true, static_cast<std::int32_t>(selected)});
+}
+
+Status draw_championship_table(DrawContext& context, Owners& owners) {
+    const std::uint32_t section = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; });
+    const bool found = system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& stages) {
+        return event_store::record_for_menu(stages, section);
+    });
+    if (!found) return Error::bad_input(std::string(section_past_record_table));
+    return draw_standings_page(context, owners, {menu::StandingsTable::Champ, false, 0});
+}
+
+}  // namespace zelk::screens

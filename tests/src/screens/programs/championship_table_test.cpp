@@ -1,0 +1,238 @@
+// The championship standings pages over a synthetic championship history: the places a page
+// draws (a class's or every one), their columns, the section pictures and the page words.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "menu/standings/standings_tables.hpp"
+#include "menu_state/menu_texts.hpp"
+#include "owners/access.hpp"
+#include "screens/fn_list/fn_list.hpp"
+#include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/standings/championship_table.hpp"
+#include "screens/standings/results_table.hpp"
+#include "screens/standings/players_overall_results.hpp"
+#include "game_data/names_store.hpp"
+#include "game_data/players_store.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
+#include "zelk/test/drawing_sink.hpp"
+#include "zelk/test/lexicon_room.hpp"
+#include "zelk/test/menu_screen.hpp"
+
+namespace zelk::screens {
+namespace championship_table_test {
+
+namespace cf = menu::standings::champ_field;
+
+struct HistoryEntry {
+    std::string name;
+    std::int32_t place = 0, standing_class = 0, car = 0, nation = 0;
+    std::int32_t total = 0;
+};
+
+// The harness's owners with a championship history of the given entries, then its end entry.
+struct StandingsRig {
+    explicit StandingsRig(const std::vector<HistoryEntry>& entries) {
+        EXPECT_TRUE(test::make_sink_typefaces(*store, {0, 2, 11, 12, 13, 14, 15, 16, 45, 48}));
+        EXPECT_TRUE(string_table::write_lexicon_room(strings, test::numbered_lexicon(1500, {{0, ""}})));
+        string_table::publish_lexicon(strings);
+        saves::TypedTable& history = h.owners.saves->best_times_store->table(saves::table_number::history);
+        EXPECT_TRUE(history.create_at_size(list, saves::table_plans[saves::table_number::history].size));
+        EXPECT_TRUE(history.with_records([&](saves::TableRecords& rows) {
+            for (std::size_t n = 0; n < entries.size(); ++n) {
+                const HistoryEntry& e = entries[n];
+                std::memcpy(rows.record(n).data() + cf::name, e.name.data(), std::min<std::size_t>(e.name.size(), 120 - cf::name));
+                menu::standings::set_field(rows, n, cf::place, e.place);
+                menu::standings::set_field(rows, n, cf::standing_class, e.standing_class);
+                menu::standings::set_field(rows, n, cf::car_number, e.car);
+                menu::standings::set_field(rows, n, cf::nationality, e.nation);
+                for (std::size_t k = 0; k < 6; ++k) menu::standings::set_field(rows, n, cf::overall_points + 4 * k, static_cast<std::int32_t>(k));
+                menu::standings::set_field(rows, n, cf::overall_points + 24, e.total);
+            }
+            menu::standings::set_field(rows, entries.size(), cf::name_entry, -1);
+        }));
+    }
+    ~StandingsRig() { h.owners.saves->best_times_store->table(saves::table_number::history).clear(); }
+    std::vector<test::TextRecord> at_x(std::int32_t x) const {
+        std::vector<test::TextRecord> out;
+        for (const test::TextRecord& t : sink.texts())
+            if (t.x == x) out.push_back(t);
+        return out;
+    }
+    test::MenuScreenHarness h;
+    memory::MemoryListState list;
+    std::unique_ptr<gfx::GlyphStore> store = std::make_unique<gfx::GlyphStore>();
+    strings::StringsOwner strings;
+    menu::MenuTexts places{h.menu};
+    string_table::TextContext texts{strings, &places};
+    std::unique_ptr<gfx::GameTextBuffer> game_text = std::make_unique<gfx::GameTextBuffer>();
+    test::DrawingSink sink{*store};
+    DrawContext context{texts, *game_text, h.menu.text_buffers.text, sink, 0x5000};
+};
+
+std::vector<HistoryEntry> seven_of_class_1() {
+    std::vector<HistoryEntry> entries;
+    for (std::int32_t k = 0; k < 12; ++k)
+        entries.push_back({"D" + std::to_string(k), k < 7 ? k + 1 : k - 6, k < 7 ? 1 : 2, 3, k == 0 ? 24 : 5, k < 3 ? 10 : 0});
+    return entries;
+}
+
+TEST(ChampionshipTable, AClassPageDrawsThePlacesTheClassHasAndStops) {
+    StandingsRig rig(seven_of_class_1());
+    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
+    rig.h.menu.champ_store.write()->first_row = 1;
+    ASSERT_TRUE(draw_class_championship_table(rig.context, rig.h.owners));
+    const auto names = rig.at_x(156);
+    ASSERT_EQ(names.size(), 8u);  // the header, then the class's seven places
+    EXPECT_EQ(names[1], (test::TextRecord{"D0", 156, 240, 2}));
+    EXPECT_EQ(names[7], (test::TextRecord{"D6", 156, 390, 0}));
+    EXPECT_EQ(rig.at_x(115)[1].text, "1");
+    EXPECT_EQ(rig.at_x(734)[1].text, "10");
+    EXPECT_EQ(rig.at_x(680)[0].text, "5");
+    EXPECT_EQ(rig.h.menu.loop_store.read()->first_shown, 8u);
+    EXPECT_EQ(rig.h.menu.champ_store.read()->next_page_row, 11u);
+    const auto sprites = rig.sink.sprites();
+    EXPECT_EQ(sprites[0], (test::GlyphRecord{406, 140, 138, 0x5000, test::sprite_face}));
+    EXPECT_EQ(sprites[5].glyph, 143u);
+    EXPECT_EQ(sprites[6], (test::GlyphRecord{126, 240, 31, 0x5000, test::sprite_face}));
+    EXPECT_EQ(sprites[7], (test::GlyphRecord{340, 240, 93, 0x5000, test::sprite_face}));  // nation 24 exchanged
+}
+
+TEST(ChampionshipTable, KindNineteenPicturesAndTheOverallPage) {
+    StandingsRig rig(seven_of_class_1());
+    rig.h.menu.champ_store.write()->event_mode = 19;
+    rig.h.menu.champ_store.write()->first_row = 6;
+    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.section = 0; });
+    ASSERT_TRUE(draw_championship_table(rig.context, rig.h.owners));
+    EXPECT_EQ(rig.sink.sprites()[0].glyph, 144u);
+    // Every place from 6 on that the history holds: class 1's 6 and 7, then no place 8.
+    const auto places = rig.at_x(115);
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1].text, "6");
+    EXPECT_EQ(places[2].text, "7");
+}
+
+TEST(ChampionshipTable, NoneFoundNoneDrawnAndRefusals) {
+    {
+        StandingsRig rig(seven_of_class_1());
+        rig.h.menu.champ_store.write()->first_row = 11;
+        system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
+        ASSERT_TRUE(draw_class_championship_table(rig.context, rig.h.owners));
+        EXPECT_EQ(rig.at_x(156).size(), 1u);  // the header only
+    }
+    {
+        // A name running over the fields behind it (class, points) to 65 bytes.
+        StandingsRig rig({{"N", 1, 1, 0, 0, 0}});
+        EXPECT_TRUE(rig.h.owners.saves->best_times_store->table(saves::table_number::history)
+                        .with_records([](saves::TableRecords& rows) { std::memset(rows.record(0).data(), 'n', 65); }));
+        rig.h.menu.champ_store.write()->first_row = 1;
+        const Status refused = draw_championship_table(rig.context, rig.h.owners);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().text, "a name past its entry");
+        EXPECT_TRUE(rig.sink.glyphs.empty());
+    }
+    {
+        StandingsRig rig(seven_of_class_1());
+        system::owner::write(rig.h.menu.events, [](EventStore& e) { e.section = 63; });
+        const Status past = draw_championship_table(rig.context, rig.h.owners);
+        ASSERT_FALSE(past);
+        EXPECT_EQ(past.error().text, section_past_record_table);
+    }
+    EXPECT_NE(opcode_steps()[84], &stand_in_step);
+    EXPECT_NE(opcode_steps()[85], &stand_in_step);
+}
+
+namespace tf = menu::standings::timed_field;
+
+struct TimedEntry {
+    std::string name;
+    std::int32_t place = 0, standing_class = 1, total = 0, entry = 1, player = 0;
+};
+
+void fill_timed(StandingsRig& rig, const std::vector<TimedEntry>& entries) {
+    saves::TypedTable& timed = rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows);
+    EXPECT_TRUE(timed.create_at_size(rig.list, saves::table_plans[saves::table_number::time_rows].size));
+    EXPECT_TRUE(timed.with_records([&](saves::TableRecords& rows) {
+        for (std::size_t n = 0; n < entries.size(); ++n) {
+            const TimedEntry& e = entries[n];
+            std::memcpy(rows.record(n).data() + tf::name, e.name.data(), e.name.size());
+            menu::standings::set_field(rows, n, tf::place, e.place);
+            menu::standings::set_field(rows, n, tf::standing_class, e.standing_class);
+            menu::standings::set_field(rows, n, tf::total, e.total);
+            menu::standings::set_field(rows, n, tf::entry, e.entry);
+            menu::standings::set_timed_player(rows, n, e.player);
+        }
+        menu::standings::set_field(rows, entries.size(), tf::name_entry, -1);
+    }));
+}
+
+TEST(ResultsTable, TheOverallRallyResultsRowsGapsAndNoTimeTexts) {
+    StandingsRig rig(seven_of_class_1());
+    fill_timed(rig, {{"A", 1, 1, 100'000, 1, 1}, {"B", 2, 2, 100'500}, {"C", 3, 1, 3'600'010, 0}});
+    rig.h.menu.champ_store.write()->first_row = 1;
+    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, overall_rally_results_spec));
+    EXPECT_EQ(rig.at_x(784)[0].text, "T1259");
+    const auto names = rig.at_x(250);
+    ASSERT_EQ(names.size(), 4u);  // the column head, then three places
+    EXPECT_EQ(names[1], (test::TextRecord{"A", 250, 240, 12}));
+    EXPECT_EQ(names[2], (test::TextRecord{"B", 250, 265, 15}));
+    EXPECT_EQ(rig.at_x(630).size(), 1u);  // the gap label of place 2 only
+    EXPECT_EQ(rig.at_x(495)[0], (test::TextRecord{"T1275", 495, 290, 15}));
+    EXPECT_EQ(rig.h.menu.loop_store.read()->first_shown, 4u);
+    EXPECT_EQ(rig.h.menu.champ_store.read()->next_page_row, 11u);
+    rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
+}
+
+TEST(ResultsTable, AClassPageEndsAtItsLastPlace) {
+    StandingsRig rig(seven_of_class_1());
+    fill_timed(rig, {{"A", 1, 1, 100'000}, {"X", 1, 2, 90'000}, {"B", 2, 1, 100'700}});
+    rig.h.menu.champ_store.write()->first_row = 1;
+    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
+    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, class_rally_results_spec));
+    EXPECT_EQ(rig.at_x(250).size(), 3u);
+    EXPECT_EQ(rig.at_x(190)[1].text, "2");
+    rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
+    EXPECT_NE(opcode_steps()[81], &stand_in_step);
+    EXPECT_NE(opcode_steps()[82], &stand_in_step);
+}
+
+void set_player(StandingsRig& rig, std::uint32_t k, std::uint32_t slot, std::uint32_t car) {
+    PlayerRecord player = players_store::record(rig.h.owners, k);
+    player.set_u32(player_field::name_slot, slot);
+    player.set_u32(player_field::nationality, 2);
+    player.set_u32(player_field::car_number, car);
+    players_store::set_record(rig.h.owners, k, player);
+    rig.h.menu.results_store.write()->players[k][menu::result_word::total_after] = static_cast<std::int32_t>(100 + k);
+}
+
+TEST(PlayersOverallResults, OneToFourRowsOfTheEventsPlayers) {
+    for (const auto& [count, rows] : {std::pair{0u, 1u}, std::pair{2u, 2u}, std::pair{6u, 4u}}) {
+        SCOPED_TRACE(count);
+        StandingsRig rig(seven_of_class_1());
+        for (std::uint32_t k = 0; k < 4; ++k) set_player(rig, k, k + 1, k == 0 ? 25 : 3);
+        system::owner::write(rig.h.menu.events, [&](EventStore& e) { e.player_count = count; });
+        ASSERT_TRUE(draw_players_overall_results(rig.context, rig.h.owners));
+        EXPECT_EQ(rig.at_x(535).size(), rows + 1);  // the heading and each row's total
+        EXPECT_EQ(rig.at_x(535)[1], (test::TextRecord{"100", 535, 254, 15}));
+        EXPECT_EQ(rig.at_x(234)[1].text, "T1278");
+        const auto sprites = rig.sink.sprites();
+        ASSERT_EQ(sprites.size(), 2 * rows);
+        EXPECT_EQ(sprites[0], (test::GlyphRecord{276, 254, 30, 0x5000, test::sprite_face}));
+        EXPECT_EQ(sprites[rows], (test::GlyphRecord{474, 254, 92, 0x5000, test::sprite_face}));
+    }
+    StandingsRig rig(seven_of_class_1());
+    set_player(rig, 0, 1, 3);
+    set_player(rig, 1, 5, 3);
+    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.player_count = 2; });
+    const Status refused = draw_players_overall_results(rig.context, rig.h.owners);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, standings_row_without_name);
+    EXPECT_TRUE(rig.sink.glyphs.empty());
+    EXPECT_NE(opcode_steps()[55], &stand_in_step);
+}
+
+}  // namespace championship_table_test
+}  // namespace zelk::screens

@@ -12,6 +12,8 @@
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/flow/flow_screens.hpp"
+#include "menu/launch/launch_choices.hpp"
+#include "menu/launch/launch_form.hpp"
 #include "menu/launch/launch_request.hpp"
 #include "menu/net_screens/owned_lobby.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
@@ -84,32 +86,6 @@ Result<std::uint32_t> named_track(const StageName& stage) {
     return static_cast<std::uint32_t>(std::stoul(folded));
 }
 
-template <typename T>
-std::string optional_form(const std::optional<T>& value, auto&& form) {
-    return value ? fmt::format("Some({})", form(*value)) : std::string("None");
-}
-
-std::string name_or_number_form(const NameOrNumber& choice) {
-    if (const auto* number = std::get_if<std::uint32_t>(&choice)) return fmt::format("Number({})", *number);
-    return fmt::format("Name(\"{}\")", std::get<std::string>(choice));
-}
-
-// The launch as the program's log shows it, field by field.
-std::string launch_form(const Launch& launch) {
-    const std::string stage = std::visit(
-        [](const auto& s) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(s)>, StagePlace>)
-                return fmt::format("Place {{ rally: {}, stage: {} }}", s.rally, s.stage);
-            else
-                return fmt::format("Name(\"{}\")", s.name);
-        },
-        launch.stage);
-    return fmt::format("Launch {{ stage: Some({}), car: {}, seed: {}, then: {} }}", stage,
-                       optional_form(launch.car, name_or_number_form),
-                       optional_form(launch.seed, [](std::uint32_t s) { return std::to_string(s); }),
-                       launch.then == menu::launch::Then::Quit ? "Quit" : "Menus");
-}
-
 // A launched race that did not finish, when "--then quit" still waits: the program leaves through
 // the closing path, which saves, and ends with code 1, so that a scripted run neither waits in the
 // menus nor reads as a race run to its end.
@@ -124,11 +100,6 @@ void treat_failure(Owners& owners, const Error& error) {
     if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
     fatal::treat_error("menu::launch", error);
     leave_if_then_quit(owners, error.text);
-}
-
-std::string replay_choice_form(const menu::launch::ReplayChoice& choice) {
-    if (const auto* slot = std::get_if<menu::launch::ReplaySlot>(&choice)) return fmt::format("Slot({})", slot->slot);
-    return fmt::format("File(\"{}\")", std::get<menu::launch::ReplayFile>(choice).path);
 }
 
 // A replay the launch names: by its slot (0-99) or as the named replay file (slot 221), played
@@ -147,9 +118,7 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
         slot = replay_file_slot;
         described = path;
     }
-    logfile::write_program_line(fmt::format("menu::launch: ReplayLaunch {{ replay: {}, then: {} }}",
-                                            replay_choice_form(launch.replay),
-                                            launch.then == menu::launch::Then::Quit ? "Quit" : "Menus"));
+    logfile::write_program_line("menu::launch: " + menu::launch::replay_launch_form(launch));
     race::viewer::viewer_open().store(0);
     then_cell().store(launch.then == menu::launch::Then::Quit ? 1 : 0);
     race::LaunchContext context = launch_context(owners);
@@ -223,12 +192,12 @@ Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player) {
 
 Status launch_race(race::LaunchContext& context, const Launch& launch) {
     Owners& owners = context.owners;
-    logfile::write_program_line("menu::launch: " + launch_form(launch));
-    const Result<std::uint32_t> track = stage_track(owners, launch.stage);
+    logfile::write_program_line("menu::launch: " + menu::launch::launch_form(launch));
+    const Result<std::uint32_t> track = stage_track(owners, *launch.stage);
     if (!track.ok()) menu::launch::refuse_launch(track.error().text);
     std::optional<std::uint32_t> car;
-    if (launch.car) {
-        const Result<std::uint32_t> found = car_number(owners, *launch.car);
+    if (launch.cars[0]) {
+        const Result<std::uint32_t> found = car_number(owners, *launch.cars[0]);
         if (!found.ok()) menu::launch::refuse_launch(found.error().text);
         car = *found;
     }
@@ -248,7 +217,7 @@ Status launch_race(race::LaunchContext& context, const Launch& launch) {
         // The stages are the Simulation set's, raced in the simulation game mode: the cars keep
         // their players' set-ups (the single mode takes the arcade's automatic ones).
         state->set_u32(fe::game_mode, simulation_mode);
-        if (const auto* place = std::get_if<StagePlace>(&launch.stage)) {
+        if (const auto* place = std::get_if<StagePlace>(&*launch.stage)) {
             state->set_u32(fe::rally_number, place->rally - 1);
             state->set_u32(fe::stage_number, place->stage);
         } else {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "menu/launch/stand_in_race_launch.hpp"
+#include "menu/launch/race_switches.hpp"
 #include "owners/owners.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "zelk/base/error.hpp"

@@ -181,6 +181,19 @@ TEST(WholeRun, ALaunchThatNamesNoStageIsRefusedInTheFrontEnd) {
     EXPECT_TRUE(log.ends_with("\nstandalone: ending: a launch that cannot start\n")) << log;
 }
 
+// An arcade level the player has not opened is refused before any race, with the levels' marks.
+TEST(WholeRun, AnArcadeLevelThatIsNotOpenIsRefused) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {"--mode", "arcade", "--level", "3"});
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string log = game.log();
+    EXPECT_TRUE(log.ends_with(
+        "menu::launch: What the command line asked for cannot start:\n"
+        "arcade level 3 is not open (the opened marks of levels 2 .. 6: 0 0 0 0 0): win the level before it, or "
+        "turn on the Unlock Arcade cheat\nstandalone: ending: a launch that cannot start\n"))
+        << log;
+}
+
 // A launched race whose stage cannot be loaded closes in order and goes back to the main menu;
 // with --then quit the run then ends through the closing path, with code 1 and the reason.
 TEST(WholeRun, ALaunchedRaceThatDoesNotFinishEndsAThenQuitRunWithCode1) {

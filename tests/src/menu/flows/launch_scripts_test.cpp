@@ -115,6 +115,19 @@ void run_time_trial(test::FlowHarness& trial, bool tuned) {
 TEST_F(LaunchScript, ATimeTrialWithoutTuneSwitchesWritesNoTuneLine) { run_time_trial(h, false); }
 TEST_F(LaunchScript, ATimeTrialsTuneGoesIntoThePlayersSetUp) { run_time_trial(h, true); }
 
+TEST_F(LaunchScript, TwoPlayersRaceAtOnceWithBothCarsAnswered) {
+    h.offer_car();
+    h.on_loop = [](test::FlowHarness& harness, std::uint8_t loop) {
+        if (loop == 69) harness.menu.loop_store.write()->ask_leave = 1;
+    };
+    ASSERT_TRUE(run(launch_of({{"stage", "1-2"}, {"players", "2"}, {"car2", "1"}}), {0, 0, 2}));
+    EXPECT_EQ(h.count("step 58"), 2u);
+    EXPECT_EQ(h.count("loop 65"), 0u);
+    EXPECT_EQ(h.count("loop 66"), 0u);
+    EXPECT_EQ(h.only("race").size(), 1u);  // one race of both players
+    EXPECT_EQ(h.count("step 66"), 1u);     // the two players' results
+}
+
 TEST_F(LaunchScript, ACarChoiceWithNoListIsAStepError) {
     LaunchAnswerer answerer(launch_of({{"stage", "1-1"}}), {0, 0, 1});
     h.flow.carry = flow::no_carry;

@@ -178,8 +178,9 @@ Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {
         const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, i));
         if (entry == car_lists::end_mark) break;
         const std::uint32_t description = ZELK_TRY(description_of(entry));
+        const std::uint32_t name_text = description_word(owners, description, 1);
         cars.push_back({description_word(owners, description, 0),
-                        language::added_text_of(owners.language.get(), description_word(owners, description, 1))});
+                        language::added_text_of(owners.language.get(), name_text), name_text});
     }
     if (cars.empty()) return refusal("no cars in a list of cars");
     return cars;

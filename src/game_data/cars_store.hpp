@@ -62,10 +62,12 @@ Status network_car_choice(Owners& owners, const NetworkCarSteps& steps);
 // The car number (33 read as 23) of the carousel's entry at the shown-car index.
 Result<std::uint32_t> carousel_car(Owners& owners);
 
-// The cars of a kind before its end mark (at most 256): each car number with its name's text.
+// The cars of a kind before its end mark (at most 256): each car number with its name's text
+// and that text's id.
 struct ListedCar {
     std::uint32_t number = 0;
     std::string name;
+    std::uint32_t name_text = 0;
 };
 Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind);
 

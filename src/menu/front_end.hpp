@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "menu/loops/loop_context.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/error.hpp"
 
@@ -17,7 +18,8 @@ inline constexpr std::string_view block_still_held = "a memory list holding a bl
 struct FrontEndServices {
     Status (*build_fonts)(Owners&) = nullptr;
     Status (*release_fonts)(Owners&) = nullptr;
-    void (*command_line_launch)(Owners&) = nullptr;
+    // The main menu's launch step (the menus' context in): what the command line asked for.
+    Status (*command_line_launch)(LoopContext&) = nullptr;
     Status (*run_fn_list)(Owners&, std::uint64_t key) = nullptr;
     // An event flow's race: `launch_single_rally` with a mode and the next-player flag.
     Status (*event_race)(Owners&, std::uint8_t mode, std::uint8_t next_player) = nullptr;

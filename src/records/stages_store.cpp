@@ -231,6 +231,7 @@ constexpr std::uint32_t class_time(std::uint32_t length, std::uint32_t car_class
 }
 
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
+constexpr std::uint32_t first_stage_name_text = 1000;
 
 void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t number) {
     stages_store::set_field(record, rf::tag, static_cast<std::uint32_t>(tag));
@@ -273,10 +274,12 @@ void build_stage_tables(StagesStore& store) {
         put_record(next(), section == 5 ? record_tag::last_section_end : record_tag::section_end, 0);
     }
     store.championship_end.set_u32(0, 0xFFFFFFFFu);
-    // The 36 track entries: each stage's length and course; none is an end mark.
+    // The 36 track entries: each stage's name (the stage names' texts, 1000 on, in entry order),
+    // length and course; none is an end mark.
     for (std::uint32_t r = 0; r < 6; ++r) {
         for (std::uint32_t n = 1; n <= 6; ++n) {
             const std::size_t entry = stage_entry(r, n) * track_entry_size;
+            store.track_entries.set_u32(entry + 4 * track_word::name_text, first_stage_name_text + stage_entry(r, n));
             store.track_entries.set_u32(entry + 4 * track_word::stage_length, stage_length(r, n));
             store.track_entries.set_u32(entry + 4 * track_word::course, stage_course(r, n));
         }

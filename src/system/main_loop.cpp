@@ -30,7 +30,7 @@
 #include "standalone/end.hpp"
 #include "system/font_setup.hpp"
 #include "race/credits/credits_race.hpp"
-#include "system/launch/race_launch.hpp"
+#include "system/launch/launch_road.hpp"
 #include "system/locale_text.hpp"
 #include "system/installer/installer_road.hpp"
 #include "system/start/start_up.hpp"
@@ -67,7 +67,7 @@ Status run_game(Owners& owners) {
     menu::FrontEndServices& services = menu::front_end_services();
     services.build_fonts = [](Owners& o) { return build_fonts(*o.picture, o.system->window_record); };
     services.release_fonts = [](Owners& o) { return release_glyph_store(o.picture->gfx.glyph_store); };
-    services.command_line_launch = &launch::run_launch;
+    services.command_line_launch = &launch::launch_from_command_line;
     services.run_fn_list = &screens::run_fn_list;
     services.event_race = &launch::event_race;
     services.draw_menu_items = &screens::draw_menu_items;

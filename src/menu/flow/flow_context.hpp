@@ -26,6 +26,16 @@ struct FlowStep {
     std::uint32_t at_4 = 0, at_8 = 0;
 };
 
+struct FlowContext;
+
+// What answers a flow's steps in place of the player (the command line's launch): a step it
+// answers gives its result; none runs the step as it is.
+class StepAnswerer {
+  public:
+    virtual ~StepAnswerer() = default;
+    virtual std::optional<StepResult> answer(FlowContext& flow, const FlowStep& step) = 0;
+};
+
 struct FlowContext {
     // Kind 1 a stage table (slot 0..11), 2 no record found yet, any other the championship table.
     records::StageTableRef current_record{no_record_kind, 0, 0};
@@ -34,6 +44,8 @@ struct FlowContext {
     race::PlainSlot& plain;
     std::optional<std::string> pending_refusal;
     std::uint8_t carry = no_carry;
+    // None: every step runs as it is.
+    StepAnswerer* answerer = nullptr;
 
     // A refusal of a variable access: kept unless one is already pending (the first one wins).
     void leave_pending(std::string text);

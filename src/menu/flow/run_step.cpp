@@ -346,9 +346,15 @@ std::string_view step_name(std::uint8_t kind) { return kind_row(kind).name; }
 
 StepResult run_step(FlowContext& flow, const FlowStep& step) {
     if (std::optional<Error> pending = flow.take_pending()) return *std::move(pending);
-    const KindRow& row = kind_row(step.kind);
     if (const auto& begun = flow_world().step_begun) begun(step);
-    return step_result(row.run(flow, step));
+    if (flow.answerer != nullptr) {
+        if (std::optional<StepResult> answered = flow.answerer->answer(flow, step)) return *std::move(answered);
+    }
+    return run_unanswered_step(flow, step);
+}
+
+StepResult run_unanswered_step(FlowContext& flow, const FlowStep& step) {
+    return step_result(kind_row(step.kind).run(flow, step));
 }
 
 StepResult run_step_list(FlowContext& flow, std::span<const FlowStep> steps, std::size_t count) {

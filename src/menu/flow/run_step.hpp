@@ -23,9 +23,11 @@ inline constexpr std::string_view no_menu_shown = "no menu shown for its items";
 // The name of a kind (past 80 stops the program).
 std::string_view step_name(std::uint8_t kind);
 
-// A pending refusal is returned in place of the step, which does not run; otherwise the step's
-// error, or a plain Ok.
+// A pending refusal is returned in place of the step, which does not run; then the flow's
+// answerer may answer it; otherwise the step's error, or a plain Ok.
 StepResult run_step(FlowContext& flow, const FlowStep& step);
+// The step run as it is, whatever answerer the flow has (an answerer's own road to it).
+StepResult run_unanswered_step(FlowContext& flow, const FlowStep& step);
 // The first count steps in order, to the first that is not Ok; after them all Ok(1) when
 // `leave_code` is 1, else Ok(0).
 StepResult run_step_list(FlowContext& flow, std::span<const FlowStep> steps, std::size_t count);

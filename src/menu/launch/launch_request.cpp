@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "files/open/open_files.hpp"
+#include "menu/launch/launch_choices.hpp"
 #include "standalone/process_arguments.hpp"
 #include "zelk/base/text/trim.hpp"
 

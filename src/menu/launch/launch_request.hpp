@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "menu/launch/launch_values.hpp"
-#include "menu/launch/stand_in_race_launch.hpp"
+#include "menu/launch/race_switches.hpp"
 #include "menu/launch/switch_pair.hpp"
 
 namespace zelk::menu::launch {

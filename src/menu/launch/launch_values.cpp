@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "menu/launch/stand_in_race_launch.hpp"
+#include "menu/launch/race_switches.hpp"
 #include "zelk/base/text/trim.hpp"
 
 namespace zelk::menu::launch {

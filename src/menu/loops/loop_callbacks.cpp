@@ -395,7 +395,7 @@ Status keep_spec_car(LoopContext& context) {
 // it would in the main menu's pick, and the main menu opens as usual.
 Status launch_from_command_line(LoopContext& context) {
     try {
-        front_end_services().command_line_launch(context.owners);
+        if (Status ran = front_end_services().command_line_launch(context); !ran.ok()) return ran;
     } catch (const Recovery& stop) {
         back_at_main_menu(context, stop.text());
     }

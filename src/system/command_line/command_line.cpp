@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "fatal/refuse.hpp"
+#include "menu/launch/race_switches.hpp"
 #include "render/renderer_choice.hpp"
 #include "video/encoder/choice_words.hpp"
 #include "standalone/process_arguments.hpp"
@@ -91,8 +92,8 @@ std::optional<std::string> take_value(RunSwitches& s, std::string_view name, std
         if (quality == 255) return wanted("low, medium, high or best is wanted");
         s.quality = quality;
     } else if (name == "encoder") {
-        const std::uint8_t encoder = video::parse_encoder(value);
-        if (encoder == 2) return wanted("automatic or software is wanted");
+        const std::uint8_t encoder = menu::launch::parse_encoder_word(value);
+        if (encoder == menu::launch::encoder_unknown) return wanted("automatic or software is wanted");
         s.encoder = encoder;
     } else if (name == "instance") {
         const auto instance = switches::parse_count(value);

@@ -1,7 +1,7 @@
 #include "system/launch/dev_tools.hpp"
 
 #include "race/credits/dev_launch.hpp"
-#include "system/launch/race_launch.hpp"
+#include "system/launch/launch_road.hpp"
 
 namespace zelk::dev {
 

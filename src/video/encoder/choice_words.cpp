@@ -29,8 +29,4 @@ std::uint8_t video::parse_quality(std::string_view text) {
     return choose_video_word(text, {{"low", 0}, {"medium", 1}, {"high", 2}, {"best", 3}}, 255);
 }
 
-std::uint8_t video::parse_encoder(std::string_view text) {
-    return choose_video_word(text, {{"automatic", 0}, {"software", 1}}, 2);
-}
-
 }  // namespace zelk

@@ -1,4 +1,4 @@
-// The words of the render switches and the render dialog: the quality and the encoder.
+// The words of the render switches and the render dialog: the quality (the encoder's word is the launch's).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,4 @@
 namespace zelk::video {
 // "low" 0, "medium" 1, "high" 2, "best" 3 (trimmed, any case); 255 otherwise.
 std::uint8_t parse_quality(std::string_view text);
-// "automatic" 0, "software" 1 (trimmed, any case); 2 otherwise.
-std::uint8_t parse_encoder(std::string_view text);
 }  // namespace zelk::video

@@ -164,19 +164,33 @@ TEST(WholeRun, TheLogIsNamedByTheFreeArgumentAndEmptiedAtStart) {
 }
 
 // A launch from the command line goes into the front end's first pass; one that names no stage
-// ends the program with the launch's refusal, after the start-up.
+// of the stage screen ends the program with the launch's refusal, after the start-up, listing
+// the stages by their places and English names.
 TEST(WholeRun, ALaunchThatNamesNoStageIsRefusedInTheFrontEnd) {
     GameFolder game;
-    const ProgramRun run = run_program(game.path(), {"--stage", "langton", "--car", "3", "--then", "quit"});
+    const ProgramRun run = run_program(game.path(), {"--stage", "nowhere", "--car", "3", "--then", "quit"});
     EXPECT_EQ(run.exit_code, 1);
     const std::string log = game.log();
     EXPECT_NE(log.find("standalone: start calls system::main_loop\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("menu::launch: Launch { mode: Single, stage: Some(Name(\"nowhere\")), level: None, "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("menu::launch: What the command line asked for cannot start:\n"
+                       "stage (set 1) Name(\"nowhere\"): none of these:\n1-1 "),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(log.ends_with("\nstandalone: ending: a launch that cannot start\n")) << log;
+}
+
+// An arcade level the player has not opened is refused before any race, with the levels' marks.
+TEST(WholeRun, AnArcadeLevelThatIsNotOpenIsRefused) {
+    GameFolder game;
+    const ProgramRun run = run_program(game.path(), {"--mode", "arcade", "--level", "3"});
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string log = game.log();
     EXPECT_TRUE(log.ends_with(
-        "menu::launch: Launch { stage: Some(Name(\"langton\")), car: Some(Number(3)), seed: None, then: Quit }\n"
         "menu::launch: What the command line asked for cannot start:\n"
-        "stage `langton`: a stage is named by its place (1-1 to 6-6) or by its course folder (level00 to "
-        "level99)\n"
-        "standalone: ending: a launch that cannot start\n"))
+        "arcade level 3 is not open (the opened marks of levels 2 .. 6: 0 0 0 0 0): win the level before it, or "
+        "turn on the Unlock Arcade cheat\nstandalone: ending: a launch that cannot start\n"))
         << log;
 }
 
@@ -186,10 +200,10 @@ TEST(WholeRun, ALaunchedRaceThatDoesNotFinishEndsAThenQuitRunWithCode1) {
     GameFolder game;
     RunOptions options;
     options.frames = std::nullopt;  // no frame count: only the launch may end this run
-    const ProgramRun run = run_program(game.path(), {"--stage", "level21", "--then", "quit"}, options);
+    const ProgramRun run = run_program(game.path(), {"--stage", "1-1", "--then", "quit"}, options);
     EXPECT_EQ(run.exit_code, 1);
     const std::string log = game.log();
-    EXPECT_NE(log.find("menu::launch: Launch { stage: Some(Name(\"level21\")), car: None, seed: None, then: Quit }\n"),
+    EXPECT_NE(log.find("menu::launch: Launch { mode: Single, stage: Some(Place { rally: 1, stage: 1 }), "),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("recover: back to the main menu: "), std::string::npos) << log;

@@ -75,11 +75,14 @@ TEST(RenderRun, AReplayThatCannotBeReadEndsTheRenderRunWithItsVideoFinishedEmpty
     options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     const ProgramRun run =
         run_program(dir.path(), {"--render-replay", "race.replay", "--out", "race.mp4", "--fps", "30"}, options);
-    // The viewer cannot open the replay, so no race frame is drawn: the run fails, and its end still
+    // The launch finds no replay head, so no race frame is drawn: the run fails, and its end still
     // finishes the video, which says it wrote nothing.
     const std::string log = read_text(dir.path() / "zelk.log");
     EXPECT_EQ(run.exit_code, 1) << run.out << run.err << log;
-    EXPECT_NE(log.find("replay race.replay: it could not be read through"), std::string::npos) << log;
+    EXPECT_NE(log.find("replay race.replay: not a replay of this game (no replay head)\n"
+                       "there are no saved replays (savedata\\replay)\n"),
+              std::string::npos)
+        << log;
     EXPECT_TRUE(log.ends_with("video: no frame was drawn; nothing written\n")) << log;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "race.mp4"));
 }

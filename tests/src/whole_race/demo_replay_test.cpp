@@ -147,16 +147,19 @@ void DemoReplay::render_parts() {
     EXPECT_FALSE(fs::exists(folder_->path() / "frames.mp4"));
 }
 
-// Each damaged copy of the recording ends `--replay` and `--render-replay` by themselves with
-// the opener's refusal, and the render leaves no video.
+// Each damaged copy of the recording ends `--replay` and `--render-replay` by themselves: a head
+// or an end index that is not a whole replay's is refused by the launch before the viewer opens
+// it, the others with the viewer's refusal; the render leaves no video.
 void DemoReplay::end_damaged_copies() {
     struct Damage {
         const char* name;
         std::function<void(std::vector<char>&)> cut;
+        const char* refusal = "it could not be read through";
     };
     const std::vector<Damage> damages{
-        {"cut_in_head.replay", [](std::vector<char>& b) { b.resize(10); }},
-        {"cut_in_tail.replay", [](std::vector<char>& b) { b.resize(b.size() - 3); }},
+        {"cut_in_head.replay", [](std::vector<char>& b) { b.resize(10); }, "not a replay of this game (no replay head)"},
+        {"cut_in_tail.replay", [](std::vector<char>& b) { b.resize(b.size() - 3); },
+         "a replay cut short (no index at its end)"},
         // The last block loses its last 100 bytes, the tail kept after it: the block's stored
         // size runs on into the tail.
         {"block_cut_short.replay",
@@ -183,7 +186,7 @@ void DemoReplay::end_damaged_copies() {
         const std::string play_log = read_text(folder_->path() / "zelk.log");
         EXPECT_NE(played.exit_code, -1) << play_log;
         EXPECT_LT(played.exit_code, 128) << play_log;
-        EXPECT_NE(play_log.find("replay " + name + ": it could not be read through"), std::string::npos) << play_log;
+        EXPECT_NE(play_log.find("replay " + name + ": " + d.refusal), std::string::npos) << play_log;
         const ProgramRun rendered = run_program(
             folder_->path(), {"--render-replay", name, "--out", "bad.mp4", "--fps", "30"}, launched_run_options(300));
         const std::string render_log = read_text(folder_->path() / "zelk.log");

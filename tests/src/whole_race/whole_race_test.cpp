@@ -70,7 +70,8 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     const std::string shown =
         "platform: " + std::to_string(race_frames) + " frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)";
     for (const std::string& line :
-         {std::string("race::load_stage: loaded in"), shown, std::string("menu::launch: the race is over; leaving (--then quit)")})
+         {std::string("menu::launch: Launch { mode: Single, stage: Some(Place { rally: 1, stage: 1 }), "),
+          std::string("race::load_stage: loaded in"), shown, std::string("menu::launch: the race is over; leaving (--then quit)")})
         EXPECT_NE(log.find("\n" + line), std::string::npos) << line << "\n" << log;
     EXPECT_TRUE(log.ends_with("standalone: ending: the game was closed\n")) << log;
     // The game's own log shows the level load's marks set-up.

@@ -545,8 +545,11 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.track = track;
     demo.car_model = car_model;
     demo.car_paint = car_paint;
-    demo.stage_switch = fmt::format("level{:02}", track);
-    demo.car_switch = std::to_string(car_model);
+    // The built-in stage tables race stage 1-1 on the course of the folder's one stage, and the
+    // first car list's first car is the folder's one car.
+    static_assert(track == 21, "stage 1-1 of the built-in tables races course 21");
+    demo.stage_switch = "1-1";
+    demo.car_switch = "1";
     add_start_files(demo.files);
     add_stage_files(demo.files);
     add_car_files(demo.files);

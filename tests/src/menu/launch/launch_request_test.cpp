@@ -89,8 +89,8 @@ TEST(LaunchRequest, LaunchFileGoesBeforeTheTypedSwitches) {
     const LaunchRequest race = request({"--launch", path, "--stage", "hamiltons"});
     ASSERT_TRUE(std::holds_alternative<Launch>(race));
     const Launch& launch = std::get<Launch>(race);
-    EXPECT_EQ(launch.pairs, (std::vector<SwitchPair>{
-                                {"stage", "langton"}, {"car", "fidelia"}, {"then", "quit"}, {"stage", "hamiltons"}}));
+    EXPECT_EQ(launch.stage, std::optional<StageChoice>(StageName{"hamiltons"}));  // typed after the file
+    EXPECT_EQ(launch.cars[0], std::optional<NameOrNumber>(std::string("fidelia")));
     EXPECT_EQ(launch.then, AfterLaunch::Quit);
 
     const std::string latin = dir.write("latin.txt", "stage = caf\xe9\n").string();

@@ -28,7 +28,7 @@ class FrontEnd : public ::testing::Test {
         FrontEndServices& services = front_end_services();
         services.build_fonts = [](Owners&) { return ok(); };
         services.release_fonts = [](Owners&) { return ok(); };
-        services.command_line_launch = [](Owners&) {};
+        services.command_line_launch = [](LoopContext&) { return ok(); };
         {
             shell::ScreenSlot& slot = shell::screen_slot();
             PoisonGuard hold(slot.lock);

@@ -50,7 +50,8 @@ struct DemoFolder {
     std::int32_t car_model = 0;  // the car's model in the car model table
     // The two colours (red, green, blue) the car's body is painted in, squares of each.
     std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
-    // The values of --stage and --car that start a race in the folder.
+    // The values of --stage and --car that start a race in the folder: the stage's place and the
+    // car's place in the car list the launch chooses from.
     std::string stage_switch;
     std::string car_switch;
     std::vector<FolderFile> files;

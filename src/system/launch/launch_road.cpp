@@ -1,0 +1,184 @@
+#include "system/launch/launch_road.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstring>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fatal/refuse.hpp"
+#include "game_data/cars_store.hpp"
+#include "game_data/players_store.hpp"
+#include "menu/flow/flow_screens.hpp"
+#include "menu/launch/launch_choices.hpp"
+#include "menu/launch/launch_form.hpp"
+#include "menu/launch/launch_request.hpp"
+#include "menu/launch/replay_files.hpp"
+#include "menu/launch/run_launch.hpp"
+#include "menu/launch/then_cell.hpp"
+#include "menu/net_screens/owned_lobby.hpp"
+#include "menu/replay_viewer/replay_screen.hpp"
+#include "race/viewer/viewer_race.hpp"
+#include "menu_state/recovery.hpp"
+#include "net/connection_list.hpp"
+#include "net/store.hpp"
+#include "owners/access.hpp"
+#include "race/launch/event_runner.hpp"
+#include "race/launch/race_seed.hpp"
+#include "records/stage_list.hpp"
+#include "stand_ins/launch_ops.hpp"
+#include "system/launch/auto_replay_ops.hpp"
+#include "system/main_loop.hpp"
+#include "zelk/platform/program_log.hpp"
+
+namespace zelk::system::launch {
+
+namespace {
+
+// A launched race or replay that did not finish, when "--then quit" still waits: the program
+// leaves through the closing path, which saves, and ends with code 1, so that a scripted run
+// neither waits in the menus nor reads as a race run to its end.
+void leave_if_then_quit(Owners& owners, std::string_view why) {
+    if (!menu::launch::take_then_quit()) return;
+    logfile::write_program_line(fmt::format("menu::launch: the race did not finish; leaving (--then quit): {}", why));
+    system::leave_with(owners, "the launched race did not finish", 1);
+}
+
+// A failed launch, as a failed step of the main menu.
+void treat_failure(Owners& owners, const Error& error) {
+    if (error.kind == ErrorKind::Recoverable) menu::report_recovery(error.text);
+    fatal::treat_error("menu::launch", error);
+    leave_if_then_quit(owners, error.text);
+}
+
+// The lobby's connection values as they were before the launch, put back after its lobby.
+class KeptLobbyValues {
+  public:
+    explicit KeptLobbyValues(net::NetStore& store) : store_(store), port_(net::store::port(store)) {
+        auto& host = net::store::host_address(store);
+        for (std::size_t k = 0; k < host_.size(); ++k) host_[k] = host.read_byte(k);
+    }
+    ~KeptLobbyValues() {
+        net::store::set_port(store_, port_);
+        auto& host = net::store::host_address(store_);
+        for (std::size_t k = 0; k < host_.size(); ++k) host.write_byte(k, host_[k]);
+    }
+    KeptLobbyValues(const KeptLobbyValues&) = delete;
+    KeptLobbyValues& operator=(const KeptLobbyValues&) = delete;
+
+  private:
+    net::NetStore& store_;
+    std::uint32_t port_;
+    std::array<std::uint8_t, 64> host_{};
+};
+
+// A replay the launch names, checked whole first: by its slot (0-99), or as the named replay
+// file (slot 221), played through by the viewer; one that cannot be read through ends the
+// program.
+void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
+    const std::string path = menu::launch::checked_launch_replay(launch.replay);
+    std::uint32_t slot = menu::launch::named_replay_slot;
+    if (const auto* numbered = std::get_if<menu::launch::ReplaySlot>(&launch.replay)) {
+        slot = numbered->slot;
+    } else {
+        std::optional<std::string>& named = owners.saves->replay_cell->named_replay;
+        if (named) return treat_failure(owners, Error::bad_input("a replay file named twice"));
+        named = path;
+    }
+    logfile::write_program_line("menu::launch: " + menu::launch::replay_launch_form(launch));
+    race::viewer::viewer_open().store(0);
+    menu::launch::keep_then_for_race(launch.then);
+    race::LaunchContext context = launch_context(owners);
+    Result<std::uint8_t> shown = std::uint8_t{0};
+    try {
+        // A launch that quits after the replay leaves the screen once its first play is over.
+        const auto end = launch.then == menu::launch::Then::Quit ? menu::replay_viewer::ScreenEnd::AfterFirstPlay
+                                                                 : menu::replay_viewer::ScreenEnd::PlayerLeaves;
+        shown = race::viewer::run_viewer(context, 1, menu::replay_viewer::screen_on(slot, end));
+    } catch (const menu::Recovery& stop) {
+        leave_if_then_quit(owners, stop.text());
+        throw;
+    }
+    if (!shown.ok()) return treat_failure(owners, shown.error());
+    menu::launch::race_then_cell().store(0);
+    if (*shown == menu::replay_viewer::no_replay_shown) {
+        menu::launch::refuse_launch(
+            fmt::format("replay {}: it could not be read through", menu::launch::describe_replay(launch.replay)));
+    }
+    if (launch.then == menu::launch::Then::Quit) {
+        logfile::write_program_line("menu::launch: the replay is over; leaving (--then quit)");
+        system::leave_on_close(owners);
+    }
+}
+
+// The network launch: the host address, the port and the TCP/IP connection put where the
+// lobby finds them for this run only, then the lobby entered from the command line.
+Status launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
+    if (!owners.network) return Error::bad_input("the network lobby without the network's store");
+    logfile::write_program_line("menu::launch: " + menu::launch::net_launch_form(launch));
+    net::NetStore& store = *owners.network;
+    KeptLobbyValues kept(store);
+    std::uint8_t role = menu::net_screens::lobby_role_host;
+    if (const auto* join = std::get_if<menu::launch::NetJoin>(&launch.role)) {
+        role = menu::net_screens::lobby_role_join;
+        const menu::launch::JoinAddress address = ZELK_TRY(menu::launch::parse_join_address(join->host));
+        auto& host = net::store::host_address(store);
+        for (std::size_t k = 0; k < 64; ++k)
+            host.write_byte(k, k < std::min<std::size_t>(address.host.size(), 63) ? static_cast<std::uint8_t>(address.host[k]) : 0);
+    }
+    if (launch.port) net::store::set_port(store, *launch.port);
+    std::memcpy(net::store::chosen_connection_id(store).write()->data(), net::tcp_ip_provider.data(), 16);
+    menu::net_screens::LobbyEntry entry;
+    entry.kind = menu::net_screens::entry_from_command_line;
+    return menu::net_screens::run_lobby(owners, role, entry, launch.name);
+}
+
+
+}  // namespace
+
+race::LaunchContext launch_context(Owners& owners) {
+    race::LaunchContext context{owners, race::launch_ops(owners)};
+    keep_automatic_replays(context.ops, owners);
+    context.ops.leave_on_close = [&owners] { system::leave_on_close(owners); };
+    context.ops.take_then_quit = [] { return menu::launch::take_then_quit(); };
+    context.ops.after_race = menu::flow::play_tune_after_race;
+    return context;
+}
+
+Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player) {
+    race::LaunchContext context = launch_context(owners);
+    owners.screens->arcade_store.write()->next_player = next_player;
+    return race::launch_single_rally(context, next_player, mode);
+}
+
+Status launch_replay_or_lobby(Owners& owners, const menu::launch::LaunchRequest& request) {
+    if (const auto* replay = std::get_if<menu::launch::ReplayLaunch>(&request)) {
+        launch_replay(owners, *replay);
+        return ok();
+    }
+    const auto& lobby = std::get<menu::launch::NetLaunch>(request);
+    if (Status ran = launch_lobby(owners, lobby); !ran.ok()) treat_failure(owners, ran.error());
+    if (lobby.then == menu::launch::Then::Quit) {
+        logfile::write_program_line("menu::launch: the lobby is left; leaving (--then quit)");
+        system::leave_on_close(owners);
+    }
+    return ok();
+}
+
+Status launch_from_command_line(menu::LoopContext& context) {
+    try {
+        if (Status ran = menu::launch::run_launch(context, &launch_replay_or_lobby); !ran.ok())
+            treat_failure(context.owners, ran.error());
+    } catch (const menu::Recovery& stop) {
+        // Back at the main menu (the race closed in order): the menus carry on unless the run
+        // was to end after the race.
+        leave_if_then_quit(context.owners, stop.text());
+        throw;
+    }
+    return ok();
+}
+
+}  // namespace zelk::system::launch

@@ -17,7 +17,7 @@ constexpr std::size_t light_word_at = 344, light_distance_at = 348;
 // The car-parts record's part switches of the light flares and its headlight strength.
 constexpr std::size_t part_switches_at = 460, headlight_strength_at = 456;
 
-Error refused(std::string_view text) {
+Error view_cars_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -103,8 +103,8 @@ Status file_car_entries(ViewCars& cars, std::uint32_t race_cars, PlainSlot& slot
 }
 
 Status draw_view_car(ViewCars& cars, ViewObjects& objects, std::uint32_t car) {
-    if (!cars.cars.fields) return refused(snapshot_outside);
-    if (car > 7) return refused(car_past_blocks);
+    if (!cars.cars.fields) return view_cars_refused(snapshot_outside);
+    if (car > 7) return view_cars_refused(car_past_blocks);
     if (scene::car_needs_depth_clear(false, (*cars.cars.fields)[car], cars.depth_clear_word))
         scene::clear_car_depth(cars.depth_clear, objects.work(), cars.note_clear);
     scene::CarDrawInputs in;
@@ -125,7 +125,7 @@ Status draw_view_car(ViewCars& cars, ViewObjects& objects, std::uint32_t car) {
 }
 
 Status draw_flare(const ViewCars& cars, ViewObjects& objects, std::uint32_t flare) {
-    if (flare > 255) return refused(scene::workers::flare_past_tables);
+    if (flare > 255) return view_cars_refused(scene::workers::flare_past_tables);
     const auto& t = cars.flares.tables;
     PointObject object;
     object.number = t[5][flare];

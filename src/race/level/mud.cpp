@@ -18,8 +18,8 @@ namespace {
 
 namespace mud_cells = course_cell;
 
-constexpr std::size_t car_model_word = 48;
-constexpr std::size_t mark_kind_row = 4;
+constexpr std::size_t mud_car_model_word = 48;
+constexpr std::size_t mud_mark_kind_row = 4;
 constexpr std::size_t kind_digits = 17;  // the two digits' place in the mud file's name
 constexpr std::string_view pixel_what = "the surface's pixel";
 constexpr std::size_t mud_colour_slot = 193;  // the texture slot whose picture holds the mud colours
@@ -31,8 +31,8 @@ void count_mud_memory(Session& session) {
 }
 
 Result<std::string> mud_file_name(Session& session, bool networked) {
-    const std::int32_t model = blocks_store::current_block(session, networked).record().i32(car_model_word);
-    const std::int32_t kind = car_models::value(mark_kind_row, model);
+    const std::int32_t model = blocks_store::current_block(session, networked).record().i32(mud_car_model_word);
+    const std::int32_t kind = car_models::value(mud_mark_kind_row, model);
     const std::span<std::uint8_t> field = session.tables.file_name(initial_data::FileNameField::mud_file);
     field[kind_digits] = static_cast<std::uint8_t>('0' + kind / 10);
     field[kind_digits + 1] = static_cast<std::uint8_t>('0' + kind % 10);

@@ -15,10 +15,10 @@ Error vertex_light_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
-constexpr std::string_view no_records_for_points = "no records for the points";
+constexpr std::string_view vertex_light_no_records_for_points = "no records for the points";
 
 Status check_scene(const VertexScene& scene) {
-    if (!scene.points_flag) return vertex_light_refused(no_records_for_points);
+    if (!scene.points_flag) return vertex_light_refused(vertex_light_no_records_for_points);
     if (!memory::point_table_ready(scene.points)) return vertex_light_refused(no_point_records);
     return ok();
 }

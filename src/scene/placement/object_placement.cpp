@@ -21,7 +21,7 @@ Matrix4 identity() {
 }
 
 // dest = a . b, built over a copy of dest so that its fourth column stays as it was.
-void compose_into(Matrix4& dest, const Matrix4& a, const Matrix4& b) {
+void object_placement_compose_into(Matrix4& dest, const Matrix4& a, const Matrix4& b) {
     Matrix4 scratch = dest;
     race::compose_matrices(dest, a, b, scratch);
 }
@@ -65,10 +65,10 @@ void build_rotation(const PlacementScene& scene, ViewWork& view, const ObjectWor
             race::AxisRotations turns;
             race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[0]);
             view.y = turns.axes[1];
-            compose_into(view.t2, view.object, view.y);
+            object_placement_compose_into(view.t2, view.object, view.y);
             race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[1]);
             view.y = turns.axes[1];
-            compose_into(view.object, view.t2, view.y);
+            object_placement_compose_into(view.object, view.t2, view.y);
             return;
         }
         default:
@@ -76,15 +76,15 @@ void build_rotation(const PlacementScene& scene, ViewWork& view, const ObjectWor
     }
     view.object = y_rotation(tables, view, -object.heading);
     if (object.tilt != 0) {
-        compose_into(view.t1, view.object, y_rotation(tables, view, -object.tilt_axis));
-        compose_into(view.t2, view.t1, x_rotation(tables, view, -object.tilt));
-        compose_into(view.object, view.t2, y_rotation(tables, view, object.tilt_axis));
+        object_placement_compose_into(view.t1, view.object, y_rotation(tables, view, -object.tilt_axis));
+        object_placement_compose_into(view.t2, view.t1, x_rotation(tables, view, -object.tilt));
+        object_placement_compose_into(view.object, view.t2, y_rotation(tables, view, object.tilt_axis));
     }
     if (object.extra_turn != 0 || object.second_tilt != 0) {
-        compose_into(view.t1, view.object, y_rotation(tables, view, -object.extra_turn));
-        compose_into(view.t2, view.t1, y_rotation(tables, view, -object.second_axis));
-        compose_into(view.t1, view.t2, x_rotation(tables, view, -object.second_tilt));
-        compose_into(view.object, view.t1, y_rotation(tables, view, object.second_axis));
+        object_placement_compose_into(view.t1, view.object, y_rotation(tables, view, -object.extra_turn));
+        object_placement_compose_into(view.t2, view.t1, y_rotation(tables, view, -object.second_axis));
+        object_placement_compose_into(view.t1, view.t2, x_rotation(tables, view, -object.second_tilt));
+        object_placement_compose_into(view.object, view.t1, y_rotation(tables, view, object.second_axis));
     }
 }
 
@@ -104,8 +104,8 @@ std::array<float, 2> angle_sine_pair(engine_tables::Payload tables, std::int32_t
 void set_light_vector(engine_tables::Payload tables, ViewWork& view, LightWork& light) {
     x_rotation(tables, view, light_angle(light.angle_x));
     y_rotation(tables, view, light_angle(light.angle_y));
-    compose_into(view.t2, view.x, view.y);
-    compose_into(view.t1, view.t2, view.view);
+    object_placement_compose_into(view.t2, view.x, view.y);
+    object_placement_compose_into(view.t1, view.t2, view.view);
     double out[3];
     x87::transform_vector(out, view.t1, true, 0.0, 0.0, 1.0);
     for (int i = 0; i < 3; ++i) light.light_vector[i] = x87::store_f32(out[i]);
@@ -134,7 +134,7 @@ Status place_object(const PlacementScene& scene, PlacementWorks works) {
     Matrix4 placed, object_placed;
     offset_matrix(view.placement, view.offset, placed);
     offset_matrix(view.object, placed, object_placed);
-    compose_into(view.object_view, object_placed, view.view);
+    object_placement_compose_into(view.object_view, object_placed, view.view);
     return {};
 }
 

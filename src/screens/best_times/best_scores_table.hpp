@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "screens/stages/section_heading.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "screens/menu_items/draw_context.hpp"
 #include "zelk/base/error.hpp"
@@ -19,7 +20,6 @@ inline constexpr std::string_view scores_page_past_title = "a best scores page p
 inline constexpr std::string_view group_past_five = "a group past the best scores' five";
 inline constexpr std::string_view group_past_seven = "a group past the levels' seven";
 inline constexpr std::string_view best_name_without_end = "a best entry's name without its end";
-inline constexpr std::string_view section_past_title = "a section past its title";
 
 using MenuValueReader = std::uint32_t (*)(menu::MenuOwner& menus);
 

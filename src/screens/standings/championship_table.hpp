@@ -5,13 +5,13 @@
 
 #include <string_view>
 
+#include "screens/stages/section_heading.hpp"
 #include "owners/owners.hpp"
 #include "screens/menu_items/draw_context.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::screens {
 
-inline constexpr std::string_view section_past_record_table = "a section past the record table";
 
 // The places of the event store's selected class (opcode 84), or of every class (opcode 85, once
 // the event's current section is found in the record table). A page draws the places the history

@@ -3,6 +3,7 @@
 
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/steps/locked_box.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -44,7 +45,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"select_player_3", not_built_yet},                  // 22
     {"select_player_4", not_built_yet},                  // 23
     {"draw_learned_control", not_built_yet},             // 24
-    {"draw_locked_box", not_built_yet},                  // 25
+    {"draw_locked_box", &steps::draw_locked_box},       // 25
     {"set_best_scores_caption", not_built_yet},          // 26
     {"draw_best_scores", not_built_yet},                 // 27
     {"draw_page_number", not_built_yet},                 // 28

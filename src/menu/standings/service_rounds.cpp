@@ -278,8 +278,9 @@ Status service_round(Owners& owners, const RoundOps& ops) {
             return ok();
         }
         ZELK_TRY(state_store::carry_out_repairs(owners, ops.driver));
-        const std::uint32_t score = read_rounds_events(owners, [](const EventStore& e) { return e.champ.inspection; });
-        const bool failed = score < 100;
+        // The score the service screen shows once the repairs are done, worked out here as well:
+        // a frame that could not be drawn leaves no stale score behind.
+        const bool failed = state_store::inspect_current_player(owners) < 100;
         set_entry(owners, p, failed ? players_store::entry_out : players_store::entry_running);
         if (!failed) continue;
         ZELK_TRY(state_store::mark_inspection(owners));

@@ -31,8 +31,6 @@ class ServiceRounds : public ::testing::Test {
     std::vector<std::pair<std::uint32_t, std::int32_t>> frames;
     int keys = 0;  // keys waiting to be taken
     std::uint8_t leave = 0;
-    // The inspection score each run of the service loop leaves, by player.
-    std::array<std::uint32_t, 4> screen_scores{100, 100, 100, 100};
     RoundOps ops;
 
     void SetUp() override {
@@ -43,11 +41,6 @@ class ServiceRounds : public ::testing::Test {
         ops.steps.take_key = [this] { return take(); };
         ops.steps.show_menu_frame = [this] { return note("menu frame"); };
         ops.steps.run_loop = [this](std::uint32_t loop) {
-            if (loop == 87) {
-                const std::uint32_t p = events().current_player;
-                system::owner::write(owners->screens->events,
-                                     [&](EventStore& e) { e.champ.inspection = screen_scores[p]; });
-            }
             return note("loop " + std::to_string(loop));
         };
         ops.draw_fade_frame = [this] {
@@ -197,7 +190,9 @@ TEST_F(ServiceRounds, FadesRunForHalfASecond) {
 TEST_F(ServiceRounds, TheServiceRoundTakesEachPlayerThroughTheScreen) {
     set_players(2);
     set_inspection(10);
-    screen_scores = {100, 90};
+    set_damage(1, 9, 5);  // player 1 fails by 10: 90
+    set_damage(0, 8, 5);  // player 0's item 8 is repaired
+    change_service([](ServiceRecord& s) { s.choices[8] = 1; });
     keys = 1;  // taken by the first wait, which ends at once
     const std::uint32_t start = clock;
     ASSERT_TRUE(standings_steps::service_round(*owners, ops));

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
 #include "screens/service_area/service_texts.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -265,6 +268,7 @@ Status service_round(Owners& owners, const RoundOps& ops) {
     const auto leave_service = [&owners] { change_rounds_events(owners, [](EventStore& e) { e.at_service = 0; }); };
     for (std::uint32_t p = 0; p < count; ++p) {
         change_rounds_events(owners, [&](EventStore& e) { e.current_player = p; });
+        logfile::write_program_line(fmt::format("menu::standings_steps::service_round: player {} to the service area", p + 1));
         ZELK_TRY(ops.steps.show_menu_frame());
         event_steps::wait_up_to(ops.steps, event_steps::first_wait);
         ZELK_TRY(state_store::fade(owners, ops, false));
@@ -277,6 +281,7 @@ Status service_round(Owners& owners, const RoundOps& ops) {
             leave_service();
             return ok();
         }
+        logfile::write_program_line(fmt::format("menu::standings_steps::service_round: the repairs of player {}", p + 1));
         ZELK_TRY(state_store::carry_out_repairs(owners, ops.driver));
         // The score the service screen shows once the repairs are done, worked out here as well:
         // a frame that could not be drawn leaves no stale score behind.

@@ -6,6 +6,8 @@
 
 namespace zelk::screens::service_area {
 
+constexpr std::uint32_t overlay_polygon_type = 6;
+
 struct SceneQuads::Tables {
     std::unique_ptr<scene::PointTable> points = std::make_unique<scene::PointTable>();
     scene::PolygonWork work;
@@ -26,6 +28,10 @@ struct SceneQuads::Tables {
         place.centre_x_f = 400.0f;
         place.centre_y_f = 300.0f;
         place.g = menu_quad_depth;
+        // The fan's depth is the quad's depth over the view's depth scale: inside 0..1.
+        place.o = menu_view_depth;
+        place.inverse_o = 1.0f / menu_view_depth;
+        work.depth_scale = place.inverse_o;
         report.width = 800;
         report.height = 600;
         report.clip_right = 800.0f;
@@ -39,9 +45,13 @@ SceneQuads::~SceneQuads() = default;
 Status SceneQuads::draw(const scene::ScreenRectangle& rectangle) {
     Tables& t = *tables_;
     scene::FlatQuadSteps steps;
-    steps.to_fan = [&t](scene::PointTable& points, scene::PolygonWork& work) -> Status {
+    // A flat see-through polygon: the quad's colour as the work's tint, its alpha the overlay's.
+    steps.to_fan = [&t, &rectangle](scene::PointTable& points, scene::PolygonWork& work) -> Status {
         draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder();
         if (!recorder) return ok();
+        t.settings.type = overlay_polygon_type;
+        t.context.type6_alpha = rectangle.alpha;
+        work.tint = rectangle.colour;
         return draw_calls::fans::polygon_to_fan({work, t.settings, points, t.context, t.report}, *recorder);
     };
     return scene::draw_flat_quad(*t.points, t.work, scene::ClipView{t.place, false, 0}, rectangle, menu_quad_depth,

@@ -10,7 +10,7 @@
 
 namespace zelk::screens::service_area {
 
-inline constexpr float menu_quad_depth = 4096.0f;
+inline constexpr float menu_quad_depth = 4096.0f, menu_view_depth = 65536.0f;
 
 class SceneQuads {
 public:

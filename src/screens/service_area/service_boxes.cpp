@@ -1,6 +1,5 @@
 #include "screens/service_area/service_boxes.hpp"
 
-#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
 #include "screens/service_area/scene_quads.hpp"
@@ -221,10 +220,7 @@ namespace zelk::screens {
 Status service_area_boxes(Owners& owners) {
     const service_area::BoxState state = service_area::box_state(owners);
     service_area::SceneQuads quads;
-    ZELK_TRY(service_area::draw_boxes(state, quads.draw()));
-    // The boxes lie under the texts: what they noted is drawn now.
-    draw_calls::fans::draw_noted_frame();
-    return ok();
+    return service_area::draw_boxes(state, quads.draw());
 }
 
 }  // namespace zelk::screens

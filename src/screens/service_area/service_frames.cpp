@@ -12,7 +12,9 @@ namespace zelk::screens {
 Status draw_service_screen_frame(Owners& owners) {
     shell::LoopHandles handles = owners::loop_handles(owners);
     ServiceAreaSteps steps;
-    steps.draw_service_area = [&owners] { return draw_service_screen(owners); };
+    // The boxes are scene quads, drawn with the frame's 3D part; the texts lie over them in 2D.
+    steps.draw_work_store = [&owners] { return service_area_boxes(owners); };
+    steps.draw_service_area = [&owners] { return draw_service_area(owners); };
     draw_loop_service_area(handles, std::move(steps));
     return ok();
 }
@@ -20,7 +22,6 @@ Status draw_service_screen_frame(Owners& owners) {
 Status draw_fade_frame(Owners& owners) {
     shell::LoopHandles handles = owners::loop_handles(owners);
     ServiceAreaSteps steps;
-    // The quad is noted with the 3D part of the frame, which is drawn before the frame is shown.
     steps.draw_work_store = [&owners]() -> Status {
         const std::uint32_t level = owners.screens->state_store.read()->fade_level;
         service_area::SceneQuads quads;

@@ -310,9 +310,4 @@ Status draw_service_area(Owners& owners) {
     return drawn;
 }
 
-Status draw_service_screen(Owners& owners) {
-    ZELK_TRY(service_area_boxes(owners));
-    return draw_service_area(owners);
-}
-
 }  // namespace zelk::screens

@@ -71,7 +71,4 @@ namespace zelk::screens {
 // The texts over the gfx owner's surface with the language's texts.
 Status draw_service_area(Owners& owners);
 
-// The whole screen's 2D layer, as the service area frame draws it: the boxes, then the texts.
-Status draw_service_screen(Owners& owners);
-
 }  // namespace zelk::screens

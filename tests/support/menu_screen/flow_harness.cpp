@@ -1,11 +1,9 @@
 #include "zelk/test/flow_harness.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include <fmt/format.h>
 
-#include "game_data/cars_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
@@ -117,14 +115,6 @@ FlowHarness::FlowHarness()
     menu::flow::flow_world() = harness_flow_world();
     kept_picture_buffer_ = owners.picture->gfx.picture_buffer;
     owners.picture->gfx.picture_buffer = 1;
-    // Every car's description with its number and its figures table, as the rounds between
-    // stages read them.
-    for (std::uint32_t n = 0; n < owners::car_count; ++n) {
-        auto& bytes = owners.players->cars.at(n);
-        const std::uint32_t figures = cars_store::figures_address;
-        std::memcpy(bytes.data(), &n, 4);
-        std::memcpy(bytes.data() + 4 * 29, &figures, 4);
-    }
 }
 
 FlowHarness::~FlowHarness() {

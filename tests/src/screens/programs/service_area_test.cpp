@@ -11,11 +11,14 @@
 #include "menu_state/menu_owner.hpp"
 #include "menu_state/menu_texts.hpp"
 #include "owners/access.hpp"
+#include "draw_calls/fans/draw_noted_frame.hpp"
 #include "screens/service_area/locked_box_keys.hpp"
+#include "screens/service_area/scene_quads.hpp"
 #include "screens/service_area/service_boxes.hpp"
 #include "screens/service_area/service_texts.hpp"
 #include "screens/steps/locked_box.hpp"
 #include "strings/language_owner.hpp"
+#include "zelk/test/draw_scene.hpp"
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/lexicon_room.hpp"
 
@@ -157,6 +160,29 @@ TEST(ServiceAreaBoxes, TheFirstRefusedQuadEndsTheBoxes) {
     ASSERT_FALSE(drawn);
     EXPECT_EQ(drawn.error().text, "no scene table to lend");
     EXPECT_EQ(r.quads.size(), 31u);
+}
+
+TEST(ServiceAreaBoxes, AQuadIsNotedAsAFlatSeeThroughFanOnTheThreadsRecorder) {
+    draw_calls::DrawRecorder* kept = draw_calls::fans::thread_recorder();
+    {
+        test::DrawScene scene(800, 600);
+        SceneQuads quads;
+        ASSERT_TRUE(quads.draw({66, 236, 96, 124, row_blue, filled_alpha}));
+        const std::vector<draw_calls::ScreenVertex>& noted = scene.recorder().drawing.vertices;
+        ASSERT_EQ(noted.size(), 4u);
+        for (const draw_calls::ScreenVertex& v : noted) {
+            EXPECT_TRUE(v.x == 66 || v.x == 236) << v.x;
+            EXPECT_TRUE(v.y == 96 || v.y == 124) << v.y;
+            EXPECT_GT(v.z, 0.0f);
+            EXPECT_LT(v.z, 1.0f);
+            EXPECT_EQ(v.diffuse, row_blue | std::uint32_t{filled_alpha} << 24);
+        }
+    }
+    // Without a recorder the quad is clipped and dropped.
+    draw_calls::fans::set_thread_recorder(nullptr);
+    SceneQuads quads;
+    EXPECT_TRUE(quads.draw({0, 800, 0, 600, background_colour, background_alpha}));
+    draw_calls::fans::set_thread_recorder(kept);
 }
 
 // The texts on the recording sink: numbered texts "T{k}", typefaces of their own in the slots

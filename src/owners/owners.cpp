@@ -4,7 +4,6 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
-#include "game_data/cars_store.hpp"
 
 #include <pthread.h>
 
@@ -142,12 +141,6 @@ std::unique_ptr<PlayersOwner> build_players() {
         for (std::size_t k = 0; k < 12; ++k) record.set_u8(28 + k, static_cast<std::uint8_t>(keys[k]));
     }
     for (std::uint32_t n = 0; n < car_count; ++n) players->handles[n] = 0xCA000000u + n;
-    // STAND-IN until the cars' descriptions come with the game's data: each names the figures
-    // area's first table (all its figures 0) as its own, so that a car's figures can be made.
-    for (std::uint32_t n = 0; n < car_count; ++n) {
-        const std::uint32_t figures_table = cars_store::figures_address;
-        std::memcpy(players->cars[n].data() + 4 * 29, &figures_table, 4);
-    }
     // Driver d names driver name d and starts running, in full condition, with no points yet:
     // at 4 the 1 after its number, at 28 the class of its slot group (90, 50, 30 and 10
     // drivers of classes 0 to 3), at 36 the running state, at 44 twelve words of 100, and two

@@ -8,7 +8,6 @@
 #include "menu/screen/screen_loop.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "owners/loop_handles.hpp"
-#include "screens/service_area/service_frames.hpp"
 #include "shell/frame/frame.hpp"
 #include "sound/launch_sounds.hpp"
 
@@ -43,8 +42,14 @@ FlowWorld default_flow_world() {
         (void)shell::show_frame(handles);
     };
     world.level_end_tune = sound::play_level_end_tune;
-    world.service_frame = screens::draw_service_screen_frame;
-    world.fade_frame = screens::draw_fade_frame;
+    world.service_frame = [](Owners& owners) -> Status {
+        const auto frame = front_end_services().service_frame;
+        return frame ? frame(owners) : ok();
+    };
+    world.fade_frame = [](Owners& owners) -> Status {
+        const auto frame = front_end_services().fade_frame;
+        return frame ? frame(owners) : ok();
+    };
     return world;
 }
 

@@ -8,7 +8,7 @@
 #include "game_data/players_store.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
-#include "screens/service_area/service_texts.hpp"
+#include "menu/service/inspection.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
@@ -168,8 +168,14 @@ Status mark_inspection(Owners& owners) {
 }
 
 std::uint32_t inspect_current_player(Owners& owners) {
-    const screens::service_area::TextState state = screens::service_area::text_state(owners);
-    const std::uint32_t score = 100 - std::min<std::uint32_t>(screens::service_area::inspection_penalty(state), 100);
+    const std::uint32_t player = rounds_current_player(owners);
+    std::uint32_t score = 0;
+    if (player <= 3) {
+        const auto state = owners.screens->state_store.read();
+        score = service::inspection_score(service::inspection_penalty(
+            players_store::record(owners, player), service_now(owners).choices, state->inspection_limits,
+            state->inspection_penalties));
+    }
     change_rounds_events(owners, [&](EventStore& e) { e.champ.inspection = score; });
     return score;
 }

@@ -3,6 +3,7 @@
 #include "game_data/players_store.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
+#include "menu/service/inspection.hpp"
 #include "menu_state/menu_texts.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
@@ -228,22 +229,14 @@ Status draw_slider(DrawContext& context, const TextState& state, std::size_t n) 
 }  // namespace
 
 std::uint32_t inspection_penalty(const TextState& state) {
-    std::uint32_t sum = 0;
-    for (std::uint32_t item = 2; item <= 15; ++item) {
-        if (item == 6) continue;
-        const std::size_t n = item - 2;
-        if (damage_of(state, item) >= static_cast<std::int32_t>(state.limits[n]) && state.boxes.choices[item] == 0)
-            sum += state.penalties[n];
-    }
-    return sum;
+    return menu::service::inspection_penalty(state.player, state.boxes.choices, state.limits, state.penalties);
 }
 
 Status draw_inspection_status(DrawContext& context, TextState& state) {
     if (state.current_player > 3) return Error::bad_input(std::string(no_current_player_read));
     // A sum past 100 scores and draws as 100 does: no negative score, no bar split left of its start.
-    const std::uint32_t sum = std::min<std::uint32_t>(inspection_penalty(state), 100);
-    const auto percent = static_cast<std::int32_t>(100 - sum);
-    state.inspection_score = static_cast<std::uint32_t>(percent);
+    state.inspection_score = menu::service::inspection_score(inspection_penalty(state));
+    const auto percent = static_cast<std::int32_t>(state.inspection_score);
     ZELK_TRY(draw_percent_bar(context, {413, 553, 208, 137, 135, percent}));
     ZELK_TRY(draw_glyph_at(context, 136, 353, 552));
     ZELK_TRY(print_id_in(context, 1, 1198, 383, 556));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "menu/service/inspection.hpp"
 #include "owners/owners.hpp"
 #include "screens/menu_items/draw_context.hpp"
 #include "screens/service_area/service_boxes.hpp"
@@ -33,8 +34,6 @@ Status draw_percent_bar(DrawContext& context, const PercentBar& bar);
 
 namespace zelk::screens::service_area {
 
-inline constexpr std::size_t inspected_items = 14;  // items 2..15
-
 // What the texts read of the stores, and the two words they leave: the service penalty word and
 // the inspection score.
 struct TextState {
@@ -46,7 +45,7 @@ struct TextState {
     // The chosen and applied ride height and suspension stiffness, and the chosen tyres.
     std::uint32_t ride_chosen = 0, ride_applied = 0, stiffness_chosen = 0, stiffness_applied = 0;
     std::uint32_t tyres_chosen = 0;
-    std::array<std::uint32_t, inspected_items> limits{}, penalties{};
+    menu::service::InspectionWords limits{}, penalties{};
     std::uint32_t service_penalty = 0;
     std::uint32_t inspection_score = 0;
 };

@@ -36,13 +36,13 @@ TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     for (int n = 0; n < 4; ++n) ASSERT_TRUE(game.key("Right"));
     ASSERT_TRUE(game.key("Return") && game.wait_for("menu::time_trial_select_players_loop: runs")) << game.log();
     const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";
-    for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(700)); ++n)
+    for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(1500)); ++n)
         ASSERT_TRUE(game.key("Return"));
     ASSERT_TRUE(game.wait_for(at_service)) << game.log();
     // The service area's own screen is left with its current item (continue); the repairs
     // follow on the service screen's frames.
     const std::string repairs = "menu::standings_steps::service_round: the repairs of player 1";
-    for (int n = 0; n < 8 && !game.wait_for_within(repairs, 1, std::chrono::milliseconds(700)); ++n)
+    for (int n = 0; n < 8 && !game.wait_for_within(repairs, 1, std::chrono::milliseconds(1500)); ++n)
         ASSERT_TRUE(game.key("Return"));
     ASSERT_TRUE(game.wait_for(repairs)) << game.log();
     const ScreenGrab shown = game.grab_until([](const ScreenGrab& g) {

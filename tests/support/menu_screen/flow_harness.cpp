@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game_data/cars_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
@@ -115,6 +116,8 @@ FlowHarness::FlowHarness()
     menu::flow::flow_world() = harness_flow_world();
     kept_picture_buffer_ = owners.picture->gfx.picture_buffer;
     owners.picture->gfx.picture_buffer = 1;
+    // The cars' figures tables as the start-up names them, for the rounds between stages.
+    cars_store::name_stand_in_figures_tables(owners);
 }
 
 FlowHarness::~FlowHarness() {

@@ -265,6 +265,11 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
     return ok();
 }
 
+// STAND-IN: see cars_store.hpp.
+void name_stand_in_figures_tables(Owners& owners) {
+    for (auto& description : owners.players->cars) std::memcpy(description.data() + 4 * 29, &figures_address, 4);
+}
+
 Result<std::uint32_t> check_player_car(Owners& owners, std::uint32_t player) {
     const std::uint32_t number = looked_up_number(players_store::record(owners, player).u32(pf::car_number));
     if (number >= car_lists::car_count) return refusal(past_car_table);

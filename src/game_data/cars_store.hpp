@@ -88,6 +88,10 @@ void turn_carousel(Owners& owners, bool forward);
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
                          std::span<std::uint32_t> textures, std::size_t first_entry);
 
+// STAND-IN until the cars' descriptions come with the game's data: each description names the
+// figures area's first table (all its figures 0) as its own, so that a car's figures can be made.
+void name_stand_in_figures_tables(Owners& owners);
+
 // The player's car (33 read as 23) must have a description with a figures table inside the
 // figures area; gives the table's game address.
 Result<std::uint32_t> check_player_car(Owners& owners, std::uint32_t player);

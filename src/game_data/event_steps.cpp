@@ -121,61 +121,11 @@ namespace {
 std::uint32_t word(Owners& owners, std::uint32_t player, std::size_t at) {
     return record(owners, player).u32(at);
 }
-void set_word(Owners& owners, std::uint32_t player, std::size_t at, std::uint32_t value) {
-    system::owner::write(owners.players->players[player], [&](PlayerRecord& r) { r.set_u32(at, value); });
-}
 void set_current(Owners& owners, std::uint32_t player) {
     change_events(owners, [&](EventStore& e) { e.current_player = player; });
 }
 
-// One player's turn in the service area.
-Status serve_player(Owners& owners, const EventStepOps& ops) {
-    ZELK_TRY(ops.show_menu_frame());
-    event_steps::wait_up_to(ops, event_steps::first_wait);
-    ZELK_TRY(ops.menu_state_step());
-    event_steps::wait_up_to(ops, event_steps::second_wait);
-    ZELK_TRY(cars_store::car_figures_text(owners));
-    ZELK_TRY(drivers_store::reset_condition(owners));
-    ops.clear_service_record();
-    ops.take_key();
-    ZELK_TRY(ops.run_loop(event_steps::service_area_loop));
-    const std::uint32_t player = read_events(owners, [](const EventStore& e) { return e.current_player; });
-    if (player > 3) return Error::bad_input("a current player past 3 or missing");
-    const auto [inspection, service_time] = read_events(owners, [](const EventStore& e) {
-        return std::pair{e.champ.inspection, e.champ.service_time};
-    });
-    const std::uint32_t entry = inspection < 100 ? entry_out : entry_running;
-    set_word(owners, player, pf::entry, entry);
-    if (entry == entry_out) ZELK_TRY(ops.run_loop(event_steps::out_at_inspection_loop));
-    set_word(owners, player, pf::service_spent, service_time * 100);
-    return ok();
-}
-
 }  // namespace
-
-Status service_area_round(Owners& owners, const EventStepOps& ops) {
-    const std::uint32_t count = ZELK_TRY(players_taking_part(owners));
-    const std::uint32_t service = read_events(owners, [](const EventStore& e) { return e.service_flag; });
-    if (service == 1) {
-        for (std::uint32_t p = 0; p < count; ++p) {
-            if (word(owners, p, pf::entry) == entry_running) ZELK_TRY(cars_store::check_player_car(owners, p));
-        }
-    }
-    change_events(owners, [](EventStore& e) {
-        e.champ.service_time = 0;
-        e.service_clock += 900;
-        e.champ.running = 1;
-    });
-    for (std::uint32_t p = 0; p < count; ++p) {
-        set_current(owners, p);
-        if (word(owners, p, pf::entry) == entry_running && service != 0) ZELK_TRY(serve_player(owners, ops));
-    }
-    change_events(owners, [](EventStore& e) {
-        e.champ.running = 0;
-        e.service_flag = 0;
-    });
-    return ok();
-}
 
 Status record_fastest_speeds(Owners& owners, const EventStepOps& ops) {
     const std::uint32_t count = ZELK_TRY(players_taking_part(owners));

@@ -1,5 +1,5 @@
 // The event flows' small steps on the players, the computer drivers and the stage records: the
-// service area's round of the players, the computer drivers' walk through the event's sections,
+// waits of the rounds between stages, the computer drivers' walk through the event's sections,
 // the fastest speeds of a stage, opening the standings on the first player's page, the in-game
 // options' items and the stages' best-time entries.
 #pragma once
@@ -18,7 +18,7 @@ inline constexpr std::uint32_t best_scores_entry_loop = 13;
 inline constexpr std::uint32_t out_at_inspection_loop = 29;
 inline constexpr std::uint32_t standings_loop = 40;
 inline constexpr std::uint32_t service_area_loop = 87;
-// The service round's two waits and the longest sleep inside them, in ms of the game clock.
+// The rounds' two waits before a service and the longest sleep inside a wait, in ms of the game clock.
 inline constexpr std::uint32_t first_wait = 1000, second_wait = 250, wait_slice = 10;
 inline constexpr std::size_t standings_entry_size = 160;
 
@@ -38,14 +38,12 @@ struct ItemValue {
 // What the steps need of the menus, the window, the clock and the results.
 struct EventStepOps {
     std::function<Status()> show_menu_frame;        // one menu frame without a scene
-    std::function<Status()> menu_state_step;
     std::function<Status(std::uint32_t loop)> run_loop;
     std::function<void()> follow_window;
     std::function<std::uint32_t()> now;             // the game clock in ms
     std::function<void(std::uint32_t ms)> sleep;
     std::function<bool()> quit;                     // the quit flag
     std::function<bool()> take_key;                 // the input record's key flag, cleared as read
-    std::function<void()> clear_service_record;
     std::function<Status()> calc_cpu_times;         // the computer drivers' times of a stage
     std::function<Status(std::uint32_t page_start)> standings_caption;
     std::function<Result<Image<32>>(std::uint32_t name_slot)> name_of;  // the flow's name lookup
@@ -72,10 +70,6 @@ Status clear_items_past_players(const EventStepOps& ops, std::uint32_t player_co
 }  // namespace zelk::event_steps
 
 namespace zelk::players_store {
-
-// The service area for each player taking part: the waits, the car figures and the service-area
-// loop for a running player when the event has its service, then the inspection's verdict.
-Status service_area_round(Owners& owners, const event_steps::EventStepOps& ops);
 
 // The players' top speeds into the current stage record where they beat it.
 Status record_fastest_speeds(Owners& owners, const event_steps::EventStepOps& ops);

@@ -26,6 +26,9 @@ struct FrontEndServices {
     Status (*draw_menu_items)(Owners&, std::uint16_t menu) = nullptr;
     // The demonstration race of the films' attract sequence.
     Status (*credits_race)(Owners&) = nullptr;
+    // One frame of the service area screen and one fade frame of the rounds between stages.
+    Status (*service_frame)(Owners&) = nullptr;
+    Status (*fade_frame)(Owners&) = nullptr;
 };
 FrontEndServices& front_end_services();
 

@@ -102,6 +102,8 @@ struct EventStore {
     std::int32_t stage_count = 0;
     std::uint8_t at_service = 0, service_follows = 0, service_marked = 0, show_best_times = 0;
     std::uint8_t section_open = 0, left_event = 0, last_section = 0, resumed = 0, event_family = 0;
+    // The players the inspection put out of the section.
+    std::uint32_t excluded_count = 0;
     // The standings steps' words: the class the stage points were last given in, and the
     // entries the rally standings' numbering placed; 1 once a player of the class in hand entered
     // its best scores.

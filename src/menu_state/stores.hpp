@@ -123,6 +123,16 @@ struct StateStore {
     // time) and the leader's time its first line keeps for the gaps of the others.
     std::uint8_t seal_codes = 0;
     std::uint32_t leader_time = 0;
+    // The inspection: each of items 2..15's damage limit and the penalty it costs at or above
+    // it, the marks of the thirteen inspected items (2..5, 7..15) and the service penalty word
+    // the service screen's clock writes.
+    std::array<std::uint32_t, 14> inspection_limits{}, inspection_penalties{};
+    std::array<std::uint32_t, 13> inspection_marks{};
+    std::uint32_t service_penalty = 0;
+    // The fades between the service screens (level 0 clear, 238 dark) and 1 while the chosen
+    // repairs are carried out.
+    std::uint32_t fade_start = 0, fade_elapsed = 0, fade_level = 0;
+    std::uint8_t repairs_running = 0;
 };
 
 // The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;

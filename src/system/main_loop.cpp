@@ -21,6 +21,7 @@
 #include "saves/save_game_data.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/menu_items/draw_menu_items.hpp"
+#include "screens/service_area/service_frames.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "menu/front_end.hpp"
@@ -71,6 +72,8 @@ Status run_game(Owners& owners) {
     services.run_fn_list = &screens::run_fn_list;
     services.event_race = &launch::event_race;
     services.draw_menu_items = &screens::draw_menu_items;
+    services.service_frame = &screens::draw_service_screen_frame;
+    services.fade_frame = &screens::draw_fade_frame;
     services.credits_race = [](Owners& o) {
         race::LaunchContext context = launch::launch_context(o);
         return race::credits_race(context);

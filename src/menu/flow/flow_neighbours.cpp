@@ -9,9 +9,6 @@ ArcadeRaceResult arcade_race_result(Owners&) { return {}; }
 Status arcade_course_best_to_race(flow::FlowContext&) { return ok(); }
 Status arcade_car_display(flow::FlowContext&) { return ok(); }
 
-Status standings_steps::inspection_round(flow::FlowContext&) { return ok(); }
-Status standings_steps::service_round(flow::FlowContext&) { return ok(); }
-
 }  // namespace zelk::menu
 
 namespace zelk::players_store {

@@ -1,4 +1,4 @@
-// STAND-IN until the service and inspection rounds, the championship stage's players steps (the
+// STAND-IN until the championship stage's players steps (the
 // players' cars and their races), the picture screen, the race's arcade result words and course
 // best fields, and the car display's scene land: the least of each that the flow steps need,
 // under their final names. Each gives Ok and does nothing, except where said:
@@ -22,11 +22,6 @@ ArcadeRaceResult arcade_race_result(Owners& owners);
 // The course's best-time fields into the race; the race objects and sounds of the car display.
 Status arcade_course_best_to_race(flow::FlowContext& flow);
 Status arcade_car_display(flow::FlowContext& flow);
-
-namespace standings_steps {
-Status inspection_round(flow::FlowContext& flow);
-Status service_round(flow::FlowContext& flow);
-}  // namespace standings_steps
 
 }  // namespace zelk::menu
 

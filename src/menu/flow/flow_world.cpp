@@ -42,6 +42,14 @@ FlowWorld default_flow_world() {
         (void)shell::show_frame(handles);
     };
     world.level_end_tune = sound::play_level_end_tune;
+    world.service_frame = [](Owners& owners) -> Status {
+        const auto frame = front_end_services().service_frame;
+        return frame ? frame(owners) : ok();
+    };
+    world.fade_frame = [](Owners& owners) -> Status {
+        const auto frame = front_end_services().fade_frame;
+        return frame ? frame(owners) : ok();
+    };
     return world;
 }
 

@@ -36,6 +36,9 @@ struct FlowWorld {
     std::function<Status(race::LaunchContext&, std::uint32_t step)> finish_scene_step;
     // The arcade level's end tune, won or lost.
     std::function<void(Owners&, bool won)> level_end_tune;
+    // One frame of the service area screen and one fade frame of the rounds between stages.
+    std::function<Status(Owners&)> service_frame;
+    std::function<Status(Owners&)> fade_frame;
     // Seen before each step runs (tests keep the trace).
     std::function<void(const FlowStep&)> step_begun;
 };

@@ -1,4 +1,5 @@
 #include "menu/flow/run_step.hpp"
+#include "menu/flow/service_round_steps.hpp"
 
 #include <array>
 
@@ -28,6 +29,7 @@
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
 #include "saves/rankings.hpp"
+#include "scene/menu_frame.hpp"
 #include "strings/language_owner.hpp"
 
 namespace zelk::menu::flow {
@@ -53,29 +55,6 @@ Status set_shown_item(MenuOwner& menus, std::uint32_t item, const event_steps::I
     const std::uint64_t word = std::uint64_t{value.value} | std::uint64_t{value.second} << 32 |
                                std::uint64_t{value.first} << 40;
     return menus_store::set_item_value(menus.menus_store, shown - 1, item - 1, word);
-}
-
-// What the game data's event steps need, over the flow's context and world.
-event_steps::EventStepOps step_ops(FlowContext& f) {
-    event_steps::EventStepOps ops;
-    ops.run_loop = [&f](std::uint32_t loop) {
-        LoopContext context = loop_context(f);
-        return flow_world().run_loop(static_cast<std::uint8_t>(loop), context);
-    };
-    ops.follow_window = [&f] { screen_world().follow_window(f.owners); };
-    ops.now = [&f] { return screen_world().game_clock(f.owners); };
-    ops.sleep = [](std::uint32_t ms) { screen_world().sleep_ms(ms); };
-    ops.quit = [&f] { return f.owners.system->window.quit.load() != 0; };
-    ops.take_key = [&f] { return flow_world().take_pending_key(f.owners) != 0; };
-    ops.calc_cpu_times = [&f] { return cpu_times_for_stage(f.owners); };
-    ops.standings_caption = [&f](std::uint32_t page) -> Status {
-        f.menus.champ_store.write()->first_row = page;
-        return champ_store::standings_caption(f.owners);
-    };
-    ops.set_item_value = [&f](std::uint32_t item, const event_steps::ItemValue& value) {
-        return set_shown_item(f.menus, item, value);
-    };
-    return ops;
 }
 
 template <std::uint8_t Loop>
@@ -150,10 +129,10 @@ Status copy_word_to_texts(FlowContext& f, const FlowStep&) {
     return ok();
 }
 
-Status blank_player_items(FlowContext& f, const FlowStep&) { return event_steps::clear_option_items(step_ops(f)); }
-Status set_player_items(FlowContext& f, const FlowStep&) { return event_steps::caption_option_items(step_ops(f)); }
+Status blank_player_items(FlowContext& f, const FlowStep&) { return event_steps::clear_option_items(event_step_ops(f)); }
+Status set_player_items(FlowContext& f, const FlowStep&) { return event_steps::caption_option_items(event_step_ops(f)); }
 Status blank_items_after(FlowContext& f, const FlowStep& step) {
-    return event_steps::clear_items_past_players(step_ops(f), step.at_4);
+    return event_steps::clear_items_past_players(event_step_ops(f), step.at_4);
 }
 
 // `stage_count` and the results from player 1's result record up to `rallies_done` := 0; the
@@ -182,7 +161,7 @@ Status find_current_record(FlowContext& f, const FlowStep& step) {
     return ok();
 }
 
-Status section_cpu_times(FlowContext& f, const FlowStep&) { return drivers_store::advance_sections(f.owners, step_ops(f)); }
+Status section_cpu_times(FlowContext& f, const FlowStep&) { return drivers_store::advance_sections(f.owners, event_step_ops(f)); }
 
 Status drive_championship_stage(FlowContext& f, const FlowStep&) {
     drivers_store::StageSteps steps;
@@ -192,7 +171,7 @@ Status drive_championship_stage(FlowContext& f, const FlowStep&) {
 
 Status find_first_player(FlowContext& f, const FlowStep&) {
     const std::vector<std::uint8_t> standings = ZELK_TRY(standings::game_entries(f.owners));
-    Status found = players_store::find_first_player(f.owners, standings, step_ops(f));
+    Status found = players_store::find_first_player(f.owners, standings, event_step_ops(f));
     if (!found.ok() && found.error().text == player_not_found_text)
         return Error::fatal(player_not_found, std::string(player_not_found_text));
     return found;
@@ -367,5 +346,39 @@ StepResult run_kind(FlowContext& flow, std::uint8_t kind, std::uint32_t at_4) {
 }
 
 std::uint8_t leave_code(FlowContext& flow) { return flow.menus.pages_store.read()->answer; }
+
+event_steps::EventStepOps event_step_ops(FlowContext& f) {
+    event_steps::EventStepOps ops;
+    ops.run_loop = [&f](std::uint32_t loop) {
+        LoopContext context = loop_context(f);
+        return flow_world().run_loop(static_cast<std::uint8_t>(loop), context);
+    };
+    ops.show_menu_frame = [&f]() -> Status {
+        scene::MenuFrameContext frame{f.plain, nullptr, nullptr,
+                                      [&f]() -> std::optional<Error> {
+                                          Status washed = screen_world().wash(f.owners);
+                                          if (!washed.ok()) return std::move(washed).error();
+                                          return std::nullopt;
+                                      },
+                                      [&f] { flow_world().show_frame(f.owners); }};
+        scene::MenuResult shown = scene::show_menu_frame(frame);
+        if (shown.error) return *std::move(shown.error);
+        return ok();
+    };
+    ops.follow_window = [&f] { screen_world().follow_window(f.owners); };
+    ops.now = [&f] { return screen_world().game_clock(f.owners); };
+    ops.sleep = [](std::uint32_t ms) { screen_world().sleep_ms(ms); };
+    ops.quit = [&f] { return f.owners.system->window.quit.load() != 0; };
+    ops.take_key = [&f] { return flow_world().take_pending_key(f.owners) != 0; };
+    ops.calc_cpu_times = [&f] { return cpu_times_for_stage(f.owners); };
+    ops.standings_caption = [&f](std::uint32_t page) -> Status {
+        f.menus.champ_store.write()->first_row = page;
+        return champ_store::standings_caption(f.owners);
+    };
+    ops.set_item_value = [&f](std::uint32_t item, const event_steps::ItemValue& value) {
+        return set_shown_item(f.menus, item, value);
+    };
+    return ops;
+}
 
 }  // namespace zelk::menu::flow

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "game_data/event_steps.hpp"
 #include "menu/flow/flow_context.hpp"
 
 namespace zelk::menu::flow {
@@ -35,5 +36,7 @@ StepResult run_step_list(FlowContext& flow, std::span<const FlowStep> steps, std
 StepResult run_kind(FlowContext& flow, std::uint8_t kind, std::uint32_t at_4 = 0);
 // The leave question's answer (`leave_code`).
 std::uint8_t leave_code(FlowContext& flow);
+// What the game data's event steps need, over the flow's context and world.
+event_steps::EventStepOps event_step_ops(FlowContext& flow);
 
 }  // namespace zelk::menu::flow

@@ -8,6 +8,7 @@
 #include "screens/steps/stage_steps.hpp"
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
+#include "screens/steps/locked_box.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -49,7 +50,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"select_player_3", &select_player_3_step},         // 22
     {"select_player_4", &select_player_4_step},         // 23
     {"draw_learned_control", not_built_yet},             // 24
-    {"draw_locked_box", not_built_yet},                  // 25
+    {"draw_locked_box", &steps::draw_locked_box},       // 25
     {"set_best_scores_caption", not_built_yet},          // 26
     {"draw_best_scores", not_built_yet},                 // 27
     {"draw_page_number", &steps::draw_page_number},      // 28

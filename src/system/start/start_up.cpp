@@ -15,6 +15,7 @@
 
 #include "fatal/refuse.hpp"
 #include "game_data/controller_hooks.hpp"
+#include "game_data/cars_store.hpp"
 #include "game_data/starting_car_lists.hpp"
 #include "files/paths/host_path.hpp"
 #include "files/paths/instance_path.hpp"
@@ -282,6 +283,7 @@ void standalone::run_start_up(Owners& owners) {
         system::owner::write(player, [&](PlayerRecord& record) { record.set_u32(24, number); });  // the name slot
     }
     game_data::place_starting_car_lists(*owners.players->car_lists);
+    cars_store::name_stand_in_figures_tables(owners);
     owners.picture->palette_sheet = 0x4800;
     owners.picture->screen_handle = 0xCD000000u;
 

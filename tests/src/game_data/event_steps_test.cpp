@@ -26,7 +26,6 @@ class EventSteps : public GameDataTest {
 
     void SetUp() override {
         ops.show_menu_frame = [this] { return note("frame"); };
-        ops.menu_state_step = [this] { return note("state"); };
         ops.run_loop = [this](std::uint32_t loop) {
             loops_current.push_back(events().current_player);
             return note("loop " + std::to_string(loop));
@@ -39,7 +38,6 @@ class EventSteps : public GameDataTest {
         };
         ops.quit = [] { return false; };
         ops.take_key = [this] { return keys_after >= 0 && keys_after-- == 0; };
-        ops.clear_service_record = [this] { calls.push_back("clear service"); };
         ops.calc_cpu_times = [this] { return note("cpu times"); };
         ops.standings_caption = [this](std::uint32_t page) { return note("caption " + std::to_string(page)); };
         ops.name_of = [](std::uint32_t slot) -> Result<Image<32>> {
@@ -89,68 +87,6 @@ class EventSteps : public GameDataTest {
         ASSERT_TRUE(owners->saves->best_times_store->table(2).create_at_size(list, saves::row_block_size).ok());
     }
 };
-
-TEST_F(EventSteps, TheServiceRoundWaitsAndServesEachRunningPlayer) {
-    set_car(23, 23, 0, 0, cars_store::figures_address);
-    set_player_count(2);
-    set_player_word(0, pf::entry, players_store::entry_out);
-    set_player_word(1, pf::entry, players_store::entry_running);
-    set_player_word(1, pf::car_number, 33);
-    change([](EventStore& e) {
-        e.service_flag = 1;
-        e.service_clock = 100;
-        e.champ.inspection = 100;  // exactly 100 keeps the player running
-        e.champ.service_time = 7;
-    });
-    const auto menus_service_time = [&] {
-        change([](EventStore& e) { e.champ.service_time = 12; });
-        return note("state");
-    };
-    ops.menu_state_step = menus_service_time;
-    ASSERT_TRUE(players_store::service_area_round(*owners, ops).ok());
-
-    EXPECT_EQ(calls, (std::vector<std::string>{"frame", "state", "clear service", "loop 87"}));
-    EXPECT_EQ(loops_current, (std::vector<std::uint32_t>{1}));
-    std::uint32_t first = 0, second = 0, n = 0;
-    for (const std::uint32_t ms : sleeps) {
-        EXPECT_LE(ms, 10u);
-        (n < 100 ? first : second) += ms;
-        ++n;
-    }
-    EXPECT_EQ(first, 1000u);
-    EXPECT_EQ(second, 250u);
-    EXPECT_EQ(player_word(1, pf::entry), players_store::entry_running);
-    EXPECT_EQ(player_word(1, pf::service_spent), 1200u);
-    EXPECT_EQ(player_word(0, pf::entry), players_store::entry_out);
-    const EventStore e = events();
-    EXPECT_EQ(e.service_clock, 1000u);
-    EXPECT_EQ(e.service_flag, 0u);
-    EXPECT_EQ(e.champ.running, 0);
-    EXPECT_EQ(e.current_player, 1u);
-}
-
-TEST_F(EventSteps, AnInspectionBelowAHundredPutsThePlayerOutAndAKeyEndsTheWaits) {
-    set_car(4, 4, 0, 0, cars_store::figures_address);
-    set_player_count(1);
-    set_player_word(0, pf::entry, players_store::entry_running);
-    set_player_word(0, pf::car_number, 4);
-    change([](EventStore& e) {
-        e.service_flag = 1;
-        e.champ.inspection = 99;
-    });
-    keys_after = 2;
-    ASSERT_TRUE(players_store::service_area_round(*owners, ops).ok());
-    EXPECT_EQ(player_word(0, pf::entry), players_store::entry_out);
-    EXPECT_EQ(calls.back(), "loop 29");
-    EXPECT_LT(sleeps.size(), 30u);  // the first wait ended on the key after two slices
-
-    set_player_word(0, pf::entry, players_store::entry_running);
-    set_player_word(0, pf::car_number, 34);
-    change([](EventStore& e) { e.service_flag = 1; });
-    EXPECT_EQ(players_store::service_area_round(*owners, ops).error().text, "a car number past the car table");
-    set_player_count(0);
-    EXPECT_EQ(players_store::service_area_round(*owners, ops).error().text, "a player count of 0 or past 4");
-}
 
 TEST_F(EventSteps, TheStandingsOpenOnTheFirstPlayersPage) {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game_data/cars_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
@@ -88,6 +89,13 @@ menu::flow::FlowWorld harness_flow_world() {
         if (h.on_scene) h.on_scene(h, launch, step);
         return ok();
     };
+    // The service and fade frames draw nothing; each moves the game clock on by a frame.
+    world.service_frame = [](Owners&) -> Status {
+        FlowHarness& h = flow_harness();
+        h.screen.clock += h.screen.frame_step;
+        return ok();
+    };
+    world.fade_frame = world.service_frame;
     world.step_begun = [](const menu::flow::FlowStep& step) {
         trace(fmt::format("step {}", step.kind));
         FlowHarness& h = flow_harness();
@@ -108,6 +116,8 @@ FlowHarness::FlowHarness()
     menu::flow::flow_world() = harness_flow_world();
     kept_picture_buffer_ = owners.picture->gfx.picture_buffer;
     owners.picture->gfx.picture_buffer = 1;
+    // The cars' figures tables as the start-up names them, for the rounds between stages.
+    cars_store::name_stand_in_figures_tables(owners);
 }
 
 FlowHarness::~FlowHarness() {

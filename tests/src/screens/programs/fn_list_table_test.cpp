@@ -64,6 +64,7 @@ const std::set<std::uint8_t> built_opcodes = {
     0, 28, 29, 31, 32, 33, 35, 36, 39, 46,             // the slot pages, captions and times pages
     3, 4, 5, 42,                                       // the stage choice and stage screens
     55, 60, 61, 65, 78, 81, 82, 84, 85, 87, 88,        // the results, standings and best scores
+    25,                                                // the service area's locked box
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

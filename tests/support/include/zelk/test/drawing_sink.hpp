@@ -74,6 +74,7 @@ class DrawingSink final : public gfx::TextSink {
     Status draw_glyph(const gfx::GlyphRequest& request) override {
         if (refuse_at && glyphs.size() == *refuse_at) return Error::bad_input("the sink is full");
         glyphs.push_back({request.x, request.y, request.glyph, request.glyph_table, typeface_of(request)});
+        clips.push_back(request.clip_right);
         return ok();
     }
 
@@ -105,6 +106,8 @@ class DrawingSink final : public gfx::TextSink {
     }
 
     std::vector<GlyphRecord> glyphs;
+    // The right clip edge each glyph of `glyphs` was drawn with.
+    std::vector<std::int32_t> clips;
     std::optional<std::size_t> refuse_at;
 
   private:

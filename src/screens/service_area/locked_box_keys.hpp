@@ -1,0 +1,32 @@
+// The keys of an open locked box on the service screen: while the box is open the menu keys step
+// the current player's value instead of moving the cursor, and the confirm key closes the box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "menu/service/step_value.hpp"
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::screens {
+
+inline constexpr std::uint32_t incorrect_locked_box = 0x80709A9A;
+inline constexpr std::string_view incorrect_locked_box_text = "Incorrect Locked Box";
+inline constexpr std::uint8_t box_key_down = 104, box_key_up = 105, box_key_close = 28;
+
+// The steps down and up of the steering box (box 3, player value 4) and of the brakes box (box 4,
+// player value 1), both within 0..100.
+using BoxSpecs = std::array<menu::StepValueSpec, 2>;
+inline constexpr BoxSpecs steering_box{{{menu::player_value_kind, 4, 0, 100, false},
+                                        {menu::player_value_kind, 4, 0, 100, true}}};
+inline constexpr BoxSpecs brakes_box{{{menu::player_value_kind, 1, 0, 100, false},
+                                      {menu::player_value_kind, 1, 0, 100, true}}};
+
+// One frame's key of the box: none does nothing; any key restarts the highlight pulse; 104 steps
+// down, 105 up, 28 closes the box. Without a current player the key stays latched and the step
+// is refused.
+Status locked_box_keys(Owners& owners, const BoxSpecs& specs);
+
+}  // namespace zelk::screens

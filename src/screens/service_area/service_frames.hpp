@@ -1,0 +1,15 @@
+// The frames the service and inspection rounds show over the game loop's window: one frame of the
+// service area screen (its boxes and texts), and a fade frame (the washed picture under one
+// full-screen dark blue quad whose alpha is the state store's `fade_level`).
+#pragma once
+
+#include "owners/owners.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::screens {
+
+// A frame whose step failed is reported by the frame itself; the round goes on.
+Status draw_service_screen_frame(Owners& owners);
+Status draw_fade_frame(Owners& owners);
+
+}  // namespace zelk::screens

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menu_state/event_store.hpp"
+#include "scene/loading/carousel.hpp"
 #include "zelk/base/memory/image.hpp"
 
 namespace zelk::menu {
@@ -118,12 +119,14 @@ struct StateStore {
     std::uint32_t over_time = 0;
 };
 
-// The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
-// the entries it shows are the event store's carousel.
+// The carousel of 3D models: its record (entries, wanted textures, placement, position and the
+// phase of the turn in hand) and the turn's clock: the time of the last step, the time it used
+// and the turn's state (0 at rest, 2 turning back, any other turning on). The lists it was filled
+// from and the pictures it keeps are the event store's carousel.
 struct CarouselStore {
-    std::int32_t rotation = 0;
-    std::uint32_t turn_entry = 0;
-    std::array<std::uint32_t, 8> table{};
+    scene::CarouselRecord record;
+    std::uint32_t last_time = 0, elapsed = 0;
+    std::uint8_t state = 0;
 };
 
 using ScreenItemsStore = std::array<std::uint32_t, remembered_choices>;

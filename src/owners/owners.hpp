@@ -27,6 +27,7 @@
 #include "menu_state/service_record.hpp"
 #include "net/store_handle.hpp"
 #include "records/stages_store.hpp"
+#include "scene/menu_models.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -166,6 +167,8 @@ struct SceneOwner {
     scene::ObjectTables objects;
     Bytes object_buffer = Bytes(0x40000, 0);
     scene::DrawLists draw_lists;
+    // The front end's turning models.
+    scene::MenuModels menu_models;
 };
 
 template <std::size_t N>

@@ -73,6 +73,8 @@ struct DrawWorkStore {
     std::uint8_t blink_fast = 0, blink_slow = 0;
     std::uint8_t keep_screen = 0;
     std::uint8_t escape_flag = 0;
+    // Where the caption box under the menu put its caption: x after the box's last middle piece.
+    std::int32_t caption_x = 0, caption_y = 0;
 };
 
 // The running screen: the highlighted item's value, the idle byte (no key for more than
@@ -125,6 +127,9 @@ struct StateStore {
 // from and the pictures it keeps are the event store's carousel.
 struct CarouselStore {
     scene::CarouselRecord record;
+    // The captions' group the highlighted item's caption is taken from (0..6 and 21; any other
+    // value: no caption box).
+    std::uint8_t caption_group = 255;
     std::uint32_t last_time = 0, elapsed = 0;
     std::uint8_t state = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/steps/caption_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
 
@@ -27,7 +28,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_best_times_choice_texts", not_built_yet},      // 3
     {"set_stage_choice_titles", not_built_yet},          // 4
     {"set_course_choice_titles", not_built_yet},         // 5
-    {"draw_highlighted_caption", not_built_yet},         // 6
+    {"draw_highlighted_caption", &draw_highlighted_caption_step},  // 6
     {"set_car_caption", &set_car_caption_step},          // 7
     {"step_carousel", &step_carousel_step},              // 8
     {"draw_side_panel", not_built_yet},                  // 9

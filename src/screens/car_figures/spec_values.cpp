@@ -74,6 +74,12 @@ Result<std::string> spec_value_at_revs(DrawContext& context, std::uint32_t unit,
     return text;
 }
 
+std::string spec_text(DrawContext& context, std::uint32_t id) {
+    std::string text;
+    push_spec_label(context, text, id);
+    return text;
+}
+
 Status print_spec_id(DrawContext& context, std::uint32_t id, std::uint32_t plain, std::int32_t x, std::int32_t y) {
     return print_id_in(context, 16 - plain, id, x, y);
 }

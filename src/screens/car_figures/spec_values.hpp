@@ -28,6 +28,9 @@ Result<std::string> spec_value_text(DrawContext& context, std::uint32_t unit, st
 Result<std::string> spec_value_at_revs(DrawContext& context, std::uint32_t unit, std::uint32_t value,
                                        std::uint32_t revs, SpecKind kind);
 
+// The id's text; a text that cannot be had ends the program ("screens::game_screen: a string").
+std::string spec_text(DrawContext& context, std::uint32_t id);
+
 // Text id `id` at (x, y) in typeface 16 (a label, plain 0) or 15 (a value, plain 1).
 Status print_spec_id(DrawContext& context, std::uint32_t id, std::uint32_t plain, std::int32_t x, std::int32_t y);
 // Text id `id` in typeface 1 at (x, 486).

@@ -29,11 +29,11 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_stage_choice_titles", not_built_yet},          // 4
     {"set_course_choice_titles", not_built_yet},         // 5
     {"draw_highlighted_caption", &draw_highlighted_caption_step},  // 6
-    {"set_car_caption", &set_car_caption_step},          // 7
+    {"set_car_caption", not_built_yet},                  // 7
     {"step_carousel", &step_carousel_step},              // 8
     {"draw_side_panel", not_built_yet},                  // 9
     {"set_gearing_title", &set_gearing_title_step},      // 10
-    {"set_car_caption", &set_car_caption_step},          // 11
+    {"set_car_caption", not_built_yet},                  // 11
     {"set_page_title", not_built_yet},                   // 12
     {"set_slideshow_title", &set_slideshow_title_step},  // 13
     {"set_player_number_text", &set_player_number_text_step},  // 14

@@ -18,6 +18,8 @@ namespace zelk::screens {
 // first and easing into the next entry (or back to rest).
 void step_carousel(menu::CarouselStore& carousel, std::uint32_t now);
 
+// Not yet in the opcode table: nothing sets the carousel's list up for the menus yet (the loop
+// neighbours' carousel set-up), so every caption would be refused and end its screen.
 Status set_car_caption_step(Owners& owners);
 Status step_carousel_step(Owners& owners);
 Status forget_carousel_pictures_step(Owners& owners);

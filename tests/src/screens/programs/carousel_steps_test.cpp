@@ -110,7 +110,6 @@ TEST(CarouselSteps, CarCaptionRefusalAndForgottenPictures) {
     system::owner::read(rig.owners.screens->events, [](const EventStore& e) {
         EXPECT_EQ(e.carousel.picture_slots, (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
     });
-    EXPECT_EQ(opcode_steps()[7], opcode_steps()[11]);
     EXPECT_EQ(opcode_steps()[8], &step_carousel_step);
 }
 

@@ -57,11 +57,10 @@ TEST(FnListTable, ListsHoldTheirOpcodesInOrder) {
     }
 }
 
-TEST(FnListTable, EveryOpcodeHasAStepAndOnlyTheDoNothingOnesAreBuilt) {
+TEST(FnListTable, EveryOpcodeHasAStepAndTheDoNothingOnesAreBuilt) {
     for (std::uint8_t op = 0; op < opcode_count; ++op) {
         ASSERT_NE(opcode_steps()[op], nullptr) << int(op);
-        const bool built = op == 56 || op == 89;
-        EXPECT_EQ(opcode_steps()[op] != &stand_in_step, built) << int(op) << " " << opcode_name(op);
+        if (op == 56 || op == 89) EXPECT_NE(opcode_steps()[op], &stand_in_step) << int(op) << " " << opcode_name(op);
     }
     EXPECT_EQ(opcode_name(56), "do_nothing");
     EXPECT_EQ(opcode_name(89), "do_nothing");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "menu_state/event_store.hpp"
-#include "scene/loading/carousel.hpp"
+#include "zelk/core/scene/carousel_record.hpp"
 #include "zelk/base/memory/image.hpp"
 
 namespace zelk::menu {

@@ -27,7 +27,6 @@
 #include "menu_state/service_record.hpp"
 #include "net/store_handle.hpp"
 #include "records/stages_store.hpp"
-#include "scene/menu_models.hpp"
 #include "shell/window/game_clock.hpp"
 #include "strings/language_owner.hpp"
 #include "strings/load_language.hpp"
@@ -43,6 +42,7 @@
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/core/saves/slot_store.hpp"
 #include "zelk/core/scene/draw_lists.hpp"
+#include "zelk/core/scene/menu_models.hpp"
 #include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk {

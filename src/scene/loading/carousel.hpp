@@ -11,6 +11,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/core/scene/carousel_record.hpp"
 
 namespace zelk::race {
 class PlainSlot;
@@ -24,25 +25,6 @@ inline constexpr std::string_view bad_car_handle = "a car description's handle t
 inline constexpr std::string_view car_past_kinds = "a car past the 35 car kinds";
 inline constexpr std::string_view entry_of_car_list = "an entry of a list of cars";
 inline constexpr std::string_view tail_without_fill = "the cars' tail has no fill";
-
-// The carousel as the menus keep it (one record, in the menu owner): its entries, the eight
-// textures the menu wants, the kind placed last, its placement (the spacing between cars, the
-// height, the depth and the depth a sliding car moves), the entries in use, the current position
-// (1-based, 0 the last) and the motion towards the next (a 32-bit fraction of a step).
-struct CarouselRecord {
-    std::array<std::uint32_t, 256> entries{};  // object numbers
-    std::array<std::int32_t, 8> items{};       // -1: none
-    std::int32_t last_kind = 0;
-    std::array<std::int32_t, 4> placement{};
-    std::uint32_t count = 0;
-    std::array<std::int32_t, 2> further{};
-    std::uint8_t cleared_byte = 0;
-    std::uint8_t kind = 0;  // 0 .. 21
-    std::uint8_t list_kind = 0;
-};
-
-enum CarouselPlace : std::size_t { carousel_spacing = 0, carousel_height = 1, carousel_depth = 2, carousel_depth_step = 3 };
-enum CarouselFurther : std::size_t { carousel_position = 0, carousel_motion = 1 };
 
 struct CarouselOp {
     enum Code : std::uint8_t {

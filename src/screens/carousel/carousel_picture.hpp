@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "scene/loading/carousel.hpp"
-#include "scene/menu_models.hpp"
+#include "zelk/core/scene/menu_models.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/core/scene/texture_slots.hpp"

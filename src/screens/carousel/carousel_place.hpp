@@ -12,7 +12,7 @@
 #include "menu_state/lists_store.hpp"
 #include "menu_state/stores.hpp"
 #include "scene/loading/carousel.hpp"
-#include "scene/menu_models.hpp"
+#include "zelk/core/scene/menu_models.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/scene/object_tables.hpp"
 

@@ -17,8 +17,18 @@ inline constexpr std::array<std::uint8_t, list_count> list_lengths{
     36, 1, 25, 25, 25, 25, 4, 1, 4, 1, 5, 24, 14, 4, 35, 7, 12, 11, 6, 1, 24, 36, 1, 22, 12, 37, 60, 1, 6, 6, 6};
 
 using WordLists = std::array<std::vector<std::uint32_t>, list_count>;
+
+// The own places of the kinds from 601: a scale value, a height and a second angle each; the
+// records run to kind 736, of which only the first 73 (to kind 673) are used.
+inline constexpr std::uint32_t first_placed_kind = 601, last_placed_kind = 673, last_place_record = 736;
+struct KindPlace {
+    std::int32_t scale = 16, height = 0, second_angle = 0;
+};
+using KindPlaces = std::array<KindPlace, last_place_record - first_placed_kind + 1>;
+
 struct ListsStore {
     InlineSection<WordLists> lists{initial_word_lists()};
+    InlineSection<KindPlaces> own_places;
     static WordLists initial_word_lists();
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu_state/event_store.hpp"
+#include "zelk/core/scene/carousel_record.hpp"
 #include "zelk/base/memory/image.hpp"
 
 namespace zelk::menu {
@@ -73,6 +74,8 @@ struct DrawWorkStore {
     std::uint8_t blink_fast = 0, blink_slow = 0;
     std::uint8_t keep_screen = 0;
     std::uint8_t escape_flag = 0;
+    // Where the caption box under the menu put its caption: x after the box's last middle piece.
+    std::int32_t caption_x = 0, caption_y = 0;
 };
 
 // The running screen: the highlighted item's value, the idle byte (no key for more than
@@ -135,12 +138,17 @@ struct StateStore {
     std::uint8_t repairs_running = 0;
 };
 
-// The car carousel's turning (the rotation and the entry it turns to) and its eight-word table;
-// the entries it shows are the event store's carousel.
+// The carousel of 3D models: its record (entries, wanted textures, placement, position and the
+// phase of the turn in hand) and the turn's clock: the time of the last step, the time it used
+// and the turn's state (0 at rest, 2 turning back, any other turning on). The lists it was filled
+// from and the pictures it keeps are the event store's carousel.
 struct CarouselStore {
-    std::int32_t rotation = 0;
-    std::uint32_t turn_entry = 0;
-    std::array<std::uint32_t, 8> table{};
+    scene::CarouselRecord record;
+    // The captions' group the highlighted item's caption is taken from (0..6 and 21; any other
+    // value: no caption box).
+    std::uint8_t caption_group = 255;
+    std::uint32_t last_time = 0, elapsed = 0;
+    std::uint8_t state = 0;
 };
 
 using ScreenItemsStore = std::array<std::uint32_t, remembered_choices>;

@@ -42,6 +42,7 @@
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/core/saves/slot_store.hpp"
 #include "zelk/core/scene/draw_lists.hpp"
+#include "zelk/core/scene/menu_models.hpp"
 #include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk {
@@ -166,6 +167,8 @@ struct SceneOwner {
     scene::ObjectTables objects;
     Bytes object_buffer = Bytes(0x40000, 0);
     scene::DrawLists draw_lists;
+    // The front end's turning models.
+    scene::MenuModels menu_models;
 };
 
 template <std::size_t N>

@@ -11,6 +11,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/core/scene/carousel_record.hpp"
 
 namespace zelk::race {
 class PlainSlot;
@@ -24,17 +25,6 @@ inline constexpr std::string_view bad_car_handle = "a car description's handle t
 inline constexpr std::string_view car_past_kinds = "a car past the 35 car kinds";
 inline constexpr std::string_view entry_of_car_list = "an entry of a list of cars";
 inline constexpr std::string_view tail_without_fill = "the cars' tail has no fill";
-
-struct CarouselRecord {
-    std::array<std::uint32_t, 256> entries{};  // object numbers
-    std::array<std::int32_t, 8> items{};       // -1: none
-    std::array<std::int32_t, 4> placement{};
-    std::uint32_t count = 0;
-    std::array<std::int32_t, 2> further{};
-    std::uint8_t cleared_byte = 0;
-    std::uint8_t kind = 0;  // 0 .. 21
-    std::uint8_t list_kind = 0;
-};
 
 struct CarouselOp {
     enum Code : std::uint8_t {

@@ -9,6 +9,9 @@
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
 #include "screens/steps/locked_box.hpp"
+#include "screens/steps/caption_steps.hpp"
+#include "screens/steps/carousel_steps.hpp"
+#include "screens/steps/title_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -31,15 +34,15 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_best_times_choice_texts", &set_best_times_choice_texts},  // 3
     {"set_stage_choice_titles", &set_stage_choice_titles},  // 4
     {"set_course_choice_titles", &set_course_choice_titles},  // 5
-    {"draw_highlighted_caption", not_built_yet},         // 6
+    {"draw_highlighted_caption", &draw_highlighted_caption_step},  // 6
     {"set_car_caption", not_built_yet},                  // 7
-    {"step_carousel", not_built_yet},                    // 8
+    {"step_carousel", &step_carousel_step},              // 8
     {"draw_side_panel", not_built_yet},                  // 9
-    {"set_gearing_title", not_built_yet},                // 10
+    {"set_gearing_title", &set_gearing_title_step},      // 10
     {"set_car_caption", not_built_yet},                  // 11
     {"set_page_title", not_built_yet},                   // 12
-    {"set_slideshow_title", not_built_yet},              // 13
-    {"set_player_number_text", not_built_yet},           // 14
+    {"set_slideshow_title", &set_slideshow_title_step},  // 13
+    {"set_player_number_text", &set_player_number_text_step},  // 14
     {"draw_player_controller", &draw_player_controller_step},  // 15
     {"draw_player_buttons", not_built_yet},              // 16
     {"draw_player_axes", not_built_yet},                 // 17
@@ -99,7 +102,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_kind_model", not_built_yet},                  // 71
     {"draw_car_carousel", not_built_yet},                // 72
     {"draw_shown_car", not_built_yet},                   // 73
-    {"forget_carousel_pictures", not_built_yet},         // 74
+    {"forget_carousel_pictures", &forget_carousel_pictures_step},  // 74
     {"draw_service_area_panels", not_built_yet},         // 75
     {"draw_inspection_frame", not_built_yet},            // 76
     {"draw_list_frame", not_built_yet},                  // 77

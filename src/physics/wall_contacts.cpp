@@ -34,7 +34,7 @@ constexpr std::int32_t wall_hit_time = 50;
 constexpr std::uint32_t last_probe_point = 63;
 constexpr std::size_t y_factor = 4080;  // 0.1: a contact point's height share
 
-Status refusal(std::string_view text) {
+Status wall_contacts_refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -165,7 +165,7 @@ Status crossed_edge(StepContext& c) {
         off = probes->u32(pr::off_course_flag) != 0;
         point = probes->u32(pr::off_course_point);
     }
-    if (off && point > last_probe_point) return refusal("a probe point past 0x3F (the tables' room)");
+    if (off && point > last_probe_point) return wall_contacts_refusal("a probe point past 0x3F (the tables' room)");
     return crossed_edge_contact(c);
 }
 
@@ -177,7 +177,7 @@ Status crossed_edge_contact(StepContext& c) {
         auto probes = c.session.probe_record.read();
         if (probes->u32(pr::off_course_flag) != 1) return ok();
         i = probes->u32(pr::off_course_point);
-        if (i > last_probe_point) return refusal("a probe point past 0x3F (the tables' room)");
+        if (i > last_probe_point) return wall_contacts_refusal("a probe point past 0x3F (the tables' room)");
         line = {probes->i32(pr::kept_x + 4 * i), probes->i32(pr::kept_z + 4 * i), probes->i32(pr::place + 4 * i),
                 probes->i32(pr::place + 4 * (2 * pr::points + i))};
         face = probes->u32(pr::kept_faces + 4 * i);
@@ -237,7 +237,7 @@ Status wall_contacts(StepContext& c) {
         }));
     }
     if (count == 0) return ok();
-    if (count > 64) return refusal("more than 0x40 probe points");
+    if (count > 64) return wall_contacts_refusal("more than 0x40 probe points");
     std::uint16_t all_flags = 0;
     std::optional<std::uint32_t> crossing;
     for (std::uint32_t i = 0; i < count && !crossing; ++i) {
@@ -294,9 +294,9 @@ Status ground_contact(StepContext& c) {
         ZELK_TRY(lowest_body_point(w.car.u32(car::probe_count), w.constant(constants::unit_factor), *crash, *probes));
         least = crash->i32(cr::least_depth);
         if (!is_crash(least, w.car.u8(car::all_wheels_off) != 0)) return ok();
-        if (crash->u32(cr::found) != 1) return refusal("no deepest body point");
+        if (crash->u32(cr::found) != 1) return wall_contacts_refusal("no deepest body point");
         const std::uint32_t point = crash->u32(cr::point);
-        if (point > last_probe_point) return refusal("a body point past 0x3F (the tables' room)");
+        if (point > last_probe_point) return wall_contacts_refusal("a body point past 0x3F (the tables' room)");
         crash->set_u8(cr::hitbody, 1);
         contact_point_from_probe(w.car, point);
         ZELK_TRY(crash_contact(*crash, *probes, c.session.course.faces, w.car, point));

@@ -8,6 +8,7 @@
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/menu_items/draw_menu_items.hpp"
 #include "screens/value_texts.hpp"
 
 namespace zelk::screens {

@@ -21,7 +21,7 @@ std::uint32_t titled_player(Owners& owners) {
 
 Status set_gearing_title_step(Owners& owners) {
     const std::uint32_t player = titled_player(owners);
-    if (player >= 4) return Error::bad_input(std::string(player_past_four));
+    if (player >= 4) return Error::bad_input(std::string(current_player_past_four));
     const std::uint32_t gearing = system::owner::read(
         owners.players->players[player], [](const PlayerRecord& record) { return record.u32(player_field::gearing); });
     menu::MenuTexts places(*owners.screens);

@@ -12,7 +12,7 @@ struct Owners;
 
 namespace zelk::screens {
 
-inline constexpr std::string_view player_past_four = "a current player past the four";
+inline constexpr std::string_view current_player_past_four = "a current player past the four";
 
 Status set_gearing_title_step(Owners& owners);
 Status set_slideshow_title_step(Owners& owners);

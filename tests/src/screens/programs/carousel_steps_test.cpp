@@ -96,7 +96,7 @@ TEST(CarouselSteps, GearingTitleAndPlayerLines) {
     rig.set_player(4);
     const Status past = set_gearing_title_step(rig.owners);
     ASSERT_FALSE(past.ok());
-    EXPECT_EQ(past.error().text, player_past_four);
+    EXPECT_EQ(past.error().text, current_player_past_four);
     EXPECT_EQ(rig.buffer(rig.owners.screens->text_buffers.title), "T829") << "the title stays";
 }
 

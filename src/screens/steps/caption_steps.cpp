@@ -1,4 +1,5 @@
 #include "screens/steps/caption_steps.hpp"
+#include "screens/steps/owned_drawing.hpp"
 
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
@@ -16,12 +17,8 @@ constexpr std::uint32_t caption_layout_handle = 0xCD000000;
 
 Status draw_highlighted_caption_step(Owners& owners) {
     gfx::GfxOwner& gfx = owners.picture->gfx;
-    menu::MenuTexts places(*owners.screens);
-    const string_table::TextContext texts{owners.language->strings, &places};
-    auto game_text = std::make_unique<gfx::GameTextBuffer>();
-    gfx::OwnerSink sink(gfx);
-    DrawContext context{texts, *game_text, owners.screens->text_buffers.text, sink,
-                        owners.screens->loop_store.read()->overlay_glyph_table};
+    OwnedDrawing drawing(owners);
+    DrawContext& context = drawing.context;
     const gfx::PixelLayout screen =
         ZELK_TRY(gfx::pixel_layout(gfx, owners.system->window_record, caption_layout_handle));
     return draw_highlighted_caption(context, *owners.screens, system::milliseconds(owners.system->clock), screen, 1);

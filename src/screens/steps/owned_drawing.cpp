@@ -6,7 +6,7 @@ namespace zelk::screens {
 namespace {
 
 Owners& owners_built_for_drawing(Owners& owners) {
-    if (!owners.screens || !owners.picture || !owners.language || !owners.system)
+    if (!owners.screens || !owners.picture || !owners.language)
         fatal::refuse("screens::run_fn_list", "a screen step run before its owners are built");
     return owners;
 }

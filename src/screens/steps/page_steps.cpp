@@ -7,7 +7,7 @@
 #include "screens/section_times/section_best_times.hpp"
 #include "screens/slot_pages/page_captions.hpp"
 #include "screens/slot_pages/slot_pages.hpp"
-#include "screens/steps/owner_drawing.hpp"
+#include "screens/steps/owned_drawing.hpp"
 
 namespace zelk::screens::steps {
 namespace {
@@ -21,8 +21,8 @@ string_table::TextContext page_step_texts(Owners& owners) {
 }
 
 Status setup_page_step(Owners& owners, std::uint32_t title) {
-    OwnerDrawing drawing(owners);
-    return slot_pages::draw_setup_page(drawing.context(), menu::names::setup_names(owners),
+    OwnedDrawing drawing(owners);
+    return slot_pages::draw_setup_page(drawing.context, menu::names::setup_names(owners),
                                        page_word_of(owners, menu::page_word::setup), title);
 }
 
@@ -38,8 +38,8 @@ Status draw_section_best_times(Owners& owners) {
         const auto list = owners.saves->best_times_store->rally_lists[table].read();
         rows = ZELK_TRY(section_times::best_time_rows(*list));
     }
-    OwnerDrawing drawing(owners);
-    return section_times::draw_best_time_rows(drawing.context(), rows, owners.language->always_show_hours == 1);
+    OwnedDrawing drawing(owners);
+    return section_times::draw_best_time_rows(drawing.context, rows, owners.language->always_show_hours == 1);
 }
 
 Status draw_page_number(Owners& owners) {
@@ -49,8 +49,8 @@ Status draw_page_number(Owners& owners) {
 }
 
 Status draw_saved_game_names(Owners& owners) {
-    OwnerDrawing drawing(owners);
-    return slot_pages::draw_saved_game_names(drawing.context(), menu::names::savegame_names(owners),
+    OwnedDrawing drawing(owners);
+    return slot_pages::draw_saved_game_names(drawing.context, menu::names::savegame_names(owners),
                                              page_word_of(owners, menu::page_word::savegame));
 }
 
@@ -63,8 +63,8 @@ Status draw_setup_load_page(Owners& owners) {
 }
 
 Status draw_replay_page(Owners& owners) {
-    OwnerDrawing drawing(owners);
-    return slot_pages::draw_replay_page(drawing.context(), menu::names::replay_names(owners),
+    OwnedDrawing drawing(owners);
+    return slot_pages::draw_replay_page(drawing.context, menu::names::replay_names(owners),
                                         page_word_of(owners, menu::page_word::replay));
 }
 
@@ -74,8 +74,8 @@ Status set_question_caption(Owners& owners) {
 }
 
 Status draw_question_prompt(Owners& owners) {
-    OwnerDrawing drawing(owners);
-    return slot_pages::draw_question_prompt(drawing.context());
+    OwnedDrawing drawing(owners);
+    return slot_pages::draw_question_prompt(drawing.context);
 }
 
 Status set_replay_page_caption(Owners& owners) {
@@ -98,8 +98,8 @@ Status draw_class_times_page(Owners& owners) {
     choice.hours = owners.language->always_show_hours == 1;
     const class_times::ClassTimesPage page = ZELK_TRY(class_times::class_times_page(owners, choice));
     if (page.rows.empty()) return ok();
-    OwnerDrawing drawing(owners);
-    return class_times::draw_class_times_rows(drawing.context(), page, choice.hours);
+    OwnedDrawing drawing(owners);
+    return class_times::draw_class_times_rows(drawing.context, page, choice.hours);
 }
 
 }  // namespace zelk::screens::steps

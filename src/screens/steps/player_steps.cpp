@@ -1,4 +1,5 @@
 #include "screens/steps/player_steps.hpp"
+#include "screens/steps/owned_drawing.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -26,13 +27,8 @@ template <typename Draw>
 Status with_screen_context(Owners& owners, Draw&& draw) {
     if (!owners.screens || !owners.picture || !owners.language || !owners.players || !owners.input)
         fatal::refuse("screens::player_steps", "a panel drawn before its owners are built");
-    menu::MenuTexts places(*owners.screens);
-    const string_table::TextContext texts{owners.language->strings, &places};
-    gfx::GameTextBuffer game_text;
-    gfx::OwnerSink sink(owners.picture->gfx);
-    DrawContext context{texts, game_text, owners.screens->text_buffers.text, sink,
-                        owners.screens->loop_store.read()->overlay_glyph_table};
-    return draw(context);
+    OwnedDrawing drawing(owners);
+    return draw(drawing.context);
 }
 
 Status player_details_panel_step(Owners& owners, std::uint32_t item, bool with_level) {

@@ -12,6 +12,7 @@
 #include "screens/stages/stage_line.hpp"
 #include "screens/stages/stage_list.hpp"
 #include "screens/stages/step_helpers.hpp"
+#include "fatal/refuse.hpp"
 #include "screens/steps/owned_drawing.hpp"
 
 namespace zelk::screens {
@@ -22,6 +23,7 @@ using records::StageTableRef;
 
 template <typename Fn>
 decltype(auto) with_stage_tables(Owners& owners, Fn&& fn) {
+    if (!owners.system) fatal::refuse("screens::run_fn_list", "a screen step run before its owners are built");
     return system::owner::read(owners.system->stage_tables, std::forward<Fn>(fn));
 }
 

@@ -47,7 +47,14 @@ function(zelk_tests name)
   # and its templates made once per batch instead of once per file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   if(TARGET zelk_test_pch)
-    target_precompile_headers(${name} REUSE_FROM zelk_test_pch)
+    # A program over the program's library starts from the shared header with the owners' in it.
+    set(pch zelk_test_pch)
+    foreach(lib zelk_decomp_lib zelk_menu_screen zelk_game_folder)
+      if(lib IN_LIST ARG_LIBS AND TARGET zelk_test_pch_program)
+        set(pch zelk_test_pch_program)
+      endif()
+    endforeach()
+    target_precompile_headers(${name} REUSE_FROM ${pch})
     # The shared header is made with SDL's flags; a program that takes no SDL (the lower
     # libraries' tests) states SDL's one definition itself, or the compiler would not use it.
     target_compile_definitions(${name} PRIVATE _REENTRANT)

@@ -55,7 +55,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_learned_control", not_built_yet},             // 24
     {"draw_locked_box", &steps::draw_locked_box},       // 25
     {"set_best_scores_caption", not_built_yet},          // 26
-    {"draw_best_scores", not_built_yet},                 // 27
+    {"draw_best_scores", &draw_best_scores_step},       // 27
     {"draw_page_number", &steps::draw_page_number},      // 28
     {"draw_saved_game_names", &steps::draw_saved_game_names}, // 29
     {"draw_savegame_details", not_built_yet},            // 30

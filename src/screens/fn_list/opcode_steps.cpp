@@ -12,6 +12,7 @@
 #include "screens/steps/caption_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
+#include "screens/steps/sound_mode_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -66,10 +67,10 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_question_caption", &steps::set_question_caption}, // 35
     {"draw_question_prompt", &steps::draw_question_prompt}, // 36
     {"draw_visual_options", not_built_yet},              // 37
-    {"draw_sound_modes", not_built_yet},                 // 38
+    {"draw_sound_modes", &steps::draw_sound_modes},     // 38
     {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
     {"copy_player_setup", &copy_player_setup_step},  // 40
-    {"take_sound_modes", not_built_yet},                 // 41
+    {"take_sound_modes", &steps::take_sound_modes},     // 41
     {"draw_rally_stages", &draw_rally_stages},            // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44

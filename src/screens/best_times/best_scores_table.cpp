@@ -151,4 +151,9 @@ Status draw_best_scores_page(DrawContext& context, menu::MenuOwner& menus, saves
     return draw_best_scores_table(context, menus, tables, spec);
 }
 
+Status draw_best_scores_pages(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables) {
+    const std::uint32_t page = menus.pages_store.read()->pages[menu::page_word::scores];
+    return draw_best_scores_page(context, menus, tables, scores_page_spec(page), false);
+}
+
 }  // namespace zelk::screens

@@ -75,4 +75,8 @@ Status draw_best_scores_table(DrawContext& context, menu::MenuOwner& menus, save
 Status draw_best_scores_page(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables,
                              const BestScoresSpec& spec, bool class_heading);
 
+// The best scores pages: the pages store's scores page, drawn with its page's spec (the classes'
+// table below page 5, the levels' from it) under the overall heading.
+Status draw_best_scores_pages(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables);
+
 }  // namespace zelk::screens

@@ -12,6 +12,7 @@
 #include "screens/steps/caption_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
+#include "screens/steps/sound_mode_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -55,7 +56,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_learned_control", not_built_yet},             // 24
     {"draw_locked_box", &steps::draw_locked_box},       // 25
     {"set_best_scores_caption", not_built_yet},          // 26
-    {"draw_best_scores", not_built_yet},                 // 27
+    {"draw_best_scores", &draw_best_scores_step},       // 27
     {"draw_page_number", &steps::draw_page_number},      // 28
     {"draw_saved_game_names", &steps::draw_saved_game_names}, // 29
     {"draw_savegame_details", not_built_yet},            // 30
@@ -66,10 +67,10 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_question_caption", &steps::set_question_caption}, // 35
     {"draw_question_prompt", &steps::draw_question_prompt}, // 36
     {"draw_visual_options", not_built_yet},              // 37
-    {"draw_sound_modes", not_built_yet},                 // 38
+    {"draw_sound_modes", &steps::draw_sound_modes},     // 38
     {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
     {"copy_player_setup", &copy_player_setup_step},  // 40
-    {"take_sound_modes", not_built_yet},                 // 41
+    {"take_sound_modes", &steps::take_sound_modes},     // 41
     {"draw_rally_stages", &draw_rally_stages},            // 42
     {"draw_next_stage", not_built_yet},                  // 43
     {"draw_volume_sliders", not_built_yet},              // 44

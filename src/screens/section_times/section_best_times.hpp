@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu_state/menu_owner.hpp"
+#include "screens/best_times/stage_best_times.hpp"
 #include "screens/menu_items/draw_context.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
@@ -19,17 +20,14 @@ namespace zelk::screens::section_times {
 inline constexpr std::string_view section_past_tables = "a section past the six best-times tables";
 inline constexpr std::string_view table_off_tables = "a best-times table off the rallies' tables";
 inline constexpr std::string_view name_off_own_table = "a rally's best-times name not at its own table";
+inline constexpr std::string_view best_time_name_past_entry = "a name past its entry";
 inline constexpr std::size_t shown_rows = 10;
 
 // The table of section s: s must be below 6 and its kept address the first table's plus 3,120 s.
 Result<std::size_t> section_table(std::uint32_t section, const menu::SectionTables& addresses);
 
-struct BestTimeRow {
-    std::string name;
-    std::int32_t time = 0, car_number = 0, nationality = 0;
-    bool marked = false;
-};
-// The table's first ten rows; a name without its end refuses them all.
+// The table's first ten rows, each read as the best-times pages read theirs; a name without its end
+// in its entry refuses them all.
 Result<std::vector<BestTimeRow>> best_time_rows(const saves::RallyList& table);
 
 // From y 240, each row 25 below the y its name's drawing answered: the name at x 240 (typeface 12

@@ -6,6 +6,12 @@
 
 namespace zelk::screens {
 
+Status draw_best_scores_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) {
+        return draw_best_scores_pages(context, *owners.screens, *owners.saves->best_times_store);
+    });
+}
+
 Status draw_arcade_best_scores_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
         return draw_best_scores_table(context, *owners.screens, *owners.saves->best_times_store, arcade_scores_spec);

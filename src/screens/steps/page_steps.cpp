@@ -33,7 +33,7 @@ Status draw_section_best_times(Owners& owners) {
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; });
     const std::size_t table =
         ZELK_TRY(section_times::section_table(section, *owners.screens->section_tables.read()));
-    std::vector<section_times::BestTimeRow> rows;
+    std::vector<BestTimeRow> rows;
     {
         const auto list = owners.saves->best_times_store->rally_lists[table].read();
         rows = ZELK_TRY(section_times::best_time_rows(*list));

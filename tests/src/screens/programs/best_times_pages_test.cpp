@@ -161,6 +161,39 @@ TEST(BestScoresTable, PagesReadTheirGroupFromThePageTable) {
     EXPECT_EQ(past.error().text, scores_page_past_title);
 }
 
+// The best scores screen's pages: below page 5 the classes' table storing its glyph line, from it
+// the levels' table leaving the line alone; neither lights the player's own rows.
+TEST(BestScoresPages, ThePageChoosesTheTableAndTheLineStore) {
+    struct Case {
+        std::uint32_t page, group;
+        const char* first_name;
+        std::uint32_t line_stored;
+    };
+    for (const Case& c : {Case{4, 2, "N20", 240 + 9 * 25}, Case{5, 6, "N60", 0}, Case{10, 0, "N0", 0}}) {
+        SCOPED_TRACE(c.page);
+        PagesRig rig;
+        Tables tables;
+        const std::size_t lit_table = c.page < 5 ? tn::best_scores : tn::level_scores;
+        const std::size_t lit_at = c.page < 5 ? 20 : 64;
+        tables.edit(lit_table, [&](saves::TableRecords& rows) { put_word(rows.record(10 * c.group), lit_at, 1); });
+        menu::lists::set(rig.menus->lists_store, menu::list_id::best_scores_pages, c.page, c.group);
+        rig.menus->pages_store.write()->pages[menu::page_word::scores] = c.page;
+        ASSERT_TRUE(draw_best_scores_pages(rig.context, *rig.menus, *tables.store));
+        EXPECT_EQ(texts_at_x(rig.sink, 747).at(0).text, "Overall");
+        const auto names = texts_at_x(rig.sink, 240);
+        ASSERT_EQ(names.size(), 10u);
+        EXPECT_EQ(names[0].text, c.first_name);
+        EXPECT_EQ(names[0].typeface, 15) << "no highlight on these pages";
+        EXPECT_EQ(rig.menus->draw_work_store.read()->screen_result, c.line_stored);
+    }
+    PagesRig rig;
+    Tables tables;
+    rig.menus->pages_store.write()->pages[menu::page_word::scores] = 11;
+    const Status past = draw_best_scores_pages(rig.context, *rig.menus, *tables.store);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().text, scores_page_past_title);
+}
+
 TEST(BestScoresTable, ABrokenNameIsDrawnEmptyAndRefusedAfterAllRows) {
     PagesRig rig;
     Tables tables;

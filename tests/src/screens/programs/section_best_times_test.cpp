@@ -11,7 +11,6 @@
 #include "owners/access.hpp"
 #include "saves/stage_best_times.hpp"
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/section_times/best_time_entry.hpp"
 
 namespace zelk::test {
 namespace section_best_times_test {
@@ -76,13 +75,14 @@ TEST(SectionBestTimes, AStepsRefusalGivesTheTablesBorrowBack) {
     PageDrawingRig rig;
     Owners& owners = *rig.owners;
     saves::RallyList table = synthetic_table();
-    std::memset(table.data() + 7 * saves::best_time_row_size + field::name.at, 'x', 32);
+    std::memset(table.data() + 7 * saves::best_time_row_size + field::name.at, 'x',
+                saves::best_time_row_size - field::name.at);  // no end in the rest of the entry
     *owners.saves->best_times_store->rally_lists[3].write() = table;
-    EXPECT_EQ(st::best_time_rows(table).error().text, screens::best_time_name_past_entry);
+    EXPECT_EQ(st::best_time_rows(table).error().text, st::best_time_name_past_entry);
 
     system::owner::write(owners.screens->events, [](EventStore& e) { e.section = 3; });
     const screens::FnListKey list_74 = screens::FnListKey{74} << 16;
-    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, screens::best_time_name_past_entry);
+    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, st::best_time_name_past_entry);
     EXPECT_EQ(owners.saves->best_times_store->rally_lists[3].flag(), session::BorrowFlag{0}) << "the borrow is back";
     owners.screens->section_tables.write()->at(3) = menu::first_section_table;
     EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, st::name_off_own_table);

@@ -253,10 +253,14 @@ Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, 
         auto learning = store.learning.lock();
         learning->pending_learn = 0;
         learning->learning_record = learning->current_input;
+        learning->held = 0;
     }
+    with_profile(owners, store, *current_player(owners),
+                 [&](input::Profile& profile, const ControllerIdentity&) { input::profile::mark_learning(profile, *code); });
     menus.active = 1;
     menus.started_at = now;
     menus.slot = slot;
+    menus.code = *code;
     return ok();
 }
 

@@ -75,9 +75,12 @@ struct MenuLearning {
     std::uint8_t active = 0;
     std::uint32_t started_at = 0;
     std::uint32_t slot = 0;
+    std::uint16_t code = 0;
 };
 // LearnRow: row r of the controls page names a control; its learning starts at `now` (the game
-// clock). A row that names nothing leaves everything as it was.
+// clock): its binding in the player's profile is left unbound until a moved control is given to
+// it, and the reading held since the learning began is dropped. A row that names nothing leaves
+// everything as it was.
 Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now);
 

@@ -99,6 +99,12 @@ struct LoopStore {
     // The controls screen's page and the axis the axes page opened.
     std::uint32_t controls_page = 0;
     std::uint32_t axis_number = 0;
+    // The control the controls page is learning: 1 while one is, its code and row, and the game
+    // clock when the learning began.
+    std::uint8_t learning_control = 0;
+    std::uint16_t learned_code = 0;
+    std::uint32_t learned_row = 0;
+    std::uint32_t learning_since = 0;
     // 1 while the standings of a class with players are prepared and shown, else 0.
     std::uint8_t class_shown = 0;
     // The place after the last row a standings page drew.

@@ -9,6 +9,7 @@
 #include "game_data/controllers.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/actions/keep_keys.hpp"
+#include "menu/screen/screen_world.hpp"
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
 #include "owners/access.hpp"
@@ -135,6 +136,21 @@ Status turn_controls_page(LoopContext& screen) {
     return ok();
 }
 
+// The control of the row starts being learned; the controls page's learned-control step gives it
+// the control moved next.
+Status learn_row(LoopContext& screen, std::uint8_t row) {
+    players_store::MenuLearning learning{screen.menu.loop_store.read()->controls_page};
+    const std::uint32_t now = screen_world().game_clock(screen.owners);
+    ZELK_TRY(players_store::learn_row(screen.owners, *screen.owners.input, learning, row, now));
+    if (learning.active == 0) return ok();
+    auto loop = screen.menu.loop_store.write();
+    loop->learning_control = 1;
+    loop->learned_code = learning.code;
+    loop->learned_row = row;
+    loop->learning_since = learning.started_at;
+    return ok();
+}
+
 Status axis_step(LoopContext& screen, bool up) {
     if (page_player(screen) > 3) return Error::bad_input("no current player");
     const std::uint32_t highlighted = screen.menu.loop_store.read()->current_value;
@@ -162,7 +178,8 @@ Status player_page_action(LoopContext& screen, const MenuAction& action, std::ui
     case ActionId::ChooseKey: return choose_key(screen, action.first);
     case ActionId::TurnControlsPage: return turn_controls_page(screen);
     case ActionId::AxisStep: return axis_step(screen, action.up());
-    default: return ok();  // LearnRow: the controls' learning has no record in the menus yet
+    case ActionId::LearnRow: return learn_row(screen, action.first);
+    default: return ok();
     }
 }
 

@@ -53,7 +53,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"select_player_2", &select_player_2_step},         // 21
     {"select_player_3", &select_player_3_step},         // 22
     {"select_player_4", &select_player_4_step},         // 23
-    {"draw_learned_control", not_built_yet},             // 24
+    {"draw_learned_control", &draw_learned_control_step},  // 24
     {"draw_locked_box", &steps::draw_locked_box},       // 25
     {"set_best_scores_caption", not_built_yet},          // 26
     {"draw_best_scores", &draw_best_scores_step},       // 27

@@ -40,4 +40,19 @@ input::PadReading merge_learned_input(input::InputStore& input, const input::Pad
     return held;
 }
 
+bool learn_from_reading(input::InputStore& input, std::uint32_t player, std::uint32_t device, std::uint16_t code,
+                        const input::PadReading& now) {
+    const std::optional<players_store::ControllerIdentity> entry = players_store::controller_identity(input, device);
+    if (!entry || player > 3) return false;
+    const input::LearningState before = input.learning.read();
+    merge_learned_input(input, now);
+    if (before.held == 0) return false;
+    const std::optional<input::profile::CapturedControl> moved = input::profile::capture_control(
+        before.held_reading, now, entry->device.axis_count, static_cast<std::uint8_t>(code & 0xFF), std::nullopt);
+    if (!moved) return false;
+    input::profile::assign_control(input, input.profile_list[player].load(), entry->id, entry->device.device_class,
+                                   code, *moved);
+    return true;
+}
+
 }  // namespace zelk::screens

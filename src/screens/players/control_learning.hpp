@@ -29,4 +29,11 @@ void mark_control_learning(input::InputStore& input, std::uint32_t player, std::
 // ones. The result is the held reading.
 input::PadReading merge_learned_input(input::InputStore& input, const input::PadReading& reading);
 
+// One frame of learning control `code` (low byte its kind, high byte its number) for player p
+// on controller `device` (from 1), `now` the controller's reading: against the reading held since
+// the learning began, the first button, hat or (for kinds 13..15) axis moved since is given to
+// the control in the player's profile, and true is answered. The first frame only holds `now`.
+bool learn_from_reading(input::InputStore& input, std::uint32_t player, std::uint32_t device, std::uint16_t code,
+                        const input::PadReading& now);
+
 }  // namespace zelk::screens

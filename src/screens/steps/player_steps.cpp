@@ -13,6 +13,10 @@
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "screens/players/capture_key.hpp"
+#include "screens/players/control_learning.hpp"
+#include "input/controller_table.hpp"
+#include "input/device_backend.hpp"
+#include "screens/menu_items/draw_helpers.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "screens/players/controller_panel.hpp"
 #include "screens/players/key_names.hpp"
@@ -85,7 +89,44 @@ Status select_player_with_bindings(Owners& owners, std::uint32_t p) {
     return ok();
 }
 
+constexpr std::uint32_t control_slot_count = 32;
+constexpr std::uint32_t learned_prompt_text = 4;
+constexpr std::int32_t learned_prompt_x = 440, learned_rows_y = 213, learned_row_height = 27;
+
+// The controller's reading now; none when the backend no longer lists it or it is not connected.
+std::optional<input::PadReading> learning_pad_reading(input::InputStore& input, std::uint32_t device) {
+    const std::optional<players_store::ControllerIdentity> entry = players_store::controller_identity(input, device);
+    if (!entry) return std::nullopt;
+    const std::optional<input::store::FoundDevice> found = input::store::find_device(entry->device.identity);
+    if (!found) return std::nullopt;
+    const input::PadReading reading = input::backend_read(found->index);
+    if (reading.connected != input::read_connected) return std::nullopt;
+    return reading;
+}
+
 }  // namespace
+
+Status draw_learned_control_step(Owners& owners) {
+    const std::uint32_t player =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    if (player >= 4) return Error::bad_input("no current player record");
+    const menu::LoopStore loop = *owners.screens->loop_store.read();
+    if (loop.learning_control == 0) return ok();
+    if (input::profile::control_slot(loop.learned_code) >= control_slot_count || loop.learned_row >= 8)
+        return Error::bad_input("a learned control past the bindings");
+    const std::uint32_t device = players_store::record(owners, player).u32(player_field::controller);
+    if (const std::optional<input::PadReading> reading = learning_pad_reading(*owners.input, device)) {
+        if (learn_from_reading(*owners.input, player, device, loop.learned_code, *reading)) {
+            owners.screens->loop_store.write()->learning_control = 0;
+            return ok();
+        }
+    }
+    if (owners.screens->draw_work_store.read()->blink_slow == 0) return ok();
+    return with_screen_context(owners, [&](DrawContext& context) {
+        return print_id_in(context, 41, learned_prompt_text, learned_prompt_x,
+                           learned_rows_y + learned_row_height * static_cast<std::int32_t>(loop.learned_row));
+    });
+}
 
 Status draw_player_details_step(Owners& owners) {
     return player_details_panel_step(owners, 9, true);

@@ -25,5 +25,6 @@ Status draw_player_preferences_step(Owners& owners);  // 45
 Status draw_key_names_step(Owners& owners);           // 48
 Status capture_key_player1_step(Owners& owners);         // 49
 Status capture_key_current_player_step(Owners& owners);  // 50
+Status draw_learned_control_step(Owners& owners);        // 24: the controls page's control being learned
 
 }  // namespace zelk::screens

@@ -239,11 +239,22 @@ TEST_F(Controllers, LearnRowNamesTheControlOfItsPage) {
         }
         store.learning.lock()->pending_learn = 9;
         store.learning.lock()->current_input[0] = 77;
+        store.learning.lock()->held = 1;
+        const auto profile_now = [&] {
+            auto profiles = store.profiles.lock();
+            return (*profiles)[0].empty() ? input::Profile{} : (*profiles)[0].back();
+        };
+        players_store::controller_mode(*owners, store);  // the profile made from its defaults
+        input::Profile marked = profile_now();
         players_store::MenuLearning menus{c.page, 0, 0, 0};
         ASSERT_TRUE(players_store::learn_row(*owners, store, menus, c.row, 4321).ok());
         EXPECT_EQ(menus.active, c.slot ? 1 : 0) << c.page << " " << c.row;
         if (!c.slot) continue;
         EXPECT_EQ(menus.slot, *c.slot) << c.page << " " << c.row;
+        EXPECT_EQ(input::profile::control_slot(menus.code), *c.slot);
+        input::profile::mark_learning(marked, menus.code);
+        EXPECT_EQ(profile_now(), marked) << "the learned control's binding left unbound";
+        EXPECT_EQ(store.learning.read().held, 0u) << "the reading held before the learning dropped";
         EXPECT_EQ(menus.started_at, 4321u);
         EXPECT_EQ(store.learning.read().pending_learn, 0u);
         EXPECT_EQ(store.learning.read().learning_record[0], 77);

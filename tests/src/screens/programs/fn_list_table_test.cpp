@@ -68,6 +68,7 @@ const std::set<std::uint8_t> built_opcodes = {
     6, 8, 10, 13, 14, 74,                              // the caption box, the carousel and titles
     27,                                                // the best scores screen's pages
     38, 41,                                            // the advanced audio screen's modes
+    24,                                                // the controls page's control being learned
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

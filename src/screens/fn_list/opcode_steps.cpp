@@ -9,6 +9,7 @@
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
 #include "screens/steps/locked_box.hpp"
+#include "screens/steps/level_box_step.hpp"
 #include "screens/steps/caption_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
@@ -94,7 +95,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_arcade_next_stage", not_built_yet},           // 63
     {"draw_arcade_best_times_page", not_built_yet},      // 64
     {"draw_arcade_best_scores", &draw_arcade_best_scores_step}, // 65
-    {"draw_locked_level_box", not_built_yet},            // 66
+    {"draw_locked_level_box", &draw_locked_level_box},  // 66
     {"draw_time_trial_stage_choice", not_built_yet},     // 67
     {"draw_time_trial_best_times_page", not_built_yet},  // 68
     {"draw_time_trial_results", not_built_yet},          // 69

@@ -67,6 +67,7 @@ const std::set<std::uint8_t> built_opcodes = {
     25,                                                // the service area's locked box
     6, 8, 10, 13, 14, 74,                              // the caption box, the carousel and titles
     66,                                                // the arcade level choice's locked box
+    83,                                                // the best times screen
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

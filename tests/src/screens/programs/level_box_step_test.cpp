@@ -2,58 +2,15 @@
 // 800 x 600 screen of the graphics owner, none over an open one or under the all-levels cheat.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "game_data/cheats_store.hpp"
-#include "gfx/draw2d/switches.hpp"
-#include "gfx/screen/screen.hpp"
 #include "owners/access.hpp"
 #include "screens/players/message_box.hpp"
 #include "screens/steps/level_box_step.hpp"
-#include "zelk/platform/pool/pool_bytes.hpp"
-#include "zelk/test/drawing_sink.hpp"
+#include "owner_screen.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
 namespace level_box_step_test {
-
-constexpr std::uint32_t width = 800, height = 600;
-
-// The harness's screen as a zeroed 32-bit picture of its own, put back when the test ends.
-struct LevelBoxScreen {
-    explicit LevelBoxScreen(Owners& owners) : gfx(owners.picture->gfx), kept_lock(gfx.surface.lock), kept_clip(gfx.surface.clip) {
-        gfx::draw2d::set_switches({false, false, false});
-        EXPECT_TRUE(test::make_sink_typefaces(gfx.glyph_store, {box_measure_typeface, box_text_typeface}));
-        gfx::register_locked_pixels(gfx::screen_pixels_handle, pixels);
-        gfx::SurfaceLock& lock = gfx.surface.lock;
-        lock.width = width, lock.height = height, lock.bits = 32, lock.bytes_per_pixel = 4;
-        lock.pitch = lock.stride = width * 4;
-        lock.pixels_handle = gfx::screen_pixels_handle;
-        gfx::clip_to_whole_surface(gfx.surface);
-        gfx.surface.locked = 1;
-    }
-    ~LevelBoxScreen() {
-        gfx::register_locked_pixels(gfx::screen_pixels_handle, nullptr);
-        gfx.surface.locked = 0;
-        gfx.surface.lock = kept_lock;
-        gfx.surface.clip = kept_clip;
-    }
-    // Whether any pixel of the screen is lit, then the screen cleared.
-    bool drawn_and_cleared() {
-        std::vector<std::uint8_t> bytes = *pool::read_lent_bytes(*pixels, 0, width * height * 4, "the screen");
-        bool lit = false;
-        for (const std::uint8_t b : bytes) lit = lit || b != 0;
-        std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-        EXPECT_TRUE(pool::write_lent_bytes(*pixels, 0, bytes, "the screen"));
-        return lit;
-    }
-
-    gfx::GfxOwner& gfx;
-    gfx::SurfaceLock kept_lock;
-    gfx::ClipRect kept_clip;
-    std::shared_ptr<gfx::LockedPixels> pixels =
-        std::make_shared<gfx::LockedPixels>(pool::zero_pool_bytes(width * height * 4, width * 4));
-};
 
 void set_cheats(Owners& owners, std::uint32_t bits) {
     system::owner::write(owners.players->cheats, [&](CheatWords& words) { words.bits = bits; });
@@ -62,8 +19,11 @@ void set_cheats(Owners& owners, std::uint32_t bits) {
 TEST(LockedLevelBoxStep, TheBoxShowsOverALockedLevelOnly) {
     test::MenuScreenHarness h;
     Owners& owners = h.owners;
-    LevelBoxScreen screen(owners);
+    test::OwnerScreen screen(owners, {box_measure_typeface, box_text_typeface});
     set_cheats(owners, 0);
+    // The box's colours come from the screen picture's palette.
+    owners.picture->gfx.palette[box_fill_colour] = 0x203040;
+    owners.picture->gfx.palette[box_outline_colour] = 0xFFFFFF;
     // Levels 1..7 won, the eighth not: highlighted 9 stands for the eighth lock byte.
     owners.screens->arcade_store.write()->levels_won = {1, 1, 1, 1, 1, 1, 1, 0};
     struct Case {
@@ -75,6 +35,10 @@ TEST(LockedLevelBoxStep, TheBoxShowsOverALockedLevelOnly) {
         owners.screens->loop_store.write()->current_value = c.highlighted;
         const Status drawn = draw_locked_level_box(owners);
         ASSERT_TRUE(drawn) << drawn.error().text;
+        if (c.shown) {
+            EXPECT_TRUE(screen.lit_in(390, 410, 280, 300)) << "the box's middle";
+            EXPECT_FALSE(screen.lit_in(0, 800, 0, 200)) << "nothing above the box";
+        }
         EXPECT_EQ(screen.drawn_and_cleared(), c.shown);
     }
     // Highlighted 7 never shows it, whatever its lock byte.

@@ -7,6 +7,7 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/states/states.hpp"
 #include "gfx/draw2d/rect.hpp"
+#include "gfx/draw2d/screen_palette.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "net/owner.hpp"
@@ -32,18 +33,6 @@ gfx::Rect rect_of(const BoxRect& box) {
     rect.width = box.width;
     rect.height = box.height;
     return rect;
-}
-
-// The players' box takes its colours from the palette of the picture on the screen (the loading
-// picture), in the surface's pixel form: 0xRRGGBB words, or 5-6-5 ones on a 16-bit surface.
-std::array<std::uint32_t, 256> load_box_palette(const gfx::GfxOwner& gfx) {
-    std::array<std::uint32_t, 256> words{};
-    const bool deep = gfx.surface.lock.bits > 16;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::uint32_t c = gfx.palette[i];
-        words[i] = deep ? c : ((c >> 8) & 0xF800u) | ((c >> 5) & 0x07E0u) | ((c >> 3) & 0x001Fu);
-    }
-    return words;
 }
 
 }  // namespace
@@ -116,12 +105,12 @@ std::int32_t LoopLoadFrame::text_width(std::string_view text) {
 }
 
 Status LoopLoadFrame::fill_rect(const BoxRect& box, std::uint32_t colour) {
-    const std::array<std::uint32_t, 256> words = load_box_palette(*handles_.gfx);
+    const std::array<std::uint32_t, 256> words = gfx::screen_palette_words(*handles_.gfx);
     return gfx::fill_rect(rect_of(box), colour, gfx::PaletteRef{std::span<const std::uint32_t>(words), 0}, *handles_.gfx);
 }
 
 void LoopLoadFrame::draw_box(const BoxRect& box, std::uint32_t colour) {
-    const std::array<std::uint32_t, 256> words = load_box_palette(*handles_.gfx);
+    const std::array<std::uint32_t, 256> words = gfx::screen_palette_words(*handles_.gfx);
     gfx::draw_box(rect_of(box), colour, gfx::PaletteRef{std::span<const std::uint32_t>(words), 0}, *handles_.gfx);
 }
 

@@ -9,6 +9,8 @@
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
 #include "screens/steps/locked_box.hpp"
+#include "screens/steps/level_box_step.hpp"
+#include "screens/steps/best_times_steps.hpp"
 #include "screens/steps/caption_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
@@ -95,7 +97,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_arcade_next_stage", not_built_yet},           // 63
     {"draw_arcade_best_times_page", not_built_yet},      // 64
     {"draw_arcade_best_scores", &draw_arcade_best_scores_step}, // 65
-    {"draw_locked_level_box", not_built_yet},            // 66
+    {"draw_locked_level_box", &draw_locked_level_box},  // 66
     {"draw_time_trial_stage_choice", not_built_yet},     // 67
     {"draw_time_trial_best_times_page", not_built_yet},  // 68
     {"draw_time_trial_results", not_built_yet},          // 69
@@ -112,7 +114,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_overall_stage_results", not_built_yet},       // 80
     {"draw_class_rally_results", &draw_class_rally_results_step}, // 81
     {"draw_overall_rally_results", &draw_overall_rally_results_step}, // 82
-    {"draw_best_times", not_built_yet},                  // 83
+    {"draw_best_times", &draw_best_times_step},         // 83
     {"draw_class_championship_table", &draw_class_championship_table_step}, // 84
     {"draw_championship_table", &draw_championship_table_step}, // 85
     {"draw_service_area", not_built_yet},                // 86

@@ -1,5 +1,6 @@
 #include "screens/players/message_box.hpp"
 
+#include "gfx/draw2d/screen_palette.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
 
 namespace zelk::screens {
@@ -7,8 +8,14 @@ namespace zelk::screens {
 BoxCanvas owner_canvas(gfx::GfxOwner& gfx) {
     const auto& lock = gfx.surface.lock;
     return {lock.width, lock.height, lock.bits,
-            [&gfx](const gfx::Rect& box, std::uint32_t colour) { return gfx::fill_rect(box, colour, {}, gfx); },
-            [&gfx](const gfx::Rect& box, std::uint32_t colour) { gfx::draw_box(box, colour, {}, gfx); }};
+            [&gfx](const gfx::Rect& box, std::uint32_t colour) {
+                const std::array<std::uint32_t, 256> words = gfx::screen_palette_words(gfx);
+                return gfx::fill_rect(box, colour, gfx::PaletteRef{std::span<const std::uint32_t>(words), 0}, gfx);
+            },
+            [&gfx](const gfx::Rect& box, std::uint32_t colour) {
+                const std::array<std::uint32_t, 256> words = gfx::screen_palette_words(gfx);
+                gfx::draw_box(box, colour, gfx::PaletteRef{std::span<const std::uint32_t>(words), 0}, gfx);
+            }};
 }
 
 Status draw_message_box(DrawContext& context, BoxCanvas& canvas, bool shown) {

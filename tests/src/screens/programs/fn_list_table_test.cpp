@@ -69,6 +69,8 @@ const std::set<std::uint8_t> built_opcodes = {
     27,                                                // the best scores screen's pages
     38, 41,                                            // the advanced audio screen's modes
     24,                                                // the controls page's control being learned
+    66,                                                // the arcade level choice's locked box
+    83,                                                // the best times screen
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

@@ -1,0 +1,33 @@
+#include "screens/steps/best_times_steps.hpp"
+
+#include <utility>
+
+#include "game_data/event_store.hpp"
+#include "owners/access.hpp"
+#include "screens/best_times/stage_best_times.hpp"
+#include "screens/stages/step_helpers.hpp"
+#include "screens/steps/best_times_context.hpp"
+
+namespace zelk::screens {
+
+Status draw_best_times_step(Owners& owners) {
+    menu::MenuOwner& menus = *owners.screens;
+    const auto [section, stage] = system::owner::read(
+        menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+    saves::TypedTable& table = owners.saves->best_times_store->table(saves::table_number::rally_times_0);
+    const bool hours = owners.language->always_show_hours == 1;
+    const std::uint32_t unit = owners.language->globals.read_word(0);
+    return system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& stages) -> Status {
+        if (!event_store::record_for_menu(stages, section) || !table.exists())
+            return Error::bad_input(std::string(no_section_or_times));
+        const std::int32_t record =
+            ZELK_TRY(event_store::find_section_record(stages, static_cast<std::int32_t>(stage), section));
+        const records::StageTableRef ref{0, 0, record};
+        ZELK_TRY(check_record_index(ref));
+        return with_best_times_context(owners, [&](DrawContext& context) {
+            return draw_best_times_page(context, menus, stages, table, ref, hours, unit);
+        });
+    });
+}
+
+}  // namespace zelk::screens

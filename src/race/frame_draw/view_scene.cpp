@@ -12,7 +12,7 @@ namespace {
 
 using namespace frame_draw;
 
-Error refused(std::string_view text) {
+Error view_scene_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -154,7 +154,7 @@ Status draw_steps(ViewScene& scene, ViewSceneState& state) {
     ZELK_TRY(place_camera_and_sky(scene, state));
     ZELK_TRY(list_the_view(scene, state));
     ZELK_TRY(run_the_lists(scene, state));
-    if (scene.view_slot >= 4) return refused(view_past_four);
+    if (scene.view_slot >= 4) return view_scene_refused(view_past_four);
     return scene.view_results ? scene.view_results(state) : ok();
 }
 

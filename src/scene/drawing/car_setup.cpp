@@ -8,14 +8,14 @@
 namespace zelk::scene {
 namespace {
 
-x87::Matrix4 identity() {
+x87::Matrix4 car_setup_identity() {
     x87::Matrix4 m;
     m.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     return m;
 }
 
 x87::Matrix4 car_setup_product(const x87::Matrix4& a, const x87::Matrix4& b) {
-    x87::Matrix4 out, scratch = identity();
+    x87::Matrix4 out, scratch = car_setup_identity();
     race::compose_matrices(out, a, b, scratch);
     return out;
 }
@@ -48,10 +48,10 @@ void clear_car_depth(const CarDepthClear& clear, PolygonWork& header, const Note
 }
 
 x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index) {
-    if (table.empty()) return identity();
+    if (table.empty()) return car_setup_identity();
     const auto n = static_cast<std::uint32_t>(std::clamp<std::int32_t>(index, 0, pose_entries - 1));
     const auto read = session::pose_entry(table, std::min<std::uint32_t>(n, static_cast<std::uint32_t>(table.size() - 1)));
-    if (!read.ok()) return identity();
+    if (!read.ok()) return car_setup_identity();
     const PoseEntry& entry = *read;
     race::AxisRotations turns;
     race::set_axis_rotation(race::turn_in_65536, turns, 0, x87::f64_to_i32(entry.first[0]));
@@ -63,7 +63,7 @@ std::array<float, 3> set_light_direction(std::span<const float> sine_table, cons
                                          const x87::Matrix4& car_rotation) {
     const auto [s0, c0] = sine_cosine(sine_table, angles[0]);
     const auto [s1, c1] = sine_cosine(sine_table, angles[1]);
-    x87::Matrix4 first = identity(), second = identity();
+    x87::Matrix4 first = car_setup_identity(), second = car_setup_identity();
     first.at(1, 1) = c0, first.at(1, 2) = s0, first.at(2, 1) = -s0, first.at(2, 2) = c0;
     second.at(0, 0) = c1, second.at(0, 2) = -s1, second.at(2, 0) = s1, second.at(2, 2) = c1;
     const x87::Matrix4 turn = car_setup_product(car_setup_product(first, second), car_rotation);

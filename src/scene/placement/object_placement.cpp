@@ -14,7 +14,7 @@ namespace {
 
 using x87::Value;
 
-Matrix4 identity() {
+Matrix4 placement_identity() {
     Matrix4 m;
     for (int i = 0; i < 4; ++i) m.at(i, i) = 1.0f;
     return m;
@@ -28,7 +28,7 @@ void object_placement_compose_into(Matrix4& dest, const Matrix4& a, const Matrix
 
 const Matrix4& x_rotation(engine_tables::Payload tables, ViewWork& view, std::int32_t angle) {
     const auto [s, c] = angle_sine_pair(tables, angle);
-    view.x = identity();
+    view.x = placement_identity();
     view.x.at(1, 1) = c;
     view.x.at(1, 2) = s;
     view.x.at(2, 1) = -s;
@@ -39,7 +39,7 @@ const Matrix4& x_rotation(engine_tables::Payload tables, ViewWork& view, std::in
 
 const Matrix4& y_rotation(engine_tables::Payload tables, ViewWork& view, std::int32_t angle) {
     const auto [s, c] = angle_sine_pair(tables, angle);
-    view.y = identity();
+    view.y = placement_identity();
     view.y.at(0, 0) = c;
     view.y.at(0, 2) = -s;
     view.y.at(2, 0) = s;
@@ -61,7 +61,7 @@ void build_rotation(const PlacementScene& scene, ViewWork& view, const ObjectWor
             view.object = view.second;
             return;
         case 5: {
-            view.object = identity();
+            view.object = placement_identity();
             race::AxisRotations turns;
             race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[0]);
             view.y = turns.axes[1];
@@ -93,7 +93,7 @@ void build_rotation(const PlacementScene& scene, ViewWork& view, const ObjectWor
 void reset_view_work(ViewWork& work) {
     for (Matrix4* m : {&work.x, &work.y, &work.t1, &work.t2, &work.object, &work.object_view, &work.kept_object_view,
                        &work.placement, &work.offset, &work.view, &work.second})
-        *m = identity();
+        *m = placement_identity();
 }
 
 std::array<float, 2> angle_sine_pair(engine_tables::Payload tables, std::int32_t angle) {

@@ -8,6 +8,7 @@
 #include "screens/steps/stage_steps.hpp"
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
+#include "screens/steps/service_steps.hpp"
 #include "screens/steps/locked_box.hpp"
 #include "screens/steps/caption_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
@@ -103,22 +104,22 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_car_carousel", not_built_yet},                // 72
     {"draw_shown_car", not_built_yet},                   // 73
     {"forget_carousel_pictures", &forget_carousel_pictures_step},  // 74
-    {"draw_service_area_panels", not_built_yet},         // 75
+    {"draw_service_area_panels", &draw_service_area_panels_step}, // 75
     {"draw_inspection_frame", not_built_yet},            // 76
     {"draw_list_frame", not_built_yet},                  // 77
     {"set_rows_caption", &set_rows_caption_step},        // 78
-    {"draw_class_stage_results", not_built_yet},         // 79
-    {"draw_overall_stage_results", not_built_yet},       // 80
+    {"draw_class_stage_results", &draw_class_stage_results_step}, // 79
+    {"draw_overall_stage_results", &draw_overall_stage_results_step}, // 80
     {"draw_class_rally_results", &draw_class_rally_results_step}, // 81
     {"draw_overall_rally_results", &draw_overall_rally_results_step}, // 82
     {"draw_best_times", not_built_yet},                  // 83
     {"draw_class_championship_table", &draw_class_championship_table_step}, // 84
     {"draw_championship_table", &draw_championship_table_step}, // 85
-    {"draw_service_area", not_built_yet},                // 86
+    {"draw_service_area", &draw_service_area_step}, // 86
     {"draw_best_class_scores", &draw_best_class_scores_step}, // 87
     {"draw_best_overall_scores", &draw_best_overall_scores_step}, // 88
     {"do_nothing", &do_nothing_step},                    // 89
-    {"draw_start_message_box", not_built_yet},           // 90
+    {"draw_start_message_box", &draw_start_message_box_step}, // 90
 };
 
 constexpr OpcodeSteps opcode_steps_of_rows() {

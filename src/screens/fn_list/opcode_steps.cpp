@@ -80,7 +80,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_key_names", &draw_key_names_step},  // 48
     {"capture_key_player1", &capture_key_player1_step},  // 49
     {"capture_key_current_player", &capture_key_current_player_step},  // 50
-    {"draw_inspection_panel", not_built_yet},            // 51
+    {"draw_inspection_panel", &draw_inspection_panel_step}, // 51
     {"draw_view_stage", not_built_yet},                  // 52
     {"draw_stage_choice", not_built_yet},                // 53
     {"draw_players_results", not_built_yet},             // 54

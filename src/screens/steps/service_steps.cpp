@@ -3,6 +3,7 @@
 #include "game_data/cheats_store.hpp"
 #include "owners/owners.hpp"
 #include "screens/players/message_box.hpp"
+#include "screens/service_area/inspection_panel.hpp"
 #include "screens/service_area/service_boxes.hpp"
 #include "screens/service_area/service_texts.hpp"
 #include "screens/steps/owned_drawing.hpp"
@@ -16,6 +17,11 @@ Status draw_service_area_panels_step(Owners& owners) {
 
 Status draw_service_area_step(Owners& owners) {
     return draw_service_area(owners);
+}
+
+Status draw_inspection_panel_step(Owners& owners) {
+    OwnedDrawing drawing(owners);
+    return draw_inspection_panel(drawing.context, inspection_panel(owners));
 }
 
 Status draw_start_message_box_step(Owners& owners) {

@@ -2,13 +2,17 @@
 // the start screen's message box (90) over the cheats', race's and loop stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_data/cheats_store.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/players/message_box.hpp"
+#include "screens/service_area/inspection_panel.hpp"
 #include "screens/standings/results_table.hpp"
 #include "screens/steps/results_steps.hpp"
 #include "screens/steps/service_steps.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "page_drawing_rig.hpp"
 #include "standings_rig.hpp"
 
 namespace zelk::screens {
@@ -61,6 +65,77 @@ TEST(StartMessageBoxStep, ShownOnItemThreeUnlessTheRaceSettingsAreOneOrTheCheatI
             EXPECT_TRUE(drawn);
         }
     }
+}
+
+}  // namespace service_steps_test
+}  // namespace zelk::screens
+
+namespace zelk::screens {
+namespace service_steps_test {
+
+struct PanelRig {
+    PanelRig() { EXPECT_TRUE(test::make_sink_typefaces(*rig.store, {42, 43, 45})); }
+    std::vector<test::GlyphRecord> marks() const {
+        std::vector<test::GlyphRecord> out;
+        for (const test::GlyphRecord& g : rig.sink.sprites())
+            if (g.x == 400) out.push_back(g);
+        return out;
+    }
+    test::PageDrawingRig rig;
+};
+
+InspectionPanel panel_of(std::initializer_list<std::uint32_t> marks) {
+    InspectionPanel panel;
+    panel.current_player = 1;
+    panel.marks.fill(0);
+    std::copy(marks.begin(), marks.end(), panel.marks.begin());
+    return panel;
+}
+
+TEST(InspectionPanel, TitleLabelsBarAndAMarkPerInspectedItem) {
+    PanelRig p;
+    ASSERT_TRUE(draw_inspection_panel(p.rig.context, panel_of({1, 0, 1, 0xFFFFFFFF})));
+    const auto marks = p.marks();
+    ASSERT_EQ(marks.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(marks[k].glyph, k == 1 ? 159u : 158u) << k;
+        EXPECT_EQ(marks[k].y, 130 + 27 * static_cast<std::int32_t>(k)) << k;
+    }
+    const auto texts = p.rig.sink.texts();
+    const auto has = [&](const test::TextRecord& want) { return std::find(texts.begin(), texts.end(), want) != texts.end(); };
+    EXPECT_TRUE(has({"T1316", 400, 100, 43}));
+    EXPECT_TRUE(has({"T1319", 390, 184, 45}));
+    EXPECT_TRUE(has({"T1320", 390, 211, 42}));
+    EXPECT_TRUE(has({"T1329", 390, 454, 42}));
+    EXPECT_TRUE(has({"T1198", 266, 486, 1}));
+    EXPECT_TRUE(has({"T1199", 535, 486, 1}));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], (test::TextRecord{"T400 2", 400, 20, 43})) << "text 400, a space and player 1 + 1";
+    const auto sprites = p.rig.sink.sprites();
+    EXPECT_NE(std::find_if(sprites.begin(), sprites.end(), [](const test::GlyphRecord& g) {
+                  return g.glyph == 136 && g.x == 236 && g.y == 482;
+              }), sprites.end());
+}
+
+TEST(InspectionPanel, ThirteenItemsMarkedAnEndMarkStopsThemAndAnOddMarkRefuses) {
+    {
+        PanelRig p;  // all thirteen inspected items have their label, so thirteen marks without an end
+        ASSERT_TRUE(draw_inspection_panel(p.rig.context, panel_of({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0})));
+        ASSERT_EQ(p.marks().size(), 13u);
+        EXPECT_EQ(p.marks()[12].glyph, 159u);
+        EXPECT_EQ(p.marks()[12].y, 454);
+    }
+    {
+        PanelRig p;
+        ASSERT_TRUE(draw_inspection_panel(p.rig.context, panel_of({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0xFFFFFFFF})));
+        EXPECT_EQ(p.marks().size(), 12u);
+    }
+    PanelRig p;
+    const Status refused = draw_inspection_panel(p.rig.context, panel_of({1, 2}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, fault_flag_not_0_or_1);
+    EXPECT_TRUE(p.rig.sink.glyphs.empty()) << "refused before anything is drawn";
+    EXPECT_EQ(opcode_steps()[51], &draw_inspection_panel_step);
 }
 
 }  // namespace service_steps_test

@@ -66,7 +66,7 @@ const std::set<std::uint8_t> built_opcodes = {
     55, 60, 61, 65, 78, 81, 82, 84, 85, 87, 88,        // the results, standings and best scores
     25,                                                // the service area's locked box
     6, 8, 10, 13, 14, 74,                              // the caption box, the carousel and titles
-    51, 75, 79, 80, 86, 90,                            // the service area, inspection, stage results, start box
+    51, 75, 79, 80, 86,                                // the service area, inspection and stage results
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

@@ -57,7 +57,7 @@ TEST(StartMessageBoxStep, ShownOnItemThreeUnlessTheRaceSettingsAreOneOrTheCheatI
         system::owner::write(h.owners.players->cheats, [&](CheatWords& w) { w.bits = c.cheats; });
         race::state_store::set_race_settings(*h.owners.session, c.settings);
         h.menu.loop_store.write()->current_value = c.item;
-        const Status drawn = opcode_steps()[90](h.owners);
+        const Status drawn = draw_start_message_box_step(h.owners);
         if (c.shown) {
             ASSERT_FALSE(drawn);
             EXPECT_EQ(drawn.error().text, box_on_odd_surface);

@@ -8,6 +8,7 @@
 #include "screens/steps/stage_steps.hpp"
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
+#include "screens/steps/service_steps.hpp"
 #include "screens/steps/locked_box.hpp"
 #include "screens/steps/level_box_step.hpp"
 #include "screens/steps/best_times_steps.hpp"
@@ -82,7 +83,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_key_names", &draw_key_names_step},  // 48
     {"capture_key_player1", &capture_key_player1_step},  // 49
     {"capture_key_current_player", &capture_key_current_player_step},  // 50
-    {"draw_inspection_panel", not_built_yet},            // 51
+    {"draw_inspection_panel", &draw_inspection_panel_step}, // 51
     {"draw_view_stage", not_built_yet},                  // 52
     {"draw_stage_choice", not_built_yet},                // 53
     {"draw_players_results", not_built_yet},             // 54
@@ -106,18 +107,18 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_car_carousel", not_built_yet},                // 72
     {"draw_shown_car", not_built_yet},                   // 73
     {"forget_carousel_pictures", &forget_carousel_pictures_step},  // 74
-    {"draw_service_area_panels", not_built_yet},         // 75
+    {"draw_service_area_panels", &draw_service_area_panels_step}, // 75
     {"draw_inspection_frame", not_built_yet},            // 76
     {"draw_list_frame", not_built_yet},                  // 77
     {"set_rows_caption", &set_rows_caption_step},        // 78
-    {"draw_class_stage_results", not_built_yet},         // 79
-    {"draw_overall_stage_results", not_built_yet},       // 80
+    {"draw_class_stage_results", &draw_class_stage_results_step}, // 79
+    {"draw_overall_stage_results", &draw_overall_stage_results_step}, // 80
     {"draw_class_rally_results", &draw_class_rally_results_step}, // 81
     {"draw_overall_rally_results", &draw_overall_rally_results_step}, // 82
     {"draw_best_times", &draw_best_times_step},         // 83
     {"draw_class_championship_table", &draw_class_championship_table_step}, // 84
     {"draw_championship_table", &draw_championship_table_step}, // 85
-    {"draw_service_area", not_built_yet},                // 86
+    {"draw_service_area", &draw_service_area_step}, // 86
     {"draw_best_class_scores", &draw_best_class_scores_step}, // 87
     {"draw_best_overall_scores", &draw_best_overall_scores_step}, // 88
     {"do_nothing", &do_nothing_step},                    // 89

@@ -37,7 +37,7 @@ Status draw_results_lines(DrawContext& context, menu::MenuOwner& menus, const Re
                           std::int32_t leader_time, std::uint32_t page_start, bool hours,
                           const std::vector<menu::results::ResultsLine>& lines);
 
-// The page of a spec of heading mode 0 (opcodes 81 and 82).
+// The page of a spec (opcodes 79 to 82).
 Status draw_results_table(DrawContext& context, Owners& owners, const ResultsTableSpec& spec);
 
 }  // namespace zelk::screens

@@ -1,7 +1,7 @@
 // The drawing steps of the results screens built here: the arcade's and the unnamed list's fixed
 // texts (opcodes 60 and 61), the results pages' rows caption (78) and the championship standings
-// pages (84 by class, 85 overall), the rally results pages (81 by class, 82 overall) and the
-// players' overall results (55).
+// pages (84 by class, 85 overall), the stage results pages (79 by class, 80 overall), the rally
+// results pages (81 by class, 82 overall) and the players' overall results (55).
 #pragma once
 
 #include "zelk/base/error.hpp"
@@ -17,6 +17,8 @@ Status draw_text_508_step(Owners& owners);
 Status set_rows_caption_step(Owners& owners);
 Status draw_class_championship_table_step(Owners& owners);
 Status draw_championship_table_step(Owners& owners);
+Status draw_class_stage_results_step(Owners& owners);
+Status draw_overall_stage_results_step(Owners& owners);
 Status draw_class_rally_results_step(Owners& owners);
 Status draw_overall_rally_results_step(Owners& owners);
 Status draw_players_overall_results_step(Owners& owners);

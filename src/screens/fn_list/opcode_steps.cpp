@@ -122,7 +122,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_best_class_scores", &draw_best_class_scores_step}, // 87
     {"draw_best_overall_scores", &draw_best_overall_scores_step}, // 88
     {"do_nothing", &do_nothing_step},                    // 89
-    {"draw_start_message_box", not_built_yet},           // 90
+    {"draw_start_message_box", &draw_start_message_box_step}, // 90
 };
 
 constexpr OpcodeSteps opcode_steps_of_rows() {

@@ -72,6 +72,7 @@ const std::set<std::uint8_t> built_opcodes = {
     66,                                                // the arcade level choice's locked box
     83,                                                // the best times screen
     51, 75, 79, 80, 86,                                // the service area, inspection and stage results
+    90,                                                // the start screen's message box
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

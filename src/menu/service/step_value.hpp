@@ -14,7 +14,7 @@ inline constexpr std::uint8_t player_value_kind = 1;
 // Kind 1: the current player's value `value` (the word at 268 + 4 × value of its record); the
 // global index is read for the other kind. Down subtracts 1 unless the value is 0; up adds 1
 // while it is below the maximum.
-struct StepValueSpec {
+struct SteppedValue {
     std::uint8_t kind = player_value_kind;
     std::uint8_t value = 0;
     std::uint64_t global_index = 0;
@@ -22,6 +22,6 @@ struct StepValueSpec {
     bool up = false;
 };
 
-Status step_value(Owners& owners, const StepValueSpec& spec);
+Status step_value(Owners& owners, const SteppedValue& step);
 
 }  // namespace zelk::menu

@@ -52,9 +52,9 @@ BestScoresRow scores_row_at(std::span<const std::uint8_t> row, const saves::Play
     return out;
 }
 
-Result<std::uint32_t> scores_group(menu::MenuOwner& menus, const BestScoresSpec& spec) {
-    if (spec.value_mode == 1) return static_cast<std::uint32_t>(spec.fixed_group);
-    if (spec.value_reader) return spec.value_reader(menus);
+Result<std::uint32_t> scores_group(menu::MenuOwner& menus, const BestScoresChoice& choice) {
+    if (choice.value_mode == 1) return static_cast<std::uint32_t>(choice.fixed_group);
+    if (choice.value_reader) return choice.value_reader(menus);
     const std::uint32_t page = menus.pages_store.read()->pages[menu::page_word::scores];
     if (page > 10) return Error::bad_input(std::string(scores_page_past_title));
     return menu::lists::get(menus.lists_store, menu::list_id::best_scores_pages, page);
@@ -107,12 +107,12 @@ Status best_scores_table_present(std::uint32_t kind, saves::BestTimesStore& tabl
 }
 
 Status draw_best_scores_table(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables,
-                              const BestScoresSpec& spec) {
-    ZELK_TRY(best_scores_table_present(spec.kind, tables));
-    const std::uint32_t group = ZELK_TRY(scores_group(menus, spec));
-    const std::array<BestScoresRow, scores_group_rows> rows = ZELK_TRY(copy_scores_group(tables, spec.kind, group));
-    const bool highlight = (spec.kind & scores_highlight) != 0;
-    const bool line_store = (spec.kind & scores_line_store) != 0;
+                              const BestScoresChoice& choice) {
+    ZELK_TRY(best_scores_table_present(choice.kind, tables));
+    const std::uint32_t group = ZELK_TRY(scores_group(menus, choice));
+    const std::array<BestScoresRow, scores_group_rows> rows = ZELK_TRY(copy_scores_group(tables, choice.kind, group));
+    const bool highlight = (choice.kind & scores_highlight) != 0;
+    const bool line_store = (choice.kind & scores_line_store) != 0;
     bool name_broken = false;
     for (const BestScoresRow& row : rows) name_broken = name_broken || row.name_broken;
     std::int32_t rank_line = 0;
@@ -127,7 +127,7 @@ Status draw_best_scores_table(DrawContext& context, menu::MenuOwner& menus, save
         const gfx::DrawnText rank = ZELK_TRY(print_shared(
             context, lit ? 13 : 16, strings::format::number_text(static_cast<std::uint32_t>(k + 1), 0, 0), 200, score.y));
         rank_line = rank.y;
-        const std::int32_t glyph_line = rank.y + static_cast<std::int32_t>(spec.glyph_line_offset);
+        const std::int32_t glyph_line = rank.y + static_cast<std::int32_t>(choice.glyph_line_offset);
         if (line_store) menus.draw_work_store.write()->screen_result = static_cast<std::uint32_t>(glyph_line);
         ZELK_TRY(draw_glyph_at(context, flag_glyph(row.nationality), 210, glyph_line));
         ZELK_TRY(draw_glyph_at(context, badge_glyph(row.car), 460, glyph_line));
@@ -137,8 +137,8 @@ Status draw_best_scores_table(DrawContext& context, menu::MenuOwner& menus, save
 }
 
 Status draw_best_scores_page(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables,
-                             const BestScoresSpec& spec, bool class_heading) {
-    ZELK_TRY(best_scores_table_present(spec.kind, tables));
+                             const BestScoresChoice& choice, bool class_heading) {
+    ZELK_TRY(best_scores_table_present(choice.kind, tables));
     std::uint32_t heading = overall_heading;
     if (menus.champ_store.read()->event_mode == event_mode_sections) {
         const std::uint32_t section = system::owner::read(menus.events, [](const EventStore& e) { return e.section; });
@@ -148,12 +148,12 @@ Status draw_best_scores_page(DrawContext& context, menu::MenuOwner& menus, saves
         heading = class_heading_base + selected_class(menus);
     }
     ZELK_TRY(print_id_in(context, 48, heading, 747, 119));
-    return draw_best_scores_table(context, menus, tables, spec);
+    return draw_best_scores_table(context, menus, tables, choice);
 }
 
 Status draw_best_scores_pages(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables) {
     const std::uint32_t page = menus.pages_store.read()->pages[menu::page_word::scores];
-    return draw_best_scores_page(context, menus, tables, scores_page_spec(page), false);
+    return draw_best_scores_page(context, menus, tables, scores_page_choice(page), false);
 }
 
 }  // namespace zelk::screens

@@ -31,7 +31,7 @@ std::uint32_t arcade_page(menu::MenuOwner& menus);
 // value, else the pages store's page looked up in the page table. The kind word's byte 0 bit 0
 // chooses the arcade levels' table, byte 1 stores each row's glyph line in the draw-work store's
 // first word, byte 2 draws the rows marked as the player's highlighted.
-struct BestScoresSpec {
+struct BestScoresChoice {
     std::uint32_t value_mode = 0;
     std::int32_t fixed_group = 0;
     MenuValueReader value_reader = nullptr;
@@ -40,15 +40,15 @@ struct BestScoresSpec {
 };
 inline constexpr std::uint32_t scores_levels = 0x1, scores_line_store = 0x100, scores_highlight = 0x10000;
 
-inline constexpr BestScoresSpec classes_page_spec{0, 0, nullptr, 0, scores_line_store};
-inline constexpr BestScoresSpec levels_page_spec{0, 0, nullptr, 0, scores_levels};
-inline constexpr BestScoresSpec arcade_scores_spec{0, 0, &arcade_page, 4,
+inline constexpr BestScoresChoice classes_page_choice{0, 0, nullptr, 0, scores_line_store};
+inline constexpr BestScoresChoice levels_page_choice{0, 0, nullptr, 0, scores_levels};
+inline constexpr BestScoresChoice arcade_scores_choice{0, 0, &arcade_page, 4,
                                                    scores_levels | scores_line_store | scores_highlight};
-inline constexpr BestScoresSpec class_scores_spec{0, 0, &selected_class, 0, scores_line_store | scores_highlight};
-inline constexpr BestScoresSpec overall_scores_spec{1, 4, nullptr, 0, scores_line_store | scores_highlight};
-// The best scores pages' spec by their page: the classes' table below page 5, the levels' from it.
-inline constexpr const BestScoresSpec& scores_page_spec(std::uint32_t page) {
-    return page < 5 ? classes_page_spec : levels_page_spec;
+inline constexpr BestScoresChoice class_scores_choice{0, 0, &selected_class, 0, scores_line_store | scores_highlight};
+inline constexpr BestScoresChoice overall_scores_choice{1, 4, nullptr, 0, scores_line_store | scores_highlight};
+// The best scores pages' choice by their page: the classes' table below page 5, the levels' from it.
+inline constexpr const BestScoresChoice& scores_page_choice(std::uint32_t page) {
+    return page < 5 ? classes_page_choice : levels_page_choice;
 }
 
 // One drawn row. A name without its NUL inside the row (or longer than 64 bytes) is empty and
@@ -68,14 +68,14 @@ BestScoresRow best_scores_row_b(std::span<const std::uint8_t> row, const saves::
 Status best_scores_table_present(std::uint32_t kind, saves::BestTimesStore& tables);
 
 Status draw_best_scores_table(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables,
-                              const BestScoresSpec& spec);
+                              const BestScoresChoice& choice);
 
 // The page: the heading at (747, 119) in typeface 48 (in event mode 19 the current section's
 // title; else text 862 + the selected class, or 866 without the class heading), then the table.
 Status draw_best_scores_page(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables,
-                             const BestScoresSpec& spec, bool class_heading);
+                             const BestScoresChoice& choice, bool class_heading);
 
-// The best scores pages: the pages store's scores page, drawn with its page's spec (the classes'
+// The best scores pages: the pages store's scores page, drawn with its page's choice (the classes'
 // table below page 5, the levels' from it) under the overall heading.
 Status draw_best_scores_pages(DrawContext& context, menu::MenuOwner& menus, saves::BestTimesStore& tables);
 

@@ -18,15 +18,15 @@ inline constexpr std::uint8_t box_key_down = 104, box_key_up = 105, box_key_clos
 
 // The steps down and up of the steering box (box 3, player value 4) and of the brakes box (box 4,
 // player value 1), both within 0..100.
-using BoxSpecs = std::array<menu::StepValueSpec, 2>;
-inline constexpr BoxSpecs steering_box{{{menu::player_value_kind, 4, 0, 100, false},
+using BoxSteps = std::array<menu::SteppedValue, 2>;
+inline constexpr BoxSteps steering_box{{{menu::player_value_kind, 4, 0, 100, false},
                                         {menu::player_value_kind, 4, 0, 100, true}}};
-inline constexpr BoxSpecs brakes_box{{{menu::player_value_kind, 1, 0, 100, false},
+inline constexpr BoxSteps brakes_box{{{menu::player_value_kind, 1, 0, 100, false},
                                       {menu::player_value_kind, 1, 0, 100, true}}};
 
 // One frame's key of the box: none does nothing; any key restarts the highlight pulse; 104 steps
 // down, 105 up, 28 closes the box. Without a current player the key stays latched and the step
 // is refused.
-Status locked_box_keys(Owners& owners, const BoxSpecs& specs);
+Status locked_box_keys(Owners& owners, const BoxSteps& steps);
 
 }  // namespace zelk::screens

@@ -184,45 +184,45 @@ Status draw_times(DrawContext& context, const TextState& state) {
 
 enum class SliderKind : std::uint8_t { part, marker, knob };
 
-struct SliderSpec {
+struct SliderPlace {
     SliderKind kind;
     std::uint32_t item;
     std::int32_t x;
 };
-constexpr SliderSpec slider_specs[6] = {{SliderKind::part, 17, 464},  {SliderKind::part, 16, 129},
+constexpr SliderPlace slider_places[6] = {{SliderKind::part, 17, 464},  {SliderKind::part, 16, 129},
                                         {SliderKind::marker, 0, 129}, {SliderKind::marker, 0, 464},
                                         {SliderKind::knob, 18, 129},  {SliderKind::knob, 19, 464}};
 
 Status draw_slider(DrawContext& context, const TextState& state, std::size_t n) {
-    const SliderSpec& spec = slider_specs[n];
+    const SliderPlace& place = slider_places[n];
     const BoxState& b = state.boxes;
-    const bool edited = b.editing && b.current_item == spec.item;
+    const bool edited = b.editing && b.current_item == place.item;
     std::int32_t value = 0, y = 465;
     std::uint32_t glyph = 118;
-    switch (spec.kind) {
+    switch (place.kind) {
     case SliderKind::part:
-        value = state.player.i32(spec.item == 17 ? pf::setup_brake_balance : pf::setup_steering_sensitivity);
+        value = state.player.i32(place.item == 17 ? pf::setup_brake_balance : pf::setup_steering_sensitivity);
         y = 409;
         if (edited && !b.blink_on) return ok();
         break;
     case SliderKind::marker:
-        value = static_cast<std::int32_t>(spec.x == 129 ? state.ride_applied : state.stiffness_applied);
+        value = static_cast<std::int32_t>(place.x == 129 ? state.ride_applied : state.stiffness_applied);
         glyph = 119;
         break;
     case SliderKind::knob: {
-        const bool ride = spec.item == 18;
+        const bool ride = place.item == 18;
         const std::uint32_t chosen = ride ? state.ride_chosen : state.stiffness_chosen;
         const std::uint32_t applied = ride ? state.ride_applied : state.stiffness_applied;
-        if (edited ? !b.blink_on : chosen == applied && b.choices[spec.item] == 0) return ok();
+        if (edited ? !b.blink_on : chosen == applied && b.choices[place.item] == 0) return ok();
         value = static_cast<std::int32_t>(chosen);
         break;
     }
     }
-    std::int32_t x = spec.x;
+    std::int32_t x = place.x;
     if (value >= 1) {
         const std::uint32_t product = static_cast<std::uint32_t>(value) * 204u;
         if (product == 0) return Error::fatal(zero_width_bar, "");
-        x = spec.x + static_cast<std::int32_t>(product / 100);
+        x = place.x + static_cast<std::int32_t>(product / 100);
     }
     return draw_glyph_at(context, glyph, x, y);
 }
@@ -251,7 +251,7 @@ Status draw_texts(DrawContext& context, TextState& state) {
     ZELK_TRY(draw_layout(context, state));
     ZELK_TRY(print_id_in(context, 1, 1200 + state.tyres_chosen, 568, 338));
     ZELK_TRY(draw_times(context, state));
-    for (std::size_t n = 0; n < std::size(slider_specs); ++n) ZELK_TRY(draw_slider(context, state, n));
+    for (std::size_t n = 0; n < std::size(slider_places); ++n) ZELK_TRY(draw_slider(context, state, n));
     return draw_inspection_status(context, state);
 }
 

@@ -73,27 +73,27 @@ Status draw_results_lines(DrawContext& context, menu::MenuOwner& menus, const Re
     return ok();
 }
 
-Status draw_results_table(DrawContext& context, Owners& owners, const ResultsTableSpec& spec) {
+Status draw_results_table(DrawContext& context, Owners& owners, const ResultsTableChoice& choice) {
     const std::uint32_t selected = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.selected_class; });
     const std::uint32_t section = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; });
     const bool found = system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& stages) {
         return event_store::record_for_menu(stages, section);
     });
     if (!found) return Error::bad_input(std::string(section_past_record_table));
-    const std::int32_t leader = spec.class_only
+    const std::int32_t leader = choice.class_only
                                     ? ZELK_TRY(menu::results::class_leader_time(owners, static_cast<std::int32_t>(selected),
-                                                                                !spec.stage_time))
-                                    : ZELK_TRY(menu::results::overall_leader_time(owners, spec.stage_time));
+                                                                                !choice.stage_time))
+                                    : ZELK_TRY(menu::results::overall_leader_time(owners, choice.stage_time));
     const std::uint32_t page_start = owners.screens->champ_store.read()->first_row;
     const std::vector<menu::results::PageEntry> page = ZELK_TRY(menu::results::page_entries(
-        owners, {menu::StandingsTable::Timed, spec.class_only, static_cast<std::int32_t>(selected)}, page_start));
-    ResultsHeading heading{spec.heading_mode, 0, 0};
-    if (spec.heading_mode == 0) {
+        owners, {menu::StandingsTable::Timed, choice.class_only, static_cast<std::int32_t>(selected)}, page_start));
+    ResultsHeading heading{choice.heading_mode, 0, 0};
+    if (choice.heading_mode == 0) {
         const bool section_end = (owners.screens->state_store.read()->flag_7 & 1) != 0;
-        heading.first = section_end ? spec.section_end_title : spec.first_title;
+        heading.first = section_end ? choice.section_end_title : choice.first_title;
         heading.second = ZELK_TRY(results_section_title(owners));
     }
-    const std::vector<menu::results::ResultsLine> lines = ZELK_TRY(menu::results::results_lines(page, spec.stage_time));
+    const std::vector<menu::results::ResultsLine> lines = ZELK_TRY(menu::results::results_lines(page, choice.stage_time));
     return draw_results_lines(context, *owners.screens, heading, leader, page_start,
                               owners.language->always_show_hours == 1, lines);
 }

@@ -16,15 +16,15 @@ namespace zelk::screens {
 
 // Heading mode 1: the section heading and stage line head the page (drawn by the stage pages'
 // heading); 0: the two title lines (the first picked by the section-end flag), drawn here.
-struct ResultsTableSpec {
+struct ResultsTableChoice {
     std::uint32_t heading_mode = 0;
     std::uint32_t first_title = 0, section_end_title = 0;
     bool stage_time = false, class_only = false;
 };
-inline constexpr ResultsTableSpec class_stage_results_spec{1, 0, 0, true, true};
-inline constexpr ResultsTableSpec overall_stage_results_spec{1, 0, 0, true, false};
-inline constexpr ResultsTableSpec class_rally_results_spec{0, 1258, 1261, false, true};
-inline constexpr ResultsTableSpec overall_rally_results_spec{0, 1259, 1262, false, false};
+inline constexpr ResultsTableChoice class_stage_results_choice{1, 0, 0, true, true};
+inline constexpr ResultsTableChoice overall_stage_results_choice{1, 0, 0, true, false};
+inline constexpr ResultsTableChoice class_rally_results_choice{0, 1258, 1261, false, true};
+inline constexpr ResultsTableChoice overall_rally_results_choice{0, 1259, 1262, false, false};
 
 // The page's two title lines (mode 0) at (784, 48) in typeface 45 and (747, 119) in typeface 48.
 struct ResultsHeading {
@@ -37,7 +37,7 @@ Status draw_results_lines(DrawContext& context, menu::MenuOwner& menus, const Re
                           std::int32_t leader_time, std::uint32_t page_start, bool hours,
                           const std::vector<menu::results::ResultsLine>& lines);
 
-// The page of a spec (opcodes 79 to 82).
-Status draw_results_table(DrawContext& context, Owners& owners, const ResultsTableSpec& spec);
+// The page of a choice (opcodes 79 to 82).
+Status draw_results_table(DrawContext& context, Owners& owners, const ResultsTableChoice& choice);
 
 }  // namespace zelk::screens

@@ -14,19 +14,19 @@ Status draw_best_scores_step(Owners& owners) {
 
 Status draw_arcade_best_scores_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_best_scores_table(context, *owners.screens, *owners.saves->best_times_store, arcade_scores_spec);
+        return draw_best_scores_table(context, *owners.screens, *owners.saves->best_times_store, arcade_scores_choice);
     });
 }
 
 Status draw_best_class_scores_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_best_scores_page(context, *owners.screens, *owners.saves->best_times_store, class_scores_spec, true);
+        return draw_best_scores_page(context, *owners.screens, *owners.saves->best_times_store, class_scores_choice, true);
     });
 }
 
 Status draw_best_overall_scores_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_best_scores_page(context, *owners.screens, *owners.saves->best_times_store, overall_scores_spec,
+        return draw_best_scores_page(context, *owners.screens, *owners.saves->best_times_store, overall_scores_choice,
                                      false);
     });
 }

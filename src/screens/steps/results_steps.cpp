@@ -47,25 +47,25 @@ namespace zelk::screens {
 
 Status draw_class_stage_results_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_results_table(context, owners, class_stage_results_spec);
+        return draw_results_table(context, owners, class_stage_results_choice);
     });
 }
 
 Status draw_overall_stage_results_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_results_table(context, owners, overall_stage_results_spec);
+        return draw_results_table(context, owners, overall_stage_results_choice);
     });
 }
 
 Status draw_class_rally_results_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_results_table(context, owners, class_rally_results_spec);
+        return draw_results_table(context, owners, class_rally_results_choice);
     });
 }
 
 Status draw_overall_rally_results_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) {
-        return draw_results_table(context, owners, overall_rally_results_spec);
+        return draw_results_table(context, owners, overall_rally_results_choice);
     });
 }
 

@@ -108,7 +108,7 @@ TEST(BestScoresTable, DrawsRowsUpToTheFirstEndAfterTheFirstRow) {
         PagesRig rig;
         Tables tables;
         tables.edit(tn::best_scores, [&](saves::TableRecords& rows) { rows.refs[40 + c.ending_row] = unused_slot; });
-        EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, overall_scores_spec));
+        EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, overall_scores_choice));
         const auto ranks = texts_at_x(rig.sink, 200);
         ASSERT_EQ(ranks.size(), c.ranks);
         EXPECT_EQ(ranks[0].text, "1");
@@ -131,7 +131,7 @@ TEST(BestScoresTable, ReadsTheRowsFieldsAndExchangesBadges24And25) {
         }
         put_word(rows.record(41), 20, 1);  // the player's own row
     });
-    EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, overall_scores_spec));
+    EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, overall_scores_choice));
     const auto sprites = rig.sink.sprites();
     ASSERT_GE(sprites.size(), 6u);
     EXPECT_EQ(sprites[0].glyph, 35u);
@@ -152,11 +152,11 @@ TEST(BestScoresTable, PagesReadTheirGroupFromThePageTable) {
     Tables tables;
     menu::lists::set(rig.menus->lists_store, menu::list_id::best_scores_pages, 10, 6);
     rig.menus->pages_store.write()->pages[menu::page_word::scores] = 10;
-    EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, scores_page_spec(10)));
+    EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, scores_page_choice(10)));
     EXPECT_EQ(texts_at_x(rig.sink, 240)[0].text, "N60");  // the levels' table, group 6
 
     rig.menus->pages_store.write()->pages[menu::page_word::scores] = 11;
-    const Status past = draw_best_scores_table(rig.context, *rig.menus, *tables.store, scores_page_spec(11));
+    const Status past = draw_best_scores_table(rig.context, *rig.menus, *tables.store, scores_page_choice(11));
     ASSERT_FALSE(past);
     EXPECT_EQ(past.error().text, scores_page_past_title);
 }
@@ -200,7 +200,7 @@ TEST(BestScoresTable, ABrokenNameIsDrawnEmptyAndRefusedAfterAllRows) {
     tables.edit(tn::best_scores, [](saves::TableRecords& rows) {
         std::fill_n(rows.record(42).data() + 24, 36, std::uint8_t{'x'});
     });
-    const Status drawn = draw_best_scores_table(rig.context, *rig.menus, *tables.store, overall_scores_spec);
+    const Status drawn = draw_best_scores_table(rig.context, *rig.menus, *tables.store, overall_scores_choice);
     ASSERT_FALSE(drawn);
     EXPECT_EQ(drawn.error().text, best_name_without_end);
     EXPECT_EQ(texts_at_x(rig.sink, 200).size(), 10u);
@@ -210,22 +210,22 @@ TEST(BestScoresTable, ABrokenNameIsDrawnEmptyAndRefusedAfterAllRows) {
 TEST(BestScoresTable, RefusesAbsentTablesGroupsPastTheirCountAndAReentry) {
     PagesRig rig;
     Tables tables;
-    const auto refusal = [&](const BestScoresSpec& spec) {
-        const Status s = draw_best_scores_table(rig.context, *rig.menus, *tables.store, spec);
+    const auto refusal = [&](const BestScoresChoice& choice) {
+        const Status s = draw_best_scores_table(rig.context, *rig.menus, *tables.store, choice);
         return s ? std::string("drawn") : s.error().text;
     };
     EXPECT_EQ(refusal({1, 5, nullptr, 0, 0}), group_past_five);
     EXPECT_EQ(refusal({1, 7, nullptr, 0, scores_levels}), group_past_seven);
-    tables.edit(tn::best_scores, [&](saves::TableRecords&) { EXPECT_EQ(refusal(overall_scores_spec), saves::reentered); });
+    tables.edit(tn::best_scores, [&](saves::TableRecords&) { EXPECT_EQ(refusal(overall_scores_choice), saves::reentered); });
     tables.store->table(tn::level_scores).clear();
-    EXPECT_EQ(refusal(arcade_scores_spec), no_best_scores_table);
+    EXPECT_EQ(refusal(arcade_scores_choice), no_best_scores_table);
 }
 
 TEST(BestScoresTable, ArcadeScoresPutTheGlyphsFourPixelsUnderTheLine) {
     PagesRig rig;
     Tables tables;
     rig.menus->arcade_store.write()->arcade_level = 2;
-    EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, arcade_scores_spec));
+    EXPECT_TRUE(draw_best_scores_table(rig.context, *rig.menus, *tables.store, arcade_scores_choice));
     EXPECT_EQ(texts_at_x(rig.sink, 240)[0].text, "N20");
     EXPECT_EQ(rig.sink.sprites()[0].y, 244);
     EXPECT_EQ(rig.menus->draw_work_store.read()->screen_result, 244u + 9 * 25);
@@ -251,7 +251,7 @@ TEST(BestScoresPage, HeadingByClassOverallOrSection) {
         });
         menu::lists::set(rig.menus->lists_store, menu::list_id::section_titles, 3, 77);
         const Status drawn = draw_best_scores_page(rig.context, *rig.menus, *tables.store,
-                                                   c.class_heading ? class_scores_spec : overall_scores_spec, c.class_heading);
+                                                   c.class_heading ? class_scores_choice : overall_scores_choice, c.class_heading);
         if (c.heading.empty()) {
             ASSERT_FALSE(drawn);
             EXPECT_EQ(drawn.error().text, section_past_title);

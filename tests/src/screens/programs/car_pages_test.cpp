@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../menu_items/menu_drawing_rig.hpp"
-#include "screens/car_figures/spec_pages.hpp"
+#include "screens/car_figures/figure_pages.hpp"
 
 namespace zelk::screens {
 namespace car_pages_test {
@@ -44,7 +44,7 @@ std::vector<test::TextRecord> at_y(const std::vector<test::TextRecord>& texts, s
 
 TEST(CarPages, PageOneRowsInTheirUnits) {
     test::MenuDrawingRig rig;
-    ASSERT_TRUE(draw_spec_page(rig.context, 1, sample_car(), 0, 1));
+    ASSERT_TRUE(draw_figures_page(rig.context, 1, sample_car(), 0, 1));
     const std::vector<test::TextRecord> texts = rig.sink.texts();
     EXPECT_EQ(at_y(texts, 266), (std::vector<test::TextRecord>{{"T591", 580, 266, 16}, {"4T614", 580, 266, 15}}));
     EXPECT_EQ(at_y(texts, 289)[1].text, "T700");
@@ -56,7 +56,7 @@ TEST(CarPages, PageOneRowsInTheirUnits) {
     test::MenuDrawingRig none;
     CarDescription car = sample_car();
     car[3] = 0;
-    ASSERT_TRUE(draw_spec_page(none.context, 1, car, 1, 1));
+    ASSERT_TRUE(draw_figures_page(none.context, 1, car, 1, 1));
     EXPECT_EQ(at_y(none.sink.texts(), 266)[1].text, "T1400") << "a count of 0 shows text 1400 alone";
     EXPECT_EQ(at_y(none.sink.texts(), 358)[1].text, "20.7T1373@4000T1369");
 }
@@ -82,9 +82,9 @@ TEST(CarPages, TheSpecialCarsMadeTexts) {
         test::MenuDrawingRig rig;
         MadeTexts made;
         rig.texts.owner = &made;
-        ASSERT_TRUE(draw_spec_page(rig.context, 1, car, 0, language));
-        ASSERT_TRUE(draw_spec_page(rig.context, 2, car, 0, language));
-        ASSERT_TRUE(draw_spec_page(rig.context, 0, car, 0, language));
+        ASSERT_TRUE(draw_figures_page(rig.context, 1, car, 0, language));
+        ASSERT_TRUE(draw_figures_page(rig.context, 2, car, 0, language));
+        ASSERT_TRUE(draw_figures_page(rig.context, 0, car, 0, language));
         const std::vector<test::TextRecord> texts = rig.sink.texts();
         const auto made_of = [](std::uint32_t id) -> std::string {
             const auto [kind, index] = *string_table::made_text_kind(id);
@@ -99,8 +99,8 @@ TEST(CarPages, TheSpecialCarsMadeTexts) {
 
 TEST(CarPages, PagesTwoAndThree) {
     test::MenuDrawingRig rig;
-    ASSERT_TRUE(draw_spec_page(rig.context, 2, sample_car(), 1, 1));
-    ASSERT_TRUE(draw_spec_page(rig.context, 3, sample_car(), 1, 1));
+    ASSERT_TRUE(draw_figures_page(rig.context, 2, sample_car(), 1, 1));
+    ASSERT_TRUE(draw_figures_page(rig.context, 3, sample_car(), 1, 1));
     const std::vector<test::TextRecord> texts = rig.sink.texts();
     EXPECT_EQ(at_y(texts, 243)[1].text, "T702");
     EXPECT_EQ(at_y(texts, 312)[0].text, "T601");
@@ -110,9 +110,9 @@ TEST(CarPages, PagesTwoAndThree) {
 
 TEST(CarPages, RefusedPagesAndNames) {
     test::MenuDrawingRig rig;
-    const Status past = draw_spec_page(rig.context, 4, sample_car(), 0, 1);
+    const Status past = draw_figures_page(rig.context, 4, sample_car(), 0, 1);
     ASSERT_FALSE(past.ok());
-    EXPECT_EQ(past.error().text, spec_page_past_four);
+    EXPECT_EQ(past.error().text, figures_page_past_four);
     EXPECT_TRUE(rig.sink.glyphs.empty());
 
     // A name of 256 bytes or more does not fit the shared buffer; 255 does.
@@ -122,10 +122,10 @@ TEST(CarPages, RefusedPagesAndNames) {
         named.texts.owner = &texts;
         CarDescription car = sample_car();
         car[28] = 4150;
-        const Status name = draw_spec_page(named.context, 0, car, 0, 1);
+        const Status name = draw_figures_page(named.context, 0, car, 0, 1);
         if (length == 256) {
             ASSERT_FALSE(name.ok());
-            EXPECT_EQ(name.error().text, spec_text_past_buffer);
+            EXPECT_EQ(name.error().text, figures_text_past_buffer);
             EXPECT_TRUE(named.sink.glyphs.empty());
         } else {
             ASSERT_TRUE(name.ok());

@@ -109,7 +109,7 @@ TEST(ResultsTable, TheOverallRallyResultsRowsGapsAndNoTimeTexts) {
     StandingsRig rig(seven_of_class_1());
     fill_timed(rig, {{"A", 1, 1, 100'000, 1, 1}, {"B", 2, 2, 100'500}, {"C", 3, 1, 3'600'010, 0}});
     rig.h.menu.champ_store.write()->first_row = 1;
-    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, overall_rally_results_spec));
+    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, overall_rally_results_choice));
     EXPECT_EQ(rig.at_x(784)[0].text, "T1259");
     const auto names = rig.at_x(250);
     ASSERT_EQ(names.size(), 4u);  // the column head, then three places
@@ -127,7 +127,7 @@ TEST(ResultsTable, AClassPageEndsAtItsLastPlace) {
     fill_timed(rig, {{"A", 1, 1, 100'000}, {"X", 1, 2, 90'000}, {"B", 2, 1, 100'700}});
     rig.h.menu.champ_store.write()->first_row = 1;
     system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
-    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, class_rally_results_spec));
+    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, class_rally_results_choice));
     EXPECT_EQ(rig.at_x(250).size(), 3u);
     EXPECT_EQ(rig.at_x(190)[1].text, "2");
     rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();

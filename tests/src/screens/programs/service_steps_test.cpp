@@ -31,12 +31,12 @@ TEST(StageResultsSteps, TheStagePagesDrawStageTimesUnderTheStageHeading) {
     }));
     rig.h.menu.champ_store.write()->first_row = 1;
     system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
-    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, class_stage_results_spec));
+    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, class_stage_results_choice));
     EXPECT_TRUE(rig.at_x(784).empty()) << "the stage heading is the stage pages' own";
     ASSERT_EQ(rig.at_x(250).size(), 3u);  // the column head and the class's two places
     EXPECT_EQ(rig.at_x(630).size(), 1u);  // the gap of place 2 to the stage's leader
     rig.sink.glyphs.clear();
-    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, overall_stage_results_spec));
+    ASSERT_TRUE(draw_results_table(rig.context, rig.h.owners, overall_stage_results_choice));
     EXPECT_EQ(rig.at_x(250).size(), 4u);
     rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
     EXPECT_EQ(opcode_steps()[79], &draw_class_stage_results_step);

@@ -11,13 +11,13 @@
 
 namespace zelk::screens {
 
-inline constexpr std::string_view spec_page_past_four = "a page past the four";
-inline constexpr std::string_view spec_text_past_buffer = "a text past its buffer";
+inline constexpr std::string_view figures_page_past_four = "a page past the four";
+inline constexpr std::string_view figures_text_past_buffer = "a text past its buffer";
 
 // The 30 words of a car description.
 using CarDescription = std::array<std::uint32_t, 30>;
 
-Status draw_spec_page(DrawContext& context, std::uint32_t page, const CarDescription& words, std::uint32_t unit,
+Status draw_figures_page(DrawContext& context, std::uint32_t page, const CarDescription& words, std::uint32_t unit,
                       std::uint32_t language);
 
 }  // namespace zelk::screens

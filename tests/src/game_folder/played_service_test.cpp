@@ -32,12 +32,18 @@ TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
     // Start rally, then its fifth item (time trial), one player; the car and the stage as they
     // come.
-    // A key typed while the main menu is still opening can be missed, so Return is typed again
-    // until the start rally screen runs.
-    const std::string start_rally = "menu::start_rally_loop: runs";
-    for (int n = 0; n < 6 && !game.wait_for_within(start_rally, 1, std::chrono::seconds(4)); ++n)
-        ASSERT_TRUE(game.key("Return"));
-    ASSERT_TRUE(game.wait_for(start_rally)) << game.log();
+    // A key typed while the main menu is still opening can be missed, and a key typed again
+    // after a slow start can reach the next screen, so Return is typed once the main menu is
+    // drawn (its highlighted item over the demo's black backdrop).
+    const ScreenGrab main_menu = game.grab_until([](const ScreenGrab& g) {
+        for (std::uint32_t y = 0; y < g.height; ++y)
+            for (std::uint32_t x = 0; x < g.width; ++x)
+                if (g.at(x, y) != 0) return true;
+        return false;
+    });
+    ASSERT_TRUE(main_menu.present()) << game.log();
+    ASSERT_TRUE(game.key("Return"));
+    ASSERT_TRUE(game.wait_for("menu::start_rally_loop: runs")) << game.log();
     for (int n = 0; n < 4; ++n) ASSERT_TRUE(game.key("Right"));
     ASSERT_TRUE(game.key("Return") && game.wait_for("menu::time_trial_select_players_loop: runs")) << game.log();
     const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";

@@ -2,19 +2,38 @@
 #include "menu/actions/event_neighbours.hpp"
 
 #include "menu/event_flow/arcade_flow.hpp"
+#include "menu/flow/flow_context.hpp"
 #include "menu/flow/start_event.hpp"
 #include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
 #include "menu/standings/build_standings.hpp"
+#include "menu/standings/places.hpp"
 #include "menu/standings/standings_screens.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
+#include "saves/rankings.hpp"
 #include "sound/launch_sounds.hpp"
 #include "stand_ins/launch_ops.hpp"
 
 namespace zelk::menu {
 
 Status stage_tables_for_choice(Owners&) { return ok(); }
+
+namespace {
+
+FailureText failure_of(const Status& status) {
+    if (!status.ok()) return status.error().text;
+    return std::nullopt;
+}
+
+// A standings or results screen of the event flows, shown from a review menu.
+template <Status (*Display)(flow::FlowContext&)>
+Status flow_display(LoopContext& screen) {
+    flow::FlowContext f = flow::flow_context(screen);
+    return Display(f);
+}
+
+}  // namespace
 
 // The replay items' viewer (modes 1 to 3) on the last race's replay.
 Status play_back(LoopContext& screen, std::uint32_t mode) {
@@ -27,23 +46,20 @@ EventWorld default_event_world() {
     EventWorld world;
     world.stage_tables_for_choice = stage_tables_for_choice;
     world.stage_view_steps = [](Owners& owners) { return stage_view_steps(owners); };
-    world.standings_caption = [](Owners& owners) -> FailureText {
-        Status written = champ_store::standings_caption(owners);
-        if (!written.ok()) return written.error().text;
-        return std::nullopt;
-    };
+    world.standings_caption = [](Owners& owners) { return failure_of(champ_store::standings_caption(owners)); };
     world.build_standings_a = standings_a_from_all;
-    world.mode_19_results = [](LoopContext&) { return ok(); };
-    world.players_results = [](Owners&, std::uint32_t) -> FailureText { return std::nullopt; };
-    world.standings_steps = [](Owners&) { return ok(); };
-    world.results_list = [](Owners&, bool) -> Result<std::uint32_t> { return 0u; };
-    world.results_display = [](LoopContext&) { return ok(); };
+    world.mode_19_results = flow_display<standings_steps::class_rally_results>;
+    world.players_results = [](Owners& owners, std::uint32_t kind) { return failure_of(sort_rally_standings(owners, kind)); };
+    world.standings_steps = [](Owners& owners) { return standings_steps::clear_places(owners, StandingsTable::Timed); };
+    // The flag is the state store's class mode 2, which the numbering reads itself.
+    world.results_list = [](Owners& owners, bool) { return standings_steps::number_all(owners, StandingsTable::Timed); };
+    world.results_display = flow_display<standings_steps::overall_rally_results>;
     world.set_up_standings_b = init_standings_b;
-    world.build_standings_table = [](Owners&, std::uint32_t, std::uint32_t, std::uint32_t) -> FailureText {
-        return std::nullopt;
+    world.build_standings_table = [](Owners& owners, std::uint32_t, std::uint32_t mode, std::uint32_t flag) {
+        return failure_of(saves::rankings_sort(owners, mode, flag));
     };
-    world.mode_19_standings_display = [](LoopContext&) { return ok(); };
-    world.standings_display = [](LoopContext&) { return ok(); };
+    world.mode_19_standings_display = flow_display<standings_steps::class_championship_standings>;
+    world.standings_display = flow_display<standings_steps::championship_standings>;
     world.arcade_results = arcade_flow::arcade_results;
     world.start_event = flow::start_event;
     world.play_back = play_back;

@@ -48,6 +48,18 @@ std::uint32_t car_overbits(FlowContext& f, std::uint32_t car) {
                                                      std::size_t{car} * race::state_cell::race_record_size);
 }
 
+void set_car_overbits(FlowContext& f, std::uint32_t car, std::uint32_t overbits) {
+    f.owners.session->race.state.write()->set_u32(
+        race::state_cell::race_records + std::size_t{car} * race::state_cell::race_record_size, overbits);
+}
+
+void give_up_player(FlowContext& f, std::uint32_t n) {
+    system::owner::write(f.owners.players->players[n], [](PlayerRecord& r) {
+        r.set_u32(player_field::time, players_store::time_out);
+        r.set_u32(player_field::entry, players_store::entry_stood_down);
+    });
+}
+
 bool left_to_menu(FlowContext& f) { return leave_code(f) == 1; }
 
 StepResult run_step_then_check_leave(FlowContext& f, std::uint8_t kind) {

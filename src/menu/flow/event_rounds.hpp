@@ -29,6 +29,9 @@ void set_leave_confirmed(FlowContext& flow, std::uint8_t value);
 void set_current_player(FlowContext& flow, std::uint32_t n);
 void set_player_time(FlowContext& flow, std::uint32_t n, std::uint32_t time);
 std::uint32_t car_overbits(FlowContext& flow, std::uint32_t car);
+void set_car_overbits(FlowContext& flow, std::uint32_t car, std::uint32_t overbits);
+// A player out of the event: `time` 3,600,000 and `entry` 6.
+void give_up_player(FlowContext& flow, std::uint32_t n);
 
 // `leave_code` is 1.
 bool left_to_menu(FlowContext& flow);

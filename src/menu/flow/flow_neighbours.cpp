@@ -11,11 +11,3 @@ Status arcade_car_display(flow::FlowContext&) { return ok(); }
 
 }  // namespace zelk::menu
 
-namespace zelk::players_store {
-Status stage_step(Owners&) { return ok(); }
-}  // namespace zelk::players_store
-
-namespace zelk::cars_store {
-Status players_cars(menu::flow::FlowContext&) { return ok(); }
-}  // namespace zelk::cars_store
-

@@ -1,5 +1,4 @@
-// STAND-IN until the championship stage's players steps (the
-// players' cars and their races), the picture screen, the race's arcade result words and course
+// STAND-IN until the picture screen, the race's arcade result words and course
 // best fields, and the car display's scene land: the least of each that the flow steps need,
 // under their final names. Each gives Ok and does nothing, except where said:
 // - `menu::picture_screen`: shows what the picture buffer holds; Ok with the mark clear.
@@ -24,11 +23,3 @@ Status arcade_course_best_to_race(flow::FlowContext& flow);
 Status arcade_car_display(flow::FlowContext& flow);
 
 }  // namespace zelk::menu
-
-namespace zelk::players_store {
-Status stage_step(Owners& owners);
-}  // namespace zelk::players_store
-
-namespace zelk::cars_store {
-Status players_cars(menu::flow::FlowContext& flow);
-}

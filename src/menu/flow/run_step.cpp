@@ -22,6 +22,7 @@
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/calc_cpu_times.hpp"
 #include "menu/standings/championship_points.hpp"
+#include "menu/standings/cpu_stage_steps.hpp"
 #include "menu/standings/places.hpp"
 #include "menu/standings/standings_screens.hpp"
 #include "menu/standings/standings_tables.hpp"
@@ -163,9 +164,19 @@ Status find_current_record(FlowContext& f, const FlowStep& step) {
 
 Status section_cpu_times(FlowContext& f, const FlowStep&) { return drivers_store::advance_sections(f.owners, event_step_ops(f)); }
 
+// The check of the stage's computer times first, then stage step 2 works them out.
 Status drive_championship_stage(FlowContext& f, const FlowStep&) {
     drivers_store::StageSteps steps;
-    steps.calc_cpu_times = [&f] { return cpu_times_for_stage(f.owners); };
+    steps.calc_cpu_times = [&f]() -> Status {
+        const auto [section, record] =
+            read_events(f, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        const records::StageTableRef ref = ZELK_TRY(system::owner::read(
+            f.owners.system->stage_tables,
+            [&](const records::StagesStore& store) { return event_store::section_for_event(store, section, record); }));
+        ZELK_TRY(calc_cpu_times(f.owners, ref));
+        return ok();
+    };
+    steps.flow_step = [&f] { return cpu_stage_step(f, 2); };
     return drivers_store::computer_stage(f.owners, f.owners.system->random[0], steps);
 }
 
@@ -268,7 +279,7 @@ constexpr std::array<KindRow, step_kind_count> kinds{{
     {"number_all_timed", number_all_of<TimedOrChamp::Timed>},
     {"overall_rally_results", flow_step<standings_steps::overall_rally_results>},
     {"drive_championship_stage", drive_championship_stage},
-    {"players_stage_step", owners_step<players_store::stage_step>},
+    {"players_stage_step", flow_step<players_store::stage_step>},
     {"class_stage_results", flow_step<standings_steps::class_stage_results>},
     {"find_first_player", find_first_player},
     {"names_into_records", flow_step<players_store::names_into_records>},

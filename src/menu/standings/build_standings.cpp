@@ -28,7 +28,10 @@ struct StandingPlayer {
     std::uint32_t name_slot = 0;
 };
 
-Result<std::vector<StandingPlayer>> playing_players(Owners& owners) {
+bool named_slot(std::uint32_t slot) { return slot >= 1 && slot <= 4; }
+
+// The players taking part; with `check_names` each must have a name slot of 1..4.
+Result<std::vector<StandingPlayer>> playing_players(Owners& owners, bool check_names = true) {
     const std::uint32_t count =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.player_count; });
     if (count < 1 || count > 4) return Error::bad_input(std::string(standings::player_count_off));
@@ -36,7 +39,7 @@ Result<std::vector<StandingPlayer>> playing_players(Owners& owners) {
     for (std::uint32_t j = 0; j < count; ++j) {
         StandingPlayer p{players_store::record(owners, j), 0};
         p.name_slot = p.record.u32(pf::name_slot);
-        if (p.name_slot < 1 || p.name_slot > 4) return Error::bad_input(std::string(standings::player_unnamed));
+        if (check_names && !named_slot(p.name_slot)) return Error::bad_input(std::string(standings::player_unnamed));
         players.push_back(p);
     }
     return players;
@@ -122,6 +125,8 @@ Status players_into_champ(Owners& owners, const std::vector<StandingPlayer>& pla
     saves::TypedTable& table = standings::table_of(owners, StandingsTable::Champ);
     for (const auto& [j, e] : standings::player_slots(classes_of(players), standings::champ_start_entries)) {
         const StandingPlayer& p = players[j];
+        // Checked as each is placed: the players placed before an unnamed one stay placed.
+        if (!named_slot(p.name_slot)) return Error::bad_input(std::string(standings::player_unnamed));
         std::array<std::uint8_t, 32> name{};
         player_name(owners, p.name_slot, name);
         ZELK_TRY(table.with_records([&](Entries& entries) {
@@ -186,7 +191,6 @@ Status standings_a_from_all(Owners& owners) {
 
 Status init_standings_b(Owners& owners) {
     const std::vector<standings::DriverListEntry> drivers = ZELK_TRY(building_drivers(owners));
-    ZELK_TRY(playing_players(owners));
     const std::vector<std::string> names = ZELK_TRY(driver_names_within(owners, drivers, champ_name_limit));
     saves::TypedTable& table = standings::table_of(owners, StandingsTable::Champ);
     ZELK_TRY(table.with_records([&](Entries& entries) {
@@ -209,8 +213,8 @@ Status init_standings_b(Owners& owners) {
             put_points(entries, i, cf::stage_points, d.stage_points);
         }
     }));
-    // The players are read again: their count and names are checked once more for the placing.
-    const std::vector<StandingPlayer> players = ZELK_TRY(playing_players(owners));
+    // The player count is checked once the drivers are in, each player's name as it is placed.
+    const std::vector<StandingPlayer> players = ZELK_TRY(playing_players(owners, false));
     return players_into_champ(owners, players);
 }
 

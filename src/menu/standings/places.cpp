@@ -79,14 +79,18 @@ Result<UnplacedPlayer> first_player_unplaced(Owners& owners) {
     return Error::fatal(player_unlocated, std::string(player_unlocated_text));
 }
 
-Result<std::pair<bool, std::uint32_t>> find_section_player(Owners& owners) {
+Result<std::pair<bool, std::uint32_t>> find_section_player(Owners& owners, std::optional<PlayerRecord>* current) {
     const std::uint32_t section =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; });
     if (section > 6) return Error::bad_input("a section past the points of a section");
+    std::pair<bool, std::uint32_t> found{false, 3u};
     for (std::uint32_t j = 0; j < 4; ++j)
-        if (players_store::record(owners, j).i32(player_field::overall_points + 4 * section) == 20)
-            return std::pair{true, j};
-    return std::pair{false, 3u};
+        if (players_store::record(owners, j).i32(player_field::overall_points + 4 * section) == 20) {
+            found = {true, j};
+            break;
+        }
+    if (current != nullptr) *current = players_store::record(owners, found.second);
+    return found;
 }
 
 }  // namespace zelk::menu

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -41,7 +42,8 @@ struct UnplacedPlayer {
 // The first player entry of the championship history outside class 0.
 Result<UnplacedPlayer> first_player_unplaced(Owners& owners);
 // The first of players 1..4 with 20 overall points in the current section: (true, index), else
-// (false, 3).
-Result<std::pair<bool, std::uint32_t>> find_section_player(Owners& owners);
+// (false, 3). The player's record (player 4's when none) becomes the step's current player record
+// when one is given.
+Result<std::pair<bool, std::uint32_t>> find_section_player(Owners& owners, std::optional<PlayerRecord>* current = nullptr);
 
 }  // namespace zelk::menu

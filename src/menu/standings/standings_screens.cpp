@@ -34,14 +34,6 @@ struct ClassScreen {
     std::uint32_t unlocated;  // the code of the fatal stop when the class's player is not found
 };
 
-Status sort_rally_standings(Owners& owners, std::uint32_t kind) {
-    std::uint32_t ranked = 0;
-    ZELK_TRY(saves::rankings::sort_time_rows(standings::table_of(owners, StandingsTable::Timed), owners.players->names,
-                                             kind, ranked));
-    owners.screens->draw_work_store.write()->ranked_count = ranked;
-    return ok();
-}
-
 void set_class_shown(flow::FlowContext& f, std::uint8_t shown) { f.menus.loop_store.write()->class_shown = shown; }
 
 // The place of the first entry the test picks in a copy of the table; none when no entry does.
@@ -102,6 +94,14 @@ StandingsPageStart page_of_place(std::uint32_t place, std::uint32_t cap) {
     const std::uint32_t q = std::min(place, cap);
     if (place <= 10) return {q, 1};
     return {q, q % 10 == 0 ? q - 9 : q - q % 10 + 1};
+}
+
+Status sort_rally_standings(Owners& owners, std::uint32_t kind) {
+    std::uint32_t ranked = 0;
+    ZELK_TRY(saves::rankings::sort_time_rows(standings::table_of(owners, StandingsTable::Timed), owners.players->names,
+                                             kind, ranked));
+    owners.screens->draw_work_store.write()->ranked_count = ranked;
+    return ok();
 }
 
 Status champ_store::standings_caption(Owners& owners) {

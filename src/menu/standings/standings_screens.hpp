@@ -28,6 +28,10 @@ Status standings_caption(Owners& owners);
 Status open_page(Owners& owners, std::uint32_t place, std::uint32_t cap);
 }  // namespace champ_store
 
+// The rally standings sorted by stage time (kind 5) or by rally total (kind 6); the menus' draw
+// work keeps the ranked count.
+Status sort_rally_standings(Owners& owners, std::uint32_t kind);
+
 namespace standings_steps {
 // Flow steps 22, 27, 32, 35 and 38.
 Status class_championship_standings(flow::FlowContext& flow);

@@ -41,10 +41,12 @@ constexpr std::initializer_list<std::uint32_t> leader_race = {1, 2, 3, 4, 5, 6, 
 constexpr std::initializer_list<std::uint32_t> leader_back = {9, 10, 2, 3, 11, 12, 11, 9, 13, 14};
 constexpr std::uint8_t a8_event_mode = 19;
 
-// One finish: the launch its scene steps run over and the error a step leaves for its end.
+// One finish: the launch its scene steps run over, the current player record (none chosen yet)
+// and the error a step leaves for its end.
 struct Finish {
     flow::FlowContext& flow;
     race::LaunchContext launch{flow.owners, race::launch_ops(flow.owners)};
+    std::optional<PlayerRecord> current;
     std::optional<std::string> pending;
 };
 
@@ -80,12 +82,12 @@ void begin_finish(Finish& finish) {
     finish.launch.cells->racer.write()->further = 0;
 }
 
-// The player's record made the racer's, with the event's section.
-Status take_racer(Finish& finish, std::uint32_t player) {
+// The current player record made the racer's, with the event's section.
+Status take_racer(Finish& finish) {
     Owners& owners = finish.flow.owners;
-    const PlayerRecord record = players_store::record(owners, player);
     const std::uint32_t section = system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; });
-    champ_store::set_racer(*finish.launch.cells->racer.write(), &record, section, finish.pending);
+    champ_store::set_racer(*finish.launch.cells->racer.write(), finish.current ? &*finish.current : nullptr, section,
+                           finish.pending);
     return pending_or_ok(finish);
 }
 
@@ -110,9 +112,9 @@ Result<std::pair<std::int32_t, std::int32_t>> find_leader(flow::FlowContext& f) 
 Status section_winner_finish(flow::FlowContext& f) {
     Finish finish{f};
     begin_finish(finish);
-    const auto [found, player] = ZELK_TRY(find_section_player(f.owners));
+    const bool found = ZELK_TRY(find_section_player(f.owners, &finish.current)).first;
     if (!found) return end_finish(finish);
-    ZELK_TRY(take_racer(finish, player));
+    ZELK_TRY(take_racer(finish));
     ZELK_TRY(run_scene_steps(finish, winner_steps));
     return end_finish(finish);
 }
@@ -121,10 +123,9 @@ Status leader_finish(flow::FlowContext& f) {
     Finish finish{f};
     begin_finish(finish);
     const auto [leader, place] = ZELK_TRY(find_leader(f));
-    std::uint32_t player = 0;
     if (place == 1) {
         if (leader < 1 || leader > 4) return Error::bad_input(std::string(leader_past_players));
-        player = static_cast<std::uint32_t>(leader - 1);
+        finish.current = players_store::record(f.owners, static_cast<std::uint32_t>(leader - 1));
         {
             auto state = f.owners.session->race.state.write();
             state->set_u32(race::state_cell::race_settings_tag, 1);
@@ -132,11 +133,10 @@ Status leader_finish(flow::FlowContext& f) {
         }
         set_leader_flag(finish, 1);
     } else {
-        const auto [found, winner] = ZELK_TRY(find_section_player(f.owners));
+        const bool found = ZELK_TRY(find_section_player(f.owners, &finish.current)).first;
         if (!found) return end_finish(finish);
-        player = winner;
     }
-    ZELK_TRY(take_racer(finish, player));
+    ZELK_TRY(take_racer(finish));
     ZELK_TRY(run_scene_steps(finish, leader_race));
     set_leader_flag(finish, 0);
     return run_scene_steps(finish, leader_back);

@@ -86,11 +86,11 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_inspection_panel", &draw_inspection_panel_step}, // 51
     {"draw_view_stage", not_built_yet},                  // 52
     {"draw_stage_choice", not_built_yet},                // 53
-    {"draw_players_results", not_built_yet},             // 54
+    {"draw_players_results", &draw_players_results_step},  // 54
     {"draw_players_overall_results", &draw_players_overall_results_step}, // 55
     {"do_nothing", &do_nothing_step},                    // 56
     {"draw_stage_result_panel", not_built_yet},          // 57
-    {"draw_two_player_result", not_built_yet},           // 58
+    {"draw_two_player_result", &draw_two_player_result_step},  // 58
     {"draw_time_trial_stage_details", not_built_yet},    // 59
     {"draw_text_509", &draw_text_509_step},              // 60
     {"draw_text_508", &draw_text_508_step},              // 61
@@ -101,7 +101,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_locked_level_box", &draw_locked_level_box},  // 66
     {"draw_time_trial_stage_choice", not_built_yet},     // 67
     {"draw_time_trial_best_times_page", not_built_yet},  // 68
-    {"draw_time_trial_results", not_built_yet},          // 69
+    {"draw_time_trial_results", &draw_time_trial_results_step},  // 69
     {"draw_stage_results", not_built_yet},               // 70
     {"draw_kind_model", not_built_yet},                  // 71
     {"draw_car_carousel", not_built_yet},                // 72

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/row_drawing.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/standings/stage_of_results.hpp"
 #include "zelk/core/strings/format.hpp"
 
 namespace zelk::screens {
@@ -28,9 +28,8 @@ Result<std::vector<OverallRow>> overall_rows(Owners& owners) {
         const PlayerRecord player = players_store::record(owners, k);
         const std::uint32_t slot = player.u32(player_field::name_slot);
         if (slot < 1 || slot > 4) return Error::bad_input(std::string(standings_row_without_name));
-        const names_store::NameEntry name = ZELK_TRY(names_store::slot_name(owners.players->names, slot));
         OverallRow row;
-        for (std::size_t b = 0; b < names_store::name_size && name.u8(b) != 0; ++b) row.name.push_back(static_cast<char>(name.u8(b)));
+        row.name = ZELK_TRY(slot_name_text(owners, slot));
         row.nationality = player.u32(player_field::nationality);
         row.car = player.u32(player_field::car_number);
         row.total = owners.screens->results_store.read()->players[k][menu::result_word::total_after];

@@ -4,6 +4,8 @@
 #include "owners/owners.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/standings/championship_table.hpp"
+#include "screens/standings/duel_results.hpp"
+#include "screens/standings/players_results.hpp"
 #include "screens/standings/players_overall_results.hpp"
 #include "screens/standings/results_table.hpp"
 #include "screens/steps/best_times_context.hpp"
@@ -75,6 +77,26 @@ namespace zelk::screens {
 
 Status draw_players_overall_results_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) { return draw_players_overall_results(context, owners); });
+}
+
+}  // namespace zelk::screens
+
+namespace zelk::screens {
+
+Status draw_players_results_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) {
+        return draw_players_results(context, owners, stage_players_results);
+    });
+}
+
+Status draw_time_trial_results_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) {
+        return draw_players_results(context, owners, time_trial_players_results);
+    });
+}
+
+Status draw_two_player_result_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) { return draw_two_player_results(context, owners); });
 }
 
 }  // namespace zelk::screens

@@ -7,6 +7,7 @@
 
 #include "game_data/players_store.hpp"
 #include "menu/flow/championship.hpp"
+#include "menu/flow/flow_variables.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/flow_harness.hpp"
@@ -161,6 +162,23 @@ TEST_F(ChampionshipFlow, AServiceAreaIsMarkedAndTheWalkMovesOn) {
     EXPECT_EQ(e.champ.record, 1u);
     EXPECT_EQ(h.menu.champ_store.read()->service_count, 1u);
     EXPECT_EQ(h.count("step 13"), 2u);
+}
+
+TEST_F(ChampionshipFlow, NoRecordFoundLeavesItsRefusalPendingForTheNextStep) {
+    // An answerer that takes step 13 leaves the flow without a current record.
+    struct NoFind final : StepAnswerer {
+        std::optional<StepResult> answer(FlowContext&, const FlowStep& step) override {
+            if (step.kind == 13) return StepResult{std::uint8_t{0}};
+            return std::nullopt;
+        }
+    } no_find;
+    h.flow.answerer = &no_find;
+    tag_records({0});
+    const StepResult ran = run(false);
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error(), Error::bad_input(std::string(flow_game::record_not_found)));
+    EXPECT_FALSE(h.has("loop 56"));  // the stage's first step gave the refusal and did not run
+    h.flow.answerer = nullptr;
 }
 
 TEST(ChampionshipSteps, ACarChoiceWithAnAnswererThatDoesNotAnswerShowsTheChoice) {

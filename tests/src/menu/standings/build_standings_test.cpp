@@ -144,12 +144,19 @@ TEST_F(BuildStandings, TheChampionshipHistoryCountsItsDriversAfterBuilding) {
     EXPECT_EQ(champ(41, cf::standing_class), -1);
 }
 
-TEST_F(BuildStandings, ThePlayersAreCheckedBeforeAnythingIsWritten) {
-    set_drivers(3);
+TEST_F(BuildStandings, TheRallyStandingsCheckThePlayersFirstTheHistoryAsItPlacesThem) {
+    set_drivers(180);
     set_players({1, 1});
     set_player(1, player_field::name_slot, 5);
-    EXPECT_EQ(menu::init_standings_b(*owners).error().text, "a player without a name");
+    const saves::Bytes timed_before = image(StandingsTable::Timed);
     EXPECT_EQ(menu::standings_a_from_all(*owners).error().text, "a player without a name");
+    EXPECT_EQ(image(StandingsTable::Timed), timed_before);  // nothing written
+    // The history keeps what its last lock span wrote: the drivers, then the first player in
+    // entry 119; entry 118, the unnamed player's, still holds its driver.
+    EXPECT_EQ(menu::init_standings_b(*owners).error().text, "a player without a name");
+    EXPECT_EQ(champ(119, cf::player), 1);
+    EXPECT_EQ(champ(118, cf::player), 0);
+    EXPECT_EQ(champ(118, cf::name_entry), 118);
     EXPECT_EQ(champ(0, cf::name_entry), 0);
     events([](EventStore& e) { e.player_count = 0; });
     EXPECT_EQ(menu::init_standings_b(*owners).error().text, "a player count of 0 or past 4");

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game_data/players_store.hpp"
+
 #include "standings_fixture.hpp"
 #include "zelk/test/game_log.hpp"
 
@@ -174,10 +178,18 @@ TEST_F(Places, TheSectionPlayerIsTheFirstWithTwentyOverallPoints) {
     events([](EventStore& e) { e.section = 4; });
     set_player(1, player_field::overall_points + 16, 20);
     set_player(2, player_field::overall_points + 16, 20);
-    EXPECT_EQ(*menu::find_section_player(*owners), (std::pair<bool, std::uint32_t>{true, 1}));
+    std::optional<PlayerRecord> current;
+    EXPECT_EQ(*menu::find_section_player(*owners, &current), (std::pair<bool, std::uint32_t>{true, 1}));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->i32(player_field::overall_points + 16), 20);
+    const PlayerRecord second = players_store::record(*owners, 1);
+    EXPECT_TRUE(std::ranges::equal(current->all(), second.all()));
     set_player(1, player_field::overall_points + 16, 19);
     set_player(2, player_field::overall_points + 16, 0);
-    EXPECT_EQ(*menu::find_section_player(*owners), (std::pair<bool, std::uint32_t>{false, 3}));
+    set_player(3, player_field::overall_points + 16, 7);
+    EXPECT_EQ(*menu::find_section_player(*owners, &current), (std::pair<bool, std::uint32_t>{false, 3}));
+    ASSERT_TRUE(current);  // player 4's record when no one took the section
+    EXPECT_EQ(current->i32(player_field::overall_points + 16), 7);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ const std::set<std::uint8_t> built_opcodes = {
     83,                                                // the best times screen
     51, 75, 79, 80, 86,                                // the service area, inspection and stage results
     90,                                                // the start screen's message box
+    54, 58, 69,                                        // the players' results and the two-player panel
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

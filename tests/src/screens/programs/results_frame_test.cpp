@@ -1,0 +1,59 @@
+// The stage results page drawn onto the owners' 800 x 600 screen from what a championship stage
+// run on the flow harness left in the stores: every row's place, name and time where the page
+// puts them, and the page's words.
+#include <gtest/gtest.h>
+
+#include "game_data/players_store.hpp"
+#include "menu/flow/championship.hpp"
+#include "owner_screen.hpp"
+#include "owners/access.hpp"
+#include "screens/steps/results_steps.hpp"
+#include "zelk/test/flow_harness.hpp"
+
+namespace zelk::screens {
+namespace results_frame_test {
+
+// A championship of one stage, then the last section's end, for two players of class 1.
+void run_one_stage(test::FlowHarness& h) {
+    h.offer_car();
+    h.make_standings_tables(180);
+    h.make_stage_best_times();
+    system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 2; });
+    for (std::uint32_t n = 0; n < 2; ++n)
+        system::owner::write(h.owners.players->players[n], [&](PlayerRecord& r) {
+            r.set_u32(player_field::entry, 1);
+            r.set_u32(player_field::name_slot, n + 1);
+            r.set_u32(player_field::player_class, 1);
+            r.set_u32(player_field::time, 20'000 + n);
+        });
+    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) {
+        s.championship.set_i32(0, 0);
+        s.championship.set_i32(records::stage_record_size, 3);
+        for (std::size_t c = 0; c < 4; ++c) s.championship.set_u32(records::record_field::class_times + 4 * c, 10'000);
+        s.track_entries.set_u32(4 * records::track_word::stage_length, 1'000);
+    });
+    const menu::flow::StepResult ran = menu::flow::run_championship(h.flow, false);
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+}
+
+TEST(ResultsFrame, TheStageResultsAChampionshipStageLeftStandOnTheScreenRowByRow) {
+    test::FlowHarness h;
+    ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
+    h.menu.champ_store.write()->first_row = 1;
+    const Status drawn = draw_overall_stage_results_step(h.owners);
+    ASSERT_TRUE(drawn) << drawn.error().text;
+    for (std::uint32_t k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        const std::uint32_t y = 240 + 25 * k;
+        EXPECT_TRUE(screen.lit_in(190, 205, y, y + 12)) << "the place";
+        EXPECT_TRUE(screen.lit_in(250, 400, y, y + 12)) << "the name";
+        EXPECT_TRUE(screen.lit_in(500, 600, y, y + 12)) << "the time";
+    }
+    EXPECT_FALSE(screen.lit_in(0, 800, 240 + 25 * 10, 600)) << "nothing below the tenth row";
+    EXPECT_EQ(h.menu.loop_store.read()->first_shown, 11u);
+    EXPECT_EQ(h.menu.champ_store.read()->next_page_row, 11u);
+}
+
+}  // namespace results_frame_test
+}  // namespace zelk::screens

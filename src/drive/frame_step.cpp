@@ -54,12 +54,13 @@ Status picture_series(RaceContext& context) {
 
 // What the credits see of this frame: the race's screen, the game clock, the lexicon's texts
 // printed in the owner's typefaces (nothing printed without a lexicon or a picture owner) and the
-// typefaces' line steps. No record keeps the credits' hold flag: they never wait.
+// typefaces' line steps, and the frame's hold byte (bit 0 keeps rolled-off credits from ending).
 race::credits::Frame credits_frame(RaceContext& context) {
     race::credits::Frame frame;
     frame.width = static_cast<std::int32_t>(context.race.screen_width);
     frame.height = static_cast<std::int32_t>(context.race.screen_height);
     frame.now = system::milliseconds(context.clock);
+    frame.held = (*context.session.race.frame_hold.read() & 1) != 0;
     gfx::GfxOwner* owner = context.loop_handles != nullptr ? context.loop_handles->gfx : nullptr;
     frame.line_height = [owner](std::uint32_t face) {
         static gfx::TypefaceTable initial = gfx::initial_typefaces();

@@ -69,10 +69,11 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
         view->set_u32(vc::views, std::clamp<std::uint32_t>(view->u32(vc::views), 1, 4));
     }
     // The computer's driving starts each race afresh from the set-up's defaults, the race camera
-    // from its first settings.
+    // from its first settings, the notice queues empty.
     *session.race.computer_driving.write() = race::ComputerDrivingRecord{};
     *session.race.drive_settings.write() = race::DriveSettings{};
     *session.race.race_camera.write() = race::RaceCameraRecords{};
+    *session.race.notice_queues.write() = race::NoticeQueues{};
     race.sound_views = std::max<std::uint32_t>(race::owner_shared::views(session), 2);
     session::borrow_for_reading(window.screen_flag);
     session::ReadHold hold(window.screen_flag);

@@ -138,10 +138,9 @@ struct RaceWords {
     // race's searches share.
     std::array<std::uint8_t, 256> contact_classes{};
     physics::RaceSlots race_slots;
-    // The cars' damage notice queues and the falling parts' limits and offsets (their slots are
-    // race_slots): STAND-INs of the race state's own. (The race camera's records are the race
-    // cells'.)
-    std::array<physics::NoticeQueue, 8> notice_queues{};
+    // The race's part settings the falling parts read (their slots are race_slots; their fall
+    // limits and throw factor are the blocks store's, the cars' notice queues and the race
+    // camera's records the race cells').
     physics::PartFall part_fall;
     physics::GroundRecords ground;
     // The replay cameras' words: the replay work, the camera records' classes (the camera

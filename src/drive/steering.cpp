@@ -147,16 +147,18 @@ Status step_physics(RaceContext& context) {
     caller.cheat_bits = context.cheat_bits;
     caller.split_ranking = context.split_ranking;
     if (context.sound_feed) caller.cues = &context.sound_feed->sounds.cues;
-    caller.notice_queues = &context.race.notice_queues;
     context.race.part_fall.slots = &context.race.race_slots;
     caller.part_fall = &context.race.part_fall;
     // The cars are heard from the first view's car.
     if (context.sound_feed) physics::follow_view_car(*context.sound_feed, context.session, race::owner_shared::view_car_1(context.session));
     caller.sound = context.sound_feed;
     if (!context.hooks.car_physics_step) {
-        // The race camera's records are held for the step; nothing else in it reads them.
+        // The race camera's records and the notice queues are held for the step; nothing else in
+        // it reads them.
         auto camera = context.session.race.race_camera.write();
         caller.race_camera = &*camera;
+        auto notices = context.session.race.notice_queues.write();
+        caller.notice_queues = &*notices;
         physics::StepContext step{context.session, caller};
         return step_physics(step);
     }

@@ -82,6 +82,7 @@ inline constexpr std::size_t axle_weight = 880;        // f32
 inline constexpr std::size_t pass_fields = 884;        // 3 words cleared by the crash step
 inline constexpr std::size_t hit_push = 896;           // 3 words, cleared by a car collision
 // The car's footprint in course units, from its centre: forward, backward and to either side.
+// No game data gives it: it stays 0, so the contact faces' footprint test hits no point.
 inline constexpr std::size_t front_reach = 908;        // i32
 inline constexpr std::size_t rear_reach = 912;         // i32
 inline constexpr std::size_t half_width = 916;         // i32

@@ -122,7 +122,8 @@ Status next_notice_part(StepContext& c) {
 Status drop_parts_part(StepContext& c) {
     if (!c.caller.part_fall) return ok();
     const std::uint32_t number = current_car_number(c.session);
-    return on_work(c, [&](CarWork& w) { return drop_broken_parts(*c.caller.part_fall, number, w.car); });
+    const PartLimits limits = part_limits(c.session);
+    return on_work(c, [&](CarWork& w) { return drop_broken_parts(*c.caller.part_fall, limits, number, w.car); });
 }
 
 Status camera_part(StepContext& c) {

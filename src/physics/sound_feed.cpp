@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "physics/contact_layout.hpp"
+#include "physics/course/broken_parts.hpp"
 #include "physics/helpers.hpp"
 #include "physics/layout.hpp"
 #include "physics/step.hpp"
@@ -159,9 +160,17 @@ Status placed_sound_part(StepContext& c) {
     in.position_scale = feed->position_scale;
     in.listener = feed->first_player_place.value_or(feed->default_listener);
     in.listener_matrix = feed->listener_matrix;
-    const sound::FillRaceSlot fill = feed->fill_race_slot
-                                         ? feed->fill_race_slot
-                                         : sound::FillRaceSlot([](std::uint32_t, std::uint32_t) { return ok(); });
+    // The placing drops part 5 + level through the falling parts' own slot fill; without the
+    // race's part settings no part falls.
+    const sound::FillRaceSlot fill =
+        feed->fill_race_slot ? feed->fill_race_slot : sound::FillRaceSlot([&c](std::uint32_t part, std::uint32_t) -> Status {
+            if (!c.caller.part_fall || !c.caller.part_fall->slots) return ok();
+            const float throw_factor = part_limits(c.session).throw_factor;
+            const std::uint32_t number = current_car_number(c.session);
+            return on_work(c, [&](CarWork& w) {
+                return fill_race_slot(*c.caller.part_fall, throw_factor, *c.caller.part_fall->slots, number, w.car, part);
+            });
+        });
     auto object = feed->sounds.objects[n].write();
     return sound::place_car_sound(feed->placed, in, *object, fill);
 }

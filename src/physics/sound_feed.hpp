@@ -68,8 +68,8 @@ struct SoundFeed {
     // The contact sounds' listener: camera point, the view's rows and scale.
     sound::ListenerView contact_view{{}, identity_matrix(), 1.0f};
 
-    // The placed car sound's race words, the car's progress figures and the probe refresh
-    // (none: the probes stay as they are).
+    // The placed car sound's race words, the car's progress figures and its slot fill (none:
+    // parts 5 to 8 fall through the falling parts' own fill, by the step's part settings).
     sound::PlacedCarWords placed;
     float progress = 0, next_threshold = 0;
     std::uint32_t probe_argument = 0;

@@ -106,9 +106,10 @@ Status ground_step(StepContext& c) {
     return c.parts.probe_and_keep(c);
 }
 
-// 12. The glow word follows 256 times its target: at once while held, else by 4 a step.
+// 12. The glow word follows 256 times its target: at once while held, else by 4 a step; not at
+// all while the race cells' glow-freezing byte is set.
 Status glow_step(StepContext& c) {
-    if (c.caller.glow_frozen) return ok();
+    if (c.session.race.glow_frozen != 0) return ok();
     return on_work(c, [](CarWork& w) {
         std::int32_t target = static_cast<std::int32_t>(static_cast<std::uint32_t>(w.car.i32(car::glow_target)) * 256u);
         std::int32_t glow = w.car.i32(car::glow);

@@ -15,6 +15,7 @@
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/base/memory/notice_queue_record.hpp"
 #include "zelk/base/memory/race_camera_records.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 
@@ -26,7 +27,6 @@ inline constexpr std::uint32_t no_time_limit_cheat = 0x10000;
 struct FaceTables;
 struct SplitRanking;
 struct CourseTracking;
-struct NoticeQueue;
 struct PartFall;
 using RaceCamera = race::RaceCameraRecords;
 struct CarLightingSources;
@@ -36,8 +36,6 @@ struct SoundFeed;
 struct CallerContext {
     // The drive record's gear requests (its game mode is read from the race settings).
     RaceInputs inputs;
-    // While set, the glow words stay as they are.
-    bool glow_frozen = false;
     // A non-zero entry marks a car that a player's view follows.
     std::array<std::uint32_t, 8> viewed_cars{};
     // The replay owner's first word, handed to the camera.
@@ -58,10 +56,11 @@ struct CallerContext {
     // The race's sound words and sound objects the step's sounds write; none: nothing is heard.
     SoundFeed* sound = nullptr;
     // The cars' damage notice queues, by car; none: the notices' stages move, nothing is queued.
-    std::array<NoticeQueue, 8>* notice_queues = nullptr;
+    race::NoticeQueues* notice_queues = nullptr;
     // The car feel record's notice watch word: the threshold of the last rule applied.
     float notice_watch = 0.0f;
-    // The falling parts' limits, offsets and race slots; none: no part falls.
+    // The race's part settings and race slots (the fall limits are the blocks store's); none: no
+    // part falls.
     const PartFall* part_fall = nullptr;
     // The race camera's records for the cars that players watch; none: the camera stays.
     RaceCamera* race_camera = nullptr;

@@ -36,7 +36,8 @@ struct PlacedCarInputs {
 // value that is not a number).
 std::optional<std::uint32_t> placed_level(std::uint32_t pattern, float progress, const std::array<float, 4>& thresholds);
 
-// fill_race_slot(probe number 5..8, probe argument) refreshes a ground probe.
+// fill_race_slot(number 5..8, probe argument) puts that part of the car into a race slot (the
+// falling parts' slot fill, by the physics step's part settings).
 using FillRaceSlot = std::function<Status(std::uint32_t probe, std::uint32_t argument)>;
 Status place_car_sound(PlacedCarWords& words, const PlacedCarInputs& in, RaceSoundObject& object,
                        const FillRaceSlot& fill_race_slot);

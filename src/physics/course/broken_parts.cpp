@@ -5,6 +5,7 @@
 
 #include "physics/contact_layout.hpp"
 #include "scene/rotate_point_ext.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/value.hpp"
 
@@ -36,8 +37,20 @@ std::optional<std::size_t> slot_to_take(const RaceSlots& slots) {
 
 }  // namespace
 
-Status fill_race_slot(const PartFall& fall, RaceSlots& slots, std::uint32_t car_number, CarImage car,
-                      std::uint32_t p) {
+static_assert(falling_parts.size() == race::blocks_store::part_fall_limit_count);
+
+PartLimits part_limits(Session& session) {
+    namespace bs = race::blocks_store;
+    auto store = bs::blocks_store_ref(session);
+    PartLimits limits;
+    for (std::size_t i = 0; i < limits.limits.size(); ++i)
+        limits.limits[i] = store->u32(bs::word_at(bs::part_fall_limits_word + i));
+    limits.throw_factor = store->f32(bs::word_at(bs::part_throw_word));
+    return limits;
+}
+
+Status fill_race_slot(const PartFall& fall, float throw_factor, RaceSlots& slots, std::uint32_t car_number,
+                      CarImage car, std::uint32_t p) {
     using namespace part_fields;
     const std::uint32_t left = car.u32(parts_left);
     if ((left >> p & 1) == 0) return ok();
@@ -60,7 +73,7 @@ Status fill_race_slot(const PartFall& fall, RaceSlots& slots, std::uint32_t car_
     for (std::size_t c = 0; c < 3; ++c) {
         const std::size_t at = 4 * c;
         slot.set_u32(race_slot::position + at, car.u32(car::position + at) + static_cast<std::uint32_t>(offset[c]));
-        Value speed = Value(fall.throw_factor) * Value(offset[c]) + Value(car.f32(car::velocity + at));
+        Value speed = Value(throw_factor) * Value(offset[c]) + Value(car.f32(car::velocity + at));
         if (c == 1) speed = speed + Value(fall.lift_speed);
         slot.set_f32(race_slot::speed + at, speed.f32());
         slot.set_f32(race_slot::spin + at, car.f32(car::spin + at));
@@ -71,14 +84,14 @@ Status fill_race_slot(const PartFall& fall, RaceSlots& slots, std::uint32_t car_
     return ok();
 }
 
-Status drop_broken_parts(const PartFall& fall, std::uint32_t car_number, CarImage car) {
+Status drop_broken_parts(const PartFall& fall, const PartLimits& limits, std::uint32_t car_number, CarImage car) {
     if (!fall.slots) return ok();
     for (std::size_t i = 0; i < falling_parts.size(); ++i) {
         const std::uint32_t p = falling_parts[i];
         if (p == 9 && fall.part9_switch == 0) continue;
         const std::uint32_t wear = car.u32(part_fields::part_wear + 4 * i);
-        if (wear == 0x80000000u || wear < fall.limits[i]) continue;
-        ZELK_TRY(fill_race_slot(fall, *fall.slots, car_number, car, p));
+        if (wear == 0x80000000u || wear < limits.limits[i]) continue;
+        ZELK_TRY(fill_race_slot(fall, limits.throw_factor, *fall.slots, car_number, car, p));
     }
     return ok();
 }

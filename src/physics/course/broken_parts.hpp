@@ -11,6 +11,7 @@
 #include "physics/race_slot.hpp"
 #include "physics/work.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::physics {
 
@@ -26,14 +27,18 @@ inline constexpr std::array<std::uint32_t, 7> falling_parts{9, 13, 14, 16, 17, 1
 inline constexpr std::string_view part_past_table = "a part past 0xFF";
 inline constexpr std::string_view no_slot_to_take = "no race slot to take (every +0x64 -1)";
 
-// What the falling parts read of the race: the blocks store's fall limits (one per part, in the
-// falling order) and throw factor, the part offset table (x, y, z of part slot n at n, n + 256 and
-// n + 512), the lift speed given to a falling part, the part-9 switch and the race slots. Until
-// the race's data sets the limits no wear reaches them (only a wear word of -1 does).
-struct PartFall {
-    std::array<std::uint32_t, 7> limits{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
-                                        0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+// The blocks store's fall limits (one per part, in the falling order) and the throw factor that
+// scales a part's offset from the car into its speed.
+struct PartLimits {
+    std::array<std::uint32_t, 7> limits{};
     float throw_factor = 0.0f;
+};
+PartLimits part_limits(Session& session);
+
+// What the falling parts read of the race's part settings: the part offset table (x, y, z of
+// part slot n at n, n + 256 and n + 512), the lift speed given to a falling part, the part-9
+// switch and the race slots. No game data gives the offsets, the lift speed or the switch.
+struct PartFall {
     std::array<float, 768> offsets{};
     float lift_speed = 0.0f;
     std::uint32_t part9_switch = 0;
@@ -41,11 +46,11 @@ struct PartFall {
 };
 
 // Puts part p of the current car (car `car_number`) into a race slot; nothing when it is gone.
-Status fill_race_slot(const PartFall& fall, RaceSlots& slots, std::uint32_t car_number, CarImage car,
-                      std::uint32_t p);
+Status fill_race_slot(const PartFall& fall, float throw_factor, RaceSlots& slots, std::uint32_t car_number,
+                      CarImage car, std::uint32_t p);
 
 // Drops every part whose wear is at or above its limit (unsigned); a wear of -2^31 never drops,
 // and part 9 only while the part-9 switch is on.
-Status drop_broken_parts(const PartFall& fall, std::uint32_t car_number, CarImage car);
+Status drop_broken_parts(const PartFall& fall, const PartLimits& limits, std::uint32_t car_number, CarImage car);
 
 }  // namespace zelk::physics

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "physics/work.hpp"
+#include "zelk/base/memory/notice_queue_record.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::physics {
@@ -29,15 +30,8 @@ static_assert(gauges + 4 * gauge_count == stages);
 
 inline constexpr std::string_view queue_overfull = "a notice queue of more than 0x20 entries";
 
-// A car's notice queue and the flags word that turns it on (bit 4). Entry i is (message[i],
-// key[i], priority[i]); the entries from `count` on hold nothing.
-struct NoticeQueue {
-    static constexpr std::uint32_t room = 32;
-    static constexpr std::uint32_t queue_on = 4;
-    std::uint32_t flags = queue_on;
-    std::uint32_t count = 0;
-    std::array<std::uint32_t, room> message{}, key{}, priority{};
-};
+// A car's notice queue and the flags word that turns it on (bit 4): the race cells' record.
+using NoticeQueue = race::NoticeQueue;
 
 // One rule: raise (kind 0) when gauge >= threshold, re-arm (kind 1) when gauge < threshold; it
 // applies only while its stage word holds `stage`, and then sets `next`.

@@ -201,6 +201,22 @@ TEST(FrameStep, TheCreditsScrollByTheClockInTheCreditsRace) {
     }
 }
 
+// Credits that have rolled off the screen end the credits race, unless bit 0 of the frame's hold
+// byte holds them.
+TEST(FrameStep, RolledOffCreditsAreDoneUnlessTheFramesHoldByteHoldsThem) {
+    for (const std::uint8_t hold : {0, 1, 2}) {
+        SCOPED_TRACE(int{hold});
+        test::RaceFixture race;
+        race::blocks_store::borrow_blocks_store_mut(race.session())
+            ->set_u32(race::blocks_store::word_at(race::blocks_store::credits_race_word), 1);
+        *race.session().race.frame_hold.write() = hold;
+        *race.session().race.credits.write() = race::CreditsState{-100000, 100000, 0};
+        race.set_clock(100040);
+        ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
+        EXPECT_EQ(race.session().race.credits.read()->done, (hold & 1) != 0 ? 0 : 1);
+    }
+}
+
 TEST(FrameStep, TheFramesThreeDBeginsFromTheThreeDStatesInTheMainRecorder) {
     test::RaceFixture race;
     auto recorder = std::make_unique<draw_calls::DrawRecorder>();

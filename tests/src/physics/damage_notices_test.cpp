@@ -8,6 +8,7 @@
 
 #include "physics/contact_layout.hpp"
 #include "physics/course/broken_parts.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 #include "physics/course/damage_notices.hpp"
 #include "physics_fixture.hpp"
 
@@ -157,7 +158,7 @@ class BrokenParts : public PhysicsTest {
     BrokenParts() {
         fall_.slots = &slots_;
         fall_.part9_switch = 1;
-        fall_.limits.fill(50);
+        limits_.limits.fill(50);
         level_car();
         car([](CarImage c) { c.set_u32(part_fields::parts_left, 0xFFFFFFFFu); });
     }
@@ -166,7 +167,7 @@ class BrokenParts : public PhysicsTest {
     }
     Status drop(std::uint32_t number = 0) {
         Status status = ok();
-        car([&](CarImage c) { status = drop_broken_parts(fall_, number, c); });
+        car([&](CarImage c) { status = drop_broken_parts(fall_, limits_, number, c); });
         return status;
     }
     std::uint32_t parts_left() {
@@ -176,6 +177,7 @@ class BrokenParts : public PhysicsTest {
     }
     RaceSlots slots_;
     PartFall fall_;
+    PartLimits limits_;
 };
 
 TEST_F(BrokenParts, PartsFallInTheirOrderIntoTheFreeSlots) {
@@ -200,28 +202,34 @@ TEST_F(BrokenParts, WearIsComparedUnsigned) {
                          Case{-2147483647 - 1, 0, false}, Case{-2, 0x7FFFFFFFu, true}}) {
         slots_ = RaceSlots{};
         car([](CarImage c) { c.set_u32(part_fields::parts_left, 0xFFFFFFFFu); });
-        fall_.limits.fill(0xFFFFFFFFu);
-        fall_.limits[1] = k.limit;  // part 13
+        limits_.limits.fill(0xFFFFFFFFu);
+        limits_.limits[1] = k.limit;  // part 13
         set_wear(1, k.wear);
         ASSERT_TRUE(drop());
         EXPECT_EQ(slots_.slots[0].u32(race_slot::part) != 0, k.falls) << k.wear;
     }
 }
 
-TEST_F(BrokenParts, NoPartFallsBeforeTheLimitsAreSet) {
-    fall_ = PartFall{};
-    fall_.slots = &slots_;
-    fall_.part9_switch = 1;
-    for (std::size_t i = 0; i < 7; ++i) set_wear(i, 100000);
-    ASSERT_TRUE(drop());
-    EXPECT_EQ(parts_left(), 0xFFFFFFFFu);
-    EXPECT_EQ(slots_.slots[0].u32(race_slot::part), 0u);
+// The limits and the throw factor are the blocks store's words, as its first image holds them;
+// a limit set there is the one the parts fall by.
+TEST_F(BrokenParts, TheLimitsAreTheBlocksStoresWords) {
+    namespace bs = race::blocks_store;
+    PartLimits first = part_limits(session());
+    EXPECT_EQ(first.limits, (std::array<std::uint32_t, 7>{40, 60, 60, 20, 20, 75, 60}));
+    EXPECT_EQ(first.throw_factor, std::bit_cast<float>(0x387BA882u));
+    for (std::size_t i = 0; i < 7; ++i) set_wear(i, 19);
+    ASSERT_TRUE(drop_broken_parts(fall_, first, 0, CarImage(*session().current_car.write())));
+    EXPECT_EQ(parts_left(), 0xFFFFFFFFu) << "every wear below its limit";
+    bs::borrow_blocks_store_mut(session())->set_u32(bs::word_at(bs::part_fall_limits_word + 3), 19);  // part 16
+    ASSERT_TRUE(drop_broken_parts(fall_, part_limits(session()), 0, CarImage(*session().current_car.write())));
+    EXPECT_EQ(parts_left(), 0xFFFFFFFFu & ~(1u << 16));
+    EXPECT_EQ(slots_.slots[0].u32(race_slot::part), 16u + 80u);
 }
 
 TEST_F(BrokenParts, PartNineNeedsItsSwitch) {
     fall_.part9_switch = 0;
-    fall_.limits.fill(0xFFFFFFFFu);
-    fall_.limits[0] = 0;
+    limits_.limits.fill(0xFFFFFFFFu);
+    limits_.limits[0] = 0;
     ASSERT_TRUE(drop());
     EXPECT_EQ(parts_left() >> 9 & 1, 1u);
     EXPECT_EQ(slots_.slots[0].u32(race_slot::part), 0u);
@@ -233,7 +241,7 @@ TEST_F(BrokenParts, TheNinthPartTakesTheOldestSlotTheLowerOnATie) {
         slots_.slots[i].set_u32(race_slot::drop_clock, i == 3 || i == 5 ? 7 : 20);
     }
     car([](CarImage c) { c.set_u32(car::step_clock, 900); });
-    ASSERT_TRUE(fill_race_slot(fall_, slots_, 0, CarImage(*session().current_car.write()), 12));
+    ASSERT_TRUE(fill_race_slot(fall_, 0.0f, slots_, 0, CarImage(*session().current_car.write()), 12));
     EXPECT_EQ(slots_.slots[3].u32(race_slot::part), 92u);
     EXPECT_EQ(slots_.slots[3].u32(race_slot::drop_clock), 900u);
     EXPECT_EQ(slots_.slots[5].u32(race_slot::part), 105u);
@@ -241,7 +249,7 @@ TEST_F(BrokenParts, TheNinthPartTakesTheOldestSlotTheLowerOnATie) {
 
 TEST_F(BrokenParts, RefusalsOfTheSlotNumberAndOfSlotsNeverFreed) {
     Status past = ok();
-    car([&](CarImage c) { past = fill_race_slot(fall_, slots_, 9, c, 9); });
+    car([&](CarImage c) { past = fill_race_slot(fall_, 0.0f, slots_, 9, c, 9); });
     ASSERT_FALSE(past);
     EXPECT_EQ(past.error().text, part_past_table);
     EXPECT_EQ(parts_left() >> 9 & 1, 1u);  // it stays on the car
@@ -251,7 +259,7 @@ TEST_F(BrokenParts, RefusalsOfTheSlotNumberAndOfSlotsNeverFreed) {
         s.set_u32(race_slot::drop_clock, 0xFFFFFFFFu);
     }
     Status full = ok();
-    car([&](CarImage c) { full = fill_race_slot(fall_, slots_, 0, c, 9); });
+    car([&](CarImage c) { full = fill_race_slot(fall_, 0.0f, slots_, 0, c, 9); });
     ASSERT_FALSE(full);
     EXPECT_EQ(full.error().text, no_slot_to_take);
     EXPECT_EQ(parts_left() >> 9 & 1, 0u);  // already gone
@@ -262,7 +270,6 @@ TEST_F(BrokenParts, APartIsThrownFromItsPlaceOnTheCar) {
     fall_.offsets[n] = 1000.0f;
     fall_.offsets[n + 256] = -2000.0f;
     fall_.offsets[n + 512] = 3000.5f;  // rounds to even
-    fall_.throw_factor = 0.5f;
     fall_.lift_speed = 4.0f;
     car([](CarImage c) {
         c.set_i32(car::position, 10);
@@ -273,7 +280,7 @@ TEST_F(BrokenParts, APartIsThrownFromItsPlaceOnTheCar) {
         c.set_u32(part_fields::probe_face_4, 77);
     });
     Status status = ok();
-    car([&](CarImage c) { status = fill_race_slot(fall_, slots_, 0, c, 13); });
+    car([&](CarImage c) { status = fill_race_slot(fall_, 0.5f, slots_, 0, c, 13); });
     ASSERT_TRUE(status);
     const RaceSlot& s = slots_.slots[0];
     EXPECT_EQ(s.i32(race_slot::position), 1010);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "physics/contact_layout.hpp"
+#include "physics/course/broken_parts.hpp"
 #include "physics/sound_feed.hpp"
 #include "physics_fixture.hpp"
 #include "sound_rig.hpp"
@@ -136,6 +137,32 @@ TEST_F(SoundParts, ThePlacedSoundFiresOnceAndRefreshesTheProbeByTheCarKind) {
         EXPECT_EQ(rig.feed.placed.level, k.sound ? 1 : 0) << k.kind;
     }
     caller_.sound = &rig_.feed;
+}
+
+// Without a fill of its own the placing drops part 5 + level through the falling parts' slot
+// fill, by the step's part settings; without them nothing falls.
+TEST_F(SoundParts, ThePlacingDropsItsPartIntoARaceSlot) {
+    for (const bool settings : {true, false}) {
+        SoundRig rig;
+        caller_.sound = &rig.feed;
+        RaceSlots slots;
+        PartFall fall;
+        fall.slots = &slots;
+        caller_.part_fall = settings ? &fall : nullptr;
+        car([](CarImage c) {
+            c.set_u32(car::model, 5);
+            c.set_u32(part_fields::parts_left, 0xFFFFFFFFu);
+        });
+        rig.feed.placed.arming = 0x1FE;
+        // Level 0 fails its threshold: probe level 1 drops part 6.
+        rig.feed.placed.probe_thresholds = {-1, 1, 1, 1};
+        ASSERT_TRUE(run(&StepParts::place_car_sound));
+        const std::uint32_t left = work([](CarWork& w) { return w.car.u32(part_fields::parts_left); });
+        EXPECT_EQ(left, settings ? ~(1u << 6) : 0xFFFFFFFFu) << settings;
+        EXPECT_EQ(slots.slots[0].u32(race_slot::part), settings ? 6u + 80u : 0u) << settings;
+    }
+    caller_.sound = &rig_.feed;
+    caller_.part_fall = nullptr;
 }
 
 TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed) {

@@ -233,6 +233,22 @@ TEST_F(StepTest, CurrentCarPastSevenIsRefused) {
     EXPECT_EQ(status.error().text, "a car number past the eight");
 }
 
+// The glow word moves by 4 toward 256 times its target each step, and stays where it is while
+// the race cells' glow-freezing byte is set.
+TEST_F(StepTest, TheGlowFollowsItsTargetUnlessTheRaceFreezesIt) {
+    for (const std::uint8_t frozen : {0, 1}) {
+        SCOPED_TRACE(int{frozen});
+        session().race.glow_frozen = frozen;
+        work([](CarWork& w) {
+            w.car.set_i32(car::glow_hold, 0);
+            w.car.set_i32(car::glow_target, 1);
+            w.car.set_i32(car::glow, 100);
+        });
+        ASSERT_TRUE(step().ok());
+        work([frozen](CarWork& w) { EXPECT_EQ(w.car.i32(car::glow), frozen ? 100 : 104); });
+    }
+}
+
 // A thousand steps of a car in neutral at full throttle, in the rounding mode given; the
 // records' bytes after them.
 std::vector<std::uint8_t> thousand_steps(std::uint16_t control_word) {

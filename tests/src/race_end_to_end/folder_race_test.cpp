@@ -37,6 +37,7 @@
 #include "race_run.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/base/memory/crash_record.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
@@ -360,6 +361,51 @@ TEST_F(FolderRace, TheCarIsLitByTheRoadWatchedFromTheTracksideAndWornByTheGround
     EXPECT_NE(gravel.tyre_wear, tarmac.tyre_wear);
 }
 
+// A solid object beside the road at the second split, its box reaching over the road: the car
+// driving past touches it, and the touch takes its material's contact class (5, a solid object
+// with a shape), until its hits have worn it down. Of a material without a class the car touches
+// nothing as it passes. No game data gives the car's footprint in the physics record, so the race
+// is given the demo car's: 2 m ahead and behind, 1 m to either side.
+TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
+    const RoadsideObject object = demo_roadside_object();
+    for (const std::uint8_t material_class : {std::uint8_t{5}, std::uint8_t{0}}) {
+        SCOPED_TRACE(int{material_class});
+        for (const FolderFile& f : roadside_object_files(demo(), object, material_class)) dir.write(f.path, f.bytes);
+        Owners* raced = nullptr;
+        RaceRunSettings settings = watched_race(raced, 40);
+        settings.may_end = true;
+        settings.prepare = [&raced](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+            namespace pr = physics::record;
+            auto record = session::physics_record_mut(*owners.session);
+            record.image().set_i32(pr::front_reach, 2 * 65536);
+            record.image().set_i32(pr::rear_reach, 2 * 65536);
+            record.image().set_i32(pr::half_width, 65536);
+        };
+        std::uint32_t touches = 0;
+        std::set<std::uint32_t> classes;
+        bool came_by = false;
+        settings.each_turn = [&](std::uint32_t) {
+            const auto car = race::blocks_store::car_blocks_ref(*raced->session);
+            const double x = car->i32(drive::car::position) / 65536.0, z = car->i32(drive::car::position + 8) / 65536.0;
+            if (x < -50.0 && std::fabs(z) < 10.0) came_by = true;
+            if (car->u8(physics::car::hit_this_step) == 0) return;
+            ++touches;
+            classes.insert(raced->session->crash_record.read()->u32(sections::crash_record::face_class));
+        };
+        const RaceRunResult run = run_race(settings);
+        EXPECT_TRUE(came_by) << "the car reached the object";
+        if (material_class == 0) {
+            EXPECT_EQ(touches, 0u);
+            continue;
+        }
+        EXPECT_GT(touches, 0u);
+        EXPECT_EQ(classes, std::set<std::uint32_t>{material_class});
+        EXPECT_TRUE(run.end_broken_down) << "held at the object, the car is worn by its hits until it breaks down";
+    }
+}
+
 // The stage from its start line to its finish, read from the car's block once a turn: the level
 // load lists the line's checkpoint faces after its start face, the car crosses them one at a time
 // in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
@@ -443,9 +489,9 @@ struct PartsSeenFalling {
     std::uint32_t parts_at_start = 0, parts_left = 0, first_slot_part = 0, second_slot_part = 0;
 };
 
-// A fall limit the race's data sets for a part is reached by the car's own wear in a real race:
-// the part (the falling order's second, part 13) leaves the car and flies from the first race
-// slot, which names it for car 0; the parts whose limits no data sets stay on.
+// A fall limit set in the blocks store for a part is reached by the car's own wear in a real
+// race: the part (the falling order's second, part 13) leaves the car and flies from the first
+// race slot, which names it for car 0; the parts under the store's first limits stay on.
 TEST_F(FolderRace, APartWhoseWearReachesItsFallLimitLeavesTheCarForARaceSlot) {
     namespace pf = physics::part_fields;
     PartsSeenFalling seen;
@@ -458,7 +504,8 @@ TEST_F(FolderRace, APartWhoseWearReachesItsFallLimitLeavesTheCarForARaceSlot) {
     };
     const physics::RaceSlots* slots = nullptr;
     settings.race_made = [&](drive::OwnedRace& race) {
-        race.race.part_fall.limits[1] = 0;
+        namespace bs = race::blocks_store;
+        bs::borrow_blocks_store_mut(*raced->session)->set_u32(bs::word_at(bs::part_fall_limits_word + 1), 0);
         slots = &race.race.race_slots;
         seen.parts_at_start = race::blocks_store::car_blocks_ref(*raced->session)->u32(pf::parts_left);
     };
@@ -806,3 +853,5 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
 }
 }  // namespace
 }  // namespace zelk::test
+
+

@@ -135,7 +135,19 @@ TracksideCamera demo_trackside_camera() {
 // between one and the next, kept in the records of the cells they lie in; the start line, three
 // splits, the finish and the stop board on its line; pace-note bytes on every fourth line face,
 // each note a call of its own.
-std::vector<std::uint8_t> demo_course() {
+RoadsideObject demo_roadside_object() {
+    // At the second split (line point 8, half a turn round the loop) the road's outer edge lies
+    // on the x axis.
+    RoadsideObject object;
+    object.x = -(loop_radius + road_half_width + metre / 2);
+    object.z = 0;
+    object.half_side = 7 * metre;
+    return object;
+}
+
+namespace {
+
+std::vector<std::uint8_t> course_bytes(const RoadsideObject* object) {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
@@ -171,11 +183,16 @@ std::vector<std::uint8_t> demo_course() {
         road.set_u8(1, road_texture);
         const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
-        const std::uint32_t face = course.add_face(road);
+        std::uint32_t face = course.add_face(road);
         const std::array<std::int32_t, 2> middle{(middles[k][0] + middles[(k + 1) % loop_points][0]) / 2,
                                                  (middles[k][1] + middles[(k + 1) % loop_points][1]) / 2};
+        // The object's contact face follows the road's quad up to its line point, in its run.
+        if (object && k + 1 == 8) {
+            CourseFace contact = CourseFace::mark(object->kind, course.add_point(object->x, 0, object->z));
+            face = course.add_face(contact.set_u8(24, 16));  // at its own size
+        }
         if (!runs.empty() && cell_of(runs.back().middle) == cell_of(middle)) runs.back().last = face;
-        else runs.push_back({middle, face, face});
+        else runs.push_back({middle, face - (object && k + 1 == 8 ? 1 : 0), face});
     }
     // The records in the order the level load keeps them, by cell.
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
@@ -186,6 +203,16 @@ std::vector<std::uint8_t> demo_course() {
     const TracksideCamera camera = demo_trackside_camera();
     course.add_camera(camera.tag, camera.x, camera.z);
     return course.bytes();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> demo_course() {
+    return course_bytes(nullptr);
+}
+
+std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
+    return course_bytes(&object);
 }
 
 namespace {
@@ -571,6 +598,22 @@ DemoFolder demo_folder() {
         if (name && !name->empty()) names.emplace_back(*name);
     }
     return demo_folder(names);
+}
+
+std::vector<FolderFile> roadside_object_files(const DemoFolder& demo, const RoadsideObject& object,
+                                              std::uint8_t material_class) {
+    namespace prefs = race::prefs;
+    constexpr std::size_t kind_record_size = 128, material_class_at = 28;
+    std::vector<FolderFile> files;
+    add(files, packed_course_path(demo.track), pack_words(demo_course(object)), FolderReader::course);
+    Bytes preferences = demo.file(fmt::format("files/levels/level{:02}/localdat", demo.track)).bytes;
+    put_u32(preferences, prefs::slot_kind_defaults + 4 * std::size_t{object.kind}, object.object);
+    add(files, fmt::format("files/levels/level{:02}/localdat", demo.track), std::move(preferences), FolderReader::stage_data);
+    Bytes kinds = demo.file("files/a/objsinfo").bytes;
+    kinds.at(kind_record_size * object.object + material_class_at) = material_class;
+    add(files, "files/a/objsinfo", std::move(kinds), FolderReader::stage_data);
+    add(files, object_path(object.object), box_object(object.half_side, 0), FolderReader::object);
+    return files;
 }
 
 void write_folder(const std::filesystem::path& folder, const DemoFolder& demo) {

@@ -40,7 +40,11 @@ inline constexpr std::size_t current_car_word = 1112;  // also pointer place 16
 inline constexpr std::size_t race_variant_word = 1113;  // 0..2: which contact faces are tested
 inline constexpr std::size_t silent_word = 1114;        // non-zero: objects of materials 48 and 78 are left out
 inline constexpr std::size_t no_screen_word = 1115;     // non-zero: a race run without loading screen and sounds
+// u32, one per falling part (9, 13, 14, 16, 17, 12, 15): the wear at which the part falls off.
+inline constexpr std::size_t part_fall_limits_word = 1124;
+inline constexpr std::size_t part_fall_limit_count = 7;
 inline constexpr std::size_t car_parts_allocated_word = 1131;
+inline constexpr std::size_t part_throw_word = 1132;  // f32: a falling part's throw from its place
 inline constexpr std::size_t credits_race_word = 1226;  // non-zero while the credits race runs
 inline constexpr std::size_t credit_cars_word = 1227;   // the 23 cars the credits race draws from
 inline constexpr std::size_t credit_car_count = 23;

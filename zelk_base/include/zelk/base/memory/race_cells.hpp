@@ -12,6 +12,7 @@
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/notice_queue_record.hpp"
 #include "zelk/base/memory/race_camera_records.hpp"
 #include "zelk/base/memory/time_code_key.hpp"
 
@@ -381,10 +382,16 @@ struct RaceCells {
     InlineSection<Image<car_physics_cell::size>> car_physics;
     // The race camera's records, which the car steps of the players' cars move.
     InlineSection<RaceCameraRecords> race_camera;
+    // The cars' damage notice queues, which the car steps fill and empty; a race's start empties
+    // them.
+    InlineSection<NoticeQueues> notice_queues;
     InlineSection<Image<finish_time_cell::size>> finish_time;
     InlineSection<Image<play_back_cell::size>> play_back;
     InlineSection<Image<replay_sizes_cell::size>> replay_sizes;
     InlineSection<Image<frame_cell::size>> frame;
+    // The frame's hold byte: while its bit 0 is set the credits do not end when they have rolled
+    // off. Nothing in the game sets it.
+    InlineSection<std::uint8_t> frame_hold;
     // The game's own debug mode (5, 6, 7, 8, 0xC, 0x11 and 0x12 draw differently; 0 none), and
     // the views' switch 9 "View marks" (the effects on the view), which a stage load sets on.
     InlineSection<std::uint32_t> debug_mode;
@@ -407,6 +414,8 @@ struct RaceCells {
     std::uint8_t shared_byte_2 = 0;
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;
+    // The byte that freezes the cars' glow words and lays no skids. No game data sets it.
+    std::uint8_t glow_frozen = 0;
     // Plain words of the race's start: the scale of the set-up percentages, the arcade start
     // position, the arcade seed and the two random generators of the arcade draws, the byte that
     // allows a race without a best line, the stage time the copy out reads in game mode 0, the

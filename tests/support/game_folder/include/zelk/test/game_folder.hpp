@@ -67,6 +67,19 @@ struct DemoFolder {
 // start line, three splits, the finish and a stop board past it; and one trackside camera.
 std::vector<std::uint8_t> demo_course();
 
+// A solid object beside the road: a box of object kind '7' (the preferences' slot 55) whose scene
+// point stands half a metre outside the road's outer edge at the second split, its corners reaching
+// over the road to its inner lane; its kind's object and material record are object 2's. The course
+// then keeps its contact face in the road's run of that cell.
+struct RoadsideObject {
+    std::uint8_t kind = '7';
+    std::uint32_t object = 2;
+    std::int32_t x = 0, z = 0;   // the scene point
+    std::int32_t half_side = 0;  // of the box
+};
+RoadsideObject demo_roadside_object();
+std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
+
 // The stage's one trackside camera, of the first camera set: its mark's tag and its place, beside
 // the road outside the start line.
 struct TracksideCamera {
@@ -97,6 +110,12 @@ inline constexpr std::uint8_t road_dust_word = 0x80 | 8, road_grit_word = 0xC0 |
 DemoFolder demo_folder(const std::vector<std::string>& sound_names);
 // The same with the sound names the audio engine lists for the race.
 DemoFolder demo_folder();
+
+// The folder's files that change (or are added) to stand the object beside the road, its
+// material's contact class the one given: the course, the preferences, the objects' kind records
+// and the object's file.
+std::vector<FolderFile> roadside_object_files(const DemoFolder& demo, const RoadsideObject& object,
+                                              std::uint8_t material_class);
 
 // Writes every file below the folder (making it and its folders); files already there are
 // replaced, others are left alone.

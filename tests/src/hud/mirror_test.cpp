@@ -103,7 +103,7 @@ TEST(Mirror, ADrawnMirrorHoldsItsPlaceAndPutsTheCameraWordBack) {
     race::owner_shared::split_mode.set(*mirror.frame.session, 2);
     mirror.frame.session->frame.hud_state.write()->set_u32(hud_state::stage_bar, 0x40);
     session::write(mirror.frame.session->view_block)->set_f32(13 * 4, 3.0f);
-    mirror.frame.context.mirror.divisor_s = 8.0f;
+    mirror.frame.context.mirror.camera.s = 8.0f;
     float drawn_with = 0;
     mirror.frame.context.scenes.drawing = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
         drawn_with = work.slot.plain.read<PlainCell::Camera>()->f32(13 * 4);

@@ -13,7 +13,7 @@
 #include "audio/streams.hpp"
 #include "audio/thread_state.hpp"
 #include "debug/profile_counters.hpp"
-#include "gfx/pictures/neighbours.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
@@ -138,7 +138,7 @@ AudioProfile& audio_profile() {
 }
 
 Status replace_sample_memory(AudioThreadState& state, int buffer, std::uint64_t bytes) {
-    const std::uint64_t capacity = gfx::block_capacity(bytes);
+    const std::uint64_t capacity = memory::block_capacity(bytes);
     if (capacity > 0xFFFFFFFFull) {
         return Error::bad_input(fmt::format("the sample memory of {} bytes (wavheapsize) is past 4 GiB", bytes));
     }

@@ -4,8 +4,8 @@
 
 #include "audio/sample_data.hpp"
 #include "audio/thread_state.hpp"
-#include "gfx/pictures/neighbours.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 
 namespace zelk::audio {
@@ -59,7 +59,7 @@ Status own_data(AudioThreadState& state, Voice& voice, std::uint32_t target) {
     voice.data_bytes = data.bytes;
     voice.format = data.format;
     voice.frames = data.frames;
-    const std::size_t size = gfx::block_capacity(voice.data_bytes);
+    const std::size_t size = memory::block_capacity(voice.data_bytes);
     std::vector<std::uint8_t> block(size, 0);
     const std::vector<std::uint8_t> prepared = ZELK_TRY(copy_sample_data(state, voice.data_id, 0, voice.data_bytes));
     std::copy(prepared.begin(), prepared.end(), block.begin());

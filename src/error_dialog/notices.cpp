@@ -64,14 +64,17 @@ void show_notice(std::string_view text) {
     if (result == dialog_not_shown) queue_notice(Notice::plain(std::string(text)));
 }
 
-void notice_once(std::string_view key, std::uint16_t id, std::string_view value) {
-    {
-        std::lock_guard guard(keys_lock);
-        for (const auto& seen : shown_keys) {
-            if (seen == key) return;
-        }
-        shown_keys.emplace_back(key);
+bool first_time_of(std::string_view key) {
+    std::lock_guard guard(keys_lock);
+    for (const auto& seen : shown_keys) {
+        if (seen == key) return false;
     }
+    shown_keys.emplace_back(key);
+    return true;
+}
+
+void notice_once(std::string_view key, std::uint16_t id, std::string_view value) {
+    if (!first_time_of(key)) return;
     Notice notice = Notice::by_id(id, std::string(value));
     logfile::write_program_line(fmt::format("notice: {}", notice_text(notice)));
     queue_notice(std::move(notice));

@@ -26,6 +26,8 @@ struct Notice {
 void show_notice(std::string_view text);
 // Appends to the queue. Any thread.
 void queue_notice(Notice notice);
+// True only the first time the key is given in this run (the keys of the once-a-run notices).
+bool first_time_of(std::string_view key);
 // Raises the notice by id only the first time the key is seen in this run; it is queued, not
 // shown at once.
 void notice_once(std::string_view key, std::uint16_t id, std::string_view value);

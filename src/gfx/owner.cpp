@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/background/pending_background.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::gfx {
@@ -15,7 +16,7 @@ constexpr std::uint32_t charged_picture_bytes = picture_buffer_usable + largest_
 
 Status allocate_picture_buffer(GfxOwner& owner) {
     PictureBuffer& slot = owner.buffers[0];
-    slot.bytes.emplace(block_capacity(charged_picture_bytes), 0);
+    slot.bytes.emplace(memory::block_capacity(charged_picture_bytes), 0);
     memory::count_in(charged_picture_bytes);
     slot.generation.fetch_add(1);
     owner.picture_buffer = 1;

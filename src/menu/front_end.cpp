@@ -15,7 +15,7 @@
 #include "menu_state/recovery.hpp"
 #include "owners/access.hpp"
 #include "saves/save_game_data.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "standalone/end.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -34,6 +34,7 @@
 #include "zelk/base/memory/flagged.hpp"
 #include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
 #include "zelk/core/race/race_sounds.hpp"
@@ -258,7 +259,8 @@ struct TextEntryOwner {
 };
 
 struct PictureOwner {
-    std::array<std::optional<Bytes>, 3> buffers;  // "no picture buffer" while absent
+    // The picture buffers, each behind its holder's lock ("no picture buffer" while absent).
+    std::array<memory::BlockHolder, 3> buffers;
     std::uint32_t width = 800, height = 600;
     // The graphics owner: the screen-mode table with its sizes and listed modes, the chosen
     // menu and race modes, and the picture fields.
@@ -267,7 +269,7 @@ struct PictureOwner {
     std::uint32_t picture_size = 0;
     std::uint32_t picture_present = 0;
     std::atomic<std::uint32_t> picture_generation{0};
-    std::uint32_t counted_bytes = 0;
+    memory::OwnerCount counted_bytes;  // the bytes counted in for the buffers
     std::uint32_t holding_block = 0;
     std::array<std::uint32_t, 4> masks{};
     std::array<std::uint32_t, 2> layout{};

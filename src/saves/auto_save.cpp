@@ -7,7 +7,7 @@
 #include "saves/event_state_stand_in.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "fatal/local_time.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk {

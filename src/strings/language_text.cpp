@@ -24,8 +24,10 @@ thread_local strings::LanguageOwner* thread_language = nullptr;
 
 void set_thread_language(strings::LanguageOwner* language) { thread_language = language; }
 
-std::string added_text_with(strings::TextId id, std::string_view value) {
-    return strings::fill_placeholders(strings::from_windows_1252(added_text_of(thread_language, id)), value);
+std::string added_text_with(strings::LanguageOwner* language, strings::TextId id, std::string_view value) {
+    return strings::fill_placeholders(strings::from_windows_1252(added_text_of(language, id)), value);
 }
+
+std::string added_text_with(strings::TextId id, std::string_view value) { return added_text_with(thread_language, id, value); }
 
 }  // namespace zelk::language

@@ -14,6 +14,8 @@ namespace zelk::language {
 // The id's added text (Windows-1252): the language's, or the English one for an id it lacks;
 // the English one when no language is given; empty when neither has the id.
 std::string added_text_of(strings::LanguageOwner* language, strings::TextId id);
+// That text in UTF-8 with every "{}" replaced by the value.
+std::string added_text_with(strings::LanguageOwner* language, strings::TextId id, std::string_view value);
 
 }  // namespace zelk::language
 

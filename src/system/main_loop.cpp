@@ -27,7 +27,7 @@
 #include "menu/front_end.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "sound/requests.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "standalone/end.hpp"
 #include "system/font_setup.hpp"
 #include "race/credits/credits_race.hpp"
@@ -94,9 +94,10 @@ void free_picture_buffer(PictureOwner& picture) {
     refuse_held();
     picture.picture_mode = 0;
     picture.picture_present = 0;
-    picture.buffers[1].reset();
+    picture.buffers[1].lock()->reset();
     refuse_held();
-    picture.counted_bytes = 0;
+    auto counted = picture.counted_bytes.write();
+    memory::count_out(*counted, &*counted);
 }
 
 void show_report_at_exit() {

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "error_dialog/notices.hpp"
 #include "files/open/open_files.hpp"
 #include "gfx/pictures/read_pcx_8bit.hpp"
 #include "gfx/pictures/read_png.hpp"
+#include "strings/language_text.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::gfx {
 
@@ -31,7 +34,7 @@ Result<LoadResult> settle_pcx_result(std::string_view path, Result<PcxOutcome> o
         case PcxOutcome::Done: return LoadResult::Loaded;
         case PcxOutcome::NotOpened: return LoadResult::NotLoaded;
         default:
-            neighbours::log_line(fmt::format("gfx: the picture {} was not read: {}", sdl::lossy_utf8(path),
+            logfile::write_program_line(fmt::format("gfx: the picture {} was not read: {}", sdl::lossy_utf8(path),
                                              pcx_reason(*outcome)));
             return LoadResult::NotLoaded;
     }
@@ -48,9 +51,9 @@ LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome,
 void report_bad_picture(std::string_view path, std::string_view text, strings::LanguageOwner* language) {
     const std::size_t cut = path.find_last_of("\\/");
     const std::string name = strings::from_windows_1252(cut == std::string_view::npos ? path : path.substr(cut + 1));
-    neighbours::log_line(fmt::format("gfx: the picture {} cannot be used: {}", name, text));
-    const std::string notice = neighbours::added_text_with(language, bad_picture_text, name);
-    if (neighbours::first_notice_of(name)) neighbours::show_notice(notice);
+    logfile::write_program_line(fmt::format("gfx: the picture {} cannot be used: {}", name, text));
+    const std::string notice = language::added_text_with(language, bad_picture_text, name);
+    if (error_dialog::first_time_of(name)) error_dialog::show_notice(notice);
 }
 
 Result<std::string> picture_path_fallback(PathSource& source) {

@@ -7,6 +7,7 @@
 #include "files/open/open_files.hpp"
 #include "gfx/pictures/decode_png.hpp"
 #include "gfx/pictures/open_file_size.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/gfx/png.hpp"
 
 namespace zelk::gfx {
@@ -78,9 +79,9 @@ Result<LoadResult> read_png(std::string_view path, GfxOwner& owner, PictureSessi
     if (!size) return LoadResult::NotLoaded;
 
     ChargedFile charged(owner.png.list);
-    ZELK_TRY(grow_memory_list(owner.png.list, *size));
+    ZELK_TRY(memory::grow_list(owner.png.list, *size));
     std::vector<std::uint8_t> file(*size, 0);
-    file.reserve(block_capacity(*size));
+    file.reserve(memory::block_capacity(*size));
     const auto loaded = ZELK_TRY(files::load_into(path, file));
     if (!loaded.opened || !loaded.ok || loaded.count < *size) return LoadResult::NotLoaded;
 

@@ -5,6 +5,7 @@
 
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/scaling/fixed_stepper.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 
 namespace zelk::gfx {
 
@@ -93,11 +94,11 @@ Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, PictureSes
 
     const std::uint64_t row_bytes = std::uint64_t{picture.width} * 4;
     const std::uint64_t copy_size = row_bytes * picture.height;
-    if (copy_size >= 0xFFFFFFC0u) return Error::bad_input(std::string(size_that_wraps));
+    if (copy_size >= 0xFFFFFFC0u) return Error::bad_input(std::string(memory::size_that_wraps));
     ChargedCopy charged(owner.rescale_list);
-    ZELK_TRY(grow_memory_list(owner.rescale_list, static_cast<std::uint32_t>(copy_size)));
+    ZELK_TRY(memory::grow_list(owner.rescale_list, static_cast<std::uint32_t>(copy_size)));
     std::vector<std::uint8_t> copy(copy_size, 0);
-    copy.reserve(block_capacity(copy_size));
+    copy.reserve(memory::block_capacity(copy_size));
     {
         HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, picture.buffer));
         const auto bytes = held.bytes();

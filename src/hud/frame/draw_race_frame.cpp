@@ -138,6 +138,7 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     context.mirror.mirror_byte = owner_frame::view_marks(session);
     // The finish scene's race shows no mirror: the finish sets the Session's byte while it runs.
     context.mirror.finish_routine = *session.finish_running.read();
+    context.mirror.camera = session.camera_constants;
 
     reset_overlay_place(session, context, owner.slots[overlay_slot]);
     reset_overlay_place(session, context, owner.slots[0]);

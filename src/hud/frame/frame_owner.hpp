@@ -23,6 +23,7 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/camera_constants.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/stage_map.hpp"
@@ -196,18 +197,17 @@ struct FrameSteps {
 
 struct MirrorProfile;
 
-// STAND-IN words the mirror reads until their owner lands: the camera constants e, q and s (its
-// screen area is the view settings' hud_box). The credits race's word (the blocks store's), the
-// scene work's mirror word (the course's grid reach), the mirror byte (switch 9 "View marks",
-// which a stage load sets on) and the finish routine's byte (the Session's `finish_running`, set
-// while the finish scene runs) the race frame takes from the session each frame, so that a
-// worker's mirror reads no live cell.
+// The words the mirror reads (its screen area is the view settings' hud_box), which the race frame
+// takes from the session each frame so that a worker's mirror reads no live cell: the credits
+// race's word (the blocks store's), the scene work's mirror word (the course's grid reach), the
+// mirror byte (switch 9 "View marks", which a stage load sets on), the finish routine's byte (the
+// Session's `finish_running`, set while the finish scene runs) and the Session's camera constants.
 struct MirrorWords {
     std::uint8_t finish_routine = 0;
     std::uint32_t credits_race = 0;
     std::uint8_t mirror_byte = 1;
     std::int32_t mirror_word = 0;
-    float edge = 0.0f, divisor_q = 1.0f, divisor_s = 1.0f;
+    CameraConstants camera{};
     // The texture switch and texture the mirror's black quad is noted with: while the switch is
     // not 0 the quad's recorder takes the texture as its current one.
     std::uint32_t texture_switch = 0;
@@ -238,13 +238,11 @@ struct AfterViewsSteps {
     std::function<Status(Session&, FrameContext&)> draw_tyre_change_dial;
 };
 
-// STAND-IN words the after-views step reads until their owners land: the glow-freezing byte and
-// the skids' own switch (either set lays no skids). The viewed-cars table (a set bit 0 marks a car
-// that a player's view follows) the race frame copies from the race's shown cars each frame; the
-// byte that lays no overlays is the Session's finish byte.
+// The words the after-views step reads that the race frame copies in each frame: the viewed-cars
+// table (a set bit 0 marks a car that a player's view follows), from the race's shown cars. The
+// glow-freezing byte and the skids' switch it reads from the race settings; the byte that lays no
+// overlays is the Session's finish byte.
 struct AfterViewsWords {
-    std::uint8_t glow_frozen = 0;
-    std::uint8_t skids_off = 0;
     std::array<std::uint32_t, blocks::car_count> viewed_cars{};
     std::uint32_t frame_clock = 0;  // the frame-timing record's clock word, which turns the dial
 };

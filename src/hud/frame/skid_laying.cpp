@@ -15,7 +15,9 @@
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::race {
 namespace {
@@ -296,8 +298,12 @@ Status lay_skids(Session& session, FrameContext& context) {
         else ZELK_TRY(draw_frame_overlays(session, context));
     }
 
-    if (context.after_words.glow_frozen == 0 && context.after_words.skids_off == 0 && count != 0)
-        ZELK_TRY(lay_car_skids(session, count));
+    // Neither while the glow is frozen nor with the skids switched off (the race settings' bytes).
+    const bool lay_skids = [&] {
+        const auto settings = owner_shared::settings::read(session);
+        return settings->u8(settings_cell::glow_frozen) == 0 && settings->u8(settings_cell::skids_off) == 0;
+    }();
+    if (lay_skids && count != 0) ZELK_TRY(lay_car_skids(session, count));
 
     if (context.after_views.draw_name_plates) {
         ZELK_TRY(context.after_views.draw_name_plates(session, context));

@@ -27,6 +27,8 @@ constexpr std::array<DesignPlace, 12> design_places{{
 constexpr std::uint32_t mirror_width = 179, mirror_height = 64;
 constexpr std::size_t camera_scale_word = 13 * 4;
 constexpr std::int32_t depth_far = 0xF80000, depth_near = 0x80000;
+// The depth of the far end, where a cleared depth buffer stands.
+constexpr float mirror_backdrop_depth = 1.0f;
 
 std::uint64_t even(std::uint64_t v) {
     return v & ~std::uint64_t{1};
@@ -139,7 +141,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
     if (shown) {
         const std::int32_t k = 32 * words.mirror_word;
         const float saved = slot.plain.read<PlainCell::Camera>()->f32(camera_scale_word);
-        slot.plain.write<PlainCell::Camera>()->set_f32(camera_scale_word, words.divisor_s);
+        slot.plain.write<PlainCell::Camera>()->set_f32(camera_scale_word, words.camera.s);
         struct PutBack {
             ViewSlot& slot;
             float value;
@@ -191,16 +193,19 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
             clip->rect = {x0, x1, y0, y1};
         }
         using x87::Value;
-        const Value e(words.edge), s(words.divisor_s), q(words.divisor_q);
+        const Value e(words.camera.e), s(words.camera.s), q(words.camera.q);
         const float left = (Value(x0) - e).f32(), right = (Value(x1) + e).f32();
         const float top = (Value(y0) - e).f32(), bottom = (Value(y1) + e).f32();
         const float far_word = ((Value(static_cast<double>(depth_far)) / s) / q).f32();
         const float near_word = ((Value(static_cast<double>(depth_near)) / s) / q).f32();
         std::array<draw_calls::ScreenVertex, 4> quad{};
         const std::array<std::array<float, 2>, 4> corners{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+        // The quad is the mirror's backdrop: its depth goes to the far end, so that the mirror's
+        // scene drawn after it shows in front of it. (Its depth word 0, written with the depth test
+        // set to always, would sit nearest of all and hide every face of that scene.)
         for (std::size_t i = 0; i < quad.size(); ++i) {
             quad[i].x = corners[i][0], quad[i].y = corners[i][1];
-            quad[i].z = 0, quad[i].rhw = 0;
+            quad[i].z = mirror_backdrop_depth, quad[i].rhw = 0;
             quad[i].diffuse = 0xFF000000u, quad[i].specular = 0;
             quad[i].u = far_word, quad[i].v = near_word;
         }
@@ -208,9 +213,19 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         draw_calls::DrawRecorder& recorder = *work.scratch.recorder;
         draw_calls::states::set_depth_always(recorder);
         if (words.texture_switch != 0) draw_calls::states::set_texture(recorder, words.texture);
+        // Nor is it fogged or blended: its specular word 0, read as the fog factor, would paint it
+        // in the fog colour, and the additive blend the effects leave would add its black to the
+        // picture beneath. The states the views left are put back after it.
+        const std::array<std::uint32_t, 2> plain_states{draw_calls::state::fog, draw_calls::state::blending};
+        std::array<std::int32_t, 2> left_states{};
+        for (std::size_t n = 0; n < plain_states.size(); ++n) {
+            left_states[n] = recorder.states.values[plain_states[n]];
+            draw_calls::states::set_state(recorder, 0, plain_states[n]);
+        }
         const scene::workers::ProfileTimer quad_timer(timing);
         draw_calls::states::note_fan(recorder, quad);
         quad_timer.add_to(profile.quad_nanoseconds, profile.quads);
+        for (std::size_t n = 0; n < plain_states.size(); ++n) draw_calls::states::set_state(recorder, left_states[n], plain_states[n]);
         draw_calls::states::set_depth(recorder, 1);
         report = ZELK_TRY(draw_view_scene(work, 0));
         drawn = true;

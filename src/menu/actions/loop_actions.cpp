@@ -8,7 +8,7 @@
 #include "menu/actions/player_actions.hpp"
 #include "menu/actions/nested_loop.hpp"
 #include "menu/screen/screen_world.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 
 namespace zelk::menu {
 

@@ -20,7 +20,7 @@
 #include "menu_state/menu_flags.hpp"
 #include "owners/access.hpp"
 #include "settings/read_settings.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::cb {

@@ -118,7 +118,8 @@ RaceRecordWords race_record_words(Session& session) {
     namespace sc = settings_cell;
     const auto settings = owner_shared::settings::read(session);
     return {settings->u32(sc::shine_switch),  settings->u32(sc::view_kind),      settings->u32(sc::view_mode),
-            settings->u32(sc::car_shadow),    settings->i32(sc::shine_distance), settings->u32(sc::gauge_word)};
+            settings->u32(sc::car_shadow),    settings->i32(sc::shine_distance), settings->u32(sc::gauge_word),
+            settings->u8(sc::skids_off) != 0};
 }
 
 bool blank_view_of(PlainSlot& slot) {

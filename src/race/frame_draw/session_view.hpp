@@ -66,6 +66,7 @@ struct RaceRecordWords {
     std::uint32_t car_shadow = 0;  // the car-shadow setting: the cars cast their shadows on the course
     std::int32_t shine_distance = 0;
     std::uint32_t gauge_word = 0;
+    bool skids_off = false;  // the skids' own switch: no skid is drawn
 };
 // Read under one borrow of the race settings, given back at once.
 RaceRecordWords race_record_words(Session& session);

@@ -120,6 +120,7 @@ Status draw_view_car(ViewCars& cars, ViewObjects& objects, std::uint32_t car) {
     in.pose.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     in.poses = cars.poses;
     in.pose_index = 0;
+    in.angle_unit = objects.angle_unit();
     in.view_car = cars.view_car;
     return objects.draw_car(in);
 }

@@ -30,7 +30,8 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
     }
     setup_.emplace(ViewObjectsSetup{view_.width, view_.height, view_.fog, &session_.course, &view_.slot, tables_, material_,
                                     state.matrices.view, cars_->lamp_cars, cars_->models, race_.race_cars,
-                                    race_.player_count, wake_counts, cars_->handles, race_.race_record});
+                                    race_.player_count, wake_counts, cars_->handles, race_.race_record,
+                                    angle_unit(session_.camera_constants)});
     objects_ = std::make_unique<ViewObjects>(race_objects_->tables, drawing, *setup_);
     std::optional<std::uint32_t> followed;
     if (auto car = scene::view_car(scene::ViewCarWords{race_.player_cars, race_.player_base}, view_.view)) followed = *car;
@@ -54,6 +55,7 @@ Status ViewDrawers::file_car_entries() {
     if (!view_cars_) return ok();
     view_cars_->view_matrix = state_->matrices.view;
     scene::workers::SkidView skid{drawing_->path, state_->matrices.view};
+    skid.skids_off = race_.race_record.skids_off;
     skid.mask = scene::workers::view_player_mask(race_.game_mode, view_.view, 0, race_.player_count >= 3);
     ZELK_TRY(scene::workers::draw_skid_marks(*skids_, skid));
     return frame_draw::file_car_entries(*view_cars_, race_.race_cars, view_.slot);

@@ -121,7 +121,7 @@ scene::ObjectDraw ViewObjects::object_draw() {
         object_work.extra_turn = static_cast<std::int32_t>(f.object_spin[2]);
         light_work.drawing_mode = 2;
         view_work.view = setup_.view_matrix;
-        const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, f.object_number, {}};
+        const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, f.object_number, {}, setup_.angle_unit};
         ZELK_TRY(scene::place_object(placement, {view_work, object_work, light_work}));
         f.matrix = view_work.object_view;
         f.light_vector = light_work.light_vector;
@@ -153,7 +153,7 @@ Status ViewObjects::draw_at_point(const PointObject& object) {
     light_work.drawing_mode = object.drawing_mode;
     view_work.view = setup_.view_matrix;
     draw_word = object.draw_word;
-    const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, object.number, {}};
+    const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, object.number, {}, setup_.angle_unit};
     ZELK_TRY(scene::place_object(placement, {view_work, object_work, light_work}));
 
     scene::ObjectFields& f = *fields;

@@ -16,6 +16,7 @@
 #include "scene/drawing/placed_objects.hpp"
 #include "scene/face_tests.hpp"
 #include "scene/placement/object_placement.hpp"
+#include "zelk/core/race/axis_rotation.hpp"
 
 namespace zelk::race::frame_draw {
 
@@ -44,6 +45,7 @@ struct ViewObjectsSetup {
     CarWakeCounts wake_counts{};
     std::array<std::uint32_t, 8> car_pointers{};
     RaceRecordWords race_record{};
+    AngleUnit angle_unit{};  // the Session's camera constants' unit of the placements' angles
 };
 
 // An object put at a point: its number, place, scale in sixteenths, draw word and drawing mode.
@@ -82,6 +84,7 @@ class ViewObjects {
     // each keeps its own scene tables (the view's set-up, which drawing leaves as they are).
     void take_work(const ViewObjects& from);
     const RaceRecordWords& race_record() const { return setup_.race_record; }
+    const AngleUnit& angle_unit() const { return setup_.angle_unit; }
 
     scene::ObjectScene scene;
     std::unique_ptr<scene::ObjectFields> fields = std::make_unique<scene::ObjectFields>();

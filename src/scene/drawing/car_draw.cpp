@@ -209,7 +209,7 @@ Status car_draw(ObjectDraw& draw, const CarDrawInputs& in) {
         f.object_mode = 0;
         const std::uint32_t body = n * 20 + 80;
         f.object_number = body;
-        f.matrix = chain_car_matrices(in.poses.empty() ? in.pose : pose_turns(in.poses, in.pose_index), parts, in.view);
+        f.matrix = chain_car_matrices(in.poses.empty() ? in.pose : pose_turns(in.poses, in.pose_index, in.angle_unit), parts, in.view);
 
         for (auto& entry : f.shine_cache) entry.light_word = 0xFFFFFC19;  // -999: no entry matches
         f.shine_cache_on = true;

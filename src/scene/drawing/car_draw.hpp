@@ -48,6 +48,7 @@ struct CarDrawInputs {
     x87::Matrix4 pose;  // P when no pose table is given
     std::span<const PoseEntry> poses;  // the pose table; P = pose_turns(poses, pose_index)
     std::int32_t pose_index = 0;       // the plain slot's
+    race::AngleUnit angle_unit = race::angle_unit(race::CameraConstants{});  // the camera constants' unit
     std::span<const float> sine_table;  // the engine tables' sine entries; empty: no light direction
     x87::Matrix4 view;  // the view matrix
     std::optional<std::uint32_t> view_car;  // the car the slot's view follows

@@ -47,15 +47,15 @@ void clear_car_depth(const CarDepthClear& clear, PolygonWork& header, const Note
     note(signed_half(a, 0), signed_half(a, 16), signed_half(b, 0), signed_half(b, 16));
 }
 
-x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index) {
+x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index, const race::AngleUnit& unit) {
     if (table.empty()) return car_setup_identity();
     const auto n = static_cast<std::uint32_t>(std::clamp<std::int32_t>(index, 0, pose_entries - 1));
     const auto read = session::pose_entry(table, std::min<std::uint32_t>(n, static_cast<std::uint32_t>(table.size() - 1)));
     if (!read.ok()) return car_setup_identity();
     const PoseEntry& entry = *read;
     race::AxisRotations turns;
-    race::set_axis_rotation(race::turn_in_65536, turns, 0, x87::f64_to_i32(entry.first[0]));
-    race::set_axis_rotation(race::turn_in_65536, turns, 2, x87::f64_to_i32(entry.first[1]));
+    race::set_axis_rotation(unit, turns, 0, x87::f64_to_i32(entry.first[0]));
+    race::set_axis_rotation(unit, turns, 2, x87::f64_to_i32(entry.first[1]));
     return car_setup_product(turns.axes[0], turns.axes[2]);
 }
 

@@ -10,6 +10,7 @@
 
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
+#include "zelk/core/race/axis_rotation.hpp"
 #include "zelk/base/memory/pose_table.hpp"
 #include "zelk/core/scene/point_records.hpp"
 
@@ -41,7 +42,7 @@ using PoseEntry = session::PoseEntry;
 inline constexpr std::uint32_t pose_entries = session::pose_entry_count;
 // P: the first-axis turn, then the third-axis turn, of entry min(max(index, 0), 51); an empty
 // table gives no turn.
-x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index);
+x87::Matrix4 pose_turns(std::span<const PoseEntry> table, std::int32_t index, const race::AngleUnit& unit);
 
 // The light direction: each light angle's low byte a names sine entry (-a & 0xFF) x 16 and its
 // cosine 1,024 entries on; the turn about the first axis by the first, then about the second

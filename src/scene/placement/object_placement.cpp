@@ -63,10 +63,10 @@ void build_rotation(const PlacementScene& scene, ViewWork& view, const ObjectWor
         case 5: {
             view.object = placement_identity();
             race::AxisRotations turns;
-            race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[0]);
+            race::set_axis_rotation(scene.angle_unit, turns, 1, scene.kind5_angles[0]);
             view.y = turns.axes[1];
             object_placement_compose_into(view.t2, view.object, view.y);
-            race::set_axis_rotation(race::turn_in_65536, turns, 1, scene.kind5_angles[1]);
+            race::set_axis_rotation(scene.angle_unit, turns, 1, scene.kind5_angles[1]);
             view.y = turns.axes[1];
             object_placement_compose_into(view.object, view.t2, view.y);
             return;

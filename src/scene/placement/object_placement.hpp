@@ -11,6 +11,7 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/matrix.hpp"
+#include "zelk/core/race/axis_rotation.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
@@ -71,6 +72,7 @@ struct PlacementScene {
     const session::MaterialPlace& material;
     std::uint32_t object_number = 0;
     std::array<std::int32_t, 2> kind5_angles{};
+    race::AngleUnit angle_unit = race::angle_unit(race::CameraConstants{});  // the camera constants' unit
 };
 
 struct PlacementWorks {

@@ -8,7 +8,7 @@
 #include "install/steps/config_files.hpp"
 #include "install/steps/version_check.hpp"
 #include "shell/window/window_closed_watch.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "system/font_setup.hpp"
 #include "system/installer/installer_window_host.hpp"
 #include "system/start/language_step.hpp"

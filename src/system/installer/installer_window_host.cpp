@@ -18,7 +18,7 @@
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_closed_watch.hpp"
 #include "shell/window/window_follow.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "system/start/language_step.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -16,7 +16,7 @@
 #include "saves/replay_slots.hpp"
 #include "saves/slot_names.hpp"
 #include "settings/default_names.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "system/start/name_parts.hpp"
 #include "system/start/settings_step.hpp"
 #include "zelk/base/memory/session.hpp"

@@ -32,7 +32,7 @@
 #include "sound/requests.hpp"
 #include "menu_state/recovery.hpp"
 #include "stand_ins/launch_ops.hpp"
-#include "stand_ins/subsystems.hpp"
+#include "owners/owners.hpp"
 #include "strings/language_text.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
@@ -82,9 +82,9 @@ void make_savedata_folders(Owners& owners) {
 
 Status allocate_picture_buffer(PictureOwner& picture) {
     picture.picture_size = 1'920'000;
-    Bytes block(1'925'056, 0);
+    memory::Block block(1'925'056, 0);
     picture.picture_generation.fetch_add(1);
-    ZELK_TRY(gfx::take_block(picture, std::move(block), 1'923'200));
+    memory::take_block(picture.counted_bytes, picture.buffers[1], 1'923'200, std::move(block));
     picture.picture_present = 1;
     return ok();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "draw_calls/states/states.hpp"
 #include "hud/views/view_entries.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/draw_scene.hpp"
@@ -79,6 +80,7 @@ TEST(Mirror, NotDrawnInTheCreditsRaceTheFinishRoutineOrWithoutAMirror) {
         {"the finish routine", finish, false, false},
         {"no mirror byte", none, false, false},
         {"no mirror byte but ZELK_MIRROR_ALWAYS", none, true, true},
+        {"the finish routine with ZELK_MIRROR_ALWAYS", finish, true, false},
     };
     for (const Case& c : cases) {
         MirrorFrame mirror;
@@ -103,7 +105,7 @@ TEST(Mirror, ADrawnMirrorHoldsItsPlaceAndPutsTheCameraWordBack) {
     race::owner_shared::split_mode.set(*mirror.frame.session, 2);
     mirror.frame.session->frame.hud_state.write()->set_u32(hud_state::stage_bar, 0x40);
     session::write(mirror.frame.session->view_block)->set_f32(13 * 4, 3.0f);
-    mirror.frame.context.mirror.divisor_s = 8.0f;
+    mirror.frame.context.mirror.camera.s = 8.0f;
     float drawn_with = 0;
     mirror.frame.context.scenes.drawing = [&](ViewWork& work, std::uint32_t) -> Result<SceneReport> {
         drawn_with = work.slot.plain.read<PlainCell::Camera>()->f32(13 * 4);
@@ -138,6 +140,36 @@ TEST(Mirror, TheQuadTakesTheTextureOnlyWhileTheSwitchIsOn) {
         ASSERT_TRUE(mirror.draw().ok());
         EXPECT_EQ(at_scene, on != 0 ? 12 : 3) << "switch " << on;
         ASSERT_FALSE(recorder.drawing.draws.empty());
+    }
+}
+
+// The black quad is the mirror's opaque backdrop whatever the views left set: noted without fog
+// or blending, at the far depth with the depth test set to always, and the fog and blending put
+// back for the mirror's scene.
+TEST(Mirror, TheQuadIsAnOpaqueBackdropAtTheFarDepth) {
+    MirrorFrame mirror;
+    draw_calls::DrawRecorder& recorder = *mirror.frame.owner->scratch[0].recorder;
+    draw_calls::states::set_state(recorder, 1, draw_calls::state::fog);
+    draw_calls::states::set_state(recorder, 1, draw_calls::state::blending);
+    std::array<std::int32_t, 2> at_scene{};
+    mirror.frame.context.scenes.drawing = [&](ViewWork&, std::uint32_t) -> Result<SceneReport> {
+        at_scene = {recorder.states.values[draw_calls::state::fog], recorder.states.values[draw_calls::state::blending]};
+        return SceneReport{};
+    };
+    ASSERT_TRUE(mirror.draw().ok());
+    EXPECT_EQ(at_scene, (std::array<std::int32_t, 2>{1, 1}));
+    ASSERT_EQ(recorder.drawing.draws.size(), 1u);
+    const draw_calls::DrawRecord& quad = recorder.drawing.draws[0];
+    ASSERT_EQ(quad.vertex_count, 4u);
+    ASSERT_TRUE(quad.snapshot);
+    EXPECT_EQ(quad.snapshot->key.fog, 0);
+    EXPECT_EQ(quad.snapshot->key.blending, 0);
+    EXPECT_EQ(quad.snapshot->key.depth_compare, 8);
+    EXPECT_EQ(quad.snapshot->key.depth_write, 1);
+    for (std::uint32_t v = 0; v < 4; ++v) {
+        const draw_calls::ScreenVertex& corner = recorder.drawing.vertices[quad.first_vertex + v];
+        EXPECT_EQ(corner.z, 1.0f);
+        EXPECT_EQ(corner.diffuse, 0xFF000000u);
     }
 }
 

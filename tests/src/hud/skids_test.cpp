@@ -11,6 +11,8 @@
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/level_writers.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_frame.hpp"
 
 namespace zelk::race {
@@ -298,8 +300,8 @@ TEST(AfterViews, TheSwitchesLeaveOutTheOverlaysTheSkidsAndTheDial) {
          [](AfterViews& s) { blocks_store::borrow_blocks_store_mut(*s.frame.session)->set_u32(overlays_off_byte, 1); },
          {"plates", "dial"},
          true},
-        {"glow frozen", [](AfterViews& s) { s.frame.context.after_words.glow_frozen = 1; }, {"overlays", "plates", "dial"}, false},
-        {"skids off", [](AfterViews& s) { s.frame.context.after_words.skids_off = 1; }, {"overlays", "plates", "dial"}, false},
+        {"glow frozen", [](AfterViews& s) { owner_shared::settings::write(*s.frame.session)->set_u8(settings_cell::glow_frozen, 1); }, {"overlays", "plates", "dial"}, false},
+        {"skids off", [](AfterViews& s) { owner_shared::settings::write(*s.frame.session)->set_u8(settings_cell::skids_off, 1); }, {"overlays", "plates", "dial"}, false},
         {"replay playback",
          [](AfterViews& s) { s.frame.session->replay_mode.write()->set_u32(sections::replay_mode::mode, 2); },
          {"overlays", "plates"},

@@ -11,6 +11,9 @@
 namespace zelk::scene {
 namespace {
 
+// The unit of the camera constants every race keeps.
+constexpr race::AngleUnit turn_unit = race::angle_unit(race::CameraConstants{});
+
 TEST(ViewCar, ViewsFollowTheirCarsOrTheBase) {
     const ViewCarWords cell{{5, 6}, 2};
     struct Case {
@@ -52,12 +55,12 @@ TEST(CarDepthClear, TheSwitchTheKeptDepthAndTheRectangle) {
 TEST(PoseTurns, TheIndexIsHeldToTheTable) {
     std::vector<PoseEntry> table(pose_entries);
     for (std::size_t i = 0; i < table.size(); ++i) table[i].first = {1000.0f * static_cast<float>(i + 1), 300.0f, 0, 0};
-    EXPECT_EQ(pose_turns(table, -5), pose_turns(table, 0));
-    EXPECT_EQ(pose_turns(table, 99), pose_turns(table, 51));
-    EXPECT_NE(pose_turns(table, 1), pose_turns(table, 0));
+    EXPECT_EQ(pose_turns(table, -5, turn_unit), pose_turns(table, 0, turn_unit));
+    EXPECT_EQ(pose_turns(table, 99, turn_unit), pose_turns(table, 51, turn_unit));
+    EXPECT_NE(pose_turns(table, 1, turn_unit), pose_turns(table, 0, turn_unit));
     // Entry 0 with no turns is no turn at all.
     table[0].first = {};
-    const x87::Matrix4 p = pose_turns(table, 0);
+    const x87::Matrix4 p = pose_turns(table, 0, turn_unit);
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 4; ++k) EXPECT_EQ(p.at(r, k), r == k ? 1.0f : 0.0f) << r << k;
 }
@@ -65,9 +68,9 @@ TEST(PoseTurns, TheIndexIsHeldToTheTable) {
 TEST(LightDirection, TheAnglesLowBytesAndTheCarsRotation) {
     const auto table = test::sine_table();
     race::AxisRotations turns;
-    race::set_axis_rotation(race::turn_in_65536, turns, 1, 0);
+    race::set_axis_rotation(turn_unit, turns, 1, 0);
     const x87::Matrix4 upright = turns.axes[1];
-    race::set_axis_rotation(race::turn_in_65536, turns, 1, 16384);
+    race::set_axis_rotation(turn_unit, turns, 1, 16384);
     const x87::Matrix4 quarter_yaw = turns.axes[1];
     struct Case {
         std::array<std::int32_t, 2> angles;

@@ -7,7 +7,6 @@
 #include "owners/owners.hpp"
 #include "saves/auto_save.hpp"
 #include "settings/running_settings.hpp"
-#include "stand_ins/subsystems.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/temp_dir.hpp"

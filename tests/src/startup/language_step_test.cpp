@@ -16,7 +16,7 @@
 #include "files/paths/directories.hpp"
 #include "game_data/names_store.hpp"
 #include "game_data/starting_car_lists.hpp"
-#include "gfx/pictures/neighbours.hpp"
+#include "strings/language_text.hpp"
 #include "install/steps/config_files.hpp"
 #include "shell/window/waits.hpp"
 #include "strings/compile_lexicon.hpp"
@@ -101,9 +101,9 @@ TEST_F(LanguageStep, TheLoadedLanguagesAddedTextsReachTheNoticesAndTheWaits) {
     const Status loaded = load();
     ASSERT_TRUE(loaded) << debug_form(loaded.error());
     strings::LanguageOwner* language = owners.language.get();
-    EXPECT_EQ(gfx::neighbours::added_text_with(language, 8442, "a.png"),
+    EXPECT_EQ(language::added_text_with(language, 8442, "a.png"),
               "A imagem a.png n\u00E3o p\u00F4de ser lida e aparece em falta.");
-    EXPECT_EQ(gfx::neighbours::added_text_with(nullptr, 8442, "a.png"),
+    EXPECT_EQ(language::added_text_with(nullptr, 8442, "a.png"),
               "The picture a.png could not be read and is shown as missing.");
     // The loops' handles carry the record; an id the language lacks is the English text.
     shell::LoopHandles handles;

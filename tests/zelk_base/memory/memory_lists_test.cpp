@@ -46,6 +46,22 @@ TEST_F(MemoryLists, TakingABlockReplacesTheHeldOneAndChargesTheOwner) {
     EXPECT_EQ((*holder.lock())->size(), 20u);
 }
 
+TEST_F(MemoryLists, GrowingAListRefusesASizeThatWrapsAndCountsNothingThen) {
+    MemoryList list;
+    ASSERT_TRUE(grow_list(list, 0xFFFFFF00u).ok());
+    for (const std::uint32_t size : {0x100u, 0xFFFFFFC0u}) {
+        const Status grown = grow_list(list, size);
+        ASSERT_FALSE(grown.ok()) << size;
+        EXPECT_EQ(grown.error().text, size_that_wraps);
+    }
+    EXPECT_TRUE(grow_list(list, 0xFFu).ok()) << "up to the last byte";
+    EXPECT_EQ(list.read()->size, 0xFFFFFFFFu);
+    EXPECT_EQ(counters().total, 0xFFFFFFFFu);
+    EXPECT_EQ(block_capacity(1), 4096u - 64);
+    EXPECT_EQ(block_capacity(4096 - 64), 4096u - 64);
+    EXPECT_EQ(block_capacity(4096 - 63), 8192u - 64);
+}
+
 TEST_F(MemoryLists, TheMarksRingIsOneCircleOfAllEntriesAccountedToItsList) {
     marks::ParticleRing ring;
     MemoryList list;

@@ -35,7 +35,7 @@ TEST(ViewAxisRotation, EachAxisTurnsItsOwnFourCellsAndKeepsItsPair) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "axis " << k.axis << " angle " << k.angle);
         AxisRotations r = sevens();
-        set_axis_rotation(turn_in_65536, r, k.axis, k.angle);
+        set_axis_rotation(angle_unit(CameraConstants{}), r, k.axis, k.angle);
         const auto& m = r.axes[k.matrix].m;
         EXPECT_NEAR(m[k.cos_a], k.c, 1e-6f);
         EXPECT_NEAR(m[k.cos_b], k.c, 1e-6f);
@@ -57,7 +57,7 @@ TEST(ViewAxisRotation, EachAxisTurnsItsOwnFourCellsAndKeepsItsPair) {
 
 TEST(ViewAxisRotation, AngleZeroWritesCosineOneSineZeroAndNegativeZero) {
     AxisRotations r;
-    set_axis_rotation(turn_in_65536, r, 0, 0);
+    set_axis_rotation(angle_unit(CameraConstants{}), r, 0, 0);
     const auto& m = r.axes[0].m;
     EXPECT_EQ(m[5], 1.0f);
     EXPECT_EQ(m[10], 1.0f);
@@ -69,14 +69,14 @@ TEST(ViewAxisRotation, AngleZeroWritesCosineOneSineZeroAndNegativeZero) {
 
 TEST(ViewAxisRotation, TheAngleIsDividedByQTwiceThenByT) {
     // q = 2 makes the unit four times finer: 65,536 of it is the quarter turn 16,384 is at q = 1.
-    const AngleUnit finer{2.0f, turn_in_65536.t};
+    const AngleUnit finer{2.0f, angle_unit(CameraConstants{}).t};
     AxisRotations a, b;
     set_axis_rotation(finer, a, 1, 65536);
-    set_axis_rotation(turn_in_65536, b, 1, 16384);
+    set_axis_rotation(angle_unit(CameraConstants{}), b, 1, 16384);
     EXPECT_EQ(a.axes[1], b.axes[1]);
     EXPECT_NEAR(a.sine_cosine[1][0], 1.0f, 1e-6f);
     AxisRotations c;
-    set_axis_rotation({1.0f, turn_in_65536.t * 2}, c, 1, 32768);  // t doubled: half the angle
+    set_axis_rotation({1.0f, angle_unit(CameraConstants{}).t * 2}, c, 1, 32768);  // t doubled: half the angle
     EXPECT_EQ(c.axes[1], b.axes[1]);
 }
 

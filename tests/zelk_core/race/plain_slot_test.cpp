@@ -173,9 +173,9 @@ TEST_F(MenuView, TheMatricesTurnByTheNegatedAnglesAndMoveByTheNegatedPlace) {
     scene::set_menu_view_matrices(*session, *live);
     x87::Matrix4 turned, rotation, scratch;
     race::AxisRotations turns;
-    race::set_axis_rotation(race::turn_in_65536, turns, 1, -1000);
-    race::set_axis_rotation(race::turn_in_65536, turns, 0, 2000);
-    race::set_axis_rotation(race::turn_in_65536, turns, 2, -3000);
+    race::set_axis_rotation(race::angle_unit(race::CameraConstants{}), turns, 1, -1000);
+    race::set_axis_rotation(race::angle_unit(race::CameraConstants{}), turns, 0, 2000);
+    race::set_axis_rotation(race::angle_unit(race::CameraConstants{}), turns, 2, -3000);
     const x87::Matrix4 &x = turns.axes[0], &y = turns.axes[1], &z = turns.axes[2];
     // The rotation applies y, then x, then z.
     race::compose_matrices(turned, y, x, scratch);

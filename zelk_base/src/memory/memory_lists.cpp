@@ -1,6 +1,7 @@
 #include "zelk/base/memory/memory_lists.hpp"
 
 #include <cstring>
+#include <string>
 
 namespace zelk::memory {
 
@@ -42,6 +43,17 @@ void count_into(MemoryList& list, std::uint32_t size) {
     auto state = list.write();
     count_in(size, &state->size);
 }
+
+Status grow_list(MemoryList& list, std::uint32_t size) {
+    auto state = list.write();
+    std::uint32_t grown = 0;
+    if (size >= 0xFFFFFFC0u || __builtin_add_overflow(state->size, size, &grown))
+        return Error::bad_input(std::string(size_that_wraps));
+    count_in(size, &state->size);
+    return ok();
+}
+
+std::size_t block_capacity(std::size_t size) { return (size + 64 + 4095) / 4096 * 4096 - 64; }
 
 Status release_list(MemoryList& list) {
     {

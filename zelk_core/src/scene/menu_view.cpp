@@ -70,10 +70,11 @@ void set_menu_view_matrices(Session& session, race::PlainSlot& live) {
     // The axis rotations turn the slot's own matrices: the cells a rotation does not turn keep
     // their values.
     race::AxisRotations turns;
+    const race::AngleUnit unit = race::angle_unit(session.camera_constants);
     for (std::size_t k = 0; k < 3; ++k) turns.axes[k] = load(words.image, static_cast<ViewMatrix>(k));
-    race::set_axis_rotation(race::turn_in_65536, turns, 1, -a[0]);
-    race::set_axis_rotation(race::turn_in_65536, turns, 0, -a[1]);
-    race::set_axis_rotation(race::turn_in_65536, turns, 2, -a[2]);
+    race::set_axis_rotation(unit, turns, 1, -a[0]);
+    race::set_axis_rotation(unit, turns, 0, -a[1]);
+    race::set_axis_rotation(unit, turns, 2, -a[2]);
     const x87::Matrix4 &x = turns.axes[0], &y = turns.axes[1], &z = turns.axes[2];
     x87::Matrix4 composed = load(words.image, ViewMatrix::Composed);
     x87::Matrix4 scratch = load(words.image, ViewMatrix::Translation);

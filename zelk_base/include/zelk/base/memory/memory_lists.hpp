@@ -64,6 +64,12 @@ using MemoryList = InlineSection<MemoryListState>;
 Status release_list(MemoryList& list);
 // Accounts size more bytes to the list and to the counters (the list must not be borrowed).
 void count_into(MemoryList& list, std::uint32_t size);
+// The same, refused with the text below for a size of 0xFFFFFFC0 or more or one that would wrap
+// the list's size.
+inline constexpr std::string_view size_that_wraps = "no list, or a size that wraps";
+Status grow_list(MemoryList& list, std::uint32_t size);
+// The room of a block of size bytes: rounded up so that room + 64 is a multiple of 4,096.
+std::size_t block_capacity(std::size_t size);
 Status release_list_2(MemoryList& list);
 
 }  // namespace zelk::memory

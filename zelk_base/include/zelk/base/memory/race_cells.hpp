@@ -83,8 +83,12 @@ inline constexpr std::size_t one_car_mode = 312;     // byte
 inline constexpr std::size_t colour_ramps_on = 313;  // byte: the colour ramps follow the course's lamps
 inline constexpr std::size_t extra_plates = 314;     // byte: the race asks for the extra plates
 inline constexpr std::size_t credits_byte = 315;     // byte: set by the credits race's settings
-inline constexpr std::size_t paused = 316;           // byte "gmpaused", the last field
-inline constexpr std::size_t size = 317;
+// The glow-freezing byte (set: the lamps' glow stays as it is and no skids are laid) and the
+// skids' own switch (set: no skid is laid or drawn). Nothing in a race sets either; both start 0.
+inline constexpr std::size_t glow_frozen = 316;      // byte
+inline constexpr std::size_t skids_off = 317;        // byte
+inline constexpr std::size_t paused = 318;           // byte "gmpaused", the last field
+inline constexpr std::size_t size = 319;
 
 constexpr std::size_t car_kind(std::size_t car) {
     return car_kinds + 4 * car;

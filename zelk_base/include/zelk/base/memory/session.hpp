@@ -14,6 +14,7 @@
 
 #include "zelk/base/memory/best_line_record.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/camera_constants.hpp"
 #include "zelk/base/memory/course_header.hpp"
 #include "zelk/base/memory/course_lists.hpp"
 #include "zelk/base/memory/crash_record.hpp"
@@ -144,6 +145,8 @@ struct Session {
     // 4. Plain tables, texts and values.
     initial_data::InitialTables tables;
     PhysicsConstants physics_constants;
+    // The mirror, the rotations and the tyre dial read these.
+    race::CameraConstants camera_constants;
 
     // 5. Built on its first lock.
     LazyLocked<ReplayStaging> replay_staging{&session::new_replay_staging};

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "zelk/base/math/matrix.hpp"
+#include "zelk/base/memory/camera_constants.hpp"
 
 namespace zelk::race {
 
@@ -27,9 +28,10 @@ struct AngleUnit {
     float q = 1.0f, t = 1.0f;
 };
 
-// STAND-IN for the session's camera-constants record until its load lands: 65,536 units to a
-// turn, the unit the menu view, the car poses and the object placement give their angles in.
-inline constexpr AngleUnit turn_in_65536{1.0f, static_cast<float>(65536.0 / 6.283185307179586)};
+// The angle unit of the camera constants.
+constexpr AngleUnit angle_unit(const CameraConstants& constants) {
+    return {constants.q, constants.t};
+}
 
 // Sets the rotation about axis 0 (x), 1 (y) or any other (z) by the angle: θ = angle / q / q / t
 // (each quotient in the thread's rounding mode), its sine and cosine stored as floats into the

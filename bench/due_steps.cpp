@@ -34,7 +34,7 @@ void EightCarSteps(benchmark::State& state) {
     race::owner_shared::player_count.set(*session, 2);
     RaceWords race;
     ClockRecord clock;
-    RaceInput input;
+    InputRecord& input = session->race.input_record;
     input::InputStore input_store;
     net::NetStoreHandle net = net::build_store();
     DrawRecords draws;

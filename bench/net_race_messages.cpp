@@ -48,7 +48,7 @@ void EightPlayersMessages(benchmark::State& state) {
 
     RaceWords race;
     ClockRecord clock;
-    RaceInput input;
+    InputRecord& input = session->race.input_record;
     input::InputStore input_store;
     DrawRecords draws;
     RaceHooks hooks = default_hooks();

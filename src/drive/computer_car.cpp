@@ -60,12 +60,12 @@ Status drive_computer_car(RaceContext& context) {
                       k.at(constants::unit_factor), k.at(constants::zero)};
     turn.previous_keys = &context.race.previous_keys;
 
-    const InputRecord& input = context.input.record;
+    const InputRecord& input = context.input;
     const CarInputs inputs{input.a, input.keys, input.b, input.c};
     const CheckpointLine line = session_checkpoint_line(session, race::owner_shared::numsorted(session));
     auto record = session.race.computer_driving.write();
     auto car = session.current_car.write();
-    return drive_computer_car(*record, *car, inputs, context.input.record.controls, turn, line);
+    return drive_computer_car(*record, *car, inputs, context.input.controls, turn, line);
 }
 
 }  // namespace zelk::drive

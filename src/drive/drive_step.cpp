@@ -138,7 +138,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
 
     if (context.session.current_car.read()->u8(car::driver_kind) != 0) {
         ZELK_TRY(drive_computer_car(context));
-        guard_controls(*context.session.current_car.write(), context.input.record.controls,
+        guard_controls(*context.session.current_car.write(), context.input.controls,
                        race::owner_shared::game_mode(context.session));
         steer_from_keys(context);
         apply_pedals(context);

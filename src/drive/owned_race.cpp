@@ -44,10 +44,12 @@ OwnedRace::~OwnedRace() {
 }
 
 OwnedRace::OwnedRace(Owners& owners)
-    : sound_feed{*owners.sounds->race_sounds, *owners.audio},
+    : input{owners.session->race.input_record},
+      sound_feed{*owners.sounds->race_sounds, *owners.audio},
       car_sounds{{*owners.sounds->race_sounds, *owners.audio, sound_random, sound_scratch}},
       context{*owners.session, race, owners.system->clock, input, *owners.input, *owners.network, draws, hooks,
               owners.audio.get()} {
+    input = {};  // each race starts from no input
     context.sound_feed = &sound_feed;
     context.replay_cell = owners.saves->replay_cell.get();
     car_sounds.session = owners.session.get();

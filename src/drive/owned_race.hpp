@@ -32,7 +32,7 @@ struct OwnedRace {
     OwnedRace& operator=(const OwnedRace&) = delete;
 
     RaceWords race;
-    RaceInput input;
+    InputRecord& input;  // the Session's, the replay owner's input record
     DrawRecords draws;
     RaceHooks hooks = default_hooks();
     RaceFrame frame;

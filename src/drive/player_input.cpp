@@ -13,7 +13,7 @@ Status read_player_input(RaceContext& context, input::InputStore& store) {
     using namespace race::blocks_store;
     const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
     if (car > 7) return Error::bad_input("a current car past 7");
-    InputRecord& record = context.input.record;
+    InputRecord& record = context.input;
     const bool networked = drive::networked(context.net);
     if (networked && steps_while_waiting().load() && car == local_player(context.net)) {
         record.a = 0;

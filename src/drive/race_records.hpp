@@ -35,6 +35,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
 
@@ -179,26 +180,11 @@ struct DrawRecords {
     std::array<std::array<DrawRecord, 2>, 8> records{};  // [car][0 previous, 1 current]
 };
 
-// The input record of the current car: throttle A, key bits, steering B, brake C, and 96 bytes
-// further the controls record (steering, throttle, brake and handbrake requests, gear up, gear
-// down, direction).
-struct InputRecord {
-    std::int32_t a = 0;
-    std::uint32_t keys = 0;
-    std::int32_t b = 0;
-    std::int32_t c = 0;
-    std::array<std::int32_t, 7> controls{};
-};
-namespace controls {
-inline constexpr std::size_t steering = 0, throttle = 1, brake = 2, handbrake = 3, gear_up = 4, gear_down = 5,
-                             direction = 6;
-}
-
-// STAND-IN for the replay owner's input record cell. The keys, the typed key, the pads' presses
-// and answers and the tyre-change button are the input store's (`RaceContext::input_store`).
-struct RaceInput {
-    InputRecord record;
-};
+// The input record of the current car is the replay owner's (the Session's race cells); the
+// keys, the typed key, the pads' presses and answers and the tyre-change button are the input
+// store's (`RaceContext::input_store`).
+using InputRecord = race::InputRecord;
+namespace controls = race::controls;
 
 struct RaceContext;
 
@@ -247,7 +233,7 @@ struct RaceContext {
     Session& session;
     RaceWords& race;
     ClockRecord& clock;
-    RaceInput& input;
+    InputRecord& input;  // the replay owner's input record (Session::race.input_record)
     input::InputStore& input_store;
     net::NetStore& net;  // the network race's players, flags and inboxes
     DrawRecords& draws;

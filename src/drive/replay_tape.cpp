@@ -61,7 +61,7 @@ void unpack_tape_entry(const TapeEntry& entry, InputRecord& input) {
 }
 
 Status write_tape_entry(RaceContext& context, std::uint32_t car) {
-    InputRecord& input = context.input.record;
+    InputRecord& input = context.input;
     const TapeEntry entry{input.keys, pack_tape_word(input)};
     {
         auto staging = context.session.replay_staging.lock();
@@ -93,11 +93,11 @@ Status controls_from_tape(RaceContext& context, std::uint32_t car) {
     const std::uint32_t row = staging->step_clock.hundredth;
     if (row >= tape_rows) return Error::bad_input("a tape entry past the frame's tenths");
     if (car >= 4 && car <= 7 && state_area) {
-        unpack_tape_entry(staging->side.tape[row][car - 4], context.input.record);
+        unpack_tape_entry(staging->side.tape[row][car - 4], context.input);
     } else if (car < 2) {
-        unpack_tape_entry(staging->tape_01[row][car], context.input.record);
+        unpack_tape_entry(staging->tape_01[row][car], context.input);
     } else if (car < 4 && extension) {
-        unpack_tape_entry(staging->tape_23[row][car - 2], context.input.record);
+        unpack_tape_entry(staging->tape_23[row][car - 2], context.input);
     }
     return ok();
 }

@@ -80,7 +80,7 @@ std::int32_t key_steer(std::int32_t value, std::int32_t request, std::int32_t ra
 }
 
 void steer_from_keys(RaceContext& context) {
-    const std::int32_t request = context.input.record.controls[controls::steering];
+    const std::int32_t request = context.input.controls[controls::steering];
     auto car = context.session.current_car.write();
     const bool computer = car->u8(car::driver_kind) == 2;
     const bool keyboard = (car->u32(car::input_keys) & car::keyboard_steering_bit) != 0;
@@ -117,7 +117,7 @@ std::int32_t ramp_pedal(std::int32_t value, std::int32_t request, bool digital) 
 }
 
 void apply_pedals(RaceContext& context) {
-    const auto& c = context.input.record.controls;
+    const auto& c = context.input.controls;
     auto car = context.session.current_car.write();
     const std::uint32_t keys = car->u32(car::input_keys);
     car->set_i32(car::throttle,
@@ -129,7 +129,7 @@ void apply_pedals(RaceContext& context) {
 }
 
 Status step_physics(RaceContext& context) {
-    const auto& c = context.input.record.controls;
+    const auto& c = context.input.controls;
     physics::CallerContext caller;
     caller.inputs.gear_up = c[controls::gear_up];
     caller.inputs.gear_down = c[controls::gear_down];

@@ -79,6 +79,7 @@ Status hand_settings(Owners& owners, input::InputStore& store, std::uint32_t pla
     {
         auto settings = store.choice.lock();
         settings->active = static_cast<std::int32_t>(number) - 1;
+        settings->player = player;
         settings->level = level;
         settings->response_mode = level <= 2 ? 1 : 2;
         for (std::size_t k = 0; k < 4; ++k) settings->pedal_axis_codes[k] = record.u8(pf::pedal_axis_codes + k);

@@ -89,6 +89,9 @@ struct GfxOwner {
 
     session::BorrowFlag picture_cell = 0;  // shared while a picture loads, exclusive while the row table fills
     std::uint32_t nopngdecode = 0;
+    // The settings text's graphics variables that nothing reads yet: the bundle and game graphics
+    // heap sizes and the text flash mode.
+    std::uint32_t bundleheapsize = 0, gamegfxheapsize = 0, textflashmode = 0;
     std::array<std::uint32_t, row_table_rows> row_table{};
     PngReaderRecord png;
     memory::MemoryList rescale_list;

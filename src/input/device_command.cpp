@@ -10,6 +10,9 @@
 namespace zelk::input {
 namespace {
 
+// The buttons of a state word (gear up and down, handbrake, lights, key 8, camera, pause, reset).
+constexpr std::uint32_t tyre_button_bits = 0xFF;
+
 Status set_up_player(InputStore& store, const InputWorld& world, std::uint32_t n) {
     PlayerDevice& player = store.players[n];
     std::lock_guard guard(player.lock);
@@ -196,6 +199,8 @@ Status device_command(InputStore& store, const InputWorld& world) {
         }
     }
     if (settings.mergejoy != 0) merge_players(store);
+    // The tyre-change screen's button: any of the first player's buttons held.
+    store.tyre_button.store((state_words(store.players[0]).word & tyre_button_bits) != 0 ? 1 : 0);
     return ok();
 }
 

@@ -35,4 +35,14 @@ bool set_input_setting(InputSettings& settings, std::string_view key, std::uint3
     return false;
 }
 
+std::optional<std::uint32_t> input_setting(const InputSettings& settings, std::string_view key) {
+    for (const InputSettingKey& entry : input_setting_keys) {
+        if (entry.key != key) continue;
+        if (entry.word) return settings.*entry.word;
+        if (entry.signed_word) return static_cast<std::uint32_t>(settings.*entry.signed_word);
+        return settings.*entry.flag;
+    }
+    return std::nullopt;
+}
+
 }  // namespace zelk::input

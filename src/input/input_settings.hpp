@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "input/store.hpp"
@@ -12,5 +13,7 @@ namespace zelk::input {
 
 // Stores the key's value; false for a key that is none of the input keys.
 bool set_input_setting(InputSettings& settings, std::string_view key, std::uint32_t value);
+// The key's stored value (a flag as 0 or 1); none for a key that is none of the input keys.
+std::optional<std::uint32_t> input_setting(const InputSettings& settings, std::string_view key);
 
 }  // namespace zelk::input

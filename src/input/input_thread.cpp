@@ -15,7 +15,14 @@ constexpr std::uint32_t tick_ms = 20;
 constexpr std::uint32_t catch_up_limit = 5001;
 constexpr int priority_normal = 1, priority_high = 2;
 
+// The controllers listed changed: the menus refresh their list, and the player panels' switch
+// follows the count listed.
 void set_changed(InputStore& store) {
+    const std::uint32_t count = [&] {
+        std::lock_guard guard(store.table_lock);
+        return store.table.count;
+    }();
+    store.learning.lock()->panel_switch = count;
     store.controllers_changed.store(1);
 }
 
@@ -47,6 +54,25 @@ Status shut_down(InputStore& store, const ThreadWorld& thread) {
 }
 
 }  // namespace
+
+void take_menu_choice(InputStore& store, const InputWorld& world) {
+    const std::uint32_t signal = store.change_signal.exchange(0);
+    if (signal == 0) return;
+    const ControllerChoice choice = *store.choice.lock();
+    std::optional<PendingDevice> pending;
+    if (signal == choice_settings && choice.active >= 0 && choice.player < player_count) {
+        const auto n = static_cast<std::uint32_t>(choice.active);
+        const Result<ControllerEntry> entry = store::read_controller(store, n);
+        const std::optional<options::document::DeviceId> id =
+            world.device_id ? world.device_id(n) : store::controller_device_id(store, n);
+        if (entry.ok() && id) {
+            std::uint8_t kind = class_joystick;
+            if (const auto found = store::find_device(entry.value().identity)) kind = found->info.device_class;
+            pending = PendingDevice{kind, *id, choice.player};
+        }
+    }
+    *store.pending_device.lock() = std::move(pending);
+}
 
 TickStep tick_step(std::uint32_t last, std::uint32_t now, bool clock_held) {
     const std::uint32_t diff = now - last;
@@ -122,6 +148,7 @@ Status run_input_thread(InputStore& store, const InputWorld& world, const Thread
                 return scanned;
             }
         }
+        take_menu_choice(store, world);
         Status passed = device_command(store, world);
         if (!passed.ok()) {
             input_running().store(0);

@@ -36,6 +36,11 @@ TickStep tick_step(std::uint32_t last, std::uint32_t now, bool clock_held);
 // devices with new ones, and says so in the program log.
 Status scan_devices(InputStore& store);
 
+// Takes the menus' change signal: a controller handed over becomes the pending device (its kind,
+// identity and player) the key definition page works on; the keyboard chosen, or a controller no
+// longer listed, leaves none.
+void take_menu_choice(InputStore& store, const InputWorld& world);
+
 Status run_input_thread(InputStore& store, const InputWorld& world, const ThreadWorld& thread);
 
 }  // namespace zelk::input

@@ -17,6 +17,7 @@ namespace zelk::input {
 // that follow.
 struct ControllerChoice {
     std::int32_t active = -1;
+    std::uint32_t player = 0;  // the player whose controller it is
     std::uint32_t level = 0;
     std::uint8_t response_mode = 0;
     std::uint32_t controller_mode = 0;
@@ -34,6 +35,9 @@ struct LearningState {
     // is held, and the held one (its axes, its hats and its buttons as the mask).
     std::uint8_t held = 0;
     PadReading held_reading{};
+    // The panel switch the player panels read: the count of controllers listed (0: the controller
+    // items are dimmed), written by the input thread whenever it lists them.
+    std::uint32_t panel_switch = 0;
 };
 
 // The controller the key definition page works on: its device kind and identity, and the player

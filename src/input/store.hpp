@@ -161,6 +161,9 @@ struct InputStore {
     KeyboardRecord keyboard;
     std::array<std::atomic<std::uint8_t>, 256> key_state{};
     std::atomic<std::uint8_t> last_key{0};  // the last key pressed, taken by the game thread
+    // The pending-key byte the event flows take: 1 once Escape, the key that asks to leave, was
+    // pressed; 0 none.
+    std::atomic<std::uint8_t> pending_key{0};
     // The character typed last (Windows-1252), taken by the game thread; 0 none.
     std::atomic<std::uint32_t> text_char{0};
     // The keyboard tables the game's key step merges from the keyboard state once a turn.
@@ -173,7 +176,8 @@ struct InputStore {
     std::atomic<std::uint32_t> menu_presses{0};
     std::atomic<std::uint32_t> start_presses{0};
     std::atomic<std::uint8_t> shoulder{0};
-    // The tyre-change screen's button, held.
+    // The tyre-change screen's button, held: any button of the first player's state word, as the
+    // input thread's last pass read it.
     std::atomic<std::uint8_t> tyre_button{0};
     // Which profile list each player uses (4 or more: none); each player starts on its own.
     std::array<std::atomic<std::uint32_t>, player_count> profile_list{0u, 1u, 2u, 3u};
@@ -215,5 +219,14 @@ inline std::uint8_t take_last_key(InputStore* store) {
     return store != nullptr ? store->last_key.exchange(0) : 0;
 }
 void set_state_words(PlayerDevice& player, const StateWords& words);
+// A key pressed, in the game's key codes: it becomes the last key, and Escape (1) the pending key.
+inline void press_key(InputStore& store, std::uint8_t code) {
+    store.last_key.exchange(code);
+    if (code == 1) store.pending_key.store(1);
+}
+// The pending key, taken (0: none, or no store).
+inline std::uint8_t take_pending_key(InputStore* store) {
+    return store != nullptr ? store->pending_key.exchange(0) : 0;
+}
 
 }  // namespace zelk::input

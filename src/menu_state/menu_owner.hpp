@@ -87,6 +87,7 @@ struct MenuOwner {
     InlineSection<std::array<std::uint8_t, locale_record_size>> locale_text;
     std::vector<std::string> pictures;
     std::array<std::string, 3> films;
+    std::uint32_t nofmv = 0;  // the settings text's films-off switch: 1 plays no film
     std::string backdrop = "files\\g\\frnt\\back.pcx";
     std::array<std::string, 2> polygon_messages{"No point in poly", "No point found scanning right"};
     InlineSection<MenuDrawStore> draw_store;

@@ -102,6 +102,7 @@ class ConnectionTableSlot {
 struct OptionsCell {
     std::uint32_t most_players = 0;
     std::uint32_t port = 0;  // 0: the default 47624
+    std::uint8_t network_off = 0;  // the settings text's `nonetwork`
 };
 struct SessionsRefreshCell {
     std::uint32_t last_sessions_refresh = 0;  // the game clock
@@ -181,6 +182,7 @@ struct NetStore {
 #define ZELK_NET_STORE_CELL_FIELDS(X)                                       \
     X(options, OptionsCell, most_players, std::uint32_t)                   \
     X(options, OptionsCell, port, std::uint32_t)                           \
+    X(options, OptionsCell, network_off, std::uint8_t)                     \
     X(sessions_refresh, SessionsRefreshCell, last_sessions_refresh, std::uint32_t) \
     X(lobby, LobbyCell, last_list_refresh, std::uint32_t)                  \
     X(lobby, LobbyCell, last_sync_send, std::uint32_t)                     \

@@ -127,6 +127,9 @@ struct SystemOwner {
     std::array<char, 22> version_text{};
     // The count of runs the options carry (the kept table's `runs`).
     std::uint32_t runs = 0;
+    // The game variables the settings text's `notaskswitch` and `v3driverfix` set; nothing else
+    // reads them.
+    std::uint32_t notaskswitch = 0, v3driverfix = 0;
     // The shell's angle word: a whole turn as the race sound tables add it up when they are first
     // prepared.
     float angle = 0.0f;
@@ -351,6 +354,8 @@ struct SavesOwner {
     Flagged<OptionsCellWords> options_cell;
     // Two words of the saved games that the options carry (the kept table's `saved_games_a`, `_b`).
     std::uint32_t saved_games_a = 0, saved_games_b = 0;
+    // The settings text's `usesavegamekeys`: a loaded game also brings back its players' keys.
+    std::uint32_t use_save_game_keys = 0;
     // The replay cell: the recording of the last race, its header, index and notes.
     std::unique_ptr<race::replay_v2::ReplayCell> replay_cell = std::make_unique<race::replay_v2::ReplayCell>();
 };

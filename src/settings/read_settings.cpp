@@ -1,6 +1,6 @@
 #include "settings/read_settings.hpp"
 
-#include <mutex>
+#include <utility>
 
 #include "logfile/game_log.hpp"
 #include "settings/settings_text.hpp"
@@ -11,21 +11,10 @@ namespace {
 
 using enum KeyKind;
 
-// STAND-IN homes: the game variables that have no owner of their own yet are held here, one
-// word a key.
-struct HeldWords {
-    std::mutex lock;
-    std::array<std::uint32_t, settings_key_count> words{};
-};
-HeldWords& held() {
-    static HeldWords words;
-    return words;
-}
-
-// The writer of the keys' homes for the keys the menu pages set after the start-up.
-HomeWriter& kept_home_writer() {
-    static HomeWriter writer;
-    return writer;
+// The homes of the keys' game variables the start-up keeps for the menu pages' changes.
+KeyHomes& kept_key_homes() {
+    static KeyHomes homes;
+    return homes;
 }
 
 std::size_t index_of(std::string_view key) {
@@ -35,15 +24,12 @@ std::size_t index_of(std::string_view key) {
     return settings_keys.size();
 }
 
-// Every key's value is held for its reader; the keys with a home in the owners are written there too.
+// A key's value goes to its game variable: the game log's level here, every other key's through
+// the homes' writer.
 void write_key(const HomeWriter& write_home, std::size_t index, std::uint32_t value) {
     const std::string_view key = settings_keys[index].key;
-    {
-        std::lock_guard lock(held().lock);
-        held().words[index] = value;
-    }
     if (key == "logfile") logfile::set_log_level(value);
-    write_home(key, value);
+    else if (write_home) write_home(key, value);
 }
 
 }  // namespace
@@ -109,9 +95,10 @@ Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter
 
 std::uint32_t key_value(std::string_view key) {
     const std::size_t index = index_of(key);
-    if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return 0;
-    std::lock_guard lock(held().lock);
-    return held().words[index];
+    if (index == settings_keys.size() || settings_keys[index].kind != ReadWrite) return 0;
+    if (key == "logfile") return logfile::log_level();
+    const HomeReader& read_home = kept_key_homes().read;
+    return read_home ? read_home(key) : 0;
 }
 
 std::optional<KeyKind> key_kind(std::string_view key) {
@@ -120,17 +107,12 @@ std::optional<KeyKind> key_kind(std::string_view key) {
     return settings_keys[index].kind;
 }
 
-void keep_home_writer(HomeWriter write_home) { kept_home_writer() = std::move(write_home); }
+void keep_key_homes(KeyHomes homes) { kept_key_homes() = std::move(homes); }
 
 void set_key(std::string_view key, std::uint32_t value) {
     const std::size_t index = index_of(key);
     if (index == settings_keys.size() || settings_keys[index].kind == Ignored) return;
-    const HomeWriter& home = kept_home_writer();
-    write_key(home ? home : HomeWriter([](std::string_view, std::uint32_t) {}), index,
-              settings_keys[index].as_switch ? (value != 0 ? 1u : 0u) : value);
+    write_key(kept_key_homes().write, index, settings_keys[index].as_switch ? (value != 0 ? 1u : 0u) : value);
 }
-
-std::uint32_t noreplay() { return key_value("noreplay"); }
-std::uint32_t wrreplayenable() { return key_value("wrreplayenable"); }
 
 }  // namespace zelk::settings

@@ -38,29 +38,32 @@ Result<KeyValues, std::string> parse_settings(std::string_view text);
 // notice; settings sit below the saves, so the caller hands it in).
 using DamagedReport = std::function<void(std::string_view file, std::string_view reason)>;
 
-// The writer of the keys whose game variables live in the owners (called after the key's value
-// is kept for its reader).
+// The homes of the keys' game variables, which live in the owners (the game log's level is the
+// one this module reaches itself): the writer stores a key's value in its variable, the reader
+// gives the variable's value back (the key's getter).
 using HomeWriter = std::function<void(std::string_view key, std::uint32_t value)>;
+using HomeReader = std::function<std::uint32_t(std::string_view key)>;
+struct KeyHomes {
+    HomeWriter write;
+    HomeReader read;
+};
 
 // Reads var\tov.cfg through the scratch buffer and applies its keys; a missing file applies
 // nothing; a damaged one is reported and applies nothing; a refusal of the file layer is the error.
 Status read_settings_text(files::scratch::ScratchArea& scratch, const HomeWriter& write_home,
                           const DamagedReport& report);
 
-// The value a key's writer last stored (the key's reader); 0 for an ignored or unknown key.
+// The value of a reading key's game variable, read through the kept homes' reader (the key's
+// getter); 0 for a key that is ignored, write-only or unknown, or while no homes are kept.
 std::uint32_t key_value(std::string_view key);
 
 // The kind of a key of the table, none for a key it does not hold.
 std::optional<KeyKind> key_kind(std::string_view key);
-// The writer of the keys' homes that `set_key` uses (the start-up's, over the owners, which live
-// as long as the process); none: the values are only kept for their readers.
-void keep_home_writer(HomeWriter write_home);
-// Sets a key as the settings text would (its value kept for its reader, its home written through
-// the kept writer); nothing for an ignored or unknown key.
+// The homes that `key_value` and `set_key` use (the start-up's, over the owners, which live as
+// long as the process).
+void keep_key_homes(KeyHomes homes);
+// Sets a key as the settings text would, through the kept homes' writer; nothing for an ignored or
+// unknown key.
 void set_key(std::string_view key, std::uint32_t value);
-
-// The keys the replays read.
-std::uint32_t noreplay();
-std::uint32_t wrreplayenable();
 
 }  // namespace zelk::settings

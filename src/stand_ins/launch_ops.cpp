@@ -166,7 +166,7 @@ Status show_loading_picture(Owners& owners) {
 race::SingleCarOps race::settling_car_ops(drive::RaceContext& context) {
     SingleCarOps ops;
     ops.clear_drive_requests = [&context] {
-        drive::InputRecord& record = context.input.record;
+        drive::InputRecord& record = context.input;
         record.a = 0;
         record.keys = 0;
         record.b = 0;
@@ -176,7 +176,7 @@ race::SingleCarOps race::settling_car_ops(drive::RaceContext& context) {
     ops.drive_computer_car = [&context] { return drive::drive_computer_car(context); };
     // The computer car's control step: the controls record fitted to the current car.
     ops.computer_car_control = [&context] {
-        drive::guard_controls(*context.session.current_car.write(), context.input.record.controls,
+        drive::guard_controls(*context.session.current_car.write(), context.input.controls,
                               race::owner_shared::game_mode(context.session));
         return ok();
     };

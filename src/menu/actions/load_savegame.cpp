@@ -7,6 +7,7 @@
 #include "error_dialog/notices.hpp"
 #include "game_data/drivers_store.hpp"
 #include "game_data/names_store.hpp"
+#include "game_data/controllers.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/actions/loop_actions.hpp"
 #include "menu/flow/championship.hpp"
@@ -16,7 +17,6 @@
 #include "saves/damaged_notice.hpp"
 #include "saves/saved_games.hpp"
 #include "saves/slot_names.hpp"
-#include "settings/read_settings.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -80,10 +80,12 @@ Result<LoadOutcome> load_savegame(Owners& owners) {
         if (words[6] != 1 && words[6] != 2) return Error::bad_input("a class mode that is none of the known ones");
         menu.state_store.write()->class_mode = static_cast<std::uint8_t>(words[6]);
     }
-    if (settings::key_value("usesavegamekeys") == 0) {
+    if (owners.saves->use_save_game_keys == 0) {
         auto buffer = block.write();
         ZELK_TRY(players_store::keep_machine_settings(owners, std::span<std::uint8_t>(buffer->data(), saves::savegame_size)));
     }
+    // The players' controller choices brought up to date with the connected controllers.
+    if (owners.input) players_store::rebind_controllers(owners, *owners.input);
     const saves::SaveBuffer buffer = *block.read();
     std::array<PlayerRecord, 4> loaded;
     for (std::uint32_t n = 0; n < 4; ++n) {

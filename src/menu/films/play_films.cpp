@@ -10,7 +10,6 @@
 #include "owners/loop_handles.hpp"
 #include "saves/option_holders.hpp"
 #include "scene/engine_tables_fill.hpp"
-#include "settings/read_settings.hpp"
 #include "shell/film/play_film.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
@@ -85,7 +84,7 @@ FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
         return screen.width != 0 && screen.height == 0;
     };
     port.take_last_key = [&owners] { return screen_world().take_last_key(owners); };
-    port.nofmv = [] { return settings::key_value("nofmv") != 0; };
+    port.nofmv = [&owners] { return owners.screens->nofmv != 0; };
     port.film_there = [](std::string_view path) { return files::is_regular_file(path); };
     port.play_film = [&owners](std::string_view path) {
         shell::LoopHandles handles = owners::loop_handles(owners);

@@ -25,9 +25,7 @@ FlowWorld default_flow_world() {
         if (!race) return Error::bad_input("no race launch for the event flows");
         return race(context.owners, mode, next_player);
     };
-    // STAND-IN until the input side keeps the pending-key byte: the last key taken in its place
-    // (its scan code 1, Escape, is the key that asks to leave).
-    world.take_pending_key = [](Owners& owners) { return input::take_last_key(owners.input.get()); };
+    world.take_pending_key = [](Owners& owners) { return input::take_pending_key(owners.input.get()); };
     world.speech_playing = [](Owners& owners) -> std::uint8_t {
         audio::StreamValue& speech = owners.audio->device.speech_stream;
         std::lock_guard guard(speech.lock);

@@ -19,7 +19,6 @@
 #include "menu/steps/run_loop_step.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "owners/access.hpp"
-#include "settings/read_settings.hpp"
 #include "owners/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -288,7 +287,7 @@ Status main_menu_idle_start(LoopContext& context) {
 
 Result<std::uint8_t> main_menu_idle(LoopContext& context) {
     MenuOwner& menu = context.menu;
-    if (menu.loop_store.read()->idle == 0 || settings::key_value("nofmv") == 1) return std::uint8_t{0};
+    if (menu.loop_store.read()->idle == 0 || menu.nofmv == 1) return std::uint8_t{0};
     logfile::write_program_line("menu::main_menu_loop: idle, `menu::play_films` is called");
     ZELK_TRY(menu::play_films(context.owners, 1));
     logfile::write_program_line("menu::main_menu_loop: `menu::play_films` has come back");

@@ -16,9 +16,10 @@
 #include "race/viewer/panel_texture.hpp"
 #include "race/viewer/play_runs.hpp"
 #include "race/viewer/render_to_video.hpp"
-#include "settings/read_settings.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::menu::replay_viewer {
 namespace {
@@ -137,7 +138,9 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         render_shown_replay(owners);
         return ok();
     };
-    port.settings = {settings::key_value("replaykeys") != 0, settings::wrreplayenable() == 1};
+    // The replay keys are the replay owner's word, the capture keys' switch the views owner's.
+    const std::uint32_t capture = race::owner_views::views::read(*owners.session)->u32(marks_settings::replay_writing_enable);
+    port.settings = {owners.session->race.replay_keys != 0, capture == 1};
     return port;
 }
 

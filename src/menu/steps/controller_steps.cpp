@@ -36,6 +36,7 @@ Status watch_player_controller(LoopContext& context) {
     {
         auto watched = store.choice.lock();
         watched->active = static_cast<std::int32_t>(d - 1);
+        watched->player = p;
         watched->level = level;
         watched->response_mode = static_cast<std::uint8_t>(step_bytes >> (8 * level));
         watched->controller_mode = record.u32(player_field::controller_mode);

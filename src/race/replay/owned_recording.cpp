@@ -4,7 +4,6 @@
 #include "net/owner.hpp"
 #include "net/store.hpp"
 #include "race/replay/replay_steps.hpp"
-#include "settings/read_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/physics/patches.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -67,8 +66,8 @@ RecordingStart recording_start(Owners& owners) {
             start.network_names.emplace_back(name.begin(), name.end());
         }
     }
-    start.no_replay = settings::noreplay() != 0;
-    start.season_code = settings::key_value("seasoncode");
+    start.no_replay = session.race.no_replay != 0;
+    start.season_code = session.race.season_code;
     if (!start.player_names.empty()) start.player_name = start.player_names[0];
     start.names_flags = owners.players->flags;
     {

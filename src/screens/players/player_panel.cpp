@@ -31,10 +31,7 @@ Result<std::uint32_t> player_panel_width_in(DrawContext& context, std::uint32_t 
     return gfx::text_width_of(face, gfx::text_bytes(text), context.sink);
 }
 
-std::uint32_t player_panel_switch(input::InputStore& input) {
-    std::lock_guard guard(input.table_lock);
-    return input.table.count;
-}
+std::uint32_t player_panel_switch(input::InputStore& input) { return input.learning.lock()->panel_switch; }
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace zelk::shell {
 namespace {
 
 void set_last_key(input::InputStore& input, std::uint8_t code) {
-    input.last_key.exchange(code);
+    input::press_key(input, code);
 }
 
 void drop_last_echo_byte(TextEntry& entry) {

@@ -122,7 +122,7 @@ void take_key(LoopHandles& handles, const sdl::Event& event) {
     if (std::uint8_t code = key_code_of(event.scancode); code != 0) {
         store.key_state[code].store(0xFF);
         store.key_state[0].store(code);
-        store.last_key.exchange(code);
+        input::press_key(store, code);
     }
 }
 

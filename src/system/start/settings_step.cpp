@@ -1,49 +1,23 @@
 #include "system/start/settings_step.hpp"
 
-#include "input/input_settings.hpp"
-#include "menu_state/setting_words.hpp"
-#include "input/store.hpp"
+#include <utility>
+
 #include "saves/damaged_notice.hpp"
 #include "owners/access.hpp"
 #include "settings/driver_names.hpp"
+#include "system/start/key_homes.hpp"
 #include "settings/read_settings.hpp"
 #include "settings/settings_text.hpp"
-#include "zelk/base/memory/session_fields.hpp"
-#include "zelk/core/race/owners.hpp"
 
 namespace zelk::settings {
 
 Status read_settings(Owners& owners) {
-    const auto write_home = [&](std::string_view key, std::uint32_t value) {
-        audio::SoundDeviceState& device = owners.audio->device;
-        if (key == "imageheapsize") owners.language->image_heap_kb = value;
-        if (key == "lexcontrol") owners.language->lexicon_control = static_cast<std::int32_t>(value);
-        if (key == "screensnapshot") owners.picture->gfx.screenshot_switch = value;
-        if (key == "nopngdecode") owners.picture->gfx.nopngdecode = value;
-        // The frame owner's developer switch: the frame rate shown.
-        if (key == "framecounter") race::owner_frame::frame::write(*owners.session)->set_u32(race::frame_cell::scratch, value);
-        if (key == "videomodemain") owners.picture->gfx.modes.menu_key = value;
-        if (key == "videomodegame") owners.picture->gfx.modes.race_key = value;
-        if (key == "allsecretcars" || key == "secretcar") owners.players->state = value;
-        if (key == "sensiblesaving") menu::setting_words::set_sensiblesaving(*owners.screens, value);
-        if (key == "sparksmode") menu::setting_words::set_sparksmode(*owners.screens, value);
-        if (key == "noaudio" || key == "nosound") device.audio_off.store(value);
-        if (key == "nomusic") device.nomusic.store(value);
-        if (key == "audiobasefreq") device.audiobasefreq.store(value);
-        if (key == "wavheapsize") device.wavheapsize.store(value);
-        if (owners.input) (void)input::set_input_setting(*owners.input->settings.lock(), key, value);
-        // The keys whose homes are Session words: the blocks store's patch words, the physics
-        // record's automatic-neutral value (each copied first while a worker still holds it).
-        if (const fields::SessionField* field = fields::find_setting(key)) {
-            GuardedSlot<fields::SteeringShare> no_store;
-            fields::SettingsContext context{*owners.session, owners.input ? owners.input->steering : no_store};
-            fields::set_setting(*field, context, value);
-        }
-    };
     const auto report = [](std::string_view file, std::string_view reason) {
         saves::damaged_notice(saves::damaged_file_text, file, reason);
     };
-    keep_home_writer(write_home);
+    KeyHomes homes = owners_key_homes(owners);
+    const HomeWriter write_home = homes.write;
+    keep_key_homes(std::move(homes));
     return read_settings_text(owners.system->scratch, write_home, report);
 }
 

@@ -473,7 +473,7 @@ TEST_F(SessionLine, TheDriveStepHandsABotItsControls) {
     race.hooks.car_physics_step = [&](RaceContext& context) {
         if (race::blocks_store::blocks_store_ref(context.session)
                 ->u32(race::blocks_store::word_at(race::blocks_store::current_car_word)) == 1)
-            seen.push_back(context.input.record.controls);
+            seen.push_back(context.input.controls);
         return ok();
     };
     ASSERT_TRUE(replay_check(race.context));  // 799: nothing
@@ -493,14 +493,14 @@ TEST_F(SessionLine, TheCreditsRaceWordHandsThePlayersCarToTheComputer) {
     race::owner_shared::numsorted.set(race.session(), count);
     race.set_car_i32(0, car::run_ticks, 700);  // before the computer's start: all-zero controls
     race.hooks.read_player_input = [](RaceContext& context) {
-        context.input.record.a = 0x1FF;  // the player holds the throttle down
+        context.input.a = 0x1FF;  // the player holds the throttle down
         return ok();
     };
     std::vector<std::int32_t> throttle;
     race.hooks.car_physics_step = [&](RaceContext& context) {
         if (race::blocks_store::blocks_store_ref(context.session)
                 ->u32(race::blocks_store::word_at(race::blocks_store::current_car_word)) == 0)
-            throttle.push_back(context.input.record.controls[controls::throttle]);
+            throttle.push_back(context.input.controls[controls::throttle]);
         return ok();
     };
     ASSERT_TRUE(replay_check(race.context));

@@ -196,7 +196,7 @@ TEST(Tape, PackingKeepsNineBitsAndTheSteeringSign) {
 void scripted_inputs(test::RaceFixture& race, int& calls) {
     race.hooks.read_player_input = [&calls](drive::RaceContext& context) {
         const int step = calls / 2;
-        auto& input = context.input.record;
+        auto& input = context.input;
         if (calls++ % 2 == 0) {
             input.a = std::min(step * 8, 0x3FF);
             input.b = 0;
@@ -292,7 +292,7 @@ TEST(Tape, APlayBackDrivesTheRecordedRace) {
     test::RaceFixture playback;
     play_recording_in(playback, played_cell);
     playback.hooks.read_player_input = [](drive::RaceContext& context) {
-        context.input.record.a = 511;  // what the device says is overridden by the tape
+        context.input.a = 511;  // what the device says is overridden by the tape
         return ok();
     };
     const auto played = drive_steps(playback, 300);
@@ -375,9 +375,9 @@ TEST(Tape, APlayBacksCarsTakeTheTapesTheirReplayCarries) {
         cell.extension = one.extension;
         cell.state_area = one.state_area;
         for (std::uint32_t car = 0; car < 8; ++car) {
-            race.input.record.keys = 99;
+            race.input.keys = 99;
             ASSERT_TRUE(drive::controls_from_tape(race.context, car).ok());
-            EXPECT_EQ(race.input.record.keys, one.keys[car]) << int(one.extension) << int(one.state_area) << " car " << car;
+            EXPECT_EQ(race.input.keys, one.keys[car]) << int(one.extension) << int(one.state_area) << " car " << car;
         }
     }
     race.session().replay_staging.lock()->step_clock.hundredth = 100;
@@ -439,7 +439,7 @@ TEST(Tape, OnlyThePlayersCarsAreTapedOutsideANetworkRace) {
     race::owner_shared::player_count.set(race.session(), 1);
     race.set_replay_mode(1);
     race.hooks.read_player_input = [](drive::RaceContext& context) {
-        context.input.record.a = 5;
+        context.input.a = 5;
         return ok();
     };
     ASSERT_TRUE(replay_check(race.context).ok());

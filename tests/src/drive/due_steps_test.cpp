@@ -80,10 +80,10 @@ TEST(DueSteps, FrozenRaceRunsNoStepButTimeMoves) {
 TEST(DueSteps, SameRaceWhateverTheFrameRate) {
     auto run = [](std::uint32_t turn_ms) {
         test::RaceFixture race;
-        race.input.record.controls = {};
+        race.input.controls = {};
         race.hooks.read_player_input = [](drive::RaceContext& context) {
-            context.input.record.a = 20;
-            context.input.record.b = 3;
+            context.input.a = 20;
+            context.input.b = 3;
             return ok();
         };
         std::vector<std::uint64_t> hashes;
@@ -132,7 +132,7 @@ TEST(DueSteps, StepsStopWhenThePlayersAreOutOrCarZeroHasNoProbes) {
 TEST(DueSteps, DrawRecordsKeepThePreviousAndCurrentStep) {
     test::RaceFixture race;
     race.hooks.read_player_input = [](drive::RaceContext& context) {
-        context.input.record.a = 7;
+        context.input.a = 7;
         return ok();
     };
     race.race.stepped_time = 100000;

@@ -41,20 +41,20 @@ TEST(InputTape, TheTapeDrivesOnlyThePlayersCars) {
     race::owner_shared::player_count.set(race.session(), 1);
     input::InputStore store;
     use_input_tape(race.hooks, store, {{0, 0, 0x1FF, 0x4E00, -40, 3}, {0, 1, 0x1FF, 0, 0, 0}});
-    race.input.record.a = 7;
+    race.input.a = 7;
     auto current = [&](std::uint32_t car) {
         using namespace race::blocks_store;
         borrow_blocks_store_mut(race.session())->set_u32(word_at(current_car_word), car);
     };
     current(1);
     ASSERT_TRUE(race.hooks.read_player_input(race.context).ok());
-    EXPECT_EQ(race.input.record.a, 0) << "car 1 is not a player's: no input";
+    EXPECT_EQ(race.input.a, 0) << "car 1 is not a player's: no input";
     current(0);
     ASSERT_TRUE(race.hooks.read_player_input(race.context).ok());
-    EXPECT_EQ(race.input.record.a, 0x1FF);
-    EXPECT_EQ(race.input.record.keys, 0x4E00u);
-    EXPECT_EQ(race.input.record.b, -40);
-    EXPECT_EQ(race.input.record.c, 3);
+    EXPECT_EQ(race.input.a, 0x1FF);
+    EXPECT_EQ(race.input.keys, 0x4E00u);
+    EXPECT_EQ(race.input.b, -40);
+    EXPECT_EQ(race.input.c, 3);
     EXPECT_EQ(input::state_words(store.players[0]), (input::StateWords{-40, 3, 0x1FF, 0x4E00})) << "the player's state words";
 }
 

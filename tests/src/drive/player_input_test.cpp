@@ -27,10 +27,10 @@ struct PlayerInputRig {
     }
     std::array<std::int32_t, 4> read(std::uint32_t car) {
         current(car);
-        race.input.record = InputRecord{7, 7, 7, 7};
+        race.input = InputRecord{7, 7, 7, 7};
         const Status read = race.hooks.read_player_input(race.context);
         EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error().text);
-        const InputRecord& r = race.input.record;
+        const InputRecord& r = race.input;
         return {r.a, static_cast<std::int32_t>(r.keys), r.b, r.c};
     }
 };

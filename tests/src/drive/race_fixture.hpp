@@ -72,7 +72,7 @@ class RaceFixture {
   public:
     drive::RaceWords race;
     ClockRecord clock;
-    drive::RaceInput input;
+    drive::InputRecord& input = session_->race.input_record;
     input::InputStore input_store;
     net::NetStoreHandle net_store = net::build_store();
     net::NetStore& net = *net_store;

@@ -68,7 +68,7 @@ class RaceLoop : public ::testing::Test {
     }
     void hold_quit(bool held) {
         race_.set_car_i32(0, car::input_keys, held ? car::quit_request_bit : 0);
-        race_.input.record.keys = held ? car::quit_request_bit : 0;
+        race_.input.keys = held ? car::quit_request_bit : 0;
     }
 
     test::TempDir dir_;

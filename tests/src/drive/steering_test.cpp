@@ -35,7 +35,7 @@ TEST(Pedals, HandbrakeCutDropsLightPulls) {
     for (auto [request, cut, expected] : {std::tuple{256, 1, 0}, {257, 1, 257}, {256, 0, 256}, {-1, 1, -1}}) {
         test::RaceFixture race;
         race.session().current_car.write()->set_u8(car::handbrake_cut, static_cast<std::uint8_t>(cut));
-        race.input.record.controls[drive::controls::handbrake] = request;
+        race.input.controls[drive::controls::handbrake] = request;
         drive::apply_pedals(race.context);
         EXPECT_EQ(race.session().current_car.read()->i32(car::handbrake), expected) << request << " " << cut;
     }
@@ -81,7 +81,7 @@ TEST(Steering, AnalogRequestsScaleAndClamp) {
             record->set_u8(car::driver_kind, c.driver);
             record->set_u32(car::input_keys, c.keys);
         }
-        race.input.record.controls[drive::controls::steering] = c.request;
+        race.input.controls[drive::controls::steering] = c.request;
         drive::steer_from_keys(race.context);
         auto record = race.session().current_car.read();
         EXPECT_EQ(record->i32(car::steering_a), c.expected) << c.request;
@@ -97,7 +97,7 @@ TEST(Steering, PullTrimsAndAWreckedSteeringCannotSteer) {
         record->set_f32(car::steerpull, 0.001f);
         record->set_u8(car::flags_byte, 0x10);
     }
-    race.input.record.controls[drive::controls::steering] = 1;
+    race.input.controls[drive::controls::steering] = 1;
     drive::steer_from_keys(race.context);
     {
         auto record = race.session().current_car.read();

@@ -263,5 +263,88 @@ TEST(InputMerge, PlayerZeroTakesTheSumAndOnlyTheDrivingBitsOfPlayerOne) {
     EXPECT_EQ(merged.word, own | 1u << 4 | 1u << 14);
 }
 
+// The tyre-change screen's button is any button of the first player's state word: a driving key
+// alone does not press it.
+TEST(InputCommands, TheTyreButtonIsAnyOfTheFirstPlayersButtons) {
+    FakeThreadRun run;
+    run.store.players[0].enabled = 1;
+    run.store.players[0].bindings = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    struct Case {
+        std::uint8_t key;
+        std::uint8_t held;
+    } cases[] = {{3, 0}, {5, 1}, {7, 1}, {12, 1}, {0, 0}};  // accelerate; gear up, handbrake, reset
+    for (const Case& c : cases) {
+        for (auto& key : run.store.key_state) key = 0;
+        if (c.key != 0) run.store.key_state[c.key] = 0x80;
+        ASSERT_TRUE(input::device_command(run.store, run.world()).ok());
+        EXPECT_EQ(run.store.tyre_button.load(), c.held) << "key " << int(c.key);
+    }
+}
+
+// The controller the menus hand over becomes the pending device of its player; choosing the
+// keyboard, or a controller no longer listed, leaves none.
+TEST(InputThread, TheMenusChoiceBecomesThePendingDeviceOfItsPlayer) {
+    test::FakePadsInstalled pads;
+    pads->plug(test::fake_device("pad", 1));
+    pads->plug(test::fake_device("wheel", 2, 0x3F, input::class_wheel));
+    FakeThreadRun run;
+    ASSERT_TRUE(input::scan_devices(run.store).ok());
+    const auto hand_over = [&](std::int32_t active, std::uint32_t player, std::uint32_t signal) {
+        {
+            auto choice = run.store.choice.lock();
+            choice->active = active;
+            choice->player = player;
+        }
+        run.store.change_signal.store(signal);
+        input::take_menu_choice(run.store, run.world());
+    };
+    hand_over(1, 2, input::choice_settings);
+    std::optional<input::PendingDevice> pending = *run.store.pending_device.lock();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->player, 2u);
+    EXPECT_EQ(pending->id, (options::document::DeviceId{"wheel", std::nullopt, 1}));
+    EXPECT_EQ(pending->kind, input::class_wheel);
+    EXPECT_EQ(run.store.change_signal.load(), 0u) << "the signal is taken";
+
+    // No signal: nothing changes.
+    input::take_menu_choice(run.store, run.world());
+    EXPECT_TRUE(run.store.pending_device.lock()->has_value());
+    hand_over(-1, 0, input::choice_keyboard);
+    EXPECT_FALSE(run.store.pending_device.lock()->has_value());
+    hand_over(0, 1, input::choice_settings);
+    EXPECT_TRUE(run.store.pending_device.lock()->has_value());
+    hand_over(5, 1, input::choice_settings);  // past the two listed
+    EXPECT_FALSE(run.store.pending_device.lock()->has_value());
+}
+
+// The player panels' switch follows the controllers the thread lists, from its start on.
+TEST(InputThread, ThePanelSwitchCountsTheListedControllers) {
+    test::FakePadsInstalled pads;
+    FakeThreadRun run;
+    ASSERT_TRUE(input::scan_devices(run.store).ok());
+    EXPECT_EQ(run.store.learning.lock()->panel_switch, 0u);
+    pads->plug(test::fake_device("pad", 1));
+    run.at_sleep = [&](std::uint32_t now) {
+        if (now < 100100) return;
+        pads->plug(test::fake_device("second", 2));
+        input::devices_changed().store(1);
+        run.at_sleep = nullptr;
+    };
+    ASSERT_TRUE(run.run().ok());
+    EXPECT_EQ(run.store.learning.lock()->panel_switch, 2u);
+}
+
+// Escape pressed is the event flows' pending key as well as the last key; each is taken once.
+TEST(InputKeys, EscapeIsThePendingKeyTheFlowsTake) {
+    InputStore store;
+    input::press_key(store, 28);
+    EXPECT_EQ(input::take_pending_key(&store), 0u);
+    input::press_key(store, 1);
+    EXPECT_EQ(input::take_last_key(&store), 1u);
+    EXPECT_EQ(input::take_pending_key(&store), 1u) << "taking the last key leaves the pending key";
+    EXPECT_EQ(input::take_pending_key(&store), 0u);
+    EXPECT_EQ(input::take_pending_key(nullptr), 0u);
+}
+
 }  // namespace
 }  // namespace zelk

@@ -55,7 +55,7 @@ TEST(NetStore, EachCellFieldKeepsItsGroupsBorrowRules) {
     ZELK_NET_STORE_CELL_FIELDS(ZELK_CHECK_CELL_FIELD)
 #undef ZELK_CHECK_CELL_FIELD
     EXPECT_EQ(store::most_players(*store), 1u);
-    EXPECT_EQ(store::computer_cars(*store), 14u);
+    EXPECT_EQ(store::computer_cars(*store), 15u);
 }
 
 TEST(NetStore, EachTextCellIsAPlainBufferOfItsWidth) {

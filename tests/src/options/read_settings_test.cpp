@@ -4,6 +4,8 @@
 
 #include "owners/owners.hpp"
 #include "system/start/settings_step.hpp"
+#include "net/store.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -50,33 +52,55 @@ TEST(SettingsText, KeysFoundAndRead) {
     EXPECT_EQ(settings_keys[76].key, "sparksmode");
 }
 
+// Each key's value lands in its user's cell, and the key's getter reads it back from there; a
+// damaged text changes none of them.
 TEST(SettingsText, WritersKeepTheirValuesAndWords) {
     test::TempDir dir;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    dir.write("var/tov.cfg", "wrreplayenable 0x01020304\nwrreplayrate 7\nnoreplay 5\nframecounter=9\nalt2axcode=3\n");
-    files::scratch::ScratchArea scratch;
-    std::vector<std::string> homes;
-    std::vector<std::string> damaged;
-    const auto write_home = [&](std::string_view key, std::uint32_t) { homes.emplace_back(key); };
-    const auto report = [&](std::string_view file, std::string_view reason) {
-        damaged.push_back(std::string(file) + ": " + std::string(reason));
+    Owners owners = owners::construct_owners();
+    dir.write("var/tov.cfg",
+              "wrreplayrate 7\nnoreplay 5\nframecounter=9\nalt2axcode=3\nnofmv 1\nreplaykeys 1\nseasoncode 0x2007\n"
+              "usesavegamekeys 1\nnotaskswitch 4\nv3driverfix 6\nbundleheapsize 70\ngamegfxheapsize 80\n"
+              "textflashmode 2\nnonetwork 3\ninetport $1F90\nkey 0x1234\n");
+    ASSERT_TRUE(read_settings(owners));
+    Session& session = *owners.session;
+    struct Case {
+        std::string_view key;
+        std::uint32_t in_cell;
+        std::uint32_t expected;
+    } cases[] = {
+        {"noreplay", session.race.no_replay, 1},  // the shared owner's byte, a switch
+        {"framecounter", race::owner_frame::frame::read(session)->u32(race::frame_cell::scratch), 9},
+        {"alt2axcode", static_cast<std::uint32_t>(owners.input->settings.read().alt2axcode), 3},
+        {"nofmv", owners.screens->nofmv, 1},
+        {"replaykeys", session.race.replay_keys, 1},
+        {"seasoncode", session.race.season_code, 0x2007},
+        {"usesavegamekeys", owners.saves->use_save_game_keys, 1},
+        {"notaskswitch", owners.system->notaskswitch, 4},
+        {"v3driverfix", owners.system->v3driverfix, 6},
+        {"bundleheapsize", owners.picture->gfx.bundleheapsize, 70},
+        {"gamegfxheapsize", owners.picture->gfx.gamegfxheapsize, 80},
+        {"textflashmode", owners.picture->gfx.textflashmode, 2},
+        {"nonetwork", net::store::network_off(*owners.network), 1},
+        {"inetport", net::store::port(*owners.network), 8080},
+        {"key", static_cast<std::uint32_t>(race::owner_replay::time_code_key(session)), 0x1234},
     };
-    ASSERT_TRUE(read_settings_text(scratch, write_home, report));
-    EXPECT_EQ(wrreplayenable(), 0x01020304u);
-    EXPECT_EQ(key_value("wrreplayrate"), 7u);
-    EXPECT_EQ(noreplay(), 1u);  // a switch
-    EXPECT_EQ(key_value("framecounter"), 9u);
-    EXPECT_EQ(key_value("alt2axcode"), 3u);  // the input store keeps it; the text still gives its value
-    EXPECT_TRUE(damaged.empty());
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.in_cell, c.expected) << c.key << " in its user's cell";
+        EXPECT_EQ(key_value(c.key), c.expected) << c.key << " read back from its cell";
+    }
+    EXPECT_EQ(race::owner_views::views::read(session)->u32(marks_settings::replay_writing_rate), 7u);
+    EXPECT_EQ(key_value("wrreplayrate"), 0u) << "a key that is only written has no getter";
+    // The menu pages' changes go through the same homes.
+    set_key("nofmv", 0);
+    EXPECT_EQ(owners.screens->nofmv, 0u);
 
     // A text ending in a key is damaged: nothing of it is applied.
     dir.write("var/tov.cfg", "framecounter=1\nnofmv");
-    homes.clear();
-    ASSERT_TRUE(read_settings_text(scratch, write_home, report));
-    EXPECT_TRUE(homes.empty());
-    EXPECT_EQ(key_value("framecounter"), 9u);
-    EXPECT_EQ(damaged, (std::vector<std::string>{"tov.cfg: the settings text ends with the key"}));
+    ASSERT_TRUE(read_settings(owners));
+    EXPECT_EQ(race::owner_frame::frame::read(session)->u32(race::frame_cell::scratch), 9u);
+    keep_key_homes({});  // the owners end with the test
     std::filesystem::current_path(previous);
 }
 
@@ -107,8 +131,7 @@ TEST(SettingsText, ReplayWritingWordsLandInTheViewsOwnersRecord) {
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = views->u8(first + i);
         EXPECT_EQ(bytes, c.bytes) << c.text;
     }
-    EXPECT_EQ(wrreplayenable(), 5u);
-    EXPECT_EQ(key_value("wrreplayrate"), 0xA0B0C0D0u);
+    keep_key_homes({});  // the owners end with the test
     std::filesystem::current_path(previous);
 }
 

@@ -62,6 +62,7 @@ TEST_F(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
     const RaceRunResult smooth = run_race(race_of(144, 1));
     pacing::inputs().smooth_frames.store(false);
     EXPECT_EQ(smooth.second_hashes, first.second_hashes) << "smooth frames at 144 fps";
+    EXPECT_GT(smooth.blended_frames, smooth.turns / 4) << "the cars are blended between their steps";
     for (const std::size_t workers : {1u, 8u}) {
         const RaceRunResult alone = run_race(race_of(60, workers, varied_tape(), false));
         EXPECT_EQ(alone.second_hashes, first.second_hashes) << workers << " workers, no draw pool";

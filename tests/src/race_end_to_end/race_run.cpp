@@ -133,6 +133,12 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
         };
     }
     if (!settings.prepare) owned->hooks.car_physics_step = input_car_step;
+    // The frames drawn between two steps with the smooth-frame option taken at the start: the race
+    // frame blends the cars into each of them.
+    owned->hooks.draw_race_frame = [&result, &owned, draw = owned->hooks.draw_race_frame](drive::RaceContext& context) {
+        if (owned->frame.smooth && context.race.step_blend < 1.0f) ++result.blended_frames;
+        return draw(context);
+    };
     test::use_input_tape(owned->hooks, *owners.input, settings.tape);
     // The race records into the recording file, or plays the recording it is given back from it.
     race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;

@@ -65,6 +65,7 @@ struct RaceRunResult {
     std::vector<std::string> log_lines;  // every line the race wrote to the program log
     std::uint32_t compared = 0, same = 0;  // the play-back's checked seconds
     std::uint32_t turns = 0;
+    std::uint32_t blended_frames = 0;  // frames the cars were blended into between two steps
     std::array<std::int32_t, 3> start_place{}, end_place{};  // car 0's position
     bool end_wheels_off = false, end_crashed = false;        // car 0's contact at the end
     std::array<std::int32_t, 2> end_run_state{};             // car 0's run state words at the end

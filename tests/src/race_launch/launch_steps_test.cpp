@@ -587,7 +587,7 @@ TEST_F(Launch, EachSettlingRoundShowsTheCarsThenDrivesAndStepsEachRacingCar) {
             return real ? real() : ok();
         };
     };
-    drive::InputRecord& record = owned->context.input.record;
+    drive::InputRecord& record = owned->context.input;
     std::uint32_t requests_left = 0;
     race::SingleCarOps counted = own;
     counted.shown_cars = through("shown", own.shown_cars);

@@ -40,6 +40,11 @@ TEST(OptionsRun, OptionsFilesAtStartUp) {
         {"a bad render scale", "version = 2\n[display]\nmenu_mode = 7\nrender_scale = 0\n", false, 0,
          {"notice: Settings in var/zelk.toml that were not valid are back at their defaults: display.render_scale\n"},
          ""},
+        // A switch takes true or false: a number is not valid, and the player is told it is back
+        // at its default.
+        {"a number for a switch", "version = 2\n[sound]\nsound_in_background = 1\n", false, 0,
+         {"notice: Settings in var/zelk.toml that were not valid are back at their defaults: sound.sound_in_background\n"},
+         ""},
         {"version 1 reads the old file", "version = 1\n", true, 0, {}, ""},
         {"the old file alone", std::nullopt, true, 0, {}, ""},
     };

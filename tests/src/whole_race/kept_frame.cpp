@@ -10,21 +10,25 @@
 
 namespace zelk::test {
 
-Frame race_frame(const std::optional<std::string>& options) {
+Frame race_frame(const std::optional<std::string>& options) { return race_frame(options, {}, screen_width, screen_height); }
+
+Frame race_frame(const std::optional<std::string>& options, const std::vector<std::string>& environment, int width,
+                 int height) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
     if (options) std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << *options;
-    const ProgramRun run = run_launched_race(dir.path(), demo, 30);
+    const ProgramRun run = run_launched_race(dir.path(), demo, 30, environment);
     EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
-    return kept_frame_in(dir.path());
+    return kept_frame_in(dir.path(), width, height);
 }
 
-Frame kept_frame_in(const std::filesystem::path& folder) {
+Frame kept_frame_in(const std::filesystem::path& folder, int width, int height) {
     std::ifstream in(folder / "zelk_frame.raw", std::ios::binary);
-    Frame frame{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
-    EXPECT_EQ(frame.bytes.size(), std::size_t{screen_width} * screen_height * 4);
-    frame.bytes.resize(std::size_t{screen_width} * screen_height * 4);
+    Frame frame{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, width, height};
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    EXPECT_EQ(frame.bytes.size(), size);
+    frame.bytes.resize(size);
     return frame;
 }
 

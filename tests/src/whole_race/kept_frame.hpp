@@ -20,8 +20,9 @@ using Rgb = std::array<int, 3>;  // red, green, blue
 
 struct Frame {
     std::vector<unsigned char> bytes;  // blue, green, red, unused: 32 bits a pixel
+    int width = screen_width, height = screen_height;
     Rgb rgb(int x, int y) const {
-        const unsigned char* p = bytes.data() + 4 * (static_cast<std::size_t>(y) * screen_width + x);
+        const unsigned char* p = bytes.data() + 4 * (static_cast<std::size_t>(y) * width + x);
         return {p[2], p[1], p[0]};
     }
 };
@@ -29,8 +30,11 @@ struct Frame {
 // The race's kept frame in a fresh demo folder whose options are `options` (none: the folder's
 // own), after 30 frames.
 Frame race_frame(const std::optional<std::string>& options);
-// The last frame a run kept in the folder.
-Frame kept_frame_in(const std::filesystem::path& folder);
+// The same on a screen of another size, with the settings `environment` adds ("NAME=value").
+Frame race_frame(const std::optional<std::string>& options, const std::vector<std::string>& environment, int width,
+                 int height);
+// The last frame a run kept in the folder, of the screen's size.
+Frame kept_frame_in(const std::filesystem::path& folder, int width = screen_width, int height = screen_height);
 
 // A box of the 800 x 600 screen: columns x0 .. x1 - 1 of rows y0 .. y1 - 1.
 struct Box {

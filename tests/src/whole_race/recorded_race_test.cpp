@@ -51,5 +51,18 @@ TEST(RecordedRace, TheRaceLeavesItsRecordingUnderTheReplayFolder) {
     EXPECT_EQ(recorded_word(file, tail + 12), blocks * 100);
 }
 
+// The settings text's `noreplay` reaches the shared owner's byte the recording reads: the race
+// runs as before and leaves no recording.
+TEST(RecordedRace, TheSettingsTextsNoreplayLeavesTheRaceUnrecorded) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    std::ofstream(dir.path() / "var/tov.cfg", std::ios::binary | std::ios::trunc) << "logfile 2\r\nnoreplay 1\r\n";
+    const ProgramRun run = run_launched_race(dir.path(), demo, 150);
+    ASSERT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "savedata" / "replay" / "tmpreplay"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "savedata" / "replay" / "tmpreplay.tmp"));
+}
+
 }  // namespace
 }  // namespace zelk::test

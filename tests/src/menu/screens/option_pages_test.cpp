@@ -27,6 +27,7 @@
 #include "render/frame_flags.hpp"
 #include "settings/read_settings.hpp"
 #include "standalone/end.hpp"
+#include "system/start/key_homes.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/options/advanced.hpp"
 #include "zelk/core/options/old_options_file.hpp"
@@ -195,8 +196,11 @@ class AdvancedPage : public test::InFolder {
         std::filesystem::create_directories(dir.path() / "var");
         advanced_page().store(0);
         settings::discard_advanced_values();
+        // The settings keys' game variables, as the start-up keeps them.
+        settings::keep_key_homes(settings::owners_key_homes(h.owners));
     }
     void TearDown() override {
+        settings::keep_key_homes({});
         advanced_page().store(0);
         settings::discard_advanced_values();
         InFolder::TearDown();

@@ -63,10 +63,8 @@ struct PanelRig {
     std::uint32_t record_word(std::size_t at) {
         return system::owner::read(players->players[1], [&](const PlayerRecord& r) { return r.u32(at); });
     }
-    void controllers(std::uint32_t count) {
-        std::lock_guard guard(input->table_lock);
-        input->table.count = count;
-    }
+    // The panel switch the input thread writes as it lists the controllers.
+    void controllers(std::uint32_t count) { input->learning.lock()->panel_switch = count; }
     Status draw(std::uint32_t item = 9, bool with_level = true) {
         return draw_player_details(rig.context, {*rig.menus, *players, *input}, item, with_level);
     }

@@ -360,6 +360,21 @@ struct CreditsState {
 // The special-race word: what kind of race runs besides the ordinary ones.
 enum class SpecialRace : std::uint32_t { Ordinary = 0, DeveloperCourse = 1, LastReplay = 2 };
 
+// The replay owner's input record: the current car's input as its device or its tape gives it,
+// throttle A, key bits, steering B, brake C, and 96 bytes further the controls record (steering,
+// throttle, brake and handbrake requests, gear up, gear down, direction).
+struct InputRecord {
+    std::int32_t a = 0;
+    std::uint32_t keys = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    std::array<std::int32_t, 7> controls{};
+};
+namespace controls {
+inline constexpr std::size_t steering = 0, throttle = 1, brake = 2, handbrake = 3, gear_up = 4, gear_down = 5,
+                             direction = 6;
+}
+
 using SettingsRecord = Image<settings_cell::size>;
 using ViewRecord = Image<view_cell::size>;
 using StateRecord = Image<state_cell::size>;
@@ -407,6 +422,11 @@ struct RaceCells {
     std::uint32_t replay_frame = 0;
     // The replay owner's time-code key, under its lock.
     GuardedSlot<std::uint64_t> time_code_key{default_time_code_key};
+    // The replay owner's input record, which the drive step fills car by car; the settings text's
+    // replay keys (the viewer's direct keys) and season code (kept in a replay's header).
+    InputRecord input_record;
+    std::uint32_t replay_keys = 0;
+    std::uint32_t season_code = 0;
     // The race messages' text buffer: 16 bytes of text, then 16 bytes of marks.
     InlineSection<Image<32>> message_texts;
     InlineSection<CreditsState> credits;
@@ -414,7 +434,9 @@ struct RaceCells {
     InlineSection<ComputerDrivingRecord> computer_driving;
     InlineSection<DriveSettings> drive_settings;
     InlineSection<SpecialRace> special_race;
-    // The shared owner's byte two after its no-replay byte; the credits race clears it.
+    // The shared owner's no-replay byte (the settings text's `noreplay`: no race is recorded) and
+    // its byte two after it, which the credits race clears.
+    std::uint8_t no_replay = 0;
     std::uint8_t shared_byte_2 = 0;
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;

@@ -17,6 +17,7 @@
 #include "race/viewer/play_runs.hpp"
 #include "race/viewer/render_to_video.hpp"
 #include "settings/read_settings.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
@@ -69,6 +70,11 @@ void render_shown_replay(Owners& owners) {
     source.chunk_step = cell.frame_in_block;
     source.mark_in = cell.viewer.mark_in;
     source.mark_out = cell.viewer.mark_out;
+    {
+        const auto view = owners.session->race.view.read();
+        source.hud_first = view->u32(race::view_cell::option_bits_1);
+        source.hud_second = view->u32(race::view_cell::option_bits_2);
+    }
     source.write_replay_copy = [&owners, &cell](const std::filesystem::path& copy) {
         const Result<bool> written =
             race::replay::write_replay_copy(*owners.session, cell, "render", copy.string(), cell.extension);

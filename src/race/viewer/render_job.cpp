@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <mutex>
 
 #include "video/encoder/child_process.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::viewer {
 
@@ -37,23 +39,25 @@ void set_render_program(std::filesystem::path program) {
 }
 
 std::vector<std::string> render_child_arguments(const RenderSettings& settings, const RenderFiles& files) {
-    std::vector<std::string> arguments{"--render-replay", files.replay_copy.string(), "--out", files.video.string()};
+    // The child starts beside this copy, which holds the folder's single-copy lock.
+    std::vector<std::string> arguments{"--allow-another", "--render-replay", files.replay_copy.string(), "--out",
+                                       files.video.string()};
     if (settings.size.first != 0 && settings.size.second != 0) {
         arguments.insert(arguments.end(), {"--size", fmt::format("{}x{}", settings.size.first, settings.size.second)});
     }
     arguments.insert(arguments.end(), {"--fps", std::to_string(settings.fps), "--quality",
-                                       quality_words[std::min<std::uint8_t>(settings.quality, 3)], "--encoder",
-                                       settings.encoder == 1 ? "software" : "automatic"});
+                                       quality_words[std::min<std::uint8_t>(settings.quality, 3)]});
+    if (settings.encoder == 1) arguments.insert(arguments.end(), {"--encoder", "software"});
     if (!settings.sound) arguments.push_back("--no-sound");
+    arguments.insert(arguments.end(), {"--hud", fmt::format("{},{}", settings.hud_first, settings.hud_second)});
     if (settings.from) arguments.insert(arguments.end(), {"--from", seconds_word(*settings.from)});
     if (settings.to) arguments.insert(arguments.end(), {"--to", seconds_word(*settings.to)});
-    arguments.insert(arguments.end(), {"--hud", fmt::format("{},{}", settings.hud_first, settings.hud_second)});
     return arguments;
 }
 
 std::vector<std::string> render_child_environment(const RenderFiles& files) {
     return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ZELK_STEAM_OFF=1", "ZELK_NO_ERROR_DIALOG=1",
-            "ZELK_RENDER_PROGRESS=" + files.progress.string()};
+            "ZELK_RENDER_PROGRESS=" + files.progress.string(), "ZELK_REMOTE"};
 }
 
 RenderResult render_outcome(int wait_status, const RenderSettings& settings, const RenderFiles& files) {
@@ -69,6 +73,7 @@ RenderResult render_outcome(int wait_status, const RenderSettings& settings, con
 
 RenderResult render_job(const RenderSettings& settings, const RenderFiles& files) {
     video::ChildCommand command{chosen_program().string(), render_child_arguments(settings, files)};
+    logfile::write_program_line(fmt::format("render: {} {}", command.program, fmt::join(command.arguments, " ")));
     command.output = video::ChildStream::Inherit;
     command.errors = video::ChildStream::Inherit;
     command.environment = render_child_environment(files);

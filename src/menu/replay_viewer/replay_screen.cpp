@@ -8,6 +8,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "input/store.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
+#include "menu/replay_viewer/viewer_entry.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
 #include "race/replay/open_slot.hpp"
 #include "race/replay/replay_copy.hpp"
@@ -15,6 +16,7 @@
 #include "race/viewer/edit_camera.hpp"
 #include "race/viewer/panel_texture.hpp"
 #include "race/viewer/play_runs.hpp"
+#include "race/viewer/render_job.hpp"
 #include "race/viewer/render_to_video.hpp"
 #include "settings/read_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -83,6 +85,16 @@ void render_shown_replay(Owners& owners) {
     viewer::render_to_video(source);
 }
 
+// The window a render's job follows while its child runs: the game window's close and the keys
+// the player types. STAND-IN until the progress screen draws: its turns show nothing new.
+viewer::JobWindow render_job_window(race::LaunchContext& context) {
+    Owners& owners = context.owners;
+    viewer::JobWindow window;
+    window.quit_asked = [&context] { return context.ops.window_closed && context.ops.window_closed(); };
+    window.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
+    return window;
+}
+
 ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
     Owners& owners = context.owners;
     ReplayCell& cell = *owners.saves->replay_cell;
@@ -139,8 +151,10 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         cell.viewer.item_marks = marks;
         return ok();
     };
-    port.render = [&owners]() -> Status {
+    port.render = [&owners, &context]() -> Status {
+        viewer::set_render_job_window(render_job_window(context));
         render_shown_replay(owners);
+        viewer::set_render_job_window({});
         return ok();
     };
     port.settings = {settings::key_value("replaykeys") != 0, settings::wrreplayenable() == 1};
@@ -154,6 +168,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         Owners& owners = context.owners;
         ReplayCell& cell = *owners.saves->replay_cell;
         const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, slot));
+        if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(slot);
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
         cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
         cell.viewer.selected_button = 0;

@@ -8,6 +8,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "input/store.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
+#include "menu/replay_viewer/viewer_entry.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
 #include "race/replay/open_slot.hpp"
 #include "race/replay/replay_copy.hpp"
@@ -15,7 +16,9 @@
 #include "race/viewer/edit_camera.hpp"
 #include "race/viewer/panel_texture.hpp"
 #include "race/viewer/play_runs.hpp"
+#include "race/viewer/render_job.hpp"
 #include "race/viewer/render_to_video.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
@@ -70,12 +73,27 @@ void render_shown_replay(Owners& owners) {
     source.chunk_step = cell.frame_in_block;
     source.mark_in = cell.viewer.mark_in;
     source.mark_out = cell.viewer.mark_out;
+    {
+        const auto view = owners.session->race.view.read();
+        source.hud_first = view->u32(race::view_cell::option_bits_1);
+        source.hud_second = view->u32(race::view_cell::option_bits_2);
+    }
     source.write_replay_copy = [&owners, &cell](const std::filesystem::path& copy) {
         const Result<bool> written =
             race::replay::write_replay_copy(*owners.session, cell, "render", copy.string(), cell.extension);
         return written.ok() && *written;
     };
     viewer::render_to_video(source);
+}
+
+// The window a render's job follows while its child runs: the game window's close and the keys
+// the player types. STAND-IN until the progress screen draws: its turns show nothing new.
+viewer::JobWindow render_job_window(race::LaunchContext& context) {
+    Owners& owners = context.owners;
+    viewer::JobWindow window;
+    window.quit_asked = [&context] { return context.ops.window_closed && context.ops.window_closed(); };
+    window.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
+    return window;
 }
 
 ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
@@ -134,8 +152,10 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         cell.viewer.item_marks = marks;
         return ok();
     };
-    port.render = [&owners]() -> Status {
+    port.render = [&owners, &context]() -> Status {
+        viewer::set_render_job_window(render_job_window(context));
         render_shown_replay(owners);
+        viewer::set_render_job_window({});
         return ok();
     };
     // The replay keys are the replay owner's word, the capture keys' switch the views owner's.
@@ -151,6 +171,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         Owners& owners = context.owners;
         ReplayCell& cell = *owners.saves->replay_cell;
         const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, slot));
+        if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(slot);
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
         cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
         cell.viewer.selected_button = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "error_dialog/notices.hpp"
+#include "strings/language_text.hpp"
+
 namespace zelk::menu::replay_viewer {
 namespace {
 
@@ -40,6 +43,12 @@ Result<std::optional<std::uint32_t>> choose_slot(const ViewerArgument& argument,
     if (end.how == SlotScreenEnd::How::WithoutResult) return Error::bad_input(std::string(slot_screen_without_result));
     if (end.how != SlotScreenEnd::How::Chosen) return Slot{};
     return Slot{automatic_slot(end.slot, automatic_list)};
+}
+
+void report_damaged_replay(std::uint32_t slot) {
+    constexpr std::uint16_t damaged_replay_text = 0x20E7;
+    if (slot >= 100) return;
+    error_dialog::show_notice(language::added_text_with(damaged_replay_text, std::to_string(slot + 1)));
 }
 
 }  // namespace zelk::menu::replay_viewer

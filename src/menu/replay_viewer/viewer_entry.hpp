@@ -42,4 +42,8 @@ std::uint32_t automatic_slot(std::uint32_t chosen, std::span<const std::uint8_t>
 Result<std::optional<std::uint32_t>> choose_slot(const ViewerArgument& argument, const SlotScreen& screen,
                                                  std::span<const std::uint8_t> automatic_list);
 
+// A saved replay's slot (0..99) that did not open: the notice "The replay in slot {} is damaged or
+// cannot be read." with the slot's number from 1; other slots show nothing.
+void report_damaged_replay(std::uint32_t slot);
+
 }  // namespace zelk::menu::replay_viewer

@@ -1,6 +1,6 @@
-// STAND-IN until the course's pixel layouts and font palette have a set-up of their own: the
-// viewer race runs it after the race start-up; the level load has already set the game fonts'
-// palettes for the race's screen, so nothing is left to do and it succeeds.
+// The course's pixel layouts and font palette after the viewer race's start-up. The race
+// start-up's level load builds the game fonts, palettes included, for the race screen's pixel
+// layout (`gfx::font_screen`) as it loads them, so nothing is left to set here and it succeeds.
 #pragma once
 
 #include "zelk/base/error.hpp"

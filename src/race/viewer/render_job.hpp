@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,33 @@ RenderResult render_outcome(int wait_status, const RenderSettings& settings, con
 // The program the child runs (tests put their own in its place; empty: this program's own file).
 void set_render_program(std::filesystem::path program);
 
+// What a turn of the job shows: the file line, the status and speed lines, the bar's percent.
+struct JobScreen {
+    std::string file_line;
+    std::string status;
+    std::optional<std::string> speed;
+    double bar_percent = 0;
+};
+
+// The window the job shows its progress in while the child runs, a turn a shown frame. Every
+// entry may be empty: nothing asks to quit, nothing is drawn, a turn waits 20 ms, no key, no
+// pointer.
+struct JobWindow {
+    std::function<bool()> quit_asked;
+    std::function<bool(const JobScreen& screen)> draw;  // false: the screen cannot be drawn on
+    std::function<bool()> show;                         // false: the window is closing
+    std::function<std::uint8_t()> take_key;
+    std::function<std::uint32_t()> pointer;  // bit 0 the button, x in bits 8-19, y in 20-31
+    std::function<bool(std::int32_t x, std::int32_t y)> in_cancel;
+    std::function<double()> seconds;  // a monotonic clock
+};
+// The window the viewer's screen installs for its renders (none: the defaults above).
+void set_render_job_window(JobWindow window);
+
+// Starts the child, shows its progress until it ends and judges its end. Escape or Enter, a
+// press inside the cancel button, the window's quit or close, or a screen that cannot be drawn
+// cancel: the child is killed and the video's files it made are removed (what was there before
+// the job stays).
 RenderResult render_job(const RenderSettings& settings, const RenderFiles& files);
 
 }  // namespace zelk::viewer

@@ -18,8 +18,8 @@
 namespace zelk::viewer {
 
 // What the render reads of the loaded replay and the viewer (the viewer's screen fills it from the
-// replay cell), and the copy of the replay (with the staging record set aside while it writes).
-// STAND-IN until the viewer keeps its HUD pieces of the first two cars: those two words stay 0.
+// replay cell and the race's view record: the HUD pieces of the first two cars, as the race's
+// option bits), and the copy of the replay (with the staging record set aside while it writes).
 struct ViewerRenderSource {
     std::uint32_t chunk_count = 0;
     std::uint32_t current_chunk = 0;

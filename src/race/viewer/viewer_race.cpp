@@ -22,6 +22,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/core/strings/format.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::race::viewer {
 namespace {
@@ -147,6 +148,12 @@ Status start_viewer_race(LaunchContext& context) {
         const PlayerRecord record =
             system::owner::read(owners.players->players.at(n), [](const PlayerRecord& r) { return r; });
         put_player(record, *session.race.state.write(), context.slots, n);
+    }
+    // A render child draws the first two cars' HUD pieces the viewer that started it showed.
+    if (const run_entry::HudWords hud = run_entry::hud_words(); hud.given) {
+        auto state = session.race.state.write();
+        state->set_u32(state_cell::option_bits, hud.first);
+        state->set_u32(state_cell::option_bits + 4, hud.second);
     }
     ZELK_TRY(settings_copy::copy_settings_in(session, ops.mipmapping, owners.saves->best_times_store->table(0)));
     take_header_settings(session, cell);

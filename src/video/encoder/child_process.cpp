@@ -17,7 +17,8 @@ namespace zelk::video {
 
 namespace {
 
-// This process's environment with the command's entries in place of those of the same name.
+// This process's environment with the command's entries in place of those of the same name; an
+// entry without "=" only takes its name away.
 std::vector<std::string> child_environment(const std::vector<std::string>& changes) {
     std::vector<std::string> entries;
     for (char** at = environ; at && *at; ++at) {
@@ -29,7 +30,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& chang
         }
         if (!replaced) entries.emplace_back(entry);
     }
-    entries.insert(entries.end(), changes.begin(), changes.end());
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos) entries.push_back(change);
     return entries;
 }
 

@@ -21,7 +21,8 @@ struct ChildCommand {
     ChildStream input = ChildStream::Nothing;
     ChildStream output = ChildStream::Nothing;
     ChildStream errors = ChildStream::Nothing;
-    // "NAME=value" entries put in place of (or beside) this process's environment.
+    // "NAME=value" entries put in place of (or beside) this process's environment; a "NAME"
+    // alone takes that name out of the child's.
     std::vector<std::string> environment;
 };
 

@@ -12,6 +12,7 @@
 #include "files/paths/directories.hpp"
 #include "input/store.hpp"
 #include "zelk/test/reports.hpp"
+#include "race/launch/race_seed.hpp"
 #include "race/replay/open_slot.hpp"
 #include "race/replay/recording.hpp"
 #include "race/viewer/edit_camera.hpp"
@@ -21,6 +22,7 @@
 #include "race/viewer/viewer_screen.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::race::viewer {
 namespace {
@@ -188,11 +190,17 @@ TEST_F(ViewerPlay, AStopAtTheStartingBlockMakesOnePass) {
     EXPECT_EQ(frames, 1u);
 }
 
-TEST_F(ViewerPlay, EscapeLeavesTheRunBeforeAnyStep) {
-    owners->input->key_tables.lock()->pressed[1] = 1;
-    ASSERT_TRUE(play_frame_range(context, 0, false, 0).ok());
-    EXPECT_EQ(steps, 0u);
-    EXPECT_EQ(cell().viewer.play_finished, 1);
+TEST_F(ViewerPlay, EscapeOrAClosedWindowLeavesTheRunBeforeAnyStep) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "the window closed");
+        steps = 0;
+        owners->input->key_tables.lock()->pressed[1] = escape ? 1 : 0;
+        context.ops.window_closed = [escape] { return !escape; };
+        ASSERT_TRUE(play_frame_range(context, 0, false, 0).ok());
+        EXPECT_EQ(steps, 0u);
+        EXPECT_EQ(cell().viewer.play_finished, 1);
+        EXPECT_EQ(cell().viewer.run_ended, 1);
+    }
 }
 
 TEST_F(ViewerPlay, AnErrorEndsTheRunWithThePlayUnfinished) {
@@ -217,6 +225,29 @@ TEST_F(Viewer, TheViewerRaceIsLeftAloneWithoutAReplay) {
     ASSERT_TRUE(start_viewer_race(context).ok());
     EXPECT_EQ(cell().viewer.viewer_race, 0);
     ASSERT_TRUE(end_viewer_race(context).ok());
+}
+
+// The viewer race over a recorded replay: the door number logged, the seed left for the race
+// start-up (which takes it), the flags set and cleared again; a render child's HUD words become
+// the first two cars' option bits.
+TEST_F(Viewer, TheViewerRaceIsSetUpFromTheReplayAndTornDown) {
+    record_and_open(1);
+    owners->system->window.quit = 1;  // no audio thread: each drain wait gives up after its first slice
+    run_entry::set_hud_words({0x25, 0x13, true});
+    const Status started = start_viewer_race(context);
+    run_entry::set_hud_words({});
+    ASSERT_TRUE(started.ok()) << started.error().text;
+    EXPECT_EQ(cell().viewer.viewer_race, 1);
+    EXPECT_EQ(cell().viewer.viewing, 1);
+    EXPECT_EQ(take_race_seed(), std::nullopt) << "the race start-up took the seed";
+    EXPECT_EQ(owners->session->race.view.read()->u32(view_cell::option_bits_1), 0x25u);
+    EXPECT_EQ(owners->session->race.view.read()->u32(view_cell::option_bits_2), 0x13u);
+    const std::string log = game_log();
+    EXPECT_NE(log.find("doornr="), std::string::npos) << log;
+    EXPECT_LT(log.find("doornr="), log.find("READREPLAYHEADER")) << log;
+
+    ASSERT_TRUE(end_viewer_race(context).ok());
+    EXPECT_EQ(cell().viewer.viewer_race, 0);
 }
 
 TEST_F(Viewer, AMemoryListHoldingABlockRefusesTheViewerRace) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu/replay_viewer/viewer_entry.hpp"
+#include "zelk/test/program_log.hpp"
 
 namespace zelk::menu::replay_viewer {
 namespace {
@@ -41,6 +42,15 @@ TEST(ViewerEntry, TheSlotComesFromTheArgumentOrAScreen) {
     EXPECT_EQ(choose_slot(decode_argument(0), screen, five).error().text, slot_screen_without_result);
     EXPECT_EQ(automatic_slot(99, five), 99u);
     EXPECT_EQ(automatic_slot(120, five), 120u);
+}
+
+TEST(ViewerEntry, ADamagedSavedReplayIsToldWithItsNumberFromOne) {
+    test::ProgramLog log;
+    report_damaged_replay(5);
+    EXPECT_TRUE(log.contains("notice: The replay in slot 6 is damaged or cannot be read."));
+    log.clear();
+    for (const std::uint32_t slot : {100u, 221u, 222u, 512u}) report_damaged_replay(slot);
+    EXPECT_FALSE(log.contains("notice: ")) << "only saved replays are told";
 }
 
 }  // namespace

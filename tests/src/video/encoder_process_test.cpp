@@ -6,6 +6,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "video/encoder/child_process.hpp"
 #include "video/encoder/encoder_table.hpp"
 #include "video/encoder/open_ffmpeg.hpp"
 #include "video/render_paths.hpp"
@@ -267,6 +268,21 @@ TEST(ReportProblem, LineEndsInTheTextBecomeSpacesAndNoPathWritesNothing) {
     test::ProgramLog log;
     report_problem("sound", "");
     EXPECT_TRUE(log.contains("video: problem for the player: sound: "));
+}
+
+TEST(ChildProcess, TheChildsEnvironmentTakesTheChangesAndLosesANameGivenAlone) {
+    test::ScopedEnv kept("ZELK_TEST_KEPT", "1");
+    test::ScopedEnv remote("ZELK_REMOTE", "somewhere");
+    test::ScopedEnv changed("ZELK_TEST_CHANGED", "old");
+    ChildCommand command{"/usr/bin/env", {}};
+    command.environment = {"ZELK_REMOTE", "ZELK_TEST_CHANGED=new"};
+    const auto run = run_child(command);
+    ASSERT_TRUE(run) << run.error().text;
+    const std::string lines = "\n" + run->output;
+    EXPECT_NE(lines.find("\nZELK_TEST_KEPT=1\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\nZELK_TEST_CHANGED=new\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("ZELK_TEST_CHANGED=old"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("ZELK_REMOTE"), std::string::npos) << lines;
 }
 
 }  // namespace

@@ -123,12 +123,23 @@ TEST(ViewerRender, TheChildGetsTheContractsEnvironmentAndSwitches) {
     settings.to = 5600;
     settings.hud_first = 31;
     const RenderFiles files{"/v/r.replay.tmp", "/v/r.mp4", "/v/r.progress"};
-    const std::vector<std::string> switches{"--render-replay", "/v/r.replay.tmp", "--out", "/v/r.mp4", "--size",
-                                            "1280x720", "--fps", "30", "--quality", "best", "--encoder", "automatic",
-                                            "--no-sound", "--from", "12.34", "--to", "56.00", "--hud", "31,0"};
+    const std::vector<std::string> switches{"--allow-another", "--render-replay", "/v/r.replay.tmp", "--out",
+                                            "/v/r.mp4", "--size", "1280x720", "--fps", "30", "--quality", "best",
+                                            "--no-sound", "--hud", "31,0", "--from", "12.34", "--to", "56.00"};
     EXPECT_EQ(render_child_arguments(settings, files), switches);
+    // The software encoder is named only when asked for; a whole replay has no range.
+    settings.encoder = 1;
+    settings.sound = true;
+    settings.from.reset();
+    settings.to.reset();
+    settings.size = {0, 0};
+    const std::vector<std::string> software{"--allow-another", "--render-replay", "/v/r.replay.tmp", "--out",
+                                            "/v/r.mp4", "--fps", "30", "--quality", "best", "--encoder",
+                                            "software", "--hud", "31,0"};
+    EXPECT_EQ(render_child_arguments(settings, files), software);
     const std::vector<std::string> environment{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ZELK_STEAM_OFF=1",
-                                               "ZELK_NO_ERROR_DIALOG=1", "ZELK_RENDER_PROGRESS=/v/r.progress"};
+                                               "ZELK_NO_ERROR_DIALOG=1", "ZELK_RENDER_PROGRESS=/v/r.progress",
+                                               "ZELK_REMOTE"};
     EXPECT_EQ(render_child_environment(files), environment);
 }
 
@@ -173,7 +184,7 @@ TEST(ViewerRender, EncoderAndSoundProblemsAfterSuccessShowTheirNoticesNotDone) {
 
 // The viewer's render in a game folder of its own, with a stand-in render child: a script that
 // records its switches, says the hardware picture was damaged (exit 4) unless told to use the
-// software encoder, and then writes the video.
+// software encoder (the automatic choice names none), and then writes the video.
 class ViewerRenderRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -183,7 +194,8 @@ class ViewerRenderRun : public ::testing::Test {
 printf '%s\n' "$*" >> "$(dirname "$0")/runs"
 for last in "$@"; do :; done
 case " $* " in
-  *" --encoder automatic "*) exit 4;;
+  *" --encoder software "*) ;;
+  *) exit 4;;
 esac
 out=""; take=0
 for word in "$@"; do [ "$take" = 1 ] && out="$word"; take=0; [ "$word" = "--out" ] && take=1; done
@@ -247,10 +259,11 @@ TEST_F(ViewerRenderRun, ADamagedPictureIsRenderedAgainWithTheSoftwareEncoder) {
     EXPECT_EQ(std::filesystem::absolute(copies[0]), videos / "replay_2026-12-13_23-07-09.replay.tmp");
     const auto lines = runs();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("--encoder automatic"), std::string::npos);
+    EXPECT_EQ(lines[0].find("--encoder"), std::string::npos);
     EXPECT_NE(lines[1].find("--encoder software"), std::string::npos);
     EXPECT_NE(lines[1].find("--from 12.34"), std::string::npos);
     EXPECT_EQ(lines[1].find("--to"), std::string::npos);
+    EXPECT_TRUE(log.contains("render: " + (dir.path() / "child.sh").string() + " --allow-another --render-replay "));
     EXPECT_TRUE(log.contains("render: the hardware encoder made a damaged picture; rendering again with the software "
                              "encoder"));
     EXPECT_TRUE(log.contains("notice: The video is ready: replay_2026-12-13_23-07-09.mp4"));

@@ -4,6 +4,9 @@
 // themselves with the opener's refusal and no video.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +20,10 @@
 #include <unistd.h>
 
 #include "launched_race.hpp"
+#include "race/viewer/render_job.hpp"
+#include "race/viewer/render_to_video.hpp"
 #include "replay_lines.hpp"
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -93,6 +99,7 @@ protected:
     static void render_whole();
     static void render_parts();
     static void end_damaged_copies();
+    static void render_from_viewer();
 
     static inline TempDir* folder_ = nullptr;
     static inline ProgramRun* race_ = nullptr;
@@ -197,6 +204,45 @@ void DemoReplay::end_damaged_copies() {
     }
 }
 
+// The viewer's render of the opened recording, its first second between the marks: the built
+// program runs as the render child in the folder and leaves the video alone under
+// savedata/videos, with the notice that it is ready.
+void DemoReplay::render_from_viewer() {
+    const fs::path home = fs::current_path();
+    fs::current_path(folder_->path());
+    ProgramLog log;
+    viewer::set_render_program(ZELK_DECOMP);
+    viewer::set_render_dialog([](race::render_dialog::RenderDialogState& state, const std::string&) {
+        state.fps = 30;
+        state.part = 2;
+        return true;
+    });
+    viewer::ViewerRenderSource source;
+    source.chunk_count = 4;
+    source.mark_in = 0;
+    source.mark_out = 1;
+    source.write_replay_copy = [](const fs::path& copy) {
+        std::error_code error;
+        return fs::copy_file(recording(), copy, error);
+    };
+    viewer::render_to_video(source);
+    viewer::set_render_dialog(nullptr);
+    viewer::set_render_program({});
+    fs::current_path(home);
+
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_->path() / "savedata" / "videos"))
+        left.push_back(entry.path());
+    const std::string lines = fmt::format("{}", fmt::join(log.lines(), "\n"));
+    ASSERT_EQ(left.size(), 1u) << lines;
+    const std::string name = left[0].filename().string();
+    EXPECT_TRUE(name.starts_with("replay_") && name.ends_with(".mp4")) << name;
+    const std::string streams = probed_streams("savedata/videos/" + name, "codec_name,nb_read_frames");
+    EXPECT_NE(streams.find("h264,30\n"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
+    EXPECT_TRUE(log.contains("notice: The video is ready: " + name)) << lines;
+}
+
 // One test case, so that the race is recorded once for every check (each test case runs in a
 // process of its own).
 TEST_F(DemoReplay, TheRecordingRendersAndItsDamagedCopiesEndCleanly) {
@@ -213,6 +259,10 @@ TEST_F(DemoReplay, TheRecordingRendersAndItsDamagedCopiesEndCleanly) {
     {
         SCOPED_TRACE("parts");
         render_parts();
+    }
+    {
+        SCOPED_TRACE("the viewer's render");
+        render_from_viewer();
     }
 }
 

@@ -50,6 +50,16 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
         ASSERT_LE(playing.size(), recording.size());
         for (std::size_t n = 0; n < playing.size(); ++n) EXPECT_EQ(playing[n], recording[n]) << n;
         EXPECT_EQ(playing.size(), recording.size()) << playing_log;
+        // The viewer race set up from the header, played through one frame range, and torn down.
+        const std::string game_log = read_text(dir.path() / "var/logfile.txt");
+        std::size_t from = 0;
+        for (const char* line : {"doornr=", "READREPLAYHEADER", "[replayheader.track]", "morvaplayrendermovie - in",
+                                 "[replaycurchunk]", "[replayplaystop]", "dpg replay exit", "morvaplayrendermovie - out",
+                                 "LOADLEVEL_TIDY"}) {
+            const std::size_t at = game_log.find(line, from);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << game_log;
+            from = at;
+        }
     }
 
     // The strip's texture is cleared to black and holds the time's and the length's texts in the

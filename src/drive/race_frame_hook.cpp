@@ -56,8 +56,6 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         // The viewed-cars table the lamps' sounds are listed by is the race's shown cars.
         for (std::size_t car = 0; car < blocks::car_count; ++car)
             drawing.after_words.viewed_cars[car] = context.race.shown_cars[car].shown;
-        // The skids lay while the race cells' glow-freezing byte is clear.
-        drawing.after_words.glow_frozen = context.session.race.glow_frozen;
         // The replay's flagged shown cars, taken under the car list's lock for the frame.
         std::vector<std::uint32_t> flagged;
         bool listed = false;

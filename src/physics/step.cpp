@@ -107,9 +107,10 @@ Status ground_step(StepContext& c) {
 }
 
 // 12. The glow word follows 256 times its target: at once while held, else by 4 a step; not at
-// all while the race cells' glow-freezing byte is set.
+// all while the race settings' glow-freezing byte is set (the byte that also keeps the skids
+// from being laid).
 Status glow_step(StepContext& c) {
-    if (c.session.race.glow_frozen != 0) return ok();
+    if (race::owner_shared::settings::read(c.session)->u8(race::settings_cell::glow_frozen) != 0) return ok();
     return on_work(c, [](CarWork& w) {
         std::int32_t target = static_cast<std::int32_t>(static_cast<std::uint32_t>(w.car.i32(car::glow_target)) * 256u);
         std::int32_t glow = w.car.i32(car::glow);

@@ -234,11 +234,11 @@ TEST_F(StepTest, CurrentCarPastSevenIsRefused) {
 }
 
 // The glow word moves by 4 toward 256 times its target each step, and stays where it is while
-// the race cells' glow-freezing byte is set.
+// the race settings' glow-freezing byte is set.
 TEST_F(StepTest, TheGlowFollowsItsTargetUnlessTheRaceFreezesIt) {
     for (const std::uint8_t frozen : {0, 1}) {
         SCOPED_TRACE(int{frozen});
-        session().race.glow_frozen = frozen;
+        race::owner_shared::settings::write(session())->set_u8(race::settings_cell::glow_frozen, frozen);
         work([](CarWork& w) {
             w.car.set_i32(car::glow_hold, 0);
             w.car.set_i32(car::glow_target, 1);

@@ -440,8 +440,6 @@ struct RaceCells {
     std::uint8_t shared_byte_2 = 0;
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;
-    // The byte that freezes the cars' glow words and lays no skids. No game data sets it.
-    std::uint8_t glow_frozen = 0;
     // Plain words of the race's start: the scale of the set-up percentages, the arcade start
     // position, the arcade seed and the two random generators of the arcade draws, the byte that
     // allows a race without a best line, the stage time the copy out reads in game mode 0, the

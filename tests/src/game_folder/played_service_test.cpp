@@ -3,6 +3,8 @@
 // at once, and the screen of its repairs grabbed: the boxes' colours at their places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,26 @@ bool blended(std::uint32_t pixel, std::uint32_t colour, std::uint32_t alpha) {
     return true;
 }
 
+// Types the key until the screen shows it taken (it changes). A menu takes the last key typed
+// between two of its frames, and none while it is still opening, so a key typed in the frame of
+// another, or too early, is lost.
+bool key_taken(PlayedGame& game, const std::string& key) {
+    const ScreenGrab before = game.grab();
+    if (!before.present()) return false;
+    const auto changed = [&](const ScreenGrab& g) {
+        return g.width == before.width && g.height == before.height &&
+               pixels_differing(before, g, 0, 0, g.width, g.height) > 0;
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!game.key(key)) return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const ScreenGrab shown = game.grab_until(
+            [&](const ScreenGrab& g) { return changed(g) || std::chrono::steady_clock::now() > until; });
+        if (shown.present() && changed(shown)) return true;
+    }
+    return false;
+}
+
 TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     VirtualDisplay display("800x600x24");
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
@@ -36,15 +58,12 @@ TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     // after a slow start can reach the next screen, so Return is typed once the main menu is
     // drawn (its highlighted item over the demo's black backdrop).
     const ScreenGrab main_menu = game.grab_until([](const ScreenGrab& g) {
-        for (std::uint32_t y = 0; y < g.height; ++y)
-            for (std::uint32_t x = 0; x < g.width; ++x)
-                if (g.at(x, y) != 0) return true;
-        return false;
+        return std::any_of(g.pixels.begin(), g.pixels.end(), [](std::uint32_t p) { return p != 0; });
     });
     ASSERT_TRUE(main_menu.present()) << game.log();
     ASSERT_TRUE(game.key("Return"));
     ASSERT_TRUE(game.wait_for("menu::start_rally_loop: runs")) << game.log();
-    for (int n = 0; n < 4; ++n) ASSERT_TRUE(game.key("Right"));
+    for (int n = 0; n < 4; ++n) ASSERT_TRUE(key_taken(game, "Right")) << game.log();
     ASSERT_TRUE(game.key("Return") && game.wait_for("menu::time_trial_select_players_loop: runs")) << game.log();
     const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";
     for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(1500)); ++n)

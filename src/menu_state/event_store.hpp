@@ -55,9 +55,11 @@ struct EventStore {
     std::uint32_t carousel_last_index = 0;
     std::uint8_t best_time_beaten = 0, best_time_recorded = 0;
     std::uint8_t pages_cancel = 0;
-    // The index of the car the carousel shows, the carousel and a flag of the text entry that a
-    // turn of the carousel clears.
+    // The index of the car the carousel shows (and the word after it, cleared when the car
+    // specification screen takes its car), the carousel and a flag of the text entry that a turn
+    // of the carousel clears.
     std::uint32_t shown_car = 0;
+    std::uint32_t no_car_word = 0;
     MenuCarousel carousel;
     std::uint8_t text_entry_flag = 0;
     std::array<CarFigures, 4> car_figures{};
@@ -86,6 +88,10 @@ struct EventStore {
     std::uint8_t event_over = 0;
     std::uint8_t flag_14 = 0;
     std::uint32_t stage_word = 0;
+    // The stage view's copy of `stage_word` taken as it opens, and the missing pages it skipped
+    // to reach the next page that exists.
+    std::uint32_t stage_view_word = 0;
+    std::uint32_t stage_pages_skipped = 0;
     std::uint32_t sparksmode = 0;
     // The stage choice the stage pages step: the page and the last page, the first stage of the
     // page list and the current stage (page + first stage), the stage within its group (0..5;

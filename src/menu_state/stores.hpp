@@ -214,6 +214,8 @@ struct ChampStore {
     std::uint32_t blink_base = 0;
     std::array<std::uint32_t, 4> words{};
     std::uint8_t champ_byte = 0;
+    // 1 when the best-times store held its tables filled as the main menu opened, else 0.
+    std::uint32_t best_times_present = 0;
     // The first row (from 1) of the ten the results tables show, and the event mode (2, 3, or 19
     // for the mode with three standings tables).
     std::uint32_t first_row = 1;

@@ -107,8 +107,9 @@ FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
         return ok();
     };
     port.quiet_audio = [] {};
-    // STAND-IN until the whole-program runs press a key for it: after the intro films the menus
-    // come up at once, without the attract sequence.
+    // After the intro films the menus come up at once: the attract sequence waits until the main
+    // menu has stood idle (mode 1), so a run that starts the game to play it, or a script that
+    // drives it, is not held in the credits race until a key.
     port.attract_after_intro = false;
     return port;
 }

@@ -211,11 +211,21 @@ const LaunchRequest& launch_request() {
     return request;
 }
 
-LaunchRequest take_launch_request() {
+namespace {
+std::atomic<bool>& launch_request_taken() {
     static std::atomic<bool> taken{false};
+    return taken;
+}
+}  // namespace
+
+LaunchRequest take_launch_request() {
     const LaunchRequest& request = launch_request();
-    if (taken.exchange(true)) return LaunchRequest{};
+    if (launch_request_taken().exchange(true)) return LaunchRequest{};
     return request;
+}
+
+bool launch_waiting() {
+    return !launch_request_taken().load() && !std::holds_alternative<std::monostate>(launch_request());
 }
 
 }  // namespace zelk::menu::launch

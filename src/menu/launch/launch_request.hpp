@@ -66,5 +66,7 @@ const LaunchRequest& launch_request();
 
 // The request the first time, nothing asked every later time.
 LaunchRequest take_launch_request();
+// Whether the command line asked for something that has not been taken yet.
+bool launch_waiting();
 
 }  // namespace zelk::menu::launch

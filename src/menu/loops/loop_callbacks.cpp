@@ -363,9 +363,15 @@ Result<std::uint8_t> quit_code(LoopContext& context) {
     return std::uint8_t{context.owners.system->window.quit.load() != 0 ? std::uint8_t{2} : std::uint8_t{0}};
 }
 
+template <std::uint8_t Loop>
 Status result_caption(LoopContext& context) {
-    return set_result_caption(context);
+    return set_result_caption(context, Loop);
 }
+// The four results loops that show the caption.
+template Status result_caption<24>(LoopContext&);
+template Status result_caption<25>(LoopContext&);
+template Status result_caption<39>(LoopContext&);
+template Status result_caption<40>(LoopContext&);
 
 Status settle_pick_flags(LoopContext& context) {
     MenuOwner& menu = context.menu;

@@ -96,6 +96,8 @@ Status stage_view_leave(LoopContext& context);
 Result<std::uint8_t> learning_code(LoopContext& context);
 Result<std::uint8_t> take_ask_flag(LoopContext& context);
 Result<std::uint8_t> quit_code(LoopContext& context);
+// The results screens' caption: the first item of the loop's own menu.
+template <std::uint8_t Loop>
 Status result_caption(LoopContext& context);
 Status settle_pick_flags(LoopContext& context);
 Status take_spec_car(LoopContext& context);

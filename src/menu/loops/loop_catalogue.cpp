@@ -290,7 +290,7 @@ const ScreenStep before_first_draw_23[] = {
 // 24
 constexpr ProgramBinding bind_24[] = {{ProgramSlot::Scene, program_key(176), 0}, {ProgramSlot::Screen, program_key(71), 0}, {ProgramSlot::Overlay, program_key(254), 0}};
 const ScreenStep on_open_24[] = {
-    callback(cb::result_caption),
+    callback(cb::result_caption<24>),
 };
 const ScreenStep before_first_draw_24[] = {
     steps::step(LoopStep{1, 0, &backdrop_of_loop<24>}),
@@ -298,7 +298,7 @@ const ScreenStep before_first_draw_24[] = {
 // 25
 constexpr ProgramBinding bind_25[] = {{ProgramSlot::Scene, program_key(174), 0}, {ProgramSlot::Screen, program_key(69), 0}, {ProgramSlot::Overlay, program_key(252), 0}};
 const ScreenStep on_open_25[] = {
-    callback(cb::result_caption),
+    callback(cb::result_caption<25>),
 };
 const ScreenStep before_first_draw_25[] = {
     steps::step(LoopStep{1, 0, &backdrop_of_loop<25>}),
@@ -498,7 +498,7 @@ const ScreenStep before_first_draw_38[] = {
 // 39
 constexpr ProgramBinding bind_39[] = {{ProgramSlot::Scene, program_key(177), 0}, {ProgramSlot::Screen, program_key(72), 0}, {ProgramSlot::Overlay, program_key(255), 0}};
 const ScreenStep on_open_39[] = {
-    callback(cb::result_caption),
+    callback(cb::result_caption<39>),
 };
 const ScreenStep before_first_draw_39[] = {
     steps::step(LoopStep{1, 0, &backdrop_of_loop<39>}),
@@ -506,7 +506,7 @@ const ScreenStep before_first_draw_39[] = {
 // 40
 constexpr ProgramBinding bind_40[] = {{ProgramSlot::Scene, program_key(175), 0}, {ProgramSlot::Screen, program_key(70), 0}, {ProgramSlot::Overlay, program_key(253), 0}};
 const ScreenStep on_open_40[] = {
-    callback(cb::result_caption),
+    callback(cb::result_caption<40>),
 };
 const ScreenStep before_first_draw_40[] = {
     steps::step(LoopStep{1, 0, &backdrop_of_loop<40>}),

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "game_data/players_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
 #include "menu/prepare/front_end_backdrop.hpp"
 #include "menu/prepare/menu_sprites.hpp"
 #include "owners/access.hpp"
+#include "records/stages_store.hpp"
 #include "saves/default_stage_tables.hpp"
+#include "zelk/core/saves/best_times_store.hpp"
 
 namespace zelk::menu {
 
@@ -38,6 +42,15 @@ Status add_extra_car(cl::CarLists& lists) {
     return ok();
 }
 
+Status lay_out_best_times(Owners& owners) {
+    return system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& tables) {
+        const std::vector<std::uint8_t> championship = records::stages_store::read_stage_records(tables, 0, 0);
+        const std::span<const std::uint8_t> all(championship);
+        return saves::create_tables(*owners.saves->best_times_store,
+                                    {all.first(records::championship_size), all.subspan(records::championship_size)});
+    });
+}
+
 Result<bool> prepare_front_end(LoopContext& context) {
     Owners& owners = context.owners;
     ZELK_TRY(add_extra_car(*owners.players->car_lists));
@@ -45,8 +58,13 @@ Result<bool> prepare_front_end(LoopContext& context) {
     players_store::number_players(owners);
     ZELK_TRY(show_front_end_backdrop(owners));
     ZELK_TRY(hold_menu_sprites(owners));
-    // The names are not cut to fit here yet (fit_player_names): a game folder whose fonts cannot
-    // measure them would keep the main menu shut.
+    // The names are not cut to fit here (fit_player_names): the whole-run test folders carry a
+    // stand-in font bundle that cannot measure them, which would keep the main menu shut.
+    // The menu music volume: the tune steps read the sound settings' own, which the audio page
+    // steps, so there is no second copy to bring up to date.
+    ZELK_TRY(lay_out_best_times(owners));
+    const bool filled = owners.saves->best_times_store->setup.read()->filled;
+    owners.screens->champ_store.write()->best_times_present = filled ? 1 : 0;
     ZELK_TRY(default_best_times::fill_default_tables(owners));
     // Records that came from the old options file or a save code keep their holders.
     if ((owners.screens->loop_store.read()->records_loaded & 1) == 0) ZELK_TRY(saves::fill_empty_stage_tables(owners));

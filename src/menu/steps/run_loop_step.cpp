@@ -7,6 +7,7 @@
 #include "gfx/owner.hpp"
 #include "gfx/pictures/neighbours.hpp"
 #include "menu/actions/event_world.hpp"
+#include "menu/launch/launch_request.hpp"
 #include "menu/loops/loop_neighbours.hpp"
 #include "menu/prepare/prepare_front_end.hpp"
 #include "menu/results/results_setups.hpp"
@@ -21,6 +22,7 @@
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "scene/engine_tables_fill.hpp"
+#include "scene/loading/load_scene_objects.hpp"
 #include "shell/window/window_follow.hpp"
 #include "sound/requests.hpp"
 
@@ -92,6 +94,17 @@ Ran prepare(const LoopStep&, LoopContext& c) {
 
 Ran fill_engine_tables(const LoopStep&, LoopContext& c) {
     ZELK_TRY(scene::fill_engine_tables(*c.owners.session));
+    return false;
+}
+
+// The front end's scene objects, unless the command line's launch is still to run: the launched
+// race loads its own scene and, as it hands back to the menus, the front end's again, so a file
+// the race cannot use is refused by the race.
+Ran load_scene_objects_step(const LoopStep&, LoopContext& c) {
+    if (launch::launch_waiting()) return false;
+    scene::TextureRoom room{c.owners.picture->gfx};
+    scene::FrontEndLoad load{*c.owners.session, *c.owners.scene, room, {}, {}, {}, &c.plain};
+    ZELK_TRY(scene::load_scene_objects(load));
     return false;
 }
 
@@ -194,7 +207,7 @@ constexpr std::array<KindRow, loop_step_kinds> kinds{{
     {"require_picture_buffer", require_picture_buffer},
     {"prepare_front_end", prepare},
     {"fill_engine_tables", fill_engine_tables},
-    {"load_scene_objects", answered<load_front_end_scene>},
+    {"load_scene_objects", load_scene_objects_step},
 }};
 
 const KindRow& kind_row(std::uint32_t kind) {

@@ -9,6 +9,4 @@ Status load_slideshow_picture(Owners&, std::int32_t) { return ok(); }
 Result<bool> show_car_page_picture(LoopContext&) { return false; }
 Result<bool> draw_picture_from(const LoopStep&, LoopContext&) { return false; }
 
-Result<bool> load_front_end_scene(LoopContext&) { return false; }
-
 }  // namespace zelk::menu

@@ -1,9 +1,5 @@
 // STAND-IN until the menu pictures and the slideshow land: the steps of theirs that the loop
 // steps run, under their final names, each Ok(false) with nothing done (no picture is loaded).
-// The main menu's load of the
-// front end's scene objects stands in too until a damaged car model found there is meant to end
-// the menus before the command line's race loads it (the whole-race runs expect the race's own
-// refusal): nothing is loaded.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +15,5 @@ Result<bool> show_service_picture(LoopContext& context);
 Status load_slideshow_picture(Owners& owners, std::int32_t direction);
 Result<bool> show_car_page_picture(LoopContext& context);
 Result<bool> draw_picture_from(const LoopStep& step, LoopContext& context);
-
-Result<bool> load_front_end_scene(LoopContext& context);
 
 }  // namespace zelk::menu

@@ -377,6 +377,20 @@ TEST_F(PreparedOwners, TheMenuSpritesBecomeTheOverlayTableAndThePlayersTheirName
     EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, table);
 }
 
+// The opening lays the best-times tables out itself and marks them present only once a fill has
+// left them filled.
+TEST_F(PreparedOwners, TheOpeningLaysOutTheBestTimesAndMarksThemPresentOnceFilled) {
+    race::PlainSlot plain;
+    LoopContext context{*owners, *owners->screens, plain};
+    ASSERT_FALSE(best().setup.read()->set_up);
+    const auto first = prepare_front_end(context);
+    ASSERT_TRUE(first) << debug_form(first.error());
+    EXPECT_TRUE(best().setup.read()->set_up);
+    EXPECT_EQ(owners->screens->champ_store.read()->best_times_present, 0u) << "filled only after the mark";
+    ASSERT_TRUE(prepare_front_end(context));
+    EXPECT_EQ(owners->screens->champ_store.read()->best_times_present, 1u);
+}
+
 TEST_F(PreparedOwners, MenuSpritesThatNeedAPaletteOrAreMissingAreRefused) {
     const gfx::FontScreen screen{4, gfx::layout_of_masks({0xFF, 0xFF00, 0xFF0000, 0}, gfx::KnownLayouts{}).layout};
     PictureOwner& picture = *owners->picture;

@@ -142,6 +142,9 @@ struct StateStore {
     // repairs are carried out.
     std::uint32_t fade_start = 0, fade_elapsed = 0, fade_level = 0;
     std::uint8_t repairs_running = 0;
+    // The stage group (0 or 1) the time trial's stage screens last showed: the group the race
+    // is chosen from.
+    std::uint32_t chosen_group = 0;
 };
 
 // The carousel of 3D models: its record (entries, wanted textures, placement, position and the

@@ -73,6 +73,7 @@ const std::set<std::uint8_t> built_opcodes = {
     83,                                                // the best times screen
     51, 75, 79, 80, 86,                                // the service area, inspection and stage results
     90,                                                // the start screen's message box
+    43, 52, 53, 59, 63, 64, 67, 68, 70,                // one stage's card, best times and results
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

@@ -93,6 +93,9 @@ struct EventStore {
     std::uint32_t stage_view_word = 0;
     std::uint32_t stage_pages_skipped = 0;
     std::uint32_t sparksmode = 0;
+    // The pages the stage view's set-up skipped to reach the next stage page (0: the page after
+    // the section's own exists); the stage view draws its result line only when none were.
+    std::uint32_t skipped_pages = 0;
     // The stage choice the stage pages step: the page and the last page, the first stage of the
     // page list and the current stage (page + first stage), the stage within its group (0..5;
     // `stage_group` is 0 or 1 and `stage` the stage number 1..6), the results tables' row count

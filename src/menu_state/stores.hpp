@@ -142,6 +142,9 @@ struct StateStore {
     // repairs are carried out.
     std::uint32_t fade_start = 0, fade_elapsed = 0, fade_level = 0;
     std::uint8_t repairs_running = 0;
+    // The stage group (0 or 1) the time trial's stage screens last showed: the group the race
+    // is chosen from.
+    std::uint32_t chosen_group = 0;
 };
 
 // The carousel of 3D models: its record (entries, wanted textures, placement, position and the
@@ -230,9 +233,11 @@ struct ChampStore {
     // The stage choice's flag, which the stage tables of the choice read (0 on opening the choice).
     std::uint8_t stage_choice_flag = 0;
     // The best-times view's choice: the stage group (0 to 3), the entry of its stage list, the
-    // stage's record index and the second set's flag (1: the time trial's records).
+    // stage's record index and the second set's flag (1: the time trial's records). The view
+    // opens on the first stage: stage numbers count from 1, and the championship table's walk
+    // refuses a stage 0.
     struct BestTimesChoice {
-        std::uint32_t group = 0, stage = 0, number = 0;
+        std::uint32_t group = 0, stage = 0, number = 1;
         std::uint8_t second_set = 0;
     } best_times_choice;
 };

@@ -6,6 +6,8 @@
 #include "screens/steps/page_steps.hpp"
 #include "screens/steps/player_steps.hpp"
 #include "screens/steps/stage_steps.hpp"
+#include "screens/steps/stage_detail_steps.hpp"
+#include "screens/steps/stage_results_step.hpp"
 #include "screens/steps/best_scores_steps.hpp"
 #include "screens/steps/results_steps.hpp"
 #include "screens/steps/service_steps.hpp"
@@ -75,7 +77,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"copy_player_setup", &copy_player_setup_step},  // 40
     {"take_sound_modes", &steps::take_sound_modes},     // 41
     {"draw_rally_stages", &draw_rally_stages},            // 42
-    {"draw_next_stage", not_built_yet},                  // 43
+    {"draw_next_stage", &draw_next_stage},               // 43
     {"draw_volume_sliders", not_built_yet},              // 44
     {"draw_player_preferences", &draw_player_preferences_step},  // 45
     {"draw_class_times_page", &steps::draw_class_times_page}, // 46
@@ -84,25 +86,25 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"capture_key_player1", &capture_key_player1_step},  // 49
     {"capture_key_current_player", &capture_key_current_player_step},  // 50
     {"draw_inspection_panel", &draw_inspection_panel_step}, // 51
-    {"draw_view_stage", not_built_yet},                  // 52
-    {"draw_stage_choice", not_built_yet},                // 53
+    {"draw_view_stage", &draw_view_stage},               // 52
+    {"draw_stage_choice", &draw_stage_choice},           // 53
     {"draw_players_results", &draw_players_results_step},  // 54
     {"draw_players_overall_results", &draw_players_overall_results_step}, // 55
     {"do_nothing", &do_nothing_step},                    // 56
     {"draw_stage_result_panel", not_built_yet},          // 57
     {"draw_two_player_result", &draw_two_player_result_step},  // 58
-    {"draw_time_trial_stage_details", not_built_yet},    // 59
+    {"draw_time_trial_stage_details", &draw_time_trial_stage_details}, // 59
     {"draw_text_509", &draw_text_509_step},              // 60
     {"draw_text_508", &draw_text_508_step},              // 61
     {"draw_arcade_results", not_built_yet},              // 62
-    {"draw_arcade_next_stage", not_built_yet},           // 63
-    {"draw_arcade_best_times_page", not_built_yet},      // 64
+    {"draw_arcade_next_stage", &draw_arcade_next_stage}, // 63
+    {"draw_arcade_best_times_page", &draw_arcade_best_times_page}, // 64
     {"draw_arcade_best_scores", &draw_arcade_best_scores_step}, // 65
     {"draw_locked_level_box", &draw_locked_level_box},  // 66
-    {"draw_time_trial_stage_choice", not_built_yet},     // 67
-    {"draw_time_trial_best_times_page", not_built_yet},  // 68
+    {"draw_time_trial_stage_choice", &draw_time_trial_stage_choice}, // 67
+    {"draw_time_trial_best_times_page", &draw_time_trial_best_times_page}, // 68
     {"draw_time_trial_results", &draw_time_trial_results_step},  // 69
-    {"draw_stage_results", not_built_yet},               // 70
+    {"draw_stage_results", &draw_stage_results},         // 70
     {"draw_kind_model", not_built_yet},                  // 71
     {"draw_car_carousel", not_built_yet},                // 72
     {"draw_shown_car", not_built_yet},                   // 73

@@ -8,35 +8,20 @@
 #include "menu_state/lists_store.hpp"
 #include "menu_state/static_menus.hpp"
 #include "owners/access.hpp"
+#include "screens/best_times/best_times_views.hpp"
 #include "screens/stages/section_heading.hpp"
 #include "screens/stages/stage_line.hpp"
 #include "screens/stages/stage_list.hpp"
 #include "screens/stages/step_helpers.hpp"
 #include "fatal/refuse.hpp"
 #include "screens/steps/owned_drawing.hpp"
+#include "screens/steps/stage_step_reads.hpp"
 
 namespace zelk::screens {
 namespace {
 
 using records::StagesStore;
 using records::StageTableRef;
-
-template <typename Fn>
-decltype(auto) with_stage_tables(Owners& owners, Fn&& fn) {
-    if (!owners.system) fatal::refuse("screens::run_fn_list", "a screen step run before its owners are built");
-    return system::owner::read(owners.system->stage_tables, std::forward<Fn>(fn));
-}
-
-StageTableRef table_of(const records::StageListEntry& entry, std::uint32_t record) {
-    const bool stage_table = entry.kind == records::stage_table_kind;
-    return {stage_table ? 1u : 0u, stage_table ? entry.slot : 0u, static_cast<std::int32_t>(record)};
-}
-
-// The value a choice shows of its table: the title (`name_string`) of the table's first record.
-std::uint32_t table_title(const StagesStore& store, const StageTableRef& ref) {
-    const std::vector<std::uint8_t> bytes = records::stages_store::read_stage_records(store, ref.kind, ref.slot);
-    return static_cast<std::uint32_t>(records::stages_store::field_i32(bytes, records::record_field::name_string));
-}
 
 // Word 4 of the menu's label first label + 5.
 Status write_choice_label(menu::MenuOwner& menus, std::uint16_t menu, std::uint32_t value) {
@@ -49,17 +34,6 @@ Result<std::string> choice_line(Owners& owners, const string_table::TextContext&
     return with_stage_tables(owners, [&](const StagesStore& store) {
         return stage_line_for_entry(store, [&](std::uint32_t id) { return label_text(texts, id); }, ref, label);
     });
-}
-
-SectionPlace section_place(Owners& owners) {
-    menu::MenuOwner& menus = *owners.screens;
-    SectionPlace place;
-    std::tie(place.section, place.stage) = system::owner::read(
-        menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
-    place.event_mode = menus.champ_store.read()->event_mode;
-    for (std::size_t k = 0; k < place.listed_titles.size(); ++k)
-        place.listed_titles[k] = menu::lists::get(menus.lists_store, section_titles_list, k);
-    return place;
 }
 
 void put_item(std::span<InlineSection<menu::MenuItem>> items, std::size_t number, std::uint32_t value) {
@@ -79,7 +53,7 @@ Status set_best_times_choice_texts(Owners& owners) {
     if (items.size() < 3) return past_items;
     put_item(items, 3, choice.second_set == 1 ? 414 : 413);
     const StageTableRef ref = ZELK_TRY(check_stage_count(choice.group, choice.stage, choice.number));
-    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return table_title(store, ref); });
+    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return stage_table_title(store, ref); });
     ZELK_TRY(set_fourth_item_value(items, static_cast<std::int32_t>(title)));
     OwnedDrawing drawing(owners);
     const std::string line = ZELK_TRY(choice_line(owners, drawing.texts, ref, result_line_label));
@@ -95,15 +69,16 @@ Status set_stage_choice_titles(Owners& owners) {
     const event_store::CurrentStage current =
         ZELK_TRY(system::owner::read(menus.events, [](const EventStore& e) { return event_store::current_stage_entry(e); }));
     if (current.entry.kind == records::end_mark_kind) return Error::bad_input(std::string(no_choice_tables));
-    const StageTableRef ref = table_of(current.entry, current.number);
+    const StageTableRef ref = table_ref_of(current.entry, current.number);
     OwnedDrawing drawing(owners);
-    const std::string line = ZELK_TRY(choice_line(owners, drawing.texts, ref));
-    ZELK_TRY(plain_buffer::write_256(menus.text_buffers.second_heading, line, second_stage_heading_name));
+    ZELK_TRY(with_stage_tables(owners, [&](const StagesStore& store) {
+        return write_second_stage_heading(drawing.context, menus, store, ref);
+    }));
     if (current.group >= 2) return Error::bad_input(std::string(group_past_title));
     const std::uint16_t menu = menus.menu_numbers[stage_choice_field];
     InlineSection<menu::MenuItem>* item = ZELK_TRY(menu::menus_store::menu_item(menus.menus_store, menu, 1));
     menu::menus_store::put_item_value(*item, static_cast<std::int32_t>(first_group_title + current.group));
-    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return table_title(store, ref); });
+    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return stage_table_title(store, ref); });
     return write_choice_label(menus, menu, title);
 }
 
@@ -117,7 +92,7 @@ Status set_course_choice_titles(Owners& owners) {
     InlineSection<menu::MenuItem>* item = ZELK_TRY(menu::menus_store::menu_item(menus.menus_store, menu, 1));
     menu::menus_store::put_item_value(*item, static_cast<std::int32_t>(first_group_title + group));
     const StageTableRef ref = ZELK_TRY(check_stage_count(group, stage, number));
-    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return table_title(store, ref); });
+    const std::uint32_t title = with_stage_tables(owners, [&](const StagesStore& store) { return stage_table_title(store, ref); });
     ZELK_TRY(write_choice_label(menus, menu, title));
     OwnedDrawing drawing(owners);
     const std::string line = ZELK_TRY(choice_line(owners, drawing.texts, ref));

@@ -17,7 +17,9 @@
 #include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "owners/access.hpp"
+#include "records/stage_list.hpp"
 #include "screens/best_times/best_scores_table.hpp"
+#include "screens/best_times/best_times_views.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/best_times/record_holders.hpp"
@@ -672,6 +674,123 @@ TEST(BestTimesTables, WhichTableIsWhich) {
               (std::array<std::uint32_t, 5>{0x11, 0x22, 5, 6, 7}));
     EXPECT_TRUE(row.lit && row.empty);
     EXPECT_EQ(row.name, "Name");
+}
+
+TEST(BestTimesViews, ArcadeLevelsReadTheirStageTables) {
+    const auto table_of = [](std::uint32_t level) {
+        const records::StageTableRef ref = *arcade_stage_entry(level);
+        return std::array<std::uint32_t, 2>{ref.kind, ref.slot};
+    };
+    EXPECT_EQ(table_of(5), (std::array<std::uint32_t, 2>{1, 0}));
+    EXPECT_EQ(table_of(0), (std::array<std::uint32_t, 2>{1, 5}));
+    EXPECT_EQ(arcade_stage_entry(6).error().text, records::end_mark_as_table);
+    EXPECT_EQ(arcade_stage_entry(7).error().text, arcade_level_past_list);
+}
+
+// Stage table 0's times table: its title (record 0's `name_string`), each record's stage line and
+// the block its `event_slot` names, from the rally table of group 1.
+struct TimesTableRig {
+    TimesTableRig() {
+        records::stages_store::set_field(st.record(0), records::record_field::name_string, 1234);
+        for (std::int32_t r = 0; r < 7; ++r) records::stages_store::set_field(st.record(r), records::record_field::number, 1 + r);
+    }
+    Status draw(std::uint32_t record) {
+        const TimesTableSpec spec{[] { return arcade_stage_entry(5); }, [record] { return record; },
+                                  [this]() -> saves::TypedTable& { return tables.store->table(tn::rally_times_1); },
+                                  RowsMode::KeepLineAndBadge};
+        return draw_times_table(rig.context, *rig.menus, st.stages, spec, false);
+    }
+    PagesRig rig;
+    Tables tables;
+    StageTables st;
+};
+
+TEST(BestTimesViews, TheTimesTableUnderItsTitleAndLine) {
+    TimesTableRig t;
+    ASSERT_TRUE(t.draw(2));
+    const auto heading = texts_at_x(t.rig.sink, 747);
+    ASSERT_EQ(heading.size(), 2u);
+    EXPECT_EQ(heading[0], (test::TextRecord{"T1234", 747, 119, 48}));
+    EXPECT_EQ(heading[1], (test::TextRecord{"T1154 3/6: ", 747, 145, 48}));
+    EXPECT_EQ(texts_at_x(t.rig.sink, 240)[0].text, "N20");
+    EXPECT_EQ(texts_at_x(t.rig.sink, 200).size(), 10u);
+    EXPECT_EQ(t.rig.sink.sprites()[0].y, 244);  // mode 2: the glyphs 4 under the line
+
+    // Record 7 is the table's end mark: the title is drawn and the line refuses it, and so does
+    // the times table; record 8 is past the table.
+    TimesTableRig end;
+    const Status title_only = draw_table_title_and_line(end.rig.context, end.st.stages, [] { return arcade_stage_entry(5); },
+                                                        [] { return 7u; });
+    ASSERT_FALSE(title_only);
+    EXPECT_EQ(title_only.error().text, "a table's end mark read as a record");
+    EXPECT_EQ(texts_at_x(end.rig.sink, 747).size(), 1u);
+    EXPECT_EQ(end.draw(7).error().text, "a table's end mark read as a record");
+    EXPECT_TRUE(texts_at_x(end.rig.sink, 240).empty());
+    EXPECT_EQ(end.draw(8).error().text, "a record index past its table's end");
+
+    // Record 3 names the block past the table's 36.
+    TimesTableRig past;
+    records::stages_store::set_field(past.st.record(3), records::record_field::event_slot, 36);
+    EXPECT_EQ(past.draw(3).error().text, stage_past_best_times);
+    TimesTableRig absent;
+    absent.tables.store->table(tn::rally_times_1).clear();
+    EXPECT_EQ(absent.draw(2).error().text, no_times_table);
+    EXPECT_TRUE(absent.rig.sink.glyphs.empty());
+}
+
+TEST(BestTimesViews, TheRallyBestTimeFromItsGroupsTableOnceGroupOneIsLoaded) {
+    for (const std::uint32_t group : {0u, 1u}) {
+        PagesRig rig;
+        Tables tables;
+        StageTables st;
+        tables.edit(tn::rally_times_0, [](saves::TableRecords& rows) { std::memcpy(rows.record(10).data() + 32, "G0", 3); });
+        ASSERT_TRUE(draw_rally_best_time(rig.context, st.stages, *tables.store, group, {1, 0, 1}, false, 1));
+        EXPECT_EQ(texts_at_x(rig.sink, 422)[0].text, group == 0 ? "G0" : "N10");
+        EXPECT_EQ(texts_at_x(rig.sink, 422)[1].text, "Holder");
+    }
+    PagesRig rig;
+    Tables tables;
+    StageTables st;
+    tables.store->table(tn::rally_times_1).clear();
+    EXPECT_TRUE(draw_rally_best_time(rig.context, st.stages, *tables.store, 0, {1, 0, 1}, false, 1));
+    EXPECT_TRUE(rig.sink.glyphs.empty());
+}
+
+TEST(BestTimesViews, AnArcadeBestTimeChecksItsLevelRecordAndSpeedFirst) {
+    struct Case {
+        std::uint32_t level, record, speed;
+        std::string_view refusal;
+    };
+    for (const Case& c : {Case{5, 2, 1'000, {}}, Case{6, 2, 1'000, records::end_mark_as_table},
+                          Case{7, 2, 1'000, arcade_level_past_list}, Case{5, 7, 1'000, "a table's end mark read as a record"},
+                          Case{5, 8, 1'000, "a record index past its table's end"}, Case{5, 2, 2'668'841'917u, div_traps}}) {
+        SCOPED_TRACE(testing::Message() << c.level << " " << c.record << " " << c.speed);
+        PagesRig rig;
+        Tables tables;
+        StageTables st;
+        records::stages_store::set_field(st.record(2), records::record_field::fastest_speed, c.speed);
+        const BestTimeRow view = *best_times_view(tables.store->table(tn::rally_times_1), 2);
+        const Status drawn = draw_arcade_best_time(rig.context, c.level, c.record, st.stages, view, false, 1);
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(texts_at_x(rig.sink, 422)[0].text, "N20");
+            EXPECT_EQ(texts_at_x(rig.sink, 680)[0].text, "160.9km/h");
+        } else {
+            ASSERT_FALSE(drawn);
+            EXPECT_EQ(drawn.error().text, c.refusal);
+            EXPECT_TRUE(rig.sink.glyphs.empty());
+        }
+    }
+}
+
+TEST(BestTimesViews, TheSecondStageHeadingTakesTheChoicesLine) {
+    PagesRig rig;
+    StageTables st;
+    records::stages_store::set_field(st.record(4), records::record_field::number, 5);
+    EXPECT_EQ(*write_second_stage_heading(rig.context, *rig.menus, st.stages, {1, 0, 4}), "T1154 5/6: ");
+    EXPECT_EQ(*rig.menus->text_buffers.second_heading.read_text(), "T1154 5/6: ");
+    EXPECT_EQ(write_second_stage_heading(rig.context, *rig.menus, st.stages, {1, 0, 7}).error().text,
+              "a table's end mark read as a record");
 }
 
 }  // namespace best_times_pages_test

@@ -74,6 +74,7 @@ const std::set<std::uint8_t> built_opcodes = {
     51, 75, 79, 80, 86,                                // the service area, inspection and stage results
     90,                                                // the start screen's message box
     54, 58, 69,                                        // the players' results and the two-player panel
+    43, 52, 53, 59, 63, 64, 67, 68, 70,                // one stage's card, best times and results
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

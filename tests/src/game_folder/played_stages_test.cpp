@@ -1,0 +1,92 @@
+// The stage screens in a real run: the built game on a virtual X display in the demo folder, real
+// keys from the main menu through the options to the information screen's course viewer (the
+// stage choice's card and the stage's best time beside its record holder) and its best times view
+// (the stage's rows from the folder's best-times file).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace played_stages_test {
+
+constexpr std::uint32_t stages_picture_width = 800, stages_picture_height = 600;
+
+// The picture's rows (from its top) holding a drawn pixel in [x0, x1) of the picture.
+std::set<std::uint32_t> stage_inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
+    const std::uint32_t left = (grab.width - stages_picture_width) / 2, top = (grab.height - stages_picture_height) / 2;
+    std::set<std::uint32_t> rows;
+    for (std::uint32_t y = 0; y < stages_picture_height; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x)
+            if (grab.at(left + x, top + y) != 0) {
+                rows.insert(y);
+                break;
+            }
+    return rows;
+}
+
+bool stage_rows_inked(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> ys) {
+    const std::set<std::uint32_t> rows = stage_inked_rows(grab, x0, x1);
+    for (const std::uint32_t y : ys) {
+        bool inked = false;
+        for (std::uint32_t k = y; k < y + 12; ++k) inked = inked || rows.contains(k);
+        if (!inked) return false;
+    }
+    return true;
+}
+
+// The stage card's start and length rows, and the best time's and record holder's lines.
+bool stage_card_shown(const ScreenGrab& grab) {
+    return stage_rows_inked(grab, 400, 560, {209, 232}) && stage_rows_inked(grab, 300, 420, {508, 531});
+}
+
+// A key typed once the screen has been drawn, then until the screen changes.
+::testing::AssertionResult stage_moved(PlayedGame& game, const std::string& key) {
+    const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
+    if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
+    if (!game.key(key)) return ::testing::AssertionFailure() << "xdotool did not type " << key;
+    if (!game.grab_changed_from(before, 0, 0, before.width, before.height, 0).present())
+        return ::testing::AssertionFailure() << key << " changed nothing\n" << game.log();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult stage_opened(PlayedGame& game, const std::string& loop) {
+    if (!game.key("Return") || !game.wait_for("menu::" + loop + ": runs"))
+        return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    PlayedGame game(display, folder.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(stage_moved(game, "Right"));
+    ASSERT_TRUE(stage_opened(game, "options_loop"));
+    ASSERT_TRUE(stage_moved(game, "Down"));
+    ASSERT_TRUE(stage_opened(game, "information_loop"));
+    ASSERT_TRUE(stage_moved(game, "Down"));
+    ASSERT_TRUE(stage_opened(game, "view_courses_loop"));
+    const ScreenGrab courses = game.grab_until(stage_card_shown);
+    ASSERT_TRUE(courses.present()) << game.log();
+
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::view_courses_loop: has left the screen")) << game.log();
+    ASSERT_TRUE(stage_moved(game, "Down"));
+    ASSERT_TRUE(stage_opened(game, "view_best_times_loop"));
+    // The stage's rows from y 240, 25 apart, and the holder's line at y 497.
+    const ScreenGrab times = game.grab_until([](const ScreenGrab& grab) {
+        return stage_rows_inked(grab, 150, 260, {240, 265}) && stage_rows_inked(grab, 250, 400, {497});
+    });
+    ASSERT_TRUE(times.present()) << game.log();
+    EXPECT_EQ(game.stop(), 0);
+}
+
+}  // namespace played_stages_test
+}  // namespace zelk::test

@@ -12,11 +12,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "zelk/core/gfx/png.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
@@ -145,15 +148,17 @@ bool shows_lobby(const ScreenGrab& grab) {
     return grab.present() && grab.width == 800 && grab.at(400, 50) == 0x08F704 && grab.at(400, 200) == 0x28D714;
 }
 
-constexpr std::uint32_t lobby_table_band = 0x28D714, lobby_backdrop = 0x08F704;
+constexpr std::uint32_t lobby_backdrop = 0x08F704;
 
-// The rows of a lobby's player table: the bands of ink in the names' column over the table's band.
+// The rows of a lobby's player table: the bands of ink in the names' column over the table's band
+// (its colour taken where nothing is drawn on it).
 std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const ScreenGrab& grab) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> bands;
+    const std::uint32_t band = grab.at(400, 300);
     bool inked_above = false;
     for (std::uint32_t y = 132; y < 326; ++y) {
         bool inked = false;
-        for (std::uint32_t x = 60; x < 290 && !inked; ++x) inked = grab.at(x, y) != lobby_table_band;
+        for (std::uint32_t x = 60; x < 290 && !inked; ++x) inked = grab.at(x, y) != band;
         if (inked && !inked_above) bands.emplace_back(y, y + 1);
         if (inked) bands.back().second = y + 1;
         inked_above = inked;
@@ -161,6 +166,37 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const Scree
     return bands;
 }
 std::size_t table_rows(const ScreenGrab& grab) { return shows_lobby(grab) ? table_row_bands(grab).size() : 0; }
+
+// A screenshot the game wrote (an 8-bit RGB picture) as a grab; none when it does not decode.
+ScreenGrab screenshot_grab(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScreenGrab grab;
+    const auto chunks = gfx::png_chunks(bytes);
+    if (!chunks.ok() || !*chunks || !(*chunks)->has_data || (*chunks)->colour_type != 2) return grab;
+    const gfx::PngChunks& found = **chunks;
+    const std::size_t row = std::size_t{found.width} * 3;
+    std::vector<std::uint8_t> rows((row + 1) * found.height);
+    if (!gfx::png_inflate(std::span(bytes).subspan(found.data_offset, found.data_length), rows).ok()) return grab;
+    if (!gfx::png_unfilter(rows, row, found.height, 3).ok()) return grab;
+    grab.width = found.width;
+    grab.height = found.height;
+    for (std::size_t k = 0; k < std::size_t{found.width} * found.height; ++k)
+        grab.pixels.push_back(std::uint32_t{rows[3 * k]} << 16 | std::uint32_t{rows[3 * k + 1]} << 8 | rows[3 * k + 2]);
+    return grab;
+}
+
+// Waits for a screenshot in a folder (the game numbers them from 1); its path, none at the bound.
+std::optional<std::filesystem::path> first_screenshot(const std::filesystem::path& folder) {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            if (entry.path().extension() == ".png" && screenshot_grab(entry.path()).present()) return entry.path();
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
 
 // The pixels inked in the chat panel, between the table's band and the rule over the buttons.
 std::size_t chat_ink(const ScreenGrab& grab) {
@@ -217,9 +253,14 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
                       {"--instance", "2", "--join", "127.0.0.1:47701", "--name", "Bob", "--then", "quit"});
     ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
     ASSERT_TRUE(lobby_frames_run(joiner));
-    // Each table shows both players.
-    for (PlayedGame* copy : {&host, &joiner})
+    // Each table shows both players, on the screen and in the screenshot of keypad 0.
+    for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
+        ASSERT_TRUE(copy->key("KP_Insert"));
+        const auto shot = first_screenshot(folder / "savedata/snapshot");
+        ASSERT_TRUE(shot) << folder;
+        EXPECT_EQ(table_row_bands(screenshot_grab(*shot)).size(), 2u) << *shot;
+    }
 
     // A third copy joins the waiting lobby: every table shows three rows; it leaves with Escape,
     // and the others' tables go back to two.

@@ -1,7 +1,8 @@
 // Any bytes as messages that reach this machine's net receive worker: the first byte chooses
 // whether it hosts, then each message is a sender byte (0 the session layer, 1 the host's player,
 // 2 another player, 3 a player of no slot), a length byte and its bytes. The drain must hold
-// every inbox within its 64 slots, every chat line without a control byte and end without error.
+// every inbox within its 64 slots, every chat line ended by its NUL with no control byte before it,
+// and end without error.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -63,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const PlayerInbox& inbox : inboxes)
             if (inbox.count > inbox_slot_count) std::abort();
     });
-    for (const ChatLine& line : store.chat_queue.read())
-        if (std::any_of(line.text.begin(), line.text.end(), [](std::uint8_t b) { return b < 0x20; })) std::abort();
+    for (const ChatLine& line : store.chat_queue.read()) {
+        if (line.text.empty() || line.text.back() != 0) std::abort();
+        if (std::any_of(line.text.begin(), line.text.end() - 1, [](std::uint8_t b) { return b < 0x20; })) std::abort();
+    }
     if (auto held = store.session.read()) dp_session::close_slot(*held);
     return 0;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -19,6 +21,7 @@
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/strings/owner.hpp"
+#include "zelk/core/net/bots.hpp"
 #include "zelk/core/race/race_tables.hpp"
 #include "zelk/base/program_log.hpp"
 
@@ -149,6 +152,12 @@ race::NetRaceSession network_race_session(NetStore& store) {
     net.players = std::min<std::uint32_t>(store::human_players(store), player_slot_count);
     net.bots = store::computer_cars(store);
     for (std::uint32_t p = 0; p < net.players; ++p) net.entry_flags[p] = store.players[p].record.read()[0];
+    // The computer cars start round the human cars' places along the course's checkpoints.
+    net.group_positions = [](std::span<const std::int32_t> progress, std::uint32_t, std::uint32_t bots,
+                             std::uint32_t numsorted, std::uint32_t checkpoints) {
+        const std::vector<std::uint32_t> places(progress.begin(), progress.end());
+        return bots::group_positions(places, bots, checkpoints, numsorted);
+    };
     return net;
 }
 

@@ -33,11 +33,11 @@ void write_log_text(std::size_t offset) {
     if (!text.empty()) logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true, 2);
 }
 
-void write_log_text_and(std::size_t offset, std::string_view value) {
+void write_log_text_and(std::size_t offset, std::string_view value, std::uint8_t value_level) {
     const auto table = log_text_table();
     const Bytes text = log_text_at(table, table.size(), offset);
     logfile::write_line(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), false, 2);
-    logfile::write_line(value, true, 2);
+    logfile::write_line(value, true, value_level);
 }
 
 void write_log_text_code(std::size_t offset, std::uint32_t code) {

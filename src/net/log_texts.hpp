@@ -43,8 +43,8 @@ Bytes log_text_at(std::span<const std::uint8_t> table, std::size_t length, std::
 
 // The table's text at the offset, written as one game log line at level 2.
 void write_log_text(std::size_t offset);
-// The same text without its line end, then the value ending the line.
-void write_log_text_and(std::size_t offset, std::string_view value);
+// The same text without its line end, then the value ending the line (at the level given).
+void write_log_text_and(std::size_t offset, std::string_view value, std::uint8_t value_level = 2);
 // The same text and a code as 8 upper-case hexadecimal digits.
 void write_log_text_code(std::size_t offset, std::uint32_t code);
 

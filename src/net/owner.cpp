@@ -20,6 +20,8 @@ void push_chat_line(NetStore& store, std::uint32_t player, std::span<const std::
                     std::uint32_t value) {
     ChatLine line{{}, kind, value, player};
     std::copy_if(text.begin(), text.end(), std::back_inserter(line.text), [](std::uint8_t byte) { return byte >= 0x20; });
+    // The kept text ends with its NUL, which the lobby looks for when it lays the line down.
+    line.text.push_back(0);
     auto queue = store.chat_queue.lock();
     if (queue->size() >= chat_queue_limit) queue->pop_front();
     queue->push_back(std::move(line));

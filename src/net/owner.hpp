@@ -20,8 +20,8 @@ Bytes copy_locked_name(GuardedSlot<std::array<std::uint8_t, 32>>& name);
 
 namespace zelk::net::owner {
 
-// Queues a chat line with every byte below 0x20 taken out of its text; the queue keeps the 64
-// newest lines.
+// Queues a chat line with every byte below 0x20 taken out of its text and one NUL ending it; the
+// queue keeps the 64 newest lines.
 void push_chat_line(NetStore& store, std::uint32_t player, std::span<const std::uint8_t> text, std::uint32_t kind,
                     std::uint32_t value);
 

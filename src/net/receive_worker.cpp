@@ -142,7 +142,7 @@ ReceiveDrain player_message(NetStore& store, const ReceiveWorkerSystem& system, 
     if (const auto* chat = std::get_if<message::ChatToHost>(&decoded)) {
         if (hosting) {
             const auto text = std::span(chat->text).first(std::min(chat->text.size(), chat_room));
-            owner::push_chat_line(store, index, text, 0, 0);
+            owner::push_chat_line(store, sender, text, 0, 0);
         }
     } else if (const auto* line = std::get_if<message::HostLine>(&decoded)) {
         if (line->player == 0) return ReceiveDrain::On;
@@ -153,7 +153,7 @@ ReceiveDrain player_message(NetStore& store, const ReceiveWorkerSystem& system, 
         }
         if (!hosting && of.found == SlotFound::Slot) {
             const auto text = std::span(line->text).first(std::min(line->text.size(), relayed_chat_room));
-            owner::push_chat_line(store, of.index, text, 1, line->value);
+            owner::push_chat_line(store, line->player, text, 1, line->value);
         }
     } else if (const auto* asked = std::get_if<message::NumberedSignal>(&decoded)) {
         if (!hosting) answer_request(store, sender, *asked, own_flags);

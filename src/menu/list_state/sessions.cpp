@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "logfile/game_log.hpp"
 #include "menu/list_state/list_step.hpp"
 #include "menu/list_state/lists.hpp"
 #include "menu/net_screens/text_field.hpp"
 #include "net/connection_list.hpp"
 #include "net/kept_passwords.hpp"
+#include "net/log_texts.hpp"
 #include "net/store.hpp"
 #include "net/text_edit.hpp"
 
@@ -217,8 +217,7 @@ Result<std::optional<std::uint32_t>> choose_session(NetScreen& screen, const Ses
 Result<bool> join_chosen_session(NetScreen& screen, std::uint32_t index, const SessionCalls& calls) {
     net::NetStore& store = screen.store;
     ZELK_TRY(calls.show_wait_notice());
-    logfile::write_line("NET: Join session", false, 2);
-    logfile::write_line(std::to_string(static_cast<std::int32_t>(index)), true, 1);
+    net::write_log_text_and(net::log_text::join_session, std::to_string(static_cast<std::int32_t>(index)), 1);
     if (*store.session.lock() == nullptr) return false;
     const net::SessionRow row = ZELK_TRY(net::session_row(store, index));
     const std::array<std::uint8_t, 16> id = session_id_of(row);

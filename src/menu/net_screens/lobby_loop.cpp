@@ -189,6 +189,12 @@ struct LobbyRun {
                 highlight(chat_button);
                 return Way::Lobby;
             }
+            case 1:
+            case 2:
+            case 4:
+            case 5:
+                if (!ZELK_TRY(press_menu_button(screen, calls, button))) return Way::Lobby;
+                break;
             case 3: {
                 net::store::chat_entry(store()).write_byte(0, 0);
                 const auto list = screen.list.read();
@@ -354,6 +360,8 @@ struct LobbyRun {
         }
         net::NetworkRaceResult result;
         if (!abandoned) {
+            if (calls.zero_screen_height && calls.zero_screen_height())
+                return Error::bad_input(std::string(zero_screen_height_text));
             (void)ZELK_TRY(net::with_inboxes(store(), [&](net::Inboxes& inboxes) { return net::take_inbox(store(), inboxes); }));
             result = ZELK_TRY(calls.run_race());
         }
@@ -393,7 +401,7 @@ struct LobbyRun {
         }
         if (calls.enter) ZELK_TRY(calls.enter());
         {
-            // The record's byte 7 tells two machines of one name apart.
+            // No result yet.
             auto record = store().own_record.lock();
             for (std::size_t k = 8; k < 16; ++k) (*record)[k] = 0;
         }
@@ -413,6 +421,51 @@ struct LobbyRun {
 std::uint8_t entry_class(std::uint8_t kind) {
     if (kind == 0 || kind == 1 || kind == 4) return 2;
     return static_cast<std::uint8_t>(kind - 2);
+}
+
+Result<bool> press_menu_button(NetScreen& screen, const LobbyCalls& calls, std::uint32_t button) {
+    net::NetStore& store = screen.store;
+    switch (button) {
+        case 1:
+            if (!calls.run_menu_loop || !calls.front_end_car) return false;
+            if (!ZELK_TRY(calls.run_menu_loop(car_choice_loop))) {
+                const auto car = calls.front_end_car();
+                auto record = store.own_record.lock();
+                (*record)[1] = car[0];
+                (*record)[2] = car[1];
+            }
+            ZELK_TRY(show_lobby_backdrop(screen));
+            ZELK_TRY(net::player_found(store));
+            return true;
+        case 2:
+            if (!calls.run_menu_loop || !calls.chosen_course) return false;
+            if (!ZELK_TRY(calls.run_menu_loop(course_choice_loop))) {
+                const auto course = ZELK_TRY(calls.chosen_course());
+                (*store.own_record.lock())[4] = course[0];
+                auto record = store.own_record.lock();
+                (*record)[5] = static_cast<std::uint8_t>(((*record)[5] & 0xFE) | (course[1] & 0x01));
+            }
+            ZELK_TRY(show_lobby_backdrop(screen));
+            ZELK_TRY(net::player_found(store));
+            return true;
+        case 4:
+            if (!calls.run_menu_loop || !calls.blank_option_items) return false;
+            ZELK_TRY(calls.blank_option_items());
+            (void)ZELK_TRY(calls.run_menu_loop(game_options_loop));
+            ZELK_TRY(show_lobby_backdrop(screen));
+            return true;
+        case 5: {
+            if (net::store::replay_available(store) == 0 || !calls.save_last_replay) return false;
+            const std::uint8_t answer = ZELK_TRY(calls.save_last_replay());
+            ZELK_TRY(show_lobby_backdrop(screen));
+            if (answer == 1) {
+                ZELK_TRY(show_replay_not_saved(screen));
+                ZELK_TRY(show_lobby_backdrop(screen));
+            }
+            return true;
+        }
+        default: return false;
+    }
 }
 
 Status lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls) {

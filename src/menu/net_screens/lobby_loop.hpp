@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "menu/list_state/session_calls.hpp"
 #include "menu/net_screens/net_screen.hpp"
@@ -32,6 +33,7 @@ std::uint8_t entry_class(std::uint8_t kind);
 inline constexpr std::uint32_t cycle_pause_ms = 400;
 inline constexpr std::uint32_t list_refresh_ms = 1000;
 inline constexpr std::uint32_t lobby_course_none = 41;
+inline constexpr std::string_view zero_screen_height_text = "a screen height of 0 (2^32 rows)";
 inline constexpr strings::TextId no_connection_message = 340, no_session_message = 341,
                                  password_refused_message = 8401;
 
@@ -57,7 +59,25 @@ struct LobbyCalls {
     std::function<Result<net::NetworkRaceResult>()> run_race;
     std::function<Status()> back_from_race;
     std::function<bool()> replay_available;
+    // Whether the screen is open with a height of 0 (no race can be drawn on it).
+    std::function<bool()> zero_screen_height;
+    // The buttons' menu screens over the lobby: a menu loop run (the car choice 65, the course
+    // choice 66, the in-game options 27, logged), answering whether the player left it with
+    // Escape; the front end's car and second car value; the session's chosen course and its
+    // course option; items 3 to 6 of the current menu blanked before the options; the last
+    // race's replay kept (1: it was not saved). A lobby without them leaves those buttons be.
+    std::function<Result<bool>(std::uint8_t loop)> run_menu_loop;
+    std::function<std::array<std::uint8_t, 2>()> front_end_car;
+    std::function<Result<std::array<std::uint8_t, 2>>()> chosen_course;
+    std::function<Status()> blank_option_items;
+    std::function<Result<std::uint8_t>()> save_last_replay;
 };
+inline constexpr std::uint8_t car_choice_loop = 65, course_choice_loop = 66, game_options_loop = 27;
+
+// Return on the buttons that open menu screens: the car (1), the course (2), the settings (4)
+// and save replay (5), each published or shown again after it; whether it did something (a
+// button without its calls, or save replay without a replay, does nothing).
+Result<bool> press_menu_button(NetScreen& screen, const LobbyCalls& calls, std::uint32_t button);
 
 // The lobby over a port (the owners' entry is run_lobby in owned_lobby).
 Status lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls);

@@ -177,6 +177,20 @@ std::optional<std::uint32_t> player_latency(net::NetStore& store, std::uint32_t 
     return latency->second;
 }
 
+Status draw_course_heading(NetScreen& screen) {
+    const std::uint32_t count = std::min<std::uint32_t>(net::store::human_players(screen.store), net::player_slot_count);
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        const net::PlayerRecord record = screen.store.players[slot].record.read();
+        if ((record[0] & net::player_flags::hosts) == 0) continue;
+        const auto name = screen.port.course_name_text(record[4] & 0x7F);
+        if (!name) return ok();
+        std::string text;
+        ZELK_TRY(screen.port.push_id_text(text, *name));
+        return screen.port.print_text(text, heading_slot, 168, table_heading_y);
+    }
+    return ok();
+}
+
 Status draw_lobby_frame(NetScreen& screen) {
     net::ScreenPort& port = screen.port;
     if (!port.lock_screen()) {
@@ -189,6 +203,7 @@ Status draw_lobby_frame(NetScreen& screen) {
         ZELK_TRY(port.wash());
         ZELK_TRY(port.print_game_text(last_result_heading, heading_slot, 538, table_heading_y));
         ZELK_TRY(port.print_game_text(result_sum_heading, heading_slot, 704, table_heading_y));
+        ZELK_TRY(draw_course_heading(screen));
         const std::uint32_t bots = std::min(net::host_computer_cars(screen.store), 8 - count);
         ZELK_TRY(port.print_text(port.added_text(static_cast<strings::TextId>(bots_text + bots)), heading_slot, 376,
                                  table_heading_y));

@@ -46,6 +46,10 @@ Status draw_time_text(NetScreen& screen, std::string_view text, std::int32_t x, 
 // The smoothed round trip the session keeps for the machine that owns the player.
 std::optional<std::uint32_t> player_latency(net::NetStore& store, std::uint32_t id);
 
+// The host's course by name over the table (nothing without a host or for a course no track
+// entry has).
+Status draw_course_heading(NetScreen& screen);
+
 // The whole frame; more than eight human players is an error.
 Status draw_lobby_frame(NetScreen& screen);
 

@@ -1,9 +1,15 @@
 #include "menu/net_screens/owned_lobby.hpp"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
+#include "menu/actions/nested_loop.hpp"
+#include "menu/loops/loop_context.hpp"
+#include "menu/loops/loop_table.hpp"
 #include "menu/net_screens/owned_port.hpp"
+#include "menu/replay_viewer/replay_screen.hpp"
+#include "menu/screen/screen_loop.hpp"
 #include "menu_state/process_values.hpp"
 #include "net/hosting.hpp"
 #include "net/lobby/chat_lines.hpp"
@@ -16,8 +22,15 @@
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
+#include "race/viewer/viewer_race.hpp"
+#include "shell/window/game_clock.hpp"
+#include "shell/window/window_follow.hpp"
+#include "sound/launch_sounds.hpp"
+#include "sound/store.hpp"
+#include "owners/loop_handles.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "owners/owners.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::menu::net_screens {
 namespace {
@@ -35,9 +48,30 @@ std::string lobby_player_name(Owners& owners, const std::optional<std::string>& 
     return text;
 }
 
+// The front end's car: the first player's car number and second car value.
+std::array<std::uint8_t, 2> lobby_front_end_car(Owners& owners) {
+    constexpr std::size_t second_car_word = 48;
+    const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
+    return {static_cast<std::uint8_t>(first.u32(player_field::car_number)),
+            static_cast<std::uint8_t>(first.u32(second_car_word))};
+}
+
+// The front end's race settings copied into the race's, as a rally from the menu takes them;
+// the chosen course and its option (41 and 0 when none is chosen).
+Result<std::array<std::uint8_t, 2>> lobby_chosen_course(Owners& owners, race::LaunchContext& context) {
+    ZELK_TRY(race::settings_copy::copy_settings_in(*owners.session, context.ops.mipmapping,
+                                                   owners.saves->best_times_store->table(0)));
+    const race::SettingsRecord settings = *owners.session->race.settings.read();
+    const std::uint32_t course = settings.u32(race::settings_cell::track);
+    if (course == 0) return std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(lobby_course_none), 0};
+    return std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(course & 0x7F),
+                                       static_cast<std::uint8_t>(settings.u32(race::settings_cell::direction) & 0x01)};
+}
+
 }  // namespace
 
-Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, const std::optional<std::string>& name) {
+Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, const std::optional<std::string>& name,
+                 race::PlainSlot* plain) {
     if (!owners.network || !owners.language || !owners.screens || !owners.picture)
         return Error::bad_input("the network screens without the network's store, the texts or the screen");
     const std::unique_ptr<net::ScreenPort> port = owned_screen_port(owners);
@@ -48,9 +82,8 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     calls.measure = net::chat_row_measure(owners.picture->gfx);
     // The race launch of the owners, the same as a single rally's.
     auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, race::launch_ops(owners)});
-    // The front end's race settings copied into the race's, as a rally from the menu takes them;
-    // the front end's car (the first player's car number and second car value) and the chosen
-    // course with its option (41 and 0 when none is chosen).
+    calls.front_end_car = [&owners] { return lobby_front_end_car(owners); };
+    calls.chosen_course = [&owners, context] { return lobby_chosen_course(owners, *context); };
     calls.enter = [&owners, &store, context]() -> Status {
         {
             // A front end that never chose a stage (a lobby straight from the command line)
@@ -58,18 +91,42 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
             auto state = owners.session->race.state.write();
             if (state->u32(race::state_cell::stage_number) == 0) state->set_u32(race::state_cell::stage_number, 1);
         }
-        ZELK_TRY(race::settings_copy::copy_settings_in(*owners.session, context->ops.mipmapping,
-                                                       owners.saves->best_times_store->table(0)));
-        constexpr std::size_t second_car_word = 48;
+        const auto car = lobby_front_end_car(owners);
+        const auto course = ZELK_TRY(lobby_chosen_course(owners, *context));
         const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
-        const race::SettingsRecord settings = *owners.session->race.settings.read();
-        const std::uint32_t course = settings.u32(race::settings_cell::track);
+        // Byte 7 tells two machines of one name apart.
+        const std::uint32_t random = math::next_random(owners.session->race.generator_b);
         auto own = store.own_record.lock();
-        (*own)[1] = static_cast<std::uint8_t>(first.u32(player_field::car_number));
-        (*own)[2] = static_cast<std::uint8_t>(first.u32(second_car_word));
-        (*own)[4] = static_cast<std::uint8_t>(course == 0 ? lobby_course_none : course & 0x7F);
-        (*own)[5] = static_cast<std::uint8_t>(course == 0 ? 0 : settings.u32(race::settings_cell::direction) & 0x01);
+        (*own)[1] = car[0];
+        (*own)[2] = car[1];
+        (*own)[3] = static_cast<std::uint8_t>(first.u32(player_field::nationality));
+        (*own)[4] = course[0];
+        (*own)[5] = course[1];
+        (*own)[6] = static_cast<std::uint8_t>(first.u32(player_field::race_number));
+        (*own)[7] = static_cast<std::uint8_t>(random);
         return ok();
+    };
+    // The buttons' menu screens run as the menus run them, over a plain slot of the lobby's own
+    // when the lobby was not entered from a menu screen.
+    race::PlainSlot own_plain;
+    LoopContext menu_context = loop_context(owners, plain ? *plain : own_plain);
+    calls.run_menu_loop = [&owners, &menu_context](std::uint8_t loop) -> Result<bool> {
+        owners.screens->draw_work_store.write()->escape_flag = 0;
+        if (loop == game_options_loop) ZELK_TRY(run_nested_loop(menu_context, loop));
+        else (void)ZELK_TRY(run_loop(loop, menu_context));
+        return owners.screens->draw_work_store.read()->escape_flag == 1;
+    };
+    calls.blank_option_items = [&owners]() -> Status {
+        // The in-game options' four player pages (items 3 to 6 of their menu): the lobby's
+        // players have no pages of their own there.
+        MenuOwner& menu = *owners.screens;
+        const std::uint16_t options_menu = loop_descriptor(game_options_loop).menu_number(menu);
+        for (std::uint32_t index = 3; index <= 6; ++index)
+            ZELK_TRY(menus_store::set_item_value(menu.menus_store, options_menu, index, std::uint64_t{1} << 40));
+        return ok();
+    };
+    calls.save_last_replay = [context]() -> Result<std::uint8_t> {
+        return race::viewer::viewer_after_race(*context, replay_viewer::screen_on(race::viewer::last_race_replay));
     };
     calls.sessions.find_sessions = [&]() -> Result<bool> { return net::find_sessions(*port, store); };
     calls.sessions.open_join = [&]() -> Result<bool> {
@@ -85,6 +142,10 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
             ZELK_TRY(race::run_op(*op));
         return ok();
     };
+    calls.zero_screen_height = [&owners] {
+        const auto& shown = owners.system->window_record.screen;
+        return shown.width != 0 && shown.height == 0;
+    };
     calls.set_up_race = [context] { return net::set_up_race(*context); };
     calls.run_race = [context] { return net::run_network_race(*context); };
     calls.back_from_race = [context]() -> Status {
@@ -94,6 +155,20 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
                                    &ops.clear_race_sound_objects, &ops.set_up_front_end_scene})
             ZELK_TRY(race::run_op(*op));
         return ok();
+    };
+    // The lobby's tune: tune 4 on, started, waited for; on leaving the menu tune again.
+    calls.lobby_tune = [&owners] {
+        if (owners.audio && owners.sounds) (void)sound::restart_menu_tune(owners);
+    };
+    calls.menu_tune = [&owners] {
+        if (!owners.audio || !owners.sounds) return;
+        sound::store::StoreContext tunes{*owners.audio, *owners.sounds, owners.system->window.quit,
+                                         [&owners] {
+                                             shell::LoopHandles handles = owners::loop_handles(owners);
+                                             shell::follow_window(handles);
+                                         },
+                                         [&owners] { return system::milliseconds(owners.system->clock); }};
+        sound::store::play_tune3(tunes);
     };
     calls.drop_invitation = [] {
         InvitationSlot& slot = pending_invitation();

@@ -12,11 +12,15 @@
 namespace zelk {
 struct Owners;
 }
+namespace zelk::race {
+class PlainSlot;
+}
 
 namespace zelk::menu::net_screens {
 
-// `name` is the player name the command line gave, if any.
+// `name` is the player name the command line gave, if any; `plain` the plain slot of the menu
+// screen the lobby was entered from, if any (the menu screens of its buttons run over it).
 Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry,
-                 const std::optional<std::string>& name = std::nullopt);
+                 const std::optional<std::string>& name = std::nullopt, race::PlainSlot* plain = nullptr);
 
 }  // namespace zelk::menu::net_screens

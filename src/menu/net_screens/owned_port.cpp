@@ -15,8 +15,10 @@
 #include "menu/screen/screen_world.hpp"
 #include "menu_state/menu_texts.hpp"
 #include "net/store.hpp"
+#include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
+#include "records/stages_store.hpp"
 #include "render/background/wash.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/frame/text_message.hpp"
@@ -105,6 +107,18 @@ class OwnedScreenPort final : public net::ScreenPort {
     }
     std::string added_text(strings::TextId id) override { return language::added_text_of(owners_.language.get(), id); }
     PlainBuffer<1024>& text_buffer() override { return owners_.language->text_buffer; }
+    // The courses are the stage tables' track entries, each with its course and its name's text.
+    std::optional<strings::TextId> course_name_text(std::uint32_t course) override {
+        return system::owner::read(owners_.system->stage_tables, [&](const records::StagesStore& tables) {
+            for (std::size_t e = 0; e < records::track_entry_count; ++e) {
+                const std::size_t at = e * records::track_entry_size;
+                if (tables.track_entries.u32(at + 4 * records::track_word::course) == course)
+                    return std::optional<strings::TextId>(static_cast<strings::TextId>(
+                        tables.track_entries.u32(at + 4 * records::track_word::name_text)));
+            }
+            return std::optional<strings::TextId>();
+        });
+    }
 
     std::uint8_t take_key() override { return input::take_last_key(owners_.input.get()); }
     std::uint32_t input_tick() override { return owners_.system->window.input_ticks.load(); }

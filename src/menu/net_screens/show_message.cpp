@@ -77,4 +77,8 @@ Status show_port_in_use(NetScreen& screen, std::uint32_t port) {
     return hold_text_message(screen, port_message_text(screen.port.added_text(port_in_use_text), port));
 }
 
+Status show_replay_not_saved(NetScreen& screen) {
+    return hold_text_message(screen, screen.port.added_text(replay_not_saved_text));
+}
+
 }  // namespace zelk::menu::net_screens

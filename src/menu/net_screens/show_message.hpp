@@ -11,7 +11,7 @@
 
 namespace zelk::menu::net_screens {
 
-inline constexpr strings::TextId port_in_use_text = 0x20D5;
+inline constexpr strings::TextId port_in_use_text = 0x20D5, replay_not_saved_text = 0x20D9;
 inline constexpr std::uint32_t message_hold_ms = 250;
 
 void log_net_line(std::string_view text);
@@ -27,5 +27,9 @@ Status hold_text_message(NetScreen& screen, std::string_view text);
 // The text with its first "{}" replaced by the port's digits (unchanged without one).
 std::string port_message_text(std::string_view text, std::uint32_t port);
 Status show_port_in_use(NetScreen& screen, std::uint32_t port);
+
+// The message that the last race's replay could not be saved (added text 0x20D9), held as the
+// lobby's other messages are.
+Status show_replay_not_saved(NetScreen& screen);
 
 }  // namespace zelk::menu::net_screens

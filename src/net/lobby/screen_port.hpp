@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ class ScreenPort {
     virtual std::string added_text(strings::TextId id) = 0;
     // The text owner's 1,024-byte text buffer.
     virtual PlainBuffer<1024>& text_buffer() = 0;
+    // The text id of a course's name: the first of the game's courses whose number it is; none
+    // when no course has the number.
+    virtual std::optional<strings::TextId> course_name_text(std::uint32_t course) = 0;
 
     // The last-key byte taken (exchanged with 0), the input tick, the game clock in ms, a 1 ms or
     // longer sleep on the monotonic clock.

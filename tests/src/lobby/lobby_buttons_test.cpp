@@ -2,6 +2,8 @@
 
 #include "lobby_port.hpp"
 #include "menu/net_screens/lobby_buttons.hpp"
+#include "menu/net_screens/lobby_loop.hpp"
+#include "net/store.hpp"
 
 namespace zelk::menu::net_screens {
 namespace {
@@ -105,6 +107,95 @@ TEST(LobbyButtons, BothRowsAreDrawnFromTheRightEdge) {
     }
     EXPECT_EQ(lower, (std::vector<std::uint32_t>{ready_text, car_text, chat_text}));
     EXPECT_EQ(upper, (std::vector<std::uint32_t>{settings_text}));
+}
+
+// Return on the buttons that open menu screens, over stub screens: what each writes into the own
+// record, what Escape from the screen keeps, and the backdrop after each.
+class LobbyMenuButtons : public ::testing::Test {
+  protected:
+    LobbyMenuButtons() {
+        calls.run_menu_loop = [this](std::uint8_t loop) -> Result<bool> {
+            loops.push_back(loop);
+            return left_with_escape;
+        };
+        calls.front_end_car = [] { return std::array<std::uint8_t, 2>{12, 2}; };
+        calls.chosen_course = [] { return Result<std::array<std::uint8_t, 2>>(std::array<std::uint8_t, 2>{33, 1}); };
+        calls.blank_option_items = [this]() -> Status {
+            loops.push_back(0);
+            return ok();
+        };
+        calls.save_last_replay = [this]() -> Result<std::uint8_t> { return replay_answer; };
+        auto record = store.own_record.lock();
+        (*record)[1] = 3;
+        (*record)[2] = 0;
+        (*record)[4] = 41;
+        (*record)[5] = 0x0E;  // seven computer cars, no course option
+    }
+    int backdrops() const {
+        int shown = 0;
+        for (const std::string& path : port.loaded_paths) shown += path.find("chatzone") != std::string::npos;
+        return shown;
+    }
+    net::NetStore store;
+    test::LobbyPort port{store};
+    InlineSection<ListState> list;
+    NetScreen screen{port, store, list, 0};
+    LobbyCalls calls;
+    std::vector<std::uint8_t> loops;
+    bool left_with_escape = false;
+    std::uint8_t replay_answer = 0;
+};
+
+TEST_F(LobbyMenuButtons, TheCarAndCourseChoicesGoIntoTheOwnRecordUnlessLeftWithEscape) {
+    ASSERT_TRUE(press_menu_button(screen, calls, 1).value());
+    ASSERT_TRUE(press_menu_button(screen, calls, 2).value());
+    EXPECT_EQ(loops, (std::vector<std::uint8_t>{car_choice_loop, course_choice_loop}));
+    net::PlayerRecord record = *store.own_record.lock();
+    EXPECT_EQ(record[1], 12);
+    EXPECT_EQ(record[2], 2);
+    EXPECT_EQ(record[4], 33);
+    EXPECT_EQ(record[5], 0x0F);  // the course option joins the computer cars
+    EXPECT_EQ(backdrops(), 2);
+
+    left_with_escape = true;
+    calls.front_end_car = [] { return std::array<std::uint8_t, 2>{20, 0}; };
+    calls.chosen_course = [] { return Result<std::array<std::uint8_t, 2>>(std::array<std::uint8_t, 2>{44, 0}); };
+    ASSERT_TRUE(press_menu_button(screen, calls, 1).value());
+    ASSERT_TRUE(press_menu_button(screen, calls, 2).value());
+    EXPECT_EQ(*store.own_record.lock(), record);
+    EXPECT_EQ(backdrops(), 4);
+}
+
+TEST_F(LobbyMenuButtons, TheSettingsBlankTheOptionItemsFirst) {
+    ASSERT_TRUE(press_menu_button(screen, calls, 4).value());
+    EXPECT_EQ(loops, (std::vector<std::uint8_t>{0, game_options_loop}));
+    EXPECT_EQ(backdrops(), 1);
+    calls.blank_option_items = [] { return Status(Error::bad_input("an item past the in-game options")); };
+    EXPECT_EQ(press_menu_button(screen, calls, 4).error().text, "an item past the in-game options");
+}
+
+TEST_F(LobbyMenuButtons, SaveReplayRunsOnlyWithAReplayAndTellsWhenItWasNotSaved) {
+    EXPECT_FALSE(press_menu_button(screen, calls, 5).value());
+    EXPECT_EQ(backdrops(), 0);
+    net::store::set_replay_available(store, 1);
+    ASSERT_TRUE(press_menu_button(screen, calls, 5).value());
+    EXPECT_EQ(backdrops(), 1);
+    EXPECT_TRUE(port.drawn.empty() || port.drawn.back().kind != test::DrawnCall::message);
+
+    replay_answer = 1;
+    port.quit_when_out = false;
+    port.keys = {0, 0x1C};
+    ASSERT_TRUE(press_menu_button(screen, calls, 5).value());
+    EXPECT_EQ(backdrops(), 3);
+    bool told = false;
+    for (const test::DrawnCall& call : port.drawn) told |= call.kind == test::DrawnCall::message && call.bytes == "#8409";
+    EXPECT_TRUE(told);
+}
+
+TEST_F(LobbyMenuButtons, ALobbyWithoutTheMenuScreensLeavesTheButtonsBe) {
+    const LobbyCalls none;
+    for (const std::uint32_t button : {1u, 2u, 4u, 5u}) EXPECT_FALSE(press_menu_button(screen, none, button).value());
+    EXPECT_EQ(backdrops(), 0);
 }
 
 }  // namespace

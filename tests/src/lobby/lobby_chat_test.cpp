@@ -4,6 +4,7 @@
 
 #include "menu/net_screens/lobby_chat.hpp"
 #include "net/message.hpp"
+#include "net/owner.hpp"
 #include "zelk/test/hosted_race.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -60,7 +61,10 @@ class LobbyChatSession : public ::testing::Test {
 };
 
 TEST_F(LobbyChatSession, TheHostAddsLinesAndPassesOnTheUnnumberedOnes) {
-    store.chat_queue.lock()->push_back(queued_line("hello", 0, 0, race.ids[1]));
+    // Queued as the receive worker queues a machine's line: its author's id and the text as it
+    // came, without a NUL.
+    const std::string hello = "hello";
+    net::owner::push_chat_line(store, race.ids[1], std::span(reinterpret_cast<const std::uint8_t*>(hello.data()), hello.size()), 0, 0);
     store.chat_queue.lock()->push_back(queued_line("gone", 0, 0, 999));
     test::ProgramLog log;
     ASSERT_TRUE(take_chat_lines(store, chat_test_measure).ok());

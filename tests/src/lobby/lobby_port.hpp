@@ -70,6 +70,7 @@ class LobbyPort final : public net::ScreenPort {
     void show_frame() override { ++frames; }
     Status load_picture(std::string_view path) override {
         loaded = std::string(path);
+        loaded_paths.push_back(loaded);
         return ok();
     }
     bool has_picture_buffer() override { return has_buffer; }
@@ -109,6 +110,11 @@ class LobbyPort final : public net::ScreenPort {
         return "#" + std::to_string(id);
     }
     PlainBuffer<1024>& text_buffer() override { return buffer; }
+    std::optional<strings::TextId> course_name_text(std::uint32_t course) override {
+        const auto found = course_names.find(course);
+        if (found == course_names.end()) return std::nullopt;
+        return found->second;
+    }
 
     std::uint8_t take_key() override {
         if (keys.empty()) {
@@ -161,6 +167,8 @@ class LobbyPort final : public net::ScreenPort {
     }
 
     std::string loaded;
+    std::vector<std::string> loaded_paths;
+    std::map<std::uint32_t, strings::TextId> course_names;  // course number → its name's text id
     std::string port_text = "The port {} is in use by another program.";
 
   private:

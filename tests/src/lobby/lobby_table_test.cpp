@@ -98,5 +98,43 @@ TEST(LobbyTable, TheFrameShowsARacingPlayerWithoutAPercentAsNoResult) {
     EXPECT_EQ(port.frames, 1);
 }
 
+// The heading names the course of the first player that hosts, from the course list; a course the
+// list does not hold, or no host, draws no heading.
+TEST(LobbyTable, TheCourseHeadingNamesTheHostsCourse) {
+    net::NetStore store;
+    test::LobbyPort port{store};
+    InlineSection<ListState> list;
+    NetScreen screen{port, store, list, 0};
+    port.course_names = {{21, 1000}, {22, 1001}};
+    LobbyRow joiner = table_row(3, -1, -1), host = table_row(5, -1, -1);
+    joiner.record[4] = 21;
+    host.record[0] = net::player_flags::hosts;
+    host.record[4] = 0x80 | 22;  // the high bit is not the course's
+    put_table_slot(store, 0, joiner, "Bob");
+    put_table_slot(store, 1, host, "Ann");
+    net::store::set_human_players(store, 2);
+    auto headings = [&] {
+        std::vector<std::string> drawn;
+        for (const test::DrawnCall& call : port.drawn)
+            if (call.kind == test::DrawnCall::text && call.x == 168 && call.y == 111 && call.slot == 14)
+                drawn.push_back(call.bytes);
+        port.drawn.clear();
+        return drawn;
+    };
+    ASSERT_TRUE(draw_lobby_frame(screen).ok());
+    EXPECT_EQ(headings(), std::vector<std::string>{"#1001"});
+    for (const std::uint8_t course : {std::uint8_t{41}, std::uint8_t{0}}) {
+        host.record[4] = course;
+        put_table_slot(store, 1, host, "Ann");
+        ASSERT_TRUE(draw_course_heading(screen).ok());
+        EXPECT_TRUE(headings().empty()) << int(course);
+    }
+    host.record[0] = 0;
+    host.record[4] = 22;
+    put_table_slot(store, 1, host, "Ann");
+    ASSERT_TRUE(draw_course_heading(screen).ok());
+    EXPECT_TRUE(headings().empty());
+}
+
 }  // namespace
 }  // namespace zelk::menu::net_screens

@@ -57,6 +57,20 @@ TEST_F(LobbyMessages, ThePortMessageCarriesThePort) {
     EXPECT_EQ(port_message_text("{}", 65535), "65535");
 }
 
+TEST_F(LobbyMessages, TheReplayNotSavedMessageIsHeldLikeTheOthers) {
+    port.quit_when_out = false;
+    // A key in the first 250 ms is dropped; the next ends the message.
+    port.keys = {0x1C, 0, 0x1C};
+    ASSERT_TRUE(show_replay_not_saved(screen).ok());
+    EXPECT_TRUE(port.keys.empty());
+    ASSERT_FALSE(port.drawn.empty());
+    for (const test::DrawnCall& call : port.drawn) {
+        EXPECT_EQ(call.kind, test::DrawnCall::message);
+        EXPECT_EQ(call.bytes, "#8409");
+    }
+    EXPECT_EQ(std::accumulate(port.sleeps.begin(), port.sleeps.end(), 0u), 250u);
+}
+
 TEST_F(LobbyMessages, ALineCarriesTheEditMarkOnlyWhileTheChatEntryIsEdited) {
     const struct {
         std::int32_t active;

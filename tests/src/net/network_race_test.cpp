@@ -162,6 +162,11 @@ TEST_F(NetworkRace, TheGameModeSetUpSeesTheLobbysPlayersAndComputerCars) {
     EXPECT_EQ(networked.bots, 2u);
     EXPECT_EQ(networked.entry_flags, (std::array<std::uint8_t, 8>{0x13, 0x03, 0x01, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(race::flagged_player_present(networked));
+    // The computer cars are grouped round the human cars' progress: the checkpoints are the
+    // places along the course, the sorted count the divisor.
+    ASSERT_TRUE(networked.group_positions);
+    const std::int32_t progress[] = {60, 10, 30};
+    EXPECT_EQ(networked.group_positions(progress, 3, 2, 10, 1000), (std::vector<std::uint32_t>{60, 110}));
     store().race_networked.store(0);
     const race::NetRaceSession alone = network_race_session(store());
     EXPECT_FALSE(alone.networked);

@@ -41,7 +41,7 @@ TEST(NetOwnerRecords, LockedNamesAndChatLines) {
     NetStore store;
     const Bytes text{'h', '\t', 'i', 0x01, '!', 0};
     owner::push_chat_line(store, 3, text, 1, 77);
-    EXPECT_EQ(store.chat_queue.lock()->front(), (ChatLine{{'h', 'i', '!'}, 1, 77, 3}));
+    EXPECT_EQ(store.chat_queue.lock()->front(), (ChatLine{{'h', 'i', '!', 0}, 1, 77, 3}));
     for (std::uint32_t i = 1; i <= 64; ++i) owner::push_chat_line(store, i, Bytes{'x'}, 0, 0);
     const auto queue = store.chat_queue.read();
     ASSERT_EQ(queue.size(), 64u);

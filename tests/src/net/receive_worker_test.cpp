@@ -140,7 +140,10 @@ TEST(ReceiveWorker, ChatLinesAndWhoMaySendThem) {
     ASSERT_TRUE(host.drain().ok());
     auto queue = host.store.chat_queue.read();
     ASSERT_EQ(queue.size(), 1u);
-    EXPECT_EQ(queue[0], (ChatLine{Bytes(247, 'a'), 0, 0, 2}));
+    // A line is queued with its author's session id, which the lobby finds among its slots.
+    Bytes kept(247, 'a');
+    kept.push_back(0);
+    EXPECT_EQ(queue[0], (ChatLine{kept, 0, 0, other_player}));
     EXPECT_EQ(lines.lines(), std::vector<std::string>{
                                  "net: a message of player 3 cannot be used and is dropped: a message only the host sends"});
     const auto notices = error_dialog::waiting_notices();
@@ -153,7 +156,7 @@ TEST(ReceiveWorker, ChatLinesAndWhoMaySendThem) {
     ASSERT_TRUE(joiner.drain().ok());
     queue = joiner.store.chat_queue.read();
     ASSERT_EQ(queue.size(), 1u);
-    EXPECT_EQ(queue[0], (ChatLine{{'y'}, 1, 9, 2}));
+    EXPECT_EQ(queue[0], (ChatLine{{'y', 0}, 1, 9, other_player}));
 }
 
 TEST(ReceiveWorker, AJoinerAnswersTheHostsRequestsOfItsRound) {

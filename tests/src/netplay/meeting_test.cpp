@@ -12,11 +12,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "zelk/core/gfx/png.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
@@ -145,6 +148,64 @@ bool shows_lobby(const ScreenGrab& grab) {
     return grab.present() && grab.width == 800 && grab.at(400, 50) == 0x08F704 && grab.at(400, 200) == 0x28D714;
 }
 
+constexpr std::uint32_t lobby_backdrop = 0x08F704;
+
+// The rows of a lobby's player table: the bands of ink in the names' column over the table's band
+// (its colour taken where nothing is drawn on it).
+std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const ScreenGrab& grab) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bands;
+    const std::uint32_t band = grab.at(400, 300);
+    bool inked_above = false;
+    for (std::uint32_t y = 132; y < 326; ++y) {
+        bool inked = false;
+        for (std::uint32_t x = 60; x < 290 && !inked; ++x) inked = grab.at(x, y) != band;
+        if (inked && !inked_above) bands.emplace_back(y, y + 1);
+        if (inked) bands.back().second = y + 1;
+        inked_above = inked;
+    }
+    return bands;
+}
+std::size_t table_rows(const ScreenGrab& grab) { return shows_lobby(grab) ? table_row_bands(grab).size() : 0; }
+
+// A screenshot the game wrote (an 8-bit RGB picture) as a grab; none when it does not decode.
+ScreenGrab screenshot_grab(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScreenGrab grab;
+    const auto chunks = gfx::png_chunks(bytes);
+    if (!chunks.ok() || !*chunks || !(*chunks)->has_data || (*chunks)->colour_type != 2) return grab;
+    const gfx::PngChunks& found = **chunks;
+    const std::size_t row = std::size_t{found.width} * 3;
+    std::vector<std::uint8_t> rows((row + 1) * found.height);
+    if (!gfx::png_inflate(std::span(bytes).subspan(found.data_offset, found.data_length), rows).ok()) return grab;
+    if (!gfx::png_unfilter(rows, row, found.height, 3).ok()) return grab;
+    grab.width = found.width;
+    grab.height = found.height;
+    for (std::size_t k = 0; k < std::size_t{found.width} * found.height; ++k)
+        grab.pixels.push_back(std::uint32_t{rows[3 * k]} << 16 | std::uint32_t{rows[3 * k + 1]} << 8 | rows[3 * k + 2]);
+    return grab;
+}
+
+// Waits for a screenshot in a folder (the game numbers them from 1); its path, none at the bound.
+std::optional<std::filesystem::path> first_screenshot(const std::filesystem::path& folder) {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            if (entry.path().extension() == ".png" && screenshot_grab(entry.path()).present()) return entry.path();
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
+
+// The pixels inked in the chat panel, between the table's band and the rule over the buttons.
+std::size_t chat_ink(const ScreenGrab& grab) {
+    std::size_t inked = 0;
+    for (std::uint32_t y = 332; y < 486; ++y)
+        for (std::uint32_t x = 0; x < 800; ++x) inked += grab.at(x, y) != lobby_backdrop;
+    return inked;
+}
+
 // Waits until a copy's lobby takes keys: its first frames after the opening pause (keys pressed
 // in the pause count for nothing) change its lower screen twice, the frame drawn over the
 // backdrop, then the highlighted button's blink.
@@ -192,6 +253,47 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
                       {"--instance", "2", "--join", "127.0.0.1:47701", "--name", "Bob", "--then", "quit"});
     ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
     ASSERT_TRUE(lobby_frames_run(joiner));
+    // Each table shows both players, on the screen and in the screenshot of keypad 0.
+    for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
+        EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
+        ASSERT_TRUE(copy->key("KP_Insert"));
+        const auto shot = first_screenshot(folder / "savedata/snapshot");
+        ASSERT_TRUE(shot) << folder;
+        EXPECT_EQ(table_row_bands(screenshot_grab(*shot)).size(), 2u) << *shot;
+    }
+
+    // A third copy joins the waiting lobby: every table shows three rows; it leaves with Escape,
+    // and the others' tables go back to two.
+    {
+        VirtualDisplay third_display("800x600x24");
+        ASSERT_TRUE(third_display.running()) << third_display.why();
+        const std::filesystem::path third_log = dir.path() / "instances/3/var/logfile.txt";
+        PlayedGame third(third_display, dir.path(),
+                         {"--instance", "3", "--join", "127.0.0.1:47701", "--name", "Cy", "--then", "quit"});
+        ASSERT_TRUE(file_gets(third_log, "NET: Join complete")) << meeting_text(third_log);
+        for (PlayedGame* copy : {&host, &joiner, &third})
+            EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 3; }).present());
+        ASSERT_TRUE(lobby_frames_run(third));
+        ASSERT_TRUE(third.key("Escape"));
+        EXPECT_TRUE(file_gets(dir.path() / "zelk-3.log", "menu::launch: the lobby is left; leaving (--then quit)"));
+        EXPECT_EQ(third.stop(), 0);
+        EXPECT_EQ(meeting_text(dir.path() / "zelk-3.log").find("fatal::report"), std::string::npos);
+    }
+    for (PlayedGame* copy : {&host, &joiner})
+        EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
+
+    // The joiner writes a line in the chat (the chat button is lit) and sends it with Return: the
+    // host's chat panel shows it, and the joiner's once the host has passed it back.
+    EXPECT_EQ(chat_ink(host.grab()), 0u);
+    // The lobby keeps the last key pressed between two of its frames, so the keys go at a
+    // typist's pace: the Return that starts the entry must not share a frame with a letter.
+    // (xdotool's type takes every word after it as text, so the last Return is a call of its own.)
+    ASSERT_TRUE(joiner.xdotool({"key", "--clearmodifiers", "Return", "sleep", "0.5", "type", "--delay", "250", "hello"}));
+    ASSERT_TRUE(joiner.xdotool({"sleep", "0.5", "key", "--clearmodifiers", "Return"}));
+    for (auto [copy, log] : {std::pair{&host, host_program_log}, std::pair{&joiner, joiner_program_log}})
+        EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return shows_lobby(g) && chat_ink(g) > 0; }).present())
+            << chat_ink(copy->grab()) << meeting_text(log);
+
     // From the chat button three to the right is the ready button (the joiner's lower row has
     // no course button; a fourth step stays there). The lobby keeps the last key pressed between
     // two of its frames, so the keys go at a typist's pace.

@@ -459,7 +459,7 @@ std::string options_text() {
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
         table += fmt::format(", {} = 1", key);
-    return "players.player_1 = {" + table + "}\ndisplay.auto_save_replays = true\nversion = 2\n";
+    return "players.player_1 = {" + table + "}\ndisplay.auto_save_replays = true\ndisplay.discord_status = false\nversion = 2\n";
 }
 
 void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderReader reader) {
@@ -485,7 +485,9 @@ void add_start_files(std::vector<FolderFile>& files) {
         add(files, "files/d/gfx/chatzone.pcx", pcx_8bit(800, 600, rows), FolderReader::texture);
     }
     add(files, "var/install.cfg", text_bytes("status=1\r\n"), FolderReader::start_text);
-    add(files, "var/tov.cfg", text_bytes("logfile 2\r\n"), FolderReader::start_text);
+    // The game log of the network steps (level 2, which holds level 1's lines) and the screenshot
+    // key (keypad 0) of the menus and the lobby.
+    add(files, "var/tov.cfg", text_bytes("logfile 2\r\nscreensnapshot 1\r\n"), FolderReader::start_text);
     add(files, "lang.cfg", text_bytes("lang1=English:english\\\r\n"), FolderReader::start_text);
     add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source(language_messages, demo_language_message)),
         FolderReader::lexicon);

@@ -10,7 +10,6 @@
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
 #include "records/stages_store.hpp"
-#include "settings/read_settings.hpp"
 #include "zelk/test/game_log.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/program_log.hpp"
@@ -37,7 +36,8 @@ TEST_F(LoopCallbacks, TheScreensTraceLinesGoToTheGameLog) {
 }
 
 TEST_F(LoopCallbacks, TheIdleMainMenuPlaysNoFilmWhileTheFilmSwitchIsOne) {
-    settings::set_key("nofmv", 1);
+    // The settings text's "nofmv" key lives in the menu owner.
+    harness.menu.nofmv = 1;
     test::ProgramLog log;
     for (int frame = 0; frame < 3; ++frame) {
         harness.menu.loop_store.write()->idle = 1;
@@ -47,7 +47,7 @@ TEST_F(LoopCallbacks, TheIdleMainMenuPlaysNoFilmWhileTheFilmSwitchIsOne) {
     }
     EXPECT_FALSE(log.contains("play_films"));
     EXPECT_EQ(harness.menu.loop_store.read()->idle, 1) << "the idle byte waits for the films";
-    settings::set_key("nofmv", 0);
+    harness.menu.nofmv = 0;
 }
 
 // The championship table with the first word of each page (page p is record p, page 66 the word

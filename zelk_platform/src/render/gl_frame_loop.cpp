@@ -5,6 +5,7 @@
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_mirror.hpp"
 #include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
@@ -46,8 +47,15 @@ void carry_out(GlState& state, command::ShowPicture& picture) {
     show_picture(state, picture);
 }
 
-// The mirror's picture is not captured on this backend yet: the mirror keeps the card's texture.
-void carry_out(GlState&, command::Mirror&) {}
+void carry_out(GlState& state, command::Mirror& mirror) {
+    struct Kinds {
+        GlState& state;
+        void operator()(const request::Capture& capture) const { capture_mirror(state, capture); }
+        void operator()(const request::Flip&) const { flip_mirror(state); }
+        void operator()(const request::Attach& attach) const { attach_mirror(state, attach); }
+    };
+    std::visit(Kinds{state}, mirror.kind);
+}
 
 }  // namespace
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <span>
+#include <utility>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
+#include "zelk/platform/render/gl_targets.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -106,7 +108,7 @@ void present(GlState& state, const command::Present& present) {
     const auto taken = std::chrono::steady_clock::now();
     present_onto_window(state, present);
     sdl::swap_gl_window(state.context.window());
-    state.keep.depth_clear_due = true;
+    mark_targets_depth_due(state);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - taken);
     gl_stats().showing_us.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0)));
 }
@@ -114,6 +116,11 @@ void present(GlState& state, const command::Present& present) {
 void present_onto_window(GlState& state, const command::Present& present) {
     plain_drawing_state(state);
     const Placement placed = present_placement(state, state.frame_width, state.frame_height, present.wash);
+    if (const std::optional<std::uint32_t> composite = std::exchange(state.pending_composite, std::nullopt)) {
+        bind_menu_composite(state, *composite);
+        draw_presented(state, state.objects.present[2], state.objects.frame_textures[0], placed, true);
+        return;
+    }
     draw_presented(state, state.objects.present[1], state.objects.frame_textures[0], placed, true);
 }
 

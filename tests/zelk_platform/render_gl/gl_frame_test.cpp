@@ -13,6 +13,7 @@
 #include "zelk/platform/render/gl_frame.hpp"
 #include "zelk/platform/render/gl_mirror.hpp"
 #include "zelk/platform/render/gl_present.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
 #include "zelk/test/panic_text.hpp"
 
@@ -316,6 +317,26 @@ TEST_F(GlFrameTest, TheMirrorIsCapturedFlippedAndAttachedToAKeysLayer) {
     gl.glReadPixels(4, 15, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, last.data());
     expect_near(first, {0x10, 0x20, 0x30, 0xFF});
     expect_near(last, {0x80, 0x80, 0x80, 0xFF});
+}
+
+
+TEST_F(GlFrameTest, EveryNthPresentIsMeasuredFromItsFramesArrival) {
+    GlStats& stats = gl_stats();
+    state->present_timing = 2;
+    const std::uint64_t measured = stats.measured_presents.load(), frames = stats.frames.load();
+    for (int i = 0; i < 4; ++i) {
+        command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+        draw_frame(*state, frame);
+        EXPECT_TRUE(state->frame_opened.has_value());
+        present(*state, {false});
+        EXPECT_FALSE(state->frame_opened.has_value());
+    }
+    EXPECT_EQ(stats.frames.load() - frames, 4u);
+    EXPECT_EQ(stats.measured_presents.load() - measured, 2u);
+    // A present with no frame since the last is counted but has no frame time to measure.
+    present(*state, {false});
+    present(*state, {false});
+    EXPECT_EQ(stats.measured_presents.load() - measured, 2u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "zelk/platform/render/gl_frame.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <span>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_scene_draw.hpp"
 #include "zelk/platform/render/gl_slow_steps.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_targets.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
 #include "zelk/platform/render/gpu_backend.hpp"
@@ -251,6 +253,9 @@ gl::GLuint next_canvas_texture(GlState& state, std::uint32_t width, std::uint32_
 
 void draw_frame(GlState& state, command::Frame& command) {
     request::Frame& frame = command.frame;
+    if (!state.frame_opened) state.frame_opened = std::chrono::steady_clock::now();
+    gl_stats().frames.fetch_add(1);
+    if (!frame.runs.empty()) gl_stats().frames_with_rows.fetch_add(1);
     const std::uint32_t cuts = gpu_cuts().load();
     if (auto line = cuts_change(state.keep.cuts, cuts)) logfile::write_program_line(*line);
     follow_anisotropy(state, frame.anisotropy);

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/render/dev_checks.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
 #include "zelk/platform/render/gl_mirror.hpp"
 #include "zelk/platform/render/gl_present.hpp"
@@ -78,6 +79,7 @@ void set_wash(GlState& state, const command::SetWash& wash) {
 }
 
 SDL_Window* layer2d(GlState state, sync::Receiver<GlCommand> commands) {
+    state.present_timing = dev::read_dev_checks().gpu_time.value_or(0);
     while (std::optional<GlCommand> command = commands.receive()) {
         const auto taken = std::chrono::steady_clock::now();
         std::visit([&](auto& c) { carry_out(state, c); }, *command);

@@ -40,6 +40,11 @@ void draw_presented(GlState& state, const gl::FlipProgram& program, gl::GLuint p
     set_picture_filter(state, true);
 }
 
+std::uint64_t microseconds_since(std::chrono::steady_clock::time_point from) {
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - from);
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0));
+}
+
 }  // namespace
 
 PresentWords& present_words() {
@@ -105,12 +110,31 @@ Placement present_placement(GlState& state, std::uint32_t width, std::uint32_t h
 }
 
 void present(GlState& state, const command::Present& present) {
-    const auto taken = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto taken = Clock::now();
+    ++state.presents;
+    const bool measured = state.present_timing != 0 && state.presents % state.present_timing == 0;
     present_onto_window(state, present);
+    std::uint64_t wait_us = 0;
+    if (measured) {
+        const auto asked = Clock::now();
+        state.gl.glFinish();
+        wait_us = microseconds_since(asked);
+    }
     sdl::swap_gl_window(state.context.window());
     mark_targets_depth_due(state);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - taken);
-    gl_stats().showing_us.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0)));
+    GlStats& stats = gl_stats();
+    if (measured && state.frame_opened) {
+        stats.measured_presents.fetch_add(1);
+        const std::uint64_t whole = microseconds_since(*state.frame_opened);
+        stats.frame_rest_us.fetch_add(whole > wait_us ? whole - wait_us : 0);
+        stats.finish_wait_us.fetch_add(wait_us);
+        std::uint64_t largest = stats.finish_wait_max_us.load();
+        while (wait_us > largest && !stats.finish_wait_max_us.compare_exchange_weak(largest, wait_us)) {
+        }
+    }
+    state.frame_opened.reset();
+    stats.showing_us.fetch_add(microseconds_since(taken));
 }
 
 void present_onto_window(GlState& state, const command::Present& present) {

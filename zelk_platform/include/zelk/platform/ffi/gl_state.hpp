@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -175,6 +176,12 @@ struct GlState {
     LaterPrograms later;
     // Set by a keep step: the larger texture the next Present shows through the menu composite.
     std::optional<std::uint32_t> pending_composite;
+    // The frame time: opened when a Frame arrives, closed by the Present after it.
+    std::optional<std::chrono::steady_clock::time_point> frame_opened;
+    // Every n-th Present measured (ZELK_GPU_TIME, read when the command loop starts; 0 off) and
+    // the presents so far.
+    std::uint32_t present_timing = 0;
+    std::uint64_t presents = 0;
 };
 
 // The writer's hold of the extent: a nested borrow panics ("already borrowed").

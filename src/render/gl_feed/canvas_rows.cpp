@@ -130,6 +130,7 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
     frame.render_scale = flagset.frame_render_scale.load();
     frame.sharp_scaling = sharp_scaling_setting().load() != 0;
     frame.anisotropy = anisotropy_setting().load();
+    frame.multisampling = multisampling_setting().load();
     (void)feed.send(std::move(frame));
 }
 

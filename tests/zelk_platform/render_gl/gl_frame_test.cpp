@@ -15,6 +15,7 @@
 #include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
+#include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/panic_text.hpp"
 
 namespace zelk::render::gles {
@@ -337,6 +338,24 @@ TEST_F(GlFrameTest, EveryNthPresentIsMeasuredFromItsFramesArrival) {
     present(*state, {false});
     present(*state, {false});
     EXPECT_EQ(stats.measured_presents.load() - measured, 2u);
+}
+
+
+TEST_F(GlFrameTest, MultisamplingDrawsTheSceneOverWhatTheTargetHoldsAndSmoothsItsEdge) {
+    command::Frame frame = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    frame.frame.multisampling = 4;
+    frame.plan = left_of(15.9f, 0xFFFF0000u, 0.5f);  // the edge at 16.4 in the frame
+    draw_frame(*state, frame);
+    ASSERT_GE(render::renderer_limits().samples.load(), 4u) << "llvmpipe offers multisampling";
+    EXPECT_EQ(state->multisample_sets[0].samples, 4u);
+    expect_near(frame_pixel(4, 10), {0xFF, 0x00, 0x00, 0xFF});
+    expect_near(frame_pixel(28, 10), {0x00, 0x00, 0xFF, 0xFF});
+    const Bytes edge = frame_pixel(16, 10);
+    EXPECT_GT(edge[0], 40);
+    EXPECT_LT(edge[0], 215);
+    // A present marks the set's depth to be cleared at its next use.
+    present(*state, {false});
+    EXPECT_EQ(state->multisample_sets[0].state, gl::TargetState::clear_due);
 }
 
 }  // namespace

@@ -137,6 +137,17 @@ void main() {
 }
 )";
 
+// The target's texel at the fragment's own pixel: a multisample set filled with what the target
+// holds before the 3D is drawn over it.
+const std::string_view copy_fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D frame;
+out vec4 colour;
+void main() {
+    colour = texelFetch(frame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 const std::string_view quad_vertex = R"(#version 300 es
 layout(location = 0) in vec4 corner;
 layout(location = 1) in vec2 palette;

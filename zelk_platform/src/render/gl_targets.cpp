@@ -9,6 +9,7 @@
 #include "zelk/platform/render/gl_scene_draw.hpp"
 #include "zelk/platform/render/gl_sources.hpp"
 #include "zelk/platform/render/gpu_backend.hpp"
+#include "zelk/platform/render/renderer_limits.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -54,21 +55,23 @@ struct StepTarget {
     GLuint frame_buffer = 0, colour = 0;
     std::uint32_t width = 0, height = 0;
     TargetState* state = nullptr;  // none for the frame target, whose flag is the keep's
+    std::uint32_t full_width = 0, full_height = 0;  // as allocated
+    std::uint32_t set = 0;                          // its multisample set
 };
 
 StepTarget step_target(GlState& state, std::uint64_t target, std::uint64_t index) {
     switch (target) {
         case 0: return {state.objects.frame_buffers[0], state.objects.frame_textures[0], state.frame_width,
-                        state.frame_height, nullptr};
+                        state.frame_height, nullptr, state.frame_width, state.frame_height, 0};
         case 1:
             if (state.small.state == TargetState::none) panic("made before");
             return {state.small.frame_buffer, state.small.colour, state.small.drawn_width, state.small.drawn_height,
-                    &state.small.state};
+                    &state.small.state, state.small.width, state.small.height, 0};
         default:
             if (state.larger.state == TargetState::none) panic("made before");
             if (index > 1) panic("a larger target past A and B");
             return {state.larger.frame_buffers[index], state.larger.colours[index], state.larger.width,
-                    state.larger.height, &state.larger.state};
+                    state.larger.height, &state.larger.state, state.larger.width, state.larger.height, 1};
     }
 }
 
@@ -128,7 +131,69 @@ void menu_composite_into(GlState& state, std::uint32_t into, std::uint32_t high)
     gl::draw_fullscreen_program(state, state.objects.present[2], true, gl::Fit{{0.0f, 0.0f, 1.0f, 1.0f}, true});
 }
 
-void carry_out_step(GlState& state, const FrameStep& step, const batches::BatchPlan& plan) {
+// The set made, or remade at another size or sample count.
+gl::MultisampleSet& fit_multisample_set(GlState& state, std::uint32_t index, std::uint32_t width,
+                                        std::uint32_t height, std::uint32_t samples) {
+    gl::MultisampleSet& set = state.multisample_sets.at(index);
+    auto& gl = state.gl;
+    if (set.state == TargetState::none) {
+        gl.glGenFramebuffers(1, &set.frame_buffer);
+        gl.glGenRenderbuffers(1, &set.colour);
+        gl.glGenRenderbuffers(1, &set.depth);
+    } else if (set.width == width && set.height == height && set.samples == samples) {
+        return set;
+    }
+    const auto w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
+    const auto n = static_cast<std::int32_t>(samples);
+    gl.glBindRenderbuffer(gl::RENDERBUFFER, set.colour);
+    gl.glRenderbufferStorageMultisample(gl::RENDERBUFFER, n, gl::RGBA8, w, h);
+    gl.glBindRenderbuffer(gl::RENDERBUFFER, set.depth);
+    gl.glRenderbufferStorageMultisample(gl::RENDERBUFFER, n, gl::DEPTH_COMPONENT24, w, h);
+    gl.glBindFramebuffer(gl::FRAMEBUFFER, set.frame_buffer);
+    gl.glFramebufferRenderbuffer(gl::FRAMEBUFFER, gl::COLOR_ATTACHMENT0, gl::RENDERBUFFER, set.colour);
+    gl.glFramebufferRenderbuffer(gl::FRAMEBUFFER, gl::DEPTH_ATTACHMENT, gl::RENDERBUFFER, set.depth);
+    if (gl.glCheckFramebufferStatus(gl::FRAMEBUFFER) != gl::FRAMEBUFFER_COMPLETE)
+        panic("the multisampled frame buffer object of " + std::to_string(samples) + " samples is not complete");
+    set.width = width;
+    set.height = height;
+    set.samples = samples;
+    set.state = TargetState::clear_due;
+    return set;
+}
+
+// One scene step into the bound target: straight, or (two samples or more) through the target's
+// multisample set, filled with what the target holds, drawn, and resolved back into the target.
+void multisample(GlState& state, const batches::BatchPlan& plan, const StepTarget& target, std::uint32_t percent,
+                 std::uint32_t samples) {
+    if (samples < 2) {
+        draw(state, plan, state.frame_width, state.frame_height, percent);
+        return;
+    }
+    gl::MultisampleSet& set = fit_multisample_set(state, target.set, target.full_width, target.full_height, samples);
+    auto& later = state.later;
+    if (!later.copy.program) later.copy = make_later_program(state, gl_sources::copy_fragment, "multisample copy");
+    auto& gl = state.gl;
+    plain_drawing_state(state);
+    gl.glBindFramebuffer(gl::FRAMEBUFFER, set.frame_buffer);
+    gl.glViewport(0, 0, static_cast<std::int32_t>(set.width), static_cast<std::int32_t>(set.height));
+    gl::active_texture(state, 0);
+    gl::bind_texture_2d(state, target.colour);
+    gl.glBindSampler(0, 0);
+    gl::draw_fullscreen_program(state, later.copy, false, std::nullopt);
+    gl.glViewport(0, 0, static_cast<std::int32_t>(target.width), static_cast<std::int32_t>(target.height));
+    if (set.state == TargetState::clear_due) {
+        gl.glDepthMask(1);
+        gl.glClearDepthf(1.0f);
+        gl.glClear(gl::DEPTH_BUFFER_BIT);
+        set.state = TargetState::ready;
+    }
+    draw(state, plan, state.frame_width, state.frame_height, percent);
+    blit(state, set.frame_buffer, set.width, set.height, target.frame_buffer, set.width, set.height, false);
+    gl.glBindFramebuffer(gl::FRAMEBUFFER, target.frame_buffer);
+    gl.glViewport(0, 0, static_cast<std::int32_t>(target.width), static_cast<std::int32_t>(target.height));
+}
+
+void carry_out_step(GlState& state, const FrameStep& step, const batches::BatchPlan& plan, std::uint32_t samples) {
     const StepTarget frame = step_target(state, 0, 0);
     switch (step.kind) {
         case StepKind::CopyIn: {
@@ -145,7 +210,7 @@ void carry_out_step(GlState& state, const FrameStep& step, const batches::BatchP
             const StepTarget target = step_target(state, step.target, step.source);
             plain_drawing_state(state);
             bind_step_target(state, target);
-            draw(state, plan, state.frame_width, state.frame_height, step.percent);
+            multisample(state, plan, target, step.percent, samples);
             break;
         }
         case StepKind::CopyOut: {
@@ -244,7 +309,8 @@ void bind_menu_composite(GlState& state, std::uint32_t index) {
 
 void mark_targets_depth_due(GlState& state) {
     state.keep.depth_clear_due = true;
-    for (TargetState* target : {&state.small.state, &state.larger.state})
+    for (TargetState* target : {&state.small.state, &state.larger.state, &state.multisample_sets[0].state,
+                                &state.multisample_sets[1].state})
         if (*target != TargetState::none) *target = TargetState::clear_due;
 }
 
@@ -266,12 +332,17 @@ void draw_scene_steps(GlState& state, const request::Frame& frame, const batches
                               std::max(1u, gpu::scaled_size(height, s)));
         }
     }
+    if (half_cut) {
+        draw(state, plan, width, height, 50);
+        return;
+    }
+    const std::uint32_t samples = gpu::sample_level(frame.multisampling, renderer_limits().samples.load());
     if (mode == TargetMode::Screen) {
-        draw(state, plan, width, height, half_cut ? 50 : 100);
+        multisample(state, plan, step_target(state, 0, 0), 100, samples);
         return;
     }
     const std::optional<std::uint32_t> kept = mode == TargetMode::Larger ? state.larger.kept : std::nullopt;
-    for (const FrameStep& step : gpu::frame_steps(mode, s, p, kept)) carry_out_step(state, step, plan);
+    for (const FrameStep& step : gpu::frame_steps(mode, s, p, kept)) carry_out_step(state, step, plan, samples);
     plain_drawing_state(state);
     state.gl.glBindFramebuffer(gl::FRAMEBUFFER, state.objects.frame_buffers[0]);
     state.gl.glViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));

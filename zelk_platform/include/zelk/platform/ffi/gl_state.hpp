@@ -136,10 +136,17 @@ struct MirrorKeep {
     bool made = false, captured = false, front_ready = false;
 };
 
-// The programs made on first use: the sharp scaling and the mirror's stretch (program 0 until
-// made).
+// A multisample set: a frame buffer object with a colour and a depth renderbuffer of its samples.
+struct MultisampleSet {
+    GLuint frame_buffer = 0, colour = 0, depth = 0;
+    std::uint32_t width = 0, height = 0, samples = 0;
+    TargetState state = TargetState::none;
+};
+
+// The programs made on first use: the sharp scaling, the mirror's stretch and the copy into a
+// multisample set (program 0 until made).
 struct LaterPrograms {
-    FlipProgram sharp, stretch;
+    FlipProgram sharp, stretch, copy;
     GLint sharp_sizes = -1, stretch_picture = -1;
 };
 
@@ -172,6 +179,7 @@ struct GlState {
 
     SmallTarget small;
     LargerTarget larger;
+    std::array<MultisampleSet, 2> multisample_sets{};  // the frame and small targets', the larger's
     MirrorKeep mirror;
     LaterPrograms later;
     // Set by a keep step: the larger texture the next Present shows through the menu composite.

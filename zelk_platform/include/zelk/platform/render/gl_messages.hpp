@@ -64,6 +64,7 @@ struct Frame {
     std::uint32_t render_scale = 100;
     bool sharp_scaling = false;   // the option: a render scale below 100 scaled up sharp
     std::uint32_t anisotropy = 1;  // the anisotropic-filtering option
+    std::uint32_t multisampling = 1;  // the multisampling option
 };
 
 // The frame onto the window; wash set for screens that show the washed background beside it.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gl_window.hpp"
@@ -14,6 +15,7 @@
 #include "zelk/platform/render/gl_mirror.hpp"
 #include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
+#include "zelk/platform/render/gl_targets.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/panic_text.hpp"
@@ -356,6 +358,26 @@ TEST_F(GlFrameTest, MultisamplingDrawsTheSceneOverWhatTheTargetHoldsAndSmoothsIt
     // A present marks the set's depth to be cleared at its next use.
     present(*state, {false});
     EXPECT_EQ(state->multisample_sets[0].state, gl::TargetState::clear_due);
+}
+
+
+TEST_F(GlFrameTest, TheMenuCompositeOfATargetNeverMadeOrPastAAndBIsFatal) {
+    EXPECT_EQ(test::panic_text([&] { bind_menu_composite(*state, 0); }), "made before");
+    command::Frame frame = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    frame.frame.present_scale = 200;
+    frame.frame.enlarged_2d = true;
+    frame.plan = covering_triangle(0xFF405060u, 0.5f);
+    draw_frame(*state, frame);
+    EXPECT_EQ(state->larger.width, 64u);
+    EXPECT_EQ(test::panic_text([&] { bind_menu_composite(*state, 2); }), "a menu composite past A and B");
+    // The next frame starts from the kept copy: its steps compose the kept picture first.
+    EXPECT_EQ(state->larger.kept, std::optional<std::uint32_t>(0));
+    command::Frame next = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    next.frame.present_scale = 200;
+    next.frame.enlarged_2d = true;
+    next.plan = covering_triangle(0xFF405060u, 0.5f);
+    draw_frame(*state, next);
+    EXPECT_EQ(state->pending_composite, std::optional<std::uint32_t>(1));
 }
 
 }  // namespace

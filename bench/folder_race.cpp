@@ -12,6 +12,9 @@
 // - FolderRaceBatches: the hardware renderers' draw batches built from one race frame's noted
 //   drawing over a memcpy of its vertex bytes (batches_over_memcpy), with the frame's fans and
 //   the batches they became.
+// - FolderRaceFrameGlOverSoftware: one race frame's noted drawing drawn by the OpenGL backend on
+//   Mesa under Xvfb (batched, drawn into its frame target, waited for) over the software
+//   rasteriser's time for the same drawing (gl_over_software).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "bench_folder_race.hpp"
+#include "gl_side.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
@@ -165,6 +169,46 @@ void FolderRaceBatches(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(batches);
 }
 BENCHMARK(FolderRaceBatches)->Iterations(200);
+
+void FolderRaceFrameGlOverSoftware(benchmark::State& state) {
+    pool::set_worker_count(0);
+    FolderRace race(640, 480);
+    if (!race.ready.ok()) state.SkipWithError(race.ready.error().text.c_str());
+    if (race.ready.ok() && !race.advance(1000).ok()) state.SkipWithError("a drive step failed");
+    draw_calls::NotedDrawing drawing;
+    draw_calls::DrawRecorder& recorder = race.owners.scene->recorders.slots[0];
+    if (race.ready.ok()) {
+        // Without the game thread's recorder nothing is drawn, so the whole frame stays noted.
+        draw_calls::fans::set_thread_recorder(nullptr);
+        if (!race.owned->hooks.draw_race_frame(race.owned->context).ok()) state.SkipWithError("the frame failed");
+        drawing = recorder.drawing;
+        draw_calls::fans::set_thread_recorder(&recorder);
+    }
+    // Each software draw takes the frame's target as the frame set it (a draw clears it).
+    const draw_calls::DrawTarget target = recorder.target;
+    const auto scene_frame = recorder.scene_frame;
+    GlSide gl_side(640, 480);
+    if (!gl_side.state) state.SkipWithError(gl_side.why.c_str());
+    double software = 0, on_gl = 0;
+    bool first = true;
+    for (auto _ : state) {
+        if (!race.ready.ok() || !gl_side.state) break;
+        recorder.drawing = drawing;
+        recorder.target = target;
+        recorder.target.set |= 1;
+        recorder.scene_frame = scene_frame;
+        auto start = std::chrono::steady_clock::now();
+        draw_calls::fans::draw_noted_frame();
+        software += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        gl_side.draw(drawing, first);
+        on_gl += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        first = false;
+    }
+    state.counters["gl_over_software"] = software > 0 ? on_gl / software : 0;
+    state.counters["draws"] = static_cast<double>(drawing.draws.size());
+}
+BENCHMARK(FolderRaceFrameGlOverSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelk::test

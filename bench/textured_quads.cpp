@@ -12,19 +12,10 @@
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/states/states.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "gl_side.hpp"
 #include "gfx/owner.hpp"
-#include "zelk/platform/ffi/gl_ops.hpp"
-#include "zelk/platform/ffi/sdl_gl.hpp"
-#include "zelk/platform/render/gl_batches.hpp"
-#include "zelk/platform/render/gl_frame.hpp"
-#include "zelk/platform/render/gl_thread.hpp"
-#include "zelk/test/xvfb.hpp"
-
-#include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 
 namespace zelk::draw_calls {
 namespace {
@@ -82,68 +73,9 @@ void TexturedQuads(benchmark::State& state) {
 }
 BENCHMARK(TexturedQuads)->Unit(benchmark::kMillisecond);
 
-// The OpenGL backend on a window of a virtual display, driven on this thread.
-struct GlSide {
-    test::VirtualDisplay display;
-    SDL_Window* window = nullptr;
-    std::optional<gl::GlState> state;
-    std::string why;
-
-    GlSide() {
-        if (!display.running()) {
-            why = "no X display: " + display.why();
-            return;
-        }
-        ::setenv("DISPLAY", display.name().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
-            return;
-        }
-        sdl::request_gl_core_33();
-        window = sdl::create_gl_window("zelk bench", width, height, true);
-        if (!window) {
-            why = SDL_GetError();
-            return;
-        }
-        auto started = gl::start_gl(window);
-        if (!started) {
-            why = started.error().text;
-            return;
-        }
-        state.emplace(std::move(started).value());
-    }
-    ~GlSide() {
-        state.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    // The noted frame as the backend takes it: batched, the texture uploaded with the first.
-    void draw(const NotedDrawing& drawing, bool first) {
-        render::gles::request::Frame request;
-        request.drawing = drawing;
-        request.width = width;
-        request.height = height;
-        if (first) {
-            for (const TextureItem& item : drawing.textures) {
-                render::GlTextureUpload upload;
-                upload.item = item;
-                upload.rgba.assign(item.width * item.height * 4, 0x80);
-                request.uploads.push_back(std::move(upload));
-            }
-        }
-        render::batches::OpaqueTextures opaque;
-        render::GlCommand command = render::gles::make_command(std::move(request), opaque, false);
-        render::gles::draw_frame(*state, std::get<render::gles::command::Frame>(command));
-        state->gl.glFinish();
-    }
-};
-
 void TexturedQuadsGlOverSoftware(benchmark::State& state) {
     Scene scene;
-    GlSide gl_side;
+    test::GlSide gl_side(width, height);
     if (!gl_side.state) {
         state.SkipWithError(gl_side.why.c_str());
         return;

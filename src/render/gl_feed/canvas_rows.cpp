@@ -7,8 +7,10 @@
 #include "render/dev/seethru.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/written_lists.hpp"
+#include "render/reduced_frame.hpp"
 #include "render/render_stats.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gl_present.hpp"
 
 namespace zelk::render::gl_feed {
 namespace {
@@ -47,8 +49,7 @@ void reset_gl_feed(GlFeed& feed) {
 }
 
 std::atomic<std::uint32_t>& present_scale() {
-    static std::atomic<std::uint32_t> scale{100};
-    return scale;
+    return gles::present_words().menu_larger_percent;
 }
 
 std::vector<RowRun> changed_runs(const std::vector<std::uint8_t>& flags) {
@@ -127,6 +128,9 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
     frame.width = feed.width;
     frame.height = feed.height;
     frame.render_scale = flagset.frame_render_scale.load();
+    frame.sharp_scaling = sharp_scaling_setting().load() != 0;
+    frame.anisotropy = anisotropy_setting().load();
+    frame.multisampling = multisampling_setting().load();
     (void)feed.send(std::move(frame));
 }
 

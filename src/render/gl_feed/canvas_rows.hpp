@@ -45,8 +45,8 @@ struct CanvasTarget {
     std::uint32_t pixels_key = 0;
 };
 
-// The process-wide percent the frame shell writes when a frame is shown (window over frame size,
-// capped at 400).
+// The menu's larger 3D in percent, as the GL present placement last stored it (window over frame
+// size times the menu 3D base, capped at 400; 0 when none).
 std::atomic<std::uint32_t>& present_scale();
 
 // Builds and sends the frame package (a texture release first when textures went). A texture the

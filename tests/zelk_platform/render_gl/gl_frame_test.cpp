@@ -6,13 +6,18 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gl_window.hpp"
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_mirror.hpp"
 #include "zelk/platform/render/gl_present.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
+#include "zelk/platform/render/gl_targets.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
+#include "zelk/platform/render/renderer_limits.hpp"
 #include "zelk/test/panic_text.hpp"
 
 namespace zelk::render::gles {
@@ -186,6 +191,193 @@ TEST_F(GlFrameTest, TheSceneIsDrawnOverThe2DWithItsDepthAndTextures) {
     textured.plan.batches[0].texture_blend = 4;
     draw_frame(*state, textured);
     expect_near(frame_pixel(16, 16), {0x80, 0x40, 0x20, 0xFF});
+}
+
+
+// A triangle over the frame left of x = edge (its diffuse word 0xAARRGGBB), at depth z.
+batches::BatchPlan left_of(float edge, std::uint32_t diffuse, float z) {
+    batches::BatchPlan plan = covering_triangle(diffuse, z);
+    plan.vertices[0].x = edge;
+    plan.vertices[0].y = -100;
+    plan.vertices[1].x = edge;
+    plan.vertices[1].y = 500;
+    plan.vertices[2].x = -300;
+    plan.vertices[2].y = 200;
+    return plan;
+}
+
+TEST_F(GlFrameTest, RenderScale50DrawsTheSceneSmallAndCopiesItBack) {
+    command::Frame frame;
+    frame.frame.width = 640;
+    frame.frame.height = 480;
+    frame.frame.render_scale = 50;
+    frame.plan = covering_triangle(0xFF405060u, 0.5f);
+    for (draw_calls::ScreenVertex& vertex : frame.plan.vertices) {
+        vertex.x *= 10;
+        vertex.y *= 10;
+    }
+    draw_frame(*state, frame);
+    EXPECT_EQ(state->small.width, 640u);
+    EXPECT_EQ(state->small.height, 480u);
+    EXPECT_EQ(state->small.drawn_width, 320u);
+    EXPECT_EQ(state->small.drawn_height, 240u);
+    // The small target holds the 3D in its lower-left 320 x 240 only.
+    Bytes inside{}, outside{};
+    state->gl.glBindFramebuffer(gl::FRAMEBUFFER, state->small.frame_buffer);
+    state->gl.glReadPixels(300, 200, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, inside.data());
+    state->gl.glReadPixels(400, 300, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, outside.data());
+    expect_near(inside, {0x40, 0x50, 0x60, 0xFF});
+    EXPECT_NE(outside[0], 0x40);
+    // Copied back over the whole frame.
+    Bytes corner{};
+    state->gl.glBindFramebuffer(gl::FRAMEBUFFER, state->objects.frame_buffers[0]);
+    state->gl.glReadPixels(630, 470, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, corner.data());
+    expect_near(corner, {0x40, 0x50, 0x60, 0xFF});
+    EXPECT_EQ(state->later.sharp.program, 0u);
+}
+
+TEST_F(GlFrameTest, SharpScalingBlendsOnlyAcrossASmallTexelsEdge) {
+    // The frame's red at x (row 10) for a 64 x 48 frame at render scale 75 with a red 3D left of
+    // the small target's column 25 over a blue background.
+    auto red_at_scale_75 = [&](std::int32_t x, bool sharp) {
+        command::Frame frame;
+        frame.frame.width = 64;
+        frame.frame.height = 48;
+        frame.frame.background.change = 2;
+        frame.frame.background.picture =
+            std::make_shared<const std::vector<std::uint8_t>>(solid(64, 48, {0xFF, 0, 0, 0xFF}));
+        frame.frame.background.bytes = 64 * 48 * 4;
+        frame.frame.render_scale = 75;
+        frame.frame.sharp_scaling = sharp;
+        frame.plan = left_of(25.0f / 0.75f, 0xFFFF0000u, 0.5f);
+        draw_frame(*state, frame);
+        Bytes pixel{};
+        state->gl.glBindFramebuffer(gl::FRAMEBUFFER, state->objects.frame_buffers[0]);
+        state->gl.glReadPixels(x, 48 - 1 - 10, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, pixel.data());
+        return pixel[0];
+    };
+    // Column 33 of the frame straddles the small target's columns 24 and 25.
+    EXPECT_EQ(red_at_scale_75(33, false), 0);
+    const std::uint8_t blended = red_at_scale_75(33, true);
+    EXPECT_GT(blended, 40);
+    EXPECT_LT(blended, 215);
+    EXPECT_NE(state->later.sharp.program, 0u);
+    EXPECT_EQ(red_at_scale_75(20, true), 0xFF);
+    EXPECT_EQ(red_at_scale_75(40, true), 0);
+}
+
+TEST_F(GlFrameTest, APresentAfterAKeepStepShowsTheLarger3DWhereTheFrameEqualsTheKeptCopy) {
+    present_words().window_size.store(window_size_word(window_width, window_height));
+    // The scene's edge at x 15.9 (16.4 with the half pixel the scene adds): the frame's column 16
+    // stays background, the larger one's (48 wide) column 24 is covered.
+    command::Frame frame = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    frame.frame.present_scale = 150;
+    frame.frame.enlarged_2d = true;
+    frame.plan = left_of(15.9f, 0xFFFF0000u, 0.5f);
+    draw_frame(*state, frame);
+    EXPECT_EQ(state->larger.width, 48u);
+    ASSERT_TRUE(state->pending_composite.has_value());
+    expect_near(frame_pixel(16, 16), {0x00, 0x00, 0xFF, 0xFF});
+
+    // 48 x 48 from x 8 in the window: window column 32 is the larger column 24.
+    present_onto_window(*state, {false});
+    EXPECT_FALSE(state->pending_composite.has_value());
+    EXPECT_GT(window_pixel(32, 24)[0], 0xF0);
+    EXPECT_LT(window_pixel(32, 24)[2], 0x10);
+    // Without the composite the same column shows the frame's own.
+    present_onto_window(*state, {false});
+    EXPECT_LT(window_pixel(32, 24)[0], 0x80);
+}
+
+TEST_F(GlFrameTest, TheMirrorIsCapturedFlippedAndAttachedToAKeysLayer) {
+    // Top half one colour, bottom half another (blue first, as stored).
+    command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+    auto picture = solid(side, side, {0x10, 0x20, 0x30, 0xFF});
+    std::fill(picture.begin() + side * side * 2, picture.end(), 0x80);
+    frame.frame.background.picture = std::make_shared<const std::vector<std::uint8_t>>(picture);
+    draw_frame(*state, frame);
+
+    const TextureKeyPair key{9, 1};
+    const request::Attach attach{key, 16, 16};
+    capture_mirror(*state, {16, 16});
+    attach_mirror(*state, attach);
+    EXPECT_FALSE(state->key_places.contains(key));  // no Flip yet
+    flip_mirror(*state);
+    attach_mirror(*state, attach);
+    ASSERT_TRUE(state->key_places.contains(key));
+    EXPECT_FALSE(state->mirror.captured);
+    attach_mirror(*state, {{10, 1}, 8, 8});  // another size: nothing
+    EXPECT_FALSE(state->key_places.contains(TextureKeyPair{10, 1}));
+
+    // The key's layer holds the frame's top at its first row, blue first again.
+    const gl::KeyPlace place = state->key_places.at(key);
+    auto& gl = state->gl;
+    gl.glBindFramebuffer(gl::READ_FRAMEBUFFER, state->objects.frame_buffers[1]);
+    gl.glFramebufferTextureLayer(gl::READ_FRAMEBUFFER, gl::COLOR_ATTACHMENT0,
+                                 state->texture_groups.at({16, 16}).texture, 0, static_cast<gl::GLint>(place.layer));
+    Bytes first{}, last{};
+    gl.glReadPixels(4, 0, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, first.data());
+    gl.glReadPixels(4, 15, 1, 1, gl::RGBA, gl::UNSIGNED_BYTE, last.data());
+    expect_near(first, {0x10, 0x20, 0x30, 0xFF});
+    expect_near(last, {0x80, 0x80, 0x80, 0xFF});
+}
+
+
+TEST_F(GlFrameTest, EveryNthPresentIsMeasuredFromItsFramesArrival) {
+    GlStats& stats = gl_stats();
+    state->present_timing = 2;
+    const std::uint64_t measured = stats.measured_presents.load(), frames = stats.frames.load();
+    for (int i = 0; i < 4; ++i) {
+        command::Frame frame = frame_with_background({0x10, 0x20, 0x30, 0xFF});
+        draw_frame(*state, frame);
+        EXPECT_TRUE(state->frame_opened.has_value());
+        present(*state, {false});
+        EXPECT_FALSE(state->frame_opened.has_value());
+    }
+    EXPECT_EQ(stats.frames.load() - frames, 4u);
+    EXPECT_EQ(stats.measured_presents.load() - measured, 2u);
+    // A present with no frame since the last is counted but has no frame time to measure.
+    present(*state, {false});
+    present(*state, {false});
+    EXPECT_EQ(stats.measured_presents.load() - measured, 2u);
+}
+
+
+TEST_F(GlFrameTest, MultisamplingDrawsTheSceneOverWhatTheTargetHoldsAndSmoothsItsEdge) {
+    command::Frame frame = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    frame.frame.multisampling = 4;
+    frame.plan = left_of(15.9f, 0xFFFF0000u, 0.5f);  // the edge at 16.4 in the frame
+    draw_frame(*state, frame);
+    ASSERT_GE(render::renderer_limits().samples.load(), 4u) << "llvmpipe offers multisampling";
+    EXPECT_EQ(state->multisample_sets[0].samples, 4u);
+    expect_near(frame_pixel(4, 10), {0xFF, 0x00, 0x00, 0xFF});
+    expect_near(frame_pixel(28, 10), {0x00, 0x00, 0xFF, 0xFF});
+    const Bytes edge = frame_pixel(16, 10);
+    EXPECT_GT(edge[0], 40);
+    EXPECT_LT(edge[0], 215);
+    // A present marks the set's depth to be cleared at its next use.
+    present(*state, {false});
+    EXPECT_EQ(state->multisample_sets[0].state, gl::TargetState::clear_due);
+}
+
+
+TEST_F(GlFrameTest, TheMenuCompositeOfATargetNeverMadeOrPastAAndBIsFatal) {
+    EXPECT_EQ(test::panic_text([&] { bind_menu_composite(*state, 0); }), "made before");
+    command::Frame frame = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    frame.frame.present_scale = 200;
+    frame.frame.enlarged_2d = true;
+    frame.plan = covering_triangle(0xFF405060u, 0.5f);
+    draw_frame(*state, frame);
+    EXPECT_EQ(state->larger.width, 64u);
+    EXPECT_EQ(test::panic_text([&] { bind_menu_composite(*state, 2); }), "a menu composite past A and B");
+    // The next frame starts from the kept copy: its steps compose the kept picture first.
+    EXPECT_EQ(state->larger.kept, std::optional<std::uint32_t>(0));
+    command::Frame next = frame_with_background({0xFF, 0x00, 0x00, 0xFF});
+    next.frame.present_scale = 200;
+    next.frame.enlarged_2d = true;
+    next.plan = covering_triangle(0xFF405060u, 0.5f);
+    draw_frame(*state, next);
+    EXPECT_EQ(state->pending_composite, std::optional<std::uint32_t>(1));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "zelk/platform/render/gl_frame.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <span>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/gl_scene_draw.hpp"
 #include "zelk/platform/render/gl_slow_steps.hpp"
+#include "zelk/platform/render/gl_stats.hpp"
+#include "zelk/platform/render/gl_targets.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
+#include "zelk/platform/render/gpu_backend.hpp"
 #include "zelk/platform/render/gpu_cuts.hpp"
 
 namespace zelk::render::gles {
@@ -198,6 +202,13 @@ void draw_2d_under(GlState& state, const command::Frame& command, std::optional<
 
 }  // namespace
 
+void follow_anisotropy(GlState& state, std::uint32_t option) {
+    const std::uint32_t level = gpu::anisotropy_level(option, state.anisotropy_supported);
+    if (level == state.anisotropy) return;
+    state.anisotropy = level;
+    gl::make_samplers(state, state.objects.samplers);
+}
+
 void set_frame_buffers_return(FrameBuffersReturn give_back) {
     frame_buffers_return().store(give_back);
 }
@@ -242,8 +253,12 @@ gl::GLuint next_canvas_texture(GlState& state, std::uint32_t width, std::uint32_
 
 void draw_frame(GlState& state, command::Frame& command) {
     request::Frame& frame = command.frame;
+    if (!state.frame_opened) state.frame_opened = std::chrono::steady_clock::now();
+    gl_stats().frames.fetch_add(1);
+    if (!frame.runs.empty()) gl_stats().frames_with_rows.fetch_add(1);
     const std::uint32_t cuts = gpu_cuts().load();
     if (auto line = cuts_change(state.keep.cuts, cuts)) logfile::write_program_line(*line);
+    follow_anisotropy(state, frame.anisotropy);
     if (frame.width != 0 && frame.height != 0) {
         fit_frame_target(state, frame.width, frame.height);
         upload_textures(state, frame.uploads);
@@ -255,10 +270,8 @@ void draw_frame(GlState& state, command::Frame& command) {
         upload_quad_vertices(state, command.quad_vertices);
         prepare_frame_target(state, cuts);
         if (!cut_on(cuts, GpuCut::two_d)) draw_2d_under(state, command, canvas);
-        // The 3D goes into the frame target at the frame's own scale (a quarter of it under the
-        // half cut); the other render scales' targets are not made on this backend yet.
         if (!command.plan.batches.empty() && !cut_on(cuts, GpuCut::scene))
-            draw(state, command.plan, frame.width, frame.height, cut_on(cuts, GpuCut::half) ? 50 : 100);
+            draw_scene_steps(state, frame, command.plan, cut_on(cuts, GpuCut::half));
     }
     if (FrameBuffersReturn give_back = frame_buffers_return().load()) give_back(std::move(frame.drawing));
     batches::return_plan(std::move(command.plan));

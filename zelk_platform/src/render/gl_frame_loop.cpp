@@ -4,7 +4,9 @@
 #include <variant>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
+#include "zelk/platform/render/dev_checks.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
+#include "zelk/platform/render/gl_mirror.hpp"
 #include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
 #include "zelk/platform/render/gl_texture_groups.hpp"
@@ -46,8 +48,15 @@ void carry_out(GlState& state, command::ShowPicture& picture) {
     show_picture(state, picture);
 }
 
-// The mirror's picture is not captured on this backend yet: the mirror keeps the card's texture.
-void carry_out(GlState&, command::Mirror&) {}
+void carry_out(GlState& state, command::Mirror& mirror) {
+    struct Kinds {
+        GlState& state;
+        void operator()(const request::Capture& capture) const { capture_mirror(state, capture); }
+        void operator()(const request::Flip&) const { flip_mirror(state); }
+        void operator()(const request::Attach& attach) const { attach_mirror(state, attach); }
+    };
+    std::visit(Kinds{state}, mirror.kind);
+}
 
 }  // namespace
 
@@ -70,6 +79,7 @@ void set_wash(GlState& state, const command::SetWash& wash) {
 }
 
 SDL_Window* layer2d(GlState state, sync::Receiver<GlCommand> commands) {
+    state.present_timing = dev::read_dev_checks().gpu_time.value_or(0);
     while (std::optional<GlCommand> command = commands.receive()) {
         const auto taken = std::chrono::steady_clock::now();
         std::visit([&](auto& c) { carry_out(state, c); }, *command);

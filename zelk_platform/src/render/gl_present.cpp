@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <span>
+#include <utility>
 
 #include "zelk/platform/ffi/gl_ops.hpp"
 #include "zelk/platform/render/gl_frame.hpp"
 #include "zelk/platform/render/gl_stats.hpp"
+#include "zelk/platform/render/gl_targets.hpp"
 
 namespace zelk::render::gles {
 namespace {
@@ -36,6 +38,11 @@ void draw_presented(GlState& state, const gl::FlipProgram& program, gl::GLuint p
     gl::draw_fullscreen_program(state, program, flip, gl::Fit{placed.fit, placed.bars});
     gl::active_texture(state, 0);
     set_picture_filter(state, true);
+}
+
+std::uint64_t microseconds_since(std::chrono::steady_clock::time_point from) {
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - from);
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0));
 }
 
 }  // namespace
@@ -103,17 +110,41 @@ Placement present_placement(GlState& state, std::uint32_t width, std::uint32_t h
 }
 
 void present(GlState& state, const command::Present& present) {
-    const auto taken = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto taken = Clock::now();
+    ++state.presents;
+    const bool measured = state.present_timing != 0 && state.presents % state.present_timing == 0;
     present_onto_window(state, present);
+    std::uint64_t wait_us = 0;
+    if (measured) {
+        const auto asked = Clock::now();
+        state.gl.glFinish();
+        wait_us = microseconds_since(asked);
+    }
     sdl::swap_gl_window(state.context.window());
-    state.keep.depth_clear_due = true;
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - taken);
-    gl_stats().showing_us.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(took.count(), 0)));
+    mark_targets_depth_due(state);
+    GlStats& stats = gl_stats();
+    if (measured && state.frame_opened) {
+        stats.measured_presents.fetch_add(1);
+        const std::uint64_t whole = microseconds_since(*state.frame_opened);
+        stats.frame_rest_us.fetch_add(whole > wait_us ? whole - wait_us : 0);
+        stats.finish_wait_us.fetch_add(wait_us);
+        std::uint64_t largest = stats.finish_wait_max_us.load();
+        while (wait_us > largest && !stats.finish_wait_max_us.compare_exchange_weak(largest, wait_us)) {
+        }
+    }
+    state.frame_opened.reset();
+    stats.showing_us.fetch_add(microseconds_since(taken));
 }
 
 void present_onto_window(GlState& state, const command::Present& present) {
     plain_drawing_state(state);
     const Placement placed = present_placement(state, state.frame_width, state.frame_height, present.wash);
+    if (const std::optional<std::uint32_t> composite = std::exchange(state.pending_composite, std::nullopt)) {
+        bind_menu_composite(state, *composite);
+        draw_presented(state, state.objects.present[2], state.objects.frame_textures[0], placed, true);
+        return;
+    }
     draw_presented(state, state.objects.present[1], state.objects.frame_textures[0], placed, true);
 }
 

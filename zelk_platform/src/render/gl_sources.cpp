@@ -94,6 +94,60 @@ void main() {
 
 #undef ZELK_PRESENT_HEAD
 
+// A smaller picture scaled up sharp: a small texel keeps its colour over the middle of its width
+// and blends into its neighbour across its edge over one screen pixel; the four texels around the
+// place mixed bilinearly. The small picture is in the lower-left corner of its texture.
+const std::string_view sharp_fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D small_picture;
+uniform vec4 sizes;
+out vec4 colour;
+void main() {
+    vec2 s = sizes.xy / sizes.zw;
+    vec2 x = (floor(gl_FragCoord.xy) + 0.5) / s;
+    vec2 cell = floor(x);
+    vec2 d = x - cell - 0.5;
+    vec2 edge = max(0.5 - 0.5 / s, vec2(0.0));
+    vec2 moved = d - clamp(d, -edge, edge);
+    vec2 place = clamp(cell + 0.5 + moved * s, vec2(0.5), sizes.zw - 0.5) - 0.5;
+    ivec2 top = ivec2(sizes.zw) - 1;
+    ivec2 low = clamp(ivec2(floor(place)), ivec2(0), top);
+    ivec2 high = min(low + 1, top);
+    vec2 t = place - floor(place);
+    vec4 below = mix(texelFetch(small_picture, low, 0), texelFetch(small_picture, ivec2(high.x, low.y), 0), t.x);
+    vec4 above = mix(texelFetch(small_picture, ivec2(low.x, high.y), 0), texelFetch(small_picture, high, 0), t.x);
+    colour = mix(below, above, t.y);
+}
+)";
+
+// The mirror's picture from the frame: pixel (x, y) takes the frame's texel at (x * frame width /
+// picture width, frame height - 1 - y * frame height / picture height), blue first, opaque.
+const std::string_view stretch_fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D frame;
+uniform vec2 picture;
+out vec4 colour;
+void main() {
+    ivec2 size = textureSize(frame, 0);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 shown = max(ivec2(picture), ivec2(1));
+    ivec2 from = ivec2(at.x * size.x / shown.x, size.y - 1 - at.y * size.y / shown.y);
+    vec4 texel = texelFetch(frame, clamp(from, ivec2(0), size - 1), 0);
+    colour = vec4(texel.b, texel.g, texel.r, 1.0);
+}
+)";
+
+// The target's texel at the fragment's own pixel: a multisample set filled with what the target
+// holds before the 3D is drawn over it.
+const std::string_view copy_fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D frame;
+out vec4 colour;
+void main() {
+    colour = texelFetch(frame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 const std::string_view quad_vertex = R"(#version 300 es
 layout(location = 0) in vec4 corner;
 layout(location = 1) in vec2 palette;

@@ -109,6 +109,21 @@ std::uint32_t allocate_texture_layer(GlState& state, std::uint32_t width, std::u
     return group.used++;
 }
 
+std::uint32_t key_layer(GlState& state, const TextureKeyPair& key, std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t layer = layer_for(state, key, width, height);
+    state.key_places[key] = {width, height, layer};
+    return layer;
+}
+
+void write_lower_levels(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layer,
+                        std::span<const std::uint8_t> rgba) {
+    const std::size_t whole = std::min<std::size_t>(std::size_t{width} * height * 4, rgba.size());
+    const std::vector<gfx::TextureLevel> levels = gfx::texture_levels(rgba.first(whole), width, height);
+    for (std::size_t l = 0; l < levels.size(); ++l)
+        write_layer(state, static_cast<std::uint32_t>(l + 1), levels[l].width, levels[l].height, layer,
+                    levels[l].bytes);
+}
+
 void release_texture_layer(GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layer) {
     const auto found = state.texture_groups.find({width, height});
     if (found != state.texture_groups.end()) found->second.free_layers.push_back(layer);
@@ -125,19 +140,11 @@ void upload_textures(GlState& state, const std::vector<GlTextureUpload>& uploads
         const auto width = static_cast<std::uint32_t>(upload.item.width);
         const auto height = static_cast<std::uint32_t>(upload.item.height);
         const TextureKeyPair key{upload.item.texture_id, upload.item.generation};
-        const std::uint32_t layer = layer_for(state, key, width, height);
+        const std::uint32_t layer = key_layer(state, key, width, height);
         const TextureGroup& group = state.texture_groups.at({width, height});
         state.gl.glBindTexture(gl::TEXTURE_2D_ARRAY, group.texture);
         write_layer(state, 0, width, height, layer, upload.rgba);
-        if (group.mipmapped) {
-            const std::size_t whole = std::min<std::size_t>(std::size_t{width} * height * 4, upload.rgba.size());
-            const std::vector<gfx::TextureLevel> levels =
-                gfx::texture_levels(std::span<const std::uint8_t>(upload.rgba.data(), whole), width, height);
-            for (std::size_t l = 0; l < levels.size(); ++l)
-                write_layer(state, static_cast<std::uint32_t>(l + 1), levels[l].width, levels[l].height, layer,
-                            levels[l].bytes);
-        }
-        state.key_places[key] = {width, height, layer};
+        if (group.mipmapped) write_lower_levels(state, width, height, layer, upload.rgba);
     }
     log_slow_step("textures", started, total);
 }

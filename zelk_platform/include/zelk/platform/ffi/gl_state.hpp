@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -106,6 +107,49 @@ struct FrameKeep {
     std::uint32_t cuts = 0;
 };
 
+// A target set made on first use: not made, made with its depth to clear at the next use, or ready.
+enum class TargetState : std::uint8_t { none, clear_due, ready };
+
+// The small target of a render scale other than 100: allocated at size, the 3D drawn into its
+// lower-left drawn size.
+struct SmallTarget {
+    GLuint frame_buffer = 0, colour = 0, depth = 0;
+    std::uint32_t width = 0, height = 0;
+    std::uint32_t drawn_width = 0, drawn_height = 0;
+    TargetState state = TargetState::none;
+};
+
+// The menu's larger target: A and B at the larger size sharing one depth buffer, C (the kept
+// frame) at the frame size; the larger texture a keep step named, for the next frame.
+struct LargerTarget {
+    std::array<GLuint, 3> frame_buffers{}, colours{};
+    GLuint depth = 0;
+    std::uint32_t width = 0, height = 0, frame_width = 0, frame_height = 0;
+    TargetState state = TargetState::none;
+    std::optional<std::uint32_t> kept;
+};
+
+// The mirror's picture: two layers of its size's texture group, the back one captured into and
+// the front one attached to texture keys.
+struct MirrorKeep {
+    std::uint32_t width = 0, height = 0, back = 0, front = 0;
+    bool made = false, captured = false, front_ready = false;
+};
+
+// A multisample set: a frame buffer object with a colour and a depth renderbuffer of its samples.
+struct MultisampleSet {
+    GLuint frame_buffer = 0, colour = 0, depth = 0;
+    std::uint32_t width = 0, height = 0, samples = 0;
+    TargetState state = TargetState::none;
+};
+
+// The programs made on first use: the sharp scaling, the mirror's stretch and the copy into a
+// multisample set (program 0 until made).
+struct LaterPrograms {
+    FlipProgram sharp, stretch, copy;
+    GLint sharp_sizes = -1, stretch_picture = -1;
+};
+
 struct GlState {
     // The picture shown beside the game's, once a SetWash made it.
     bool has_wash = false;
@@ -132,6 +176,20 @@ struct GlState {
     std::map<std::pair<std::uint32_t, std::uint32_t>, KeyPlace> key_places;
     GlObjects objects;
     FrameKeep keep;
+
+    SmallTarget small;
+    LargerTarget larger;
+    std::array<MultisampleSet, 2> multisample_sets{};  // the frame and small targets', the larger's
+    MirrorKeep mirror;
+    LaterPrograms later;
+    // Set by a keep step: the larger texture the next Present shows through the menu composite.
+    std::optional<std::uint32_t> pending_composite;
+    // The frame time: opened when a Frame arrives, closed by the Present after it.
+    std::optional<std::chrono::steady_clock::time_point> frame_opened;
+    // Every n-th Present measured (ZELK_GPU_TIME, read when the command loop starts; 0 off) and
+    // the presents so far.
+    std::uint32_t present_timing = 0;
+    std::uint64_t presents = 0;
 };
 
 // The writer's hold of the extent: a nested borrow panics ("already borrowed").

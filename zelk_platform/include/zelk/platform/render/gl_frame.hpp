@@ -21,6 +21,10 @@ void plain_drawing_state(gl::GlState& state);
 // filters) when it was last defined at another.
 gl::GLuint next_canvas_texture(gl::GlState& state, std::uint32_t width, std::uint32_t height);
 
+// The eight samplers remade when the option's anisotropy level under the GL's largest differs
+// from theirs.
+void follow_anisotropy(gl::GlState& state, std::uint32_t option);
+
 // The log line when the cut flags differ from the copy ("render: GPU cuts now on: " and the cuts
 // that are on, "none" when none is); the copy is updated.
 std::optional<std::string> cuts_change(std::uint32_t& copy, std::uint32_t cuts);

@@ -57,10 +57,14 @@ struct Frame {
     std::vector<GlTextureUpload> uploads;
     std::vector<CanvasRun> runs;
     WrittenLists written;      // the 2D quads and the pixel blocks they read
-    bool enlarged_2d = false;  // present_scale above 100 on a frame without a scene
-    std::uint32_t present_scale = 100;
+    // present_scale above 100 and the menu's larger 3D not held back for the frame.
+    bool enlarged_2d = false;
+    std::uint32_t present_scale = 100;  // the menu's larger 3D in percent
     std::uint32_t width = 0, height = 0;
     std::uint32_t render_scale = 100;
+    bool sharp_scaling = false;   // the option: a render scale below 100 scaled up sharp
+    std::uint32_t anisotropy = 1;  // the anisotropic-filtering option
+    std::uint32_t multisampling = 1;  // the multisampling option
 };
 
 // The frame onto the window; wash set for screens that show the washed background beside it.

@@ -18,8 +18,8 @@ struct PresentWords {
     // The window's drawable size, width in the high half and height in the low half; negative,
     // or a side of 0 or less, when none is known.
     std::atomic<std::int64_t> window_size{-1};
-    // STAND-IN until the frame show holds the black-bars setting and the menu's larger-3D base
-    // percentage: bars off (the wash beside the picture) and a base of 100.
+    // The frame show's black-bars setting and the menu's larger-3D base percentage, held here
+    // (no option sets them): bars off (the wash beside the picture) and a base of 100.
     std::atomic<bool> black_bars{false};
     std::atomic<std::uint32_t> menu_3d_base{100};
     std::atomic<std::uint32_t> menu_larger_percent{0};

@@ -12,6 +12,9 @@ extern const std::string_view overlay_fragment;
 extern const std::string_view present_blue_first;
 extern const std::string_view present_red_first;
 extern const std::string_view present_mixed;
+extern const std::string_view sharp_fragment;
+extern const std::string_view stretch_fragment;
+extern const std::string_view copy_fragment;
 extern const std::string_view quad_vertex;
 extern const std::string_view quad_fragment;
 // The scene templates: the kind's defines and the cut defines go after the first line.

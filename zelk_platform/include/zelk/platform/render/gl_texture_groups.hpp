@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace zelk::render::gles {
 std::uint32_t allocate_texture_layer(gl::GlState& state, std::uint32_t width, std::uint32_t height);
 // The layer back on its group's free list; nothing when no group has the size.
 void release_texture_layer(gl::GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layer);
+// The key's layer of the size (its own again at the same size, else a new one, the old freed),
+// recorded as the key's place.
+std::uint32_t key_layer(gl::GlState& state, const TextureKeyPair& key, std::uint32_t width, std::uint32_t height);
+// Levels 1, 2, ... of the layer of the bound array texture, from the picture's level 0.
+void write_lower_levels(gl::GlState& state, std::uint32_t width, std::uint32_t height, std::uint32_t layer,
+                        std::span<const std::uint8_t> rgba);
 // The group into the map, giving the one it replaces.
 std::optional<gl::TextureGroup> textures_insert(gl::GlState& state, gl::GroupSize size, gl::TextureGroup group);
 // The group out of the map, or none.

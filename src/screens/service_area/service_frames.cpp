@@ -25,11 +25,15 @@ Status draw_fade_frame(Owners& owners) {
     steps.draw_work_store = [&owners]() -> Status {
         const std::uint32_t level = owners.screens->state_store.read()->fade_level;
         service_area::SceneQuads quads;
-        return quads.draw(scene::ScreenRectangle{0, 800, 0, 600, service_area::background_colour,
-                                                 static_cast<std::uint8_t>(std::min<std::uint32_t>(level, 255))});
+        return draw_fade_quad(quads.draw(), level);
     };
     draw_loop_service_area(handles, std::move(steps));
     return ok();
+}
+
+Status draw_fade_quad(const service_area::QuadDraw& quad, std::uint32_t fade_level) {
+    const auto alpha = static_cast<std::uint8_t>(std::min<std::uint32_t>(fade_level, 255));
+    return quad(scene::ScreenRectangle{0, 800, 0, 600, service_area::background_colour, alpha});
 }
 
 }  // namespace zelk::screens

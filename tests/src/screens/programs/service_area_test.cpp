@@ -15,46 +15,21 @@
 #include "screens/service_area/locked_box_keys.hpp"
 #include "screens/service_area/scene_quads.hpp"
 #include "screens/service_area/service_boxes.hpp"
+#include "screens/service_area/service_frames.hpp"
 #include "screens/service_area/service_texts.hpp"
 #include "screens/steps/locked_box.hpp"
 #include "strings/language_owner.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/lexicon_room.hpp"
+#include "zelk/test/quad_sink.hpp"
 
 namespace zelk::screens::service_area {
 namespace service_area_test {
 
 using scene::ScreenRectangle;
 
-// The quads drawn, in order; a quad past `refuse_from` is refused.
-struct QuadRecord {
-    std::vector<ScreenRectangle> quads;
-    std::optional<std::size_t> refuse_from;
-    QuadDraw draw() {
-        return [this](const ScreenRectangle& r) -> Status {
-            if (refuse_from && quads.size() >= *refuse_from) return Error::bad_input("no scene table to lend");
-            quads.push_back(r);
-            return ok();
-        };
-    }
-    std::size_t count_of(std::uint32_t colour) const {
-        return static_cast<std::size_t>(
-            std::count_if(quads.begin(), quads.end(), [&](const ScreenRectangle& r) { return r.colour == colour; }));
-    }
-    bool has(const ScreenRectangle& want) const {
-        return std::any_of(quads.begin(), quads.end(), [&](const ScreenRectangle& r) {
-            return r.x0 == want.x0 && r.x1 == want.x1 && r.y0 == want.y0 && r.y1 == want.y1 && r.colour == want.colour &&
-                   r.alpha == want.alpha;
-        });
-    }
-    // The quads of one colour whose left edge is x0 and top edge y0.
-    bool has_corner(std::uint32_t colour, std::int32_t x0, std::int32_t y0) const {
-        return std::any_of(quads.begin(), quads.end(), [&](const ScreenRectangle& r) {
-            return r.colour == colour && r.x0 == x0 && r.y0 == y0;
-        });
-    }
-};
+using test::QuadRecord;
 
 QuadRecord boxes_of(const BoxState& state) {
     QuadRecord record;
@@ -151,6 +126,26 @@ TEST(ServiceAreaBoxes, AppliedAndChosenCellFrames) {
     state.row2_applied = 5;
     state.row1_chosen = state.row2_chosen = 9;
     EXPECT_TRUE(boxes_of(state).has({678, 732, 299, 300, applied_orange, line_alpha}));  // 403 + 55 x 5
+}
+
+// The fade frame's quad covers the screen in the dark blue, its alpha the fade level; a level of 0
+// is a quad with no cover (the washed picture unchanged), one past 255 is opaque.
+TEST(FadeFrame, OneWholeScreenQuadAsOpaqueAsTheLevel) {
+    const struct {
+        std::uint32_t level;
+        std::uint8_t alpha;
+    } cases[] = {{0, 0}, {1, 1}, {128, 128}, {255, 255}, {256, 255}, {0xFFFFFFFFu, 255}};
+    for (const auto& c : cases) {
+        QuadRecord record;
+        ASSERT_TRUE(screens::draw_fade_quad(record.draw(), c.level)) << c.level;
+        ASSERT_EQ(record.quads.size(), 1u) << c.level;
+        EXPECT_TRUE(record.has(ScreenRectangle{0, 800, 0, 600, background_colour, c.alpha})) << c.level;
+    }
+    QuadRecord refusing;
+    refusing.refuse_from = 0;
+    const Status refused = screens::draw_fade_quad(refusing.draw(), 40);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "no scene table to lend");
 }
 
 TEST(ServiceAreaBoxes, TheFirstRefusedQuadEndsTheBoxes) {

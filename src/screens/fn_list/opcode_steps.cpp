@@ -78,7 +78,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"take_sound_modes", &steps::take_sound_modes},     // 41
     {"draw_rally_stages", &draw_rally_stages},            // 42
     {"draw_next_stage", &draw_next_stage},               // 43
-    {"draw_volume_sliders", not_built_yet},              // 44
+    {"draw_volume_sliders", &steps::draw_volume_sliders},      // 44
     {"draw_player_preferences", &draw_player_preferences_step},  // 45
     {"draw_class_times_page", &steps::draw_class_times_page}, // 46
     {"draw_car_specification", not_built_yet},           // 47

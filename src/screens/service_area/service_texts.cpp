@@ -28,7 +28,7 @@ Status draw_percent_bar(DrawContext& context, const PercentBar& bar) {
     request.clip_right = split;
     if (context.glyph_table != 0) ZELK_TRY(context.sink.draw_glyph(request));
     // A full bar: nothing of the empty part lies inside it.
-    if (split >= bar.x + bar.width) return ok();
+    if (!bar.marker && split >= bar.x + bar.width) return ok();
     request.glyph = bar.empty;
     request.x = split;
     request.clip_right = kept_clip;

@@ -24,10 +24,13 @@ struct PercentBar {
     std::int32_t x = 0, y = 0, width = 0;
     std::uint32_t filled = 0, empty = 0;
     std::int32_t value = 0;
+    // The second glyph is a marker standing at the split, drawn even on a full bar.
+    bool marker = false;
 };
 
 // Value 0 draws nothing; the filled glyph at (x, y) clipped at x + value × width / 100, the empty
-// glyph from there (none once the split reaches the bar's end). A zero width is Fatal 0x80701010.
+// glyph from there (none once the split reaches the bar's end, unless it is a marker). A zero
+// width is Fatal 0x80701010.
 Status draw_percent_bar(DrawContext& context, const PercentBar& bar);
 
 }  // namespace zelk::screens

@@ -6,6 +6,7 @@
 
 #include <toml.hpp>
 
+#include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -15,23 +16,6 @@ namespace played_keys_test {
 
 // The game's key code of the X key typed (its scancode, as the keyboard tables number it).
 constexpr std::int64_t code_of_x = 0x2D;
-
-// Types a key and waits until the game's screen changes.
-::testing::AssertionResult moved(PlayedGame& game, const std::string& key) {
-    const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
-    if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
-    if (!game.key(key)) return ::testing::AssertionFailure() << "xdotool did not type " << key;
-    if (!game.grab_changed_from(before, 0, 0, before.width, before.height, 0).present())
-        return ::testing::AssertionFailure() << key << " changed nothing\n" << game.log();
-    return ::testing::AssertionSuccess();
-}
-
-// Return on the highlighted item, and the loop it opens running.
-::testing::AssertionResult opened(PlayedGame& game, const std::string& loop) {
-    if (!game.key("Return") || !game.wait_for("menu::" + loop + ": runs"))
-        return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
-    return ::testing::AssertionSuccess();
-}
 
 TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
     VirtualDisplay display{"1024x768x24"};

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -44,22 +45,6 @@ bool stage_card_shown(const ScreenGrab& grab) {
     return stage_rows_inked(grab, 400, 560, {209, 232}) && stage_rows_inked(grab, 300, 420, {508, 531});
 }
 
-// A key typed once the screen has been drawn, then until the screen changes.
-::testing::AssertionResult stage_moved(PlayedGame& game, const std::string& key) {
-    const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
-    if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
-    if (!game.key(key)) return ::testing::AssertionFailure() << "xdotool did not type " << key;
-    if (!game.grab_changed_from(before, 0, 0, before.width, before.height, 0).present())
-        return ::testing::AssertionFailure() << key << " changed nothing\n" << game.log();
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult stage_opened(PlayedGame& game, const std::string& loop) {
-    if (!game.key("Return") || !game.wait_for("menu::" + loop + ": runs"))
-        return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
-    return ::testing::AssertionSuccess();
-}
-
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
@@ -67,19 +52,19 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     write_folder(folder.path(), demo_folder());
     PlayedGame game(display, folder.path(), {});
     ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(stage_moved(game, "Right"));
-    ASSERT_TRUE(stage_opened(game, "options_loop"));
-    ASSERT_TRUE(stage_moved(game, "Down"));
-    ASSERT_TRUE(stage_opened(game, "information_loop"));
-    ASSERT_TRUE(stage_moved(game, "Down"));
-    ASSERT_TRUE(stage_opened(game, "view_courses_loop"));
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(opened(game, "options_loop"));
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "information_loop"));
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "view_courses_loop"));
     const ScreenGrab courses = game.grab_until(stage_card_shown);
     ASSERT_TRUE(courses.present()) << game.log();
 
     ASSERT_TRUE(game.key("Escape"));
     ASSERT_TRUE(game.wait_for("menu::view_courses_loop: has left the screen")) << game.log();
-    ASSERT_TRUE(stage_moved(game, "Down"));
-    ASSERT_TRUE(stage_opened(game, "view_best_times_loop"));
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "view_best_times_loop"));
     // The stage's rows from y 240, 25 apart, and the holder's line at y 497.
     const ScreenGrab times = game.grab_until([](const ScreenGrab& grab) {
         return stage_rows_inked(grab, 150, 260, {240, 265}) && stage_rows_inked(grab, 250, 400, {497});

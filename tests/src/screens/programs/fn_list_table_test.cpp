@@ -75,6 +75,7 @@ const std::set<std::uint8_t> built_opcodes = {
     90,                                                // the start screen's message box
     54, 58, 69,                                        // the players' results and the two-player panel
     43, 52, 53, 59, 63, 64, 67, 68, 70,                // one stage's card, best times and results
+    57, 62,                                            // the current player's result panels
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

@@ -1,10 +1,15 @@
 // The stage results page drawn onto the owners' 800 x 600 screen from what a championship stage
 // run on the flow harness left in the stores: every row's place, name and time where the page
-// puts them, and the page's words.
+// puts them, and the page's words; and the class stage results loop drawing its page through
+// the real interpreter frame by frame.
 #include <gtest/gtest.h>
 
 #include "game_data/players_store.hpp"
 #include "menu/flow/championship.hpp"
+#include "menu/loops/loop_table.hpp"
+#include "menu/screen/screen_loop.hpp"
+#include "menu/screen/screen_world.hpp"
+#include "screens/fn_list/fn_list.hpp"
 #include "owner_screen.hpp"
 #include "owners/access.hpp"
 #include "screens/steps/results_steps.hpp"
@@ -53,6 +58,35 @@ TEST(ResultsFrame, TheStageResultsAChampionshipStageLeftStandOnTheScreenRowByRow
     EXPECT_FALSE(screen.lit_in(0, 800, 240 + 25 * 10, 600)) << "nothing below the tenth row";
     EXPECT_EQ(h.menu.loop_store.read()->first_shown, 11u);
     EXPECT_EQ(h.menu.champ_store.read()->next_page_row, 11u);
+}
+
+// The class stage results loop's own screen: its function lists run through the real interpreter
+// each frame, onto the owners' screen, from what the championship stage left.
+TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
+    test::FlowHarness h;
+    ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
+    menu::ScreenWorld& world = menu::screen_world();
+    world.run_fn_list = [](Owners& owners, menu::ProgramKey key) { return run_fn_list(owners, key); };
+    const auto harness_frame = world.draw_screen_frame;
+    world.draw_screen_frame = [harness_frame](menu::ScreenState& state, bool first) -> Status {
+        for (const menu::ProgramSlot slot : {menu::ProgramSlot::Screen, menu::ProgramSlot::Scene, menu::ProgramSlot::Overlay})
+            if (state.context.menu.flow_store.read()->programs[static_cast<std::size_t>(slot)] != 0)
+                ZELK_TRY(menu::run_program_slot(state.context.owners, state.context.menu, slot));
+        return harness_frame(state, first);
+    };
+    // A class the harness's drivers fill, as the loop's caption step would choose it.
+    system::owner::write(h.menu.events, [](EventStore& e) { e.selected_class = 3; });
+    h.menu.champ_store.write()->first_row = 1;
+    h.screen.feed({{}});
+    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(25));
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+    // The class holds one of the harness's drivers: its row, and none after it.
+    EXPECT_TRUE(screen.lit_in(190, 205, 240, 252)) << "the place";
+    EXPECT_TRUE(screen.lit_in(250, 400, 240, 252)) << "the name";
+    EXPECT_TRUE(screen.lit_in(500, 600, 240, 252)) << "the time";
+    EXPECT_FALSE(screen.lit_in(190, 600, 265, 277)) << "a second row";
 }
 
 }  // namespace results_frame_test

@@ -60,12 +60,9 @@ TEST(ResultsFrame, TheStageResultsAChampionshipStageLeftStandOnTheScreenRowByRow
     EXPECT_EQ(h.menu.champ_store.read()->next_page_row, 11u);
 }
 
-// The class stage results loop's own screen: its function lists run through the real interpreter
-// each frame, onto the owners' screen, from what the championship stage left.
-TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
-    test::FlowHarness h;
-    ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
-    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
+// Every frame of a screen run on the harness runs its bound function lists through the real
+// interpreter before the harness's own frame.
+void draw_loops_through_interpreter() {
     menu::ScreenWorld& world = menu::screen_world();
     world.run_fn_list = [](Owners& owners, menu::ProgramKey key) { return run_fn_list(owners, key); };
     const auto harness_frame = world.draw_screen_frame;
@@ -75,6 +72,15 @@ TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
                 ZELK_TRY(menu::run_program_slot(state.context.owners, state.context.menu, slot));
         return harness_frame(state, first);
     };
+}
+
+// The class stage results loop's own screen: its function lists run through the real interpreter
+// each frame, onto the owners' screen, from what the championship stage left.
+TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
+    test::FlowHarness h;
+    ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
+    draw_loops_through_interpreter();
     // A class the harness's drivers fill, as the loop's caption step would choose it.
     system::owner::write(h.menu.events, [](EventStore& e) { e.selected_class = 3; });
     h.menu.champ_store.write()->first_row = 1;
@@ -87,6 +93,35 @@ TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
     EXPECT_TRUE(screen.lit_in(250, 400, 240, 252)) << "the name";
     EXPECT_TRUE(screen.lit_in(500, 600, 240, 252)) << "the time";
     EXPECT_FALSE(screen.lit_in(190, 600, 265, 277)) << "a second row";
+}
+
+// The two-player results loop after a rally of two: the winner's line above the other's, each
+// with its name and time.
+TEST(ResultsFrame, TheTwoPlayerResultsLoopDrawsBothLinesThroughTheInterpreter) {
+    test::FlowHarness h;
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16, 48});
+    system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 2; });
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        system::owner::write(h.owners.players->players[n], [&](PlayerRecord& r) {
+            r.set_u32(player_field::name_slot, n + 1);
+            r.set_u32(player_field::time, 20'000 + 500 * n);
+            r.set_u32(player_field::figure, 900);
+        });
+        h.menu.results_store.write()->players[n][menu::result_word::place] = static_cast<std::int32_t>(n + 1);
+        system::owner::write(h.owners.players->names.names, [&](Image<128>& names) {
+            for (std::size_t k = 0; k < 4; ++k) names.set_u8(32 * n + k, static_cast<std::uint8_t>("Ann"[k]));
+        });
+    }
+    draw_loops_through_interpreter();
+    h.screen.feed({{}});
+    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(71));
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+    for (const std::uint32_t y : {208u, 231u}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(screen.lit_in(338, 450, y, y + 12)) << "the name";
+        EXPECT_TRUE(screen.lit_in(560, 685, y, y + 12)) << "the time";
+    }
 }
 
 }  // namespace results_frame_test

@@ -1,7 +1,7 @@
 // The stage results page drawn onto the owners' 800 x 600 screen from what a championship stage
 // run on the flow harness left in the stores: every row's place, name and time where the page
-// puts them, and the page's words; and the class stage results loop drawing its page through
-// the real interpreter frame by frame.
+// puts them, and the page's words; and the class stage results, two-player and three-four
+// players' results loops drawing their pages through the real interpreter frame by frame.
 #include <gtest/gtest.h>
 
 #include "game_data/players_store.hpp"
@@ -122,6 +122,39 @@ TEST(ResultsFrame, TheTwoPlayerResultsLoopDrawsBothLinesThroughTheInterpreter) {
         EXPECT_TRUE(screen.lit_in(338, 450, y, y + 12)) << "the name";
         EXPECT_TRUE(screen.lit_in(560, 685, y, y + 12)) << "the time";
     }
+}
+
+// The three and four players' results loop after a rally of three: a row each in finishing order,
+// the gap to the winner on all but the first.
+TEST(ResultsFrame, TheThreeFourResultsLoopDrawsARowAPlayerThroughTheInterpreter) {
+    test::FlowHarness h;
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16, 48});
+    system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 3; });
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        system::owner::write(h.owners.players->players[n], [&](PlayerRecord& r) {
+            r.set_u32(player_field::name_slot, n + 1);
+            r.set_u32(player_field::time, 20'000 + 500 * n);
+            r.set_u32(player_field::figure, 900);
+        });
+        h.menu.results_store.write()->order[n] = 4 * n;
+        system::owner::write(h.owners.players->names.names, [&](Image<128>& names) {
+            for (std::size_t k = 0; k < 4; ++k) names.set_u8(32 * n + k, static_cast<std::uint8_t>("Ann"[k]));
+        });
+    }
+    draw_loops_through_interpreter();
+    h.screen.feed({{}});
+    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(70));
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::uint32_t y = 254 + 23 * k;
+        EXPECT_TRUE(screen.lit_in(150, 180, y, y + 12)) << "the name";
+        EXPECT_TRUE(screen.lit_in(380, 484, y, y + 12)) << "the time";
+        EXPECT_TRUE(screen.lit_in(602, 700, y, y + 12)) << "the speed";
+        EXPECT_EQ(screen.lit_in(484, 580, y, y + 12), k > 0) << "the gap to the winner";
+    }
+    EXPECT_FALSE(screen.lit_in(0, 800, 323, 335)) << "a fourth row";
 }
 
 }  // namespace results_frame_test

@@ -74,20 +74,44 @@ void draw_loops_through_interpreter() {
     };
 }
 
+// What a rally of `count` players leaves for its results screens (the loops' set-up steps, which
+// the harness passes over, would rank and score them so): named players half a second apart, in
+// finishing order and placed 1, 2, ...
+void race_players(test::FlowHarness& h, std::uint32_t count) {
+    system::owner::write(h.menu.events, [&](EventStore& e) { e.player_count = count; });
+    for (std::uint32_t n = 0; n < count; ++n) {
+        system::owner::write(h.owners.players->players[n], [&](PlayerRecord& r) {
+            r.set_u32(player_field::name_slot, n + 1);
+            r.set_u32(player_field::time, 20'000 + 500 * n);
+            r.set_u32(player_field::figure, 900);
+        });
+        h.menu.results_store.write()->order[n] = 4 * n;
+        h.menu.results_store.write()->players[n][menu::result_word::place] = static_cast<std::int32_t>(n + 1);
+        system::owner::write(h.owners.players->names.names, [&](Image<128>& names) {
+            for (std::size_t k = 0; k < 4; ++k) names.set_u8(32 * n + k, static_cast<std::uint8_t>("Ann"[k]));
+        });
+    }
+}
+
+// One frame of a catalogue loop's screen drawn through the interpreter, until the frames run out.
+void run_results_loop(test::FlowHarness& h, std::uint32_t loop) {
+    draw_loops_through_interpreter();
+    h.screen.feed({{}});
+    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(loop));
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+}
+
 // The class stage results loop's own screen: its function lists run through the real interpreter
 // each frame, onto the owners' screen, from what the championship stage left.
 TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
     test::FlowHarness h;
     ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
     test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
-    draw_loops_through_interpreter();
     // A class the harness's drivers fill, as the loop's caption step would choose it.
     system::owner::write(h.menu.events, [](EventStore& e) { e.selected_class = 3; });
     h.menu.champ_store.write()->first_row = 1;
-    h.screen.feed({{}});
-    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(25));
-    ASSERT_FALSE(ran.ok());
-    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+    ASSERT_NO_FATAL_FAILURE(run_results_loop(h, 25));
     // The class holds one of the harness's drivers: its row, and none after it.
     EXPECT_TRUE(screen.lit_in(190, 205, 240, 252)) << "the place";
     EXPECT_TRUE(screen.lit_in(250, 400, 240, 252)) << "the name";
@@ -100,23 +124,8 @@ TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
 TEST(ResultsFrame, TheTwoPlayerResultsLoopDrawsBothLinesThroughTheInterpreter) {
     test::FlowHarness h;
     test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16, 48});
-    system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 2; });
-    for (std::uint32_t n = 0; n < 2; ++n) {
-        system::owner::write(h.owners.players->players[n], [&](PlayerRecord& r) {
-            r.set_u32(player_field::name_slot, n + 1);
-            r.set_u32(player_field::time, 20'000 + 500 * n);
-            r.set_u32(player_field::figure, 900);
-        });
-        h.menu.results_store.write()->players[n][menu::result_word::place] = static_cast<std::int32_t>(n + 1);
-        system::owner::write(h.owners.players->names.names, [&](Image<128>& names) {
-            for (std::size_t k = 0; k < 4; ++k) names.set_u8(32 * n + k, static_cast<std::uint8_t>("Ann"[k]));
-        });
-    }
-    draw_loops_through_interpreter();
-    h.screen.feed({{}});
-    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(71));
-    ASSERT_FALSE(ran.ok());
-    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+    race_players(h, 2);
+    ASSERT_NO_FATAL_FAILURE(run_results_loop(h, 71));
     for (const std::uint32_t y : {208u, 231u}) {
         SCOPED_TRACE(y);
         EXPECT_TRUE(screen.lit_in(338, 450, y, y + 12)) << "the name";
@@ -129,23 +138,8 @@ TEST(ResultsFrame, TheTwoPlayerResultsLoopDrawsBothLinesThroughTheInterpreter) {
 TEST(ResultsFrame, TheThreeFourResultsLoopDrawsARowAPlayerThroughTheInterpreter) {
     test::FlowHarness h;
     test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16, 48});
-    system::owner::write(h.menu.events, [](EventStore& e) { e.player_count = 3; });
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        system::owner::write(h.owners.players->players[n], [&](PlayerRecord& r) {
-            r.set_u32(player_field::name_slot, n + 1);
-            r.set_u32(player_field::time, 20'000 + 500 * n);
-            r.set_u32(player_field::figure, 900);
-        });
-        h.menu.results_store.write()->order[n] = 4 * n;
-        system::owner::write(h.owners.players->names.names, [&](Image<128>& names) {
-            for (std::size_t k = 0; k < 4; ++k) names.set_u8(32 * n + k, static_cast<std::uint8_t>("Ann"[k]));
-        });
-    }
-    draw_loops_through_interpreter();
-    h.screen.feed({{}});
-    const Result<menu::ScreenEnd> ran = h.screen.run(menu::loop_descriptor(70));
-    ASSERT_FALSE(ran.ok());
-    EXPECT_EQ(ran.error().text, test::frames_ran_out);
+    race_players(h, 3);
+    ASSERT_NO_FATAL_FAILURE(run_results_loop(h, 70));
     for (std::uint32_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const std::uint32_t y = 254 + 23 * k;

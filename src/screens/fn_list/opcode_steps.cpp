@@ -91,12 +91,12 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_players_results", &draw_players_results_step},  // 54
     {"draw_players_overall_results", &draw_players_overall_results_step}, // 55
     {"do_nothing", &do_nothing_step},                    // 56
-    {"draw_stage_result_panel", not_built_yet},          // 57
+    {"draw_stage_result_panel", &draw_stage_result_panel_step}, // 57
     {"draw_two_player_result", &draw_two_player_result_step},  // 58
     {"draw_time_trial_stage_details", &draw_time_trial_stage_details}, // 59
     {"draw_text_509", &draw_text_509_step},              // 60
     {"draw_text_508", &draw_text_508_step},              // 61
-    {"draw_arcade_results", not_built_yet},              // 62
+    {"draw_arcade_results", &draw_arcade_results_step}, // 62
     {"draw_arcade_next_stage", &draw_arcade_next_stage}, // 63
     {"draw_arcade_best_times_page", &draw_arcade_best_times_page}, // 64
     {"draw_arcade_best_scores", &draw_arcade_best_scores_step}, // 65

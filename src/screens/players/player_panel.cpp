@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "game_data/players_store.hpp"
+#include "gfx/typefaces/name_measure.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "menu/names/entry_state.hpp"
 #include "owners/access.hpp"
@@ -58,7 +59,8 @@ Status draw_player_details(DrawContext& context, PlayerPanelStores stores, std::
     const std::int32_t x = player_panel_x;
     ZELK_TRY(print_player_panel_text(context, name, x, 212));
     if (menu::name_entry_active(stores.menus) && stores.menus.draw_work_store.read()->blink_slow != 0) {
-        const std::uint32_t width = ZELK_TRY(player_panel_width_in(context, name_measure_typeface, name));
+        const std::uint32_t width =
+            ZELK_TRY(gfx::measure_name_texts(context.sink, name_measure_typeface, gfx::text_bytes(name), x));
         ZELK_TRY(print_id_in(context, panel_typeface, cursor_text, x + static_cast<std::int32_t>(width), 212));
     }
 

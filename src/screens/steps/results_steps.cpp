@@ -5,6 +5,7 @@
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/standings/championship_table.hpp"
 #include "screens/standings/duel_results.hpp"
+#include "screens/standings/player_result_panels.hpp"
 #include "screens/standings/players_results.hpp"
 #include "screens/standings/players_overall_results.hpp"
 #include "screens/standings/results_table.hpp"
@@ -97,6 +98,14 @@ Status draw_time_trial_results_step(Owners& owners) {
 
 Status draw_two_player_result_step(Owners& owners) {
     return with_best_times_context(owners, [&](DrawContext& context) { return draw_two_player_results(context, owners); });
+}
+
+Status draw_stage_result_panel_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) { return draw_stage_result_panel(context, owners); });
+}
+
+Status draw_arcade_results_step(Owners& owners) {
+    return with_best_times_context(owners, [&](DrawContext& context) { return draw_arcade_results(context, owners); });
 }
 
 }  // namespace zelk::screens

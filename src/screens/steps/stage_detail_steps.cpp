@@ -175,11 +175,18 @@ Status draw_arcade_next_stage(Owners& owners) {
                                            [&] { return arcade.arcade_stage; }));
         const StageTableRef ref = table_ref_of({records::stage_table_kind, table_ref.slot}, arcade.arcade_stage);
         ZELK_TRY(draw_race_copy_card(owners, context, stages, ref, arcade_card_heading_face));
-        const std::span<const std::uint8_t> record = ZELK_TRY(located_stage_record(stages, ref));
-        const BestTimeRow view = ZELK_TRY(best_times_view(table, event_slot_of(record)));
-        return draw_arcade_best_time(context, arcade.arcade_level, arcade.arcade_stage, stages, view, shown.hours,
-                                     shown.unit);
+        return draw_arcade_stage_record(owners, context, stages, arcade.arcade_level, arcade.arcade_stage);
     });
+}
+
+Status draw_arcade_stage_record(Owners& owners, DrawContext& context, const StagesStore& stages, std::uint32_t level,
+                                std::uint32_t stage) {
+    const StageTableRef table_ref = ZELK_TRY(arcade_stage_entry(level));
+    const StageTableRef ref = table_ref_of({records::stage_table_kind, table_ref.slot}, stage);
+    const std::span<const std::uint8_t> record = ZELK_TRY(located_stage_record(stages, ref));
+    const BestTimeRow view = ZELK_TRY(best_times_view(best_times_table(owners, tn::rally_times_1), event_slot_of(record)));
+    const TimeAndUnit shown = time_and_unit(owners);
+    return draw_arcade_best_time(context, level, stage, stages, view, shown.hours, shown.unit);
 }
 
 Status draw_arcade_best_times_page(Owners& owners) {

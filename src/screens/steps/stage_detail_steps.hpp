@@ -4,12 +4,16 @@
 // ten best times of the arcade's and the time trial's best-times pages.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "zelk/base/error.hpp"
 
 namespace zelk {
 struct Owners;
+}
+namespace zelk::records {
+struct StagesStore;
 }
 
 namespace zelk::screens {
@@ -26,5 +30,11 @@ Status draw_arcade_next_stage(Owners& owners);        // 63
 Status draw_arcade_best_times_page(Owners& owners);   // 64
 Status draw_time_trial_stage_choice(Owners& owners);  // 67
 Status draw_time_trial_best_times_page(Owners& owners);  // 68
+
+struct DrawContext;
+// The arcade level's stage best time beside its fastest holder from the first rally times table,
+// as the arcade's next stage and results pages show it.
+Status draw_arcade_stage_record(Owners& owners, DrawContext& context, const records::StagesStore& stages,
+                                std::uint32_t level, std::uint32_t stage);
 
 }  // namespace zelk::screens

@@ -76,6 +76,7 @@ const std::set<std::uint8_t> built_opcodes = {
     54, 58, 69,                                        // the players' results and the two-player panel
     43, 52, 53, 59, 63, 64, 67, 68, 70,                // one stage's card, best times and results
     44,                                                // the audio set-up page's volume sliders
+    57, 62,                                            // the current player's result panels
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

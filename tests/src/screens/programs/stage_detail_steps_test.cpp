@@ -10,6 +10,7 @@
 #include "owner_screen.hpp"
 #include "owners/access.hpp"
 #include "records/stage_list.hpp"
+#include "screens/fn_list/fn_list.hpp"
 #include "screens/best_times/best_times_views.hpp"
 #include "screens/stages/stage_facts.hpp"
 #include "screens/stages/stage_reads.hpp"

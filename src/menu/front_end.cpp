@@ -117,14 +117,17 @@ Status run_front_end(Owners& owners) {
     LentPictureBuffer buffer(picture.gfx);
     ZELK_TRY(buffer.make());
     players_store::rebind_controllers(owners, *owners.input);
-    ZELK_TRY(front_end_services().build_fonts(owners));
+    // The fonts are built in the screen's pixel layout: without a screen there is none to build
+    // them in, and nothing to draw them on.
+    const bool screen = screen_is_open();
+    if (screen) ZELK_TRY(front_end_services().build_fonts(owners));
     error_dialog::show_queued_notices();
     if (std::holds_alternative<std::monostate>(launch::launch_request())) ZELK_TRY(play_films(owners, 0));
     logfile::write_line("BEV: Starting GB_Front", true, 1);
     ZELK_TRY(run_main_menu(owners));
     logfile::write_line("BEV: Finished GB_Front", true, 1);
     keep_player_names(owners);
-    ZELK_TRY(front_end_services().release_fonts(owners));
+    if (screen) ZELK_TRY(front_end_services().release_fonts(owners));
     if (Status listed = saves::list_car_numbers(owners); !listed.ok())
         return Error::bad_input(std::move(listed).error().text);
     logfile::write_program_line("menu::run_front_end: done");

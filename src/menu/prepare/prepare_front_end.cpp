@@ -7,6 +7,7 @@
 
 #include "game_data/players_store.hpp"
 #include "menu/prepare/default_best_times.hpp"
+#include "menu/prepare/fit_player_names.hpp"
 #include "menu/prepare/front_end_backdrop.hpp"
 #include "menu/prepare/menu_sprites.hpp"
 #include "owners/access.hpp"
@@ -58,8 +59,7 @@ Result<bool> prepare_front_end(LoopContext& context) {
     players_store::number_players(owners);
     ZELK_TRY(show_front_end_backdrop(owners));
     ZELK_TRY(hold_menu_sprites(owners));
-    // The names are not cut to fit here (fit_player_names): the whole-run test folders carry a
-    // stand-in font bundle that cannot measure them, which would keep the main menu shut.
+    ZELK_TRY(fit_owners_player_names(owners));
     // The menu music volume: the tune steps read the sound settings' own, which the audio page
     // steps, so there is no second copy to bring up to date.
     ZELK_TRY(lay_out_best_times(owners));

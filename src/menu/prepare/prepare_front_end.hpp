@@ -1,6 +1,6 @@
 // The main menu's opening step: the game data brought into the shape the menus expect (the extra
-// car, the players' names, the backdrop, the menu sprites, the best-times tables laid out, the
-// default best times and record holders). It runs at every opening; what it
+// car, the players' names and their fitting, the backdrop, the menu sprites, the best-times
+// tables laid out, the default best times and record holders). It runs at every opening; what it
 // adds is added once (the extra car where a list lacks it, the tables while the store has none,
 // the default best times while the store holds none, record holders where a stage table has
 // none).

@@ -13,6 +13,7 @@
 #include "system/command_line/switch_table.hpp"
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
 #include "zelk/test/fake_discord.hpp"
+#include "zelk/test/font_sheets.hpp"
 #include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/mpeg_video_tools.hpp"
@@ -36,7 +37,8 @@ constexpr const char* ended =
     return ::testing::AssertionSuccess();
 }
 
-// A game folder whose data file is spelled in other letter cases, with a few settings files.
+// A game folder whose data file is spelled in other letter cases, with a few settings files and
+// the front end's fonts.
 struct GameFolder {
     TempDir dir;
     GameFolder() {
@@ -48,6 +50,7 @@ struct GameFolder {
         dir.write("var/setup.ini", "lower ini");
         dir.write("var/SETUP.INI", "upper ini");
         write_language(dir, "FILES/LOCALE/");
+        write_front_end_fonts(dir, "FILES/D/FNT");
     }
     const fs::path& path() const { return dir.path(); }
     std::string log(const char* name = "zelk.log") const { return main_thread_lines(read_text(path() / name)); }

@@ -1,11 +1,12 @@
 // The synthetic game folder the whole-run tests start the program in: game data, an installed
-// status, a settings text and one language.
+// status, a settings text, one language and the front end's fonts.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "program_run.hpp"
+#include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -21,6 +22,7 @@ struct GameFolder {
         // The first listed language is the one loaded: its folder "english\\" is the "%" of game paths.
         dir.write("lang.cfg", "lang1=English:english\\\r\n");
         write_language(dir, "files/english/locale/");
+        write_front_end_fonts(dir);
     }
     const std::filesystem::path& path() const { return dir.path(); }
     std::string log() const { return main_thread_lines(read_text(path() / "zelk.log")); }

@@ -148,12 +148,7 @@ void write_installer_files(GameFolder& game, std::string_view left_out = {}) {
     };
     for (const auto& [path, bytes] : files)
         if (path != left_out) game.dir.write(path, bytes);
-    // The fonts' palette and sheets, which are read into the picture buffer.
-    // The fonts' palette and sheets, read into the picture buffer: glyphs for the codes 32 to 127,
-    // which the language's texts are drawn with.
-    game.dir.write("files/d/fnt/pal_00.pcx", font_sheet_files()[0].bytes);
-    for (const char* font : {"fnt13", "fnt21", "fnt23", "fnt27"})
-        game.dir.write(std::string("files/d/fnt/") + font + "_00.pcx", glyph_row_sheet(13, 96));
+    // The fonts' palette and sheets (the game folder's own) are read into the picture buffer.
 }
 
 TEST(StartUp, TheUninstallSwitchRunsTheInstallerPagesUntilTheWindowCloses) {

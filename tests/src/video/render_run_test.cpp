@@ -19,6 +19,7 @@
 #include "video/capture/render_clock.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
+#include "zelk/test/font_sheets.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/scoped_env.hpp"
@@ -70,6 +71,7 @@ TEST(RenderRun, AReplayThatCannotBeReadEndsTheRenderRunWithItsVideoFinishedEmpty
     dir.write("files/d/gfx/jade.bun", "jade");
     dir.write("var/install.cfg", "status=1\r\n");
     write_language(dir, "files/locale/");
+    write_front_end_fonts(dir);
     dir.write("race.replay", "replay");
     RunOptions options;
     options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};

@@ -497,9 +497,7 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, "var/zelk.toml", text_bytes(options_text()), FolderReader::options);
     // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
     // and the race's font picture sheet.
-    add(files, "files/d/fnt/pal_00.pcx", font_sheet_files().front().bytes, FolderReader::font_sheet);
-    for (std::uint8_t size : {13, 21, 23, 27})
-        add(files, fmt::format("files/d/fnt/fnt{}_00.pcx", size), glyph_row_sheet(size, 96), FolderReader::font_sheet);
+    for (SheetFile& sheet : front_end_font_files()) add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_sheet);
     // The race's font picture is read in pairs: a sheet of each glyph's alpha, then the framed glyphs.
     add(files, "files/d/fnt/fnt22_00.pcx", glyph_alpha_sheet(96), FolderReader::font_picture);
     add(files, "files/d/fnt/fnt22_01.pcx", glyph_row_sheet(22, 96), FolderReader::font_picture);

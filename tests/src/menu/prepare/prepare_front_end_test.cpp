@@ -377,9 +377,14 @@ TEST_F(PreparedOwners, TheMenuSpritesBecomeTheOverlayTableAndThePlayersTheirName
     EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, table);
 }
 
-// The opening lays the best-times tables out itself and marks them present only once a fill has
-// left them filled.
-TEST_F(PreparedOwners, TheOpeningLaysOutTheBestTimesAndMarksThemPresentOnceFilled) {
+// The opening lays the best-times tables out itself, marks them present only once a fill has
+// left them filled, and cuts the names it gives the players.
+TEST_F(PreparedOwners, TheOpeningLaysOutTheBestTimesAndFitsTheNames) {
+    system::owner::write(owners->players->names.names, [](Image<128>& names) {
+        // The first name runs on through the others' places to the record's last byte.
+        for (std::size_t k = 0; k < 127; ++k) names.set_u8(k, 'A');
+        names.set_u8(127, 0);
+    });
     race::PlainSlot plain;
     LoopContext context{*owners, *owners->screens, plain};
     ASSERT_FALSE(best().setup.read()->set_up);
@@ -389,6 +394,15 @@ TEST_F(PreparedOwners, TheOpeningLaysOutTheBestTimesAndMarksThemPresentOnceFille
     EXPECT_EQ(owners->screens->champ_store.read()->best_times_present, 0u) << "filled only after the mark";
     ASSERT_TRUE(prepare_front_end(context));
     EXPECT_EQ(owners->screens->champ_store.read()->best_times_present, 1u);
+    const std::string name(system::owner::read(owners->players->names.names,
+                                               [](const Image<128>& names) { return names.text(0); }));
+    gfx::OwnerSink sink(owners->picture->gfx);
+    const auto width = gfx::text_width_of(owners->picture->gfx.glyph_store.typefaces[names_typeface],
+                                          gfx::text_bytes(name), sink);
+    ASSERT_TRUE(width);
+    EXPECT_LT(*width, too_wide_name);
+    EXPECT_GT(name.size(), 0u);
+    EXPECT_LT(name.size(), 127u);
 }
 
 TEST_F(PreparedOwners, MenuSpritesThatNeedAPaletteOrAreMissingAreRefused) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ inline Bytes colour_glyph_row_sheet(std::uint16_t count) {
     return pcx_24bit(width, 5, rows);
 }
 
+// The fonts' palette sheet: its colours all 0.
+inline Bytes font_palette_sheet() { return pcx_8bit(4, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}); }
+
 struct SheetFile {
     std::string_view path;  // below the game folder, with "/"
     Bytes bytes;
@@ -62,13 +66,35 @@ struct SheetFile {
 // fnt13 has a second sheet whose glyph is inked 14.
 inline std::vector<SheetFile> font_sheet_files() {
     return {
-        {"files/d/fnt/pal_00.pcx", pcx_8bit(4, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}})},
+        {"files/d/fnt/pal_00.pcx", font_palette_sheet()},
         {"files/d/fnt/fnt13_00.pcx", one_glyph_sheet(13)},
         {"files/d/fnt/fnt13_01.pcx", one_glyph_sheet(14)},
         {"files/d/fnt/fnt21_00.pcx", one_glyph_sheet(21)},
         {"files/d/fnt/fnt23_00.pcx", one_glyph_sheet(23)},
         {"files/d/fnt/fnt27_00.pcx", one_glyph_sheet(27)},
     };
+}
+
+// The palette sheet and the front end's four fonts, each a row of the 96 glyphs of the codes 32
+// to 127 inked with the font's size: what a game folder needs for the menus to measure and draw
+// their texts.
+inline std::vector<SheetFile> front_end_font_files() {
+    return {
+        {"files/d/fnt/pal_00.pcx", font_palette_sheet()},
+        {"files/d/fnt/fnt13_00.pcx", glyph_row_sheet(13, 96)},
+        {"files/d/fnt/fnt21_00.pcx", glyph_row_sheet(21, 96)},
+        {"files/d/fnt/fnt23_00.pcx", glyph_row_sheet(23, 96)},
+        {"files/d/fnt/fnt27_00.pcx", glyph_row_sheet(27, 96)},
+    };
+}
+
+// Writes those sheets below a folder through `write(path, bytes)` (a TempDir's write), into the
+// fonts' folder spelled `fonts_folder` (a folder whose names are in other letter cases keeps one
+// spelling of each).
+template <typename Folder>
+void write_front_end_fonts(const Folder& folder, std::string_view fonts_folder = "files/d/fnt") {
+    for (const SheetFile& sheet : front_end_font_files())
+        folder.write(std::string(fonts_folder) + std::string(sheet.path.substr(sheet.path.rfind('/'))), sheet.bytes);
 }
 
 }  // namespace zelk::test

@@ -125,6 +125,9 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     {
         slot.fan_vertices = 4;
         effects::ShadowView shadow{effects_view};
+        // The camera's near value is the scene's near clip: a quad corner nearer than the faces
+        // the view draws is never drawn.
+        shadow.near_value = scene::near_depth;
         shadow.effects_colour = shadow.shade = effects_view.ambient;
         shadow.effects_texture = shadow.drops_texture = static_cast<std::int32_t>(effects_view.mask.textures.mask);
         constexpr std::size_t plane_kind = 202;

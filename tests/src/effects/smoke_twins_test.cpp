@@ -64,7 +64,10 @@ TEST_F(Emitters, OneSmokeParticleStartsAtTheExhaust) {
     EXPECT_FLOAT_EQ(at.x, 427.5f * 65.536f);
     EXPECT_FLOAT_EQ(at.z, -2204.0f * 65.536f);
     EXPECT_EQ(ring_f32(e, rw::floor_y), (x87::Value(at.y) - x87::Value(65536.0)).f32());
-    EXPECT_EQ(ring_f32(e, rw::vel_z), -2048.0f * 65536.0f) << "the third matrix row times the drop and factor";
+    // The third matrix row times the drop and factor: 2048 units a millisecond back along it.
+    EXPECT_EQ(ring_f32(e, rw::vel_z), -2048.0f);
+    EXPECT_EQ(ring_f32(e, rw::vel_x), -0.0f);
+    EXPECT_EQ(ring_f32(e, rw::vel_y), -0.0f);
     // The strength 1 - 1 / (0.5 + 1) = 1/3 drives the fade, alpha and size.
     const float s = fade_term(5000.0f, exhaust().level_gain, 1.0f);
     EXPECT_NEAR(s, 1.0f / 3, 1e-6);

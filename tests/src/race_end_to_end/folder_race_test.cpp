@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -734,10 +735,17 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
     EXPECT_LT(most, 60) << "the smoke goes back to the ring";
     for (std::size_t k = 1; k < lives.size(); ++k)
         EXPECT_LE(lives[k] - lives[k - 1], 1) << "one frame a turn at most, one particle a frame";
+    ASSERT_FALSE(entries.empty());
     for (const marks::RingEntry& e : entries) {
         EXPECT_EQ(e[marks::ring_word::kind], 13u);
         EXPECT_EQ(e[marks::ring_word::car_tag], 0u);
         EXPECT_EQ(e[marks::ring_word::car], 0xCC000000u);
+        // A puff lies where it can be seen: within a quarter second's flight of the car it is
+        // kept relative to (it had been thrown about 1e9 units off in its first frame).
+        for (std::size_t c = 0; c < 3; ++c) {
+            const float at = std::bit_cast<float>(e[marks::ring_word::pos_x + c]);
+            EXPECT_LT(std::fabs(at), 1.0e6f) << "axis " << c;
+        }
     }
 }
 
@@ -794,62 +802,77 @@ std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
     return kinds;
 }
 
-// The grit and dust clouds the wheels throw on the demo road are drawn: each frame drawn while the
-// ring holds them differs from the same race's frame drawn without the marks (the race itself is
-// the same, so only the effects can tell the two apart). The race is watched from the stage's
-// trackside camera: the demo car's own views lie within a metre of the car, where the wheels'
-// particles are nearer than the sprites' near depth or behind the camera.
-TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
-    constexpr std::uint32_t width = 320, height = 240, kept_every = 4;
+// A race of 12 s drawn at 320 x 240, watched from the stage's trackside
+// camera (the demo car's own views lie within a metre of the car, where the wheels' particles
+// are nearer than the sprites' near depth or behind the camera); past the start (9 s in) the car
+// is thrown into a full-throttle turn at full lock, so that it slides on the gravel. Every fourth
+// frame is kept with the kinds its ring held, with the marks or without them.
+struct DrawnRace {
+    std::vector<std::vector<std::uint32_t>> frames;
+    std::vector<std::set<std::uint32_t>> kinds;
+};
+DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
+    constexpr std::uint32_t kept_every = 4;
     constexpr std::uint32_t no_gear_choice = 14u << 8;
-    struct Drawn {
-        std::vector<std::vector<std::uint32_t>> frames;  // every fourth frame
-        std::vector<bool> throwing;                      // its ring held grit and dust clouds
+    settings.seconds = 12;
+    settings.screen_width = 320;
+    settings.screen_height = 240;
+    settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
+    Owners* raced = nullptr;
+    settings.prepare = [&raced, marked](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+        if (!marked) owners.session->marks.handover.write()->handed = 0;
     };
-    const auto drawn = [&](bool marked) {
-        RaceRunSettings settings = race_of(30, 1);
-        settings.seconds = 12;
-        settings.screen_width = width;
-        settings.screen_height = height;
-        settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
-        Owners* raced = nullptr;
-        settings.prepare = [&raced, marked](Owners& owners) {
-            ready_race(owners);
-            raced = &owners;
-            if (!marked) owners.session->marks.handover.write()->handed = 0;
-        };
-        // Watched from the stage's trackside camera, which the car passes as it slides.
-        settings.each_turn = [&raced](std::uint32_t) {
-            if (raced == nullptr) return;
-            auto cars = session::car_blocks_mut(*raced->session);
-            physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
-        };
-        Drawn seen;
-        std::uint32_t count = 0;
-        settings.each_frame = [&](std::span<const std::uint32_t> pixels) {
-            if (count++ % kept_every != 0) return;
-            seen.frames.emplace_back(pixels.begin(), pixels.end());
-            const std::set<std::uint32_t> kinds = ring_kinds(raced->session->marks.ring);
-            seen.throwing.push_back(kinds.contains(6) && (kinds.contains(16) || kinds.contains(17)));
-        };
-        const RaceRunResult run = run_race(settings);
-        for (const std::string& line : run.log_lines)
-            if (!line.starts_with("replay check")) ADD_FAILURE() << line;
-        return seen;
+    settings.each_turn = [&raced](std::uint32_t) {
+        if (raced == nullptr) return;
+        auto cars = session::car_blocks_mut(*raced->session);
+        physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
     };
-    const Drawn marked = drawn(true), plain = drawn(false);
+    DrawnRace seen;
+    std::uint32_t count = 0;
+    settings.each_frame = [&](std::span<const std::uint32_t> pixels) {
+        if (count++ % kept_every != 0) return;
+        seen.frames.emplace_back(pixels.begin(), pixels.end());
+        seen.kinds.push_back(ring_kinds(raced->session->marks.ring));
+    };
+    const RaceRunResult run = run_race(settings);
+    for (const std::string& line : run.log_lines)
+        if (!line.starts_with("replay check")) ADD_FAILURE() << line;
+    return seen;
+}
+
+std::uint32_t differing_pixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    std::uint32_t differing = 0;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k]) ++differing;
+    return differing;
+}
+
+// What the wheels throw and what the exhaust throws is drawn: each frame drawn while the ring holds
+// it differs from the same race's frame drawn without the marks (the race itself is the same, so
+// only the effects can tell the two apart). The grit and dust clouds of the slide show in every
+// such frame; the smoke alone, while the car stands before the start, in some of them (it shows
+// where the trackside camera sees the car's tail).
+TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
+    const DrawnRace marked = draw_watched_race(race_of(30, 1), true), plain = draw_watched_race(race_of(30, 1), false);
     ASSERT_EQ(marked.frames.size(), plain.frames.size());
-    std::uint32_t throwing_frames = 0;
+    std::uint32_t throwing_frames = 0, smoking_frames = 0, smoke_shown = 0;
     for (std::size_t f = 0; f < marked.frames.size(); ++f) {
-        EXPECT_FALSE(plain.throwing[f]) << "without the marks the ring stays empty";
-        if (!marked.throwing[f]) continue;
+        EXPECT_TRUE(plain.kinds[f].empty()) << "without the marks the ring stays empty";
+        const std::set<std::uint32_t>& kinds = marked.kinds[f];
+        const std::uint32_t differing = differing_pixels(marked.frames[f], plain.frames[f]);
+        if (kinds == std::set<std::uint32_t>{13}) {
+            ++smoking_frames;
+            if (differing > 0) ++smoke_shown;
+        }
+        if (!kinds.contains(6) || !(kinds.contains(16) || kinds.contains(17))) continue;
         ++throwing_frames;
-        std::uint32_t differing = 0;
-        for (std::size_t k = 0; k < marked.frames[f].size(); ++k)
-            if (marked.frames[f][k] != plain.frames[f][k]) ++differing;
-        EXPECT_GT(differing, 50u) << "frame " << f * kept_every;
+        EXPECT_GT(differing, 50u) << "frame " << f * 4;
     }
     EXPECT_GE(throwing_frames, 8u) << "the car slid on the gravel";
+    EXPECT_GE(smoking_frames, 8u) << "the car stood smoking";
+    EXPECT_GT(smoke_shown, 0u) << "the exhaust smoke is drawn";
 }
 }  // namespace
 }  // namespace zelk::test

@@ -73,7 +73,10 @@ struct ViewClose {
 struct Exhaust {
     float drop = 65536.0f;
     float level_gain = 0.0001f;
-    Vector3 velocity_factors{-2048.0f, -2048.0f, -2048.0f};
+    // Per unit of the drop, so that a puff leaves at drop x factor = 2048 units a millisecond
+    // back along the car's third row (the car's own speed at about 31 m/s); factors of -2048
+    // threw every puff about 1e9 units off in its first frame.
+    Vector3 velocity_factors{-0.03125f, -0.03125f, -0.03125f};
     std::int32_t random_a = 0, random_b = 0;
     float word_gain = 65536.0f, word_bias = 2048.0f;
     float size_per_word = 0.2f;

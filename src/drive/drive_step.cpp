@@ -8,7 +8,6 @@
 #include "drive/lit_faces_step.hpp"
 #include "drive/replay_cameras_step.hpp"
 #include "drive/replay_state.hpp"
-#include "drive/neighbours.hpp"
 #include "drive/player_messages.hpp"
 #include "drive/recording_step.hpp"
 #include "drive/replay_step.hpp"
@@ -16,6 +15,7 @@
 #include "drive/two_car_order.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
+#include "drive/stuck_car.hpp"
 #include "race/set_up/arcade_grid.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "drive/replay_staging.hpp"
@@ -142,8 +142,9 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
                        race::owner_shared::game_mode(context.session));
         steer_from_keys(context);
         apply_pedals(context);
-        ZELK_TRY(watch_stuck_car(context));
+        ZELK_TRY(reset_stuck_car(context));
         ZELK_TRY(step_physics(context));
+        note_off_course(context, car);
         watch_left_player(context, car);
         if (networked(context.net)) ZELK_TRY(player_messages(context, car));
     }

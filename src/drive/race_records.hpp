@@ -79,6 +79,15 @@ struct PictureSeries {
     std::uint32_t interval_ms = 0;
 };
 
+// The stuck-car watch of one car: the off-course mark its last physics step left, the steps it
+// has stood still off the course, and the recovery values set while it is counted.
+struct StuckWatch {
+    std::uint32_t off_course = 0;
+    std::uint32_t count = 0;
+    std::uint32_t recovery = 0;
+    std::array<std::uint32_t, 2> recovery_pair{};
+};
+
 // STAND-IN for the race's plain words of the Session and the plain slot that no owner keeps yet.
 struct RaceWords {
     // The display record the frame's 3D states read (its dithering word) and raise their flag in.
@@ -169,6 +178,9 @@ struct RaceWords {
         std::uint32_t last_time = 0;
         std::array<std::uint8_t, 32> first_player_name{};
     } tyre_change;
+    // The stuck-car watch of each car, and the race's reset time that each reset moves on.
+    std::array<StuckWatch, 8> stuck_watch{};
+    std::uint32_t stuck_reset_time = 0;
 };
 
 // The car draw records: per car the previous and the current 280-byte record, under the lock

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -23,26 +24,6 @@ bool blended(std::uint32_t pixel, std::uint32_t colour, std::uint32_t alpha) {
         if (got < want - 2 || got > want + 2) return false;
     }
     return true;
-}
-
-// Types the key until the screen shows it taken (it changes). A menu takes the last key typed
-// between two of its frames, and none while it is still opening, so a key typed in the frame of
-// another, or too early, is lost.
-bool key_taken(PlayedGame& game, const std::string& key) {
-    const ScreenGrab before = game.grab();
-    if (!before.present()) return false;
-    const auto changed = [&](const ScreenGrab& g) {
-        return g.width == before.width && g.height == before.height &&
-               pixels_differing(before, g, 0, 0, g.width, g.height) > 0;
-    };
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!game.key(key)) return false;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        const ScreenGrab shown = game.grab_until(
-            [&](const ScreenGrab& g) { return changed(g) || std::chrono::steady_clock::now() > until; });
-        if (shown.present() && changed(shown)) return true;
-    }
-    return false;
 }
 
 TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
@@ -63,7 +44,7 @@ TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     ASSERT_TRUE(main_menu.present()) << game.log();
     ASSERT_TRUE(game.key("Return"));
     ASSERT_TRUE(game.wait_for("menu::start_rally_loop: runs")) << game.log();
-    for (int n = 0; n < 4; ++n) ASSERT_TRUE(key_taken(game, "Right")) << game.log();
+    for (int n = 0; n < 4; ++n) ASSERT_TRUE(moved(game, "Right")) << game.log();
     ASSERT_TRUE(game.key("Return") && game.wait_for("menu::time_trial_select_players_loop: runs")) << game.log();
     const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";
     for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(1500)); ++n)

@@ -56,7 +56,7 @@ struct EventStore {
     std::uint8_t best_time_beaten = 0, best_time_recorded = 0;
     std::uint8_t pages_cancel = 0;
     // The index of the car the carousel shows (and the word after it, cleared when the car
-    // specification screen takes its car), the carousel and a flag of the text entry that a turn
+    // figures screen takes its car), the carousel and a flag of the text entry that a turn
     // of the carousel clears.
     std::uint32_t shown_car = 0;
     std::uint32_t no_car_word = 0;

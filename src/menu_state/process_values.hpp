@@ -33,7 +33,7 @@ void post_invitation(const Invitation& invitation);
 std::optional<Invitation> take_invitation();
 
 // The developer window's requests: a tool number 1..4, and a screen request (100 the car
-// specifications, n + 1 the section times of section n). Each is taken by exchange with 0.
+// figures screen, n + 1 the section times of section n). Each is taken by exchange with 0.
 struct DevRequests {
     std::atomic<std::uint32_t> tool{0};
     std::atomic<std::uint32_t> screen{0};

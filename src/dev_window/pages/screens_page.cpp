@@ -28,7 +28,7 @@ void draw_screens_page(const std::array<std::uint32_t, 6>& section_words, std::a
         ImGui::SameLine();
     }
     ImGui::NewLine();
-    if (ImGui::Button("Car specifications")) screen_request.store(menu::car_specs_request, std::memory_order_release);
+    if (ImGui::Button("Car specifications")) screen_request.store(menu::car_figures_request, std::memory_order_release);
 }
 
 }  // namespace zelk::dev_window

@@ -382,7 +382,7 @@ Status settle_pick_flags(LoopContext& context) {
     return ok();
 }
 
-Status take_spec_car(LoopContext& context) {
+Status take_figures_car(LoopContext& context) {
     const std::uint32_t car =
         system::owner::read(context.owners.players->cheats, [](const CheatWords& c) { return c.kept_shown_car; });
     system::owner::write(context.menu.events, [car](EventStore& e) { e.shown_car = car; });
@@ -390,7 +390,7 @@ Status take_spec_car(LoopContext& context) {
     return ok();
 }
 
-Status keep_spec_car(LoopContext& context) {
+Status keep_figures_car(LoopContext& context) {
     const std::uint32_t car = system::owner::read(context.menu.events, [](const EventStore& e) { return e.shown_car; });
     system::owner::write(context.owners.players->cheats, [car](CheatWords& c) { c.kept_shown_car = car; });
     return ok();

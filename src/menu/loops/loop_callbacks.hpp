@@ -100,8 +100,8 @@ Result<std::uint8_t> quit_code(LoopContext& context);
 template <std::uint8_t Loop>
 Status result_caption(LoopContext& context);
 Status settle_pick_flags(LoopContext& context);
-Status take_spec_car(LoopContext& context);
-Status keep_spec_car(LoopContext& context);
+Status take_figures_car(LoopContext& context);
+Status keep_figures_car(LoopContext& context);
 Status launch_from_command_line(LoopContext& context);
 std::pair<std::uint32_t, std::uint32_t> replay_save_result(MenuOwner& menu);
 std::pair<std::uint32_t, std::uint32_t> replay_load_result(MenuOwner& menu);

@@ -170,7 +170,7 @@ const ScreenStep before_first_draw_14[] = {
 // 15
 constexpr ProgramBinding bind_15[] = {{ProgramSlot::Scene, program_key(115), 0}, {ProgramSlot::Screen, program_key(35), 0}, {ProgramSlot::Setup, program_key(283), 1}, {ProgramSlot::Overlay, program_key(218), 0}};
 const ScreenStep on_open_15[] = {
-    callback(cb::take_spec_car),
+    callback(cb::take_figures_car),
 };
 const ScreenStep on_set_up_15[] = {
     callback(cb::carousel_set_up<15>),
@@ -183,7 +183,7 @@ const ScreenStep frame_end_15[] = {
     steps::step(LoopStep{10}),
 };
 const ScreenStep on_leave_15[] = {
-    callback(cb::keep_spec_car),
+    callback(cb::keep_figures_car),
 };
 const ScreenStep after_leave_15[] = {
     steps::step(LoopStep{6}),

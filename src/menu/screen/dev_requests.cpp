@@ -16,7 +16,7 @@ Result<bool> take_dev_requests(LoopContext& context, DevTool run_tool) {
     }
     const std::uint32_t screen = requests.screen.exchange(0);
     if (screen == 0) return tool != 0;
-    if (screen == car_specs_request) {
+    if (screen == car_figures_request) {
         ZELK_TRY(run_nested_loop(context, cspecs_loop));
         return true;
     }

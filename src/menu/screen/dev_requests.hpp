@@ -9,7 +9,7 @@
 
 namespace zelk::menu {
 
-inline constexpr std::uint32_t car_specs_request = 100;
+inline constexpr std::uint32_t car_figures_request = 100;
 
 // A developer tool n (1..4) run with the owners.
 using DevTool = Status (*)(Owners&, std::uint32_t n);

@@ -8,7 +8,7 @@
 #include "game_data/players_store.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
-#include "menu/service/inspection.hpp"
+#include "menu/service/scrutiny.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {

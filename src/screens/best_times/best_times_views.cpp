@@ -66,19 +66,19 @@ Status draw_table_title_and_line(DrawContext& context, const records::StagesStor
 }
 
 Status draw_times_table(DrawContext& context, menu::MenuOwner& menus, const records::StagesStore& stages,
-                        const TimesTableSpec& spec, bool hours) {
-    const records::StageTableRef table_ref = ZELK_TRY(spec.stage_entry());
-    saves::TypedTable& table = spec.table();
+                        const TimesTableChoice& choice, bool hours) {
+    const records::StageTableRef table_ref = ZELK_TRY(choice.stage_entry());
+    saves::TypedTable& table = choice.table();
     ZELK_TRY(table_loaded(table, no_times_table));
-    ZELK_TRY(draw_table_title_and_line(context, stages, spec.stage_entry, spec.record_index));
-    const std::uint32_t record = spec.record_index();
+    ZELK_TRY(draw_table_title_and_line(context, stages, choice.stage_entry, choice.record_index));
+    const std::uint32_t record = choice.record_index();
     const std::uint32_t limit = views_record_limit(table_ref);
     if (record > limit) return Error::bad_input(std::string(record_index_past_end));
     if (record == limit) return Error::bad_input(std::string(end_mark_as_record));
     const std::span<const std::uint8_t> located =
         ZELK_TRY(records::stages_store::record_of(stages, views_with_record(table_ref, record)));
     const auto slot = static_cast<std::uint32_t>(records::stages_store::field_i32(located, records::record_field::event_slot));
-    ZELK_TRY(draw_stage_best_times(context, menus, table, slot, spec.mode, hours));
+    ZELK_TRY(draw_stage_best_times(context, menus, table, slot, choice.mode, hours));
     return ok();
 }
 

@@ -47,15 +47,15 @@ std::uint32_t stage_table_title(const records::StagesStore& stages, const record
 Status draw_table_title_and_line(DrawContext& context, const records::StagesStore& stages,
                                  const StageEntryReader& stage_entry, const RecordIndexReader& record_index);
 
-// The ten best times of a stage from the table the spec chooses, under its title and line.
-struct TimesTableSpec {
+// The ten best times of a stage from the table the choice names, under its title and line.
+struct TimesTableChoice {
     StageEntryReader stage_entry;
     RecordIndexReader record_index;
     std::function<saves::TypedTable&()> table;
     RowsMode mode = RowsMode::Draw;
 };
 Status draw_times_table(DrawContext& context, menu::MenuOwner& menus, const records::StagesStore& stages,
-                        const TimesTableSpec& spec, bool hours);
+                        const TimesTableChoice& choice, bool hours);
 
 // The arcade stage's best time beside its fastest holder: the level and record index checked,
 // and the holder's speed written once in the unit to check it, before anything is drawn.

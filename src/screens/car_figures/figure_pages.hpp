@@ -1,4 +1,4 @@
-// The car specification screen's four pages of a car's description: page 0 its long
+// The car figures screen's four pages of a car's description: page 0 its long
 // description, pages 1 to 3 its figures under their labels, in the player's units.
 #pragma once
 

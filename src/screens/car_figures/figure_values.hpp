@@ -1,4 +1,4 @@
-// A car's figures as the car specification pages write them: power, torque, lengths and weight
+// A car's figures as the car figures pages write them: power, torque, lengths and weight
 // in the player's units (0 imperial, 1 metric) with their unit labels, a figure with the revs it
 // is reached at, the pages' label and footer printers, and the three texts the special car shows
 // in place of its own.

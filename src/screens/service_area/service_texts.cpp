@@ -3,7 +3,7 @@
 #include "game_data/players_store.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
-#include "menu/service/inspection.hpp"
+#include "menu/service/scrutiny.hpp"
 #include "menu_state/menu_texts.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"

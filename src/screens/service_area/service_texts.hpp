@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "menu/service/inspection.hpp"
+#include "menu/service/scrutiny.hpp"
 #include "owners/owners.hpp"
 #include "screens/menu_items/draw_context.hpp"
 #include "screens/service_area/service_boxes.hpp"

@@ -3,7 +3,7 @@
 #include "game_data/cheats_store.hpp"
 #include "owners/owners.hpp"
 #include "screens/players/message_box.hpp"
-#include "screens/service_area/inspection_panel.hpp"
+#include "screens/service_area/scrutiny_panel.hpp"
 #include "screens/service_area/service_boxes.hpp"
 #include "screens/service_area/service_texts.hpp"
 #include "screens/steps/owned_drawing.hpp"

@@ -192,12 +192,12 @@ Status draw_arcade_stage_record(Owners& owners, DrawContext& context, const Stag
 Status draw_arcade_best_times_page(Owners& owners) {
     menu::MenuOwner& menus = *owners.screens;
     const menu::ArcadeStore arcade = *menus.arcade_store.read();
-    const TimesTableSpec spec{[&] { return arcade_stage_entry(arcade.arcade_level); }, [&] { return arcade.arcade_stage; },
+    const TimesTableChoice choice{[&] { return arcade_stage_entry(arcade.arcade_level); }, [&] { return arcade.arcade_stage; },
                               [&]() -> saves::TypedTable& { return best_times_table(owners, tn::rally_times_1); },
                               RowsMode::KeepLineAndBadge};
     OwnedDrawing drawing(owners);
     return with_stage_tables(owners, [&](const StagesStore& stages) {
-        return draw_times_table(drawing.context, menus, stages, spec, time_and_unit(owners).hours);
+        return draw_times_table(drawing.context, menus, stages, choice, time_and_unit(owners).hours);
     });
 }
 
@@ -226,14 +226,14 @@ Status draw_time_trial_best_times_page(Owners& owners) {
     menu::MenuOwner& menus = *owners.screens;
     const auto [group, stage, entry] = system::owner::read(
         menus.events, [](const EventStore& e) { return std::array<std::uint32_t, 3>{e.stage_group, e.stage, e.entry}; });
-    const TimesTableSpec spec{[&] { return listed_stage_entry(group, stage); }, [&] { return entry; },
+    const TimesTableChoice choice{[&] { return listed_stage_entry(group, stage); }, [&] { return entry; },
                               [&]() -> saves::TypedTable& {
                                   return best_times_table(owners, saves::stage_times_table(true, group));
                               },
                               RowsMode::Draw};
     OwnedDrawing drawing(owners);
     return with_stage_tables(owners, [&](const StagesStore& stages) {
-        return draw_times_table(drawing.context, menus, stages, spec, time_and_unit(owners).hours);
+        return draw_times_table(drawing.context, menus, stages, choice, time_and_unit(owners).hours);
     });
 }
 

@@ -120,7 +120,7 @@ class PlayedWindow : public ::testing::Test {
 };
 
 // The Screens page's requests, then the Developers page's, each taken by the next menu frame:
-// a section's best times, the car specifications (run over the section's screen, whose frames
+// a section's best times, the car figures screen (run over the section's screen, whose frames
 // take requests too) and the credits race.
 TEST_F(PlayedWindow, TheMenusTakeTheScreensAndDevelopersPagesRequestsAtTheirNextFrame) {
     PlayedGame game(display, dir.path(), {});
@@ -129,17 +129,17 @@ TEST_F(PlayedWindow, TheMenusTakeTheScreensAndDevelopersPagesRequestsAtTheirNext
     ASSERT_TRUE(show_window(game, 1).present()) << game.log();
 
     // Below the page's line of text, a row of the six sections' buttons, then the car
-    // specifications' button on a row of its own.
+    // figures button on a row of its own.
     ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Screens"))));
-    const float sections_row = layout.page_row(0, 1), specifications_row = layout.page_row(1, 1);
+    const float sections_row = layout.page_row(0, 1), car_figures_row = layout.page_row(1, 1);
     const auto section_1 = std::array<int, 2>{static_cast<int>(layout.left() + (layout.text("Section 1") + 8.0f) / 2),
                                               static_cast<int>(sections_row + layout.frame() / 2)};
     ASSERT_TRUE(point_and_click(game, section_1));
     EXPECT_TRUE(game.wait_for("menu::section_times_loop: runs")) << game.log();
-    const auto specifications =
+    const auto car_figures_button =
         std::array<int, 2>{static_cast<int>(layout.left() + (layout.text("Car specifications") + 8.0f) / 2),
-                           static_cast<int>(specifications_row + layout.frame() / 2)};
-    ASSERT_TRUE(point_and_click(game, specifications));
+                           static_cast<int>(car_figures_row + layout.frame() / 2)};
+    ASSERT_TRUE(point_and_click(game, car_figures_button));
     EXPECT_TRUE(game.wait_for("menu::cspecs_loop: runs")) << game.log();
     park_mouse(game);
 

@@ -127,10 +127,10 @@ TEST_F(LoopCallbacks, AResultsCaptionIs313OrWhileTheMenuIsBlocked312) {
     }
 }
 
-TEST_F(LoopCallbacks, TheCarSpecificationTakesItsKeptCarAndClearsTheNoCarWord) {
+TEST_F(LoopCallbacks, TheCarFiguresScreenTakesItsKeptCarAndClearsTheNoCarWord) {
     system::owner::write(harness.owners.players->cheats, [](CheatWords& c) { c.kept_shown_car = 6; });
     system::owner::write(harness.menu.events, [](EventStore& e) { e.no_car_word = 1; });
-    ASSERT_TRUE(cb::take_spec_car(harness.context).ok());
+    ASSERT_TRUE(cb::take_figures_car(harness.context).ok());
     const auto [shown, no_car] = system::owner::read(
         harness.menu.events, [](const EventStore& e) { return std::pair{e.shown_car, e.no_car_word}; });
     EXPECT_EQ(shown, 6u);

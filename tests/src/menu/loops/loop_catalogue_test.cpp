@@ -88,7 +88,7 @@ const Names& callback_names() {
         NAMED(replay_name_frame) NAMED(main_menu_set_up) NAMED(full_view_set_up) NAMED(main_menu_idle_start)
         NAMED(main_menu_idle) NAMED(stage_view_keep) NAMED(stage_view_pages) NAMED(stage_view_leave)
         NAMED(learning_code) NAMED(take_ask_flag) NAMED(quit_code) NAMED(settle_pick_flags)
-        NAMED(take_spec_car) NAMED(keep_spec_car) NAMED(launch_from_command_line)
+        NAMED(take_figures_car) NAMED(keep_figures_car) NAMED(launch_from_command_line)
 #undef NAMED
         for (const auto fn : {&cb::result_caption<24>, &cb::result_caption<25>, &cb::result_caption<39>,
                               &cb::result_caption<40>})

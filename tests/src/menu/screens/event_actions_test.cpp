@@ -183,7 +183,7 @@ TEST(CarActions, PlayerCarSpecsGivesTheCurrentPlayerBackAlsoWhenItsLoopFails) {
     e.h.feed_keys({key::escape});
     ASSERT_TRUE(e.act(ActionId::PlayerCarSpecs, 3).ok());
     EXPECT_EQ(e.event().current_player, 2u);
-    EXPECT_TRUE(e.h.has("items 23")) << "the car specifications display's menu";
+    EXPECT_TRUE(e.h.has("items 23")) << "the car figures display's menu";
 }
 
 TEST(ArcadeActions, ALevelNotWonRefusesUnlessTheCheatOpensIt) {

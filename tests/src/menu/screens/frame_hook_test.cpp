@@ -47,7 +47,7 @@ class FrameHook : public ::testing::Test {
 TEST_F(FrameHook, ARequestSetsTheScreenUpAgainAfterItsLoop) {
     test::ProgramLog log;
     dev_requests().screen.store(100);
-    // The screen's first frame takes the request: the car specifications' screen runs and is left
+    // The screen's first frame takes the request: the car figures screen runs and is left
     // with Escape, then this screen is set up again and left.
     h.feed_keys({key::escape, key::escape});
     const Result<ScreenEnd> ran = h.run(loop.ready());

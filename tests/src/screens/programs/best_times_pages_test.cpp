@@ -695,10 +695,10 @@ struct TimesTableRig {
         for (std::int32_t r = 0; r < 7; ++r) records::stages_store::set_field(st.record(r), records::record_field::number, 1 + r);
     }
     Status draw(std::uint32_t record) {
-        const TimesTableSpec spec{[] { return arcade_stage_entry(5); }, [record] { return record; },
+        const TimesTableChoice choice{[] { return arcade_stage_entry(5); }, [record] { return record; },
                                   [this]() -> saves::TypedTable& { return tables.store->table(tn::rally_times_1); },
                                   RowsMode::KeepLineAndBadge};
-        return draw_times_table(rig.context, *rig.menus, st.stages, spec, false);
+        return draw_times_table(rig.context, *rig.menus, st.stages, choice, false);
     }
     PagesRig rig;
     Tables tables;

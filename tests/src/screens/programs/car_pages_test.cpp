@@ -1,4 +1,4 @@
-// The car specification pages of a synthetic car description: the rows of each page, the special
+// The car figures pages of a synthetic car description: the rows of each page, the special
 // car's made texts, a count of 0, the refused page and a name past the shared buffer.
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@ namespace players_results_test {
 
 using test::StandingsRig;
 
-struct PlayerSpec {
+struct PlayerRow {
     std::uint32_t time = 100'000, speed = 1'000, slot = 0;
 };
 
@@ -30,15 +30,15 @@ class PlayersResults : public ::testing::Test {
   protected:
     StandingsRig rig{{}};
 
-    void players(std::initializer_list<PlayerSpec> specs) {
+    void players(std::initializer_list<PlayerRow> rows) {
         std::uint32_t k = 0;
-        for (const PlayerSpec& spec : specs) {
+        for (const PlayerRow& row : rows) {
             PlayerRecord player = players_store::record(rig.h.owners, k);
-            player.set_u32(player_field::name_slot, spec.slot == 0 ? k + 1 : spec.slot);
+            player.set_u32(player_field::name_slot, row.slot == 0 ? k + 1 : row.slot);
             player.set_u32(player_field::nationality, 2);
             player.set_u32(player_field::car_number, 3);
-            player.set_u32(player_field::time, spec.time);
-            player.set_u32(player_field::figure, spec.speed);
+            player.set_u32(player_field::time, row.time);
+            player.set_u32(player_field::figure, row.speed);
             players_store::set_record(rig.h.owners, k, player);
             rig.h.menu.results_store.write()->order[k] = 4 * k;
             rig.h.menu.results_store.write()->players[k][menu::result_word::stage_score] = static_cast<std::int32_t>(50 + k);

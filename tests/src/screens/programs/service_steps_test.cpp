@@ -7,7 +7,7 @@
 #include "game_data/cheats_store.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/players/message_box.hpp"
-#include "screens/service_area/inspection_panel.hpp"
+#include "screens/service_area/scrutiny_panel.hpp"
 #include "screens/standings/results_table.hpp"
 #include "screens/steps/results_steps.hpp"
 #include "screens/steps/service_steps.hpp"

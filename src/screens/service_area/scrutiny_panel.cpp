@@ -1,4 +1,4 @@
-#include "screens/service_area/inspection_panel.hpp"
+#include "screens/service_area/scrutiny_panel.hpp"
 
 #include <string>
 

@@ -20,7 +20,7 @@
 #include "zelk/test/stage_tables.hpp"
 
 namespace zelk::screens {
-namespace stage_pieces_test {
+namespace stage_screen_parts_test {
 
 using records::StageTableRef;
 using test::TextRecord;
@@ -375,5 +375,5 @@ TEST(StageList, KilometresBadKindsAndTheTablesEnd) {
     }
 }
 
-}  // namespace stage_pieces_test
+}  // namespace stage_screen_parts_test
 }  // namespace zelk::screens

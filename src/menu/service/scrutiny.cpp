@@ -1,4 +1,4 @@
-#include "menu/service/inspection.hpp"
+#include "menu/service/scrutiny.hpp"
 
 #include <algorithm>
 

@@ -265,8 +265,7 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
     return ok();
 }
 
-// STAND-IN: see cars_store.hpp.
-void name_stand_in_figures_tables(Owners& owners) {
+void give_cars_the_first_figures_table(Owners& owners) {
     for (auto& description : owners.players->cars) std::memcpy(description.data() + 4 * 29, &figures_address, 4);
 }
 

@@ -88,9 +88,10 @@ void turn_carousel(Owners& owners, bool forward);
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
                          std::span<std::uint32_t> textures, std::size_t first_entry);
 
-// STAND-IN until the cars' descriptions come with the game's data: each description names the
-// figures area's first table (all its figures 0) as its own, so that a car's figures can be made.
-void name_stand_in_figures_tables(Owners& owners);
+// No game data gives a car's description the address of its figures table, so each description
+// names the figures area's first table (all its figures 0) as its own, and a car's figures can
+// be made.
+void give_cars_the_first_figures_table(Owners& owners);
 
 // The player's car (33 read as 23) must have a description with a figures table inside the
 // figures area; gives the table's game address.

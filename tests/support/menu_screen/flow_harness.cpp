@@ -117,7 +117,7 @@ FlowHarness::FlowHarness()
     kept_picture_buffer_ = owners.picture->gfx.picture_buffer;
     owners.picture->gfx.picture_buffer = 1;
     // The cars' figures tables as the start-up names them, for the rounds between stages.
-    cars_store::name_stand_in_figures_tables(owners);
+    cars_store::give_cars_the_first_figures_table(owners);
 }
 
 FlowHarness::~FlowHarness() {

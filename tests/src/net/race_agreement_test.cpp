@@ -15,86 +15,15 @@
 #include "net/receive_worker.hpp"
 #include "net/send.hpp"
 #include "net/store.hpp"
+#include "net_machine.hpp"
 #include "session_rig.hpp"
 
 namespace zelk::net {
 namespace {
 
 using namespace dp_session::rig;
-
-constexpr std::uint8_t agreed_token = 7;
-
-// One machine of the race with its player entered in the session and its store over it.
-struct AgreeingMachine {
-    ~AgreeingMachine() {
-        quit.store(1);
-        signal->set();
-        if (worker.joinable()) worker.join();
-        if (auto layer = store.session.read()) dp_session::close_slot(*layer);
-    }
-    void enter(std::shared_ptr<dp_session::DpSession> joined, std::string name, std::uint8_t flags) {
-        session = std::move(joined);
-        auto layer = std::make_shared<SessionLayer>();
-        (void)layer->put_session(session);
-        store.session.write(layer);
-        store.receive_signal.write(signal);
-        const dp_session::SessionResult created = dp_session::request(*session, dp_session::ask::CreatePlayer{name, {}});
-        ASSERT_TRUE(created.ok());
-        store.own_player_id = created.value();
-        session->set_local_player(created.value(), signal);
-        PlayerRecord own{};
-        own[0] = flags;
-        store.own_record.write(own);
-        store.sync_token = agreed_token;
-        store.race_networked.store(1);
-    }
-    // The worker's turns (the process runs one worker, so each machine's turns run on a thread
-    // of the test's): woken by the machine's signal, each drains what waits.
-    void start_worker() {
-        worker = std::thread([this] {
-            const ReceiveWorkerSystem system{[] { return 0u; }, &quit};
-            while (quit.load() == 0) {
-                timespec deadline{};
-                clock_gettime(CLOCK_MONOTONIC, &deadline);
-                (void)signal->wait_until(deadline.tv_sec + 1, static_cast<std::uint32_t>(deadline.tv_nsec));
-                EXPECT_TRUE(drain_messages(store, system).ok());
-            }
-        });
-    }
-    std::size_t players_seen() {
-        std::lock_guard hold(session->state_lock);
-        return session->state().players.size();
-    }
-    bool has_chat_line() { return !store.chat_queue.lock()->empty(); }
-    // What arrived for the machine that no worker reads: the requests, up to the end line.
-    std::vector<message::NumberedSignal> requests_until_the_end_line() {
-        std::vector<message::NumberedSignal> requests;
-        const auto bound = std::chrono::steady_clock::now() + give_up_after;
-        while (std::chrono::steady_clock::now() < bound) {
-            std::optional<dp_session::ReceivedMessage> taken;
-            {
-                std::lock_guard hold(session->state_lock);
-                taken = dp_session::take_received(session->state());
-            }
-            if (!taken) {
-                std::this_thread::yield();
-                continue;
-            }
-            if (taken->sender == 0) continue;  // the session's own notices
-            const NetMessage decoded = classify_message(taken->bytes);
-            if (std::holds_alternative<message::HostLine>(decoded)) return requests;
-            if (const auto* request = std::get_if<message::NumberedSignal>(&decoded)) requests.push_back(*request);
-        }
-        ADD_FAILURE() << "the end line never came";
-        return requests;
-    }
-
-    NetStore store;
-    std::shared_ptr<dp_session::DpSession> session;
-    std::shared_ptr<sync::Signal> signal = std::make_shared<sync::Signal>(true);
-    std::atomic<std::uint32_t> quit{0};
-    std::thread worker;
-};
+using machine_rig::agreed_token;
+using machine_rig::NetMachine;
 
 // Yes or no; an error fails the test.
 bool answered(const Result<bool>& answer) {
@@ -111,23 +40,23 @@ class RaceAgreement : public ::testing::Test {
   protected:
     void SetUp() override {
         host.enter(hosting.shared(), "Host", player_flags::hosts | player_flags::ready);
-        AgreeingMachine* joiners[] = {&ready, &unready, &mute};
+        NetMachine* joiners[] = {&ready, &unready, &mute};
         const std::uint8_t flags[] = {player_flags::ready, 0, player_flags::ready};
         for (std::size_t i = 0; i < 3; ++i) {
             auto joined = hosting.join();
             ASSERT_TRUE(joined.ok());
             joiners[i]->enter(std::move(joined).value(), "Joiner", flags[i]);
         }
-        for (AgreeingMachine* machine : {&host, &ready, &unready, &mute})
+        for (NetMachine* machine : {&host, &ready, &unready, &mute})
             ASSERT_TRUE(eventually([&] { return machine->players_seen() == 4; }));
-        for (AgreeingMachine* machine : {&host, &ready, &unready, &mute}) ASSERT_TRUE(player_found(machine->store).ok());
+        for (NetMachine* machine : {&host, &ready, &unready, &mute}) ASSERT_TRUE(player_found(machine->store).ok());
         ASSERT_EQ(store::own_slot(mute.store), 3u);
     }
     // The host takes the notices of the players' changes so far (each marks the players changed),
     // then the workers start.
     void start_workers() {
         ASSERT_TRUE(drain_messages(host.store, {[] { return 0u; }, &host.quit}).ok());
-        for (AgreeingMachine* machine : {&host, &ready, &unready}) machine->start_worker();
+        for (NetMachine* machine : {&host, &ready, &unready}) machine->start_worker();
     }
     // The mute machine's answer to the host's request.
     void mute_answers(bool start) {
@@ -141,7 +70,7 @@ class RaceAgreement : public ::testing::Test {
 
     // The machines go before the host session, which closes last.
     LoopbackHost hosting;
-    AgreeingMachine host, ready, unready, mute;
+    NetMachine host, ready, unready, mute;
 };
 
 TEST_F(RaceAgreement, TheStartIsAgreedOnceEveryPlayerAcknowledgedIt) {
@@ -178,7 +107,7 @@ TEST_F(RaceAgreement, TheStartIsAgreedOnceEveryPlayerAcknowledgedIt) {
 }
 
 TEST_F(RaceAgreement, TheCheckIsAgreedOnceEveryMachineIsInTheRaceAndTimesArePosted) {
-    for (AgreeingMachine* machine : {&ready, &unready, &mute})
+    for (NetMachine* machine : {&ready, &unready, &mute})
         EXPECT_FALSE(answered(await_race_check(machine->store, 1000)));
     start_workers();
     const PlayerRecord racing = ready.store.own_record.read();

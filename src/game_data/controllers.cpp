@@ -132,7 +132,8 @@ constexpr std::array<Control, 22> mode_controls{{{13, 0}, {14, 0}, {15, 0}, {4, 
                                                  {7, 0},  {8, 0},  {9, 0},  {10, 0}, {11, 0}, {12, 0}, {0, 1}, {0, 2},
                                                  {0, 3},  {0, 4},  {0, 5},  {0, 6}, {0, 7},  {1, 0}}};
 
-// The control code that row r of the page names under mode m, or none.
+}  // namespace
+
 std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t page, std::uint32_t row) {
     if (row >= 8 || mode > 1) return std::nullopt;
     const std::uint32_t shown = std::min(page, mode + 2);
@@ -143,8 +144,6 @@ std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t pa
     if (c.kind == 255) return std::nullopt;
     return static_cast<std::uint16_t>(c.kind | (c.number << 8));
 }
-
-}  // namespace
 
 std::vector<ListedDevice> connected_devices(input::InputStore& store) {
     const std::vector<input::ControllerEntry> table = input::store::controller_table(store);

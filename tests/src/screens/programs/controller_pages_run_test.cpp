@@ -1,0 +1,168 @@
+// The first player's controller and buttons pages run through their function lists over the
+// menus' owners, with SDL's virtual gamepad as the player's controller: the controller page
+// enables its device items, the buttons page draws its rows, and a button pressed on the pad while
+// a row's control is learned is given to that control in the player's profile.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <utility>
+
+#include "game_data/players_store.hpp"
+#include "input/controller_table.hpp"
+#include "input/device_backend.hpp"
+#include "input/profiles.hpp"
+#include "menu/actions/perform_action.hpp"
+#include "menu_state/menu_action.hpp"
+#include "menu_state/menus_store.hpp"
+#include "owners/access.hpp"
+#include "screens/fn_list/fn_list.hpp"
+#include "screens/steps/player_steps.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/platform/ffi/sdl_pads.hpp"
+#include "zelk/platform/input/sdl_pads.hpp"
+#include "zelk/test/drawing_sink.hpp"
+#include "zelk/test/lexicon_room.hpp"
+#include "zelk/test/locked_screen.hpp"
+#include "zelk/test/menu_screen.hpp"
+
+namespace zelk::screens {
+namespace controller_pages_run_test {
+
+constexpr std::uint16_t controller_entry_list = 293, controller_list = 56, buttons_list = 57;
+constexpr std::uint32_t controller_menu = 12, buttons_menu = 13;
+constexpr std::uint32_t screen_width = 800, screen_height = 600;
+
+void drain_events() {
+    while (sdl::poll_event()) {
+    }
+}
+
+FnListKey list_key(std::uint16_t list) {
+    return std::uint64_t{list} << 16;
+}
+
+class ControllerPagesRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sdl::init_video());
+        ASSERT_TRUE(sdl::start_pads());
+        drain_events();
+        const std::optional<std::int32_t> id = sdl::attach_virtual_pad("zelk pages pad", true);
+        ASSERT_TRUE(id);
+        pad = *id;
+        drain_events();
+        input::install_backend(std::make_unique<input::SdlPads>());
+        // The harness's owners are the process's: this test's input store and player record go
+        // back when it ends.
+        kept_input = std::exchange(owners.input, std::make_unique<input::InputStore>());
+        kept_record = players_store::record(owners, 0);
+        const std::vector<input::DeviceInfo> devices = input::store::list_devices();
+        ASSERT_EQ(devices.size(), 1u);
+        ASSERT_TRUE(input::store::add_controller(*owners.input, devices[0]).value());
+        owners.input->profile_list[0].store(0);
+        system::owner::write(owners.players->players[0],
+                             [](PlayerRecord& r) { r.set_u32(player_field::controller, 1); });
+
+        ASSERT_TRUE(string_table::write_lexicon_room(owners.language->strings, test::numbered_lexicon(1500, {})));
+        string_table::publish_lexicon(owners.language->strings);
+        gfx::GfxOwner& gfx = owners.picture->gfx;
+        kept_lock = gfx.surface.lock;
+        kept_clip = gfx.surface.clip;
+        static const bool faces = test::make_sink_typefaces(gfx.glyph_store, {36, 41, 42, 43, 51}).ok();
+        ASSERT_TRUE(faces);
+        screen = test::lock_filled_screen(gfx, screen_width, screen_height, 32, 0);
+        gfx.surface.locked = 1;
+    }
+    void TearDown() override {
+        gfx::GfxOwner& gfx = owners.picture->gfx;
+        gfx::register_locked_pixels(gfx::screen_pixels_handle, nullptr);
+        gfx.surface.locked = 0;
+        gfx.surface.lock = kept_lock;
+        gfx.surface.clip = kept_clip;
+        input::install_backend(nullptr);
+        if (kept_input) owners.input = std::move(kept_input);
+        players_store::set_record(owners, 0, kept_record);
+        if (pad >= 0) EXPECT_TRUE(sdl::detach_virtual_pad(pad));
+        drain_events();
+    }
+
+    Status run_list(std::uint16_t list, std::uint32_t menu) {
+        harness.menu.loop_store.write()->current_menu = menu + 1;
+        return run_fn_list(owners, list_key(list));
+    }
+    std::uint8_t item_typeface(std::uint32_t menu, std::uint32_t n) {
+        return menu::menus_store::menu_item(harness.menu.menus_store, static_cast<std::uint16_t>(menu), n)
+            .value()
+            ->read()
+            ->typeface;
+    }
+    // Whether any pixel of the rectangle is drawn, and the screen cleared afterwards.
+    bool inked(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+        const std::vector<std::uint8_t> bytes = pool::read_lent_bytes(*screen, 0, screen->length, "the screen").value();
+        bool any = false;
+        for (std::uint32_t y = y0; y < y1; ++y)
+            for (std::uint32_t x = x0; x < x1; ++x)
+                for (std::uint32_t c = 0; c < 3; ++c) any = any || bytes[4 * (std::size_t{y} * screen_width + x) + c] != 0;
+        screen = test::lock_filled_screen(owners.picture->gfx, screen_width, screen_height, 32, 0);
+        return any;
+    }
+    std::optional<options::document::Digital> accelerate_binding() {
+        auto lists = owners.input->profiles.lock();
+        return (*lists)[0].back().bindings.digital[2];
+    }
+
+    test::MenuScreenHarness harness;
+    Owners& owners = harness.owners;
+    std::int32_t pad = -1;
+    gfx::SharedPixels screen;
+    std::unique_ptr<input::InputStore> kept_input;
+    PlayerRecord kept_record;
+    gfx::SurfaceLock kept_lock;
+    gfx::ClipRect kept_clip{};
+};
+
+TEST_F(ControllerPagesRun, TheControllerAndButtonsPagesShowThePadAndLearnItsButton) {
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 3; });
+    ASSERT_TRUE(run_fn_list(owners, list_key(controller_entry_list)));
+    EXPECT_EQ(system::owner::read(harness.menu.events, [](const EventStore& e) { return e.current_player; }), 0u);
+
+    const Status controller = run_list(controller_list, controller_menu);
+    ASSERT_TRUE(controller) << controller.error().text;
+    for (const std::uint32_t n : {3, 5, 6, 7}) EXPECT_EQ(item_typeface(controller_menu, n), 42) << n;
+    EXPECT_EQ(item_typeface(controller_menu, 4), 51) << "a pad without rumble motors has no strength";
+    EXPECT_TRUE(inked(444, 213, 800, 240)) << "the pad's name";
+
+    const Status buttons = run_list(buttons_list, buttons_menu);
+    ASSERT_TRUE(buttons) << buttons.error().text;
+    EXPECT_TRUE(inked(440, 213, 800, 213 + 27 * 8)) << "the rows' bindings";
+
+    // Row 5 of the first page is the accelerate control: learned from the pad's button 4.
+    ASSERT_TRUE(menu::perform_action(harness.context, menu::action_word(menu::ActionId::LearnRow, 5)));
+    EXPECT_FALSE(accelerate_binding()) << "unbound while it is learned";
+    ASSERT_TRUE(run_list(buttons_list, buttons_menu));
+    ASSERT_TRUE(sdl::set_virtual_button(pad, 4, true));
+    drain_events();
+    const std::uint32_t pressed = input::backend_read(0).buttons;
+    ASSERT_NE(pressed, 0u);
+    ASSERT_TRUE(run_list(buttons_list, buttons_menu));
+    EXPECT_EQ(harness.menu.loop_store.read()->learning_control, 0u);
+    EXPECT_EQ(accelerate_binding(), (options::document::Digital{options::document::Digital::Button,
+                                                                static_cast<std::uint8_t>(std::countr_zero(pressed))}));
+    ASSERT_TRUE(sdl::set_virtual_button(pad, 4, false));
+    drain_events();
+}
+
+TEST_F(ControllerPagesRun, TheLearnedControlsPromptBlinksOnItsRow) {
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 0; });
+    ASSERT_TRUE(menu::perform_action(harness.context, menu::action_word(menu::ActionId::LearnRow, 2)));
+    const std::uint32_t row_y = 213 + 27 * 2;
+    for (const std::uint8_t blink : {1, 0, 1}) {
+        harness.menu.draw_work_store.write()->blink_slow = blink;
+        ASSERT_TRUE(draw_learned_control_step(owners));
+        EXPECT_EQ(inked(440, row_y, 800, row_y + 27), blink == 1) << int{blink};
+    }
+}
+
+}  // namespace controller_pages_run_test
+}  // namespace zelk::screens

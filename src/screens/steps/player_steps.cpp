@@ -203,11 +203,12 @@ Status draw_player_details_step(Owners& owners) {
 Status draw_player_details_short_step(Owners& owners) {
     return player_details_panel_step(owners, 8, false);
 }
+Status draw_player_controller(Owners& owners, DrawContext& context) {
+    const std::optional<ControllerDetails> device = ZELK_TRY(current_controller_details(owners));
+    return draw_controller_details(context, *owners.screens, device);
+}
 Status draw_player_controller_step(Owners& owners) {
-    return with_screen_context(owners, [&](DrawContext& context) -> Status {
-        const std::optional<ControllerDetails> device = ZELK_TRY(current_controller_details(owners));
-        return draw_controller_details(context, *owners.screens, device);
-    });
+    return with_screen_context(owners, [&](DrawContext& context) { return draw_player_controller(owners, context); });
 }
 
 Status draw_player_preferences_step(Owners& owners) {

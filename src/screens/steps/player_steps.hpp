@@ -13,9 +13,14 @@ struct Owners;
 
 namespace zelk::screens {
 
+struct DrawContext;
+
 Status draw_player_details_step(Owners& owners);        // 1, 34: item 9 with the level line
 Status draw_player_details_short_step(Owners& owners);  // 2: item 8 without it
 Status draw_player_controller_step(Owners& owners);     // 15: the controller page's panel
+// Its body over a drawing context: the controller table's and the profiles' locks are each taken
+// for one look-up and given back before anything is drawn.
+Status draw_player_controller(Owners& owners, DrawContext& context);
 Status draw_player_buttons_step(Owners& owners);      // 16: the controls page's bindings
 Status draw_player_axes_step(Owners& owners);         // 17: the axes page
 Status draw_player_axis_step(Owners& owners);         // 18: one axis's settings

@@ -1,9 +1,11 @@
-// The first player's controller and buttons pages run through their function lists over the
-// menus' owners, with SDL's virtual gamepad as the player's controller: the controller page
-// enables its device items, the buttons page draws its rows, and a button pressed on the pad while
-// a row's control is learned is given to that control in the player's profile.
+// The first player's details, controller and buttons pages run through their function lists over
+// the menus' owners, with SDL's virtual gamepad as the player's controller: the details lists
+// draw their panel with their item, the controller page enables its device items and draws with
+// no lock held, the buttons page draws its rows, and a button pressed on the pad while a row's
+// control is learned is given to that control in the player's profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "menu/actions/perform_action.hpp"
 #include "menu_state/menu_action.hpp"
 #include "menu_state/menus_store.hpp"
+#include "menu_state/menu_texts.hpp"
 #include "owners/access.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/steps/player_steps.hpp"
@@ -162,6 +165,81 @@ TEST_F(ControllerPagesRun, TheLearnedControlsPromptBlinksOnItsRow) {
         ASSERT_TRUE(draw_learned_control_step(owners));
         EXPECT_EQ(inked(440, row_y, 800, row_y + 27), blink == 1) << int{blink};
     }
+}
+
+// A recording sink that, at each glyph, tries the controller table's lock and looks at the
+// profiles' lock: a step that drew while holding either would be seen.
+class LockWatchingSink final : public gfx::TextSink {
+  public:
+    LockWatchingSink(gfx::GlyphStore& store, input::InputStore& input) : recording_(store), input_(input) {}
+    gfx::GlyphStore& glyph_store() override { return recording_.glyph_store(); }
+    gfx::GlyphStore& glyph_store_mut() override { return recording_.glyph_store_mut(); }
+    bool keeps_typefaces() const override { return recording_.keeps_typefaces(); }
+    gfx::KerningProfile kerning_profile() override { return recording_.kerning_profile(); }
+    void set_kerning_profile(const gfx::KerningProfile& profile) override { recording_.set_kerning_profile(profile); }
+    std::int32_t clip_right() override { return recording_.clip_right(); }
+    Status draw_glyph(const gfx::GlyphRequest& request) override {
+        if (input_.table_lock.try_lock()) input_.table_lock.unlock();
+        else ++held_;
+        if (input_.profiles.held()) ++held_;
+        return recording_.draw_glyph(request);
+    }
+    test::DrawingSink recording_;
+    std::size_t held_ = 0;
+
+  private:
+    input::InputStore& input_;
+};
+
+TEST_F(ControllerPagesRun, TheControllerPanelDrawsWithNoLockHeld) {
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 0; });
+    harness.menu.loop_store.write()->current_menu = controller_menu + 1;
+    LockWatchingSink sink(owners.picture->gfx.glyph_store, *owners.input);
+    menu::MenuTexts places{harness.menu};
+    const string_table::TextContext texts{owners.language->strings, &places};
+    auto game_text = std::make_unique<gfx::GameTextBuffer>();
+    DrawContext context{texts, *game_text, harness.menu.text_buffers.text, sink, 0};
+    const Status drawn = draw_player_controller(owners, context);
+    ASSERT_TRUE(drawn) << drawn.error().text;
+    const auto texts_drawn = sink.recording_.texts();
+    ASSERT_FALSE(texts_drawn.empty());
+    const input::ControllerEntry entry = input::store::controller_table(*owners.input).at(0);
+    const std::string name(entry.name.begin(), std::find(entry.name.begin(), entry.name.end(), std::uint8_t{0}));
+    EXPECT_EQ(texts_drawn[0], (test::TextRecord{name, 444, 213, 41})) << "the controller's name";
+    EXPECT_EQ(sink.held_, 0u) << "every lock was given back before the drawing";
+}
+
+// The details pages' lists: 31 (opcode 34) and 32 (opcode 1) draw the same panel and set item 9,
+// 33 (opcode 2) item 8 without the level line; a refusal of the panel ends each list.
+TEST_F(ControllerPagesRun, TheDetailsListsDrawThePanelWithTheirItem) {
+    constexpr std::uint32_t details_menu = 52;
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 0; });
+    system::owner::write(owners.players->players[0], [](PlayerRecord& r) {
+        r.set_u32(player_field::name_slot, 1);
+        r.set_u32(player_field::nationality, 2);
+        r.set_u32(player_field::team, 1);
+        r.set_u32(player_field::level, 3);
+    });
+    owners.input->learning.lock()->panel_switch = 0;
+    const auto screen_bytes = [&] { return pool::read_lent_bytes(*screen, 0, screen->length, "the screen").value(); };
+
+    const std::uint8_t item_8 = item_typeface(details_menu, 8);
+    ASSERT_TRUE(run_list(31, details_menu));
+    const std::vector<std::uint8_t> first = screen_bytes();
+    EXPECT_EQ(item_typeface(details_menu, 9), 51) << "no controllers: the controller item dimmed";
+    EXPECT_EQ(item_typeface(details_menu, 8), item_8) << "untouched";
+    screen = test::lock_filled_screen(owners.picture->gfx, screen_width, screen_height, 32, 0);
+    ASSERT_TRUE(run_list(32, details_menu));
+    EXPECT_EQ(screen_bytes(), first) << "player2_details draws player1_details' panel";
+
+    screen = test::lock_filled_screen(owners.picture->gfx, screen_width, screen_height, 32, 0);
+    ASSERT_TRUE(run_list(33, details_menu));
+    EXPECT_EQ(item_typeface(details_menu, 8), 51);
+    EXPECT_NE(screen_bytes(), first) << "without the level line";
+
+    system::owner::write(owners.players->players[0], [](PlayerRecord& r) { r.set_u32(player_field::name_slot, 0); });
+    for (const std::uint16_t list : {31, 32, 33})
+        EXPECT_EQ(run_list(list, details_menu).error().text, "a player without its name") << list;
 }
 
 }  // namespace controller_pages_run_test

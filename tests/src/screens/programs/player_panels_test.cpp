@@ -11,6 +11,7 @@
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/reports.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "input/profiles.hpp"
 #include "screens/players/axis_rows.hpp"
@@ -340,6 +341,23 @@ TEST(KeyNames, RefusalsComeBeforeAnythingIsDrawn) {
     }
 }
 
+
+TEST(KeyNames, ANameTheLexiconRefusesIsEmptyAndLoggedOnce) {
+    test::ReportCatcher log;
+    string_table::reset_failure_log_for_tests();
+    KeyNamesRig k;
+    // A lexicon of 50 texts: the names' ids (120..131) are past it.
+    ASSERT_TRUE(string_table::write_lexicon_room(k.rig.strings, test::numbered_lexicon(50, {})));
+    string_table::publish_lexicon(k.rig.strings);
+    k.awaiting(std::nullopt);
+    ASSERT_TRUE(k.draw_names());
+    ASSERT_TRUE(k.draw_names());
+    EXPECT_TRUE(k.rig.sink.texts().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("strings::expand_entry: id=120: ")) << log.lines()[0];
+    EXPECT_TRUE(log.lines()[0].ends_with("; nothing written")) << log.lines()[0];
+    string_table::reset_failure_log_for_tests();
+}
 
 // The buttons page over the key-name rig: a gamepad's profile of defaults, accelerate given
 // button 4 and the brake axis made a pedal resting high. The first page's rows are the steering,

@@ -243,6 +243,23 @@ Status axis_step(Owners& owners, input::InputStore& store, std::uint32_t highlig
     return ok();
 }
 
+Status axis_page_step(Owners& owners, input::InputStore& store, std::uint32_t highlighted, bool up) {
+    const std::optional<std::uint32_t> player = current_player(owners);
+    if (!player) return Error::bad_input("no current player");
+    const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, *player));
+    const std::uint32_t count = identity ? std::clamp<std::uint32_t>(identity->device.axis_count, 1, 6) : 1;
+    const std::uint32_t axis = std::min(owners.screens->loop_store.read()->axis_number, count - 1);
+    if (highlighted == 2) {
+        owners.screens->loop_store.write()->axis_number = up ? (axis + 1) % count : (axis + count - 1) % count;
+        return ok();
+    }
+    if (highlighted < 3 || highlighted > 6) return ok();
+    with_profile(owners, store, *player, [&](input::Profile& profile, const ControllerIdentity&) {
+        input::profile::step_axis_setting(profile, axis, static_cast<input::profile::AxisRow>(highlighted - 3), up);
+    });
+    return ok();
+}
+
 Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now) {
     if (!current_player(owners)) return Error::bad_input("no current player");

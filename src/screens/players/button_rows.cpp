@@ -13,7 +13,6 @@
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/menu_items/draw_menu_items.hpp"
 #include "zelk/base/math/saturate.hpp"
-#include "zelk/core/strings/format.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -51,16 +50,17 @@ ButtonRows button_rows(const gfx::button_pictures::PlayerBinding& binding, std::
     return rows;
 }
 
-Result<std::string> binding_name(DrawContext& context, input::InputStore& input,
-                                 const input::profile::ControlBinding& binding, bool joystick) {
+std::string binding_name(DrawContext& context, input::InputStore& input,
+                         const input::profile::ControlBinding& binding, bool joystick) {
     using input::profile::ControlBinding;
     switch (binding.kind) {
         case ControlBinding::Button:
             return fmt::format("{} {}", game_screen_text(context, button_name_text), binding.button);
         case ControlBinding::Key: {
-            const std::uint16_t id = ZELK_TRY(input::layouts::key_name_id(input, binding.code));
-            if (id == 0) return fmt::format("0x{:02X}", binding.code & 0x7F);
-            return game_screen_text(context, id);
+            // Without a layout that names it, a key goes by its code.
+            const Result<std::uint16_t> id = input::layouts::key_name_id(input, binding.code);
+            if (!id || *id == 0) return fmt::format("0x{:02X}", binding.code & 0x7F);
+            return game_screen_text(context, *id);
         }
         case ControlBinding::Axis: {
             const std::string label = input::layouts::control_label(joystick, binding.code);
@@ -88,7 +88,7 @@ Status draw_button_rows(DrawContext& context, input::InputStore& input, const Bu
     std::array<std::string, button_row_count> names;
     for (std::size_t row = 0; row < button_row_count; ++row)
         if (rows.bindings[row] && !rows.pictures[row])
-            names[row] = ZELK_TRY(binding_name(context, input, *rows.bindings[row], rows.joystick));
+            names[row] = binding_name(context, input, *rows.bindings[row], rows.joystick);
     for (std::size_t row = 0; row < button_row_count; ++row) {
         if (names[row].empty()) continue;
         if (names[row].size() >= 256) return Error::bad_input("a text past its buffer");

@@ -39,11 +39,11 @@ struct ButtonRows {
 ButtonRows button_rows(const gfx::button_pictures::PlayerBinding& binding, std::uint32_t mode, std::uint32_t page);
 
 // A binding's name: a button text 960 and its number from 1, a key (a hat's direction) its name
-// from the keyboard layout ("0x" and two hexadecimal digits for a name id of 0), an axis its label
-// with " (+)" or " (-)" for one way; an unbound one is empty. A text id the language cannot give
-// ends the program ("screens::game_screen: a string"); the keyboard layout's refusals pass on.
-Result<std::string> binding_name(DrawContext& context, input::InputStore& input,
-                                 const input::profile::ControlBinding& binding, bool joystick);
+// from the keyboard layout ("0x" and two hexadecimal digits for a name id of 0, or without a
+// layout that names it), an axis its label with " (+)" or " (-)" for one way; an unbound one is
+// empty. A text id the language cannot give ends the program ("screens::game_screen: a string").
+std::string binding_name(DrawContext& context, input::InputStore& input,
+                         const input::profile::ControlBinding& binding, bool joystick);
 
 // Where the button pictures go: the text's first glyph's extent in the rows' typeface, a picture's
 // inked rows, and drawing a picture of `size` at (x, y).

@@ -418,6 +418,13 @@ TEST(ButtonRows, EachRowNamesItsControlsBinding) {
     EXPECT_EQ(b.shown()[2], "267 ry (-)");
     EXPECT_EQ(button_rows(b.binding, 1, 1).bindings[6]->kind, input::profile::ControlBinding::Unbound) << "gear 1";
     EXPECT_FALSE(button_rows(b.binding, 0, 1).bindings[6]) << "the second page has six rows";
+
+    // Without a keyboard layout the hats' directions go by their codes.
+    b.rig.sink.glyphs.clear();
+    b.input->keyboard.kind = 0;
+    ASSERT_TRUE(b.draw());
+    EXPECT_EQ(b.shown()[3], "294 0x03");
+    EXPECT_EQ(b.shown()[4], "321 0x01");
 }
 
 TEST(ButtonRows, BoundButtonsShowTheirPicturesInsteadOfTheirNames) {

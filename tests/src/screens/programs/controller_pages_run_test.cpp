@@ -205,7 +205,10 @@ TEST_F(ControllerPagesRun, TheControllerPanelDrawsWithNoLockHeld) {
     ASSERT_FALSE(texts_drawn.empty());
     const input::ControllerEntry entry = input::store::controller_table(*owners.input).at(0);
     const std::string name(entry.name.begin(), std::find(entry.name.begin(), entry.name.end(), std::uint8_t{0}));
+    ASSERT_GE(texts_drawn.size(), 4u);
     EXPECT_EQ(texts_drawn[0], (test::TextRecord{name, 444, 213, 41})) << "the controller's name";
+    EXPECT_EQ(texts_drawn[1], (test::TextRecord{"T1390", 444, 240, 41})) << "a gamepad's kind";
+    EXPECT_EQ(texts_drawn[3], (test::TextRecord{"T1395", 444, 348, 41})) << "the profile's button pictures: automatic";
     EXPECT_EQ(sink.held_, 0u) << "every lock was given back before the drawing";
 }
 

@@ -73,7 +73,10 @@ std::string binding_name(DrawContext& context, input::InputStore& input,
 }
 
 PictureCanvas owner_picture_canvas(gfx::GfxOwner& gfx) {
-    return {[&gfx](std::string_view text) {
+    const gfx::SurfaceLock& lock = gfx.surface.lock;
+    const bool shows = lock.picture_buffer_flag == 0 && (lock.bits == 16 || lock.bits == 32);
+    return {shows,
+            [&gfx](std::string_view text) {
                 const gfx::Typeface face = gfx::typeface_slot(gfx.glyph_store.typefaces, rows_typeface);
                 return gfx::button_pictures::first_glyph_extent(face, gfx::text_bytes(text), gfx);
             },
@@ -85,9 +88,10 @@ PictureCanvas owner_picture_canvas(gfx::GfxOwner& gfx) {
 
 Status draw_button_rows(DrawContext& context, input::InputStore& input, const ButtonRows& rows,
                         PictureCanvas& canvas) {
+    const auto pictured = [&](std::size_t row) { return canvas.shows && rows.pictures[row].has_value(); };
     std::array<std::string, button_row_count> names;
     for (std::size_t row = 0; row < button_row_count; ++row)
-        if (rows.bindings[row] && !rows.pictures[row])
+        if (rows.bindings[row] && !pictured(row))
             names[row] = binding_name(context, input, *rows.bindings[row], rows.joystick);
     for (std::size_t row = 0; row < button_row_count; ++row) {
         if (names[row].empty()) continue;
@@ -101,7 +105,7 @@ Status draw_button_rows(DrawContext& context, input::InputStore& input, const Bu
     // The pictures' centre line runs through the middle of a capital letter of the row.
     const std::optional<gfx::button_pictures::FirstGlyph> extent = canvas.first_glyph("H");
     for (std::size_t row = 0; row < button_row_count; ++row) {
-        if (!rows.pictures[row]) continue;
+        if (!pictured(row)) continue;
         const std::int32_t y = row_y(row);
         const std::int32_t centre = extent ? y + extent->top + extent->height / 2 : y + button_row_height / 2;
         std::int32_t half = button_picture_size / 2;

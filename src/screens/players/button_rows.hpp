@@ -45,19 +45,22 @@ ButtonRows button_rows(const gfx::button_pictures::PlayerBinding& binding, std::
 std::string binding_name(DrawContext& context, input::InputStore& input,
                          const input::profile::ControlBinding& binding, bool joystick);
 
-// Where the button pictures go: the text's first glyph's extent in the rows' typeface, a picture's
-// inked rows, and drawing a picture of `size` at (x, y).
+// Where the button pictures go: whether pictures reach it at all, the text's first glyph's extent
+// in the rows' typeface, a picture's inked rows, and drawing a picture of `size` at (x, y).
 struct PictureCanvas {
+    bool shows = true;
     std::function<std::optional<gfx::button_pictures::FirstGlyph>(std::string_view text)> first_glyph;
     std::function<std::optional<gfx::button_pictures::InkRows>(std::uint8_t style, std::uint8_t code)> ink;
     std::function<Status(std::uint8_t style, std::uint8_t code, std::int32_t x, std::int32_t y, std::int32_t size)>
         draw;
 };
-// The graphics owner's screen, measured in typeface slot 41.
+// The graphics owner's screen, measured in typeface slot 41: pictures show on a locked screen of
+// 16 or 32 bits, not on the picture buffer.
 PictureCanvas owner_picture_canvas(gfx::GfxOwner& gfx);
 
 // Every row's name is built before the first is drawn; a name of 256 bytes or more ends the rows
-// with "a text past its buffer". The pictures, centred on the rows' capital letters, follow.
+// with "a text past its buffer". The pictures, centred on the rows' capital letters, follow; on a
+// canvas that shows none every bound row shows its name.
 Status draw_button_rows(DrawContext& context, input::InputStore& input, const ButtonRows& rows,
                         PictureCanvas& canvas);
 

@@ -383,7 +383,8 @@ struct ButtonRowsRig : KeyNamesRig {
     }
     // The pictures drawn: style, code, x, y and size.
     std::vector<std::array<std::int32_t, 5>> pictures;
-    PictureCanvas canvas{[](std::string_view) { return gfx::button_pictures::FirstGlyph{2, 10}; },
+    PictureCanvas canvas{true,
+                         [](std::string_view) { return gfx::button_pictures::FirstGlyph{2, 10}; },
                          [](std::uint8_t, std::uint8_t) { return gfx::button_pictures::InkRows{0.25f, 0.75f}; },
                          [this](std::uint8_t style, std::uint8_t code, std::int32_t x, std::int32_t y, std::int32_t size) {
                              pictures.push_back({style, code, x, y, size});
@@ -437,6 +438,14 @@ TEST(ButtonRows, BoundButtonsShowTheirPicturesInsteadOfTheirNames) {
         return std::array<std::int32_t, 5>{0, code, 440, 213 + 27 * static_cast<std::int32_t>(row) + 7 - 12, 24};
     };
     EXPECT_EQ(b.pictures, (std::vector<std::array<std::int32_t, 5>>{at(4, 3), at(4, 4), at(8, 5), at(0, 7)}));
+
+    // On a picture buffer, where no picture shows, the rows keep their names.
+    b.rig.sink.glyphs.clear();
+    b.pictures.clear();
+    b.canvas.shows = false;
+    ASSERT_TRUE(b.draw());
+    EXPECT_EQ(b.shown().size(), 7u);
+    EXPECT_TRUE(b.pictures.empty());
 }
 
 TEST(ButtonRows, ALongNameEndsTheRowsAndANameTheLanguageLacksEndsTheProgram) {

@@ -245,5 +245,30 @@ TEST_F(ControllerPagesRun, TheDetailsListsDrawThePanelWithTheirItem) {
         EXPECT_EQ(run_list(list, details_menu).error().text, "a player without its name") << list;
 }
 
+// The axes page's list (301) and one axis's list (302) on the pad's six axes: every axis item
+// enabled and its row drawn; the axis page's rows and its graph drawn onto the screen.
+TEST_F(ControllerPagesRun, TheAxesPagesDrawThePadsAxes) {
+    constexpr std::uint32_t axes_menu = 96, axis_menu = 97;
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 0; });
+    const Status axes = run_list(301, axes_menu);
+    ASSERT_TRUE(axes) << axes.error().text;
+    for (std::uint32_t n = 2; n <= 8; ++n) EXPECT_EQ(item_typeface(axes_menu, n), 42) << n;
+    EXPECT_TRUE(inked(444, 213 + 27 * 5, 800, 213 + 27 * 6)) << "the sixth axis's row";
+
+    harness.menu.loop_store.write()->axis_number = 3;
+    const std::uint32_t kept_colour = owners.picture->gfx.palette[10];
+    owners.picture->gfx.palette[10] = 0xFFFFFF;  // the graph's colour
+    const Status axis = run_list(302, axis_menu);
+    owners.picture->gfx.palette[10] = kept_colour;
+    ASSERT_TRUE(axis) << axis.error().text;
+    const std::vector<std::uint8_t> bytes = pool::read_lent_bytes(*screen, 0, screen->length, "the screen").value();
+    EXPECT_EQ(bytes[4 * (std::size_t{334} * screen_width + 250)], 0xFF) << "the graph's frame, top edge";
+    EXPECT_EQ(bytes[4 * (std::size_t{434} * screen_width + 200)], 0xFF) << "the curve's start, bottom left";
+    EXPECT_TRUE(inked(444, 183, 800, 330)) << "the axis's rows";
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 4; });
+    EXPECT_EQ(run_list(301, axes_menu).error().text, "no current player record");
+    EXPECT_EQ(run_list(302, axis_menu).error().text, "no current player record");
+}
+
 }  // namespace controller_pages_run_test
 }  // namespace zelk::screens

@@ -132,7 +132,8 @@ constexpr std::array<Control, 22> mode_controls{{{13, 0}, {14, 0}, {15, 0}, {4, 
                                                  {7, 0},  {8, 0},  {9, 0},  {10, 0}, {11, 0}, {12, 0}, {0, 1}, {0, 2},
                                                  {0, 3},  {0, 4},  {0, 5},  {0, 6}, {0, 7},  {1, 0}}};
 
-// The control code that row r of the page names under mode m, or none.
+}  // namespace
+
 std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t page, std::uint32_t row) {
     if (row >= 8 || mode > 1) return std::nullopt;
     const std::uint32_t shown = std::min(page, mode + 2);
@@ -143,8 +144,6 @@ std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t pa
     if (c.kind == 255) return std::nullopt;
     return static_cast<std::uint16_t>(c.kind | (c.number << 8));
 }
-
-}  // namespace
 
 std::vector<ListedDevice> connected_devices(input::InputStore& store) {
     const std::vector<input::ControllerEntry> table = input::store::controller_table(store);
@@ -240,6 +239,23 @@ Status axis_step(Owners& owners, input::InputStore& store, std::uint32_t highlig
         else if (highlighted == 9 && profile.wheel)
             profile.full_rotation_degrees = up ? std::min(profile.full_rotation_degrees + 10, 1800u)
                                                : std::max(profile.full_rotation_degrees, 100u) - 10;
+    });
+    return ok();
+}
+
+Status axis_page_step(Owners& owners, input::InputStore& store, std::uint32_t highlighted, bool up) {
+    const std::optional<std::uint32_t> player = current_player(owners);
+    if (!player) return Error::bad_input("no current player");
+    const std::optional<ControllerIdentity> identity = controller_identity(store, controller_of(owners, *player));
+    const std::uint32_t count = identity ? std::clamp<std::uint32_t>(identity->device.axis_count, 1, 6) : 1;
+    const std::uint32_t axis = std::min(owners.screens->loop_store.read()->axis_number, count - 1);
+    if (highlighted == 2) {
+        owners.screens->loop_store.write()->axis_number = up ? (axis + 1) % count : (axis + count - 1) % count;
+        return ok();
+    }
+    if (highlighted < 3 || highlighted > 6) return ok();
+    with_profile(owners, store, *player, [&](input::Profile& profile, const ControllerIdentity&) {
+        input::profile::step_axis_setting(profile, axis, static_cast<input::profile::AxisRow>(highlighted - 3), up);
     });
     return ok();
 }

@@ -68,6 +68,18 @@ std::uint8_t controller_mode(Owners& owners, input::InputStore& store);
 // other value, or a player without a controller, changes nothing. "no current player" without one.
 Status axis_step(Owners& owners, input::InputStore& store, std::uint32_t highlighted, bool up);
 
+// The control code that row r (0..7) of the controls page `page` names under controller mode m
+// (its H-shifter flag), or none: the mode's driving and gear controls eight a page, then the
+// eight menu controls on the last page.
+std::optional<std::uint16_t> control_of_row(std::uint32_t mode, std::uint32_t page, std::uint32_t row);
+
+// The axis page's step (AxisPageStep) of the current player's profile by the highlighted value:
+// 2 moves the page to the next or previous of the controller's axes (1..6; 1 when it gives none),
+// wrapping; 3..6 step the page's axis's dead zone, sensitivity, range or invert setting (the
+// settings grown to it); any other value, or a player without a controller, changes no setting.
+// "no current player" without one.
+Status axis_page_step(Owners& owners, input::InputStore& store, std::uint32_t highlighted, bool up);
+
 // The menus' side of learning a control: the controls page shown, and the learning record that
 // a learnt row starts.
 struct MenuLearning {

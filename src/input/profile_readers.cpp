@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "input/axis_value.hpp"
+#include "input/profiles.hpp"
 #include "zelk/base/math/saturate.hpp"
 
 namespace zelk::input::profile {
@@ -93,6 +94,28 @@ ControlBinding control_binding(std::span<const std::uint8_t> profile, std::uint3
     const ControlBinding binding = read_binding(profile, code);
     if ((code & 0xFF) == menu_kind && binding.kind == ControlBinding::Unbound)
         return menu_default((code >> 8) & 0xFF, flag);
+    return binding;
+}
+
+ControlBinding binding_of_control(const options::document::Bindings& bindings, std::uint16_t code, bool flag) {
+    using options::document::AxisUse;
+    using options::document::Digital;
+    const std::uint8_t kind = code & 0xFF;
+    if (kind >= control::steering_axis && kind <= control::brake_axis) {
+        const std::optional<AxisUse>& use = bindings.axes[kind - control::steering_axis];
+        if (!use) return {};
+        const std::uint8_t direction = use->kind == AxisUse::Centred                       ? 2
+                                       : (use->kind == AxisUse::Pedal) == use->flag ? 1
+                                                                                      : 0;
+        return {ControlBinding::Axis, use->axis, direction, 0};
+    }
+    ControlBinding binding;
+    if (const std::optional<std::size_t> place = digital_of(code); place && bindings.digital[*place]) {
+        const Digital& digital = *bindings.digital[*place];
+        if (digital.kind == Digital::Button) binding = {ControlBinding::Button, 0, 0, std::uint32_t{digital.number} + 1};
+        else binding = {ControlBinding::Key, static_cast<std::uint8_t>(digital.direction), 0, 0};
+    }
+    if (kind == menu_kind && binding.kind == ControlBinding::Unbound) return menu_default((code >> 8) & 0xFF, flag);
     return binding;
 }
 

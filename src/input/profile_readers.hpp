@@ -30,6 +30,12 @@ struct ControlBinding {
 // bytes; a place past the bytes is unbound. `flag` picks the menu controls' second defaults.
 ControlBinding control_binding(std::span<const std::uint8_t> profile, std::uint32_t code, bool flag);
 
+// The same binding read from a profile's bindings: a button (its number from 1), a hat's
+// direction as the key code 0..3 the byte pairs give it, an axis action's axis with its direction
+// (a centred axis both ways; a pedal resting high and a negative half one way, 1; the others the
+// other, 0); the menu controls' defaults while unbound, as above.
+ControlBinding binding_of_control(const options::document::Bindings& bindings, std::uint16_t code, bool flag);
+
 // A pedal of the profile: its axis number, its mode word (1: a pedal) and its own turn-over flag.
 struct PedalAxis {
     std::uint32_t axis = 0, mode = 0;

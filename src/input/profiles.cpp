@@ -38,21 +38,6 @@ bool same_device(const DeviceId& a, const DeviceId& b) {
     return a.nth == b.nth && a.name == b.name && a.serial == b.serial;
 }
 
-// The digital binding a control code names, or none (the axes, and numbers past their controls).
-std::optional<std::size_t> digital_of(std::uint16_t code) {
-    const std::uint8_t kind = code & 0xFF, number = code >> 8;
-    static constexpr std::size_t plain[] = {0, bound::reverse, bound::accelerate, bound::brake, bound::left,
-                                            bound::right, bound::gear_up, bound::gear_down, bound::handbrake,
-                                            bound::camera, bound::pause, bound::lights, bound::reset};
-    if (kind == control::gear || kind == control::gear_too) {
-        if (number < 1 || number > 7) return std::nullopt;
-        return bound::gear_1 + number - 1;
-    }
-    if (kind == control::menu) return number < 8 ? std::optional<std::size_t>(bound::menu_enter + number) : std::nullopt;
-    if (kind >= 1 && kind <= control::reset) return plain[kind];
-    return std::nullopt;
-}
-
 std::pair<std::size_t, std::size_t> group_of(std::size_t binding) {
     if (binding <= bound::reset) return {0, bound::reset + 1};
     if (binding <= bound::reverse) return {bound::gear_1, bound::reverse + 1};
@@ -139,6 +124,20 @@ Profile& profile_for_device(ProfileList& list, const DeviceId& id, std::uint8_t 
     if (list.size() >= kept_profiles) list.erase(list.begin(), list.begin() + (list.size() - (kept_profiles - 1)));
     list.push_back(default_profile(id, kind));
     return list.back();
+}
+
+std::optional<std::size_t> digital_of(std::uint16_t code) {
+    const std::uint8_t kind = code & 0xFF, number = code >> 8;
+    static constexpr std::size_t plain[] = {0, bound::reverse, bound::accelerate, bound::brake, bound::left,
+                                            bound::right, bound::gear_up, bound::gear_down, bound::handbrake,
+                                            bound::camera, bound::pause, bound::lights, bound::reset};
+    if (kind == control::gear || kind == control::gear_too) {
+        if (number < 1 || number > 7) return std::nullopt;
+        return bound::gear_1 + number - 1;
+    }
+    if (kind == control::menu) return number < 8 ? std::optional<std::size_t>(bound::menu_enter + number) : std::nullopt;
+    if (kind >= 1 && kind <= control::reset) return plain[kind];
+    return std::nullopt;
 }
 
 void mark_learning(Profile& profile, std::uint16_t code) {

@@ -31,6 +31,9 @@ inline constexpr std::uint8_t gear = 0, reverse = 1, accelerate = 2, brake = 3, 
 inline constexpr std::uint16_t control_code(std::uint8_t kind, std::uint8_t number = 0) {
     return static_cast<std::uint16_t>(number << 8 | kind);
 }
+// The digital binding (its place among the profile's 27) a control code names; none for the axes
+// and for numbers past their controls.
+std::optional<std::size_t> digital_of(std::uint16_t code);
 // Marks the control of `code` as being learned: its digital binding, or the axis action of kinds
 // 13..15, left unbound until a moved control is given to it.
 void mark_learning(Profile& profile, std::uint16_t code);

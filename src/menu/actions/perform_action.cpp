@@ -37,7 +37,7 @@ Status profile_step(LoopContext& screen, const MenuAction&, std::uint32_t consta
                                          static_cast<players_store::ProfileAction>(constant));
 }
 
-using pages::advanced_page_action, pages::axis_page_step, pages::car_stream_step, pages::choice_car,
+using pages::advanced_page_action, pages::car_stream_step, pages::choice_car,
     pages::load_saved_game_action, pages::option_page_action, pages::option_step, pages::player_page_action,
     pages::save_code_page, pages::settings_file_action, pages::slot_page_action, service::service_area_action;
 

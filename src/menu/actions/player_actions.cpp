@@ -157,6 +157,11 @@ Status axis_step(LoopContext& screen, bool up) {
     return players_store::axis_step(screen.owners, *screen.owners.input, highlighted, up);
 }
 
+Status axis_page_step(LoopContext& screen, bool up) {
+    const std::uint32_t highlighted = screen.menu.loop_store.read()->current_value;
+    return players_store::axis_page_step(screen.owners, *screen.owners.input, highlighted, up);
+}
+
 }  // namespace
 
 void edit_axis(Owners& owners, std::uint8_t axis) {
@@ -178,6 +183,7 @@ Status player_page_action(LoopContext& screen, const MenuAction& action, std::ui
     case ActionId::ChooseKey: return choose_key(screen, action.first);
     case ActionId::TurnControlsPage: return turn_controls_page(screen);
     case ActionId::AxisStep: return axis_step(screen, action.up());
+    case ActionId::AxisPageStep: return axis_page_step(screen, action.up());
     case ActionId::LearnRow: return learn_row(screen, action.first);
     default: return ok();
     }

@@ -50,9 +50,9 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_slideshow_title", &set_slideshow_title_step},  // 13
     {"set_player_number_text", &set_player_number_text_step},  // 14
     {"draw_player_controller", &draw_player_controller_step},  // 15
-    {"draw_player_buttons", not_built_yet},              // 16
-    {"draw_player_axes", not_built_yet},                 // 17
-    {"draw_player_axis", not_built_yet},                 // 18
+    {"draw_player_buttons", &draw_player_buttons_step},  // 16
+    {"draw_player_axes", &draw_player_axes_step},        // 17
+    {"draw_player_axis", &draw_player_axis_step},        // 18
     {"set_advanced_option_items", not_built_yet},        // 19
     {"select_player_1", &select_player_1_step},         // 20
     {"select_player_2", &select_player_2_step},         // 21

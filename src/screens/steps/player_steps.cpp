@@ -7,6 +7,7 @@
 #include "fatal/refuse.hpp"
 #include "game_data/controllers.hpp"
 #include "game_data/players_store.hpp"
+#include "gfx/buttons/player_binding.hpp"
 #include "input/profiles.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "menu_state/menu_texts.hpp"
@@ -18,7 +19,10 @@
 #include "input/device_backend.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "menu_state/menu_flags.hpp"
+#include "screens/players/axis_rows.hpp"
+#include "screens/players/button_rows.hpp"
 #include "screens/players/controller_panel.hpp"
+#include "screens/players/message_box.hpp"
 #include "screens/players/key_names.hpp"
 #include "screens/players/player_panel.hpp"
 #include "screens/players/preference_rows.hpp"
@@ -104,7 +108,72 @@ std::optional<input::PadReading> learning_pad_reading(input::InputStore& input, 
     return reading;
 }
 
+// The current player's controller as the axes pages show it; none for the keyboard or a
+// controller no longer listed. The profile's lock is held for the one copy.
+std::optional<AxesView> current_axes_view(Owners& owners, std::uint32_t player) {
+    input::InputStore& input = *owners.input;
+    const std::uint32_t device = players_store::record(owners, player).u32(player_field::controller);
+    const std::optional<players_store::ControllerIdentity> identity = players_store::controller_identity(input, device);
+    const std::uint32_t list = input.profile_list[player].load();
+    if (!identity || list >= input::player_count) return std::nullopt;
+    AxesView view;
+    view.axis_count = identity->device.axis_count;
+    view.joystick = identity->device.device_class != input::class_gamepad;
+    {
+        auto lists = input.profiles.lock();
+        const input::Profile& profile =
+            input::profile::profile_for_device((*lists)[list], identity->id, identity->device.device_class);
+        view.settings = profile.axes;
+        view.wheel = profile.wheel;
+        view.full_rotation = profile.full_rotation_degrees;
+        for (std::size_t k = 0; k < view.pedals.size(); ++k)
+            if (const auto& use = profile.bindings.axes[1 + k])
+                view.pedals[k] = {use->axis, use->kind == options::document::AxisUse::Pedal ? 1u : 0u, use->flag};
+    }
+    if (const std::optional<input::PadReading> reading = learning_pad_reading(input, device))
+        view.reading = reading->profile_axes;
+    return view;
+}
+
+Result<std::uint32_t> current_player_of(Owners& owners, std::string_view refusal) {
+    const std::uint32_t player =
+        system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
+    if (player >= 4) return Error::bad_input(std::string(refusal));
+    return player;
+}
+
 }  // namespace
+
+Status draw_player_buttons_step(Owners& owners) {
+    const std::uint32_t player = ZELK_TRY(current_player_of(owners, "no current player"));
+    input::InputStore& input = *owners.input;
+    const std::uint32_t device = players_store::record(owners, player).u32(player_field::controller);
+    const std::uint32_t mode = players_store::controller_mode(owners, input);
+    const gfx::button_pictures::PlayerBinding binding =
+        gfx::button_pictures::player_binding(input, input.profile_list[player].load(), device);
+    const ButtonRows rows = button_rows(binding, mode, owners.screens->loop_store.read()->controls_page);
+    return with_screen_context(owners, [&](DrawContext& context) {
+        PictureCanvas canvas = owner_picture_canvas(owners.picture->gfx);
+        return draw_button_rows(context, input, rows, canvas);
+    });
+}
+
+Status draw_player_axes_step(Owners& owners) {
+    const std::uint32_t player = ZELK_TRY(current_player_of(owners, "no current player record"));
+    const std::optional<AxesView> view = current_axes_view(owners, player);
+    return with_screen_context(owners,
+                               [&](DrawContext& context) { return draw_axis_rows(context, *owners.screens, view); });
+}
+
+Status draw_player_axis_step(Owners& owners) {
+    const std::uint32_t player = ZELK_TRY(current_player_of(owners, "no current player record"));
+    const std::optional<AxesView> view = current_axes_view(owners, player);
+    const std::uint32_t axis = owners.screens->loop_store.read()->axis_number;
+    return with_screen_context(owners, [&](DrawContext& context) {
+        BoxCanvas canvas = owner_canvas(owners.picture->gfx);
+        return draw_axis_page(context, *owners.screens, canvas, view, axis);
+    });
+}
 
 Status draw_learned_control_step(Owners& owners) {
     const std::uint32_t player =
@@ -134,11 +203,12 @@ Status draw_player_details_step(Owners& owners) {
 Status draw_player_details_short_step(Owners& owners) {
     return player_details_panel_step(owners, 8, false);
 }
+Status draw_player_controller(Owners& owners, DrawContext& context) {
+    const std::optional<ControllerDetails> device = ZELK_TRY(current_controller_details(owners));
+    return draw_controller_details(context, *owners.screens, device);
+}
 Status draw_player_controller_step(Owners& owners) {
-    return with_screen_context(owners, [&](DrawContext& context) -> Status {
-        const std::optional<ControllerDetails> device = ZELK_TRY(current_controller_details(owners));
-        return draw_controller_details(context, *owners.screens, device);
-    });
+    return with_screen_context(owners, [&](DrawContext& context) { return draw_player_controller(owners, context); });
 }
 
 Status draw_player_preferences_step(Owners& owners) {

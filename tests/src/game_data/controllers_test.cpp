@@ -186,6 +186,40 @@ TEST_F(Controllers, AxisStepsTurnTheWheelOnAndStepItsRotationWithinItsRange) {
     EXPECT_EQ(players_store::axis_step(*owners, store, 9, true).error().text, "no current player");
 }
 
+// The axis page on a pad of three axes: its axis row wraps over them, its settings rows step the
+// page's axis, grown into the profile's settings.
+TEST_F(Controllers, AxisPageStepsMoveOverTheAxesAndStepTheAxissSettings) {
+    input::DeviceInfo info = fake_device("Three Axes", next_tag++, 0x07, input::class_joystick);
+    (*pads)->plug(info);
+    ASSERT_TRUE(input::store::add_controller(store, info).value());
+    set_current_player(0);
+    set_player_word(0, pf::controller, 1);
+    const auto axis = [&] { return owners->screens->loop_store.read()->axis_number; };
+    const auto settings = [&] { return store.profiles.read()[0].back().axes; };
+    for (const auto [up, to] : {std::pair{false, 2u}, std::pair{true, 0u}, std::pair{true, 1u}}) {
+        ASSERT_TRUE(players_store::axis_page_step(*owners, store, 2, up).ok());
+        EXPECT_EQ(axis(), to) << up;
+    }
+    ASSERT_TRUE(players_store::axis_page_step(*owners, store, 3, true).ok());   // dead zone
+    ASSERT_TRUE(players_store::axis_page_step(*owners, store, 4, false).ok());  // sensitivity
+    ASSERT_TRUE(players_store::axis_page_step(*owners, store, 6, true).ok());   // invert
+    ASSERT_TRUE(players_store::axis_page_step(*owners, store, 7, true).ok());   // no setting's row
+    // A joystick's profile starts with two axes of dead zone 100.
+    const std::vector<options::document::AxisSettings> stepped = settings();
+    ASSERT_EQ(stepped.size(), 2u);
+    EXPECT_EQ(stepped[1].dead_zone, 110u);
+    EXPECT_EQ(stepped[1].sensitivity, -10);
+    EXPECT_TRUE(stepped[1].invert);
+    EXPECT_EQ(stepped[1].range, 1000u) << "untouched";
+    EXPECT_EQ(stepped[0].dead_zone, 100u) << "another axis";
+    owners->screens->loop_store.write()->axis_number = 9;
+    ASSERT_TRUE(players_store::axis_page_step(*owners, store, 5, false).ok());  // range, on the last axis
+    ASSERT_EQ(settings().size(), 3u) << "grown to the third axis";
+    EXPECT_EQ(settings()[2].range, 990u);
+    set_current_player(4);
+    EXPECT_EQ(players_store::axis_page_step(*owners, store, 2, true).error().text, "no current player");
+}
+
 TEST_F(Controllers, ProfileActionsChangeThePlayersProfileOfTheDevice) {
     plug("Pad");
     set_current_player(0);

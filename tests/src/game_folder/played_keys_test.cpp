@@ -1,8 +1,10 @@
 // A key redefined as a player does it: the built game on a virtual X display in the demo folder,
 // real keys typed from the main menu through the options and the first player's details to the
-// redefine-keys page, a row chosen and a new key typed; the key kept in the player's record as
-// the options document holds it once the game has ended.
+// redefine-keys page, a row chosen and a new key typed; the new key's name shown on its row, and
+// the key kept in the player's record as the options document holds it once the game has ended.
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <toml.hpp>
 
@@ -16,6 +18,31 @@ namespace played_keys_test {
 
 // The game's key code of the X key typed (its scancode, as the keyboard tables number it).
 constexpr std::int64_t code_of_x = 0x2D;
+
+// The first key's row of names on the 800 x 600 picture, which the window centres.
+struct Band {
+    std::uint32_t x0, y0, x1, y1;
+};
+Band first_key_row(const ScreenGrab& grab) {
+    const std::uint32_t x = (grab.width - 800) / 2, y = (grab.height - 600) / 2;
+    return {x + 460, y + 175, x + 790, y + 203};
+}
+
+// A grab whose first key's row has shown the same pixels for longer than the prompt's blink.
+ScreenGrab settled_row(PlayedGame& game) {
+    ScreenGrab last;
+    auto since = std::chrono::steady_clock::now();
+    return game.grab_until([&](const ScreenGrab& g) {
+        const auto now = std::chrono::steady_clock::now();
+        const Band row = first_key_row(g);
+        if (!last.present() || last.width != g.width || pixels_differing(last, g, row.x0, row.y0, row.x1, row.y1) > 0) {
+            last = g;
+            since = now;
+            return false;
+        }
+        return now - since > std::chrono::milliseconds(1500);
+    });
+}
 
 TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
     VirtualDisplay display{"1024x768x24"};
@@ -36,6 +63,19 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
         ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present());
         ASSERT_TRUE(game.key("x"));
         ASSERT_TRUE(game.wait_for("screens::capture_key: key 45 at place 0")) << game.log();
+        ASSERT_TRUE(moved(game, "Down"));
+        const ScreenGrab after = settled_row(game);
+        ASSERT_TRUE(after.present()) << game.log();
+        const Band row = first_key_row(after);
+        // The demo folder's fonts ink every glyph alike and its locale names no key, so the new
+        // name ("0x2D") looks as the old one did: the row shows a name, steady, where the prompt
+        // blinked (the name itself is the key-name column's tests' concern). The highlight has
+        // moved on to the next row.
+        std::size_t inked = 0;
+        for (std::uint32_t y = row.y0; y < row.y1; ++y)
+            for (std::uint32_t x = row.x0; x < row.x1; ++x) inked += after.at(x, y) != 0 ? 1 : 0;
+        EXPECT_GT(inked, 0u) << "the new key's name";
+        EXPECT_EQ(game.log().find("refused"), std::string::npos) << game.log();
         EXPECT_EQ(game.stop(), 0);
     }
     const toml::value options = toml::parse(folder.path() / "var/zelk.toml");

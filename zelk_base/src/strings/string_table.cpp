@@ -125,7 +125,10 @@ Status lexicon_text(std::span<const std::uint8_t> lexicon, TextId id, std::strin
     return ok();
 }
 
-Status push_id_text(const TextContext& context, std::string& text, TextId id) {
+namespace {
+
+// push_id_text, the lexicon's refusal logged and passed over or, `strict`, returned.
+Status push_id_text_of(const TextContext& context, std::string& text, TextId id, bool strict) {
     if (is_added(id)) {
         text += language::added_text(context.strings, id);
         return ok();
@@ -140,8 +143,25 @@ Status push_id_text(const TextContext& context, std::string& text, TextId id) {
             return ok();
         }
     }
-    push_lexicon_text(context.strings, text, id);
-    return ok();
+    if (!strict) {
+        push_lexicon_text(context.strings, text, id);
+        return ok();
+    }
+    const strings::LexiconRef lexicon = current_lexicon(context.strings);
+    if (!lexicon) return Error::bad_input(std::string(no_string_table));
+    return lexicon_text(*lexicon, id, text, 0);
+}
+
+}  // namespace
+
+Status push_id_text(const TextContext& context, std::string& text, TextId id) {
+    return push_id_text_of(context, text, id, false);
+}
+
+Result<std::string> id_text_strict(const TextContext& context, TextId id) {
+    std::string text;
+    ZELK_TRY(push_id_text_of(context, text, id, true));
+    return text;
 }
 
 Result<std::string> id_text_to_buffer(const TextContext& context, TextId id) {

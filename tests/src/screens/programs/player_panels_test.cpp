@@ -10,7 +10,12 @@
 #include "input/layouts.hpp"
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
+#include "zelk/test/program_log.hpp"
+#include "zelk/test/reports.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "input/profiles.hpp"
+#include "screens/players/axis_rows.hpp"
+#include "screens/players/button_rows.hpp"
 #include "screens/players/controller_panel.hpp"
 #include "screens/players/key_names.hpp"
 #include "screens/players/player_panel.hpp"
@@ -334,6 +339,229 @@ TEST(KeyNames, RefusalsComeBeforeAnythingIsDrawn) {
         EXPECT_EQ(drawn.error().text, c.refusal);
         EXPECT_TRUE(k.rig.sink.glyphs.empty());
     }
+}
+
+
+TEST(KeyNames, ANameTheLexiconRefusesIsEmptyAndLoggedOnce) {
+    test::ReportCatcher log;
+    string_table::reset_failure_log_for_tests();
+    KeyNamesRig k;
+    // A lexicon of 50 texts: the names' ids (120..131) are past it.
+    ASSERT_TRUE(string_table::write_lexicon_room(k.rig.strings, test::numbered_lexicon(50, {})));
+    string_table::publish_lexicon(k.rig.strings);
+    k.awaiting(std::nullopt);
+    ASSERT_TRUE(k.draw_names());
+    ASSERT_TRUE(k.draw_names());
+    EXPECT_TRUE(k.rig.sink.texts().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("strings::expand_entry: id=120: ")) << log.lines()[0];
+    EXPECT_TRUE(log.lines()[0].ends_with("; nothing written")) << log.lines()[0];
+    string_table::reset_failure_log_for_tests();
+}
+
+// The buttons page over the key-name rig: a gamepad's profile of defaults, accelerate given
+// button 4 and the brake axis made a pedal resting high. The first page's rows are the steering,
+// accelerate and brake axes, left, right, accelerate, brake and gear up.
+struct ButtonRowsRig : KeyNamesRig {
+    ButtonRowsRig() {
+        binding.device_class = input::class_gamepad;
+        binding.bindings = input::profile::default_profile({"Pad", std::nullopt, 1}, input::class_gamepad).bindings;
+        binding.bindings.digital[2] = options::document::Digital{options::document::Digital::Button, 4};
+        binding.bindings.axes[2] = options::document::AxisUse{options::document::AxisUse::Pedal, 4, true};
+    }
+    Status draw(std::uint32_t mode = 0, std::uint32_t page = 0) {
+        return draw_button_rows(rig.context, *input, button_rows(binding, mode, page), canvas);
+    }
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (const TextRecord& t : rig.sink.texts()) {
+            EXPECT_EQ(t.x, button_rows_x);
+            EXPECT_EQ(t.typeface, 41);
+            out.push_back(std::to_string(t.y) + " " + t.text);
+        }
+        return out;
+    }
+    // The pictures drawn: style, code, x, y and size.
+    std::vector<std::array<std::int32_t, 5>> pictures;
+    PictureCanvas canvas{true,
+                         [](std::string_view) { return gfx::button_pictures::FirstGlyph{2, 10}; },
+                         [](std::uint8_t, std::uint8_t) { return gfx::button_pictures::InkRows{0.25f, 0.75f}; },
+                         [this](std::uint8_t style, std::uint8_t code, std::int32_t x, std::int32_t y, std::int32_t size) {
+                             pictures.push_back({style, code, x, y, size});
+                             return ok();
+                         }};
+    gfx::button_pictures::PlayerBinding binding;
+};
+
+TEST(ButtonRows, EachRowNamesItsControlsBinding) {
+    ButtonRowsRig b;
+    ASSERT_TRUE(b.draw());
+    // The hats' directions read as keys 3 (left) and 1 (right), named by the layout; the brake
+    // row is unbound and empty.
+    EXPECT_EQ(b.shown(), (std::vector<std::string>{"213 x", "240 rt (+)", "267 lt (-)", "294 T103", "321 T101",
+                                                   "348 T960 5", "402 T960 1"}));
+    EXPECT_TRUE(b.pictures.empty()) << "a binding without a picture style shows no pictures";
+
+    // The menu controls' page (the third without a shifter): unbound ones show their defaults.
+    b.rig.sink.glyphs.clear();
+    b.binding.bindings.digital[input::profile::first_menu_digital] = options::document::Digital{options::document::Digital::Button, 9};
+    ASSERT_TRUE(b.draw(0, 2));
+    const auto menu_rows = b.shown();
+    ASSERT_EQ(menu_rows.size(), 8u);
+    EXPECT_EQ(menu_rows[0], "213 T960 10");
+    EXPECT_EQ(menu_rows[1], "240 T960 2");
+    EXPECT_EQ(menu_rows[2], "267 T100") << "menu up: key 0, the hat's up";
+
+    // A joystick's axes go by its own labels; with the shifter the second page shows the gears.
+    b.rig.sink.glyphs.clear();
+    b.binding.device_class = input::class_joystick;
+    ASSERT_TRUE(b.draw());
+    EXPECT_EQ(b.shown()[2], "267 ry (-)");
+    EXPECT_EQ(button_rows(b.binding, 1, 1).bindings[6]->kind, input::profile::ControlBinding::Unbound) << "gear 1";
+    EXPECT_FALSE(button_rows(b.binding, 0, 1).bindings[6]) << "the second page has six rows";
+
+    // Without a keyboard layout the hats' directions go by their codes.
+    b.rig.sink.glyphs.clear();
+    b.input->keyboard.kind = 0;
+    ASSERT_TRUE(b.draw());
+    EXPECT_EQ(b.shown()[3], "294 0x03");
+    EXPECT_EQ(b.shown()[4], "321 0x01");
+}
+
+TEST(ButtonRows, BoundButtonsShowTheirPicturesInsteadOfTheirNames) {
+    ButtonRowsRig b;
+    b.binding.style = 0;
+    ASSERT_TRUE(b.draw());
+    EXPECT_EQ(b.shown(), (std::vector<std::string>{"213 x", "240 rt (+)", "267 lt (-)"}));
+    // Centred on the capital's middle (y + 2 + 5), the ink's half of 24 (12) above it.
+    const auto at = [](std::int32_t code, std::size_t row) {
+        return std::array<std::int32_t, 5>{0, code, 440, 213 + 27 * static_cast<std::int32_t>(row) + 7 - 12, 24};
+    };
+    EXPECT_EQ(b.pictures, (std::vector<std::array<std::int32_t, 5>>{at(4, 3), at(4, 4), at(8, 5), at(0, 7)}));
+
+    // On a picture buffer, where no picture shows, the rows keep their names.
+    b.rig.sink.glyphs.clear();
+    b.pictures.clear();
+    b.canvas.shows = false;
+    ASSERT_TRUE(b.draw());
+    EXPECT_EQ(b.shown().size(), 7u);
+    EXPECT_TRUE(b.pictures.empty());
+}
+
+TEST(ButtonRows, ALongNameEndsTheRowsAndANameTheLanguageLacksEndsTheProgram) {
+    {
+        ButtonRowsRig b;
+        b.binding.bindings.digital[1] = options::document::Digital{options::document::Digital::Button, 0};
+        // Text 960 made of text 961 (127 bytes) three times: the rows before the first button row
+        // stay drawn.
+        std::vector<std::uint8_t> lexicon = test::numbered_lexicon(1500, {{961, std::string(127, 'a')}});
+        const std::uint32_t made = static_cast<std::uint32_t>(lexicon.size()) | std::uint32_t{256 - 3} << 24;
+        for (int k = 0; k < 3; ++k) lexicon.insert(lexicon.end(), {961 & 0xFF, 961 >> 8});
+        std::memcpy(lexicon.data() + 4 * 960, &made, 4);
+        ASSERT_TRUE(string_table::write_lexicon_room(b.rig.strings, lexicon));
+        string_table::publish_lexicon(b.rig.strings);
+        const Status drawn = b.draw();
+        ASSERT_FALSE(drawn);
+        EXPECT_EQ(drawn.error().text, "a text past its buffer");
+        EXPECT_EQ(b.shown(), (std::vector<std::string>{"213 x", "240 rt (+)", "267 lt (-)", "294 T103"}));
+    }
+    // Key 3's name id past the lexicon: the program ends with the refusal in its log.
+    test::ProgramLog log;
+    EXPECT_EXIT(
+        {
+            ButtonRowsRig b;
+            b.input->keyboard.layouts[0][input::layout_table::key_names].bytes[2 * 3 + 1] = 0x40;
+            (void)b.draw();
+        },
+        testing::ExitedWithCode(1), "");
+    std::string logged;
+    for (const std::string& line : log.lines()) logged += line + "\n";
+    EXPECT_NE(logged.find("screens::game_screen: a string refused"), std::string::npos) << logged;
+}
+
+// The axes pages over a gamepad of two axes: the first centred at rest, the second a pedal.
+struct AxesRig : PanelRig {
+    AxesRig() {
+        view.axis_count = 2;
+        view.settings = {input::profile::new_axis_entry()};
+        view.pedals[0] = {1, 1, false};
+        view.reading[0] = 16384;
+        view.reading[1] = 32767;
+    }
+    void on_menu(std::uint32_t menu) {
+        rig.menus->loop_store.write()->current_menu = menu + 1;
+        rig.sink.glyphs.clear();
+    }
+    AxesView view;
+    std::vector<gfx::Rect> outlined, filled;
+    BoxCanvas canvas{800, 600, 32,
+                     [this](const gfx::Rect& r, std::uint32_t colour) {
+                         EXPECT_EQ(colour, 10u);
+                         filled.push_back(r);
+                         return ok();
+                     },
+                     [this](const gfx::Rect& r, std::uint32_t) { outlined.push_back(r); }};
+};
+constexpr std::uint32_t axes_menu = 96, axis_menu = 97;
+
+TEST(AxisRows, EachAxisItsLabelAndBarAndTheWheelBelow) {
+    AxesRig a;
+    a.on_menu(axes_menu);
+    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view));
+    EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"x", 444, 213, 41}, {"y", 444, 240, 41}}))
+        << "the wheel's flag is an added text, empty here";
+    // Half way to the right from the bar's middle; the pedal pressed all the way.
+    EXPECT_EQ(a.rig.sink.sprites(), (std::vector<test::GlyphRecord>{{556, 214, 4, test::rig_glyph_table},
+                                                                    {556 + 75, 214, 6, test::rig_glyph_table},
+                                                                    {556, 241, 4, test::rig_glyph_table},
+                                                                    {556 + 100, 241, 6, test::rig_glyph_table}}));
+    for (std::uint32_t n = 2; n <= 9; ++n)
+        EXPECT_EQ(a.item(axes_menu, n).passed_over, n >= 4 && n != 8 ? 1 : 0) << n;
+
+    a.on_menu(axes_menu);
+    a.view.wheel = true;
+    a.view.full_rotation = 540;
+    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view));
+    EXPECT_EQ(a.rig.sink.texts().back(), (TextRecord{"540", 444, 402, 41}));
+    EXPECT_EQ(a.item(axes_menu, 9).passed_over, 0);
+
+    a.on_menu(axes_menu);
+    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, std::nullopt));
+    EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"T1389", 444, 213, 41}}));
+    for (std::uint32_t n = 2; n <= 9; ++n) EXPECT_EQ(a.item(axes_menu, n).typeface, 51) << n;
+
+    a.on_menu(axis_menu);  // 7 items: short of the axes page's nine
+    EXPECT_EQ(draw_axis_rows(a.rig.context, *a.rig.menus, a.view).error().text, "an item past its menu's end");
+    EXPECT_TRUE(a.rig.sink.glyphs.empty());
+}
+
+TEST(AxisRows, OneAxisItsSettingsBarsAndGraph) {
+    AxesRig a;
+    a.view.settings.push_back({100, 500, -20, true});
+    a.on_menu(axis_menu);
+    ASSERT_TRUE(draw_axis_page(a.rig.context, *a.rig.menus, a.canvas, a.view, 7)) << "an axis past the two is the last";
+    EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"y", 444, 183, 41},
+                                                           {"10.0", 444, 213, 41},
+                                                           {"-20", 444, 243, 41},
+                                                           {"50.0", 444, 273, 41}}));
+    EXPECT_EQ(a.rig.sink.sprites(), (std::vector<test::GlyphRecord>{{556, 214, 5, test::rig_glyph_table},
+                                                                    {566, 214, 6, test::rig_glyph_table},
+                                                                    {556, 274, 5, test::rig_glyph_table},
+                                                                    {606, 274, 6, test::rig_glyph_table}}));
+    EXPECT_EQ(a.outlined, (std::vector<gfx::Rect>{{200, 334, 101, 101}}));
+    ASSERT_EQ(a.filled.size(), 101u);
+    // Flat on the floor through the dead zone, at the top from the range on.
+    EXPECT_EQ(a.filled[10], (gfx::Rect{210, 434, 1, 1}));
+    EXPECT_EQ(a.filled[50], (gfx::Rect{250, 334, 1, 1}));
+    EXPECT_LT(a.filled[30].y, 434);
+    EXPECT_GT(a.filled[30].y, 334);
+
+    a.on_menu(axis_menu);
+    a.filled.clear();
+    ASSERT_TRUE(draw_axis_page(a.rig.context, *a.rig.menus, a.canvas, std::nullopt, 0));
+    EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"T1389", 444, 213, 41}}));
+    EXPECT_TRUE(a.filled.empty());
+    for (std::uint32_t n = 2; n <= 6; ++n) EXPECT_EQ(a.item(axis_menu, n).passed_over, 1) << n;
 }
 
 }  // namespace player_panels_test

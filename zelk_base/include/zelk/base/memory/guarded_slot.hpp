@@ -65,6 +65,8 @@ class GuardedSlot {
         value_ = value;
     }
     bool poisoned() const { return lock_.poisoned(); }
+    // Whether a holder has the slot now (for checks that no lock is held across a step).
+    bool held() const { return lock_.state() != 0; }
 
   private:
     PoisonLock lock_;

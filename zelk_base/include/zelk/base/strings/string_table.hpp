@@ -61,6 +61,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> made_text_kind(TextId id)
 // Appends the id's text. Made-text and driver-name failures are returned; lexicon failures
 // append nothing and are logged once per process.
 Status push_id_text(const TextContext& context, std::string& text, TextId id);
+// The id's text as push_id_text gives it, but a lexicon that refuses the id, or none published,
+// is the result too.
+Result<std::string> id_text_strict(const TextContext& context, TextId id);
 // The text and a NUL, at most 1,024 bytes in all.
 Result<std::string> id_text_to_buffer(const TextContext& context, TextId id);
 // The texts of first .. first + count - 1 joined, then a NUL; the first made-text or

@@ -1,0 +1,125 @@
+#include "screens/players/axis_rows.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "gfx/typefaces/typefaces_draw.hpp"
+#include "input/axis_value.hpp"
+#include "input/profiles.hpp"
+#include "menu_state/menus_store.hpp"
+#include "screens/menu_items/draw_helpers.hpp"
+#include "screens/players/controller_panel.hpp"
+#include "screens/value_texts.hpp"
+#include "zelk/base/math/saturate.hpp"
+#include "zelk/core/strings/format.hpp"
+
+namespace zelk::screens {
+namespace {
+
+constexpr std::int32_t axis_rows_y = 213, axis_row_height = 27;
+constexpr std::int32_t setting_rows_y = 183, setting_row_height = 30;
+constexpr std::uint32_t graph_colour = 10;
+
+// The current menu must reach item `last` before anything changes.
+Status current_menu_reaches(menu::MenuOwner& menus, std::uint32_t last) {
+    const std::uint32_t current = menus.loop_store.read()->current_menu;
+    if (current < 1 || current > menu::menu_count) return Error::bad_input(std::string(no_current_menu));
+    const auto item = menu::menus_store::menu_item(menus.menus_store, static_cast<std::uint16_t>(current - 1), last);
+    if (!item) return item.error();
+    return ok();
+}
+
+Status print_axis_text(DrawContext& context, std::string text, std::int32_t y) {
+    text.push_back('\0');
+    ZELK_TRY(context.shared_text.write_at(0, text, shared_text_name));
+    ZELK_TRY(gfx::print_text_via(false, 41, gfx::text_bytes(text), axis_text_x, y, context.sink));
+    return ok();
+}
+
+Status dim_items(menu::MenuOwner& menus, std::uint32_t first, std::uint32_t last) {
+    for (std::uint32_t item = first; item <= last; ++item) ZELK_TRY(mark_menu_item(menus, item, false));
+    return ok();
+}
+
+// The marker's place on a bar 100 pixels long: a pedal's travel from its left end, a centred
+// axis's either way from its middle.
+std::int32_t marker_offset(const input::profile::AxisBar& bar) {
+    if (bar.pedal) return bar.position;
+    return 50 + bar.direction * bar.position / 2;
+}
+
+const options::document::AxisSettings& settings_of(const AxesView& view, std::uint32_t axis,
+                                                   const options::document::AxisSettings& fresh) {
+    return axis < view.settings.size() ? view.settings[axis] : fresh;
+}
+
+}  // namespace
+
+Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view) {
+    ZELK_TRY(current_menu_reaches(menus, 9));
+    if (!view) {
+        ZELK_TRY(dim_items(menus, 2, 9));
+        return print_id_column(context, no_device_text, axis_rows_y);
+    }
+    for (std::uint32_t n = 0; n < axis_rows_shown; ++n) {
+        const bool present = n < view->axis_count;
+        ZELK_TRY(mark_menu_item(menus, 2 + n, present));
+        if (!present) continue;
+        const std::int32_t y = axis_rows_y + axis_row_height * static_cast<std::int32_t>(n);
+        ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, n), y));
+        const input::profile::AxisBar bar =
+            input::profile::axis_bar_position(view->settings, view->pedals, n, view->reading[n]);
+        ZELK_TRY(draw_glyph_at(context, axis_bar_glyph, axis_bar_x, y + 1));
+        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + marker_offset(bar), y + 1));
+    }
+    const std::int32_t wheel_y = axis_rows_y + axis_row_height * static_cast<std::int32_t>(axis_rows_shown);
+    ZELK_TRY(mark_menu_item(menus, 8, true));
+    ZELK_TRY(mark_menu_item(menus, 9, view->wheel));
+    ZELK_TRY(print_id_column(context, view->wheel ? yes_text : no_text, wheel_y));
+    if (!view->wheel) return ok();
+    return print_axis_text(context, strings::format::number_text(view->full_rotation, 0, 0), wheel_y + axis_row_height);
+}
+
+Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& canvas,
+                      const std::optional<AxesView>& view, std::uint32_t axis) {
+    ZELK_TRY(current_menu_reaches(menus, 6));
+    if (!view || view->axis_count == 0) {
+        ZELK_TRY(dim_items(menus, 2, 6));
+        return print_id_column(context, no_device_text, axis_rows_y);
+    }
+    const std::uint32_t shown = std::min(axis, view->axis_count - 1);
+    const options::document::AxisSettings fresh = input::profile::new_axis_entry();
+    const options::document::AxisSettings& settings = settings_of(*view, shown, fresh);
+    const std::uint32_t dead_zone = std::min<std::uint32_t>(settings.dead_zone, 1000);
+    const std::uint32_t range = input::effective_range(settings.range);
+    const auto row_y = [](std::int32_t row) { return setting_rows_y + setting_row_height * row; };
+    for (std::uint32_t item = 2; item <= 6; ++item) ZELK_TRY(mark_menu_item(menus, item, true));
+    ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, shown), row_y(0)));
+    ZELK_TRY(print_axis_text(context, tenths_text(dead_zone), row_y(1)));
+    ZELK_TRY(print_axis_text(context, strings::format::signed_number_text(settings.sensitivity, 0, 0), row_y(2)));
+    ZELK_TRY(print_axis_text(context, tenths_text(range), row_y(3)));
+    ZELK_TRY(print_id_column(context, settings.invert ? yes_text : no_text, row_y(4)));
+    for (const auto& [row, value] : {std::pair{1, dead_zone}, std::pair{3, range}}) {
+        ZELK_TRY(draw_glyph_at(context, setting_bar_glyph, axis_bar_x, row_y(row) + 1));
+        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + static_cast<std::int32_t>(value / 10),
+                               row_y(row) + 1));
+    }
+    return draw_axis_graph(canvas, settings, axis_graph_x, axis_graph_y);
+}
+
+Status draw_axis_graph(BoxCanvas& canvas, const options::document::AxisSettings& settings, std::int32_t x,
+                       std::int32_t y) {
+    const std::uint32_t dead_zone = std::min<std::uint32_t>(settings.dead_zone, 1000);
+    const std::uint32_t range = input::effective_range(settings.range);
+    const std::int32_t sensitivity = std::clamp(settings.sensitivity, -100, 100);
+    canvas.outline(gfx::Rect{x, y, axis_graph_side, axis_graph_side}, graph_colour);
+    for (std::int32_t percent = 0; percent <= 100; ++percent) {
+        const double travel = input::shaped_travel(percent / 100.0, dead_zone, range, sensitivity);
+        const std::int32_t height = std::clamp(math::saturating_i32(std::round(travel * 100)), 0, 100);
+        ZELK_TRY(canvas.fill(gfx::Rect{x + percent, y + 100 - height, 1, 1}, graph_colour));
+    }
+    return ok();
+}
+
+}  // namespace zelk::screens

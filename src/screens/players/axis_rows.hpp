@@ -1,0 +1,53 @@
+// The axes pages of a player's controller, in typeface 41 at x 444: the axes page's six axis rows
+// from y 213, 27 apart (each its label and a bar whose marker stands where the axis drives the car
+// now) with the wheel's flag and full rotation below; and one axis's page, its label and its four
+// settings at y 183 to 303, 30 apart, the dead zone's and the range's bars, and its response graph
+// at (200, 334). Without a controller each page prints text 1389 at (444, 213) and dims its items.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "input/profile_readers.hpp"
+#include "menu_state/menu_owner.hpp"
+#include "screens/menu_items/draw_context.hpp"
+#include "screens/players/message_box.hpp"
+#include "zelk/base/error.hpp"
+
+namespace zelk::screens {
+
+inline constexpr std::size_t axis_rows_shown = 6;
+inline constexpr std::int32_t axis_text_x = 444, axis_bar_x = 556;
+inline constexpr std::uint32_t axis_bar_glyph = 4, axis_marker_glyph = 6, setting_bar_glyph = 5;
+inline constexpr std::int32_t axis_graph_x = 200, axis_graph_y = 334, axis_graph_side = 101;
+
+// The player's controller as the axes pages show it: its axis count, whether its axes are named
+// as a joystick's, the profile's axis settings, pedals and wheel, and the controller's reading now.
+struct AxesView {
+    std::uint32_t axis_count = 0;
+    bool joystick = false;
+    std::vector<options::document::AxisSettings> settings;
+    std::array<input::profile::PedalAxis, 2> pedals{};
+    std::array<std::int32_t, 8> reading{};
+    bool wheel = false;
+    std::uint32_t full_rotation = 0;
+};
+
+// The axes page (its menu's items 2..7 the axes, 8 the wheel flag, 9 the full rotation): an item
+// of an axis the controller lacks is dimmed, the rotation's while the wheel flag is off. "no
+// current menu", "an item past its menu's end" before anything is drawn.
+Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view);
+
+// The settings of `axis` as one axis's page shows them (items 2..6 its rows); an axis past the
+// controller's is its last.
+Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& canvas,
+                      const std::optional<AxesView>& view, std::uint32_t axis);
+
+// The response of the settings across the travel, a point a percent, in a 101-pixel square
+// outlined in palette colour 10 with its top-left corner at (x, y).
+Status draw_axis_graph(BoxCanvas& canvas, const options::document::AxisSettings& settings, std::int32_t x,
+                       std::int32_t y);
+
+}  // namespace zelk::screens

@@ -69,29 +69,9 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.replay.shows_views = replay_playing(context.session) && context.race.show_listed_cars == 1;
         if (listed) drawing.replay.flagged = std::span<const std::uint32_t>(flagged);
         drawing.steps.shown_cars = [&context](Session&, race::FrameContext&) { return shown_cars::shown_cars(context); };
-        if (frame.car_sounds != nullptr)
-            drawing.steps.car_sounds_all = [&frame](Session& session, race::FrameContext&) {
-                frame.car_sounds->recorder = frame.owner->scratch[0].recorder;
-                frame.car_sounds->replay_mode = session.replay_mode.read()->u32(sections::replay_mode::mode);
-                {
-                    // The players' cars whose effects the step updates: the two views' cars, then
-                    // cars 2 and 3 for a third and fourth player.
-                    namespace vc = race::view_cell;
-                    const auto view = session.race.view.read();
-                    frame.car_sounds->player_cars[0] = view->u32(vc::view1_car);
-                    frame.car_sounds->player_cars[1] = view->u32(vc::view2_car);
-                }
-                frame.car_sounds->plain_player_count = race::owner_shared::player_count(session);
-                return sound::car_sounds_all(*frame.car_sounds);
-            };
+        drawing.car_sounds = frame.car_sounds;
         drawing.steps.share_view_cars = frame.share_view_cars;
-        if (frame.car_parts) {
-            drawing.steps.car_parts = frame.car_parts;
-            drawing.steps.throw_mud_texels = [&frame](Session& session, race::FrameContext& drawn, race::blend::BlendList& list) -> Status {
-                ZELK_TRY(frame.car_parts(session, drawn));
-                return race::throw_mud_texels(session, drawn, list);
-            };
-        }
+        drawing.steps.car_parts = frame.car_parts;
         if (frame.scenes) {
             race::frame_draw::RaceViewWords& words = frame.view_words;
             namespace shared = race::owner_shared;

@@ -99,4 +99,19 @@ void set_overlay_states(DrawRecorder& r) {
     set_state(r, 0, state::fog);
 }
 
+void set_frame_states(DrawRecorder& r, std::uint32_t which, std::uint32_t frame_word) {
+    if (which != 0) {
+        set_overlay_states(r);
+        return;
+    }
+    set_state(r, 0, state::depth_test);
+    set_state(r, 0, state::depth_write);
+    if (frame_word != 0) set_texture(r, no_texture);
+}
+
+void settle_frame_states(DrawRecorder& r) {
+    set_texture(r, no_texture);
+    r.held = HeldTextureCache{};
+}
+
 }  // namespace zelk::draw_calls::states

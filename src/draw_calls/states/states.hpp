@@ -36,4 +36,12 @@ void set_depth_always(DrawRecorder& recorder);
 void set_blend_states(DrawRecorder& recorder, const BlendTexture& frame, bool inverse);
 void set_overlay_states(DrawRecorder& recorder);
 
+// The main recorder's states for the drawing after a race frame's views, which lies over them:
+// with 0 the depth test and writes go off and, while the frame word is set (a race frame is being
+// drawn), the views' last texture is let go; with 1 the overlay blend is set.
+void set_frame_states(DrawRecorder& recorder, std::uint32_t which, std::uint32_t frame_word);
+// After the lamps: the recorder's two held values, its current texture and the held texture its
+// last fan resolved, are let go, so that the next fan resolves its own.
+void settle_frame_states(DrawRecorder& recorder);
+
 }  // namespace zelk::draw_calls::states

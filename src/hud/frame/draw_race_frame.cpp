@@ -7,6 +7,7 @@
 #include "hud/frame/skid_laying.hpp"
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scratch.hpp"
+#include "sound/car/car_sounds_all.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
@@ -49,6 +50,22 @@ void take_mud_words(Session& session, FrameTextures& textures) {
     if (textures.store == nullptr || first == 0 || first >= gfx::texture_record_count) return;
     const std::uint32_t width = textures.store->textures.system.textures[first].width;
     textures.mud_textures.size_shift = width >= 256 ? 0 : width >= 128 ? 1 : 2;
+}
+
+// The car sounds of the frame, into the frame's noted drawing: the two views' cars are the players'
+// cars whose effects they update (cars 2 and 3 for a third and fourth player).
+Status run_car_sounds(Session& session, FrameContext& context) {
+    sound::CarSoundsContext* sounds = context.car_sounds;
+    if (sounds == nullptr) return ok();
+    sounds->recorder = context.owner.scratch[0].recorder;
+    sounds->replay_mode = session.replay_mode.read()->u32(sections::replay_mode::mode);
+    {
+        const auto view = session.race.view.read();
+        sounds->player_cars[0] = view->u32(view_cell::view1_car);
+        sounds->player_cars[1] = view->u32(view_cell::view2_car);
+    }
+    sounds->plain_player_count = owner_shared::player_count(session);
+    return sound::car_sounds_all(*sounds);
 }
 
 // Steps 4 to 13 and 15 to 16 of the frame, between the snapshots' start and the blend's undo.
@@ -129,7 +146,7 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     context.textures.mirror_shown = camera_mode != 0 && context.textures.mirror_texture >= 0;
     owner.frame_word = 1;
 
-    ZELK_TRY(call(context.steps.car_sounds_all, session, context));
+    ZELK_TRY(run_car_sounds(session, context));
 
     // The views reach as far as the loaded course's grid reach, the scene work's mirror word.
     context.mirror.mirror_word = session::read(session.scene_vars)->i32(blocks::scene_grid_reach);
@@ -147,8 +164,9 @@ Status frame_steps(Session& session, FrameContext& context, blend::BlendList& li
     if (views == 4) reset_overlay_place(session, context, owner.slots[3]);
 
     take_mud_words(session, context.textures);
-    if (context.steps.throw_mud_texels) ZELK_TRY(context.steps.throw_mud_texels(session, context, list));
-    else ZELK_TRY(throw_mud_texels(session, context, list));
+    // The cars' parts are placed before the texture step, so before the views draw the cars.
+    ZELK_TRY(call(context.steps.car_parts, session, context));
+    ZELK_TRY(throw_mud_texels(session, context, list));
     // From the views on, the frame's drawing is a scene frame, until the HUD.
     if (draw_calls::DrawRecorder* main = owner.scratch[0].recorder) draw_calls::fans::mark_scene_frame(*main);
     ZELK_TRY(view_scratch(session, context, views));

@@ -36,6 +36,9 @@ struct GfxOwner;
 namespace zelk::scene {
 struct TextureSlots;
 }
+namespace zelk::sound {
+struct CarSoundsContext;
+}
 namespace zelk::scene::workers {
 struct WorkerShare;
 struct WorkerCopy;
@@ -184,14 +187,14 @@ struct ViewScenes {
     std::function<Result<SceneReport>(ViewWork&, std::uint32_t draw_value)> drawing;
 };
 
-// STAND-IN until their subsystems land: the frame's steps that other subsystems own. An empty
-// texture step runs the frame's own (race::throw_mud_texels); a set one stands in for it.
+// The frame's steps that the race loop owns (its folder lies above this one, so it sets them as it
+// builds the race's frame): the shown cars, the car models' part places (run before the frame's
+// texture step, so before the views draw their cars, and again after a blend) and a view's car
+// sharing before its shapes and effects. An empty step does nothing and succeeds.
 struct FrameSteps {
-    std::function<Status(Session&, FrameContext&)> shown_cars;       // drive::shown_cars
-    std::function<Status(Session&, FrameContext&)> car_sounds_all;   // the car sounds of the frame
-    std::function<Status(Session&, FrameContext&, blend::BlendList&)> throw_mud_texels;  // the frame textures
-    std::function<Status(Session&, FrameContext&)> car_parts;        // the car models' part places
-    // drive::share_car_state for a view: the car it shows and its view matrix; none: nothing shared.
+    std::function<Status(Session&, FrameContext&)> shown_cars;  // drive::shown_cars
+    std::function<Status(Session&, FrameContext&)> car_parts;   // drive::run_car_parts
+    // drive::share_car_state for a view: the car it shows and its view matrix.
     std::function<Status(Session&, std::uint32_t car, const x87::Matrix4& view)> share_view_cars;
 };
 
@@ -215,27 +218,6 @@ struct MirrorWords {
     // The profiler's mirror totals counted into and the switch read; none: the program's own.
     MirrorProfile* profile = nullptr;
     const std::atomic<std::uint8_t>* timing = nullptr;
-};
-
-// The frame's car-sound record as the after-views step fills it: the frame's sound spots and, per
-// race car, the two trigger bytes a lamp burning out sets, each car's behind its own borrow flag.
-struct LampTriggers {
-    std::uint8_t first = 0, second = 0;
-};
-struct FrameSounds {
-    InlineSection<SoundSpots> spots;
-    std::array<InlineSection<LampTriggers>, blocks::car_count> cars;
-};
-
-// STAND-IN until the draw calls land: the steps the after-views step runs of them. An empty step
-// does nothing and succeeds; an empty overlays, name-plates or tyre-change dial step runs the
-// frame's own (the plates only with the frame textures' pool and texts); a set one stands in.
-struct AfterViewsSteps {
-    std::function<void(std::uint32_t)> set_render_states;  // the main recorder's states, for 0 and 1
-    std::function<void()> settle_render_values;             // after the lamps
-    std::function<Status(Session&, FrameContext&)> draw_frame_overlays;
-    std::function<Status(Session&, FrameContext&)> draw_name_plates;
-    std::function<Status(Session&, FrameContext&)> draw_tyre_change_dial;
 };
 
 // The words the after-views step reads that the race frame copies in each frame: the viewed-cars
@@ -302,9 +284,11 @@ struct FrameContext {
     FrameSteps steps;
     ViewScenes scenes;
     MirrorWords mirror;
-    AfterViewsSteps after_views;
     AfterViewsWords after_words;
-    FrameSounds sounds;
+    // The race's car sounds, noted into the frame's drawing: the frame runs them, and its
+    // after-views step hands their sound objects the sound spots and the lamps' triggers. None: a
+    // silent frame.
+    sound::CarSoundsContext* car_sounds = nullptr;
     ViewSettings settings;
     DrawPool* pool = nullptr;  // none: every view on the game thread
     FrameTextures textures;

@@ -1,13 +1,16 @@
 #include "hud/frame/skid_laying.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/states/states.hpp"
 #include "hud/overlay/overlay_pass.hpp"
 #include "hud/plates/texture_canvas.hpp"
 #include "hud/tyre/draw_dial.hpp"
 #include "scene/rotate_point_ext.hpp"
+#include "sound/car/car_sounds_all.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/fdlibm.hpp"
 #include "zelk/base/math/value.hpp"
@@ -34,10 +37,6 @@ Error skid_laying_bad(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
-void run(const std::function<void(std::uint32_t)>& step, std::uint32_t value) {
-    if (step) step(value);
-}
-
 std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -60,13 +59,22 @@ std::uint32_t current_car(Session& session) {
     return store->u32(blocks_store::word_at(blocks_store::current_car_word));
 }
 
-// Step 3: the Session's sound spots, copied into the frame's car-sound record.
+// Step 3: the Session's sound spots, copied word for word, in order, to the car sounds' shared
+// spots, which the spot voices read. A silent frame checks them and hands them nowhere.
 Status hand_sound_spots(Session& session, FrameContext& context) {
     auto spots = session.frame.sound_spots.read();
     if (spots->count > sound_spots::room) return skid_laying_bad(too_many_spots);
-    auto heard = context.sounds.spots.write();
-    heard->count = spots->count;
-    std::copy_n(spots->spots.begin(), spots->count, heard->spots.begin());
+    if (context.car_sounds == nullptr) return ok();
+    RaceSounds& sounds = context.car_sounds->step.sounds;
+    sounds.spot_count = spots->count;
+    for (std::uint32_t k = 0; k < spots->count; ++k) {
+        const auto& words = spots->spots[k];
+        sound::SharedSpot& spot = sounds.spots[k];
+        spot.id = static_cast<std::int32_t>(words[0]);
+        spot.xy = {std::bit_cast<float>(words[1]), std::bit_cast<float>(words[2])};
+        spot.z = static_cast<std::int32_t>(words[3]);
+        spot.kind = static_cast<std::int32_t>(words[4]);
+    }
     return ok();
 }
 
@@ -105,11 +113,11 @@ Status burn_out_lamps(Session& session, FrameContext& context, std::uint32_t cou
         for (std::size_t i = 0; i < lamps_listed; ++i)
             blocks->set_u8(lamps[i].car * blocks::car_size + skid_car::lamp_failed + lamps[i].lamp, 1);
     }
-    for (std::size_t i = 0; i < sounds_listed; ++i) {
-        auto triggers = context.sounds.cars[sounding[i]].write();
-        triggers->first = 1;
-        triggers->second = 1;
-    }
+    // A listed car's sound object plays its lamp sound.
+    if (context.car_sounds == nullptr) return ok();
+    RaceSounds& sounds = context.car_sounds->step.sounds;
+    for (std::size_t i = 0; i < sounds_listed; ++i)
+        sounds.objects[sounding[i]].write()->slots[sound::lamp_slot].trigger |= 1;
     return ok();
 }
 
@@ -275,46 +283,45 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
     return static_cast<std::int32_t>(slot);
 }
 
+AfterViewsParts after_views_parts(Session& session) {
+    AfterViewsParts parts;
+    {
+        auto store = blocks_store::blocks_store_ref(session);
+        parts.overlays = store->u32(overlays_off_byte) == 0 && *session.finish_running.read() == 0;
+    }
+    {
+        const auto settings = owner_shared::settings::read(session);
+        parts.skids = settings->u8(settings_cell::glow_frozen) == 0 && settings->u8(settings_cell::skids_off) == 0;
+    }
+    parts.dial = session.replay_mode.read()->u32(sections::replay_mode::mode) != replay_playback;
+    return parts;
+}
+
 Status lay_skids(Session& session, FrameContext& context) {
     ZELK_TRY(blocks_store::car0_block(session));
-    run(context.after_views.set_render_states, 0);
-    run(context.after_views.set_render_states, 1);
+    draw_calls::DrawRecorder* main = context.owner.scratch[0].recorder;
+    if (main != nullptr) {
+        draw_calls::states::set_frame_states(*main, 0, context.owner.frame_word);
+        draw_calls::states::set_frame_states(*main, 1, context.owner.frame_word);
+    }
     ZELK_TRY(hand_sound_spots(session, context));
     const std::uint32_t count = race_car_count(session);
     if (count > blocks::car_count) return skid_laying_bad(too_many_race_cars);
     ZELK_TRY(burn_out_lamps(session, context, count));
-    if (context.after_views.settle_render_values) context.after_views.settle_render_values();
+    if (main != nullptr) draw_calls::states::settle_frame_states(*main);
 
-    const bool overlays_off = [&] {
-        auto store = blocks_store::blocks_store_ref(session);
-        return store->u32(overlays_off_byte) != 0;
-    }();
+    const AfterViewsParts parts = after_views_parts(session);
     // The views' 3D is drawn before the HUD is noted: only it is drawn at the render scale and
     // hashed as a scene frame.
-    if (draw_calls::DrawRecorder* main = context.owner.scratch[0].recorder) draw_calls::fans::draw_scene_frame(*main);
-    // Nor while the finish scene runs (the Session's finish byte).
-    if (!overlays_off && *session.finish_running.read() == 0) {
-        if (context.after_views.draw_frame_overlays) ZELK_TRY(context.after_views.draw_frame_overlays(session, context));
-        else ZELK_TRY(draw_frame_overlays(session, context));
-    }
-
-    // Neither while the glow is frozen nor with the skids switched off (the race settings' bytes).
-    const bool lay_skids = [&] {
-        const auto settings = owner_shared::settings::read(session);
-        return settings->u8(settings_cell::glow_frozen) == 0 && settings->u8(settings_cell::skids_off) == 0;
-    }();
-    if (lay_skids && count != 0) ZELK_TRY(lay_car_skids(session, count));
-
-    if (context.after_views.draw_name_plates) {
-        ZELK_TRY(context.after_views.draw_name_plates(session, context));
-    } else if (FrameTextures& t = context.textures; t.store != nullptr && t.texts != nullptr) {
+    if (main != nullptr) draw_calls::fans::draw_scene_frame(*main);
+    if (parts.overlays) ZELK_TRY(draw_frame_overlays(session, context));
+    if (parts.skids && count != 0) ZELK_TRY(lay_car_skids(session, count));
+    if (FrameTextures& t = context.textures; t.store != nullptr && t.texts != nullptr) {
         TexturePlateCanvas canvas(*t.store, t.plate_typeface);
         ZELK_TRY(draw_name_plates(session, *t.texts, t.plates, canvas));
     }
     take_further_plates(session);
-    if (session.replay_mode.read()->u32(sections::replay_mode::mode) == replay_playback) return ok();
-    if (context.after_views.draw_tyre_change_dial) return context.after_views.draw_tyre_change_dial(session, context);
-    return draw_tyre_change_dial(session, context);
+    return parts.dial ? draw_tyre_change_dial(session, context) : ok();
 }
 
 }  // namespace zelk::race

@@ -38,6 +38,16 @@ inline constexpr std::size_t overlays_off_byte = 4904;
 
 Status lay_skids(Session& session, FrameContext& context);
 
+// Which of the after-views parts the switches let run: the overlays (neither while the blocks
+// store's overlays-off word is set nor while the finish scene runs), the skids (neither while the
+// glow is frozen nor with the skids switched off, the race settings' bytes) and the tyre-change
+// dial (not while a replay plays back).
+struct AfterViewsParts {
+    bool overlays = true, skids = true, dial = true;
+    friend bool operator==(const AfterViewsParts&, const AfterViewsParts&) = default;
+};
+AfterViewsParts after_views_parts(Session& session);
+
 // The inputs of laying one wheel: its snapshot fields, the car's orientation and the angle
 // factors; the result is the wheel's new last point (unchanged when nothing was laid).
 struct WheelInputs {

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "hud/elements/hud_words.hpp"
+#include "hud/plates/name_plates.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "race/set_up/race_words.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/core/race/race_tables.hpp"
 
 namespace zelk::race {
 namespace {
@@ -197,7 +201,78 @@ void put_neighbour_markers(Session& session, HudStateRecord& state, std::span<co
     }
 }
 
+// Game mode 2 races the first view's car against its neighbours in the race order: the cars at
+// race table 9's places p and p + 1, p the car's place in that order.
+constexpr std::size_t race_order_table = 9, neighbour_numbers = 12, leader_numbers = 11;
+constexpr std::uint32_t race_against_neighbours = 2;
+constexpr std::size_t place_text_a = pair_texts_at, place_text_b = pair_texts_at + 8;
+
+struct Neighbours {
+    std::int32_t place = 0;  // p
+    std::uint32_t ahead = 0, behind = 0;
+};
+
+// The first view's car's neighbours, each below 8 and with a handle at its car place; `past`
+// and `null` are the refusals of a car past the eight and of one without a handle.
+Result<Neighbours> neighbours_of(Session& session, std::uint32_t first_car, std::string_view past,
+                                 std::string_view null) {
+    Neighbours n;
+    n.place = ZELK_TRY(frame_view::car_snapshot(session, first_car)).i32(at::mode2_place);
+    const SetupRecord setup = *session.race.setup.read();
+    const auto p = static_cast<std::uint32_t>(n.place);
+    n.ahead = ZELK_TRY(race_tables::word_at(setup, race_order_table, p));
+    n.behind = ZELK_TRY(race_tables::word_at(setup, race_order_table, std::uint64_t{p} + 1));
+    auto store = blocks_store::blocks_store_ref(session);
+    for (const std::uint32_t car : {n.behind, n.ahead}) {
+        if (car >= blocks::car_count) return panel_figures_bad(past);
+        if (blocks_store::place_word(store.image(), car).value_or(0) == 0) return panel_figures_bad(null);
+    }
+    return n;
+}
+
+// The first view's figures against its neighbours: its place pair and time left, the pairs of
+// the car behind, the two place texts (in the race messages' text buffer, where the name plates
+// read them) and the two eased pace gaps.
+Status put_neighbour_figures(Session& session, std::uint32_t first_car) {
+    const Neighbours n = ZELK_TRY(neighbours_of(session, first_car, neighbour_past, neighbour_block_null));
+    const frame_view::CarSnapshot own = ZELK_TRY(frame_view::car_snapshot(session, first_car));
+    const frame_view::CarSnapshot behind = ZELK_TRY(frame_view::car_snapshot(session, n.behind));
+    (void)ZELK_TRY(frame_view::car_snapshot(session, n.ahead));
+    const SetupRecord setup = *session.race.setup.read();
+    const auto p = static_cast<std::uint32_t>(n.place);
+    const std::uint32_t place_count = setup.u32(words::setup::start_count);
+    const std::uint32_t behind_number = ZELK_TRY(race_tables::word_at(setup, neighbour_numbers, p));
+    const std::uint32_t leader_number = ZELK_TRY(race_tables::word_at(setup, leader_numbers, p));
+    const std::int32_t behind_kind = word(behind, at::car_kind);
+    {
+        auto state = session.frame.hud_state.write();
+        const auto& q = w::player0;
+        state->set_i32(q.place_shown, n.place != -1 ? 1 : 0);
+        state->set_i32(q.place_shown + 4, n.place);
+        state->set_i32(q.main_time, static_cast<std::int32_t>(static_cast<std::uint32_t>(word(own, at::time_left)) * 10u));
+        state->set_i32(q.place_shown + 8, p != place_count ? 1 : 0);
+        state->set_i32(q.place_shown + 12, behind_kind);
+        state->set_i32(q.left_time, word(own, at::pace_gaps_eased, 1));
+        state->set_i32(q.place_shown + 16, p != 1 ? 1 : 0);
+        state->set_i32(q.place_shown + 20, behind_kind);
+        state->set_i32(q.right_time, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(word(own, at::pace_gaps_eased, 0))));
+    }
+    auto texts = session.race.message_texts.write();
+    put_place_text(texts->bytes_mut(place_text_a, 8).first<8>(), p == place_count, behind_number);
+    put_place_text(texts->bytes_mut(place_text_b, 8).first<8>(), p == 1, leader_number);
+    return ok();
+}
+
 }  // namespace
+
+void put_place_text(std::span<std::uint8_t, 8> text, bool blank, std::uint32_t number) {
+    constexpr std::string_view car = " CAR ";
+    for (std::size_t k = 0; k < 7; ++k) text[k] = ' ';
+    if (blank) return;
+    std::copy(car.begin(), car.end(), text.begin());
+    text[5] = static_cast<std::uint8_t>('0' + number / 10 % 10);
+    text[6] = static_cast<std::uint8_t>('0' + number % 10);
+}
 
 CountdownIcon countdown_icon(std::int32_t run_ticks, bool false_start) {
     CountdownIcon icon;
@@ -260,6 +335,12 @@ Status draw_panel(Session& session, FrameContext& context) {
     const Scales scales{session.physics_constants.at(s1_at), session.physics_constants.at(s2_at),
                         session.physics_constants.at(s3_at), session.physics_constants.at(s4_at),
                         session.split_record.read()->u32(sections::split_record::split_list)};
+    const bool against_neighbours = owner_shared::game_mode(session) == race_against_neighbours;
+    if (against_neighbours) {
+        if (handles[0] == 0) return panel_figures_bad(view_car_missing);
+        ZELK_TRY(neighbours_of(session, blocks_store::checked_handle_car(handles[0]), neighbour_past_or_null,
+                               neighbour_past_or_null));
+    }
     const std::uint32_t parts = session.stage_bar.read()->u32(sb::part_count);
     if (parts > 64) return panel_figures_bad(colour_count_past);
     if (handles[0] == 0 || handles[1] == 0) return panel_figures_bad(view_car_missing);
@@ -304,15 +385,19 @@ Status draw_panel(Session& session, FrameContext& context) {
         state->set_u32(w::marker_views, counted < 3 ? 0 : std::min(counted, 4u));
         state->set_u32(w::unmarked_car, cars[0]);
         for (std::uint32_t v = 0; v < 2; ++v) state->set_u32(w::view_cars + 4 * v, cars[v]);
-
-        // Driver places: none shown with one player, else each player's own place.
-        state->set_i32(w::player0.place_shown, 0);
-        state->set_i32(w::player1.place_shown, 0);
     }
     // The progress bars of three or four views or players: the distances of views 0..3.
     if (counted >= 3) ZELK_TRY(put_distances(session, std::min(counted, 4u), cars, scales));
+    if (against_neighbours) ZELK_TRY(put_neighbour_figures(session, cars[0]));
 
-    if (players > 1) {
+    // Driver places, in the single rally: none shown with one player, else each player's own.
+    const bool driver_places = owner_shared::game_mode(session) == 0;
+    if (driver_places) {
+        auto state = session.frame.hud_state.write();
+        state->set_i32(w::player0.place_shown, 0);
+        state->set_i32(w::player1.place_shown, 0);
+    }
+    if (driver_places && players > 1) {
         for (std::uint32_t v = 0; v < 2; ++v) {
             const std::uint32_t place_car = [&]() -> std::uint32_t {
                 auto store = blocks_store::blocks_store_ref(session);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "hud/frame/frame_owner.hpp"
@@ -19,6 +20,9 @@ inline constexpr std::string_view view_car_missing = "a car block at no car's pl
 inline constexpr std::string_view colour_count_past = "a count past the colour buffer's 0x40 dwords";
 inline constexpr std::string_view splits_past_times = "more splits than a block's times";
 inline constexpr std::string_view player_block_missing = "a view without its car block";
+inline constexpr std::string_view neighbour_past_or_null = "a neighbour's car past the eight or null";
+inline constexpr std::string_view neighbour_past = "a neighbour's car past the eight";
+inline constexpr std::string_view neighbour_block_null = "a neighbour's block is null";
 using frame_draw::view_past_four;
 
 // The start countdown's icon of a car: nothing is written while a false start is counted or
@@ -42,6 +46,10 @@ float map_heading(std::uint32_t car_heading, float s1, float s2);
 // A car's distance along the stage from its checkpoint's distance and the start checkpoint's:
 // their difference halved (none below 0), over S2 and S4, twice, in double precision.
 float stage_progress(std::uint32_t distance, std::uint32_t start, float s2, float s4);
+
+// A game mode 2 place text: seven spaces when `blank`, else " CAR " and the number's last two
+// digits; the text's eighth byte is kept.
+void put_place_text(std::span<std::uint8_t, 8> text, bool blank, std::uint32_t number);
 
 // The panel step over the frame's car snapshots.
 Status draw_panel(Session& session, FrameContext& context);

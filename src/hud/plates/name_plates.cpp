@@ -1,5 +1,6 @@
 #include "hud/plates/name_plates.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "hud/frame/skid_laying.hpp"
@@ -37,7 +38,15 @@ std::string_view pair_view(const PairText& text) {
 
 Status draw_pair_texts(Session& session, NamePlateRecord& record, PlateCanvas& canvas,
                        const std::array<std::uint32_t, 2>& cars) {
-    if (record.pair_texts == record.kept_pair_texts) return ok();
+    std::array<PairText, 2> pairs{}, kept{};
+    {
+        const auto texts = session.race.message_texts.read();
+        for (std::size_t k = 0; k < 2; ++k) {
+            std::ranges::copy(texts->bytes(pair_texts_at + 8 * k, 8), pairs[k].begin());
+            std::ranges::copy(texts->bytes(kept_pair_texts_at + 8 * k, 8), kept[k].begin());
+        }
+    }
+    if (pairs == kept) return ok();
     {
         const std::uint32_t texture = record.textures[0];
         const bool fresh = ZELK_TRY(canvas.lock_texture(texture));
@@ -45,13 +54,14 @@ Status draw_pair_texts(Session& session, NamePlateRecord& record, PlateCanvas& c
         if (fresh) {
             const std::uint32_t h = canvas.line_height();
             ZELK_TRY(canvas.clear_rows(3 * h, 2 * h + 3));
-            ZELK_TRY(canvas.draw_text(pair_view(record.pair_texts[0]), plate_text_x, static_cast<std::int32_t>(3 * h),
-                                      pair_text_limit));
-            ZELK_TRY(canvas.draw_text(pair_view(record.pair_texts[1]), plate_text_x, static_cast<std::int32_t>(4 * h),
-                                      pair_text_limit));
+            ZELK_TRY(canvas.draw_text(pair_view(pairs[0]), plate_text_x, static_cast<std::int32_t>(3 * h), pair_text_limit));
+            ZELK_TRY(canvas.draw_text(pair_view(pairs[1]), plate_text_x, static_cast<std::int32_t>(4 * h), pair_text_limit));
         }
     }
-    record.kept_pair_texts = record.pair_texts;
+    {
+        auto texts = session.race.message_texts.write();
+        for (std::size_t k = 0; k < 2; ++k) texts->put_bytes(kept_pair_texts_at + 8 * k, pairs[k]);
+    }
     auto blocks = session::car_blocks_mut(session);
     for (std::uint32_t car : cars) blocks->set_u32(car * blocks::car_size + skid_car::plate_repaint, 1);
     return ok();

@@ -46,12 +46,15 @@ class PlateCanvas {
 
 using PairText = std::array<std::uint8_t, 8>;
 
+// The two pair texts live in the race messages' text buffer (`RaceCells::message_texts`), which
+// the race's start fills with blanks and their kept copies, the texts last drawn, with 0xFF, so
+// that the first frame draws them.
+inline constexpr std::size_t pair_texts_at = 0, kept_pair_texts_at = 16;
+
 // The frame context's name-plate record: the two plate texture numbers (the frame's texture
-// entries 196 and 197), the two pair texts with the copies last drawn, and the plate text buffer.
-// STAND-IN: the pair texts live here until the session's cell of them has a writer.
+// entries 196 and 197) and the plate text buffer.
 struct NamePlateRecord {
     std::array<std::uint32_t, 2> textures{};
-    std::array<PairText, 2> pair_texts{}, kept_pair_texts{};
     std::string text;  // at most 1,023 bytes: the buffer's last byte is its NUL
 };
 

@@ -13,11 +13,15 @@
 #include "effects/weather/effects_frame.hpp"
 #include "effects/windscreen/draw_shadow.hpp"
 #include "effects/run_shapes.hpp"
+#include "draw_calls/fans/polygon_to_fan.hpp"
+#include "draw_calls/states/states.hpp"
+#include "hud/frame/skid_laying.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
 #include "race/frame_draw/view_cars.hpp"
 #include "race/frame_draw/view_frame_step.hpp"
+#include "race/frame_draw/view_scene_step.hpp"
 #include "race/level/marks_services.hpp"
 #include "scene/project_point.hpp"
 #include "scene/rotate_point_ext.hpp"
@@ -206,20 +210,13 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
 // course objects for the next drawing, and the view's effects frame draws the weather and the
 // cars' particles about the view's effects centre; an error of any skips the rest of the view's
 // effects and goes no further than the program log.
-Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
-    // The profiler's effects part, while the developer window is shown.
-    const debug::TimedRun timed(debug::profile_counters().effects);
+namespace {
+
+// The view's car sharing, the marks' course step and the view's effects frame; an error of any
+// skips the rest and goes no further than the program log.
+void run_view_marks(Session& session, FrameContext& context, std::uint32_t view) {
     const ViewScenes& scenes = context.scenes;
-    if (scenes.views == nullptr || scenes.words == nullptr) return ok();
-    FrameTextures& textures = context.textures;
-    if (textures.store != nullptr) {
-        const frame_draw::MirrorStep step{
-            single, context.mirror.mirror_byte, frame_draw::mirror_index(textures.mirror_picture),
-            frame_draw::mirror_index(textures.mirror_texture),
-            frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
-        (void)frame_draw::copy_view_mirror(*textures.store, step);
-    }
-    if (view >= view_slot_count) return ok();
+    if (view >= view_slot_count) return;
     ViewSlot& slot = context.owner.slots[view];
     const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
     if (context.steps.share_view_cars) {
@@ -228,14 +225,14 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
                                   : Status(car.error());
         if (!shared) {
             note_marks_error("drive::share_car_state", shared.error().text);
-            return ok();
+            return;
         }
     }
     const scene::ObjectTables* objects = scenes.views->objects ? &scenes.views->objects->tables.objects : nullptr;
     const Status shapes = effects::run_course_shapes(session, objects, static_cast<std::int32_t>(scenes.words->race_time));
     if (!shapes) {
         note_marks_error("effects::run_shapes", shapes.error().text);
-        return ok();
+        return;
     }
     // With more than two views on the screen the effects' quads are clipped to the view's own
     // rectangle.
@@ -254,7 +251,64 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
     const Status particles = run_view_effects(session, context, view, frame_draw::view_effects_centre(centre));
     *session.marks.clip_mode.write() = 0;
     if (!particles) note_marks_error("effects::run_effects_frame", particles.error().text);
+}
+
+}  // namespace
+
+Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t view) {
+    if (view >= 4) return ok();
+    draw_calls::DrawRecorder* recorder = context.owner.scratch[0].recorder;
+    ViewSlot& slot = context.owner.slots[view];
+    if (recorder == nullptr || frame_draw::blank_view_of(slot.plain)) return ok();
+    namespace states = draw_calls::states;
+    // The views that follow draw with the depth test and writes on and the frame's texture filters.
+    // No fan of states is noted here: drawn after the mirror's copy has drawn what was noted, it
+    // would be a second piece of the scene frame, drawn and hashed apart from the first.
+    states::set_depth(*recorder, 1);
+    states::set_texture_filters(*recorder, context.settings.mipmapping);
+    // While the blocks store's loading word is set the view is washed with the loading colour.
+    const std::uint32_t loading = blocks_store::blocks_store_ref(session)->u32(overlays_off_byte);
+    if (loading != 0) {
+        const scene::ViewPlace place = scene::place_of(slot.plain);
+        frame_draw::WashInput input;
+        input.loading_word = loading;
+        input.view_width = place.width;
+        input.view_height = place.height;
+        const frame_draw::Wash wash = frame_draw::wash_or_fade(input);
+        if (wash.quad) {
+            auto points = std::make_unique<scene::PointTable>();
+            points->set_u8(memory::point_table_ready_at, 1);
+            scene::PolygonWork work;
+            work.depth_scale = place.inverse_o;
+            scene::PolygonSettings settings;
+            draw_calls::fans::SceneContext scene_context;
+            scene_context.type6_alpha = wash.quad->alpha;
+            draw_calls::fans::ViewReport report;
+            report.width = place.width;
+            report.height = place.height;
+            ZELK_TRY(frame_draw::draw_wash_quad({work, settings, *points, scene_context, report}, place, *wash.quad,
+                                                *recorder));
+        }
+    }
+    states::set_texture_filters(*recorder, context.settings.mipmapping);
     return ok();
+}
+
+Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
+    // The profiler's effects part, while the developer window is shown.
+    const debug::TimedRun timed(debug::profile_counters().effects);
+    const ViewScenes& scenes = context.scenes;
+    if (scenes.views == nullptr || scenes.words == nullptr) return ok();
+    FrameTextures& textures = context.textures;
+    if (textures.store != nullptr) {
+        const frame_draw::MirrorStep step{
+            single, context.mirror.mirror_byte, frame_draw::mirror_index(textures.mirror_picture),
+            frame_draw::mirror_index(textures.mirror_texture),
+            frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
+        (void)frame_draw::copy_view_mirror(*textures.store, step);
+    }
+    run_view_marks(session, context, view);
+    return finish_view_frame(session, context, view);
 }
 
 }  // namespace zelk::race

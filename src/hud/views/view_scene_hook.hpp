@@ -16,8 +16,14 @@ void use_view_scene(FrameContext& context, frame_draw::SessionViews& views, cons
 // else nothing (no car, no matrices reported).
 Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value);
 
-// After a view is drawn: with the race's scenes, the mirror copy of a single view's picture and
-// the marks' course step for the next drawing; nothing without them.
+// After a view is drawn: with the race's scenes, the mirror copy of a single view's picture, the
+// marks' course step for the next drawing and the view's effects, then the view's last drawing;
+// nothing without them.
 Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single);
+
+// The view's last drawing into the frame's main recorder (view slots 0..3; a blank view draws
+// none of it): depth on and the texture filters; while the blocks store's loading word is set, one
+// quad of the loading colour at alpha 128 over the view; last the texture filters again.
+Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t view);
 
 }  // namespace zelk::race

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "draw_calls/fans/polygon_to_fan.hpp"
+#include "scene/drawing/flat_quad.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_memory.hpp"
@@ -20,6 +21,7 @@ namespace zelk::race::frame_draw {
 inline constexpr std::string_view no_point_records = "no point records";
 inline constexpr std::uint32_t blank_colour = 0x204080;
 inline constexpr std::uint32_t first_quad_point = 8193;
+inline constexpr std::uint32_t wash_polygon_type = 6;  // see-through at the context's alpha
 
 // What the drawing words read of a car's snapshot.
 struct CarSnapshotView {
@@ -62,5 +64,11 @@ Status draw_view_quad(const draw_calls::fans::PolygonDraw& polygon, const scene:
 // A blank view: one quad of 0x204080 over the screen rectangle; the mirror-place word becomes -1.
 Status draw_blank_view(const draw_calls::fans::PolygonDraw& polygon, scene::ViewPlace& place, std::uint32_t width,
                        std::uint32_t height, std::int32_t& mirror_place, draw_calls::DrawRecorder& recorder);
+
+// The view's wash or fade quad over the rectangle (0, 0)..(width, height) of the quad, clipped to
+// the view's place and drawn see-through (polygon type 6) at the quad's alpha, which the
+// polygon's context must carry.
+Status draw_wash_quad(const draw_calls::fans::PolygonDraw& polygon, const scene::ViewPlace& place,
+                      const scene::ScreenRectangle& quad, draw_calls::DrawRecorder& recorder);
 
 }  // namespace zelk::race::frame_draw

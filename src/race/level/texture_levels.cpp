@@ -8,6 +8,7 @@
 #include "owners/owners.hpp"
 #include "race/level/course_prefs.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/more_views.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::race::texture_levels {
@@ -124,7 +125,12 @@ Status texture_levels_step(LevelLoad& load) {
     ZELK_TRY(tl::apply_sets(session, slots));
     ZELK_TRY(tl::apply_all(slots, tl::first_fixed));
     tl::set_mud_slots(slots);
-    if (session.race.more_than_two_views) ZELK_TRY(tl::apply_all(slots, tl::many_views));
+    // The third and fourth players' maps, by the one rule for more than two views: the race's
+    // players as the level loads (no frame has been drawn yet to keep its word), or a word a
+    // replay's frames kept.
+    const bool many_views = race::more_than_two_views(owner_shared::race_view::read(session)->u32(view_cell::players)) ||
+                            session.race.more_than_two_views != 0;
+    if (many_views) ZELK_TRY(tl::apply_all(slots, tl::many_views));
     ZELK_TRY(tl::apply_all(slots, tl::after_views));
     if (owner_shared::settings::read(session)->u8(settings_cell::extra_plates) != 0)
         ZELK_TRY(tl::apply_all(slots, tl::extra_plates));

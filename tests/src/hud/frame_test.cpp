@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/owner.hpp"
+#include "hud/frame/skid_laying.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/test/race_frame.hpp"
 
@@ -76,37 +77,37 @@ TEST(RaceFrame, TheViewSetUpIsCheckedBeforeAnythingIsDrawn) {
 }
 
 TEST(RaceFrame, EveryCarIsWhatTheFixedStepsLeftAfterTheFrameOrAnyOfItsErrors) {
-    const char* steps[] = {"none", "shown cars", "car sounds", "mud", "skids", "car parts"};
+    // An error before the blend's drawing, one of the cars' parts step that the views draw from,
+    // and one after the views (a 37th sound spot).
+    const char* steps[] = {"none", "shown cars", "car parts", "after the views"};
     for (const char* failing : steps) {
         test::RaceFrame frame{2, 2};
         step_car0(frame);
         const auto fixed = frame.cars();
-        std::int32_t drawn_position = 0;
-        auto step = [&](const char* name) {
-            return [&, name](Session&, FrameContext&) -> Status {
-                if (std::string_view(name) == failing) return Error::bad_input(name);
-                return ok();
-            };
-        };
-        frame.context.steps.shown_cars = step("shown cars");
-        frame.context.steps.car_sounds_all = step("car sounds");
-        frame.context.after_views.draw_name_plates = step("skids");
-        frame.context.steps.car_parts = step("car parts");
-        frame.context.steps.throw_mud_texels = [&](Session&, FrameContext&, blend::BlendList& list) -> Status {
-            drawn_position = frame.car_word<std::int32_t>(0, position);
-            EXPECT_EQ(list.size(), 1u);
-            if (std::string_view(failing) == "mud") return Error::bad_input("mud");
+        std::vector<std::int32_t> parts_positions;
+        frame.context.steps.shown_cars = [&](Session&, FrameContext&) -> Status {
+            if (std::string_view(failing) == "shown cars") return Error::bad_input(failing);
             return ok();
         };
+        frame.context.steps.car_parts = [&](Session&, FrameContext&) -> Status {
+            parts_positions.push_back(frame.car_word<std::int32_t>(0, position));
+            if (std::string_view(failing) == "car parts") return Error::bad_input(failing);
+            return ok();
+        };
+        if (std::string_view(failing) == "after the views") frame.session->frame.sound_spots.write()->count = 37;
         const Status status = draw_race_frame(*frame.session, frame.context);
         if (std::string_view(failing) == "none") {
             EXPECT_TRUE(status.ok());
         } else {
             ASSERT_FALSE(status.ok()) << failing;
-            EXPECT_EQ(status.error().text, failing);
+            EXPECT_EQ(status.error().text, std::string_view(failing) == "after the views" ? too_many_spots : failing);
         }
-        if (std::string_view(failing) != "shown cars" && std::string_view(failing) != "car sounds")
-            EXPECT_EQ(drawn_position, 101) << failing << ": the drawing saw the blended car";
+        if (std::string_view(failing) != "shown cars") {
+            ASSERT_FALSE(parts_positions.empty()) << failing;
+            EXPECT_EQ(parts_positions[0], 101) << failing << ": the drawing saw the blended car";
+        }
+        if (std::string_view(failing) == "none")
+            EXPECT_EQ(parts_positions, (std::vector<std::int32_t>{101, 104})) << "placed again after the blend";
         EXPECT_TRUE(frame.cars() == fixed) << failing;
         EXPECT_FALSE(frame_view::car_snapshot(*frame.session, 0).ok()) << failing;
         EXPECT_EQ(frame.fraction, 1.0f) << "a fraction serves one frame";

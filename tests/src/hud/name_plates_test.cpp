@@ -99,13 +99,16 @@ TEST(NamePlates, ADriverIdWithoutItsNameFallsBackToTheLexicon) {
 
 TEST(NamePlates, ChangedPairTextsRedrawTheFirstPlateAndMarkBothCars) {
     Plates p;
-    p.record.pair_texts[1] = {'2', 'n', 'd', 0, 0, 0, 0, 0};
+    p.race.session->race.message_texts.write()->put_text(pair_texts_at + 8, "2nd");
     ASSERT_TRUE(p.draw());
     const std::uint32_t h = p.canvas.height;
     EXPECT_EQ(p.canvas.calls,
               (std::vector<std::string>{"lock 40", "clear 24+19", "text 4,24", "text 4,32", "unlock 40"}));
     EXPECT_EQ(p.canvas.band(40, 4 * h), "2nd.........");
-    EXPECT_EQ(p.record.kept_pair_texts, p.record.pair_texts);
+    {
+        const auto texts = p.race.session->race.message_texts.read();
+        EXPECT_EQ(texts->text(kept_pair_texts_at + 8), "2nd") << "kept as drawn";
+    }
     EXPECT_EQ(p.word(0, sc::plate_repaint), 1u);
     EXPECT_EQ(p.word(1, sc::plate_repaint), 1u);
     EXPECT_EQ(p.word(0, sc::plate_drawn), 0u);  // no plate was asked for
@@ -113,6 +116,16 @@ TEST(NamePlates, ChangedPairTextsRedrawTheFirstPlateAndMarkBothCars) {
     p.canvas.calls.clear();
     ASSERT_TRUE(p.draw());
     EXPECT_TRUE(p.canvas.calls.empty());  // unchanged since kept
+
+    // As a race starts: blank texts, their kept copies 0xFF, so that the first frame draws them.
+    {
+        auto texts = p.race.session->race.message_texts.write();
+        texts->fill(pair_texts_at, 16, 0x20);
+        texts->fill(kept_pair_texts_at, 16, 0xFF);
+    }
+    ASSERT_TRUE(p.draw());
+    EXPECT_FALSE(p.canvas.calls.empty());
+    EXPECT_EQ(p.race.session->race.message_texts.read()->u8(kept_pair_texts_at + 15), 0x20);
 }
 
 TEST(NamePlates, RefusalsEndTheFrameAndLeaveTheCarBlocks) {

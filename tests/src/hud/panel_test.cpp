@@ -1,5 +1,6 @@
 // The panel's figures: the start countdown's icon, the stage bar's colour codes, the map heading's
-// exact product with pi, and the panel step over a synthetic race frame's snapshots.
+// exact product with pi, and the panel step over a synthetic race frame's snapshots, in the single
+// rally and against the neighbours of game mode 2.
 #include "hud/panel/panel_figures.hpp"
 
 #include "hud/textures/frame_textures.hpp"
@@ -11,7 +12,9 @@
 #include "hud/elements/hud_words.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_frame.hpp"
 
 namespace zelk::race {
@@ -178,6 +181,79 @@ TEST(PanelStep, TheOtherViewCarsAreMarkedOnEachViewsMap) {
         EXPECT_EQ(s.f32(w::map_points(0) + 12), -3.5f);
         EXPECT_EQ(s.f32(w::map_points(1) + 0), -3.0f) << "car 0 from car 1";
         EXPECT_EQ(s.f32(w::map_points(1) + 4), 3.5f);
+    }
+}
+
+// Game mode 2 races the first view's car against its neighbours in the race order (race table 9
+// at its place p and p + 1): the panel shows its place and time left, the car behind, the two
+// place texts that the name plates draw, and the eased pace gaps.
+struct NeighbourRace {
+    test::RaceFrame frame{1, 4};
+    explicit NeighbourRace(std::int32_t place) {
+        owner_shared::game_mode.set(*frame.session, 2);
+        frame.set_car<std::int32_t>(0, 1436, place);  // mode2_place
+        frame.set_car<std::int32_t>(0, 116, 50);      // time left
+        frame.set_car<std::int32_t>(0, 1400, 30);     // eased pace gaps 0 and 1
+        frame.set_car<std::int32_t>(0, 1404, 40);
+        frame.set_car<std::int32_t>(3, 48, 7);        // the car behind's kind
+        frame.session->stage_bar.write()->set_u32(stage_bar::part_count, 1);
+        auto setup = frame.session->race.setup.write();
+        const auto order = [&](std::uint32_t index, std::uint32_t car) { setup->set_u32(2676 + 4 * index, car); };
+        order(place, 1);
+        order(place + 1, 3);
+        setup->set_u32(3064, 5);                       // the place count
+        setup->set_u32(2216 + 4 * place, 142);        // race table 12: the car behind's number
+        setup->set_u32(2216 + 4 * (place - 1), 7);    // race table 11 runs on into 12
+        frame.session->race.message_texts.write()->set_u8(7, 'x');
+    }
+    Status draw() {
+        frame_view::take_car_snapshots(*frame.session);
+        const Status status = draw_panel(*frame.session, frame.context);
+        frame_view::end_car_snapshots(*frame.session, false);
+        return status;
+    }
+};
+
+TEST(PanelStep, AgainstItsNeighboursTheFirstViewShowsThePlacesAndGaps) {
+    NeighbourRace race{2};
+    const Status status = race.draw();
+    ASSERT_TRUE(status.ok()) << status.error().text;
+    const auto s = *race.frame.session->frame.hud_state.read();
+    const auto& p = w::player0;
+    EXPECT_EQ(s.i32(p.place_shown), 1);
+    EXPECT_EQ(s.i32(p.place_shown + 4), 2);
+    EXPECT_EQ(s.i32(p.main_time), 500) << "the time left";
+    EXPECT_EQ(s.i32(p.place_shown + 8), 1) << "a car behind";
+    EXPECT_EQ(s.i32(p.place_shown + 12), 7);
+    EXPECT_EQ(s.i32(p.left_time), 40);
+    EXPECT_EQ(s.i32(p.right_time), -30);
+    EXPECT_EQ(s.i32(p.place_shown + 16), 1);
+    const auto texts = *race.frame.session->race.message_texts.read();
+    EXPECT_EQ(std::string(texts.text(0).substr(0, 8)), " CAR 42x") << "the last two digits; the eighth byte kept";
+    EXPECT_EQ(texts.text(8).substr(0, 7), " CAR 07");
+
+    // The leader (place 1) has no car ahead: its second text is blank and the third pair is off.
+    NeighbourRace leader{1};
+    ASSERT_TRUE(leader.draw().ok());
+    EXPECT_EQ(leader.frame.session->race.message_texts.read()->text(8).substr(0, 7), "       ");
+    EXPECT_EQ(leader.frame.session->frame.hud_state.read()->i32(p.place_shown + 16), 0);
+}
+
+TEST(PanelStep, ANeighbourPastTheEightOrWithoutItsBlockIsRefusedFirst) {
+    const std::function<void(NeighbourRace&)> cases[] = {
+        [](NeighbourRace& r) { r.frame.session->race.setup.write()->set_u32(2676 + 4 * 3, 8); },
+        [](NeighbourRace& r) {
+            blocks_store::borrow_blocks_store_mut(*r.frame.session)
+                ->set_u32(blocks_store::word_at(blocks_store::car_places_word + 3), blocks_store::no_car);
+        },
+    };
+    for (const auto& spoil : cases) {
+        NeighbourRace race{2};
+        spoil(race);
+        race.frame.session->stage_bar.write()->set_u32(stage_bar::part_count, 65);  // a later refusal
+        const Status status = race.draw();
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().text, neighbour_past_or_null);
     }
 }
 

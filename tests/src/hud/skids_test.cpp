@@ -1,5 +1,6 @@
 // The step after the views: skid strips laid into the ring wheel by wheel, the ring reused oldest
-// first, the sound spots and lamps handed on, and the switches that leave the overlays, skids and
+// first, the sound spots and lamps handed on to the car sounds, the states the drawing after the
+// views starts from, and the switches that leave the overlays, skids and
 // tyre-change dial out.
 #include "hud/frame/skid_laying.hpp"
 
@@ -8,12 +9,15 @@
 #include <cmath>
 #include <limits>
 
+#include "draw_calls/states/states.hpp"
 #include "scene/engine_tables_fill.hpp"
+#include "sound/car/car_sounds_all.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/level_writers.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/test/race_sounds.hpp"
 
 namespace zelk::race {
 namespace {
@@ -205,24 +209,24 @@ TEST(SkidLaying, PointsAndLinksOutsideTheRingAreRefused) {
     }
 }
 
-// The whole step over a synthetic race frame whose cars' snapshots are taken.
+// The whole step over a synthetic race frame whose cars' snapshots are taken, with the race's
+// car sounds that it hands the spots and the lamps' triggers.
 struct AfterViews {
     test::RaceFrame frame;
-    std::vector<std::string> calls;
+    std::unique_ptr<RaceSounds> sounds = test::eight_car_sounds();
+    std::unique_ptr<audio::AudioShared> shared = std::make_unique<audio::AudioShared>();
+    std::uint32_t random = 0;
+    float scratch = 0;
+    sound::CarSoundsContext car_sounds{.step = {*sounds, *shared, random, scratch}};
 
     explicit AfterViews(std::uint32_t views = 1, std::uint32_t cars = 2) : frame(views, cars) {
         session::reset_car_links(*frame.session);
         scene::build_engine_tables(*frame.session);
         frame.session->race.view.write()->set_u32(view_cell::car_count, cars);
-        auto note = [this](const char* name) {
-            return [this, name](Session&, FrameContext&) -> Status {
-                calls.push_back(name);
-                return ok();
-            };
-        };
-        frame.context.after_views.draw_frame_overlays = note("overlays");
-        frame.context.after_views.draw_name_plates = note("plates");
-        frame.context.after_views.draw_tyre_change_dial = note("dial");
+        frame.context.car_sounds = &car_sounds;
+    }
+    std::uint8_t lamp_trigger(std::uint32_t race_car) {
+        return sounds->objects[race_car].read()->slots[sound::lamp_slot].trigger;
     }
     Status run() {
         frame_view::take_car_snapshots(*frame.session);
@@ -246,22 +250,30 @@ TEST(AfterViews, SoundSpotsAreHandedOnAndThirtySevenEndTheStepFirst) {
         {
             auto spots = step.frame.session->frame.sound_spots.write();
             spots->count = count;
-            for (std::uint32_t i = 0; i < sound_spots::room; ++i) spots->spots[i] = {i, 1, 2, 3, 4};
+            for (std::uint32_t i = 0; i < sound_spots::room; ++i)
+                spots->spots[i] = {i, test::f32_word(1.5f), test::f32_word(-2.5f), 3, 4 + i % 2};
         }
         step.frame.set_car<std::int32_t>(0, skid_car::lamps, 11);
         const Status status = step.run();
         if (count == 36) {
             ASSERT_TRUE(status.ok());
-            auto heard = step.frame.context.sounds.spots.read();
-            EXPECT_EQ(heard->count, 36u);
-            EXPECT_EQ(heard->spots[35][0], 35u);
+            EXPECT_EQ(step.sounds->spot_count, 36u);
+            const sound::SharedSpot& last = step.sounds->spots[35];
+            EXPECT_EQ(last.id, 35);
+            EXPECT_EQ(last.xy, (std::array<float, 2>{1.5f, -2.5f}));
+            EXPECT_EQ(last.z, 3);
+            EXPECT_EQ(last.kind, 5);
         } else {
             ASSERT_FALSE(status.ok());
             EXPECT_EQ(status.error().text, too_many_spots);
-            EXPECT_TRUE(step.calls.empty());
+            EXPECT_EQ(step.sounds->spot_count, 0u) << "nothing handed on";
             EXPECT_EQ(step.frame.car_word<std::uint8_t>(0, skid_car::lamp_failed), 0) << "no lamp burnt out";
         }
     }
+    AfterViews silent;
+    silent.frame.context.car_sounds = nullptr;
+    silent.frame.session->frame.sound_spots.write()->count = 37;
+    EXPECT_FALSE(silent.run().ok()) << "a silent frame checks the spots all the same";
 }
 
 TEST(AfterViews, HotLampsBurnOutAndOneAtTenSoundsWhenTheCurrentCarIsViewed) {
@@ -274,50 +286,63 @@ TEST(AfterViews, HotLampsBurnOutAndOneAtTenSoundsWhenTheCurrentCarIsViewed) {
     EXPECT_EQ(step.frame.car_word<std::uint8_t>(1, skid_car::lamp_failed + 2), 1);
     EXPECT_EQ(step.frame.car_word<std::uint8_t>(2, skid_car::lamp_failed + 5), 1);
     EXPECT_EQ(step.frame.car_word<std::uint8_t>(0, skid_car::lamp_failed), 0);
-    EXPECT_EQ(step.frame.context.sounds.cars[2].read()->first, 1);
-    EXPECT_EQ(step.frame.context.sounds.cars[2].read()->second, 1);
-    EXPECT_EQ(step.frame.context.sounds.cars[1].read()->first, 0);
+    EXPECT_EQ(step.lamp_trigger(2), 1) << "race car 2's lamp sound is asked for";
+    EXPECT_EQ(step.lamp_trigger(1), 0);
 
     // Unviewed, the lamp at ten burns out without a sound.
     AfterViews quiet{1, 3};
     quiet.frame.set_car<std::int32_t>(2, skid_car::lamps, 10);
     ASSERT_TRUE(quiet.run().ok());
     EXPECT_EQ(quiet.frame.car_word<std::uint8_t>(2, skid_car::lamp_failed), 1);
-    EXPECT_EQ(quiet.frame.context.sounds.cars[2].read()->first, 0);
+    EXPECT_EQ(quiet.lamp_trigger(2), 0);
 }
 
 TEST(AfterViews, TheSwitchesLeaveOutTheOverlaysTheSkidsAndTheDial) {
     struct Case {
         const char* name;
         void (*set)(AfterViews&);
-        std::vector<std::string> calls;
-        bool skids;
+        AfterViewsParts parts;
     };
     const Case cases[] = {
-        {"all on", [](AfterViews&) {}, {"overlays", "plates", "dial"}, true},
-        {"the finish scene", [](AfterViews& s) { *s.frame.session->finish_running.write() = 1; }, {"plates", "dial"}, true},
+        {"all on", [](AfterViews&) {}, {true, true, true}},
+        {"the finish scene", [](AfterViews& s) { *s.frame.session->finish_running.write() = 1; }, {false, true, true}},
         {"overlays off in the store",
          [](AfterViews& s) { blocks_store::borrow_blocks_store_mut(*s.frame.session)->set_u32(overlays_off_byte, 1); },
-         {"plates", "dial"},
-         true},
-        {"glow frozen", [](AfterViews& s) { owner_shared::settings::write(*s.frame.session)->set_u8(settings_cell::glow_frozen, 1); }, {"overlays", "plates", "dial"}, false},
-        {"skids off", [](AfterViews& s) { owner_shared::settings::write(*s.frame.session)->set_u8(settings_cell::skids_off, 1); }, {"overlays", "plates", "dial"}, false},
+         {false, true, true}},
+        {"glow frozen", [](AfterViews& s) { owner_shared::settings::write(*s.frame.session)->set_u8(settings_cell::glow_frozen, 1); }, {true, false, true}},
+        {"skids off", [](AfterViews& s) { owner_shared::settings::write(*s.frame.session)->set_u8(settings_cell::skids_off, 1); }, {true, false, true}},
         {"replay playback",
          [](AfterViews& s) { s.frame.session->replay_mode.write()->set_u32(sections::replay_mode::mode, 2); },
-         {"overlays", "plates"},
-         true},
+         {true, true, false}},
     };
     for (const Case& c : cases) {
         AfterViews step;
         step.mark_wheel0(1, 0);
         c.set(step);
+        EXPECT_EQ(after_views_parts(*step.frame.session), c.parts) << c.name;
         ASSERT_TRUE(step.run().ok()) << c.name;
-        EXPECT_EQ(step.calls, c.calls) << c.name;
-        EXPECT_EQ(step.frame.car_word<std::int32_t>(1, skid_car::last_points), c.skids ? 0 : -1) << c.name;
+        EXPECT_EQ(step.frame.car_word<std::int32_t>(1, skid_car::last_points), c.parts.skids ? 0 : -1) << c.name;
         auto ring = session::read(step.frame.session->skid_block);
-        EXPECT_EQ(ring->u32(skid_ring::next_slot), c.skids ? 1u : 0u) << c.name;
-        if (c.skids) EXPECT_EQ(ring->u32(skid_ring::car_bit), 2u) << c.name << ": the last car laid";
+        EXPECT_EQ(ring->u32(skid_ring::next_slot), c.parts.skids ? 1u : 0u) << c.name;
+        if (c.parts.skids) EXPECT_EQ(ring->u32(skid_ring::car_bit), 2u) << c.name << ": the last car laid";
     }
+}
+
+TEST(AfterViews, TheDrawingAfterTheViewsLiesOverThemWithTheOverlayBlend) {
+    AfterViews step;
+    draw_calls::DrawRecorder& main = *step.frame.context.owner.scratch[0].recorder;
+    draw_calls::states::DisplayStates display;
+    draw_calls::states::set_3d_states(main, false, display);
+    draw_calls::states::set_texture(main, 12);
+    step.frame.context.owner.frame_word = 1;
+    *step.frame.session->finish_running.write() = 1;  // no overlays, which set their own states
+    ASSERT_TRUE(step.run().ok());
+    namespace st = draw_calls::state;
+    EXPECT_EQ(main.states.values[st::depth_test], 0);
+    EXPECT_EQ(main.states.values[st::depth_write], 0);
+    EXPECT_EQ(main.states.values[st::fog], 0);
+    EXPECT_EQ(main.states.values[st::blending], 1);
+    EXPECT_EQ(main.states.texture, draw_calls::no_texture) << "the views' last texture is let go";
 }
 
 TEST(AfterViews, EachRaceCarsWheelsKeepTheirOwnStrips) {

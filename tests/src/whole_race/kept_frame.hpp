@@ -42,6 +42,11 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
+// A pixel of pure black (the mirror's quad, the edges of the views).
+inline bool black(const Rgb& rgb) {
+    return rgb == Rgb{0, 0, 0};
+}
+
 // The share of the box's pixels that are of the kind.
 double share_in(const Frame& frame, const Box& box, const std::function<bool(const Rgb&)>& of_kind);
 

@@ -26,10 +26,6 @@ Frame mirror_frame_with(const std::vector<std::string>& environment) {
 // The mirror's rectangle on the 800 x 600 screen.
 constexpr Box mirror_box{"the mirror", 604, 48, 782, 112};
 
-bool black(const Rgb& rgb) {
-    return rgb == Rgb{0, 0, 0};
-}
-
 TEST(WholeRaceMirror, MirrorAlwaysShowsTheBlackQuadAndTheRearViewInTheMirrorsRectangle) {
     const Frame plain = mirror_frame_with({});
     EXPECT_EQ(share_in(plain, mirror_box, black), 0.0) << "the demo player's view shows no mirror of its own";

@@ -1,0 +1,69 @@
+// A view's last drawing after its effects: the loading quad while the blocks store's loading word
+// is set, the states the next views draw with, and nothing at all for a blank view.
+#include "hud/views/view_scene_hook.hpp"
+
+#include <gtest/gtest.h>
+
+#include "draw_calls/states/states.hpp"
+#include "hud/frame/draw_race_frame.hpp"
+#include "hud/frame/skid_laying.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/test/race_frame.hpp"
+
+namespace zelk::race {
+namespace {
+
+struct ViewFrame {
+    test::RaceFrame frame;
+    draw_calls::DrawRecorder& main = *frame.owner->scratch[0].recorder;
+    ViewFrame() {
+        // View 0 over the whole screen, as a single view is placed, with a view's depth scale.
+        reset_overlay_place(*frame.session, frame.context, frame.owner->slots[0]);
+        scene::ViewPlace place = scene::place_of(frame.owner->slots[0].plain);
+        place.o = 65536.0f;
+        place.inverse_o = 1.0f / 65536.0f;
+        scene::store_place(frame.owner->slots[0].plain, place);
+        draw_calls::states::DisplayStates display;
+        draw_calls::states::set_3d_states(main, false, display);
+    }
+    Status finish() { return finish_view_frame(*frame.session, frame.context, 0); }
+};
+
+TEST(ViewFrame, ALoadingFrameWashesTheViewOnceWithTheLoadingColour) {
+    for (const std::uint32_t loading : {0u, 1u}) {
+        ViewFrame v;
+        draw_calls::states::set_depth(v.main, 0);
+        blocks_store::borrow_blocks_store_mut(*v.frame.session)->set_u32(overlays_off_byte, loading);
+        ASSERT_TRUE(v.finish().ok()) << loading;
+        EXPECT_EQ(v.main.states.values[draw_calls::state::depth_test], 1) << "the next views draw with depth";
+        const auto& drawing = v.main.drawing;
+        ASSERT_EQ(drawing.draws.size(), loading != 0 ? 1u : 0u) << loading;
+        if (loading == 0) continue;
+        const draw_calls::DrawRecord& quad = drawing.draws[0];
+        ASSERT_EQ(quad.vertex_count, 4u);
+        ASSERT_TRUE(quad.snapshot);
+        EXPECT_EQ(quad.snapshot->key.depth_test, 0) << "over everything";
+        float right = 0, bottom = 0;
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            const draw_calls::ScreenVertex& corner = drawing.vertices[quad.first_vertex + k];
+            EXPECT_EQ(corner.diffuse, 0x80283080u) << "the loading colour at alpha 128";
+            right = std::max(right, corner.x);
+            bottom = std::max(bottom, corner.y);
+        }
+        EXPECT_EQ(right, 800.0f) << "over the whole view";
+        EXPECT_EQ(bottom, 600.0f);
+    }
+}
+
+TEST(ViewFrame, ABlankViewDrawsNothingMore) {
+    ViewFrame v;
+    blocks_store::borrow_blocks_store_mut(*v.frame.session)->set_u32(overlays_off_byte, 1);
+    v.frame.owner->slots[0].plain.write<PlainCell::PolygonState>()->set_u8(
+        frame_draw::blank_view_byte - payload_at(PlainCell::PolygonState), 1);
+    ASSERT_TRUE(v.finish().ok());
+    EXPECT_TRUE(v.main.drawing.draws.empty());
+}
+
+}  // namespace
+}  // namespace zelk::race

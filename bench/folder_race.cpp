@@ -5,8 +5,9 @@
 // - FolderRaceFrame/W/H: one software-rendered race frame at W x H (the frame drawn into the
 //   recorders, then rasterised into a W x H 32-bit screen picture) on the pool's default workers
 //   over a memcpy of the frame's bytes (frame_over_memcpy); the same frame drawn on one worker
-//   over four (one_over_four) and over the default (one_over_default); the frame's share of the
-//   tick and the share of the screen the frame drew on (lit_share);
+//   over four (one_over_four, and raster_one_over_four for the bands' rasterising alone) and over
+//   the default (one_over_default); the frame's share of the tick, the rasterising's share of the
+//   frame (raster_share) and the share of the screen the frame drew on (lit_share);
 // - FolderRaceFrameMarks: one 640 x 480 frame with the views' marks over the same frame without
 //   them (with_over_without), and the marks' share of the tick;
 // - FolderRaceBatches: the hardware renderers' draw batches built from one race frame's noted
@@ -24,6 +25,7 @@
 
 #include "bench_folder_race.hpp"
 #include "gl_side.hpp"
+#include "render/render_stats.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
@@ -54,14 +56,19 @@ void FolderDriveStep(benchmark::State& state) {
 // folder's race within a minute; the steps are counted as they ran).
 BENCHMARK(FolderDriveStep)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-// The mean seconds of `frames` frames drawn on a pool of `workers` threads (0: the default),
-// the pool left at the default.
-double mean_frame_seconds(FolderRace& race, std::size_t workers, int frames) {
+// The seconds of `frames` frames drawn on a pool of `workers` threads (0: the default), and of
+// their rasterising alone; the pool left at the default.
+struct FrameSeconds {
+    double frame = 0, raster = 0;
+};
+FrameSeconds frames_seconds(FolderRace& race, std::size_t workers, int frames) {
     pool::set_worker_count(workers);
-    double total = 0;
-    for (int i = 0; i < frames; ++i) total += frame_seconds(race);
+    FrameSeconds total;
+    const std::uint64_t raster_before = render::render_stats().raster_us.load();
+    for (int i = 0; i < frames; ++i) total.frame += frame_seconds(race);
+    total.raster = static_cast<double>(render::render_stats().raster_us.load() - raster_before) * 1e-6;
     pool::set_worker_count(0);
-    return total / frames;
+    return total;
 }
 
 void FolderRaceFrame(benchmark::State& state) {
@@ -76,6 +83,7 @@ void FolderRaceFrame(benchmark::State& state) {
     std::vector<std::uint8_t> copy(frame_bytes);
     double frame = 0, memcpy_seconds = 0;
     using Clock = std::chrono::steady_clock;
+    const std::uint64_t raster_before = render::render_stats().raster_us.load();
     for (auto _ : state) {
         if (!race.ready.ok()) break;
         const double drawn = frame_seconds(race);
@@ -91,15 +99,24 @@ void FolderRaceFrame(benchmark::State& state) {
     if (memcpy_seconds > 0) state.counters["frame_over_memcpy"] = frame / memcpy_seconds;
     const double mean = frame / static_cast<double>(state.iterations());
     state.counters["share_of_tick"] = mean / 0.010;
+    // The share of the frame spent rasterising the bands (the rest is the game thread's alone).
+    if (frame > 0)
+        state.counters["raster_share"] =
+            static_cast<double>(render::render_stats().raster_us.load() - raster_before) * 1e-6 / frame;
     // The same frame on one worker and on four, interleaved so that the machine's other load
-    // falls on both alike.
-    double one = 0, four = 0;
-    for (int round = 0; round < 4; ++round) {
-        one += mean_frame_seconds(race, 1, 4);
-        four += mean_frame_seconds(race, 4, 4);
+    // falls on both alike; the rasterising's own ratio beside the frame's.
+    constexpr int rounds = 8, frames_a_round = 4;
+    FrameSeconds one, four;
+    for (int round = 0; round < rounds; ++round) {
+        const FrameSeconds o = frames_seconds(race, 1, frames_a_round), f = frames_seconds(race, 4, frames_a_round);
+        one.frame += o.frame;
+        one.raster += o.raster;
+        four.frame += f.frame;
+        four.raster += f.raster;
     }
-    state.counters["one_over_four"] = four > 0 ? one / four : 0;
-    state.counters["one_over_default"] = one / 4 / mean;
+    state.counters["one_over_four"] = four.frame > 0 ? one.frame / four.frame : 0;
+    state.counters["raster_one_over_four"] = four.raster > 0 ? one.raster / four.raster : 0;
+    state.counters["one_over_default"] = one.frame / (rounds * frames_a_round) / mean;
     state.counters["workers"] = static_cast<double>(pool::worker_count());
     // The share of the screen the last frame drew on (0: a black frame).
     std::size_t lit = 0;

@@ -134,6 +134,8 @@ void take_display_options(OwnedRace& owned, Owners& owners) {
     owned.frame.settings = race::view_settings(options.draw_threads.load(), split_layout);
     owned.frame.settings.hud_box = options.hud_box.load();
     owned.frame.settings.mipmapping = owners.picture && owners.picture->gfx.modes.mipmapping == 1;
+    // The car sounds' turn ends each frame's sound step by setting the texture filters again.
+    owned.car_sounds.mipmapping = owned.frame.settings.mipmapping;
     // The pacing's switch: the smooth_frames option, or a replay rendered to video.
     owned.frame.smooth = pacing::inputs().smooth_frames.load();
     race::owner_shared::split_choice.set(*owners.session, split_layout);

@@ -35,6 +35,11 @@ void free_picture_buffer(GfxOwner& owner) {
     }
 }
 
+Status release_page_picture(GfxOwner& owner, memory::MemoryList& page_list) {
+    render::free_picture_slot(owner, page_picture_slot);
+    return memory::release_list(page_list);
+}
+
 std::span<std::uint8_t> HeldBuffer::for_writing() {
     render::background::keep_picture(number_, *slot_->bytes);
     slot_->generation.fetch_add(1);

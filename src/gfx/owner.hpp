@@ -118,6 +118,12 @@ struct GfxOwner {
 Status allocate_picture_buffer(GfxOwner& owner);
 void free_picture_buffer(GfxOwner& owner);
 
+// The release of a picture a page loaded into slot 2: the slot is freed, then the page's memory
+// list given back: refused with "a memory list holding a block" while it still holds one (the
+// slot staying freed), else its size counted out and the list cleared.
+inline constexpr std::uint32_t page_picture_slot = 2;
+Status release_page_picture(GfxOwner& owner, memory::MemoryList& page_list);
+
 // A locked picture buffer: the number was checked, the lock is held for the guard's life.
 class HeldBuffer {
 public:

@@ -44,11 +44,16 @@ BufferPool& buffer_pool() {
     return pool;
 }
 
+// The depth buffer lives as long as the screen's size. A clear only marks its bands due for the
+// far depth (each band fills its rows when a draw first reaches it); the bands' costs of the last
+// frame order the next frame's bands.
 struct DepthBuffer {
     std::mutex lock;
     std::optional<std::vector<float>> values;
     std::uint64_t width = 0, height = 0;
     bool clear_due = false;  // the next software draw starts from the far depth
+    std::vector<std::uint8_t> due;  // a flag per band of `height` rows
+    std::vector<std::uint64_t> band_costs;
 };
 DepthBuffer& depth_buffer() {
     static DepthBuffer buffer;
@@ -183,12 +188,14 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
         DepthBuffer& depth = depth_buffer();
         std::lock_guard depth_guard(depth.lock);
         const std::uint64_t sw = recorder.width, sh = recorder.height;
-        if (!depth.values || depth.width * depth.height != sw * sh) {
+        if (!depth.values || depth.width != sw || depth.height != sh) {
             depth.values.emplace(sw * sh, 1.0f);
             depth.width = sw;
             depth.height = sh;
+            depth.due.assign(rasteriser::band_count(sh), 0);
+            depth.band_costs.clear();
         } else if (depth.clear_due) {
-            std::fill(depth.values->begin(), depth.values->end(), 1.0f);
+            std::fill(depth.due.begin(), depth.due.end(), std::uint8_t{1});
         }
         const bool cleared = std::exchange(depth.clear_due, false);
         if (target.width != sw || target.height != sh) {
@@ -207,14 +214,16 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
             if (reduced_on && width > 0 && height > 0) {
                 const auto [rw, rh] = reduced_size(width, height, scale);
                 fit_reduced_frame(reduced, rw, rh);
-                if (cleared) std::fill(reduced.depth.begin(), reduced.depth.end(), 1.0f);
+                if (cleared || reduced.depth_due.size() != rasteriser::band_count(rh))
+                    reduced.depth_due.assign(rasteriser::band_count(rh), cleared ? 1 : 0);
                 fill_reduced_frame(reduced, rh, colour, pitch, width, height);
                 scale_drawing(drawing, width, height, rw, rh);
-                bands = rasteriser::frame_bands(reduced.colour.data(), rw, reduced.depth.data(), rw, rh);
+                bands = rasteriser::frame_bands(reduced.colour.data(), rw, reduced.depth.data(), rw, rh,
+                                                reduced.depth_due.data());
                 scaled_pixels = pixels;
                 reduced_height = rh;
             } else {
-                bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height);
+                bands = rasteriser::frame_bands(colour, pitch, depth.values->data(), width, height, depth.due.data());
             }
             rasteriser::RasterFrame frame;
             frame.drawing = &drawing;
@@ -225,8 +234,9 @@ void software_frame(draw_calls::DrawRecorder& recorder, const draw_calls::DrawTa
             if (bands.size() == 1) {
                 written[0] = rasteriser::rasterise_tile(frame, bands[0]);
             } else {
-                written = rasteriser::draw_bands(bands, frame);
+                written = rasteriser::draw_bands(bands, frame, depth.band_costs);
             }
+            depth.band_costs = written;
             const std::uint64_t raster = micros_since(raster_start);
             stats.raster_us.fetch_add(raster);
             stats.raster_parallel_us.fetch_add(raster);
@@ -339,6 +349,14 @@ DepthBufferView depth_buffer_copy() {
     DepthBuffer& depth = depth_buffer();
     std::lock_guard guard(depth.lock);
     if (!depth.values) return {};
+    // Bands no draw has reached since a clear stand for the far depth.
+    for (std::size_t i = 0; i < depth.due.size(); ++i) {
+        if (std::exchange(depth.due[i], 0) == 0) continue;
+        const std::uint64_t first = i * rasteriser::band_rows * depth.width;
+        const std::uint64_t end = std::min((i + 1) * rasteriser::band_rows, depth.height) * depth.width;
+        std::fill(depth.values->begin() + static_cast<std::ptrdiff_t>(first),
+                  depth.values->begin() + static_cast<std::ptrdiff_t>(end), 1.0f);
+    }
     return {depth.width, depth.height, *depth.values};
 }
 

@@ -18,6 +18,7 @@ struct ReducedFrame {
     std::mutex lock;
     std::vector<std::uint32_t> colour;
     std::vector<float> depth;
+    std::vector<std::uint8_t> depth_due;  // a flag per band: see rasteriser::RasterBand
     std::uint64_t width = 0;  // the height is the length over the width
 };
 ReducedFrame& reduced_frame();

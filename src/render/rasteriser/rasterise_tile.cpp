@@ -1,10 +1,12 @@
 // The band walk: each draw in list order, clears on the depth buffer, fans as triangles set up
 // with the top-left rule, their rows found from a conservative span and shaded span by span.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "render/rasteriser/setup.hpp"
 #include "render/render_stats.hpp"
@@ -290,9 +292,9 @@ std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_pitch, float* depth,
-                                    std::uint64_t width, std::uint64_t height) {
+                                    std::uint64_t width, std::uint64_t height, std::uint8_t* depth_due) {
     const std::uint64_t rows = band_rows;
-    const std::uint64_t count = (height + rows - 1) / rows;
+    const std::uint64_t count = band_count(height);
     std::vector<RasterBand> bands;
     bands.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -309,9 +311,16 @@ std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_
         band.y0 = y0;
         band.x1 = width;
         band.y1 = y1;
+        band.depth_due = depth_due == nullptr ? nullptr : depth_due + i;
         bands.push_back(band);
     }
     return bands;
+}
+
+void settle_depth(const RasterBand& band) {
+    if (band.depth_due == nullptr || *band.depth_due == 0) return;
+    std::fill(band.depth, band.depth + band.depth_length, 1.0f);
+    *band.depth_due = 0;
 }
 
 std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
@@ -321,10 +330,12 @@ std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
     std::uint64_t written = 0;
     for (const DrawRecord& draw : frame.drawing->draws) {
         if (draw.kind == DrawKind::Clear) {
+            settle_depth(band);
             clear_depth(draw, band);
             continue;
         }
         if (draw.max_x < left || draw.min_x > right || draw.max_y < top || draw.min_y > bottom) continue;
+        settle_depth(band);
         written += draw_fan(frame, band, draw);
     }
     RenderStats& stats = render_stats();
@@ -333,9 +344,21 @@ std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
     return written;
 }
 
-std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame) {
+std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame,
+                                      std::span<const std::uint64_t> costs) {
     std::vector<std::uint64_t> written(bands.size(), 0);
-    pool::parallel_for(bands.size(), [&](std::size_t i) { written[i] = rasterise_tile(frame, bands[i]); });
+    std::vector<std::size_t> order(bands.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (costs.size() == bands.size())
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    // Each runner takes the next band of the order until none is left: a worker that starts
+    // late, or is held up, leaves its share to the others.
+    std::atomic<std::size_t> next{0};
+    const std::size_t runners = std::min(pool::worker_count(), bands.size());
+    pool::parallel_for(runners, [&](std::size_t) {
+        for (std::size_t k = next.fetch_add(1); k < order.size(); k = next.fetch_add(1))
+            written[order[k]] = rasterise_tile(frame, bands[order[k]]);
+    });
     return written;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "draw_calls/states/records.hpp"
@@ -23,6 +24,10 @@ struct RasterBand {
     std::uint64_t depth_pitch = 0;
     std::uint64_t frame_height = 0;
     std::uint64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // While set, the band's depth rows stand for the far depth (1.0) whatever they hold: the
+    // first draw that reaches the band fills them and clears the flag, so a frame clears only
+    // the bands it draws on. None: the rows hold their depths.
+    std::uint8_t* depth_due = nullptr;
 };
 
 struct FrameTexture {
@@ -47,14 +52,24 @@ struct RasterFrame {
 
 // The bands of a frame of `height` rows over the buffers: `band_rows` rows a band, the last band
 // taking the rows left. A pixel's value never depends on the band it falls in, so however few
-// the draws, the bands share the frame among the pool's workers.
+// the draws, the bands share the frame among the pool's workers. Band i takes depth_due + i as
+// its flag when `depth_due` is given (band_count(height) flags).
 inline constexpr std::uint64_t band_rows = 16;
+constexpr std::uint64_t band_count(std::uint64_t height) {
+    return (height + band_rows - 1) / band_rows;
+}
 std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_pitch, float* depth,
-                                    std::uint64_t width, std::uint64_t height);
+                                    std::uint64_t width, std::uint64_t height, std::uint8_t* depth_due = nullptr);
+
+// Fills the rows of every band whose depth is due with the far depth and clears its flag.
+void settle_depth(const RasterBand& band);
 
 // Draws every band on the data-parallel pool; returns when all are done, with the pixels each
-// band wrote.
-std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame);
+// band wrote. Given a cost for each band (the pixels it wrote in the last frame), the workers
+// take the costliest bands first, so that no worker is left with a long band at the end; the
+// pixels never depend on the order.
+std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame,
+                                      std::span<const std::uint64_t> costs = {});
 // Draws every draw that can touch the band into its rows; gives the pixels written.
 std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band);
 

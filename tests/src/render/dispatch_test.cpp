@@ -88,6 +88,28 @@ TEST_F(DispatchTest, ASceneFrameStartsFromTheFarDepthAndKeepsItsOwn) {
     r.scene_frame = 0;
 }
 
+// A scene frame's clear reaches each band of rows only when a draw does: a band drawn on later
+// in the frame still tests against the far depth, and one no draw reached reads as the far depth.
+TEST_F(DispatchTest, BandsTheClearedFrameReachesLateStartFromTheFarDepth) {
+    scene.screen(8, 40);  // bands of rows 0-15, 16-31 and 32-39
+    st::set_state(r, 1, sn::depth_write);
+    scene.fan({{0, 0}, {8, 0}, {8, 40}, {0, 40}});
+    scene.draw();
+    draw_calls::fans::mark_scene_frame(r);
+    scene.fan({{0, 0}, {1, 0}, {0, 1}});  // pixel 0 of the first band only
+    scene.draw();
+    st::set_state(r, 1, sn::depth_test);
+    st::set_state(r, 2, sn::depth_compare);  // nearer than the stored depth
+    scene.fan({{0, 32}, {8, 32}, {8, 40}, {0, 40}}, 0xFF00FF00);  // the last band, at depth 0.5
+    scene.draw();
+    EXPECT_EQ(scene.pixel(3, 35), 0x00FF00u) << "the last band tested against the far depth";
+    std::vector<float> want(8 * 40, 1.0f);
+    want[0] = 0.5f;
+    for (std::size_t k = 32 * 8; k < want.size(); ++k) want[k] = 0.5f;
+    EXPECT_EQ(depth_buffer_copy().values, want) << "the middle band, never reached, reads as the far depth";
+    r.scene_frame = 0;
+}
+
 TEST_F(DispatchTest, AFrameOfAnotherSizeIsSkippedWithOneLinePerNewSizes) {
     test::ProgramLog log;
     const auto skipped_frame = [&](std::uint32_t screen_width) {

@@ -206,8 +206,9 @@ TEST_F(RasteriserTest, FogMixesTowardsTheFogColourAndLeavesByteThreeZero) {
     EXPECT_EQ(scene.pixel(1, 1), 0x0000FFu);
 }
 
-// The same drawing, drawn in bands of 16 rows on pools of one and of three threads, and as one
-// band of the whole frame on the calling thread, gives the same pixels.
+// The same drawing, drawn in bands of 16 rows on pools of one and of three threads, in the bands'
+// order or that of their costs, and as one band of the whole frame on the calling thread, gives
+// the same pixels.
 TEST(RasteriserBands, OneBandOrManyOnAnyPoolGiveEqualPixels) {
     std::vector<std::uint32_t> whole_band;
     const auto draw_scene = [&whole_band](std::size_t threads) {
@@ -238,6 +239,13 @@ TEST(RasteriserBands, OneBandOrManyOnAnyPoolGiveEqualPixels) {
         rasteriser::RasterFrame frame;
         frame.drawing = &noted;
         rasteriser::rasterise_tile(frame, band);
+        // The bands taken in the order of their costs: the last first, the first last.
+        std::vector<std::uint32_t> by_costs(64 * 40, untouched_pixel);
+        std::vector<float> costed_depth(64 * 40, 1.0f);
+        const auto bands = rasteriser::frame_bands(by_costs.data(), 64, costed_depth.data(), 64, 40);
+        const std::vector<std::uint64_t> costs{1, 2, 3};
+        rasteriser::draw_bands(bands, frame, costs);
+        EXPECT_EQ(by_costs, whole_band) << threads << " threads";
         scene.draw();
         return scene.all_pixels();
     };

@@ -23,6 +23,17 @@ Frame race_frame(const std::optional<std::string>& options, const std::vector<st
     return kept_frame_in(dir.path(), width, height);
 }
 
+Frame race_frame_with_option(const std::string& line, std::string* game_log) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::app) << line;
+    const ProgramRun run = run_launched_race(dir.path(), demo, 30);
+    EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
+    if (game_log) *game_log = read_text(dir.path() / "var/logfile.txt");
+    return kept_frame_in(dir.path());
+}
+
 Frame kept_frame_in(const std::filesystem::path& folder, int width, int height) {
     std::ifstream in(folder / "zelk_frame.raw", std::ios::binary);
     Frame frame{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, width, height};

@@ -33,6 +33,9 @@ Frame race_frame(const std::optional<std::string>& options);
 // The same on a screen of another size, with the settings `environment` adds ("NAME=value").
 Frame race_frame(const std::optional<std::string>& options, const std::vector<std::string>& environment, int width,
                  int height);
+// The race's kept frame in a fresh demo folder whose options gain `line`, after 30 frames; the
+// run's game log (var/logfile.txt) into `game_log` when one is given.
+Frame race_frame_with_option(const std::string& line, std::string* game_log = nullptr);
 // The last frame a run kept in the folder, of the screen's size.
 Frame kept_frame_in(const std::filesystem::path& folder, int width = screen_width, int height = screen_height);
 

@@ -4,12 +4,9 @@
 // size. At the full scale the same race's road and car are not made of such blocks.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "kept_frame.hpp"
-#include "launched_race.hpp"
-#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace {
@@ -26,25 +23,14 @@ double even_block_share(const Frame& frame, const Box& box) {
     return static_cast<double>(even) / blocks;
 }
 
-// The kept frame of the demo race with the line added to the folder's options.
-Frame frame_with_option(const std::string& line) {
-    TempDir dir;
-    const DemoFolder demo = demo_folder();
-    write_folder(dir.path(), demo);
-    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::app) << line;
-    const ProgramRun run = run_launched_race(dir.path(), demo, 30);
-    EXPECT_EQ(run.exit_code, 0) << run.err << read_text(dir.path() / "zelk.log");
-    return kept_frame_in(dir.path());
-}
-
 // The middle of the view, below the time block and above the dials and the map: road, car and sky.
 constexpr Box scene_box{"the view's middle", 160, 130, 640, 440};
 // The time block of the panel, drawn from the HUD sheets over the view.
 constexpr Box time_block{"the time block", 15, 50, 95, 90};
 
 TEST(WholeRaceRenderScale, HalfTheScaleDrawsTheSceneInTwoByTwoBlocksAndKeepsTheHudSharp) {
-    const Frame full = frame_with_option("");
-    const Frame half = frame_with_option("display.render_scale = 50\n");
+    const Frame full = race_frame_with_option("");
+    const Frame half = race_frame_with_option("display.render_scale = 50\n");
     EXPECT_LT(even_block_share(full, scene_box), 0.9) << "at the full scale the scene has its own pixels";
     EXPECT_EQ(even_block_share(half, scene_box), 1.0);
     EXPECT_LT(even_block_share(half, time_block), 0.9) << "the HUD is drawn at the screen's size";

@@ -59,9 +59,9 @@ constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 18
 // The menus' sprites in the demo folder: the screen loop draws sprite 160 over every backdrop.
 constexpr std::uint16_t menu_sprite_count = 161;
 
-// The plates of the HUD's two sheets (texture slots 192 and 193) and their size.
+// The plates of the HUD's two sheets (texture slots 192 and 193), and the side of every plate.
 constexpr std::uint32_t hud_sheets[] = {1800, 1802};
-constexpr std::uint16_t hud_sheet_size = 256;
+constexpr std::uint16_t plate_side = 256;
 constexpr std::string_view language_folder = "files/english/";
 // The car's plates fill the card's 256 x 256 textures (as the course's do), in squares of two
 // paint colours, eight across a plate.
@@ -523,9 +523,11 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, object_path(sky_object), sky_box(), FolderReader::object);
     add(files, texture_path(course_texture), texture(course_texture, course_texture_side, road_square), FolderReader::texture);
     add(files, texture_path(sky_texture), sky_picture(), FolderReader::texture);
-    // The HUD's sheets fill their whole 256 x 256 textures: their sprites lie all over them.
+    // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
+    // that its halvings reach each of the texture's levels: the HUD's sheets in squares of 8 (their
+    // sprites lie all over them), the others in squares of 32.
     for (std::uint32_t number : fixed_plates)
-        add(files, texture_path(number), texture(number, is_hud_sheet(number) ? hud_sheet_size : 64), FolderReader::texture);
+        add(files, texture_path(number), texture(number, plate_side, is_hud_sheet(number) ? 8 : 32), FolderReader::texture);
 }
 
 void add_car_files(std::vector<FolderFile>& files) {

@@ -8,6 +8,7 @@
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
 #include "records/stages_store.hpp"
+#include "scene/loading/car_list_reader.hpp"
 #include "zelk/core/scene/carousel_record.hpp"
 #include "zelk/core/scene/menu_view.hpp"
 
@@ -59,8 +60,23 @@ void reset_menu_view(LoopContext& context) {
     scene::reset_menu_view(*context.owners.session, context.plain);
 }
 
+// The scene's set-up works on a carousel record of its own: the store's is set up in a copy and
+// taken back whole, the entries written before a refusal with it.
+Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_t player) {
+    InlineSection<scene::CarouselRecord> record{context.menu.carousel_store.read()->record};
+    record.write()->kind = mode;
+    scene::CarListReader cars = scene::car_list_reader(*context.owners.players);
+    std::int32_t last_index = static_cast<std::int32_t>(
+        system::owner::read(context.menu.events, [](const EventStore& e) { return e.carousel_last_index; }));
+    scene::CarouselContext carousel{record, context.plain, cars, last_index};
+    const Status set = scene::set_up_carousel(carousel, static_cast<std::int8_t>(player));
+    context.menu.carousel_store.write()->record = *record.read();
+    system::owner::write(context.menu.events,
+                         [last_index](EventStore& e) { e.carousel_last_index = static_cast<std::uint32_t>(last_index); });
+    return set;
+}
+
 // STAND-IN: see loop_neighbours.hpp.
-Status set_up_menu_carousel(LoopContext&, std::uint8_t, std::uint8_t) { return ok(); }
 Status carousel_entries(LoopContext&) { return ok(); }
 
 void set_carousel_index(LoopContext& context, std::uint32_t index) {

@@ -13,11 +13,16 @@
 namespace zelk::screens {
 namespace {
 
+constexpr std::uint32_t no_model_kind = 0xFFFFFFFF;  // a slot no kind names
+
 // The loaded models' kinds by model slot less one: the scene's object list from its slot 1, so
-// that a kind's 1-based place in it is its object slot (slot 0 holds the front end's sky).
+// that a kind's 1-based place in it is its object slot (slot 0 holds the front end's sky). A slot
+// whose file was missing holds another object: its kind counts as not loaded.
 scene::ObjectTables::SlotWords model_kinds_of(const scene::ObjectTables& objects) {
-    scene::ObjectTables::SlotWords kinds{};
-    for (std::size_t n = 0; n + 1 < kinds.size(); ++n) kinds[n] = objects.object_list[n + 1];
+    scene::ObjectTables::SlotWords kinds;
+    kinds.fill(no_model_kind);
+    for (std::size_t n = 0; n + 1 < kinds.size(); ++n)
+        if (objects.slot_read[n + 1]) kinds[n] = objects.object_list[n + 1];
     return kinds;
 }
 

@@ -24,7 +24,7 @@ constexpr std::uint32_t framed_lit_slot = 39, plain_lit_slot = 48;
 constexpr std::uint8_t framed_look = 3, plain_look = 0;
 constexpr std::uint8_t stage_view_champ_byte = 2;
 constexpr std::uint32_t result_caption_text = 313;
-// The carousel kinds filled from a list of cars; the others show menu pieces.
+// The carousel kinds filled from a list of cars; the others show the menus' own models.
 constexpr std::uint8_t first_car_kind = 11, last_car_kind = 14;
 
 // Whether page p (1..66) exists: the first word of its entry is not 0.
@@ -66,7 +66,7 @@ void reset_menu_view(LoopContext& context) {
 // The scene's set-up works on a carousel record of its own: the store's is set up in a copy and
 // taken back whole, the entries written before a refusal with it. The cars' questions about the
 // carousel (its caption, its car's figures and pictures) read its list of cars from the event
-// store: the list a car kind was filled from, none for the kinds of menu pieces.
+// store: the list a car kind was filled from, none for the kinds of the menus' own models.
 Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_t player) {
     InlineSection<scene::CarouselRecord> record{context.menu.carousel_store.read()->record};
     record.write()->kind = mode;

@@ -10,7 +10,7 @@ namespace zelk::screens {
 namespace {
 
 constexpr std::uint32_t model_lit_type = 2;  // one pass, the vertices' lit colours
-constexpr std::uint32_t model_unlit_class = 4;  // no lamps and no shine: the menu has none
+constexpr std::uint32_t model_plain_class = 0;  // lit by the light table, as the race's placed objects
 constexpr std::uint32_t model_full_light = 255;
 constexpr std::uint32_t model_no_texture = 0xFFFFFFFF;
 
@@ -60,7 +60,7 @@ Status ModelDrawing::draw(std::uint32_t slot, const x87::Matrix4& matrix) {
     scene::ObjectFields& f = *t.fields;
     f.object_number = slot;
     f.object_mode = 0;
-    f.object_class = 0;
+    f.object_class = model_plain_class;
     f.object_position = {0, 0, 0};
     f.matrix = matrix;
     f.light_index_low = f.light_index_high = f.light_index = model_full_light;

@@ -163,6 +163,13 @@ Result<std::uint32_t> carousel_car(Owners& owners) {
     return looked_up_number(description_word(owners, ZELK_TRY(carousel_description(owners)), 0));
 }
 
+Result<DescriptionWords> carousel_description_words(Owners& owners) {
+    const std::uint32_t description = ZELK_TRY(carousel_description(owners));
+    DescriptionWords words{};
+    for (std::size_t w = 0; w < words.size(); ++w) words[w] = description_word(owners, description, w);
+    return words;
+}
+
 Result<std::string> carousel_car_name(Owners& owners) {
     const std::uint32_t description = ZELK_TRY(carousel_description(owners));
     return language::added_text_of(owners.language.get(), description_word(owners, description, 1));

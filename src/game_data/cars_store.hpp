@@ -62,6 +62,12 @@ Status network_car_choice(Owners& owners, const NetworkCarSteps& steps);
 // The car number (33 read as 23) of the carousel's entry at the shown-car index.
 Result<std::uint32_t> carousel_car(Owners& owners);
 
+// The 30 words of the description of the carousel's entry at the shown-car index, in order: the
+// car figures pages read word 0 (the car number), words 3 to 27 (the figures) and word 28 (the
+// long description's text id). Refused as carousel_car is.
+using DescriptionWords = std::array<std::uint32_t, 30>;
+Result<DescriptionWords> carousel_description_words(Owners& owners);
+
 // The cars of a kind before its end mark (at most 256): each car number with its name's text
 // and that text's id.
 struct ListedCar {

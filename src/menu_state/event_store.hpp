@@ -60,6 +60,8 @@ struct EventStore {
     // of the carousel clears.
     std::uint32_t shown_car = 0;
     std::uint32_t no_car_word = 0;
+    // The page (0 to 3) of the paged car screens: the car figures' pages and their titles.
+    std::uint32_t current_page = 0;
     MenuCarousel carousel;
     std::uint8_t text_entry_flag = 0;
     std::array<CarFigures, 4> car_figures{};

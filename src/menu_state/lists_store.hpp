@@ -32,10 +32,11 @@ struct ListsStore {
     static WordLists initial_word_lists();
 };
 
-// The lists the drawing steps read by name: the seven section titles (text ids) of the event mode
-// with three standings tables, and the best scores pages' eleven group numbers.
+// The lists the drawing steps read by name: the four paged screens' titles, the seven section
+// titles (text ids) of the event mode with three standings tables, the best scores pages' twelve
+// titles and their eleven group numbers.
 namespace list_id {
-inline constexpr std::uint32_t section_titles = 15, best_scores_pages = 17;
+inline constexpr std::uint32_t page_titles = 13, section_titles = 15, best_scores_titles = 16, best_scores_pages = 17;
 }
 
 namespace lists {

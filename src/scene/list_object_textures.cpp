@@ -173,12 +173,14 @@ Status list_object_textures(Session& session, SceneOwner& scene) {
     t.running_faces = 0;
     t.faces_used = 0;
     t.slot_numbers.fill(-1);
+    t.slot_read.fill(false);
     t.last_textures.clear();
     for (std::uint32_t slot = 0; slot < object_slots; ++slot) {
         const std::uint32_t number = list[slot];
         if (number == 0) continue;
         t.slot_numbers[slot] = static_cast<std::int32_t>(number);
         const bool read = ZELK_TRY(read_object_file(scene, number));
+        t.slot_read[slot] = read;
         if (slot <= 64 && read) ZELK_TRY(list_textures(scene, slot));
         if (slot < 80) {
             const bool turn = number >= 400 && number <= 599;

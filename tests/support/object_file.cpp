@@ -57,4 +57,19 @@ std::vector<std::uint8_t> ObjectFileBuilder::bytes() const {
     return out;
 }
 
+std::vector<std::uint8_t> crossed_cards_object(std::int32_t half_width, std::int32_t half_height) {
+    ObjectFileBuilder cards;
+    cards.add_normal(0, 0, half_width);
+    for (const bool across_x : {true, false}) {
+        std::array<std::uint32_t, 4> corner{};
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            const std::int32_t side = k & 1 ? half_width : -half_width, up = k & 2 ? half_height : -half_height;
+            corner[k] = across_x ? cards.add_point(side, up, 0) : cards.add_point(0, up, side);
+        }
+        for (const auto& [b, c] : {std::pair{1, 3}, std::pair{3, 2}, std::pair{3, 1}, std::pair{2, 3}})
+            cards.add_triangle(corner[0], corner[static_cast<std::size_t>(b)], corner[static_cast<std::size_t>(c)]);
+    }
+    return cards.bytes();
+}
+
 }  // namespace zelk::test

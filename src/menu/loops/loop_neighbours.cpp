@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "game_data/cars_store.hpp"
 #include "game_data/event_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/loops/loop_table.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "owners/access.hpp"
 #include "records/stages_store.hpp"
+#include "scene/loading/car_list_reader.hpp"
 #include "zelk/core/scene/carousel_record.hpp"
 #include "zelk/core/scene/menu_view.hpp"
 
@@ -22,6 +24,8 @@ constexpr std::uint32_t framed_lit_slot = 39, plain_lit_slot = 48;
 constexpr std::uint8_t framed_look = 3, plain_look = 0;
 constexpr std::uint8_t stage_view_champ_byte = 2;
 constexpr std::uint32_t result_caption_text = 313;
+// The carousel kinds filled from a list of cars; the others show the menus' own models.
+constexpr std::uint8_t first_car_kind = 11, last_car_kind = 14;
 
 // Whether page p (1..66) exists: the first word of its entry is not 0.
 bool stage_page_present(const records::StagesStore& store, std::uint32_t page) {
@@ -59,8 +63,29 @@ void reset_menu_view(LoopContext& context) {
     scene::reset_menu_view(*context.owners.session, context.plain);
 }
 
+// The scene's set-up works on a carousel record of its own: the store's is set up in a copy and
+// taken back whole, the entries written before a refusal with it. The cars' questions about the
+// carousel (its caption, its car's figures and pictures) read its list of cars from the event
+// store: the list a car kind was filled from, none for the kinds of the menus' own models.
+Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_t player) {
+    InlineSection<scene::CarouselRecord> record{context.menu.carousel_store.read()->record};
+    record.write()->kind = mode;
+    scene::CarListReader cars = scene::car_list_reader(*context.owners.players);
+    std::int32_t last_index = static_cast<std::int32_t>(
+        system::owner::read(context.menu.events, [](const EventStore& e) { return e.carousel_last_index; }));
+    scene::CarouselContext carousel{record, context.plain, cars, last_index};
+    const Status set = scene::set_up_carousel(carousel, static_cast<std::int8_t>(player));
+    const scene::CarouselRecord set_up = *record.read();
+    context.menu.carousel_store.write()->record = set_up;
+    const bool of_cars = mode >= first_car_kind && mode <= last_car_kind;
+    system::owner::write(context.menu.events, [&](EventStore& e) {
+        e.carousel_last_index = static_cast<std::uint32_t>(last_index);
+        e.carousel.list_kind = of_cars ? set_up.list_kind : cars_store::no_list;
+    });
+    return set;
+}
+
 // STAND-IN: see loop_neighbours.hpp.
-Status set_up_menu_carousel(LoopContext&, std::uint8_t, std::uint8_t) { return ok(); }
 Status carousel_entries(LoopContext&) { return ok(); }
 
 void set_carousel_index(LoopContext& context, std::uint32_t index) {

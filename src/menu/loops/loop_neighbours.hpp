@@ -2,9 +2,9 @@
 // the player's units word, the stage view's word and pages, the results' captions, the shown
 // car's no-car word, the players' keys and gearing and the network guard byte.
 //
-// STAND-IN: the carousel's set-up and its entries (`set_up_menu_carousel`, `carousel_entries`)
-// do nothing until the front end's scene objects are loaded when the main menu opens (loop step
-// kind 33): the carousel's objects would otherwise name models that were never loaded.
+// STAND-IN: the carousel's entries for its current list (`carousel_entries`, the car choice and
+// car figures screens' refill after the set-up) do nothing until the cars store has them: the
+// set-up has filled the entries of a car kind already.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ inline constexpr std::string_view page_past_table = "a record index past its tab
 
 // The menu view's reset from the view words the caller has just written.
 void reset_menu_view(LoopContext& context);
+// The carousel set up for its mode (the scene's carousel kind) with the player byte as its list
+// argument (255: none); its refusal is the answer.
 Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_t player);
 // The carousel's current entry (0-based).
 void set_carousel_index(LoopContext& context, std::uint32_t index);

@@ -3,6 +3,7 @@
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
+#include "menu_state/carousel_turn.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "owners/owners.hpp"
 
@@ -74,6 +75,8 @@ Status follow_item_link_in(LoopContext& context, const MenuShape& shape, MoveDir
     const ItemDef& from = definition_in(shape, *ZELK_TRY(item_in(shape, current))->read());
     const auto slot = static_cast<std::size_t>(link_slot(direction));
     const bool side = sideways(direction);
+    if (side && owner.flow_store.read()->carousel_follows_choice == 1)
+        start_carousel_turn(*owner.carousel_store.write(), direction == MoveDirection::Right);
 
     std::optional<PageTurner> pages;
     if (side && owner.draw_store.read()->paging == 1) pages = turned(*owner.page_turner.read(), direction);

@@ -13,8 +13,10 @@
 #include "screens/steps/service_steps.hpp"
 #include "screens/steps/locked_box.hpp"
 #include "screens/steps/level_box_step.hpp"
+#include "screens/steps/model_steps.hpp"
 #include "screens/steps/best_times_steps.hpp"
 #include "screens/steps/caption_steps.hpp"
+#include "screens/steps/car_page_steps.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
 #include "screens/steps/sound_mode_steps.hpp"
@@ -41,12 +43,12 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"set_stage_choice_titles", &set_stage_choice_titles},  // 4
     {"set_course_choice_titles", &set_course_choice_titles},  // 5
     {"draw_highlighted_caption", &draw_highlighted_caption_step},  // 6
-    {"set_car_caption", not_built_yet},                  // 7
+    {"set_car_caption", &set_car_caption_step},         // 7
     {"step_carousel", &step_carousel_step},              // 8
-    {"draw_side_panel", not_built_yet},                  // 9
+    {"draw_side_panel", &draw_side_panel_step},         // 9
     {"set_gearing_title", &set_gearing_title_step},      // 10
-    {"set_car_caption", not_built_yet},                  // 11
-    {"set_page_title", not_built_yet},                   // 12
+    {"set_car_caption", &set_car_caption_step},         // 11
+    {"set_page_title", &set_page_title_step},           // 12
     {"set_slideshow_title", &set_slideshow_title_step},  // 13
     {"set_player_number_text", &set_player_number_text_step},  // 14
     {"draw_player_controller", &draw_player_controller_step},  // 15
@@ -60,7 +62,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"select_player_4", &select_player_4_step},         // 23
     {"draw_learned_control", &draw_learned_control_step},  // 24
     {"draw_locked_box", &steps::draw_locked_box},       // 25
-    {"set_best_scores_caption", not_built_yet},          // 26
+    {"set_best_scores_caption", &set_best_scores_caption_step}, // 26
     {"draw_best_scores", &draw_best_scores_step},       // 27
     {"draw_page_number", &steps::draw_page_number},      // 28
     {"draw_saved_game_names", &steps::draw_saved_game_names}, // 29
@@ -81,7 +83,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_volume_sliders", &steps::draw_volume_sliders},      // 44
     {"draw_player_preferences", &draw_player_preferences_step},  // 45
     {"draw_class_times_page", &steps::draw_class_times_page}, // 46
-    {"draw_car_specification", not_built_yet},           // 47
+    {"draw_car_specification", &draw_car_figures_step}, // 47
     {"draw_key_names", &draw_key_names_step},  // 48
     {"capture_key_player1", &capture_key_player1_step},  // 49
     {"capture_key_current_player", &capture_key_current_player_step},  // 50
@@ -105,13 +107,13 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_time_trial_best_times_page", &draw_time_trial_best_times_page}, // 68
     {"draw_time_trial_results", &draw_time_trial_results_step},  // 69
     {"draw_stage_results", &draw_stage_results},         // 70
-    {"draw_kind_model", not_built_yet},                  // 71
-    {"draw_car_carousel", not_built_yet},                // 72
-    {"draw_shown_car", not_built_yet},                   // 73
+    {"draw_kind_model", &draw_kind_model_step},         // 71
+    {"draw_car_carousel", &draw_car_carousel_step},     // 72
+    {"draw_shown_car", &draw_shown_car_step},           // 73
     {"forget_carousel_pictures", &forget_carousel_pictures_step},  // 74
     {"draw_service_area_panels", &draw_service_area_panels_step}, // 75
-    {"draw_inspection_frame", not_built_yet},            // 76
-    {"draw_list_frame", not_built_yet},                  // 77
+    {"draw_inspection_frame", &draw_inspection_frame_step}, // 76
+    {"draw_list_frame", &draw_list_frame_step},         // 77
     {"set_rows_caption", &set_rows_caption_step},        // 78
     {"draw_class_stage_results", &draw_class_stage_results_step}, // 79
     {"draw_overall_stage_results", &draw_overall_stage_results_step}, // 80

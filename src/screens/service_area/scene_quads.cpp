@@ -8,6 +8,22 @@ namespace zelk::screens::service_area {
 
 constexpr std::uint32_t overlay_polygon_type = 6;
 
+scene::ViewPlace menu_screen_place(float lens, float view_depth) {
+    scene::ViewPlace place;
+    place.clip = {0, 600, 0, 800};
+    place.clip_f = {0.0f, 600.0f, 0.0f, 800.0f};
+    place.width = 800;
+    place.height = 600;
+    place.centre_x = 400;
+    place.centre_y = 300;
+    place.centre_x_f = 400.0f;
+    place.centre_y_f = 300.0f;
+    place.g = lens;
+    place.o = view_depth;
+    place.inverse_o = 1.0f / view_depth;
+    return place;
+}
+
 struct SceneQuads::Tables {
     std::unique_ptr<scene::PointTable> points = std::make_unique<scene::PointTable>();
     scene::PolygonWork work;
@@ -19,18 +35,8 @@ struct SceneQuads::Tables {
 
     Tables() {
         points->set_u8(memory::point_table_ready_at, 1);
-        place.clip = {0, 600, 0, 800};
-        place.clip_f = {0.0f, 600.0f, 0.0f, 800.0f};
-        place.width = 800;
-        place.height = 600;
-        place.centre_x = 400;
-        place.centre_y = 300;
-        place.centre_x_f = 400.0f;
-        place.centre_y_f = 300.0f;
-        place.g = menu_quad_depth;
         // The fan's depth is the quad's depth over the view's depth scale: inside 0..1.
-        place.o = menu_view_depth;
-        place.inverse_o = 1.0f / menu_view_depth;
+        place = menu_screen_place(menu_quad_depth, menu_view_depth);
         work.depth_scale = place.inverse_o;
         report.width = 800;
         report.height = 600;

@@ -12,6 +12,10 @@ namespace zelk::screens::service_area {
 
 inline constexpr float menu_quad_depth = 4096.0f, menu_view_depth = 65536.0f;
 
+// The whole 800 x 600 menu screen as a view's place: its centre in the middle, `lens` its
+// projection scale and `view_depth` the depth the fans' depths are taken over.
+scene::ViewPlace menu_screen_place(float lens, float view_depth);
+
 class SceneQuads {
 public:
     SceneQuads();

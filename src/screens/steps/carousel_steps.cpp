@@ -1,6 +1,7 @@
 #include "screens/steps/carousel_steps.hpp"
 
 #include "game_data/cars_store.hpp"
+#include "gfx/draw2d/draw_glyph.hpp"
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "screens/value_texts.hpp"
@@ -58,6 +59,19 @@ Status step_carousel_step(Owners& owners) {
     const std::uint32_t now = system::milliseconds(owners.system->clock);
     step_carousel(*owners.screens->carousel_store.write(), now);
     return ok();
+}
+
+Status draw_side_panel_step(Owners& owners) {
+    if ((owners.screens->flow_store.read()->flag_12 & 1) == 0) return ok();
+    const std::uint32_t table = owners.screens->loop_store.read()->overlay_glyph_table;
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    const gfx::ClipRect kept = gfx.surface.clip;
+    gfx.surface.clip.top = side_panel_top;
+    gfx.surface.clip.bottom = side_panel_bottom;
+    const Status drawn = gfx::draw2d::draw_glyph(side_panel_glyph, table, 0, 0, 0, 0, gfx);
+    gfx.surface.clip.top = kept.top;
+    gfx.surface.clip.bottom = kept.bottom;
+    return drawn;
 }
 
 Status forget_carousel_pictures_step(Owners& owners) {

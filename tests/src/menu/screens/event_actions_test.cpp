@@ -2,6 +2,8 @@
 // the stage choice with its undo, the results rows, a player's car, the arcade levels, the
 // replay entries, the rally results and standings, and the hand-over of StartEvent.
 #include <gtest/gtest.h>
+
+#include "zelk/core/saves/car_lists.hpp"
 #include <fmt/format.h>
 
 #include <string>
@@ -181,7 +183,14 @@ TEST(CarActions, PlayerCarSpecsGivesTheCurrentPlayerBackAlsoWhenItsLoopFails) {
 
     test::bind_screen_program(e.h);
     e.h.feed_keys({key::escape});
-    ASSERT_TRUE(e.act(ActionId::PlayerCarSpecs, 3).ok());
+    // The car figures display's carousel is set up from the list of its player byte: each list
+    // holds car 0 first.
+    for (InlineSection<saves::car_lists::Entries>& list : e.h.owners.players->car_lists->store_lists) {
+        auto entries = list.write();
+        if (!entries->empty()) (*entries)[0] = saves::car_lists::handle_base;
+    }
+    const Status shown = e.act(ActionId::PlayerCarSpecs, 3);
+    ASSERT_TRUE(shown.ok()) << shown.error().text;
     EXPECT_EQ(e.event().current_player, 2u);
     EXPECT_TRUE(e.h.has("items 23")) << "the car figures display's menu";
 }

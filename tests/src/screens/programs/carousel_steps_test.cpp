@@ -1,5 +1,7 @@
-// The carousel's and titles' steps: the eased turn frame by frame, the car caption's refusal, the
-// pictures forgotten, the gearing title, the slide show's title and the "player n" line.
+// The carousel's and titles' steps: the eased turn frame by frame and the turn a move starts, the
+// car caption's refusal, the pictures forgotten, the gearing title, the page and best scores
+// titles, the slide show's title and the "player n" line, the side panel under its clip, the car
+// figures' car, and the model steps' refusals.
 #include <gtest/gtest.h>
 
 #include "game_data/players_store.hpp"
@@ -8,6 +10,16 @@
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/steps/carousel_steps.hpp"
 #include "screens/steps/title_steps.hpp"
+#include "menu_state/carousel_turn.hpp"
+#include "owner_screen.hpp"
+#include "screens/car_figures/figure_pages.hpp"
+#include "screens/carousel/carousel_place.hpp"
+#include "screens/steps/car_page_steps.hpp"
+#include "screens/steps/model_steps.hpp"
+#include "game_data/cars_store.hpp"
+#include "gfx/draw2d/draw_glyph.hpp"
+#include "zelk/core/saves/car_lists.hpp"
+#include "zelk/test/glyph_records.hpp"
 #include "zelk/test/lexicon_room.hpp"
 
 namespace zelk::screens {
@@ -111,6 +123,181 @@ TEST(CarouselSteps, CarCaptionRefusalAndForgottenPictures) {
         EXPECT_EQ(e.carousel.picture_slots, (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
     });
     EXPECT_EQ(opcode_steps()[8], &step_carousel_step);
+}
+
+
+TEST(CarouselTurn, AMoveStartsATurn) {
+    struct Case {
+        const char* what;
+        Turn from;
+        bool forward;
+        std::uint32_t index, phase;
+        std::uint8_t state;
+    };
+    const Case cases[] = {
+        {"Right at rest turns on from 0", {5, 2, 0, 0, 0}, true, 2, 0, 1},
+        {"Right while turning on moves on first", {5, 4, 0x4000, 0, 1}, true, 0, 0, 1},
+        {"Right while turning on with one entry", {1, 0, 0x4000, 0, 1}, true, 0, 0, 1},
+        {"Left at rest steps back and turns back", {5, 0, 0, 0, 0}, false, 4, 0xFFFFFFFFu, 2},
+        {"Left while turning back steps back again", {5, 3, 0x100, 0, 2}, false, 2, 0xFFFFFFFFu, 2},
+        {"Left while turning on does nothing", {5, 3, 0x100, 0, 1}, false, 3, 0x100, 1},
+        {"Left with one entry does nothing", {1, 0, 0, 0, 0}, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        menu::CarouselStore carousel;
+        carousel.record.count = c.from.count;
+        carousel.record.further = {static_cast<std::int32_t>(c.from.index), static_cast<std::int32_t>(c.from.phase)};
+        carousel.state = c.from.state;
+        menu::start_carousel_turn(carousel, c.forward);
+        EXPECT_EQ(index_of(carousel), c.index) << c.what;
+        EXPECT_EQ(phase_of(carousel), c.phase) << c.what;
+        EXPECT_EQ(carousel.state, c.state) << c.what;
+    }
+}
+
+TEST(CarouselSteps, PageAndBestScoresTitles) {
+    StepsRig rig;
+    menu::MenuOwner& menus = *rig.owners.screens;
+    menu::lists::set(menus.lists_store, menu::list_id::page_titles, 3, 555);
+    menu::lists::set(menus.lists_store, menu::list_id::best_scores_titles, 11, 600);
+    system::owner::write(menus.events, [](EventStore& e) { e.current_page = 3; });
+    ASSERT_TRUE(opcode_steps()[12](rig.owners));
+    EXPECT_EQ(rig.buffer(menus.text_buffers.title), "T555");
+    menus.pages_store.write()->pages[menu::page_word::scores] = 11;
+    ASSERT_TRUE(opcode_steps()[26](rig.owners));
+    EXPECT_EQ(rig.buffer(menus.text_buffers.caption), "T600");
+
+    system::owner::write(menus.events, [](EventStore& e) { e.current_page = 4; });
+    const Status page = opcode_steps()[12](rig.owners);
+    ASSERT_FALSE(page.ok());
+    EXPECT_EQ(page.error().text, "a page past the four");
+    menus.pages_store.write()->pages[menu::page_word::scores] = 12;
+    const Status scores = opcode_steps()[26](rig.owners);
+    ASSERT_FALSE(scores.ok());
+    EXPECT_EQ(scores.error().text, "a best scores page past its title");
+    EXPECT_EQ(rig.buffer(menus.text_buffers.title), "T555");
+    EXPECT_EQ(rig.buffer(menus.text_buffers.caption), "T600");
+    system::owner::write(menus.events, [](EventStore& e) { e.current_page = 0; });
+}
+
+// A glyph table whose glyph 160 is a lit column two pixels wide down the whole screen.
+std::uint32_t side_panel_sheet(gfx::GfxOwner& gfx) {
+    gfx::ListFields list{0, 1u << 20, 161, 1u << 20};
+    const auto table = gfx::hold_glyph_table(gfx.glyph_store, list);
+    EXPECT_TRUE(table.ok());
+    std::vector<test::GlyphBytes> glyphs(160, test::long_glyph(0, 0, {{0xFFFFFF}}));
+    glyphs.push_back(test::long_glyph(0, 0, std::vector<std::vector<std::int64_t>>(600, {0xFFFFFF, 0xFFFFFF})));
+    EXPECT_TRUE(gfx::write_glyph_source(gfx.glyph_store, *table, 0, test::glyph_table(glyphs)).ok());
+    return *table;
+}
+
+TEST(CarouselSteps, TheSidePanelDrawsOnlyBetweenItsRows) {
+    StepsRig rig;
+    test::OwnerScreen screen(rig.owners, {});
+    gfx::GfxOwner& gfx = rig.owners.picture->gfx;
+    const std::uint32_t table = side_panel_sheet(gfx);
+    rig.owners.screens->loop_store.write()->overlay_glyph_table = table;
+    const gfx::ClipRect whole = gfx.surface.clip;
+
+    ASSERT_TRUE(opcode_steps()[9](rig.owners));
+    EXPECT_FALSE(screen.lit_in(0, 800, 0, 600)) << "the flag clear draws nothing";
+    EXPECT_EQ(gfx.surface.clip, whole);
+
+    rig.owners.screens->flow_store.write()->flag_12 = 1;
+    ASSERT_TRUE(opcode_steps()[9](rig.owners));
+    EXPECT_FALSE(screen.lit_in(0, 2, 0, 203));
+    EXPECT_TRUE(screen.lit_in(0, 2, 203, 204));
+    EXPECT_TRUE(screen.lit_in(0, 2, 454, 455));
+    EXPECT_FALSE(screen.lit_in(0, 2, 455, 600));
+    EXPECT_EQ(gfx.surface.clip, whole);
+
+    rig.owners.screens->loop_store.write()->overlay_glyph_table = table + 4;
+    EXPECT_FALSE(opcode_steps()[9](rig.owners).ok()) << "a table that names no glyphs";
+    EXPECT_EQ(gfx.surface.clip, whole) << "the clip comes back after a refused draw";
+    rig.owners.screens->flow_store.write()->flag_12 = 0;
+    rig.owners.screens->loop_store.write()->overlay_glyph_table = 0;
+}
+
+TEST(CarouselSteps, TheCarFiguresCarIsTheCarouselsShownEntry) {
+    StepsRig rig;
+    Owners& owners = rig.owners;
+    const Status no_list = opcode_steps()[47](owners);
+    ASSERT_FALSE(no_list.ok());
+    EXPECT_EQ(no_list.error().text, "no carousel records, or an entry past them");
+
+    // Description 5 at entry 0 of every list; its words as the car figures pages number them.
+    for (InlineSection<saves::car_lists::Entries>& list : owners.players->car_lists->store_lists) {
+        auto entries = list.write();
+        if (!entries->empty()) (*entries)[0] = saves::car_lists::handle_base | 5;
+    }
+    for (std::size_t w = 0; w < 30; ++w) {
+        const std::uint32_t value = 1000 + static_cast<std::uint32_t>(w);
+        std::memcpy(owners.players->cars[5].data() + 4 * w, &value, 4);
+    }
+    system::owner::write(owners.screens->events, [](EventStore& e) {
+        e.carousel.list_kind = 0;
+        e.shown_car = 0;
+    });
+    const auto words = cars_store::carousel_description_words(owners);
+    ASSERT_TRUE(words.ok()) << words.error().text;
+    EXPECT_EQ((*words)[0], 1000u) << "word 0, the car number";
+    EXPECT_EQ((*words)[3], 1003u) << "word 3, the first figure";
+    EXPECT_EQ((*words)[28], 1028u) << "word 28, the long description";
+
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.current_page = 4; });
+    const Status past = opcode_steps()[47](owners);
+    ASSERT_FALSE(past.ok());
+    EXPECT_EQ(past.error().text, figures_page_past_four);
+    system::owner::write(owners.screens->events, [](EventStore& e) {
+        e.current_page = 0;
+        e.carousel.list_kind = cars_store::no_list;
+    });
+}
+
+TEST(CarouselSteps, TheKindModelsRefusals) {
+    StepsRig rig;
+    menu::MenuOwner& menus = *rig.owners.screens;
+    struct Case {
+        std::uint32_t highlighted, kind;
+        std::string_view refusal;  // empty: drawn
+    };
+    const Case cases[] = {
+        {0, 600, highlight_past_kinds},  {256, 600, highlight_past_kinds}, {255, 737, kind_past_records},
+        {255, 674, kind_past_places}, {255, 673, {}}, {255, 600, {}}, {1, 601, {}},
+    };
+    (*menus.lists_store.own_places.write())[72] = {8, -70, 300};
+    (*menus.lists_store.own_places.write())[0] = {12, -1, -1};
+    for (const Case& c : cases) {
+        menus.loop_store.write()->current_value = c.highlighted;
+        menus.carousel_store.write()->record.entries[c.highlighted & 0xFF] = c.kind;
+        menus.carousel_store.write()->record.last_kind = 0;
+        const Status drawn = opcode_steps()[71](rig.owners);
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(drawn.ok()) << c.kind << ": " << drawn.error().text;
+            EXPECT_EQ(menus.carousel_store.read()->record.last_kind, static_cast<std::int32_t>(c.kind));
+        } else {
+            ASSERT_FALSE(drawn.ok()) << c.highlighted << " " << c.kind;
+            EXPECT_EQ(drawn.error().text, c.refusal);
+        }
+    }
+    const scene::CarouselPicture picture = *rig.owners.scene->menu_models.picture.read();
+    EXPECT_EQ(picture.scale, 12) << "kind 601's own place";
+    EXPECT_EQ(picture.height, -70) << "a height of -1 keeps kind 673's";
+    EXPECT_EQ(picture.second_angle, 300);
+    *menus.lists_store.own_places.write() = {};
+    menus.loop_store.write()->current_value = 0;
+
+    // The car figures screen without a car draws nothing, even a car past the kinds.
+    system::owner::write(menus.events, [](EventStore& e) {
+        e.no_car_word = 1;
+        e.shown_car = 300;
+    });
+    EXPECT_TRUE(opcode_steps()[73](rig.owners).ok());
+    system::owner::write(menus.events, [](EventStore& e) { e.no_car_word = 0; });
+    const Status shown = opcode_steps()[73](rig.owners);
+    ASSERT_FALSE(shown.ok());
+    EXPECT_EQ(shown.error().text, shown_past_kinds);
+    system::owner::write(menus.events, [](EventStore& e) { e.shown_car = 0; });
 }
 
 }  // namespace carousel_steps_test

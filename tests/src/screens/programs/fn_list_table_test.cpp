@@ -78,6 +78,7 @@ const std::set<std::uint8_t> built_opcodes = {
     43, 52, 53, 59, 63, 64, 67, 68, 70,                // one stage's card, best times and results
     44,                                                // the audio set-up page's volume sliders
     57, 62,                                            // the current player's result panels
+    7, 9, 11, 12, 26, 47, 71, 72, 73, 76, 77,          // the car screens, their models and frames
 };
 
 TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {

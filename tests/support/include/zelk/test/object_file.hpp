@@ -41,4 +41,9 @@ class ObjectFileBuilder {
     std::vector<ObjectFace> faces_;
 };
 
+// Two upright cards crossed at the object's origin, one across x and one across z, each
+// `half_width` to either side and `half_height` up and down, with two triangles facing each way: a
+// model that shows at least 0.7 of its width, front or back, at any turn about its upright axis.
+std::vector<std::uint8_t> crossed_cards_object(std::int32_t half_width, std::int32_t half_height);
+
 }  // namespace zelk::test

@@ -19,6 +19,9 @@ struct ObjectTables {
     using SlotWords = std::array<std::uint32_t, object_slots>;
     SlotWords object_list{};  // the object number of each slot (0: empty)
     std::array<std::int32_t, object_slots> slot_numbers{};  // the loaded slots' numbers (-1: none)
+    // Whether a loaded slot's object was read from its own file: a slot whose file is missing
+    // holds the object read before it.
+    std::array<bool, object_slots> slot_read{};
     SlotWords first_point{}, point_count{}, normal_count{}, first_face{}, face_count{};
     std::array<std::int32_t, object_slots> greatest_length{};
     std::array<std::array<std::int32_t, object_slots>, 6> measures{};  // centre x, y, z, half x, y, z

@@ -1,0 +1,114 @@
+#include "screens/steps/model_steps.hpp"
+
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/fans/note_clear.hpp"
+#include "owners/access.hpp"
+#include "owners/owners.hpp"
+#include "screens/carousel/carousel_picture.hpp"
+#include "screens/carousel/carousel_place.hpp"
+#include "screens/carousel/model_drawing.hpp"
+#include "shell/window/game_clock.hpp"
+#include "zelk/base/memory/session.hpp"
+
+namespace zelk::screens {
+namespace {
+
+constexpr std::uint32_t no_model_kind = 0xFFFFFFFF;  // a slot no kind names
+
+// The loaded models' kinds by model slot less one: the scene's object list from its slot 1, so
+// that a kind's 1-based place in it is its object slot (slot 0 holds the front end's sky). A slot
+// whose file was missing holds another object: its kind counts as not loaded.
+scene::ObjectTables::SlotWords model_kinds_of(const scene::ObjectTables& objects) {
+    scene::ObjectTables::SlotWords kinds;
+    kinds.fill(no_model_kind);
+    for (std::size_t n = 0; n + 1 < kinds.size(); ++n)
+        if (objects.slot_read[n + 1]) kinds[n] = objects.object_list[n + 1];
+    return kinds;
+}
+
+// What the three steps draw with: the models, the sine table, the carousel's placement over the
+// menu stores and the picture drawn through the scene's object drawing.
+class MenuModelScene {
+  public:
+    explicit MenuModelScene(Owners& owners)
+        : owners_(owners),
+          drawing_(owners),
+          kinds_(model_kinds_of(owners.scene->objects)),
+          carousel_{owners.screens->carousel_store, owners.screens->lists_store.own_places, owners.scene->menu_models,
+                    kinds_, system::milliseconds(owners.system->clock), [this] { return draw_picture(); }} {}
+
+    CarouselScene& carousel() { return carousel_; }
+
+    // The kinds' texture slots mapped again and, where the step wants them, the menu's textures
+    // given their slots.
+    Status set_up(bool menu_textures) {
+        // The depth left by whatever was drawn before is cleared over the whole screen.
+        if (draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder())
+            draw_calls::fans::note_clear(*recorder, 0, 0, 800, 600);
+        scene::TextureSlots& slots = owners_.scene->texture_slots;
+        ZELK_TRY(scene::map_kind_slots(slots));
+        if (!menu_textures) return ok();
+        return place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots);
+    }
+
+    Status draw_picture() {
+        const auto engine = session::read(owners_.session->engine_tables);
+        PictureDraw draw{owners_.scene->menu_models, engine_tables::Payload(engine->data(), engine_tables::payload_size),
+                         scene::identity_matrix4, {},
+                         [this](const scene::MenuObjectRecord&, std::uint32_t slot, const x87::Matrix4& final) {
+                             return drawing_.draw(slot, final);
+                         }};
+        return draw_carousel_picture(draw);
+    }
+
+  private:
+    Owners& owners_;
+    ModelDrawing drawing_;
+    scene::ObjectTables::SlotWords kinds_;
+    CarouselScene carousel_;
+};
+
+}  // namespace
+
+Status draw_kind_model_step(Owners& owners) {
+    MenuModelScene models(owners);
+    ZELK_TRY(models.set_up(true));
+    const std::uint32_t highlighted = owners.screens->loop_store.read()->current_value;
+    if (highlighted == 0 || highlighted > 255) return Error::bad_input(std::string(highlight_past_kinds));
+    const auto kind = static_cast<std::int32_t>(owners.screens->carousel_store.read()->record.entries[highlighted]);
+    if (kind > static_cast<std::int32_t>(menu::last_place_record)) return Error::bad_input(std::string(kind_past_records));
+    const CarouselScene& carousel = models.carousel();
+    {
+        auto picture = owners.scene->menu_models.picture.write();
+        picture->turn_angle = carousel_turn(carousel.race_counter);
+        if (kind >= static_cast<std::int32_t>(menu::first_placed_kind)) {
+            if (kind > static_cast<std::int32_t>(menu::last_placed_kind)) return Error::bad_input(std::string(kind_past_places));
+            const menu::KindPlace place = (*owners.screens->lists_store.own_places.read())[kind - menu::first_placed_kind];
+            picture->scale = place.scale;
+            if (place.height != -1) picture->height = place.height;
+            if (place.second_angle != -1) picture->second_angle = static_cast<std::uint16_t>(place.second_angle);
+        }
+        picture->depth = owners.screens->carousel_store.read()->record.placement[scene::carousel_depth];
+        picture->model_slot = model_slot_of(carousel.model_kinds, static_cast<std::uint32_t>(kind));
+    }
+    owners.screens->carousel_store.write()->record.last_kind = kind;
+    return models.draw_picture();
+}
+
+Status draw_car_carousel_step(Owners& owners) {
+    MenuModelScene models(owners);
+    ZELK_TRY(models.set_up(true));
+    return draw_carousel(models.carousel(), 0);
+}
+
+Status draw_shown_car_step(Owners& owners) {
+    const auto [no_car, shown] = system::owner::read(owners.screens->events, [](const EventStore& e) {
+        return std::pair{e.no_car_word, e.shown_car};
+    });
+    if (no_car != 0) return ok();
+    MenuModelScene models(owners);
+    ZELK_TRY(models.set_up(false));
+    return draw_shown_car(models.carousel(), shown);
+}
+
+}  // namespace zelk::screens

@@ -1,0 +1,27 @@
+// The steps that draw the front end's 3D models: the highlighted item's own model on the review
+// and option screens (opcode 71), the car carousel (opcode 72) and the car the car figures screen
+// shows (opcode 73). Each first gives the kinds their texture slots, then draws through the
+// carousel's picture with the menu's view (the menu view's reset leaves it square on at the
+// origin) onto the screen's 3D drawing.
+#pragma once
+
+#include <string_view>
+
+#include "zelk/base/error.hpp"
+
+namespace zelk {
+struct Owners;
+}
+
+namespace zelk::screens {
+
+inline constexpr std::string_view highlight_past_kinds = "a highlighted item of 0 or past the carousel's kinds";
+
+// The highlighted item h (1 to 255; the kinds table has 256 entries) names kind h of the
+// carousel's kinds, drawn with its own place for kinds from 601.
+Status draw_kind_model_step(Owners& owners);
+Status draw_car_carousel_step(Owners& owners);
+// Nothing is drawn while the event store's no-car word is set.
+Status draw_shown_car_step(Owners& owners);
+
+}  // namespace zelk::screens

@@ -1,0 +1,124 @@
+// The main menu's carousel in real runs of the built game: the demo folder with the front end's
+// menu models added (crossed cards, each kind as tall as its number says), the main menu's frame
+// holding its models left, in the middle and right, and Right turning the next model into the
+// middle.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+
+#include "program_run.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/object_file.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace menu_carousel_test {
+
+constexpr std::int32_t card_half_width = 26214;  // 0.4 m
+
+// The models' half heights grow with the last digit of their number, so that the main menu's
+// entries (615, 617, 629, 610 and 621) each show a height of their own.
+constexpr std::int32_t card_half_height(std::uint32_t number) {
+    return 8000 + static_cast<std::int32_t>(number % 10) * 6000;
+}
+
+DemoFolder carousel_folder() {
+    DemoFolder demo = demo_folder();
+    for (std::uint32_t number = 601; number <= 640; ++number)
+        demo.files.push_back({fmt::format("files/g/frnt/obj{:04}.ro3", number),
+                              crossed_cards_object(card_half_width, card_half_height(number)), FolderReader::object});
+    return demo;
+}
+
+// The rows of picture column x whose pixel is lit, in a picture read by `lit`.
+template <typename Lit>
+std::set<int> lit_rows(int x, const Lit& lit) {
+    std::set<int> rows;
+    for (int y = 0; y < 600; ++y)
+        if (lit(x, y)) rows.insert(y);
+    return rows;
+}
+
+// The main menu's three places at rest: the entry before the current one on the left, the current
+// one nearer in the middle, the next on the right (the placement's spacing over its depth through
+// the menu's lens); a gap between each.
+struct CarouselColumn {
+    int x;
+    const char* place;
+};
+constexpr CarouselColumn carousel_columns[] = {{158, "left"}, {400, "middle"}, {642, "right"}};
+constexpr CarouselColumn carousel_gaps[] = {{60, "left of the left model"}, {740, "right of the right model"}};
+
+TEST(MenuCarousel, TheMainMenuFrameShowsItsModelsInThreePlaces) {
+    TempDir folder;
+    write_folder(folder.path(), carousel_folder());
+    RunOptions options;
+    options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                           "ZELK_FRAME_MS=33"};
+    options.frames = 300;
+    const ProgramRun run = run_program(folder.path(), {}, options);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string log = read_text(folder.path() / "zelk.log");
+    ASSERT_NE(log.find("menu::play_films: done"), std::string::npos) << log;
+    const std::string raw = read_text(folder.path() / "zelk_frame.raw");
+    ASSERT_EQ(raw.size(), 800u * 600u * 4u) << log;
+    const auto lit = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 800 + static_cast<std::size_t>(x)) * 4;
+        return raw[at] != 0 || raw[at + 1] != 0 || raw[at + 2] != 0;
+    };
+    for (const CarouselColumn& c : carousel_columns) {
+        const std::set<int> rows = lit_rows(c.x, lit);
+        ASSERT_FALSE(rows.empty()) << "no model " << c.place;
+        EXPECT_LT(*rows.begin(), 300) << c.place << ": the models stand about the screen's middle row";
+        EXPECT_GT(*rows.rbegin(), 300) << c.place;
+    }
+    // Entry 0 (615) in the middle, nearer than its neighbours 621 and 617: the tallest.
+    const std::size_t middle = lit_rows(400, lit).size();
+    EXPECT_GT(middle, lit_rows(158, lit).size());
+    EXPECT_GT(middle, lit_rows(642, lit).size());
+    for (const CarouselColumn& gap : carousel_gaps) EXPECT_TRUE(lit_rows(gap.x, lit).empty()) << gap.place;
+}
+
+// The middle model's height on the screen: the span of lit rows of the picture's middle column
+// (the picture stands in the middle of the display).
+std::size_t middle_height(const ScreenGrab& grab) {
+    const std::uint32_t x = grab.width / 2, top = (grab.height - 600) / 2;
+    std::set<int> rows;
+    for (std::uint32_t y = top; y < top + 600; ++y)
+        if ((grab.at(x, y) & 0xFFFFFF) != 0) rows.insert(static_cast<int>(y));
+    return rows.empty() ? 0 : static_cast<std::size_t>(*rows.rbegin() - *rows.begin() + 1);
+}
+
+TEST(MenuCarousel, RightTurnsTheNextModelIntoTheMiddle) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), carousel_folder());
+    PlayedGame game(display, folder.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    // At rest, entry 0 (615) in the middle; then 617, 2 x 6,000 units taller, turned in.
+    const ScreenGrab first = game.grab_until([](const ScreenGrab& g) { return middle_height(g) > 0; });
+    ASSERT_TRUE(first.present()) << game.log();
+    const std::size_t before = middle_height(first);
+    // The turning models change every frame, so a Right the opening menu did not take shows only
+    // as the middle model staying as tall: typed again then (a second turn brings a taller one).
+    bool turned = false;
+    for (int attempt = 0; attempt < 5 && !turned; ++attempt) {
+        ASSERT_TRUE(game.key("Right"));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) {
+            return middle_height(g) > before + 20 || std::chrono::steady_clock::now() > until;
+        });
+        turned = shown.present() && middle_height(shown) > before + 20;
+    }
+    EXPECT_TRUE(turned) << "the middle model stayed " << before << " rows tall\n" << game.log();
+}
+
+}  // namespace menu_carousel_test
+}  // namespace zelk::test

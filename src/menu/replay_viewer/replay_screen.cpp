@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "error_dialog/dialog_port.hpp"
+#include "gfx/scaling/draw_fitted_picture.hpp"
 #include "input/store.hpp"
+#include "menu/replay_viewer/render_dialog/dialog_screen.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
 #include "menu/replay_viewer/viewer_entry.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
@@ -18,6 +21,7 @@
 #include "race/viewer/play_runs.hpp"
 #include "race/viewer/render_job.hpp"
 #include "race/viewer/render_to_video.hpp"
+#include "video/encoder/open_ffmpeg.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
@@ -64,6 +68,26 @@ Status panel_over_frame(Owners& owners) {
     return race::viewer::draw_panel_texture(cell, drawing, kind);
 }
 
+// The panels' enlarging on the game's screen.
+render_dialog::FitPanel fit_on_screen(Owners& owners) {
+    return [&owners](const gfx::FittedPicture& placement) { gfx::draw_fitted_picture(placement, owners.picture->gfx); };
+}
+
+// The render dialog over the game's window, offering the display's sizes and rates and telling
+// when no ffmpeg can be run.
+std::optional<race::render_dialog::RenderDialogState> choose_render(Owners& owners, bool has_marks,
+                                                                    const std::string& folder,
+                                                                    const std::string& file) {
+    error_dialog::DialogPort* port = error_dialog::thread_port();
+    if (!port) return std::nullopt;
+    render_dialog::DialogOpening opening;
+    opening.has_marks = has_marks;
+    opening.place = {folder, file, video::probe_opus_byte(video::list_ffmpeg_encoders()) == video::no_ffmpeg};
+    opening.sizes = render_dialog::offered_sizes();
+    opening.rates = render_dialog::offered_rates(std::nullopt);
+    opening.fit = fit_on_screen(owners);
+    return render_dialog::choose(*port, opening);
+}
 // The viewer's render of the replay on show.
 void render_shown_replay(Owners& owners) {
     ReplayCell& cell = *owners.saves->replay_cell;
@@ -78,22 +102,15 @@ void render_shown_replay(Owners& owners) {
         source.hud_first = view->u32(race::view_cell::option_bits_1);
         source.hud_second = view->u32(race::view_cell::option_bits_2);
     }
+    source.choose = [&owners](bool has_marks, const std::string& folder, const std::string& file) {
+        return choose_render(owners, has_marks, folder, file);
+    };
     source.write_replay_copy = [&owners, &cell](const std::filesystem::path& copy) {
         const Result<bool> written =
             race::replay::write_replay_copy(*owners.session, cell, "render", copy.string(), cell.extension);
         return written.ok() && *written;
     };
     viewer::render_to_video(source);
-}
-
-// The window a render's job follows while its child runs: the game window's close and the keys
-// the player types. STAND-IN until the progress screen draws: its turns show nothing new.
-viewer::JobWindow render_job_window(race::LaunchContext& context) {
-    Owners& owners = context.owners;
-    viewer::JobWindow window;
-    window.quit_asked = [&context] { return context.ops.window_closed && context.ops.window_closed(); };
-    window.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
-    return window;
 }
 
 ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
@@ -152,8 +169,10 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         cell.viewer.item_marks = marks;
         return ok();
     };
-    port.render = [&owners, &context]() -> Status {
-        viewer::set_render_job_window(render_job_window(context));
+    port.render = [&owners]() -> Status {
+        // The job's progress shows on the game's window through its dialog port.
+        if (error_dialog::DialogPort* dialogs = error_dialog::thread_port())
+            viewer::set_render_job_window(render_dialog::progress_window(*dialogs, fit_on_screen(owners), {}));
         render_shown_replay(owners);
         viewer::set_render_job_window({});
         return ok();

@@ -98,7 +98,7 @@ void render_to_video(const ViewerRenderSource& viewer) {
     const race::render_dialog::RenderDialogState& dialog = *chosen;
 
     RenderSettings settings;
-    settings.size = dialog.size.value_or(race::render_dialog::FrameSize{0, 0});
+    settings.size = dialog.size.value_or(viewer.screen_size);
     settings.fps = dialog.fps;
     settings.quality = dialog.quality;
     settings.encoder = dialog.encoder;

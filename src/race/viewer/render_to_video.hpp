@@ -27,6 +27,9 @@ struct ViewerRenderSource {
     std::uint32_t mark_in = 0;
     std::uint32_t mark_out = 0;
     std::uint32_t hud_first = 0, hud_second = 0;
+    // The screen's size in pixels, the video's when the dialog keeps to the screen's (0 × 0: the
+    // child's own screen).
+    race::render_dialog::FrameSize screen_size{0, 0};
     std::function<bool(const std::filesystem::path& copy)> write_replay_copy;
     // The render dialog, over whether "between the marks" is offered and the folder and file it
     // shows: the confirmed choices, or none when the player cancelled (none given cancels).

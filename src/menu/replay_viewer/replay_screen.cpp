@@ -105,6 +105,7 @@ Status panel_over_frame(Owners& owners, TipShown& tip) {
     const string_table::TextContext texts{owners.language->strings};
     const race::viewer::PanelDrawing drawing{owners.picture->gfx, texts, *owners.language, pieces};
     ZELK_TRY(race::viewer::draw_panel_texture(cell, drawing, kind));
+    owners.session->race.view.write()->set_u32(race::view_cell::viewer_hold, 1);
     return show_tip(owners, tip);
 }
 

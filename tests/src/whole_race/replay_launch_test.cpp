@@ -89,8 +89,9 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
         // The same play-back however fast its frames come and however many threads draw them:
         // each copy on the real clock, all at once.
         SCOPED_TRACE("other frame rates and draw threads");
-        const PlaySettings plays[] = {{"30 a second", 30, 4}, {"60 a second", 60, 4}, {"144 a second", 144, 4},
-                                      {"one draw thread", 60, 1}, {"eight draw threads", 60, 8}};
+        const PlaySettings plays[] = {{"30 a second, one draw thread", 30, 1},
+                                      {"60 a second, eight draw threads", 60, 8},
+                                      {"144 a second, four draw threads", 144, 4}};
         const TempDir copies;
         std::vector<std::future<std::string>> logs;
         for (std::size_t n = 0; n < std::size(plays); ++n) {

@@ -125,7 +125,7 @@ std::optional<race::render_dialog::RenderDialogState> choose_render(Owners& owne
     opening.has_marks = has_marks;
     opening.place = {folder, file, video::probe_opus_byte(video::list_ffmpeg_encoders()) == video::no_ffmpeg};
     opening.sizes = render_dialog::offered_sizes();
-    opening.rates = render_dialog::offered_rates(std::nullopt);
+    opening.rates = render_dialog::offered_rates(render_dialog::display_refresh());
     opening.fit = fit_on_screen(owners);
     return render_dialog::choose(*port, opening);
 }
@@ -253,7 +253,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         if (run_entry::rendering()) {
             const run_entry::RenderWindow window = run_entry::render_window();
             ZELK_TRY(race::viewer::play_frame_range(context, window.from, window.to != 0, window.to));
-            return player_left;
+            return result_played;
         }
         ZELK_TRY(make_strip_textures(owners, cell));
         auto logged = std::make_shared<bool>(false);
@@ -275,7 +275,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         ZELK_TRY(port.make_marks(state.marks));
         // A replay given by its slot plays at once: the highlighted item, play.
         ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
-        if (end == ScreenEnd::AfterFirstPlay) return player_left;
+        if (end == ScreenEnd::AfterFirstPlay) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
         return run_turns(cell, port, calls, state);
     };

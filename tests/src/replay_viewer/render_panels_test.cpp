@@ -282,3 +282,19 @@ TEST_F(RenderDialogRun, TheNoteGrowsThePanelAndShortScreensKeepTheirRowsWithTouc
 
 }  // namespace
 }  // namespace zelk::menu::replay_viewer::render_dialog
+
+namespace zelk::menu::replay_viewer::render_dialog {
+namespace {
+
+TEST(RenderDialogLists, TheRatesAreTheFrameLimitsFixedRatesWithTheDisplaysOwnAnd30And60) {
+    EXPECT_EQ(offered_rates(std::nullopt), (std::vector<std::uint32_t>{30, 60}));
+    EXPECT_EQ(offered_rates(5000.0), (std::vector<std::uint32_t>{30, 60})) << "a refresh past 1000 Hz is taken as 60";
+    const std::vector<std::uint32_t> at_144 = offered_rates(144.0);
+    // The fixed limits within the 100 a second cap (F/3, F/4; F/2 is the display's own paced
+    // rate), and the display's refresh itself.
+    EXPECT_EQ(at_144, (std::vector<std::uint32_t>{30, 36, 48, 60, 144}));
+    EXPECT_EQ(offered_rates(59.94).back(), 60u) << "the display's rate rounded";
+}
+
+}  // namespace
+}  // namespace zelk::menu::replay_viewer::render_dialog

@@ -83,6 +83,18 @@ std::vector<FrameSize> offered_sizes() {
     return sizes;
 }
 
+std::optional<double> display_refresh() {
+    const gfx::DisplaySizes display = gfx::display_sizes();
+    std::optional<double> first;
+    for (const gfx::MonitorMode& mode : display.modes) {
+        if (mode.refresh <= 0) continue;
+        if (display.desktop_flag == 1 && mode.width == display.desktop_width && mode.height == display.desktop_height)
+            return mode.refresh;
+        if (!first) first = mode.refresh;
+    }
+    return first;
+}
+
 std::vector<std::uint32_t> offered_rates(std::optional<double> refresh) {
     const bool known = refresh && *refresh >= 24 && *refresh <= 1000;
     const double rate = known ? *refresh : 60.0;

@@ -31,5 +31,7 @@ std::vector<FrameSize> offered_sizes();
 // The frame limits' fixed rates for the display's refresh and its own rate (60 when unknown or
 // outside 24..1000 Hz), with 30 and 60, ascending without repeats.
 std::vector<std::uint32_t> offered_rates(std::optional<double> refresh);
+// The display's refresh: its mode of the desktop's size, else its first mode that gives one.
+std::optional<double> display_refresh();
 
 }  // namespace zelk::menu::replay_viewer::render_dialog

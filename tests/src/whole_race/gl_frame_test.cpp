@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -63,11 +62,9 @@ TEST(GlRace, TheGlBackendDrawsTheRaceWhereTheSoftwareRendererDoes) {
     const DemoFolder demo = demo_folder();
     write_folder(soft_dir.path(), demo);
     write_folder(gl_dir.path(), demo);
-    auto soft = std::async(std::launch::async, launch_in, soft_dir.path(), demo, std::vector<std::string>{},
-                           std::vector<std::string>{});
-    auto gl = std::async(std::launch::async, launch_in, gl_dir.path(), demo, std::vector<std::string>{"--renderer", "gl"},
-                         std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name()});
-    const LaunchedFrame software = soft.get(), opengl = gl.get();
+    const LaunchedFrame software = launch_in(soft_dir.path(), demo, {}, {});
+    const LaunchedFrame opengl =
+        launch_in(gl_dir.path(), demo, {"--renderer", "gl"}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name()});
     ASSERT_EQ(software.run.exit_code, 0) << software.run.err << software.log;
     ASSERT_EQ(opengl.run.exit_code, 0) << opengl.run.err << opengl.log;
     for (const char* line : {"\nrender: the GL is ", "\nrender: the OpenGL backend",

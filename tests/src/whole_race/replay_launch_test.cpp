@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -87,19 +86,14 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
 
     {
         // The same play-back however fast its frames come and however many threads draw them:
-        // each copy on the real clock, all at once.
+        // each in a copy of the folder, on the real clock.
         SCOPED_TRACE("other frame rates and draw threads");
         const PlaySettings plays[] = {{"30 a second, one draw thread", 30, 1},
                                       {"60 a second, eight draw threads", 60, 8},
                                       {"144 a second, four draw threads", 144, 4}};
         const TempDir copies;
-        std::vector<std::future<std::string>> logs;
         for (std::size_t n = 0; n < std::size(plays); ++n) {
-            logs.push_back(std::async(std::launch::async, play_copy, dir.path(), copies.path() / std::to_string(n),
-                                      plays[n]));
-        }
-        for (std::size_t n = 0; n < std::size(plays); ++n) {
-            const std::string log = logs[n].get();
+            const std::string log = play_copy(dir.path(), copies.path() / std::to_string(n), plays[n]);
             EXPECT_TRUE(log.starts_with("exit 0\n")) << plays[n].what << "\n" << log;
             EXPECT_EQ(log.find("that were not valid"), std::string::npos) << plays[n].what << "\n" << log;
             EXPECT_EQ(replay_check_lines(log, "playing"), recording) << plays[n].what << "\n" << log;

@@ -17,6 +17,7 @@
 #include "video/video_log.hpp"
 #include "video/video_threads.hpp"
 #include "video/write_all.hpp"
+#include "zelk/base/text/trim.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
@@ -151,7 +152,7 @@ std::optional<std::string> check_picture(const std::filesystem::path& file) {
     const std::string errors = read_to_end(child.errors);
     const auto ended = wait_for_child(child);
     log_video(fmt::format("the picture checked in {} ms", millis_between(start, Clock::now())));
-    if (!errors.empty()) return first_line(errors);
+    if (!errors.empty()) return std::string(text::trim(first_line(errors)));
     if (ended && !status_succeeded(*ended)) return fmt::format("the check ended with {}", status_text(*ended));
     return std::nullopt;
 }

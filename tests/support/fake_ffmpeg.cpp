@@ -35,6 +35,8 @@ case " $* " in
     : > "$last"; exit 0;;
   *" null "*)
     [ -f "$dir/damaged" ] && { printf 'corrupt frame\n' >&2; exit 1; }
+    [ -f "$dir/check_errors" ] && { cat "$dir/check_errors" >&2; exit 0; }
+    [ -f "$dir/check_fails_quietly" ] && exit 3
     exit 0;;
 esac
 exit 0
@@ -51,6 +53,8 @@ FakeFfmpeg::FakeFfmpeg(std::string_view listing) {
 }
 
 void FakeFfmpeg::turn_on(std::string_view behaviour) const { dir_.write(behaviour, "on"); }
+
+void FakeFfmpeg::check_writes(std::string_view errors) const { dir_.write("check_errors", errors); }
 
 std::vector<std::vector<std::string>> FakeFfmpeg::calls() const {
     std::vector<std::vector<std::string>> calls;

@@ -282,10 +282,11 @@ Status cut_covered_views(Session& session, HudStateRecord& state) {
 // The strips of the players whose cars are shown (blinking cars are hidden in their dark half):
 // player 0's plate at row L, and on a shared screen player 1's at row L + 3.
 Status draw_player_strips(Session& session, StripContext& strips, std::uint32_t row) {
-    if (strips.records.strips_off != 0) return ok();
     std::array<std::uint32_t, 2> handles{};
     {
         auto view = session.race.view.read();
+        // The replay viewer holds the strips off while its panel shows.
+        if (view->u32(view_cell::viewer_hold) != 0) return ok();
         handles = {view->u32(view_cell::view1_car), view->u32(view_cell::view2_car)};
     }
     const bool second = strips.views != 1 && strips.two_view_layout != 0;

@@ -59,9 +59,6 @@ struct StripRecords {
     std::unique_ptr<draw_calls::fans::TextureTables> textures = std::make_unique<draw_calls::fans::TextureTables>();
     ViewStripTable table{};
     std::uint32_t alpha = 0;
-    // STAND-IN until the replay viewer lands: the strip-suppression byte, the viewer's hold flag
-    // that its row drawing sets (set: only the corner strips are drawn).
-    std::uint8_t strips_off = 0;
     StripRecords() { points->set_u8(memory::point_table_ready_at, 1); }
 };
 

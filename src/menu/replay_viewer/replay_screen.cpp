@@ -1,15 +1,23 @@
 #include "menu/replay_viewer/replay_screen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "error_dialog/dialog_port.hpp"
+#include "gfx/notices/text_row.hpp"
+#include "gfx/scaling/draw_fitted_picture.hpp"
+#include "gfx/screen/lock_screen.hpp"
 #include "input/store.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
+#include "menu/replay_viewer/render_dialog/dialog_screen.hpp"
 #include "menu/replay_viewer/viewer_entry.hpp"
+#include "menu/replay_viewer/viewer_tip.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
+#include "menu/screen/item_navigation.hpp"
 #include "race/replay/open_slot.hpp"
 #include "race/replay/replay_copy.hpp"
 #include "race/replay/replay_steps.hpp"
@@ -18,11 +26,14 @@
 #include "race/viewer/play_runs.hpp"
 #include "race/viewer/render_job.hpp"
 #include "race/viewer/render_to_video.hpp"
+#include "strings/language_text.hpp"
+#include "video/encoder/open_ffmpeg.hpp"
+#include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
+#include "zelk/core/race/owners.hpp"
+#include "zelk/core/strings/format.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
-#include "zelk/base/memory/marks_settings.hpp"
-#include "zelk/core/race/owners.hpp"
 
 namespace zelk::menu::replay_viewer {
 namespace {
@@ -51,8 +62,40 @@ race::viewer::CameraKindOf layout_kinds(Session& session) {
     return [&session](std::uint8_t code) { return race::viewer::race_layout_kind(session, code); };
 }
 
-// Before each frame is shown: the items' marks again, then the strip.
-Status panel_over_frame(Owners& owners) {
+// The screen's state the overlay draws the tip line from, once the turns have one, and the tip's
+// timer.
+struct TipShown {
+    const ScreenState* state = nullptr;
+    TipTimer timer;
+};
+
+constexpr std::uint32_t tip_typeface_slot = 41;
+
+// The tip line across the whole screen at its row, fading out a second after it changed. The
+// headless render copy draws none.
+Status show_tip(Owners& owners, TipShown& shown) {
+    if (!shown.state || run_entry::rendering() || !owners.system) return ok();
+    ReplayCell& cell = *owners.saves->replay_cell;
+    const TipLine line =
+        ZELK_TRY(tip_line(cell, shown.state->list, shown.state->render_button, layout_kinds(*owners.session)));
+    const std::optional<std::uint8_t> alpha = shown.timer.alpha(line, TipTimer::Clock::now());
+    if (!alpha) return ok();
+    const std::string text =
+        strings::fill_placeholders(language::added_text_of(owners.language.get(), line.text), line.value);
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    const shell::WindowRecord& window = owners.system->window_record;
+    const bool locked_here = gfx.surface.locked == 0;
+    if (locked_here && !gfx::lock_screen(gfx, window)) return ok();
+    const auto width = static_cast<std::int32_t>(gfx.surface.lock.width);
+    const auto height = static_cast<std::int32_t>(gfx.surface.lock.height);
+    gfx::draw_text_row({width, height}, gfx, gfx.glyph_store.typefaces[tip_typeface_slot], gfx::text_bytes(text),
+                       {0, 0, width, height}, tip_row, *alpha);
+    if (locked_here) gfx.surface.locked = 0;
+    return ok();
+}
+
+// Before each frame is shown: the items' marks again, then the strip and the tip line.
+Status panel_over_frame(Owners& owners, TipShown& tip) {
     ReplayCell& cell = *owners.saves->replay_cell;
     const race::viewer::CameraKindOf kind = layout_kinds(*owners.session);
     ZELK_TRY(list_clear_marks(cell, cell.viewer.item_marks, kind));
@@ -61,9 +104,31 @@ Status panel_over_frame(Owners& owners) {
     race::viewer::RecorderPieces pieces(recorder, recorder.width, recorder.height);
     const string_table::TextContext texts{owners.language->strings};
     const race::viewer::PanelDrawing drawing{owners.picture->gfx, texts, *owners.language, pieces};
-    return race::viewer::draw_panel_texture(cell, drawing, kind);
+    ZELK_TRY(race::viewer::draw_panel_texture(cell, drawing, kind));
+    owners.session->race.view.write()->set_u32(race::view_cell::viewer_hold, 1);
+    return show_tip(owners, tip);
 }
 
+// The panels' enlarging on the game's screen.
+render_dialog::FitPanel fit_on_screen(Owners& owners) {
+    return [&owners](const gfx::FittedPicture& placement) { gfx::draw_fitted_picture(placement, owners.picture->gfx); };
+}
+
+// The render dialog over the game's window, offering the display's sizes and rates and telling
+// when no ffmpeg can be run.
+std::optional<race::render_dialog::RenderDialogState> choose_render(Owners& owners, bool has_marks,
+                                                                    const std::string& folder,
+                                                                    const std::string& file) {
+    error_dialog::DialogPort* port = error_dialog::thread_port();
+    if (!port) return std::nullopt;
+    render_dialog::DialogOpening opening;
+    opening.has_marks = has_marks;
+    opening.place = {folder, file, video::probe_opus_byte(video::list_ffmpeg_encoders()) == video::no_ffmpeg};
+    opening.sizes = render_dialog::offered_sizes();
+    opening.rates = render_dialog::offered_rates(render_dialog::display_refresh());
+    opening.fit = fit_on_screen(owners);
+    return render_dialog::choose(*port, opening);
+}
 // The viewer's render of the replay on show.
 void render_shown_replay(Owners& owners) {
     ReplayCell& cell = *owners.saves->replay_cell;
@@ -78,22 +143,19 @@ void render_shown_replay(Owners& owners) {
         source.hud_first = view->u32(race::view_cell::option_bits_1);
         source.hud_second = view->u32(race::view_cell::option_bits_2);
     }
+    if (error_dialog::DialogPort* port = error_dialog::thread_port()) {
+        source.screen_size = {static_cast<std::uint32_t>(std::max(port->window_width(), 0)),
+                              static_cast<std::uint32_t>(std::max(port->window_height(), 0))};
+    }
+    source.choose = [&owners](bool has_marks, const std::string& folder, const std::string& file) {
+        return choose_render(owners, has_marks, folder, file);
+    };
     source.write_replay_copy = [&owners, &cell](const std::filesystem::path& copy) {
         const Result<bool> written =
             race::replay::write_replay_copy(*owners.session, cell, "render", copy.string(), cell.extension);
         return written.ok() && *written;
     };
     viewer::render_to_video(source);
-}
-
-// The window a render's job follows while its child runs: the game window's close and the keys
-// the player types. STAND-IN until the progress screen draws: its turns show nothing new.
-viewer::JobWindow render_job_window(race::LaunchContext& context) {
-    Owners& owners = context.owners;
-    viewer::JobWindow window;
-    window.quit_asked = [&context] { return context.ops.window_closed && context.ops.window_closed(); };
-    window.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
-    return window;
 }
 
 ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
@@ -131,9 +193,17 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
     Owners& owners = context.owners;
     ScreenPort port;
     port.quit = [&context] { return context.ops.window_closed && context.ops.window_closed(); };
-    port.draw = [&context, overlay](ScreenState& state) -> Status {
+    // A picture asked for is of the race frame alone, without the panel, as it is shown.
+    port.draw = [&context, &owners, overlay](ScreenState& state) -> Status {
+        if (!context.ops.race_frame_under) return ok();
+        if (!state.asks.picture) return context.ops.race_frame_under(overlay);
         state.asks.picture = false;
-        return context.ops.race_frame_under ? context.ops.race_frame_under(overlay) : ok();
+        ZELK_TRY(context.ops.race_frame_under({}));
+        return menu::menu_screenshot(owners);
+    };
+    port.screenshot = [&owners]() -> Status {
+        if (owners.picture->gfx.screenshot_switch == 0) return ok();
+        return menu::menu_screenshot(owners);
     };
     port.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
     port.escape_or_enter_held = [&owners] {
@@ -152,8 +222,10 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         cell.viewer.item_marks = marks;
         return ok();
     };
-    port.render = [&owners, &context]() -> Status {
-        viewer::set_render_job_window(render_job_window(context));
+    port.render = [&owners]() -> Status {
+        // The job's progress shows on the game's window through its dialog port.
+        if (error_dialog::DialogPort* dialogs = error_dialog::thread_port())
+            viewer::set_render_job_window(render_dialog::progress_window(*dialogs, fit_on_screen(owners), {}));
         render_shown_replay(owners);
         viewer::set_render_job_window({});
         return ok();
@@ -181,12 +253,13 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         if (run_entry::rendering()) {
             const run_entry::RenderWindow window = run_entry::render_window();
             ZELK_TRY(race::viewer::play_frame_range(context, window.from, window.to != 0, window.to));
-            return player_left;
+            return result_played;
         }
         ZELK_TRY(make_strip_textures(owners, cell));
         auto logged = std::make_shared<bool>(false);
-        const race::Op overlay = [&owners, logged]() -> Status {
-            const Status drawn = panel_over_frame(owners);
+        auto tip = std::make_shared<TipShown>();
+        const race::Op overlay = [&owners, logged, tip]() -> Status {
+            const Status drawn = panel_over_frame(owners, *tip);
             if (!drawn.ok() && !*logged) {
                 *logged = true;
                 logfile::write_program_line(std::string(strip_not_drawn) + drawn.error().text);
@@ -196,12 +269,13 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         const ViewerCalls calls = replay_calls(context, overlay, slot);
         const ScreenPort port = window_port(context, overlay);
         ScreenState state;
+        tip->state = &state;
         state.now = state.last_key_time = port.ticks();
         (void)port.take_key();
         ZELK_TRY(port.make_marks(state.marks));
         // A replay given by its slot plays at once: the highlighted item, play.
         ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
-        if (end == ScreenEnd::AfterFirstPlay) return player_left;
+        if (end == ScreenEnd::AfterFirstPlay) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
         return run_turns(cell, port, calls, state);
     };

@@ -12,11 +12,11 @@
 
 namespace zelk::menu::replay_viewer {
 
-inline constexpr std::uint8_t no_replay_shown = 0, player_left = 2;
+inline constexpr std::uint8_t no_replay_shown = 0;
 inline constexpr std::string_view strip_not_drawn = "menu::replay_viewer: the status strip was not drawn: ";
 
 // When the screen ends: after the player leaves it, or once its first play is over (a launch
-// from the command line that quits after the replay).
+// from the command line that quits after the replay, and the render copy), which gives 3.
 enum class ScreenEnd : std::uint8_t { PlayerLeaves, AfterFirstPlay };
 
 // The screen on the replay of a slot (0-99, 221 the named file, 222 the last race's).

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <mutex>
 
 #include "error_dialog/notices.hpp"
 #include "fatal/refuse.hpp"
@@ -25,26 +24,9 @@ constexpr std::uint16_t render_encoder_redone_text = 0x217A;
 constexpr std::uint16_t render_sound_failed_text = 0x217B;
 constexpr std::string_view videos_game_path = "savedata\\videos";
 
-std::mutex render_dialog_lock;
-RenderDialogRun render_dialog_run;
-
-bool run_render_dialog(race::render_dialog::RenderDialogState& state, const std::string& place) {
-    RenderDialogRun run;
-    {
-        std::lock_guard guard(render_dialog_lock);
-        run = render_dialog_run;
-    }
-    return run && run(state, place);
-}
-
 std::string text_with(std::uint16_t id, std::string_view value) { return language::added_text_with(id, value); }
 
 }  // namespace
-
-void set_render_dialog(RenderDialogRun run) {
-    std::lock_guard guard(render_dialog_lock);
-    render_dialog_run = std::move(run);
-}
 
 std::string video_file_name(const os::LocalTime& t) {
     return fmt::format("replay_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.mp4", t.year, t.month, t.day, t.hour, t.minute,
@@ -109,12 +91,14 @@ void render_to_video(const ViewerRenderSource& viewer) {
     files.replay_copy = std::filesystem::path(folder) / (video::video_stem(files.video) + ".replay.tmp");
     files.progress = video::with_extension(files.video, "progress");
 
-    race::render_dialog::RenderDialogState dialog;
-    dialog.has_marks = viewer.mark_out != viewer.chunk_count || viewer.mark_in != 0;
-    if (!run_render_dialog(dialog, "savedata/videos/" + name)) return;
+    const bool has_marks = viewer.mark_out != viewer.chunk_count || viewer.mark_in != 0;
+    const std::optional<race::render_dialog::RenderDialogState> chosen =
+        viewer.choose ? viewer.choose(has_marks, "savedata/videos", name) : std::nullopt;
+    if (!chosen) return;
+    const race::render_dialog::RenderDialogState& dialog = *chosen;
 
     RenderSettings settings;
-    settings.size = dialog.size.value_or(race::render_dialog::FrameSize{0, 0});
+    settings.size = dialog.size.value_or(viewer.screen_size);
     settings.fps = dialog.fps;
     settings.quality = dialog.quality;
     settings.encoder = dialog.encoder;

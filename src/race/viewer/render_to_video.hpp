@@ -27,14 +27,16 @@ struct ViewerRenderSource {
     std::uint32_t mark_in = 0;
     std::uint32_t mark_out = 0;
     std::uint32_t hud_first = 0, hud_second = 0;
+    // The screen's size in pixels, the video's when the dialog keeps to the screen's (0 × 0: the
+    // child's own screen).
+    race::render_dialog::FrameSize screen_size{0, 0};
     std::function<bool(const std::filesystem::path& copy)> write_replay_copy;
+    // The render dialog, over whether "between the marks" is offered and the folder and file it
+    // shows: the confirmed choices, or none when the player cancelled (none given cancels).
+    std::function<std::optional<race::render_dialog::RenderDialogState>(bool has_marks, const std::string& folder,
+                                                                        const std::string& file)>
+        choose;
 };
-
-// STAND-IN until the render dialog's drawing lands: runs the dialog over the state (the shown
-// place is "savedata/videos/{file}") and gives whether the player chose to render; none installed
-// cancels.
-using RenderDialogRun = std::function<bool(race::render_dialog::RenderDialogState& state, const std::string& place)>;
-void set_render_dialog(RenderDialogRun run);
 
 // replay_2026-12-13_23-07-09.mp4
 std::string video_file_name(const os::LocalTime& time);

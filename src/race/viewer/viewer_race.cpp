@@ -169,6 +169,7 @@ Status start_viewer_race(LaunchContext& context) {
         view->set_u32(view_cell::view1_on, 1);
         view->set_u32(view_cell::view2_on, 1);
         view->set_u32(view_cell::after_credits, 0);
+        view->set_u32(view_cell::viewer_hold, 0);
     }
     session.race.race_started = 1;
     ZELK_TRY(init_everything(context));
@@ -190,6 +191,7 @@ Status end_viewer_race(LaunchContext& context) {
     }
     cell.viewer.viewer_race = 0;
     Session& session = *owners.session;
+    session.race.view.write()->set_u32(view_cell::viewer_hold, 0);
     if (session.replay_mode.read()->u32(sections::replay_mode::mode) == replay_playing)
         session.replay_mode.write()->set_u32(sections::replay_mode::mode, 0);
     ZELK_TRY(tidy_everything(context, false));

@@ -10,6 +10,7 @@
 #include "gfx/scaling/draw_fitted_picture.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
+#include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
 #include "strings/language_text.hpp"
@@ -127,9 +128,13 @@ bool GameDialogPort::draw_text(int slot, std::string_view utf8, int x, int y) {
 
 int GameDialogPort::text_width(int slot, std::string_view utf8) {
     const std::vector<std::uint8_t> text = game_text(utf8);
-    // slot_text_width appends the NUL itself.
-    return static_cast<int>(gfx::slot_text_width(
-        slot_of(slot), *handles_.gfx, std::span<const std::uint8_t>(text.data(), text.size() - 1)));
+    // Measured as the slot's face lays the text out, whatever alignment the slot was left in;
+    // text_width_of appends the NUL itself.
+    gfx::OwnerSink sink(*handles_.gfx);
+    const Result<std::uint32_t> width =
+        gfx::text_width_of(gfx::typeface_slot(handles_.gfx->glyph_store.typefaces, slot_of(slot)),
+                           std::span<const std::uint8_t>(text.data(), text.size() - 1), sink);
+    return width ? static_cast<int>(*width) : 0;
 }
 
 void GameDialogPort::unlock_screen() {

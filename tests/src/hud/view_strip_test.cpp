@@ -209,7 +209,7 @@ TEST(ViewStrips, TheOverlayPassDrawsTheStripsOfTheShownCars) {
         race::owner_shared::split_mode.set(*p.frame.session, c.two_view);
         if (c.car0) p.show(0);
         if (c.car1) p.show(1);
-        p.frame.owner->hud.strips.strips_off = c.off ? 1 : 0;
+        p.frame.session->race.view.write()->set_u32(race::view_cell::viewer_hold, c.off ? 1 : 0);
         EXPECT_EQ(p.strips(), c.strips) << c.name;
         EXPECT_EQ(p.frame.owner->hud.polygon.read()->strip_kind, c.kind_after) << c.name;
     }

@@ -234,6 +234,7 @@ TEST_F(Viewer, TheViewerRaceIsSetUpFromTheReplayAndTornDown) {
     record_and_open(1);
     owners->system->window.quit = 1;  // no audio thread: each drain wait gives up after its first slice
     run_entry::set_hud_words({0x25, 0x13, true});
+    owners->session->race.view.write()->set_u32(view_cell::viewer_hold, 1);  // a last viewer's hold
     const Status started = start_viewer_race(context);
     run_entry::set_hud_words({});
     ASSERT_TRUE(started.ok()) << started.error().text;
@@ -245,9 +246,12 @@ TEST_F(Viewer, TheViewerRaceIsSetUpFromTheReplayAndTornDown) {
     const std::string log = game_log();
     EXPECT_NE(log.find("doornr="), std::string::npos) << log;
     EXPECT_LT(log.find("doornr="), log.find("READREPLAYHEADER")) << log;
+    EXPECT_EQ(owners->session->race.view.read()->u32(view_cell::viewer_hold), 0u);
 
+    owners->session->race.view.write()->set_u32(view_cell::viewer_hold, 1);  // the panel drawn
     ASSERT_TRUE(end_viewer_race(context).ok());
     EXPECT_EQ(cell().viewer.viewer_race, 0);
+    EXPECT_EQ(owners->session->race.view.read()->u32(view_cell::viewer_hold), 0u);
 }
 
 TEST_F(Viewer, AMemoryListHoldingABlockRefusesTheViewerRace) {

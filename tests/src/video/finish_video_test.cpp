@@ -27,6 +27,36 @@ std::uint32_t head_word(const std::vector<std::uint8_t>& head, std::size_t at) {
     return word;
 }
 
+TEST(PictureCheck, TheFirstErrorLineTrimmedTheQuietFailureOrNoneWithoutFfmpeg) {
+    test::TempDir dir;
+    const auto video = dir.write("clip.mp4", "picture");
+    struct Case {
+        const char* errors;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {"  corrupt slice 3 \t\nsecond line\n", "corrupt slice 3"},
+        {"bad reference frame\r\n", "bad reference frame"},
+        {"\nthe words come later\n", ""},
+        {"no line end", "no line end"},
+    };
+    for (const Case& c : cases) {
+        test::FakeFfmpeg ffmpeg("libx264\n");
+        ffmpeg.check_writes(c.errors);
+        EXPECT_EQ(check_picture(video), c.problem) << c.errors;
+    }
+    {
+        test::FakeFfmpeg ffmpeg("libx264\n");
+        ffmpeg.turn_on("check_fails_quietly");
+        EXPECT_EQ(check_picture(video), "the check ended with exit status: 3");
+    }
+    test::ProgramLog log;
+    const test::NoFfmpeg none;
+    EXPECT_EQ(check_picture(video), std::nullopt);
+    EXPECT_TRUE(log.contains("video: the picture could not be checked"));
+    EXPECT_FALSE(log.contains("the picture checked in"));
+}
+
 TEST(WavHead, CountsTheSampleFramesInBothLengths) {
     const auto head = wav_head(88'200);
     ASSERT_EQ(head.size(), 44u);

@@ -206,15 +206,8 @@ exit 0
         ::chmod(child.c_str(), 0755);
         set_render_program(child);
         os::set_local_clock([] { return os::LocalTime{2026, 12, 13, 23, 7, 9}; });
-        set_render_dialog([this](rd::RenderDialogState& state, const std::string& place) {
-            shown_place = place;
-            has_marks = state.has_marks;
-            state.part = part;
-            return choose_render;
-        });
     }
     void TearDown() override {
-        set_render_dialog(nullptr);
         set_render_program({});
         os::set_local_clock(nullptr);
         std::filesystem::current_path(home);
@@ -226,6 +219,15 @@ exit 0
         source.chunk_step = 34;
         source.mark_in = 0;
         source.mark_out = 40;
+        source.choose = [this](bool marks, const std::string& folder, const std::string& file)
+            -> std::optional<rd::RenderDialogState> {
+            shown_place = folder + "/" + file;
+            has_marks = marks;
+            if (!choose_render) return std::nullopt;
+            rd::RenderDialogState state;
+            state.part = part;
+            return state;
+        };
         source.write_replay_copy = [this](const std::filesystem::path& copy) {
             copies.push_back(copy);
             std::ofstream(copy) << "replay";

@@ -212,12 +212,13 @@ void DemoReplay::render_from_viewer() {
     fs::current_path(folder_->path());
     ProgramLog log;
     viewer::set_render_program(ZELK_DECOMP);
-    viewer::set_render_dialog([](race::render_dialog::RenderDialogState& state, const std::string&) {
+    viewer::ViewerRenderSource source;
+    source.choose = [](bool, const std::string&, const std::string&) {
+        race::render_dialog::RenderDialogState state;
         state.fps = 30;
         state.part = 2;
-        return true;
-    });
-    viewer::ViewerRenderSource source;
+        return std::optional(state);
+    };
     source.chunk_count = 4;
     source.mark_in = 0;
     source.mark_out = 1;
@@ -226,7 +227,6 @@ void DemoReplay::render_from_viewer() {
         return fs::copy_file(recording(), copy, error);
     };
     viewer::render_to_video(source);
-    viewer::set_render_dialog(nullptr);
     viewer::set_render_program({});
     fs::current_path(home);
 

@@ -1,9 +1,11 @@
 // A replay launched from the command line: the race a launched run recorded, played by the built
 // program with `--replay <file> --then quit` through the viewer race to its end, checks every
-// second the same as its recording did; and the viewer's status strip lies over its frames.
+// second the same as its recording did, at other frame limits and draw threads too; and the
+// viewer's status strip lies over its frames.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,27 @@ ProgramRun play_recording(const std::filesystem::path& folder, std::uint32_t fra
                        launched_run_options(frames));
 }
 
-// One recording serves both checks (each test case runs in a process of its own, and the
+// A play-back's settings: the options' frame limit and draw threads, on the real game clock.
+struct PlaySettings {
+    const char* what;
+    std::uint32_t frame_limit, draw_threads;
+};
+
+// The recording played in a copy of the folder whose options take the settings; the copy's log.
+std::string play_copy(const std::filesystem::path& folder, const std::filesystem::path& copy,
+                      const PlaySettings& settings) {
+    std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+    std::ofstream(copy / "var" / "zelk.toml", std::ios::app)
+        << "display.frame_limit = " << settings.frame_limit << "\ndisplay.draw_threads = " << settings.draw_threads
+        << "\n";
+    RunOptions options = launched_run_options(20'000);
+    options.environment.push_back("ZELK_FRAME_MS");
+    const ProgramRun played =
+        run_program(copy, {"--replay", "savedata/replay/tmpreplay", "--then", "quit"}, options);
+    return "exit " + std::to_string(played.exit_code) + "\n" + read_text(copy / "zelk.log");
+}
+
+// One recording serves every check (each test case runs in a process of its own, and the
 // recording is the costly run).
 TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
     TempDir dir;
@@ -59,6 +81,22 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
             const std::size_t at = game_log.find(line, from);
             ASSERT_NE(at, std::string::npos) << line << "\n" << game_log;
             from = at;
+        }
+    }
+
+    {
+        // The same play-back however fast its frames come and however many threads draw them:
+        // each in a copy of the folder, on the real clock.
+        SCOPED_TRACE("other frame rates and draw threads");
+        const PlaySettings plays[] = {{"30 a second, one draw thread", 30, 1},
+                                      {"60 a second, eight draw threads", 60, 8},
+                                      {"144 a second, four draw threads", 144, 4}};
+        const TempDir copies;
+        for (std::size_t n = 0; n < std::size(plays); ++n) {
+            const std::string log = play_copy(dir.path(), copies.path() / std::to_string(n), plays[n]);
+            EXPECT_TRUE(log.starts_with("exit 0\n")) << plays[n].what << "\n" << log;
+            EXPECT_EQ(log.find("that were not valid"), std::string::npos) << plays[n].what << "\n" << log;
+            EXPECT_EQ(replay_check_lines(log, "playing"), recording) << plays[n].what << "\n" << log;
         }
     }
 

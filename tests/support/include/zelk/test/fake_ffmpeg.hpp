@@ -22,8 +22,11 @@ class FakeFfmpeg {
 
     // Switches, each a file the script looks for: "test_fails", "test_hangs", "join_fails",
     // "damaged", "list_fails", "main_fails", "start_fails" (the script removes itself once it
-    // has listed its encoders, so that the encode cannot start).
+    // has listed its encoders, so that the encode cannot start), "check_fails_quietly".
     void turn_on(std::string_view behaviour) const;
+    // The picture check writes these bytes as its error output and ends successfully
+    // ("check_fails_quietly" instead ends it with 3 and no output).
+    void check_writes(std::string_view errors) const;
     // Every call's arguments, in order.
     std::vector<std::vector<std::string>> calls() const;
     // The calls whose arguments hold the word.

@@ -119,6 +119,9 @@ inline constexpr std::size_t race_option = 40;
 inline constexpr std::size_t current_car = 44;
 inline constexpr std::size_t option_bits_1 = 48;  // players 1 and 2
 inline constexpr std::size_t option_bits_2 = 52;
+// The replay viewer's hold: set by the viewer's panel drawing, cleared when its race starts and
+// ends; while it is set the view strips are not drawn.
+inline constexpr std::size_t viewer_hold = 56;
 // Read by the race frame's views: the camera code (a replay camera layout below 256), the view
 // being drawn, the car base of the third and fourth views (their cars are places base + 2 and
 // base + 3) and the car places of players 0 and 1. (The two-view layout is the race settings'

@@ -1,0 +1,96 @@
+// The replay viewer's render as a player uses it: the built game on a virtual X display opens a
+// recorded race with `--replay`, plays it at once, and with the keys typed through XTEST the
+// highlight goes down to the render button, Enter opens the render dialog drawn over the screen,
+// and Enter on its render button starts the real program as the render child, whose video (made
+// by Debian's ffmpeg) ffprobe reads at the screen's size and the dialog's 60 frames a second.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launched_race.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the file comes to hold the text before the limit (a guard against a hang, not a pace).
+bool file_comes_to_hold(const fs::path& file, std::string_view text, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (file_text(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Keys typed until what they lead to shows (at most eight times, each waited on for 3 s): a key
+// typed while a screen turns can be lost, and the ones typed again here do no more once the
+// screen they lead to is up.
+bool typed_until(PlayedGame& game, const std::vector<std::string>& keys, const std::function<bool()>& shown) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        for (const std::string& key : keys) {
+            if (!game.key(key)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+            if (shown()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    return false;
+}
+
+TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild) {
+    if (::access("/usr/bin/ffmpeg", X_OK) != 0 || ::access("/usr/bin/ffprobe", X_OK) != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    VirtualDisplay display("1024x768x24");
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    // 150 frames of 33 ms: four whole seconds of replay.
+    const ProgramRun recorded = run_launched_race(dir.path(), demo, 150);
+    ASSERT_EQ(recorded.exit_code, 0) << recorded.err << read_text(dir.path() / "zelk.log");
+
+    PlayedGame game(display, dir.path(), {"--replay", "savedata/replay/tmpreplay"});
+    // The first play runs to the replay's end; then the list is lit on "play".
+    ASSERT_TRUE(file_comes_to_hold(dir.path() / "var" / "logfile.txt", "morvaplayrendermovie - out",
+                                   std::chrono::seconds(60)))
+        << game.log();
+    // Down to the row below, down again onto the render button, Enter: the dialog opens on its
+    // render button (the videos folder is made first), and Enter there starts the child.
+    const fs::path videos = dir.path() / "savedata" / "videos";
+    ASSERT_TRUE(typed_until(game, {"Down", "Down", "Return"}, [&videos] { return fs::exists(videos); })) << game.log();
+    ASSERT_TRUE(typed_until(game, {"Return"}, [&game] { return game.log().find("\nrender: ") != std::string::npos; }))
+        << game.log();
+    ASSERT_TRUE(game.wait_for("notice: The video is ready: ")) << game.log();
+
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(videos))
+        left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u) << game.log();
+    EXPECT_EQ(left[0].extension(), ".mp4");
+    const fs::path probe = dir.path() / "probe.txt";
+    const std::string command = "/usr/bin/ffprobe -v error -select_streams v -show_entries "
+                                "stream=codec_name,width,height,r_frame_rate -of csv=p=0 '" +
+                                left[0].string() + "' > '" + probe.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_text(probe), "h264,800,600,60/1\n");
+    EXPECT_NE(game.log().find("--size 800x600 --fps 60 --quality high"), std::string::npos) << game.log();
+    game.stop();
+}
+
+}  // namespace
+}  // namespace zelk::test

@@ -6,6 +6,7 @@
 #include "game_data/event_store.hpp"
 #include "menu_state/menus_store.hpp"
 #include "screens/best_times/best_times_views.hpp"
+#include "screens/best_times/row_drawing.hpp"
 #include "screens/best_times/stage_card.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/stages/shared_line.hpp"

@@ -1,6 +1,6 @@
 // The played tests' two moves through the menus: a key typed once the screen has been drawn, then
-// waited on until the screen changes (and typed again when it was lost); and Return on the highlighted item, waited on until the
-// loop it opens runs.
+// waited on until the screen changes, and Return on the highlighted item, waited on until the
+// loop it opens runs; each typed again when it was lost.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,10 +31,17 @@ inline ::testing::AssertionResult moved(PlayedGame& game, const std::string& key
     return ::testing::AssertionFailure() << key << " changed nothing\n" << game.log();
 }
 
+// Return typed while the screen still opens is lost as any key is: it is typed again until the
+// loop it opens logs that it runs (up to four times, each waited on for 8 s, so that a slow
+// opening is not taken for a lost key).
 inline ::testing::AssertionResult opened(PlayedGame& game, const std::string& loop) {
-    if (!game.key("Return") || !game.wait_for("menu::" + loop + ": runs"))
-        return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
-    return ::testing::AssertionSuccess();
+    const std::string runs = "menu::" + loop + ": runs";
+    const std::size_t before = count_of(game.log(), runs);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!game.key("Return")) return ::testing::AssertionFailure() << "xdotool did not type Return";
+        if (game.wait_for_within(runs, before + 1, std::chrono::seconds(8))) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
 }
 
 }  // namespace zelk::test

@@ -38,7 +38,7 @@ TEST_F(RallyResult, APlayerWithoutAResultGetsTheNoResultTimeAndState) {
         EXPECT_EQ(entry.result, 0) << "no result taken";
         EXPECT_EQ(entry.detail[0], 0xAA) << "the details are not the player's";
     }
-    // The record's pieces are the player's all the same: player 2 is the second run's first.
+    // The record's pieces are the player's all the same, from player 2's record of the state cell.
     EXPECT_EQ(entry.word_9, 2009u);
     EXPECT_EQ(entry.record[0], 2000u);
     EXPECT_EQ(entry.record[36], 2036u);

@@ -59,20 +59,31 @@ Status eight_car_replay_step(RaceContext& context) {
     using namespace race::blocks_store;
     const std::uint32_t mode = replay_mode(context.session);
     const std::uint32_t current = blocks_store_ref(context.session)->u32(word_at(current_car_word));
+    std::uint32_t record_step = 0, play_step = 0;
+    {
+        auto staging = context.session.replay_staging.lock();
+        record_step = staging->recording.hundredth;
+        play_step = staging->step_clock.hundredth;
+    }
     PoisonGuard list_guard(context.race.car_list_lock);
-    const ReplayStepState state{context.race.eight_car_flag, mode, current, &context.race.car_list,
-                                context.race.record_step, context.race.play_step};
+    const ReplayStepState state{context.race.eight_car_flag, mode, current, &context.race.car_list, record_step,
+                                play_step};
     if (state.eight_car == 0 || (mode != 1 && mode != 2) || current > 7) return ok();
     auto cars = session::car_blocks_mut(context.session);
     return replay_v2_step(context.race.step_table, state, cars->bytes_mut(current * blocks::car_size, blocks::car_size));
 }
 
 // Each whole second of a recording: the race's snapshot into the starting state, and for an
-// eight-car replay the records of cars 4 to 7 with their tape cleared.
+// eight-car replay the records of cars 4 to 7 with their tape cleared and the step table emptied
+// for the second's steps.
 void record_starting_state(RaceContext& context) {
     const auto words = snapshot_words(take_snapshot(context.session));
     std::array<Image<side_snapshot_size>, 4> side{};
     if (context.race.eight_car_flag != 0) {
+        {
+            PoisonGuard steps_guard(context.race.step_table.lock);
+            context.race.step_table.records.clear();
+        }
         auto cars = race::blocks_store::car_blocks_ref(context.session);
         for (std::size_t i = 0; i < 4; ++i)
             side[i] = replay_state::car_record(ImageCRef<blocks::car_size>(cars->data() + (4 + i) * blocks::car_size));
@@ -103,6 +114,11 @@ Status playback_second(RaceContext& context) {
                 auto staging = context.session.replay_staging.lock();
                 race::replay_staging_store::stage_replay(cell, *staging);
                 ZELK_TRY(race::replay_staging_store::frame_marks(cell, *staging));
+            }
+            {
+                // The network cars' recorded states, put back step by step by the eight-car step.
+                PoisonGuard steps_guard(context.race.step_table.lock);
+                context.race.step_table.records = cell.state_records;
             }
             ZELK_TRY(check_replay_second(context, replay_check_counters()));
             auto staging = context.session.replay_staging.lock();

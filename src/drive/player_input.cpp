@@ -9,6 +9,13 @@
 
 namespace zelk::drive {
 
+std::int32_t nonlinear_steering(std::int32_t steering) {
+    const auto a = static_cast<std::uint32_t>(steering);
+    const std::int32_t square = static_cast<std::int32_t>(a * a) >> 8;
+    const std::int32_t sign = steering >> 30 | 1;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sign) * static_cast<std::uint32_t>(square));
+}
+
 Status read_player_input(RaceContext& context, input::InputStore& store) {
     using namespace race::blocks_store;
     const std::uint32_t car = blocks_store_ref(context.session)->u32(word_at(current_car_word));
@@ -41,6 +48,7 @@ Status read_player_input(RaceContext& context, input::InputStore& store) {
     record.a = words.accelerate;
     record.keys = words.word;
     record.b = words.steering;
+    if (store.steering.read().nonlinear_steering != 0) record.b = nonlinear_steering(record.b);
     record.c = words.brake;
     return ok();
 }

@@ -133,9 +133,9 @@ struct RaceWords {
     float frame_rate = 0.0f;
     PictureSeries pictures;
     bool loop_running = false;
-    // The replay owner's step table of eight-car replays and the record and play steps.
+    // The replay owner's step table of eight-car replays: while recording the second's steps so
+    // far, while playing the staged block's decoded state records.
     StepTable step_table;
-    std::uint32_t record_step = 0, play_step = 0;
     // The race sound record's duel levels and the Session's second random word.
     DuelSounds duel;
     std::uint32_t second_random = 0;

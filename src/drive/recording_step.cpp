@@ -41,7 +41,7 @@ Status record_second(RaceContext& context) {
     inputs.local_players = race::owner_shared::player_count(context.session);
     inputs.split_choice = race::owner_shared::split_choice(context.session);
     inputs.result_code = first_car_result(context.session);
-    PoisonGuard steps_guard(context.race.car_list_lock);
+    PoisonGuard steps_guard(context.race.step_table.lock);
     auto staging = context.session.replay_staging.lock();
     if (staging->recording.hundredth != tape_rows - 1) return ok();
     inputs.staging = &*staging;

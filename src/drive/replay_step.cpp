@@ -5,19 +5,6 @@
 #include "drive/replay_state.hpp"
 
 namespace zelk::drive {
-namespace {
-
-// The car state's pieces: (offset in the 160 bytes, record byte, length).
-struct Piece {
-    std::size_t at, record, length;
-};
-constexpr Piece pieces[] = {
-    {0, 308, 12},   {12, 180, 64},  {76, 408, 24}, {100, 452, 4},  {104, 468, 4},  {108, 472, 4},
-    {112, 484, 4},  {116, 504, 8},  {124, 648, 16}, {140, 1612, 8}, {148, 388, 12},
-};
-static_assert(pieces[10].at + pieces[10].length == 160);
-
-}  // namespace
 
 std::uint8_t taking_part(const std::vector<Image<32>>& list) {
     std::uint8_t mask = 0;
@@ -28,15 +15,15 @@ std::uint8_t taking_part(const std::vector<Image<32>>& list) {
 
 std::array<std::uint8_t, 160> car_step_state(std::span<const std::uint8_t> record) {
     std::array<std::uint8_t, 160> state{};
-    for (const Piece& p : pieces) std::memcpy(state.data() + p.at, record.data() + p.record, p.length);
+    for (std::size_t w = 0; w < race::replay_v2::state_words; ++w)
+        std::memcpy(state.data() + 4 * w, record.data() + race::replay_v2::state_word_offsets[w], 4);
     return state;
 }
 
 void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std::uint8_t> car) {
-    for (const Piece& p : pieces)
-        for (std::size_t k = 0; k < p.length; k += 4)
-            if (const auto block = replay_state::block_of_record(p.record + k))
-                std::memcpy(car.data() + *block, state.data() + p.at + k, 4);
+    for (std::size_t w = 0; w < race::replay_v2::state_words; ++w)
+        if (const auto block = replay_state::block_of_record(race::replay_v2::state_word_offsets[w]))
+            std::memcpy(car.data() + *block, state.data() + 4 * w, 4);
 }
 
 Status replay_v2_step(StepTable& table, const ReplayStepState& s, std::span<std::uint8_t> car) {

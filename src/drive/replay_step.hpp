@@ -13,14 +13,17 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/image.hpp"
+#include "zelk/core/race/replay_v2/state_stream.hpp"
 
 namespace zelk::drive {
 
-inline constexpr std::size_t step_slot_size = 164;  // a present word and 160 bytes of state
-inline constexpr std::size_t step_record_size = 8 * step_slot_size;
+// A step's record is the replay's state record: a slot a car, its present word and the 40 state
+// words as full values in the state's order.
+inline constexpr std::size_t step_slot_size = race::replay_v2::state_slot_size;
+inline constexpr std::size_t step_record_size = race::replay_v2::state_record_size;
 inline constexpr std::string_view step_past_hundred = "a replay step past the second's hundred";
 
-using StepRecord = std::array<std::uint8_t, step_record_size>;
+using StepRecord = race::replay_v2::StateRecord;
 
 // The step table behind its lock. A holder that fails while holding it marks the lock broken;
 // later holders take it all the same.

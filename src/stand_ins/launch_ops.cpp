@@ -128,7 +128,7 @@ Status start_recording(Owners& owners, drive::OwnedRace& owned) {
     // The tape of cars 3 and 4 starts empty, so a race of fewer cars records no rows of an earlier race.
     session.replay_staging.lock()->tape_23 = {};
     race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
-    ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners)));
+    ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners, owned.split_ranking)));
     drive::take_replay_cars(owned.context.race, cell);
     return ok();
 }

@@ -129,6 +129,7 @@ Result<SlotOutcome> read_replay(SlotOpening& opening, files::FileId id) {
     }
     cell.state_area = full ? 1 : 0;
     cell.extension = full || version == v2::extended_version ? 1 : 0;
+    cell.state_records.clear();
 
     cell.notes = {};
     if (full) {

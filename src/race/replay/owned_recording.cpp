@@ -40,7 +40,16 @@ HeaderKind header_kind(Session& session) {
     return kind;
 }
 
-RecordingStart recording_start(Owners& owners) {
+std::optional<std::vector<replay_v2::Rival>> race_rivals(const physics::SplitRanking& ranking) {
+    if (!ranking.driver_table_on) return std::nullopt;
+    std::vector<replay_v2::Rival> rivals;
+    rivals.reserve(ranking.driver_table.size());
+    for (const physics::FieldDriver& driver : ranking.driver_table)
+        rivals.push_back({driver.name, driver.logo, driver.stage_time});
+    return rivals;
+}
+
+RecordingStart recording_start(Owners& owners, const physics::SplitRanking& ranking) {
     Session& session = *owners.session;
     RecordingStart start;
     const std::uint32_t cars = owner_shared::car_count(session);
@@ -65,6 +74,14 @@ RecordingStart recording_start(Owners& owners) {
             const auto name = net::copy_locked_name(net.players[n].name);
             start.network_names.emplace_back(name.begin(), name.end());
         }
+    }
+    // The league table as the race set-up copied it for a league race (the league switch on).
+    static_assert(league_cell::size == replay_v2::league_size);
+    start.rivals = race_rivals(ranking);
+    start.league_present = owner_shared::settings::read(session)->u32(settings_cell::league) != 0;
+    if (start.league_present) {
+        const auto league = session.race.league.read();
+        std::copy_n(league->data(), replay_v2::league_size, start.league.begin());
     }
     start.no_replay = session.race.no_replay != 0;
     start.season_code = session.race.season_code;

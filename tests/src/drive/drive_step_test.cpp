@@ -224,15 +224,18 @@ class TapeFolder {
     std::filesystem::path before_;
 };
 
-// The race records into the recording file from its first step.
-void record_into(test::RaceFixture& race, race::replay_v2::ReplayCell& cell) {
+// The race of two players records into the recording file from its first step; with a network
+// car it is a three-car network race whose car 2 is the computer's.
+void record_into(test::RaceFixture& race, race::replay_v2::ReplayCell& cell, bool network_car = false) {
     race::replay::HeaderKind kind;
     kind.players = 2;
-    kind.cars = 2;
+    kind.cars = network_car ? 3 : 2;
     race::replay::replay_header_kind(cell, kind);
     race::replay::RecordingStart start;
     start.player_names = {"Ann", "Bo"};
-    start.cars = 2;
+    start.cars = static_cast<std::uint32_t>(kind.cars);
+    start.networked = network_car;
+    if (network_car) start.network_names = start.player_names;
     start.free_space = [] { return std::optional<std::uint64_t>(race::replay::least_free_space); };
     start.recording_path = race::replay::recording_path(race.session());
     ASSERT_TRUE(race::replay::save_replay(cell, start).ok());
@@ -318,6 +321,47 @@ TEST(Tape, ASeekInsideABlockStepsTheCarsToTheRecordedStep) {
     EXPECT_EQ(playback.car_i32(0, car::step_clock), 150);
     const auto played = drive_steps(playback, 150);
     EXPECT_EQ(played, std::vector<std::uint64_t>(recorded.begin() + 150, recorded.end()));
+    race::replay::close_replay(playback.session(), played_cell);
+}
+
+// A three-car race whose car 2 is driven over the network (the cars list's kind 10): only its
+// recorded states can move it in a play-back, since no tape carries its controls.
+TEST(Tape, APlayBackPutsTheNetworkCarsRecordedStatesBackStepByStep) {
+    TapeFolder folder;
+    race::replay_v2::ReplayCell recorded_cell, played_cell;
+    const auto car_2_position = [](test::RaceFixture& race) { return race.car_i32(2, car::position); };
+    std::vector<std::int32_t> recorded;
+    {
+        test::RaceFixture recording(3);
+        race::owner_shared::player_count.set(recording.session(), 2);
+        recording.set_replay_mode(1);
+        record_into(recording, recorded_cell, true);
+        ASSERT_EQ(race::replay_v2::flagged_car_bits(recorded_cell.notes.cars) & 4, 4);
+        int step = 0;
+        recording.hooks.read_player_input = [&step](drive::RaceContext& context) {
+            const std::uint32_t current = race::blocks_store::blocks_store_ref(context.session)
+                                              ->u32(race::blocks_store::word_at(race::blocks_store::current_car_word));
+            context.input.a = current == 2 ? (step++ % 7) * 40 : 0;
+            return ok();
+        };
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(replay_check(recording.context).ok());
+            recorded.push_back(car_2_position(recording));
+        }
+        ASSERT_TRUE(race::replay::finish_recording(recorded_cell, 0).ok());
+    }
+    ASSERT_EQ(recorded_cell.tail_head[2], 2u) << "two blocks";
+    ASSERT_NE(recorded[120], recorded[150]) << "car 2 moves in the recording";
+
+    test::RaceFixture playback(3);
+    play_recording_in(playback, played_cell);
+    ASSERT_EQ(played_cell.state_area, 1);
+    std::vector<std::int32_t> played;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(replay_check(playback.context).ok());
+        played.push_back(car_2_position(playback));
+    }
+    EXPECT_EQ(played, recorded);
     race::replay::close_replay(playback.session(), played_cell);
 }
 

@@ -53,6 +53,22 @@ TEST(PlayerInput, ANetworkRaceDrivesThisMachinesCarByItsFirstPlayer) {
     steps_while_waiting() = false;
 }
 
+TEST(PlayerInput, NonlinearSteeringSquaresTheSteeringWordAndKeepsItsSign) {
+    struct Case {
+        std::int32_t steering, curved;
+    };
+    const Case cases[] = {{0, 0}, {16, 1}, {15, 0}, {-16, -1}, {128, 64}, {-128, -64}, {256, 256}, {-256, -256},
+                          {-1, 0}};
+    for (const Case& one : cases) EXPECT_EQ(nonlinear_steering(one.steering), one.curved) << one.steering;
+    // Past 46,340 the square wraps in 32 bits, as the curve's integer arithmetic does.
+    EXPECT_EQ(nonlinear_steering(65536), 0);
+
+    PlayerInputRig rig;
+    rig.store.steering.lock()->nonlinear_steering = 1;
+    EXPECT_EQ(rig.read(0), (std::array<std::int32_t, 4>{256, 0x4E01, -156, 0})) << "only the steering word";
+    EXPECT_EQ(rig.read(1), (std::array<std::int32_t, 4>{0, 0x2E00, 39, 256}));
+}
+
 TEST(PlayerInput, ACurrentCarPastSevenAndAPlayerPastTheFourAreRefused) {
     PlayerInputRig rig;
     rig.current(8);

@@ -145,7 +145,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     std::filesystem::create_directories(files::host_path("savedata\\replay"));
     if (settings.replay_mode == 1) {
         race::replay::replay_header_kind(cell, race::replay::header_kind(session));
-        const Status started = race::replay::save_replay(cell, race::replay::recording_start(owners));
+        const Status started = race::replay::save_replay(cell, race::replay::recording_start(owners, owned->split_ranking));
         EXPECT_TRUE(started.ok()) << started.error().text;
         drive::take_replay_cars(owned->race, cell);
     } else if (settings.recording != nullptr) {

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "race/replay/owned_recording.hpp"
 #include "race/replay/read_packed.hpp"
 #include "files/open/write_whole.hpp"
 #include "files/paths/directories.hpp"
 #include "fatal/local_time.hpp"
 #include "saves/replay_slots.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/core/replay/format.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -307,6 +309,42 @@ TEST_F(Recording, TheCarsListNamesPlayersAndComputers) {
     EXPECT_EQ(cars[0].kind, v2::remote_player);
     EXPECT_EQ(cars[1], (v2::CarEntry{"Cy", 4, v2::first_local_player}));
     EXPECT_EQ(cars[2], (v2::CarEntry{"Computer 1", 5, v2::network_computer_car}));
+}
+
+// The notes a race's recording starts with carry the field of rivals when the driver table feeds
+// it, and the league table a league race copied in; the stream written from them reads back whole.
+TEST(RecordingNotes, TakeTheRacesRivalsAndItsLeagueTable) {
+    Owners owners = owners::construct_owners();
+    Session& session = *owners.session;
+    physics::SplitRanking ranking;
+    EXPECT_FALSE(recording_start(owners, ranking).rivals.has_value()) << "no driver table, no rivals";
+    EXPECT_FALSE(recording_start(owners, ranking).league_present) << "not a league race";
+
+    ranking.driver_table_on = true;
+    for (std::uint32_t n = 0; n < physics::field_size; ++n) ranking.driver_table[n] = {1000 + n, n % 7, 50000 + 3 * n};
+    owner_shared::settings::write(session)->set_u32(settings_cell::league, 1);
+    {
+        auto league = session.race.league.write();
+        for (std::size_t at = 0; at < league_cell::size; at += 4) league->set_u32(at, static_cast<std::uint32_t>(at * 5 + 1));
+    }
+    const RecordingStart start = recording_start(owners, ranking);
+    ASSERT_TRUE(start.rivals.has_value());
+    ASSERT_EQ(start.rivals->size(), 90u);
+    EXPECT_EQ((*start.rivals)[89], (v2::Rival{1089, 89 % 7, 50267}));
+    ASSERT_TRUE(start.league_present);
+    EXPECT_EQ(file_word(std::vector<std::uint8_t>(start.league.begin(), start.league.end()), league_cell::rows + 4),
+              (league_cell::rows + 4) * 5 + 1);
+
+    v2::NotesSource source;
+    source.cars = cars_list(start);
+    source.rivals = start.rivals;
+    source.league_present = true;
+    source.league = start.league;
+    const auto back = v2::read_chunks(v2::write_replay_notes(source));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->rivals, start.rivals);
+    EXPECT_TRUE(back->league_present);
+    EXPECT_EQ(back->league, start.league);
 }
 
 TEST_F(Recording, LayoutCodes) {

@@ -2,7 +2,8 @@
 // under the name the table gives it, which does nothing and answers Ok, and the few steps the
 // loop-running actions take before their loop do nothing either. When a family lands, its handler
 // here goes and the table's rows name the real one.
-// - `option_step`: the Volume, OptionSwitch and StageCounter steps of the players store.
+// - `option_step`: the Volume, OptionSwitch and StageCounter steps of the players store, but the
+//   general volume's (`step_general_volume`).
 // - `car_stream_step` (the car carousel's and the slide show's steps) and `choice_car`.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "menu/names/name_tables.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/strings/string_table.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::pages {
 namespace {
@@ -54,6 +55,7 @@ Status begin_player_name(LoopContext& screen) {
     ZELK_TRY(table.write(at, std::vector<std::uint8_t>(names::name_text, 0), "a player's name"));
     system::owner::write(screen.owners.players->names.edited,
                          [&](Image<32>& kept) { std::copy(old.begin(), old.end(), kept.data()); });
+    logfile::write_program_line(fmt::format("menu::name_entry: player {}'s name begins", player + 1));
     return ok();
 }
 

@@ -12,11 +12,13 @@
 #include "game_data/event_store.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/owner.hpp"
+#include "menu/flow/event_rounds.hpp"
 #include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/flow/flow_world.hpp"
 #include "menu/event_flow/time_trial_records.hpp"
 #include "menu/flow/reload_scene.hpp"
+#include "menu/flow/stage_into_race.hpp"
 #include "menu/flow/stage_record_steps.hpp"
 #include "menu/standings/best_class_scores.hpp"
 #include "menu/standings/build_standings.hpp"
@@ -62,6 +64,14 @@ template <std::uint8_t Loop>
 Status loop_step(FlowContext& f, const FlowStep&) {
     LoopContext context = loop_context(f);
     return flow_world().run_loop(Loop, context);
+}
+
+// A stage-choice screen, then its stage into the race.
+template <std::uint8_t Loop>
+Status stage_choice_step(FlowContext& f, const FlowStep& step) {
+    ZELK_TRY(loop_step<Loop>(f, step));
+    if (left_to_menu(f)) return ok();
+    return stage_choice_into_race(f);
 }
 
 template <Status (*Step)(Owners&)>
@@ -302,8 +312,8 @@ constexpr std::array<KindRow, step_kind_count> kinds{{
     {"cheat_carry", cheat_carry},
     {"select_car_loop", loop_step<65>},
     {"current_player_car", current_player_car},
-    {"select_stage_loop", loop_step<66>},
-    {"time_trial_select_stage_loop", loop_step<78>},
+    {"select_stage_loop", stage_choice_step<66>},
+    {"time_trial_select_stage_loop", stage_choice_step<78>},
     {"service_round", flow_step<standings_steps::service_round>},
     {"run_event", run_event},
     {"stage_result_loop", loop_step<73>},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -109,11 +110,14 @@ Status add_text_length(MenuOwner& menu, const names::NameTable& table, std::size
 // The characters typed since the last frame, zero bytes skipped, go in while the length is at
 // most `most`; one that makes the name wider than the limit is taken out again by `too_wide`
 // (given the length before it).
+void trace_entry(MenuOwner& menu, std::string_view what);
+
 template <typename TooWide>
 Status take_typed(Owners& owners, MenuOwner& menu, const names::NameTable& table, std::size_t at, std::uint32_t most,
                   TooWide&& too_wide) {
     note_entry_line(menu);
-    for (const std::uint8_t c : text::take_typed_text()) {
+    const std::deque<std::uint8_t> typed = text::take_typed_text();
+    for (const std::uint8_t c : typed) {
         if (c == 0) continue;
         const std::uint32_t length = read_entry_state(menu).length;
         if (length > most) continue;
@@ -121,6 +125,7 @@ Status take_typed(Owners& owners, MenuOwner& menu, const names::NameTable& table
         set_entry_length(menu, length + 1);
         if (ZELK_TRY(measure_name(owners, table, at)) > widest_name) ZELK_TRY(too_wide(length));
     }
+    if (!typed.empty()) trace_entry(menu, fmt::format("{} typed", typed.size()));
     return ok();
 }
 
@@ -184,6 +189,15 @@ Result<bool> draw_cursor(LoopContext& context, const names::NameTable& table, st
     return with_text;
 }
 
+// What the running entry took, for the program log: its own line a frame that took something.
+void trace_entry(MenuOwner& menu, std::string_view what) {
+    logfile::write_program_line(fmt::format("menu::name_entry: {}, {} characters", what, read_entry_state(menu).length));
+}
+
+void trace_entry_key(MenuOwner& menu, std::uint8_t key) {
+    if (key != 0) trace_entry(menu, fmt::format("key {} taken", key));
+}
+
 Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
     Owners& owners = context.owners;
     MenuOwner& menu = context.menu;
@@ -198,7 +212,9 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
         return backspace_name(menu, table, at);
     }));
 
-    switch (screen_world().take_last_key(owners)) {
+    const std::uint8_t key = screen_world().take_last_key(owners);
+    const auto traced = [&] { trace_entry_key(menu, key); };
+    switch (key) {
     case entry_key_return: {
         if (read_entry_state(menu).length == 0) {
             ZELK_TRY(restore_text(menu, table, at));
@@ -215,11 +231,13 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
         } else if (kind == SlotKind::Savegame) {
             saves::write_savegame_slot(owners, slot, state.saved);
         }
+        traced();
         return false;
     }
     case entry_key_escape:
         ZELK_TRY(restore_text(menu, table, at));
         end_entry(menu);
+        traced();
         if (kind != SlotKind::Replay) return false;
         set_menu_flag(MenuFlag::AskBeforeLeaving, menu, 1);
         return true;
@@ -230,6 +248,7 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
     case entry_key_delete: ZELK_TRY(clear_name(menu, table, at)); break;
     default: break;
     }
+    traced();
     const std::uint8_t blink = menu.draw_work_store.read()->blink_slow;
     const bool with_text = kind == SlotKind::Setup || (kind == SlotKind::Savegame ? blink == 1 : (blink & 1) != 0);
     const bool drawn = ZELK_TRY(draw_cursor(context, table, at, with_text));
@@ -267,7 +286,8 @@ Result<bool> edit_player_name(LoopContext& context) {
         const Image<32> kept = system::owner::read(owners.players->names.edited, [](const Image<32>& e) { return e; });
         return table.write(at, std::span<const std::uint8_t>(kept.data(), names::name_text), entry_name_bytes);
     };
-    switch (screen_world().take_last_key(owners)) {
+    const std::uint8_t key = screen_world().take_last_key(owners);
+    switch (key) {
     case entry_key_return:
         if (first_length == 0) ZELK_TRY(restore_player_name());
         end_entry(menu);
@@ -285,6 +305,7 @@ Result<bool> edit_player_name(LoopContext& context) {
     case entry_key_delete: ZELK_TRY(clear_name(menu, table, at)); break;
     default: break;
     }
+    trace_entry_key(menu, key);
     return false;
 }
 

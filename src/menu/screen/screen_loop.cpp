@@ -50,7 +50,7 @@ class Screen {
           descriptor_(state.descriptor),
           context_(state.context),
           owners_(state.context.owners),
-          menu_(state.context.menu), world_(screen_world()) {}
+          menu_(state.context.menu), world_(screen_world()), name_(loop_trace_name(state.descriptor)) {}
 
     Result<ScreenEnd> run() {
         ZELK_TRY(steps(StepSelector::OnOpen));
@@ -139,6 +139,8 @@ class Screen {
         restore_bindings(descriptor_.later_bindings.value_or(descriptor_.bindings));
         ZELK_TRY(world_.draw_screen_frame(state_, true));
         if (options_.restore_choice_late) restore_choice(descriptor_, context_);
+        // From here on a key typed is the screen's (the opening's steps may forget one before).
+        logfile::write_program_line(fmt::format("{}: takes keys", name_));
         return State::FrameBegin;
     }
 
@@ -305,7 +307,11 @@ class Screen {
         if (pressed == 0) return after_input();
         const std::uint32_t character = world_.take_text_char(owners_);
         if (question_keys) ZELK_TRY(answer_question(pressed, character));
-        return take_key(pressed);
+        const Next next = take_key(pressed);
+        // Every key the screen takes is in the program log with the item highlighted after it.
+        logfile::write_program_line(
+            fmt::format("{}: key {} taken, item {}", name_, pressed, menu_.loop_store.read()->current_value));
+        return next;
     }
 
     Status answer_question(std::uint8_t pressed, std::uint32_t character) {
@@ -431,6 +437,7 @@ class Screen {
     Owners& owners_;
     MenuOwner& menu_;
     ScreenWorld& world_;
+    std::string_view name_;
     LeaveReason end_{};
     std::uint32_t frames_ = 0, actions_ = 0;
     std::uint32_t picked_ = 0;

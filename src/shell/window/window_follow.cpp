@@ -205,6 +205,8 @@ void switch_text_input() {
         }
         clear_keyboard_keys(entry);
         if (screen_open) sdl::set_text_input(wanted);
+        // What is typed from here on reaches the text field (and nothing typed before).
+        logfile::write_program_line(wanted ? "shell::text_input: on" : "shell::text_input: off");
     }
     SDL_Window* window = pump_window(slot.record);
     if (!entry.text_input_on || !screen_open || !window) return;

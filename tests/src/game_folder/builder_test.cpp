@@ -27,7 +27,8 @@ TEST(DemoFolderBuilder, TheSameFilesEveryTimeOneAPathAndEveryLoaderServed) {
         EXPECT_FALSE(file.bytes.empty()) << file.path;
         readers.insert(file.reader);
     }
-    EXPECT_EQ(readers.size(), static_cast<std::size_t>(FolderReader::menu_sprites) + 1);
+    // Every reader but the saves' (demo_saves adds those).
+    EXPECT_EQ(readers.size(), static_cast<std::size_t>(FolderReader::saves));
     // A sound name given twice (or already a file of the folder) is one file.
     const DemoFolder doubled = demo_folder({"files\\d\\snd\\misc\\move.wav", "FILES\\D\\SND\\MISC\\MOVE.WAV"});
     EXPECT_EQ(doubled.read_by(FolderReader::sound).size(), 1u);

@@ -18,6 +18,7 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/test/course_file.hpp"
+#include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/marks_files.hpp"
@@ -31,6 +32,8 @@ namespace zelk::test {
 namespace {
 
 constexpr std::uint32_t track = 21;
+// Stage 1-2 of the built-in tables: the sprint's course.
+constexpr std::uint32_t sprint_track = 22;
 constexpr std::int32_t car_model = 0;
 constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;
@@ -147,26 +150,60 @@ RoadsideObject demo_roadside_object() {
 
 namespace {
 
-std::vector<std::uint8_t> course_bytes(const RoadsideObject* object) {
-    CourseFileBuilder course;
-    std::vector<LinePoint> line;
-    std::vector<std::array<std::uint32_t, 2>> edges;
-    std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
+// The road at each line point: the middle of the road and its inner and outer edges.
+struct RoadPoint {
+    std::array<std::int32_t, 2> middle, inner, outer;
+};
+
+std::vector<RoadPoint> loop_road() {
+    std::vector<RoadPoint> road;
     for (std::size_t k = 0; k < loop_points; ++k) {
         const double turn = 2.0 * 3.14159265358979 * static_cast<double>(k) / loop_points;
         const auto at = [&](std::int32_t radius) {
             return std::array<std::int32_t, 2>{static_cast<std::int32_t>(std::lround(radius * std::cos(turn))),
                                                static_cast<std::int32_t>(std::lround(radius * std::sin(turn)))};
         };
-        const auto middle = at(loop_radius), inner = at(loop_radius - road_half_width),
-                   outer = at(loop_radius + road_half_width);
-        line.push_back({middle[0], middle[1], checkpoint_face(k), 0, 0, 0});
-        middles.push_back(middle);
-        edges.push_back({course.add_point(inner[0], 0, inner[1]), course.add_point(outer[0], 0, outer[1])});
+        road.push_back({at(loop_radius), at(loop_radius - road_half_width), at(loop_radius + road_half_width)});
+    }
+    return road;
+}
+
+// The sprint: as many line points as the loop's, 25 m apart along x, the start line (point 4) at
+// x = -50 m and the finish (point 12) 200 m on.
+constexpr std::int32_t sprint_step = 25 * metre;
+constexpr std::int32_t sprint_first_x = -150 * metre;
+
+std::vector<RoadPoint> sprint_road() {
+    std::vector<RoadPoint> road;
+    for (std::size_t k = 0; k < loop_points; ++k) {
+        const std::int32_t x = sprint_first_x + static_cast<std::int32_t>(k) * sprint_step;
+        // The edges lie as the loop's do at its first point turned to run along x: the outer on
+        // the right of the way the road runs.
+        road.push_back({{x, 0}, {x, road_half_width}, {x, -road_half_width}});
+    }
+    return road;
+}
+
+// The course of the road's points: a quad of road from each point to the next (round to the
+// first again on a closed road), kept in the records of the cells they lie in; the start line,
+// three splits, the finish and the stop board on its line; pace-note bytes on every fourth line
+// face, each note a call of its own; the trackside camera.
+std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool closed, const RoadsideObject* object,
+                                       const TracksideCamera& camera) {
+    CourseFileBuilder course;
+    std::vector<LinePoint> line;
+    std::vector<std::array<std::uint32_t, 2>> edges;
+    std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
+    for (std::size_t k = 0; k < road.size(); ++k) {
+        const RoadPoint& point = road[k];
+        line.push_back({point.middle[0], point.middle[1], checkpoint_face(k), 0, 0, 0});
+        middles.push_back(point.middle);
+        edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
+                         course.add_point(point.outer[0], 0, point.outer[1])});
     }
     // Each quad is kept in the record of the 32 m cell that holds its middle: the ground under a
     // place is looked for in the records of its own cell and the eight round it, so every quad
-    // (shorter than a cell) is found from every place on it. Going round the loop the quads of
+    // (shorter than a cell) is found from every place on it. Going along the road the quads of
     // one cell follow each other: one run of faces a record.
     struct Run {
         std::array<std::int32_t, 2> middle;
@@ -176,16 +213,17 @@ std::vector<std::uint8_t> course_bytes(const RoadsideObject* object) {
     const auto cell_of = [](const std::array<std::int32_t, 2>& p) {
         return std::pair{static_cast<std::uint32_t>(p[0]) >> 21, static_cast<std::uint32_t>(p[1]) >> 21};
     };
-    for (std::size_t k = 0; k < loop_points; ++k) {
+    const std::size_t quads = closed ? road.size() : road.size() - 1;
+    for (std::size_t k = 0; k < quads; ++k) {
         const auto& a = edges[k];
-        const auto& b = edges[(k + 1) % loop_points];
+        const auto& b = edges[(k + 1) % middles.size()];
         CourseFace road = CourseFace::polygon(0);
         road.set_u8(1, road_texture);
         const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
         std::uint32_t face = course.add_face(road);
-        const std::array<std::int32_t, 2> middle{(middles[k][0] + middles[(k + 1) % loop_points][0]) / 2,
-                                                 (middles[k][1] + middles[(k + 1) % loop_points][1]) / 2};
+        const std::array<std::int32_t, 2> middle{(middles[k][0] + middles[(k + 1) % middles.size()][0]) / 2,
+                                                 (middles[k][1] + middles[(k + 1) % middles.size()][1]) / 2};
         // The object's contact face follows the road's quad up to its line point, in its run.
         if (object && k + 1 == 8) {
             CourseFace contact = CourseFace::mark(object->kind, course.add_point(object->x, 0, object->z));
@@ -200,7 +238,6 @@ std::vector<std::uint8_t> course_bytes(const RoadsideObject* object) {
     const std::vector<std::uint32_t> faces = course.add_line(line);
     for (std::size_t k = 2; k < faces.size(); k += 4)
         course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
-    const TracksideCamera camera = demo_trackside_camera();
     course.add_camera(camera.tag, camera.x, camera.z);
     return course.bytes();
 }
@@ -208,11 +245,17 @@ std::vector<std::uint8_t> course_bytes(const RoadsideObject* object) {
 }  // namespace
 
 std::vector<std::uint8_t> demo_course() {
-    return course_bytes(nullptr);
+    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera());
 }
 
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
-    return course_bytes(&object);
+    return course_bytes(loop_road(), true, &object, demo_trackside_camera());
+}
+
+std::vector<std::uint8_t> sprint_course() {
+    // The camera stands beside the start line.
+    const std::int32_t start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
+    return course_bytes(sprint_road(), false, nullptr, {race::best_line::camera_tag_1, start_x, 3 * road_half_width});
 }
 
 namespace {
@@ -446,6 +489,15 @@ Bytes stage_map() {
     return map.bytes();
 }
 
+// The sprint's map: a band of tiles along the grid's middle row, from 160 m before its middle to
+// 230 m after, where the straight lies.
+Bytes sprint_map() {
+    PackedMapBuilder map;
+    for (std::size_t row = 63; row <= 64; ++row)
+        for (std::size_t column = 59; column <= 71; ++column) map.add_tile(row * 128 + column, 0x3C7A2E);
+    return map.bytes();
+}
+
 bool is_hud_sheet(std::uint32_t number) {
     return std::find(std::begin(hud_sheets), std::end(hud_sheets), number) != std::end(hud_sheets);
 }
@@ -492,6 +544,8 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source(language_messages, demo_language_message)),
         FolderReader::lexicon);
     add(files, std::string(language_folder) + "locale/english.loc", text_bytes(locale_file()), FolderReader::locale);
+    // The keyboard layout the questions' answers (texts 195 to 197) are typed through.
+    add(files, std::string(language_folder) + "locale/english.kim", keyboard_file(), FolderReader::keyboard);
     // The options: the first player shows the HUD (every display switch on but the rear mirror,
     // which would show the road in the upper half; the HUD bits built from the switches).
     add(files, "var/zelk.toml", text_bytes(options_text()), FolderReader::options);
@@ -528,6 +582,16 @@ void add_stage_files(std::vector<FolderFile>& files) {
     // sprites lie all over them), the others in squares of 32.
     for (std::uint32_t number : fixed_plates)
         add(files, texture_path(number), texture(number, plate_side, is_hud_sheet(number) ? 8 : 32), FolderReader::texture);
+}
+
+// Stage 1-2, the sprint: its course, its preferences and error list as the loop's, its map.
+void add_sprint_files(DemoFolder& demo) {
+    const std::size_t first = demo.files.size();
+    add(demo.files, packed_course_path(sprint_track), pack_words(sprint_course()), FolderReader::course);
+    add(demo.files, fmt::format("files/levels/level{:02}/localdat", sprint_track), preferences(), FolderReader::stage_data);
+    add(demo.files, fmt::format("files/r/error{:02}", sprint_track), pattern(error_list_size, 1), FolderReader::stage_data);
+    add(demo.files, fmt::format("files/maps/map{:02}.sq", sprint_track), sprint_map(), FolderReader::stage_map);
+    for (std::size_t k = first; k < demo.files.size(); ++k) demo.sprint_paths.push_back(demo.files[k].path);
 }
 
 void add_car_files(std::vector<FolderFile>& files) {
@@ -581,6 +645,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.car_switch = "1";
     add_start_files(demo.files);
     add_stage_files(demo.files);
+    add_sprint_files(demo);
     add_car_files(demo.files);
     std::set<std::string> written;
     for (const FolderFile& f : demo.files) written.insert(f.path);

@@ -113,7 +113,7 @@ TEST(ActionRecovery, ARecoverableFailureUnderTheMainMenuPickComesBackToIt) {
     error_dialog::set_thread_port(kept_port);
     EXPECT_EQ(port.frames, 0);
     ASSERT_TRUE(ran.ok()) << ran.error().text;
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"recover: back to the main menu: the stage is gone",
+    EXPECT_EQ(log.lines_but_keys(), (std::vector<std::string>{"recover: back to the main menu: the stage is gone",
                                                      "menu::run_front_end: back at the main menu: the stage is gone",
                                                      "error: the stage is gone"}));
     EXPECT_EQ(menu_depth().load(), depth);

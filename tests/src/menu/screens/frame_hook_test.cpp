@@ -56,7 +56,7 @@ TEST_F(FrameHook, ARequestSetsTheScreenUpAgainAfterItsLoop) {
     EXPECT_EQ(h.count("items 0"), 2u);
     EXPECT_EQ(dev_requests().screen.load(), 0u) << "taken by exchange";
     // Run as a nested loop: traced, its leave function never called.
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"menu::cspecs_loop: runs",
+    EXPECT_EQ(log.lines_but_keys(), (std::vector<std::string>{"menu::cspecs_loop: runs",
                                                      "menu::cspecs_loop: has left the screen (Escape; 1 frames, 0 actions)"}));
 }
 

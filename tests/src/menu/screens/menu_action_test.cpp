@@ -207,7 +207,7 @@ TEST(NestedLoops, AnUnlockedSimulationRunsItsLoop) {
     test::ProgramLog log;
     h.feed_keys({key::escape});
     ASSERT_TRUE(perform_action(h.context, action_word(ActionId::NewSimulationIfUnlocked)).ok());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"menu::new_simulation_loop: runs",
+    EXPECT_EQ(log.lines_but_keys(), (std::vector<std::string>{"menu::new_simulation_loop: runs",
                                                      "menu::new_simulation_loop: has left the screen (Escape; 1 "
                                                      "frames, 0 actions)"}));
     EXPECT_FALSE(h.has("sound 8"));
@@ -219,7 +219,7 @@ TEST(NestedLoops, ALoopRunsTracedAndASettingsPageSavesAsItIsLeft) {
     test::ProgramLog log;
     h.feed({{0, 0}, {0, 0}, {key::escape, 0}});
     ASSERT_TRUE(perform_action(h.context, action_word(ActionId::OptionsLoop)).ok());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+    EXPECT_EQ(log.lines_but_keys(), (std::vector<std::string>{
                                "menu::options_loop: runs",
                                "menu::options_loop: has left the screen (Escape; 3 frames, 0 actions)"}));
     EXPECT_TRUE(h.has("items 49")) << "the options loop shows menu 49";
@@ -301,7 +301,7 @@ TEST(NestedLoops, AFailedScreenFailsTheActionUntraced) {
     const Status done = perform_action(h.context, action_word(ActionId::Player2ButtonsLoop));
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error().text, test::frames_ran_out);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"menu::player_pages::player2_buttons: runs"});
+    EXPECT_EQ(log.lines_but_keys(), std::vector<std::string>{"menu::player_pages::player2_buttons: runs"});
     EXPECT_FALSE(h.has("save settings"));
 }
 

@@ -48,6 +48,14 @@ public:
             if (line.rfind("pointers: the pool maps ", 0) != 0) kept.push_back(std::move(line));
         return kept;
     }
+    // As lines(), without the screens' own lines on the keys they take ("…: takes keys", "…: key
+    // N taken, item M"), for a test about what a loop or an action traces.
+    std::vector<std::string> lines_but_keys() const {
+        std::vector<std::string> kept;
+        for (std::string& line : lines())
+            if (!line.ends_with(": takes keys") && line.find(" taken, item ") == std::string::npos) kept.push_back(std::move(line));
+        return kept;
+    }
     std::vector<std::string> all_lines() const {
         std::ifstream file(*logfile::program_log_path(), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(mark_));

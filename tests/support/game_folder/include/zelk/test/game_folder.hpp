@@ -36,6 +36,7 @@ enum class FolderReader : std::uint8_t {
     marks_table,    // the splines' blend table, read whole (a short one fails the load)
     sound,       // a sample (WAV)
     menu_sprites,  // the menus' sprite sheet (24-bit PCX)
+    keyboard,      // the language's keyboard file (1,024 bytes): the question keys and key names
     saves,         // a player's saves (demo_saves.hpp): saved games, set-ups, the best times file
 };
 
@@ -55,6 +56,8 @@ struct DemoFolder {
     std::string stage_switch;
     std::string car_switch;
     std::vector<FolderFile> files;
+    // The files only stage 1-2, the sprint, reads (its course, preferences, error list and map).
+    std::vector<std::string> sprint_paths;
 
     // The file at the path; a test's fault (an exception) when there is none.
     const FolderFile& file(std::string_view path) const;
@@ -79,6 +82,9 @@ struct RoadsideObject {
 };
 RoadsideObject demo_roadside_object();
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
+// The sprint of stage 1-2: the loop's marks on a straight road 375 m long along x, its finish 200 m
+// past the start line.
+std::vector<std::uint8_t> sprint_course();
 
 // The stage's one trackside camera, of the first camera set: its mark's tag and its place, beside
 // the road outside the start line.

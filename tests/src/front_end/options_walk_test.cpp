@@ -1,0 +1,107 @@
+// The options as a player walks them in the demo folder: the general volume stepped up on the
+// audio set-up page, player 1's name typed (and a second entry rubbed out and left with Escape),
+// a key redefined; what each changed is in var/zelk.toml once the game has ended, and the key is
+// still bound on the next start. The advanced page's second page: auto-saving progress asks
+// nothing, deleting all saved data traces the question it cannot show and deletes nothing.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <toml.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "walked_game.hpp"
+
+namespace zelk::test {
+namespace options_walk_test {
+
+constexpr std::string_view options = "menu::options_loop", details = "menu::player_pages::player1_details";
+constexpr std::int64_t quiet_master = 40;
+// The game's key code of X, typed for the first key.
+constexpr std::int64_t code_of_x = 0x2D;
+
+// From the main menu to the options' first item.
+void to_options(MenuWalk& walk) {
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
+    WALK(walk.open(options));
+}
+
+TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    // The folder's master volume below the loudest, so that a step up shows.
+    std::ofstream(run.folder.path() / "var/zelk.toml", std::ios::app) << "sound.master_volume = " << quiet_master << "\n";
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    to_options(walk);
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::audio_setup_loop"));
+    WALK(walk.move("Right"));  // the page opens on the general volume
+    WALK(walk.back(options));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
+    WALK(walk.open("menu::player_details_loop"));
+    WALK(walk.open(details));
+    // The name: typed a character at a time, each once the entry holds the one before.
+    WALK(walk.press("Return", "menu::name_entry: player 1's name begins"));
+    WALK(walk.wait("shell::text_input: on"));
+    const std::string name = "Bo";
+    for (std::size_t k = 0; k < name.size(); ++k)
+        WALK(walk.type(std::string(1, name[k]), fmt::format("typed, {} characters", k + 1)));
+    WALK(walk.press("Return", "menu::name_entry: key 28 taken"));
+    // A second entry starts empty; Backspace and Escape put the name back as it was.
+    WALK(walk.press("Return", "menu::name_entry: player 1's name begins"));
+    WALK(walk.press("BackSpace", "menu::name_entry: key 14 taken"));
+    WALK(walk.press("Escape", "menu::name_entry: key 1 taken"));
+    // The keys: the first key's row waits for a key, X.
+    for (int k = 0; k < 7; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::player_pages::redefine_keys_player1"));
+    WALK(walk.move("Down"));
+    WALK(walk.move("Return"));
+    WALK(walk.press("x", "screens::capture_key: key 45 at place 0"));
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+
+    const auto first_key = [&] {
+        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
+        return toml::find(document, "players", "player_1", "key_scan_codes").as_array().at(0).as_integer();
+    };
+    {
+        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
+        EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_master + 1);
+        EXPECT_EQ(toml::find(document, "players", "player_1", "name").as_string().str, name);
+        EXPECT_EQ(first_key(), code_of_x);
+    }
+    // The next start reads the key back and keeps it when it ends.
+    WALK(run.start());
+    WALK(run.quit());
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(first_key(), code_of_x);
+}
+
+TEST(OptionsWalk, TheAdvancedSecondPageAsksOnlyBeforeDeletingAndDeletesNothingUnasked) {
+    START_WALK(run);
+    to_options(walk);
+    for (int k = 0; k < 6; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::advanced_loop"));
+    // Up twice reaches the page turner (item 15), then round to the second page's rows.
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
+    WALK(walk.move("Return"));
+    WALK(walk.wait("menu::advanced_loop: takes keys"));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
+    for (int k = 0; k < 7; ++k) WALK(walk.move("Down"));
+    // Auto-saving progress: Return does nothing, asks nothing.
+    const std::size_t before = run.log().size();
+    WALK(walk.move("Return"));
+    WALK(walk.wait("menu::advanced_loop: takes keys"));
+    WALK(walk.move("Down"));
+    EXPECT_EQ(run.log().find("question:", before), std::string::npos) << run.log();
+    // Delete all saved data: the question is traced, not shown, and taken as no.
+    WALK(walk.press("Return", "error_dialog: a question could not be shown: no"));
+    WALK(walk.wait("menu::advanced_loop: takes keys"));
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    for (const char* save : {"savedata/savegame/svgame03", "savedata/carsetup/carset02", "var/hst.dat", "var/zelk.toml"})
+        EXPECT_TRUE(std::filesystem::exists(run.folder.path() / save)) << save;
+}
+
+}  // namespace options_walk_test
+}  // namespace zelk::test

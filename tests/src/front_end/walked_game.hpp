@@ -1,0 +1,72 @@
+// A walk's game: the demo folder with the player's saves written into a folder of the test's own,
+// the built program started there without race switches on a virtual X display, and the walk over
+// it, standing at the main menu once it takes keys (the intro films skipped with a key the main
+// menu does nothing with).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelk/test/demo_saves.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+
+// A step of a walk that must go as asked: the test stops at the first that does not, with why.
+#define WALK(step)                         \
+    do {                                   \
+        const WalkStep walked = (step);    \
+        ASSERT_TRUE(walked) << walked.why; \
+    } while (false)
+
+// A walk's game started and standing at the main menu, `run` and its `walk` declared; the test
+// skips without a virtual display.
+#define START_WALK(run)                                                                        \
+    WalkedGame run;                                                                            \
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why(); \
+    WALK(run.start());                                                                         \
+    [[maybe_unused]] MenuWalk& walk = *run.walk
+
+inline constexpr std::string_view main_menu = "menu::main_menu_loop";
+
+struct WalkedGame {
+    VirtualDisplay display{"1024x768x24"};
+    TempDir folder;
+    std::unique_ptr<PlayedGame> game;
+    std::unique_ptr<MenuWalk> walk;
+
+    WalkedGame() {
+        DemoFolder demo = demo_folder();
+        for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
+        write_folder(folder.path(), demo);
+    }
+    // Starts the program (again, after a run that ended) and walks to the main menu.
+    WalkStep start(const std::vector<std::string>& arguments = {}) {
+        game.reset();
+        // The walk reads the new run's log from its start: the last run's is gone first.
+        std::filesystem::remove(folder.path() / "zelk.log");
+        game = std::make_unique<PlayedGame>(display, folder.path(), arguments);
+        walk = std::make_unique<MenuWalk>(*game);
+        if (WalkStep films = walk->wait("menu::play_films: runs"); !films) return films;
+        (void)game->key("space");
+        return walk->wait(std::string(main_menu) + ": takes keys");
+    }
+    // From the main menu, as a player leaves: Escape, its question's "yes" (Left) and Return; the
+    // program then ends by itself.
+    WalkStep quit() {
+        if (WalkStep asked = walk->press("Escape", "menu::leave_question_loop: takes keys"); !asked) return asked;
+        if (WalkStep yes = walk->move("Left"); !yes) return yes;
+        if (WalkStep done = walk->press("Return", "menu::run_front_end: done"); !done) return done;
+        return walk->ended();
+    }
+    std::string log() const { return game ? game->log() : std::string(); }
+};
+
+}  // namespace zelk::test

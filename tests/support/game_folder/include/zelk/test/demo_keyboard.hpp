@@ -1,0 +1,15 @@
+// The demo folder's keyboard file (the language folder's ".kim", 1,024 bytes, "KEYB"): one layout
+// in both groups, a US keyboard's plain and shifted characters by key code and each key's name
+// text id, `first_key_name` + its code. No dead keys, no AltGr table, no extra group, no layout
+// switching. The questions' answer letters (texts 195 to 197) are typed through it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zelk::test {
+
+inline constexpr std::uint16_t first_key_name = 1700;
+std::vector<std::uint8_t> keyboard_file();
+
+}  // namespace zelk::test

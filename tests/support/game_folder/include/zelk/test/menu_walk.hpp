@@ -1,0 +1,61 @@
+// The menus walked as a player walks them: real key presses typed into the built game (xdotool,
+// through a PlayedGame), each one only once the program log shows what the one before did. The
+// log is the walk's only clock: a screen's "takes keys" line says it is ready for a key, its
+// "key N taken" line that it took one, a loop's "runs" and "has left the screen" lines where a
+// key led. A refusal the log reports (a step's error, a fatal report, the way back to the main
+// menu) ends the walk at once with its line, never by waiting out the give-up time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zelk/test/played_game.hpp"
+
+namespace zelk::test {
+
+// What a step of the walk came to: empty when it went as asked, else why not (with the log's tail).
+struct WalkStep {
+    std::string why;
+    explicit operator bool() const { return why.empty(); }
+};
+
+// The game's key code of an X key name the walks type ("Return", "Escape", the arrows, letters,
+// digits); 0 for one the table lacks.
+std::uint8_t game_key_code(std::string_view x_key);
+
+class MenuWalk {
+  public:
+    explicit MenuWalk(PlayedGame& game) : game_(game) {}
+
+    // Waits for a line holding `text` after the walk's place in the log and moves the place past
+    // it; fails on a refusal, on the program's end or after the give-up time.
+    WalkStep wait(std::string_view text);
+    // Types the key once and waits for `effect`.
+    WalkStep press(const std::string& x_key, std::string_view effect);
+    // A key the current screen takes (an arrow, a letter): waits for its "key N taken" line.
+    WalkStep move(const std::string& x_key);
+    // Return on the highlighted item opens `loop` ("menu::options_loop"): its "runs" line, then
+    // its "takes keys".
+    WalkStep open(std::string_view loop);
+    // Escape leaves the screen; `back_at` ("menu::main_menu_loop") takes keys again.
+    WalkStep back(std::string_view back_at);
+    // Types the text (xdotool's type: the characters a name entry takes) and waits for `effect`.
+    WalkStep type(const std::string& text, std::string_view effect);
+    // Waits until the program has ended by itself.
+    WalkStep ended();
+    // Holds the key down until `release`.
+    WalkStep hold(const std::string& x_key);
+    WalkStep release(const std::string& x_key);
+
+    // The first refusal the log holds after `from`, or empty.
+    static std::string refusal_in(std::string_view log, std::size_t from = 0);
+    std::size_t place() const { return place_; }
+
+  private:
+    WalkStep failed(std::string why) const;
+    PlayedGame& game_;
+    std::size_t place_ = 0;
+};
+
+}  // namespace zelk::test

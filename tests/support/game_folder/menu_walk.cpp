@@ -1,0 +1,142 @@
+#include "zelk/test/menu_walk.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zelk::test {
+namespace {
+
+// How often the log is read while a step waits, and when a step that shows nothing is given up
+// (a fault, not a pace: a walk that works sees each effect within a few frames, a race within
+// its length).
+constexpr auto walk_poll = std::chrono::milliseconds(10);
+constexpr auto walk_give_up = std::chrono::seconds(90);
+
+// The lines that end a walk: a step's error, a fatal error and its report, a refused run, the
+// way back to the main menu.
+constexpr std::array<std::string_view, 5> refusal_marks{"error: ", "raises fatal error", "fatal::report:", " refused: ",
+                                                        "back at the main menu"};
+
+struct KeyName {
+    std::string_view x_key;
+    std::uint8_t code;
+};
+constexpr KeyName named_keys[] = {{"Escape", 0x01},    {"Return", 0x1C}, {"BackSpace", 0x0E}, {"Tab", 0x0F},
+                                  {"space", 0x39},     {"Up", 0x66},     {"Down", 0x6B},      {"Right", 0x69},
+                                  {"Left", 0x68},      {"minus", 0x0C},  {"equal", 0x0D}};
+// The letter and digit rows of the keyboard, each from its first key code.
+constexpr std::pair<std::uint8_t, std::string_view> key_rows[] = {
+    {0x02, "1234567890"}, {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};
+
+// The log's last lines but the frame statistics' (the platform's own every few seconds).
+std::string log_tail(std::string_view log) {
+    constexpr std::size_t shown = 40;
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = std::min(log.find('\n', at), log.size());
+        const std::string_view line = log.substr(at, end - at);
+        if (!line.starts_with("platform: ") && !line.starts_with("pointers: ")) lines.push_back(line);
+        at = end + 1;
+    }
+    std::string tail;
+    for (std::size_t k = lines.size() > shown ? lines.size() - shown : 0; k < lines.size(); ++k)
+        tail += fmt::format("{}\n", lines[k]);
+    return tail;
+}
+
+}  // namespace
+
+std::uint8_t game_key_code(std::string_view x_key) {
+    for (const KeyName& key : named_keys)
+        if (key.x_key == x_key) return key.code;
+    if (x_key.size() == 1) {
+        const char c = static_cast<char>(x_key[0] >= 'A' && x_key[0] <= 'Z' ? x_key[0] - 'A' + 'a' : x_key[0]);
+        for (const auto& [first, row] : key_rows)
+            if (const std::size_t at = row.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(first + at);
+    }
+    return 0;
+}
+
+std::string MenuWalk::refusal_in(std::string_view log, std::size_t from) {
+    std::size_t line = from;
+    while (line < log.size()) {
+        const std::size_t end = std::min(log.find('\n', line), log.size());
+        const std::string_view text = log.substr(line, end - line);
+        for (std::string_view mark : refusal_marks)
+            if (text.find(mark) != std::string_view::npos) return std::string(text);
+        line = end + 1;
+    }
+    return {};
+}
+
+WalkStep MenuWalk::failed(std::string why) const {
+    return {fmt::format("{}\n--- the log's end:\n{}", why, log_tail(game_.log()))};
+}
+
+WalkStep MenuWalk::wait(std::string_view text) {
+    const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
+    for (;;) {
+        const bool ran = game_.running();
+        const std::string log = game_.log();
+        if (const std::size_t at = log.find(text, place_); at != std::string::npos) {
+            place_ = at + text.size();
+            return {};
+        }
+        if (std::string refused = refusal_in(log, place_); !refused.empty())
+            return failed(fmt::format("waiting for \"{}\", the log reports: {}", text, refused));
+        if (!ran) return failed(fmt::format("the program ended before \"{}\"", text));
+        if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", text));
+        std::this_thread::sleep_for(walk_poll);
+    }
+}
+
+WalkStep MenuWalk::press(const std::string& x_key, std::string_view effect) {
+    if (!game_.key(x_key)) return failed("xdotool did not type " + x_key);
+    return wait(effect);
+}
+
+WalkStep MenuWalk::move(const std::string& x_key) {
+    const std::uint8_t code = game_key_code(x_key);
+    if (code == 0) return failed("no game key code for " + x_key);
+    return press(x_key, fmt::format(": key {} taken", code));
+}
+
+WalkStep MenuWalk::open(std::string_view loop) {
+    if (WalkStep opened = press("Return", fmt::format("{}: runs", loop)); !opened) return opened;
+    return wait(fmt::format("{}: takes keys", loop));
+}
+
+WalkStep MenuWalk::back(std::string_view back_at) {
+    return press("Escape", fmt::format("{}: takes keys", back_at));
+}
+
+WalkStep MenuWalk::type(const std::string& text, std::string_view effect) {
+    if (!game_.xdotool({"type", text})) return failed("xdotool did not type " + text);
+    return wait(effect);
+}
+
+WalkStep MenuWalk::ended() {
+    const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
+    while (game_.running()) {
+        if (std::chrono::steady_clock::now() > give_up) return failed("the program did not end by itself");
+        std::this_thread::sleep_for(walk_poll);
+    }
+    return {};
+}
+
+WalkStep MenuWalk::hold(const std::string& x_key) {
+    if (!game_.xdotool({"keydown", x_key})) return failed("xdotool did not press " + x_key);
+    return {};
+}
+
+WalkStep MenuWalk::release(const std::string& x_key) {
+    if (!game_.xdotool({"keyup", x_key})) return failed("xdotool did not release " + x_key);
+    return {};
+}
+
+}  // namespace zelk::test

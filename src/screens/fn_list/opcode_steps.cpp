@@ -4,6 +4,7 @@
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/page_steps.hpp"
+#include "screens/steps/savegame_details_step.hpp"
 #include "screens/steps/player_steps.hpp"
 #include "screens/steps/stage_steps.hpp"
 #include "screens/steps/stage_detail_steps.hpp"
@@ -64,7 +65,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_best_scores", &draw_best_scores_step},       // 27
     {"draw_page_number", &steps::draw_page_number},      // 28
     {"draw_saved_game_names", &steps::draw_saved_game_names}, // 29
-    {"draw_savegame_details", not_built_yet},            // 30
+    {"draw_savegame_details", &steps::draw_savegame_details}, // 30
     {"draw_setup_save_page", &steps::draw_setup_save_page}, // 31
     {"draw_setup_load_page", &steps::draw_setup_load_page}, // 32
     {"draw_replay_page", &steps::draw_replay_page},      // 33

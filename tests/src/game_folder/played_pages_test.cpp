@@ -1,12 +1,14 @@
 // The slot pages in a real run: the built game on a virtual X display in the demo folder with a
 // player's saves, real keys to the main menu's "load championship" item; the page shows the ten
-// names of its first page of saved games in two columns of five rows, 29 pixels apart.
+// names of its first page of saved games in two columns of five rows, 29 pixels apart, and under
+// them the details of the game the cursor is on, or the empty details for an empty slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "played_moves.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
@@ -57,7 +59,7 @@ std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t 
     return last > first ? last - first : 0;
 }
 
-TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNames) {
+TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCursor) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir folder;
@@ -78,14 +80,36 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNames) {
     ASSERT_TRUE(page.present()) << game.log();
     const std::vector<std::uint32_t> name_rows{181, 210, 239, 268, 297};
     const std::vector<std::uint32_t> left = run_starts(inked_rows(page, 207, 500));
-    const std::vector<std::uint32_t> right = run_starts(inked_rows(page, 540, 800));
+    // The right column's names; the details panel of the highlighted slot begins at line 353.
+    std::vector<std::uint32_t> right = run_starts(inked_rows(page, 540, 800));
+    std::erase_if(right, [](std::uint32_t y) { return y >= 340; });
     ASSERT_GE(left.size(), 5u);
     EXPECT_EQ(std::vector<std::uint32_t>(left.begin(), left.begin() + 5), name_rows) << "slots 0 to 4";
     EXPECT_EQ(right, name_rows) << "slots 5 to 9";
     // Slot 3 holds "Gravel rally", its neighbours the empty slots' name.
     EXPECT_NE(ink_width(page, 207, 500, 268), ink_width(page, 207, 500, 239));
     EXPECT_EQ(ink_width(page, 207, 500, 239), ink_width(page, 207, 500, 297));
-    EXPECT_EQ(game.stop(), 0);
+
+    // The details panel: its heading at line 353 and the four cars' rows down to line 478.
+    const auto details_of = [&] {
+        const ScreenGrab grab = game.grab_until([](const ScreenGrab& g) { return inked_rows(g, 143, 760).contains(353); });
+        EXPECT_TRUE(grab.present()) << game.log();
+        return grab;
+    };
+    // A few pixels of the screen change from frame to frame; a text of the panel is hundreds.
+    const auto details_differing = [&](const ScreenGrab& a, const ScreenGrab& b) {
+        return pixels_differing(a, b, at.x0 + 100, at.y0 + 340, at.x0 + 800, at.y0 + 500);
+    };
+    // The page opens on its page switch (item 11), past the slots; Down goes on to item 12 and
+    // then down the slots' first column.
+    const ScreenGrab no_slot = details_of();
+    for (int k = 0; k < 5; ++k) ASSERT_TRUE(moved(game, "Down"));
+    const ScreenGrab saved_game = details_of();  // item 4: slot 3
+    ASSERT_TRUE(moved(game, "Down"));
+    const ScreenGrab empty_slot = details_of();  // item 5: slot 4
+    EXPECT_GT(details_differing(no_slot, saved_game), 200u) << "the saved game's heading and cars";
+    EXPECT_LT(details_differing(no_slot, empty_slot), 20u) << "an empty slot shows the empty details";
+    EXPECT_EQ(game.stop(), 0) << game.log();
 }
 
 }  // namespace played_pages_test

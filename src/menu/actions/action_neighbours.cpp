@@ -3,7 +3,6 @@
 
 namespace zelk::menu::pages {
 
-Status option_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status axis_page_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status car_stream_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status choice_car(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }

@@ -2,7 +2,6 @@
 // under the name the table gives it, which does nothing and answers Ok, and the few steps the
 // loop-running actions take before their loop do nothing either. When a family lands, its handler
 // here goes and the table's rows name the real one.
-// - `option_step`: the Volume, OptionSwitch and StageCounter steps of the players store.
 // - `axis_page_step`, `car_stream_step` (the car
 //   carousel's and the slide show's steps) and `choice_car`.
 #pragma once
@@ -13,7 +12,6 @@
 
 namespace zelk::menu::pages {
 
-Status option_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status axis_page_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status car_stream_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status choice_car(LoopContext& screen, const MenuAction& action, std::uint32_t constant);

@@ -5,6 +5,8 @@
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/page_steps.hpp"
 #include "screens/steps/savegame_details_step.hpp"
+#include "screens/steps/advanced_options_step.hpp"
+#include "screens/steps/visual_options_step.hpp"
 #include "screens/steps/player_steps.hpp"
 #include "screens/steps/stage_steps.hpp"
 #include "screens/steps/stage_detail_steps.hpp"
@@ -54,7 +56,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_player_buttons", not_built_yet},              // 16
     {"draw_player_axes", not_built_yet},                 // 17
     {"draw_player_axis", not_built_yet},                 // 18
-    {"set_advanced_option_items", not_built_yet},        // 19
+    {"set_advanced_option_items", &steps::set_advanced_option_items}, // 19
     {"select_player_1", &select_player_1_step},         // 20
     {"select_player_2", &select_player_2_step},         // 21
     {"select_player_3", &select_player_3_step},         // 22
@@ -72,7 +74,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_player_details", &draw_player_details_step},  // 34
     {"set_question_caption", &steps::set_question_caption}, // 35
     {"draw_question_prompt", &steps::draw_question_prompt}, // 36
-    {"draw_visual_options", not_built_yet},              // 37
+    {"draw_visual_options", &steps::draw_visual_options}, // 37
     {"draw_sound_modes", &steps::draw_sound_modes},     // 38
     {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
     {"copy_player_setup", &copy_player_setup_step},  // 40

@@ -68,6 +68,8 @@ const std::set<std::uint8_t> built_opcodes = {
     6, 8, 10, 13, 14, 74,                              // the caption box, the carousel and titles
     27,                                                // the best scores screen's pages
     38, 41,                                            // the advanced audio screen's modes
+    37,                                                // the visual options screen's values
+    19,                                                // the advanced options screen's items
     24,                                                // the controls page's control being learned
     66,                                                // the arcade level choice's locked box
     83,                                                // the best times screen

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -16,27 +17,6 @@
 
 namespace zelk::test {
 namespace played_pages_test {
-
-constexpr std::uint32_t pages_picture_width = 800, pages_picture_height = 600;
-
-struct PictureRect {
-    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-PictureRect picture_of(const ScreenGrab& grab) {
-    const std::uint32_t x = (grab.width - pages_picture_width) / 2, y = (grab.height - pages_picture_height) / 2;
-    return {x, y, x + pages_picture_width, y + pages_picture_height};
-}
-
-// The picture's rows (from its top) that hold a drawn pixel in [x0, x1) of the picture.
-std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
-    const PictureRect at = picture_of(grab);
-    std::set<std::uint32_t> rows;
-    for (std::uint32_t y = at.y0; y < at.y1; ++y)
-        for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
-            if (grab.at(x, y) != 0) rows.insert(y - at.y0);
-    return rows;
-}
 
 // The first rows of the runs of inked rows.
 std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {

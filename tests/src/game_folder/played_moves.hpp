@@ -1,6 +1,6 @@
-// The played tests' two moves through the menus: a key typed once the screen has been drawn, then
-// waited on until the screen changes (and typed again when it was lost); and Return on the highlighted item, waited on until the
-// loop it opens runs.
+// The played tests' moves through the menus: a key typed once the screen has been drawn, then
+// waited on until the screen changes (and typed again when it was lost); Return on the highlighted
+// item, waited on until the loop it opens runs; and the way from the opening films to the options.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,14 @@ inline ::testing::AssertionResult opened(PlayedGame& game, const std::string& lo
     if (!game.key("Return") || !game.wait_for("menu::" + loop + ": runs"))
         return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
     return ::testing::AssertionSuccess();
+}
+
+// Past the opening films, the main menu's options item (three to the right) opened.
+inline ::testing::AssertionResult at_options(PlayedGame& game) {
+    if (!game.wait_for("menu::play_films: done")) return ::testing::AssertionFailure() << "no films\n" << game.log();
+    for (int k = 0; k < 3; ++k)
+        if (auto right = moved(game, "Right"); !right) return right;
+    return opened(game, "options_loop");
 }
 
 }  // namespace zelk::test

@@ -1,8 +1,13 @@
 // The option screens in a real run: the built game on a virtual X display in the demo folder,
-// real keys from the main menu through the options to the visual options and the advanced
-// options screens, each turned to its second page, whose value column ends higher or lower than
-// the first's, and back. The game then ends cleanly, so no drawing step refused.
+// real keys from the main menu through the options to the audio set-up page, whose sliders are
+// drawn every frame from the folder's volumes and move with Left and Right, and on to the
+// advanced audio page, which takes and shows the modes the audio thread chose; then the visual
+// options and the advanced options screens, each turned to its second page, whose value column
+// ends higher or lower than the first's, and back. The game then ends cleanly, so no drawing step
+// refused.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "picture_ink.hpp"
 #include "played_moves.hpp"
@@ -27,16 +32,25 @@ bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(PlayedOptions, TheVisualAndAdvancedScreensTurnBothPages) {
+TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPages) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir folder;
     write_folder(folder.path(), demo_folder());
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Right"));
-    ASSERT_TRUE(opened(game, "options_loop"));
-    for (int k = 0; k < 4; ++k) ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(at_options(game));
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "audio_setup_loop"));
+    // The page opens on the first volume, whose slider Right moves; Up passes the back item to
+    // the advanced audio item, and each move draws the page again.
+    ASSERT_TRUE(moved(game, "Right"));
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
+    ASSERT_TRUE(opened(game, "advanced_audio_loop"));
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present()) << game.log();
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Escape"));
+
+    // The options menu again, on the audio item; the visual item is the next.
+    ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "visual_options_loop"));
     // The first page's column ends with the window mode on line 382; the second's with sharp
     // scaling on line 301. Up twice reaches the page switch (item 19).
@@ -56,6 +70,9 @@ TEST(PlayedOptions, TheVisualAndAdvancedScreensTurnBothPages) {
     ASSERT_TRUE(turned(game, 345, 370, true));
     ASSERT_TRUE(turned(game, 345, 370, false));
     EXPECT_EQ(game.stop(), 0) << game.log();
+    // The folder's volumes are 0: the one Right on the first slider is kept as the general volume.
+    const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");
+    EXPECT_NE(std::string(options.begin(), options.end()).find("\ngeneral_volume = 1\n"), std::string::npos);
 }
 
 }  // namespace played_options_test

@@ -8,7 +8,9 @@
 #include "saves/option_holders.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
+#include "sound/requests.hpp"
 #include "sound/store.hpp"
+#include "game_data/setting_stepper.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
@@ -45,15 +47,27 @@ sc::Descriptor no_second() {
     return accessor_field([] { return 0u; }, [](std::uint32_t) {});
 }
 
+// The window's events taken while a wait for the audio thread lasts.
+std::function<void()> window_follower(Owners& owners) {
+    return [&owners] {
+        shell::LoopHandles handles = owners::loop_handles(owners);
+        shell::follow_window(handles);
+    };
+}
+
 // The menu tune's volume made the new level, sent only when the tune plays at another.
 void hear_menu_tune(Owners& owners, std::int32_t level) {
-    sound::store::StoreContext tunes{*owners.audio, *owners.sounds, owners.system->window.quit,
-                                     [&owners] {
-                                         shell::LoopHandles handles = owners::loop_handles(owners);
-                                         shell::follow_window(handles);
-                                     },
+    sound::store::StoreContext tunes{*owners.audio, *owners.sounds, owners.system->window.quit, window_follower(owners),
                                      [&owners] { return system::milliseconds(owners.system->clock); }};
     sound::store::set_tune_volume(tunes, level);
+}
+
+// The speech sample at the new level, then a wait until the audio thread has played what it was
+// sent, the window's events taken meanwhile.
+void speak_at(Owners& owners, std::uint32_t level) {
+    audio::send_audio_command(*owners.audio, audio::stream_sample(sound::store::speech_preview_key,
+                                                                  static_cast<std::int32_t>(level), speech_start_mode));
+    sound::drain_wait(*owners.audio, owners.system->window.quit, window_follower(owners));
 }
 
 sc::Descriptor options_word(MenuOwner& menus, std::size_t word) {
@@ -100,67 +114,80 @@ sc::Descriptor volume_home(VolumeKind kind) {
 }  // namespace
 
 OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
+    using player_settings::VolumeEffect;
     OptionStep step;
     step.target = volume_home(kind);
     step.kind = OptionStepKind::Volume;
     step.up = up;
     step.second = no_second();
     step.volume = {second_word, 0};
-    switch (kind) {
-        case VolumeKind::General: step.volume = {master_word, 0}; break;
-        case VolumeKind::MenuMusic:
+    const player_settings::VolumeRule rule = player_settings::volume_rule(static_cast<player_settings::VolumeKind>(kind));
+    switch (rule.effect) {
+        case VolumeEffect::MasterVolume: step.volume = {master_word, 0}; break;
+        // The menu music: the menu tune's volume word, heard at once.
+        case VolumeEffect::ApplyWhenChanged:
             step.second = sound_word(owners, &SoundSettings::music_volume,
                                      [&owners](std::int32_t level) { hear_menu_tune(owners, level); });
             break;
-        case VolumeKind::RaceMusic: step.second = sound_word(owners, &SoundSettings::race_music_volume); break;
-        case VolumeKind::MenuVoices:
-            step.second = accessor_field([] { return 0u; }, [&owners](std::uint32_t level) {
-                audio::send_audio_command(*owners.audio, audio::stream_sample(sound::store::speech_preview_key,
-                                                                              static_cast<std::int32_t>(level),
-                                                                              speech_start_mode));
-            });
+        // The race music: its second word of the sound settings.
+        case VolumeEffect::SecondWord: step.second = sound_word(owners, &SoundSettings::race_music_volume); break;
+        case VolumeEffect::MenuSound: step.volume = {menu_sound_word, up ? rule.up_flags : rule.down_flags}; break;
+        case VolumeEffect::SpeakAndWait:
+            step.second = accessor_field([] { return 0u; }, [&owners](std::uint32_t level) { speak_at(owners, level); });
             break;
-        // A menu sound played with the kind's flags lets the new level be heard.
-        case VolumeKind::RaceEffects: step.volume = {menu_sound_word, 128}; break;
-        case VolumeKind::CodriverVoice: step.volume = {menu_sound_word, up ? 32u : 16u}; break;
-        case VolumeKind::Engine: step.volume = {menu_sound_word, 64}; break;
-        case VolumeKind::MenuEffects: step.volume = {menu_sound_word, 1}; break;
-        case VolumeKind::Film: break;  // only kept
+        case VolumeEffect::Nothing: break;
     }
     return step;
 }
 
-std::optional<OptionStep> switch_step_record(Owners& owners, OptionSwitchKind which) {
+namespace {
+
+// Where each switch is kept; none for the best-times view's two switches, which have no home here
+// yet. The second switches of the pairs have no home of their own either: the first switch is the
+// one the pages show and the screen-mode choices read.
+std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which) {
     gfx::ScreenModes& modes = owners.picture->gfx.modes;
     MenuOwner& menus = *owners.screens;
     const auto mode_word = [&modes](std::uint32_t gfx::ScreenModes::*word) {
         return accessor_field([&modes, word] { return modes.*word; }, [&modes, word](std::uint32_t v) { modes.*word = v; });
     };
-    // The second switches of the pairs have no home of their own here: the first switch is the
-    // one the page shows and the screen-mode choices read.
     switch (which) {
-        case OptionSwitchKind::RaceMusicOn: return flip(sound_word(owners, &SoundSettings::race_music_on));
-        case OptionSwitchKind::Mipmapping:
-            return flip(mode_word(&gfx::ScreenModes::mipmapping), OptionStepKind::FlipPair, true);
-        case OptionSwitchKind::Buffering:
-            return flip(mode_word(&gfx::ScreenModes::kind_choice), OptionStepKind::FlipPair, true);
-        case OptionSwitchKind::ScreenModeCard:
-            return flip(mode_word(&gfx::ScreenModes::window_choice), OptionStepKind::FlipScreenCard);
-        case OptionSwitchKind::LensFlare: return flip(options_word(menus, lens_flare_word), OptionStepKind::FlipPair);
-        case OptionSwitchKind::Reflections: return flip(options_word(menus, reflections_word), OptionStepKind::FlipPair);
-        case OptionSwitchKind::CarShadows: return flip(options_word(menus, car_shadows_word), OptionStepKind::FlipPair);
-        case OptionSwitchKind::Headlights: return flip(options_word(menus, headlights_word), OptionStepKind::FlipPair);
-        case OptionSwitchKind::Dolby: return flip(options_word(menus, dolby_word), OptionStepKind::FlipSound);
-        case OptionSwitchKind::Channels: return flip(options_word(menus, channels_word), OptionStepKind::FlipSound);
+        case OptionSwitchKind::RaceMusicOn: return sound_word(owners, &SoundSettings::race_music_on);
+        case OptionSwitchKind::Mipmapping: return mode_word(&gfx::ScreenModes::mipmapping);
+        case OptionSwitchKind::Buffering: return mode_word(&gfx::ScreenModes::kind_choice);
+        case OptionSwitchKind::ScreenModeCard: return mode_word(&gfx::ScreenModes::window_choice);
+        case OptionSwitchKind::LensFlare: return options_word(menus, lens_flare_word);
+        case OptionSwitchKind::Reflections: return options_word(menus, reflections_word);
+        case OptionSwitchKind::CarShadows: return options_word(menus, car_shadows_word);
+        case OptionSwitchKind::Headlights: return options_word(menus, headlights_word);
+        case OptionSwitchKind::Dolby: return options_word(menus, dolby_word);
+        case OptionSwitchKind::Channels: return options_word(menus, channels_word);
         case OptionSwitchKind::SoundInBackground: {
             std::atomic<std::uint8_t>& flag = platform_sound::sound_in_background();
-            return flip(accessor_field([&flag] { return std::uint32_t{flag.load()}; },
-                                       [&flag](std::uint32_t v) { flag.store(static_cast<std::uint8_t>(v & 1)); }));
+            return accessor_field([&flag] { return std::uint32_t{flag.load()}; },
+                                  [&flag](std::uint32_t v) { flag.store(static_cast<std::uint8_t>(v & 1)); });
         }
         case OptionSwitchKind::StageRecordsSet:
         case OptionSwitchKind::StageRecordsAlt: break;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OptionStep> switch_step_record(Owners& owners, OptionSwitchKind which) {
+    using player_settings::SwitchRule;
+    std::optional<sc::Descriptor> home = switch_home(owners, which);
+    if (!home) return std::nullopt;
+    switch (player_settings::switch_rule(static_cast<player_settings::OptionSwitch>(which))) {
+        case SwitchRule::FlipBoth: return flip(std::move(*home), OptionStepKind::FlipPair, true);
+        case SwitchRule::FlipBothRebuild: return flip(std::move(*home), OptionStepKind::FlipScreenCard);
+        case SwitchRule::FlipAndFollow: return flip(std::move(*home), OptionStepKind::FlipPair);
+        case SwitchRule::FlipAndApply: return flip(std::move(*home), OptionStepKind::FlipSound);
+        case SwitchRule::Flip:
+        case SwitchRule::ProcessFlag: break;
+    }
+    return flip(std::move(*home));
 }
 
 namespace pages {

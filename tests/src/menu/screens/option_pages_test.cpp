@@ -23,6 +23,7 @@
 #include "menu_state/process_values.hpp"
 #include "saves/loaded_options.hpp"
 #include "saves/option_holders.hpp"
+#include "sound/store.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 #include "saves/options_file.hpp"
 #include "render/display_options.hpp"
@@ -177,6 +178,17 @@ TEST(OptionActions, TheVolumeActionStepsEachVolumeInItsHomeAndLetsItBeHeard) {
         EXPECT_EQ(h.count(c.sound), before + 1) << c.sound;
     }
     EXPECT_EQ(held.audio.read().engine_volume, kept.audio.engine_volume == 0 ? 0u : kept.audio.engine_volume - 1);
+
+    // The menu voices: the speech sample at the new level, then the wait's mark (a closing window
+    // ends the wait at once, as no audio thread takes the queue here).
+    (*held.menus.lock()).menu_voices_volume = 63;
+    h.owners.system->window.quit.store(1);
+    ASSERT_TRUE(volume(VolumeKind::MenuVoices, true));
+    h.owners.system->window.quit.store(0);
+    EXPECT_EQ(held.menus.read().menu_voices_volume, 64u);
+    const auto spoken = test::taken_commands(*h.owners.audio);
+    ASSERT_EQ(spoken.size(), 2u);
+    EXPECT_EQ(spoken[0], audio::stream_sample(sound::store::speech_preview_key, 64, 2));
 
     (*held.audio.lock()).film_volume = 0;
     ASSERT_TRUE(volume(VolumeKind::Film, false));

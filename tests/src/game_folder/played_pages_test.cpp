@@ -1,12 +1,17 @@
 // The slot pages in a real run: the built game on a virtual X display in the demo folder with a
 // player's saves, real keys to the main menu's "load championship" item; the page shows the ten
 // names of its first page of saved games in two columns of five rows, 29 pixels apart, and under
-// them the details of the game the cursor is on, or the empty details for an empty slot.
+// them the details of the game the cursor is on, or the empty details for an empty slot; the
+// service area's save set-up page shows the named set-up among the empty slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "picture_ink.hpp"
 #include "played_moves.hpp"
@@ -17,6 +22,13 @@
 
 namespace zelk::test {
 namespace played_pages_test {
+
+// The demo folder with the player's saves.
+void write_demo_with_saves(const std::filesystem::path& folder) {
+    DemoFolder demo = demo_folder();
+    for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
+    write_folder(folder, demo);
+}
 
 // The first rows of the runs of inked rows.
 std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {
@@ -43,9 +55,7 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir folder;
-    DemoFolder demo = demo_folder();
-    for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
-    write_folder(folder.path(), demo);
+    write_demo_with_saves(folder.path());
 
     PlayedGame game(display, folder.path(), {});
     ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
@@ -89,6 +99,55 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     const ScreenGrab empty_slot = details_of();  // item 5: slot 4
     EXPECT_GT(details_differing(no_slot, saved_game), 200u) << "the saved game's heading and cars";
     EXPECT_LT(details_differing(no_slot, empty_slot), 20u) << "an empty slot shows the empty details";
+    EXPECT_EQ(game.stop(), 0) << game.log();
+}
+
+// The service area's save set-up item (21, one Up from the item it opens on) opens the set-up
+// page; the demo's named set-up in slot 2 shows its name where slots 1 and 3 show the empty slots'
+// one. The names are centred on x 233 and 568, rows 29 apart from 68, the page switch under them.
+TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
+    VirtualDisplay display{"800x600x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_demo_with_saves(folder.path());
+
+    PlayedGame game(display, folder.path(), {});
+    ASSERT_TRUE(at_service_area(game));
+
+    // The highlight's yellow frame, blinking, lies on the right column's last row (item 1) and
+    // moves to the row above (item 21); Up is typed again only while the frame has not moved.
+    constexpr std::uint32_t yellow = 0xFFFF00, frame_x = 735, item_1_y = 534, item_21_y = 506;
+    ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) { return g.at(frame_x, item_1_y) == yellow; }).present())
+        << game.log();
+    bool on_item_21 = false;
+    for (int attempt = 0; attempt < 5 && !on_item_21; ++attempt) {
+        ASSERT_TRUE(game.key("Up"));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) {
+            return g.at(frame_x, item_21_y) == yellow || std::chrono::steady_clock::now() > until;
+        });
+        on_item_21 = shown.present() && shown.at(frame_x, item_21_y) == yellow;
+    }
+    ASSERT_TRUE(on_item_21) << game.log();
+    ASSERT_TRUE(opened(game, "save_setup_loop"));
+
+    // The page's black backdrop and its two columns of fifteen names over the page switch (a
+    // mark of slot 2's name reaches below its row).
+    std::vector<std::uint32_t> name_rows;
+    for (std::uint32_t r = 0; r < 15; ++r) name_rows.push_back(68 + 29 * r);
+    name_rows.push_back(503);
+    const auto holds_rows = [&](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
+        const std::vector<std::uint32_t> starts = run_starts(inked_rows(g, x0, x1));
+        return std::includes(starts.begin(), starts.end(), name_rows.begin(), name_rows.end());
+    };
+    const ScreenGrab page = game.grab_until([&](const ScreenGrab& g) {
+        return g.at(frame_x, item_1_y) == 0 && holds_rows(g, 150, 320) && holds_rows(g, 480, 660);
+    });
+    ASSERT_TRUE(page.present()) << game.log();
+    EXPECT_EQ(run_starts(inked_rows(page, 480, 660)), name_rows) << "the right column: its rows alone";
+    EXPECT_GT(ink_width(page, 150, 320, 126), ink_width(page, 150, 320, 97)) << "slot 2's name";
+    EXPECT_EQ(ink_width(page, 150, 320, 97), ink_width(page, 150, 320, 155)) << "slots 1 and 3 are empty";
+    EXPECT_EQ(ink_width(page, 480, 660, 97), ink_width(page, 150, 320, 97)) << "slot 16 is empty";
     EXPECT_EQ(game.stop(), 0) << game.log();
 }
 

@@ -1,5 +1,6 @@
 #include "zelk/test/save_files.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zelk::test {
@@ -13,6 +14,18 @@ std::string save_file(const SaveHead& head) {
     for (std::size_t k = 0; k < head.body.size() && 48 + k < bytes.size(); ++k)
         bytes[48 + k] = static_cast<char>(head.body[k]);
     return bytes;
+}
+
+std::vector<std::uint8_t> saved_game_body(const SavedGameBody& game) {
+    std::vector<std::uint8_t> body(savegame_file_size - 48, 0);
+    const auto word = [&](std::size_t at, std::uint32_t value) { std::memcpy(body.data() + at - 48, &value, 4); };
+    word(48, game.players);
+    word(56, game.stage);
+    word(60, game.section);
+    word(68, game.event_mode);
+    for (std::size_t k = 0; k < game.drivers.size() && k < 4; ++k)
+        std::memcpy(body.data() + 76 + 652 * k + 292 - 48, game.drivers[k].data(), std::min<std::size_t>(game.drivers[k].size(), 31));
+    return body;
 }
 
 std::vector<std::uint8_t> set_up_values(const std::uint32_t (&values)[6]) {

@@ -2,8 +2,6 @@
 // under the name the table gives it, which does nothing and answers Ok, and the few steps the
 // loop-running actions take before their loop do nothing either. When a family lands, its handler
 // here goes and the table's rows name the real one.
-// - `option_step`: the Volume, OptionSwitch and StageCounter steps of the players store, but the
-//   general volume's (`step_general_volume`).
 // - `car_stream_step` (the car carousel's and the slide show's steps) and `choice_car`.
 #pragma once
 
@@ -13,9 +11,7 @@
 
 namespace zelk::menu::pages {
 
-Status option_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status car_stream_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status choice_car(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
-
 
 }  // namespace zelk::menu::pages

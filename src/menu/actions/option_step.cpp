@@ -100,14 +100,4 @@ Status apply_option_step(Owners& owners, const OptionStep& step) {
     return ok();
 }
 
-Status step_general_volume(Owners& owners, bool up) {
-    std::atomic<std::uint32_t>& master = owners.audio->device.master_volume;
-    OptionStep step;
-    step.target = accessor_field([&master] { return master.load(); }, [&master](std::uint32_t v) { master.store(v); });
-    step.kind = OptionStepKind::Volume;
-    step.up = up;
-    step.volume.word = master_volume_word;
-    return apply_option_step(owners, step);
-}
-
 }  // namespace zelk::menu

@@ -32,10 +32,6 @@ struct OptionStep {
     VolumeTarget volume;
 };
 
-// The general volume: the master volume one up or down within 0 to 64, applied as a
-// master-volume audio command.
-Status step_general_volume(Owners& owners, bool up);
-
 // Runs the step; errors are those of what it calls (the screen-mode choices, the sound modes).
 Status apply_option_step(Owners& owners, const OptionStep& step);
 

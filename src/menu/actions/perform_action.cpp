@@ -13,6 +13,7 @@
 #include "menu/actions/player_actions.hpp"
 #include "menu/actions/save_code_action.hpp"
 #include "menu/actions/slot_page_actions.hpp"
+#include "menu/actions/volume_switch_steps.hpp"
 #include "menu/service/service_area.hpp"
 #include "menu/actions/settings_file_actions.hpp"
 

@@ -4,6 +4,9 @@
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/page_steps.hpp"
+#include "screens/steps/savegame_details_step.hpp"
+#include "screens/steps/advanced_options_step.hpp"
+#include "screens/steps/visual_options_step.hpp"
 #include "screens/steps/player_steps.hpp"
 #include "screens/steps/stage_steps.hpp"
 #include "screens/steps/stage_detail_steps.hpp"
@@ -55,7 +58,7 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_player_buttons", &draw_player_buttons_step},  // 16
     {"draw_player_axes", &draw_player_axes_step},        // 17
     {"draw_player_axis", &draw_player_axis_step},        // 18
-    {"set_advanced_option_items", not_built_yet},        // 19
+    {"set_advanced_option_items", &steps::set_advanced_option_items}, // 19
     {"select_player_1", &select_player_1_step},         // 20
     {"select_player_2", &select_player_2_step},         // 21
     {"select_player_3", &select_player_3_step},         // 22
@@ -66,14 +69,14 @@ constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_best_scores", &draw_best_scores_step},       // 27
     {"draw_page_number", &steps::draw_page_number},      // 28
     {"draw_saved_game_names", &steps::draw_saved_game_names}, // 29
-    {"draw_savegame_details", not_built_yet},            // 30
+    {"draw_savegame_details", &steps::draw_savegame_details}, // 30
     {"draw_setup_save_page", &steps::draw_setup_save_page}, // 31
     {"draw_setup_load_page", &steps::draw_setup_load_page}, // 32
     {"draw_replay_page", &steps::draw_replay_page},      // 33
     {"draw_player_details", &draw_player_details_step},  // 34
     {"set_question_caption", &steps::set_question_caption}, // 35
     {"draw_question_prompt", &steps::draw_question_prompt}, // 36
-    {"draw_visual_options", not_built_yet},              // 37
+    {"draw_visual_options", &steps::draw_visual_options}, // 37
     {"draw_sound_modes", &steps::draw_sound_modes},     // 38
     {"set_replay_page_caption", &steps::set_replay_page_caption}, // 39
     {"copy_player_setup", &copy_player_setup_step},  // 40

@@ -47,6 +47,18 @@ Status set_graphics_item(menu::MenuOwner& menus, std::uint32_t number, std::uint
     return ok();
 }
 
+// The apply and page items are buttons when their definition gives them a sprite list to draw
+// with; without one they keep their definition's look (a button with no sprites cannot be drawn).
+Status set_button_item(menu::MenuOwner& menus, std::uint32_t number, std::uint32_t text) {
+    InlineSection<menu::MenuItem>* cell = ZELK_TRY(graphics_item(menus, number));
+    auto item = cell->write();
+    const menu::ItemDef& definition = menu::definition_of(*item);
+    item->text = text;
+    item->passed_over = 0;
+    item->look = definition.decoration.kind == 1 ? 3 : definition.look;
+    return ok();
+}
+
 Status show_on_row(menu::MenuOwner& menus, const PlacedItem& placed) {
     InlineSection<menu::MenuItem>* cell = ZELK_TRY(graphics_item(menus, placed.item));
     auto item = cell->write();
@@ -97,8 +109,8 @@ Status place_items(menu::MenuOwner& menus, bool second_set) {
         if (second_set) ZELK_TRY(set_graphics_item(menus, 2 + k, 0, 1, 0));
         else ZELK_TRY(set_graphics_item(menus, 2 + k, first_set_texts[k], 0, 1));
     }
-    ZELK_TRY(set_graphics_item(menus, apply_item, apply_text, 0, 3));
-    ZELK_TRY(set_graphics_item(menus, turn_item, second_set ? first_page_text : more_options_text, 0, 3));
+    ZELK_TRY(set_button_item(menus, apply_item, apply_text));
+    ZELK_TRY(set_button_item(menus, turn_item, second_set ? first_page_text : more_options_text));
     return ok();
 }
 

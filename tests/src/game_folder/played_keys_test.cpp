@@ -50,9 +50,7 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
     write_folder(folder.path(), demo_folder());
     {
         PlayedGame game(display, folder.path(), {});
-        ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-        for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Right"));
-        ASSERT_TRUE(opened(game, "options_loop"));
+        ASSERT_TRUE(at_options(game));
         ASSERT_TRUE(opened(game, "player_details_loop"));
         ASSERT_TRUE(opened(game, "player_pages::player1_details"));
         for (int k = 0; k < 7; ++k) ASSERT_TRUE(moved(game, "Down"));

@@ -1,11 +1,14 @@
-// The played tests' two moves through the menus: a key typed once the screen has been drawn, then
+// The played tests' moves through the menus: a key typed once the screen has been drawn, then
 // waited on until the screen changes, and Return on the highlighted item, waited on until the
-// loop it opens runs; each typed again when it was lost.
+// loop it opens runs, each typed again when it was lost; and the ways from the opening films to
+// the options and to the service area.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "zelk/test/played_game.hpp"
@@ -42,6 +45,34 @@ inline ::testing::AssertionResult opened(PlayedGame& game, const std::string& lo
         if (game.wait_for_within(runs, before + 1, std::chrono::seconds(8))) return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << loop << " did not open\n" << game.log();
+}
+
+// Past the opening films, the main menu's options item (three to the right) opened.
+inline ::testing::AssertionResult at_options(PlayedGame& game) {
+    if (!game.wait_for("menu::play_films: done")) return ::testing::AssertionFailure() << "no films\n" << game.log();
+    for (int k = 0; k < 3; ++k)
+        if (auto right = moved(game, "Right"); !right) return right;
+    return opened(game, "options_loop");
+}
+
+// Past the opening films, once the main menu is drawn (a key typed while it still opens can be
+// missed): start rally, then its fifth item (time trial), one player, the car and the stage as
+// they come, Return typed (again while nothing came of it) until player 1 is at the service area.
+inline ::testing::AssertionResult at_service_area(PlayedGame& game) {
+    if (!game.wait_for("menu::play_films: done")) return ::testing::AssertionFailure() << "no films\n" << game.log();
+    const ScreenGrab main_menu = game.grab_until([](const ScreenGrab& g) {
+        return std::any_of(g.pixels.begin(), g.pixels.end(), [](std::uint32_t p) { return p != 0; });
+    });
+    if (!main_menu.present()) return ::testing::AssertionFailure() << "no main menu\n" << game.log();
+    if (auto rally = opened(game, "start_rally_loop"); !rally) return rally;
+    for (int n = 0; n < 4; ++n)
+        if (auto right = moved(game, "Right"); !right) return right;
+    if (auto players = opened(game, "time_trial_select_players_loop"); !players) return players;
+    const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";
+    for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(1500)); ++n)
+        if (!game.key("Return")) return ::testing::AssertionFailure() << "xdotool did not type Return";
+    if (!game.wait_for(at_service)) return ::testing::AssertionFailure() << "not at the service area\n" << game.log();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace zelk::test

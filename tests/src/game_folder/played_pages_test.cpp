@@ -1,12 +1,20 @@
 // The slot pages in a real run: the built game on a virtual X display in the demo folder with a
 // player's saves, real keys to the main menu's "load championship" item; the page shows the ten
-// names of its first page of saved games in two columns of five rows, 29 pixels apart.
+// names of its first page of saved games in two columns of five rows, 29 pixels apart, and under
+// them the details of the game the cursor is on, or the empty details for an empty slot; the
+// service area's save set-up page shows the named set-up among the empty slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "picture_ink.hpp"
+#include "played_moves.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
@@ -15,25 +23,11 @@
 namespace zelk::test {
 namespace played_pages_test {
 
-constexpr std::uint32_t pages_picture_width = 800, pages_picture_height = 600;
-
-struct PictureRect {
-    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-PictureRect picture_of(const ScreenGrab& grab) {
-    const std::uint32_t x = (grab.width - pages_picture_width) / 2, y = (grab.height - pages_picture_height) / 2;
-    return {x, y, x + pages_picture_width, y + pages_picture_height};
-}
-
-// The picture's rows (from its top) that hold a drawn pixel in [x0, x1) of the picture.
-std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
-    const PictureRect at = picture_of(grab);
-    std::set<std::uint32_t> rows;
-    for (std::uint32_t y = at.y0; y < at.y1; ++y)
-        for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
-            if (grab.at(x, y) != 0) rows.insert(y - at.y0);
-    return rows;
+// The demo folder with the player's saves.
+void write_demo_with_saves(const std::filesystem::path& folder) {
+    DemoFolder demo = demo_folder();
+    for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
+    write_folder(folder, demo);
 }
 
 // The first rows of the runs of inked rows.
@@ -57,13 +51,11 @@ std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t 
     return last > first ? last - first : 0;
 }
 
-TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNames) {
+TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCursor) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir folder;
-    DemoFolder demo = demo_folder();
-    for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
-    write_folder(folder.path(), demo);
+    write_demo_with_saves(folder.path());
 
     PlayedGame game(display, folder.path(), {});
     ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
@@ -78,14 +70,85 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNames) {
     ASSERT_TRUE(page.present()) << game.log();
     const std::vector<std::uint32_t> name_rows{181, 210, 239, 268, 297};
     const std::vector<std::uint32_t> left = run_starts(inked_rows(page, 207, 500));
-    const std::vector<std::uint32_t> right = run_starts(inked_rows(page, 540, 800));
+    // The right column's names; the details panel of the highlighted slot begins at line 353.
+    std::vector<std::uint32_t> right = run_starts(inked_rows(page, 540, 800));
+    std::erase_if(right, [](std::uint32_t y) { return y >= 340; });
     ASSERT_GE(left.size(), 5u);
     EXPECT_EQ(std::vector<std::uint32_t>(left.begin(), left.begin() + 5), name_rows) << "slots 0 to 4";
     EXPECT_EQ(right, name_rows) << "slots 5 to 9";
     // Slot 3 holds "Gravel rally", its neighbours the empty slots' name.
     EXPECT_NE(ink_width(page, 207, 500, 268), ink_width(page, 207, 500, 239));
     EXPECT_EQ(ink_width(page, 207, 500, 239), ink_width(page, 207, 500, 297));
-    EXPECT_EQ(game.stop(), 0);
+
+    // The details panel: its heading at line 353 and the four cars' rows down to line 478.
+    const auto details_of = [&] {
+        const ScreenGrab grab = game.grab_until([](const ScreenGrab& g) { return inked_rows(g, 143, 760).contains(353); });
+        EXPECT_TRUE(grab.present()) << game.log();
+        return grab;
+    };
+    // A few pixels of the screen change from frame to frame; a text of the panel is hundreds.
+    const auto details_differing = [&](const ScreenGrab& a, const ScreenGrab& b) {
+        return pixels_differing(a, b, at.x0 + 100, at.y0 + 340, at.x0 + 800, at.y0 + 500);
+    };
+    // The page opens on its page switch (item 11), past the slots; Down goes on to item 12 and
+    // then down the slots' first column.
+    const ScreenGrab no_slot = details_of();
+    for (int k = 0; k < 5; ++k) ASSERT_TRUE(moved(game, "Down"));
+    const ScreenGrab saved_game = details_of();  // item 4: slot 3
+    ASSERT_TRUE(moved(game, "Down"));
+    const ScreenGrab empty_slot = details_of();  // item 5: slot 4
+    EXPECT_GT(details_differing(no_slot, saved_game), 200u) << "the saved game's heading and cars";
+    EXPECT_LT(details_differing(no_slot, empty_slot), 20u) << "an empty slot shows the empty details";
+    EXPECT_EQ(game.stop(), 0) << game.log();
+}
+
+// The service area's save set-up item (21, one Up from the item it opens on) opens the set-up
+// page; the demo's named set-up in slot 2 shows its name where slots 1 and 3 show the empty slots'
+// one. The names are centred on x 233 and 568, rows 29 apart from 68, the page switch under them.
+TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
+    VirtualDisplay display{"800x600x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_demo_with_saves(folder.path());
+
+    PlayedGame game(display, folder.path(), {});
+    ASSERT_TRUE(at_service_area(game));
+
+    // The highlight's yellow frame, blinking, lies on the right column's last row (item 1) and
+    // moves to the row above (item 21); Up is typed again only while the frame has not moved.
+    constexpr std::uint32_t yellow = 0xFFFF00, frame_x = 735, item_1_y = 534, item_21_y = 506;
+    ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) { return g.at(frame_x, item_1_y) == yellow; }).present())
+        << game.log();
+    bool on_item_21 = false;
+    for (int attempt = 0; attempt < 5 && !on_item_21; ++attempt) {
+        ASSERT_TRUE(game.key("Up"));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) {
+            return g.at(frame_x, item_21_y) == yellow || std::chrono::steady_clock::now() > until;
+        });
+        on_item_21 = shown.present() && shown.at(frame_x, item_21_y) == yellow;
+    }
+    ASSERT_TRUE(on_item_21) << game.log();
+    ASSERT_TRUE(opened(game, "save_setup_loop"));
+
+    // The page's black backdrop and its two columns of fifteen names over the page switch (a
+    // mark of slot 2's name reaches below its row).
+    std::vector<std::uint32_t> name_rows;
+    for (std::uint32_t r = 0; r < 15; ++r) name_rows.push_back(68 + 29 * r);
+    name_rows.push_back(503);
+    const auto holds_rows = [&](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
+        const std::vector<std::uint32_t> starts = run_starts(inked_rows(g, x0, x1));
+        return std::includes(starts.begin(), starts.end(), name_rows.begin(), name_rows.end());
+    };
+    const ScreenGrab page = game.grab_until([&](const ScreenGrab& g) {
+        return g.at(frame_x, item_1_y) == 0 && holds_rows(g, 150, 320) && holds_rows(g, 480, 660);
+    });
+    ASSERT_TRUE(page.present()) << game.log();
+    EXPECT_EQ(run_starts(inked_rows(page, 480, 660)), name_rows) << "the right column: its rows alone";
+    EXPECT_GT(ink_width(page, 150, 320, 126), ink_width(page, 150, 320, 97)) << "slot 2's name";
+    EXPECT_EQ(ink_width(page, 150, 320, 97), ink_width(page, 150, 320, 155)) << "slots 1 and 3 are empty";
+    EXPECT_EQ(ink_width(page, 480, 660, 97), ink_width(page, 150, 320, 97)) << "slot 16 is empty";
+    EXPECT_EQ(game.stop(), 0) << game.log();
 }
 
 }  // namespace played_pages_test

@@ -3,7 +3,6 @@
 // at once, and the screen of its repairs grabbed: the boxes' colours at their places.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -32,24 +31,7 @@ TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     TempDir dir;
     write_folder(dir.path(), demo_folder());
     PlayedGame game(display, dir.path(), {});
-    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-    // Start rally, then its fifth item (time trial), one player; the car and the stage as they
-    // come.
-    // A key typed while the main menu is still opening can be missed, and a key typed again
-    // after a slow start can reach the next screen, so Return is typed once the main menu is
-    // drawn (its highlighted item over the demo's black backdrop).
-    const ScreenGrab main_menu = game.grab_until([](const ScreenGrab& g) {
-        return std::any_of(g.pixels.begin(), g.pixels.end(), [](std::uint32_t p) { return p != 0; });
-    });
-    ASSERT_TRUE(main_menu.present()) << game.log();
-    ASSERT_TRUE(game.key("Return"));
-    ASSERT_TRUE(game.wait_for("menu::start_rally_loop: runs")) << game.log();
-    for (int n = 0; n < 4; ++n) ASSERT_TRUE(moved(game, "Right")) << game.log();
-    ASSERT_TRUE(game.key("Return") && game.wait_for("menu::time_trial_select_players_loop: runs")) << game.log();
-    const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";
-    for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(1500)); ++n)
-        ASSERT_TRUE(game.key("Return"));
-    ASSERT_TRUE(game.wait_for(at_service)) << game.log();
+    ASSERT_TRUE(at_service_area(game));
     // The service area's own screen is left with its current item (continue); the repairs
     // follow on the service screen's frames.
     const std::string repairs = "menu::standings_steps::service_round: the repairs of player 1";

@@ -51,9 +51,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     TempDir folder;
     write_folder(folder.path(), demo_folder());
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Right"));
-    ASSERT_TRUE(opened(game, "options_loop"));
+    ASSERT_TRUE(at_options(game));
     ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "information_loop"));
     ASSERT_TRUE(moved(game, "Down"));

@@ -22,6 +22,9 @@
 #include "menu/actions/settings_file_actions.hpp"
 #include "menu_state/process_values.hpp"
 #include "saves/loaded_options.hpp"
+#include "saves/option_holders.hpp"
+#include "sound/store.hpp"
+#include "zelk/platform/sound/sound_buffers.hpp"
 #include "saves/options_file.hpp"
 #include "render/display_options.hpp"
 #include "render/frame_flags.hpp"
@@ -123,6 +126,99 @@ TEST(OptionStep, AVolumeAtItsTopStaysAndIsStillHeardOrSent) {
     ASSERT_TRUE(apply_option_step(h.owners, step));
     EXPECT_EQ(words.t, 0u);
     EXPECT_EQ(words.s, 0u);
+}
+
+// The option holders' volume records as a test found them, put back after it.
+struct KeptVolumes {
+    ~KeptVolumes() {
+        saves::holders::option_holders().audio.write(audio);
+        saves::holders::option_holders().menus.write(menus);
+    }
+    saves::holders::AudioSettings audio = saves::holders::option_holders().audio.read();
+    saves::holders::MenuStores menus = saves::holders::option_holders().menus.read();
+};
+
+TEST(OptionActions, TheVolumeActionStepsEachVolumeInItsHomeAndLetsItBeHeard) {
+    MenuScreenHarness h;
+    KeptVolumes kept;
+    auto& held = saves::holders::option_holders();
+    (void)test::taken_commands(*h.owners.audio);
+    const auto volume = [&](VolumeKind kind, bool up) {
+        return act(h, ActionId::Volume, static_cast<std::uint8_t>(kind), up ? 1 : 0);
+    };
+    (*held.audio.lock()).general_volume = 10;
+    ASSERT_TRUE(volume(VolumeKind::General, true));
+    EXPECT_EQ(held.audio.read().general_volume, 11u);
+    EXPECT_EQ(test::taken_commands(*h.owners.audio), std::vector<audio::AudioCommand>{audio::master_volume(11)});
+
+    // The menu tune takes the new level as its volume (sent only when it plays at another).
+    (*held.menus.lock()).menu_music_volume = 20;
+    h.owners.audio->device.tune_stream.value.volume = 19;
+    ASSERT_TRUE(volume(VolumeKind::MenuMusic, false));
+    EXPECT_EQ(held.menus.read().menu_music_volume, 19u);
+    EXPECT_EQ(system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.music_volume; }), 19);
+    EXPECT_TRUE(test::taken_commands(*h.owners.audio).empty());
+
+    (*held.menus.lock()).race_music_level = 64;
+    ASSERT_TRUE(volume(VolumeKind::RaceMusic, true));
+    EXPECT_EQ(held.menus.read().race_music_level, 64u) << "64 is the top";
+    EXPECT_EQ(system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.race_music_volume; }), 64);
+
+    // The menu sounds that let the new level be heard, by kind and direction.
+    struct Heard {
+        VolumeKind kind;
+        bool up;
+        std::string sound;
+    };
+    for (const Heard& c : {Heard{VolumeKind::Engine, false, "sound 64"}, Heard{VolumeKind::CodriverVoice, true, "sound 32"},
+                           Heard{VolumeKind::CodriverVoice, false, "sound 16"}, Heard{VolumeKind::RaceEffects, true, "sound 128"},
+                           Heard{VolumeKind::MenuEffects, true, "sound 1"}}) {
+        const std::size_t before = h.count(c.sound);
+        ASSERT_TRUE(volume(c.kind, c.up));
+        EXPECT_EQ(h.count(c.sound), before + 1) << c.sound;
+    }
+    EXPECT_EQ(held.audio.read().engine_volume, kept.audio.engine_volume == 0 ? 0u : kept.audio.engine_volume - 1);
+
+    // The menu voices: the speech sample at the new level, then the wait's mark (a closing window
+    // ends the wait at once, as no audio thread takes the queue here).
+    (*held.menus.lock()).menu_voices_volume = 63;
+    h.owners.system->window.quit.store(1);
+    ASSERT_TRUE(volume(VolumeKind::MenuVoices, true));
+    h.owners.system->window.quit.store(0);
+    EXPECT_EQ(held.menus.read().menu_voices_volume, 64u);
+    const auto spoken = test::taken_commands(*h.owners.audio);
+    ASSERT_EQ(spoken.size(), 2u);
+    EXPECT_EQ(spoken[0], audio::stream_sample(sound::store::speech_preview_key, 64, 2));
+
+    (*held.audio.lock()).film_volume = 0;
+    ASSERT_TRUE(volume(VolumeKind::Film, false));
+    ASSERT_TRUE(volume(VolumeKind::Film, true));
+    EXPECT_EQ(held.audio.read().film_volume, 1u);
+    EXPECT_TRUE(test::taken_commands(*h.owners.audio).empty()) << "the film volume is only kept";
+}
+
+TEST(OptionActions, TheSwitchActionFlipsTheSwitchesInTheirHomes) {
+    MenuScreenHarness h;
+    gfx::ScreenModes& modes = h.owners.picture->gfx.modes;
+    const auto flip = [&](OptionSwitchKind which) { return act(h, ActionId::OptionSwitch, static_cast<std::uint8_t>(which)); };
+    modes.mipmapping = 0;
+    modes.kind_choice = 1;
+    ASSERT_TRUE(flip(OptionSwitchKind::Mipmapping));
+    ASSERT_TRUE(flip(OptionSwitchKind::Buffering));
+    EXPECT_EQ(std::pair(modes.mipmapping, modes.kind_choice), (std::pair{1u, 0u}));
+    (*h.owners.screens->options_store.write())[4] = 1;
+    ASSERT_TRUE(flip(OptionSwitchKind::LensFlare));
+    EXPECT_EQ((*h.owners.screens->options_store.read())[4], 0u);
+    const std::int32_t music_on =
+        system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.race_music_on; });
+    ASSERT_TRUE(flip(OptionSwitchKind::RaceMusicOn));
+    EXPECT_EQ(system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.race_music_on; }),
+              music_on ^ 1);
+    std::atomic<std::uint8_t>& background = platform_sound::sound_in_background();
+    const std::uint8_t was = background.load();
+    ASSERT_TRUE(flip(OptionSwitchKind::SoundInBackground));
+    EXPECT_EQ(background.load(), was ^ 1);
+    background.store(was);
 }
 
 TEST(OptionActions, TheVisualPageStepsItsChoices) {

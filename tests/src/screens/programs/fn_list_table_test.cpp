@@ -62,13 +62,15 @@ const std::set<std::uint8_t> built_opcodes = {
     56, 89,                                  // do_nothing
     1, 2, 15, 20, 21, 22, 23, 34, 40, 45, 48, 49, 50,  // the player pages
     16, 17, 18,                                        // the buttons and axes pages
-    0, 28, 29, 31, 32, 33, 35, 36, 39, 46,             // the slot pages, captions and times pages
+    0, 28, 29, 30, 31, 32, 33, 35, 36, 39, 46,         // the slot pages, captions and times pages
     3, 4, 5, 42,                                       // the stage choice and stage screens
     55, 60, 61, 65, 78, 81, 82, 84, 85, 87, 88,        // the results, standings and best scores
     25,                                                // the service area's locked box
     6, 8, 10, 13, 14, 74,                              // the caption box, the carousel and titles
     27,                                                // the best scores screen's pages
     38, 41,                                            // the advanced audio screen's modes
+    37,                                                // the visual options screen's values
+    19,                                                // the advanced options screen's items
     24,                                                // the controls page's control being learned
     66,                                                // the arcade level choice's locked box
     83,                                                // the best times screen

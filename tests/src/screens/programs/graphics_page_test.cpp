@@ -91,7 +91,7 @@ TEST(GraphicsPage, TheTwoItemSets) {
         EXPECT_EQ(rig.item(n).look, 0) << n;
     }
     EXPECT_EQ(rig.item(19).text, 8381u);
-    EXPECT_EQ(rig.item(19).look, 3);
+    EXPECT_EQ(rig.item(19).look, 1) << "a button without sprites in the layout keeps its look";
     EXPECT_EQ(rig.item(15).text, 910u);
     const menu::MenuItem frame_limit = rig.item(11);
     EXPECT_EQ(frame_limit.text, 8392u);

@@ -25,6 +25,15 @@ struct SaveHead {
 
 std::string save_file(const SaveHead& head);
 
+// A saved game's body (from byte 48): the head words the slot pages show (the players at 48, the
+// stage at 56, the section at 60, the event mode at 68) and the four players' records from byte
+// 76, 652 bytes each, with the drivers' names at 292; zeros elsewhere.
+struct SavedGameBody {
+    std::uint32_t players = 1, stage = 0, section = 0, event_mode = 2;
+    std::vector<std::string> drivers;
+};
+std::vector<std::uint8_t> saved_game_body(const SavedGameBody& game);
+
 // A set-up file's body: its six values as u32 words.
 std::vector<std::uint8_t> set_up_values(const std::uint32_t (&values)[6]);
 

@@ -1,0 +1,208 @@
+#include "menu/actions/volume_switch_steps.hpp"
+
+#include <array>
+
+#include "menu_state/menu_owner.hpp"
+#include "owners/access.hpp"
+#include "owners/loop_handles.hpp"
+#include "saves/option_holders.hpp"
+#include "shell/window/game_clock.hpp"
+#include "shell/window/window_follow.hpp"
+#include "sound/requests.hpp"
+#include "sound/store.hpp"
+#include "game_data/setting_stepper.hpp"
+#include "zelk/core/audio/audio_command.hpp"
+#include "zelk/core/audio/audio_queue.hpp"
+#include "zelk/platform/sound/sound_buffers.hpp"
+
+namespace zelk::menu {
+namespace {
+
+namespace sc = race::settings_copy;
+namespace h = saves::holders;
+
+// The volume targets' words: 0 a second setting written too, 4 the master volume, 6 a menu sound.
+constexpr std::uint32_t second_word = 0, master_word = 4, menu_sound_word = 6;
+constexpr std::uint8_t speech_start_mode = 2;
+
+// A word of one of the option holders' records, read and written under its lock.
+template <typename Record>
+sc::Descriptor held_word(GuardedSlot<Record>& slot, std::uint32_t Record::*word) {
+    return accessor_field([&slot, word] { return slot.read().*word; },
+                          [&slot, word](std::uint32_t v) { (*slot.lock()).*word = v; });
+}
+
+sc::Descriptor sound_word(Owners& owners, std::int32_t SoundSettings::*word,
+                          std::function<void(std::int32_t)> after = {}) {
+    Flagged<SoundSettings>& settings = owners.sounds->settings;
+    return accessor_field(
+        [&settings, word] { return static_cast<std::uint32_t>(system::owner::read(settings, [&](const SoundSettings& s) { return s.*word; })); },
+        [&settings, word, after = std::move(after)](std::uint32_t v) {
+            system::owner::write(settings, [&](SoundSettings& s) { s.*word = static_cast<std::int32_t>(v); });
+            if (after) after(static_cast<std::int32_t>(v));
+        });
+}
+
+sc::Descriptor no_second() {
+    return accessor_field([] { return 0u; }, [](std::uint32_t) {});
+}
+
+// The window's events taken while a wait for the audio thread lasts.
+std::function<void()> window_follower(Owners& owners) {
+    return [&owners] {
+        shell::LoopHandles handles = owners::loop_handles(owners);
+        shell::follow_window(handles);
+    };
+}
+
+// The menu tune's volume made the new level, sent only when the tune plays at another.
+void hear_menu_tune(Owners& owners, std::int32_t level) {
+    sound::store::StoreContext tunes{*owners.audio, *owners.sounds, owners.system->window.quit, window_follower(owners),
+                                     [&owners] { return system::milliseconds(owners.system->clock); }};
+    sound::store::set_tune_volume(tunes, level);
+}
+
+// The speech sample at the new level, then a wait until the audio thread has played what it was
+// sent, the window's events taken meanwhile.
+void speak_at(Owners& owners, std::uint32_t level) {
+    audio::send_audio_command(*owners.audio, audio::stream_sample(sound::store::speech_preview_key,
+                                                                  static_cast<std::int32_t>(level), speech_start_mode));
+    sound::drain_wait(*owners.audio, owners.system->window.quit, window_follower(owners));
+}
+
+sc::Descriptor options_word(MenuOwner& menus, std::size_t word) {
+    return accessor_field([&menus, word] { return (*menus.options_store.read())[word]; },
+                          [&menus, word](std::uint32_t v) { (*menus.options_store.write())[word] = v; });
+}
+
+OptionStep flip(sc::Descriptor target, OptionStepKind kind = OptionStepKind::Flip, bool up = false,
+                sc::Descriptor second = no_second()) {
+    OptionStep step;
+    step.target = std::move(target);
+    step.kind = kind;
+    step.up = up;
+    step.second = std::move(second);
+    return step;
+}
+
+// The options store's words of the detail switches and the sound modes the advanced audio page
+// shows (the channels first, then the surround mode).
+constexpr std::size_t lens_flare_word = 4, reflections_word = 7, car_shadows_word = 8, headlights_word = 10;
+constexpr std::size_t channels_word = 12, dolby_word = 13;
+
+}  // namespace
+
+namespace {
+
+// Where each volume is kept: the option holders, where the options file reads and writes them.
+sc::Descriptor volume_home(VolumeKind kind) {
+    h::OptionHolders& held = h::option_holders();
+    switch (kind) {
+        case VolumeKind::General: return held_word(held.audio, &h::AudioSettings::general_volume);
+        case VolumeKind::MenuMusic: return held_word(held.menus, &h::MenuStores::menu_music_volume);
+        case VolumeKind::RaceMusic: return held_word(held.menus, &h::MenuStores::race_music_level);
+        case VolumeKind::RaceEffects: return held_word(held.audio, &h::AudioSettings::race_effects_volume);
+        case VolumeKind::MenuVoices: return held_word(held.menus, &h::MenuStores::menu_voices_volume);
+        case VolumeKind::CodriverVoice: return held_word(held.audio, &h::AudioSettings::codriver_voice_volume);
+        case VolumeKind::Engine: return held_word(held.audio, &h::AudioSettings::engine_volume);
+        case VolumeKind::MenuEffects: return held_word(held.menus, &h::MenuStores::menu_effects_volume);
+        case VolumeKind::Film: break;
+    }
+    return held_word(held.audio, &h::AudioSettings::film_volume);
+}
+
+}  // namespace
+
+OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
+    using player_settings::VolumeEffect;
+    OptionStep step;
+    step.target = volume_home(kind);
+    step.kind = OptionStepKind::Volume;
+    step.up = up;
+    step.second = no_second();
+    step.volume = {second_word, 0};
+    const player_settings::VolumeRule rule = player_settings::volume_rule(static_cast<player_settings::VolumeKind>(kind));
+    switch (rule.effect) {
+        case VolumeEffect::MasterVolume: step.volume = {master_word, 0}; break;
+        // The menu music: the menu tune's volume word, heard at once.
+        case VolumeEffect::ApplyWhenChanged:
+            step.second = sound_word(owners, &SoundSettings::music_volume,
+                                     [&owners](std::int32_t level) { hear_menu_tune(owners, level); });
+            break;
+        // The race music: its second word of the sound settings.
+        case VolumeEffect::SecondWord: step.second = sound_word(owners, &SoundSettings::race_music_volume); break;
+        case VolumeEffect::MenuSound: step.volume = {menu_sound_word, up ? rule.up_flags : rule.down_flags}; break;
+        case VolumeEffect::SpeakAndWait:
+            step.second = accessor_field([] { return 0u; }, [&owners](std::uint32_t level) { speak_at(owners, level); });
+            break;
+        case VolumeEffect::Nothing: break;
+    }
+    return step;
+}
+
+namespace {
+
+// Where each switch is kept; none for the best-times view's two switches, which have no home here
+// yet. The second switches of the pairs have no home of their own either: the first switch is the
+// one the pages show and the screen-mode choices read.
+std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which) {
+    gfx::ScreenModes& modes = owners.picture->gfx.modes;
+    MenuOwner& menus = *owners.screens;
+    const auto mode_word = [&modes](std::uint32_t gfx::ScreenModes::*word) {
+        return accessor_field([&modes, word] { return modes.*word; }, [&modes, word](std::uint32_t v) { modes.*word = v; });
+    };
+    switch (which) {
+        case OptionSwitchKind::RaceMusicOn: return sound_word(owners, &SoundSettings::race_music_on);
+        case OptionSwitchKind::Mipmapping: return mode_word(&gfx::ScreenModes::mipmapping);
+        case OptionSwitchKind::Buffering: return mode_word(&gfx::ScreenModes::kind_choice);
+        case OptionSwitchKind::ScreenModeCard: return mode_word(&gfx::ScreenModes::window_choice);
+        case OptionSwitchKind::LensFlare: return options_word(menus, lens_flare_word);
+        case OptionSwitchKind::Reflections: return options_word(menus, reflections_word);
+        case OptionSwitchKind::CarShadows: return options_word(menus, car_shadows_word);
+        case OptionSwitchKind::Headlights: return options_word(menus, headlights_word);
+        case OptionSwitchKind::Dolby: return options_word(menus, dolby_word);
+        case OptionSwitchKind::Channels: return options_word(menus, channels_word);
+        case OptionSwitchKind::SoundInBackground: {
+            std::atomic<std::uint8_t>& flag = platform_sound::sound_in_background();
+            return accessor_field([&flag] { return std::uint32_t{flag.load()}; },
+                                  [&flag](std::uint32_t v) { flag.store(static_cast<std::uint8_t>(v & 1)); });
+        }
+        case OptionSwitchKind::StageRecordsSet:
+        case OptionSwitchKind::StageRecordsAlt: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OptionStep> switch_step_record(Owners& owners, OptionSwitchKind which) {
+    using player_settings::SwitchRule;
+    std::optional<sc::Descriptor> home = switch_home(owners, which);
+    if (!home) return std::nullopt;
+    switch (player_settings::switch_rule(static_cast<player_settings::OptionSwitch>(which))) {
+        case SwitchRule::FlipBoth: return flip(std::move(*home), OptionStepKind::FlipPair, true);
+        case SwitchRule::FlipBothRebuild: return flip(std::move(*home), OptionStepKind::FlipScreenCard);
+        case SwitchRule::FlipAndFollow: return flip(std::move(*home), OptionStepKind::FlipPair);
+        case SwitchRule::FlipAndApply: return flip(std::move(*home), OptionStepKind::FlipSound);
+        case SwitchRule::Flip:
+        case SwitchRule::ProcessFlag: break;
+    }
+    return flip(std::move(*home));
+}
+
+namespace pages {
+
+Status option_step(LoopContext& screen, const MenuAction& action, std::uint32_t) {
+    Owners& owners = screen.owners;
+    if (action.id == ActionId::Volume)
+        return apply_option_step(owners, volume_step_record(owners, static_cast<VolumeKind>(action.first), action.up()));
+    if (action.id == ActionId::OptionSwitch) {
+        if (const auto step = switch_step_record(owners, static_cast<OptionSwitchKind>(action.first)))
+            return apply_option_step(owners, *step);
+    }
+    return ok();
+}
+
+}  // namespace pages
+
+}  // namespace zelk::menu

@@ -1,0 +1,33 @@
+// Where the game's 800 x 600 picture lies in a grab of a larger virtual display (centred), and
+// which of its rows hold drawn pixels, for the played tests that read a screen's texts by place.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "zelk/test/played_game.hpp"
+
+namespace zelk::test {
+
+inline constexpr std::uint32_t played_picture_width = 800, played_picture_height = 600;
+
+struct PictureRect {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+inline PictureRect picture_of(const ScreenGrab& grab) {
+    const std::uint32_t x = (grab.width - played_picture_width) / 2, y = (grab.height - played_picture_height) / 2;
+    return {x, y, x + played_picture_width, y + played_picture_height};
+}
+
+// The picture's rows (from its top) that hold a drawn pixel in [x0, x1) of the picture.
+inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
+    const PictureRect at = picture_of(grab);
+    std::set<std::uint32_t> rows;
+    for (std::uint32_t y = at.y0; y < at.y1; ++y)
+        for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
+            if (grab.at(x, y) != 0) rows.insert(y - at.y0);
+    return rows;
+}
+
+}  // namespace zelk::test

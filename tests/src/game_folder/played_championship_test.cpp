@@ -1,0 +1,58 @@
+// A championship started from the command line as a player starts it: the built game on a virtual
+// X display in the demo folder with `--mode championship --car 1 --then quit`. The launch answers
+// the car choice from the championship's own car list; the player goes through the
+// championship's screens with Return until its first stage loads and races, leaves the race
+// through its quit question, and the run ends by itself after that first race with code 0.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace played_championship_test {
+
+// Types the key until the log shows the text; each press waits for the screen before it to take
+// keys (a key typed while a screen opens is forgotten by its first frame).
+bool press_until(PlayedGame& game, const std::string& key, std::string_view text, int presses) {
+    for (int k = 0; k < presses; ++k) {
+        if (game.wait_for_within(text, 1, std::chrono::milliseconds(1500))) return true;
+        if (!game.running() || !game.key(key)) return false;
+    }
+    return game.wait_for_within(text, 1, std::chrono::seconds(5));
+}
+
+TEST(PlayedChampionship, TheLaunchedChampionshipRacesItsFirstStageAndTheRunEndsAfterIt) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    PlayedGame game(display, folder.path(), {"--mode", "championship", "--car", "1", "--then", "quit"});
+    ASSERT_TRUE(game.wait_for("menu::launch: Launch { mode: Championship, ")) << game.log();
+    // The welcome, the section's stages and the next stage's screens, each left with Return.
+    ASSERT_TRUE(press_until(game, "Return", "race::load_stage: loaded in", 20)) << game.log();
+    ASSERT_TRUE(game.wait_for("replay check: recording, clock 1000: ")) << game.log();
+    // Escape asks whether to leave the race and the last key typed answers it: "y" right after
+    // Escape, so that the question takes it whichever frame the Escape reaches.
+    const std::string_view over = "menu::launch: the race is over; leaving (--then quit)";
+    for (int k = 0; k < 10 && game.running(); ++k) {
+        if (!game.xdotool({"key", "--clearmodifiers", "Escape", "y"})) break;
+        if (game.wait_for_within(over, 1, std::chrono::seconds(3))) break;
+    }
+    ASSERT_TRUE(game.wait_for(over)) << game.log();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game.running() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(game.running()) << "the program did not end by itself\n" << game.log();
+    EXPECT_EQ(game.stop(), 0) << game.log();
+    const std::string log = game.log();
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("standalone: ending: the game was closed\n")) << log;
+}
+
+}  // namespace played_championship_test
+}  // namespace zelk::test

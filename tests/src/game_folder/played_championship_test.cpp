@@ -36,12 +36,18 @@ TEST(PlayedChampionship, TheLaunchedChampionshipRacesItsFirstStageAndTheRunEndsA
     // The welcome, the section's stages and the next stage's screens, each left with Return.
     ASSERT_TRUE(press_until(game, "Return", "race::load_stage: loaded in", 20)) << game.log();
     ASSERT_TRUE(game.wait_for("replay check: recording, clock 1000: ")) << game.log();
-    // Escape asks whether to leave the race and the last key typed answers it: "y" right after
-    // Escape, so that the question takes it whichever frame the Escape reaches.
+    // Escape asks whether to leave the race and a key typed while it asks answers it: "y" again
+    // and again after each Escape (a "y" before the question is up answers nothing, and another
+    // Escape only while no question took a "y"), so that however late the frames come one of them
+    // is taken.
     const std::string_view over = "menu::launch: the race is over; leaving (--then quit)";
-    for (int k = 0; k < 10 && game.running(); ++k) {
-        if (!game.xdotool({"key", "--clearmodifiers", "Escape", "y"})) break;
-        if (game.wait_for_within(over, 1, std::chrono::seconds(3))) break;
+    bool left = false;
+    for (int k = 0; k < 8 && !left && game.running(); ++k) {
+        if (!game.key("Escape")) break;
+        for (int y = 0; y < 4 && !left; ++y) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            left = !game.key("y") || game.wait_for_within(over, 1, std::chrono::milliseconds(800));
+        }
     }
     ASSERT_TRUE(game.wait_for(over)) << game.log();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);

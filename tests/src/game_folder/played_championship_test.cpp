@@ -1,14 +1,16 @@
 // A championship started from the command line as a player starts it: the built game on a virtual
 // X display in the demo folder with `--mode championship --car 1 --then quit`. The launch answers
 // the car choice from the championship's own car list; the player goes through the
-// championship's screens with Return until its first stage loads and races, leaves the race
-// through its quit question, and the run ends by itself after that first race with code 0.
+// championship's screens with Return (the section's stages screen lists its stages) until its
+// first stage loads and races, leaves the race through its quit question, and the run ends by
+// itself after that first race with code 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "inked_rows.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -33,7 +35,16 @@ TEST(PlayedChampionship, TheLaunchedChampionshipRacesItsFirstStageAndTheRunEndsA
     write_folder(folder.path(), demo_folder());
     PlayedGame game(display, folder.path(), {"--mode", "championship", "--car", "1", "--then", "quit"});
     ASSERT_TRUE(game.wait_for("menu::launch: Launch { mode: Championship, ")) << game.log();
-    // The welcome, the section's stages and the next stage's screens, each left with Return.
+    // Return leaves the welcome; the section's stages screen lists its six stages, a row each
+    // from y 307, 25 apart (under the day line), their numbers from x 186.
+    bool listed = false;
+    for (int k = 0; k < 8 && !listed && game.running(); ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        listed = picture_lines_inked(game.grab(), 186, 260, {307, 332, 357, 382, 407, 432});
+        if (!listed) ASSERT_TRUE(game.key("Return"));
+    }
+    EXPECT_TRUE(listed) << "the section's stage list\n" << game.log();
+    // The section's stages and the next stage's screens, each left with Return.
     ASSERT_TRUE(press_until(game, "Return", "race::load_stage: loaded in", 20)) << game.log();
     ASSERT_TRUE(game.wait_for("replay check: recording, clock 1000: ")) << game.log();
     // Escape asks whether to leave the race and a key typed while it asks answers it: "y" again

@@ -22,6 +22,9 @@ namespace {
 
 constexpr std::uint32_t unlock_arcade_cheat = 1u << 0;
 constexpr std::size_t first_player_arcade_word = 376;
+// The menu whose items start an event of each mode (by `LaunchMode`): the players menus of the
+// single rally, the time trial, the championship and the A8 championship, the arcade's levels.
+constexpr std::array<std::uint32_t, 5> event_menus{4, 3, 6, 10, 11};
 
 // The seed for the first race and what follows it, where the event's races find them.
 void keep_race_start(const Launch& launch) {
@@ -31,8 +34,8 @@ void keep_race_start(const Launch& launch) {
 
 Status launch_championship(LoopContext& context, const Launch& launch) {
     keep_race_start(launch);
-    const flow::CarChoiceAnswerer answer = [&](std::uint8_t carry) { return choose_launch_car(context, launch, carry); };
     const bool a8 = launch.mode == LaunchMode::A8;
+    const flow::CarChoiceAnswerer answer = [&](std::uint8_t carry) { return choose_launch_car(context, launch, carry); };
     return flow::launch_championship(context, a8, launch.players == 1 ? PlayerMode::One : PlayerMode::Split, &answer);
 }
 
@@ -74,6 +77,9 @@ Status launch_race(LoopContext& context, const Launch& launch) {
     // Kept from the start: a launch that fails before its first race ends the run as well when it
     // was to end after the race.
     keep_then_for_race(launch.then);
+    // The event starts as from the menu the players pick it on, whose items its steps blank and
+    // write back: at the main menu's opening no menu has been shown yet.
+    context.menu.loop_store.write()->current_menu = event_menus.at(static_cast<std::size_t>(launch.mode)) + 1;
     switch (launch.mode) {
     case LaunchMode::Single:
     case LaunchMode::TimeTrial: return launch_stage_choice(context, launch);

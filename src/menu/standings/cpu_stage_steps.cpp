@@ -44,21 +44,30 @@ void give_up_stage(flow::FlowContext& f) {
     change_cpu_stage_events(f, [](EventStore& e) { e.stage_running = 0; });
 }
 
-// The race takes the event's championship kind and the course of its stage record's track entry.
+// The race takes the event's championship kind, the course of its stage record's track entry
+// and the record's stage number (1..6 in its section, as a stage choice gives it: no championship
+// screen copies a stage card's race word before the race).
 Status course_into_race(flow::FlowContext& f) {
     const auto [section, record] =
         system::owner::read(f.menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
-    const std::uint32_t course = ZELK_TRY(system::owner::read(
-        f.owners.system->stage_tables, [&](const records::StagesStore& store) -> Result<std::uint32_t> {
+    struct StageCourse {
+        std::uint32_t course, number;
+    };
+    const StageCourse stage = ZELK_TRY(system::owner::read(
+        f.owners.system->stage_tables, [&](const records::StagesStore& store) -> Result<StageCourse> {
+            namespace rf = records::record_field;
             const records::StageTableRef ref = ZELK_TRY(event_store::section_for_event(store, section, record));
             const std::span<const std::uint8_t> found = ZELK_TRY(records::stages_store::record_of(store, ref));
-            const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(found, records::record_field::track));
-            return records::stages_store::track_entry_word(store, track & records::track_bits, records::track_word::course);
+            const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(found, rf::track));
+            const std::uint32_t course =
+                ZELK_TRY(records::stages_store::track_entry_word(store, track & records::track_bits, records::track_word::course));
+            return StageCourse{course, static_cast<std::uint32_t>(records::stages_store::field_i32(found, rf::number))};
         }));
     const std::uint32_t league = f.menus.champ_store.read()->event_mode;
     auto state = f.owners.session->race.state.write();
     state->set_u32(race::state_cell::league, league);
-    state->set_u32(race::state_cell::track, course);
+    state->set_u32(race::state_cell::track, stage.course);
+    state->set_u32(race::state_cell::stage_number, stage.number);
     return ok();
 }
 
@@ -114,6 +123,8 @@ Status stage_step(menu::flow::FlowContext& f) {
     const std::uint32_t count = system::owner::read(f.menus.events, [](const EventStore& e) { return e.player_count; });
     if (count < 1 || count > 4) return Error::bad_input(std::string(menu::flow::player_count_off));
     system::owner::write(f.menus.events, [](EventStore& e) { e.stage_running = 1; });
+    // The players race the stage's own course: its track entry's course into the race state.
+    ZELK_TRY(menu::cpu_stage_step(f, 7));
     return menu::cpu_stage_players(f, count, false);
 }
 

@@ -31,21 +31,20 @@ saves::TypedTable& best_times_table(Owners& owners, std::size_t number) {
     return owners.saves->best_times_store->table(number);
 }
 
-std::uint32_t race_stage_word(Owners& owners) {
-    return owners.session->race.state.read()->u32(race::state_cell::stage_number);
-}
-void set_race_stage_word(Owners& owners, std::uint32_t value) {
-    owners.session->race.state.write()->set_u32(race::state_cell::stage_number, value);
+std::uint32_t race_word_at(Owners& owners, std::size_t at) { return owners.session->race.state.read()->u32(at); }
+void set_race_word_at(Owners& owners, std::size_t at, std::uint32_t value) {
+    owners.session->race.state.write()->set_u32(at, value);
 }
 
-// The stage card of a stage about to be chosen or driven: the race state's stage word takes the
-// card's race word once the card reaches it.
+// The stage card of a stage about to be chosen or driven: the race state's track takes the
+// card's race word (word 13 of the stage's track entry, the course the race loads, as a
+// championship stage's own step gives the race) once the card reaches it.
 Status draw_race_copy_card(Owners& owners, DrawContext& context, const StagesStore& stages, const StageTableRef& ref,
                            std::uint32_t heading_face) {
-    std::uint32_t race_word = race_stage_word(owners);
+    std::uint32_t race_word = race_word_at(owners, race::state_cell::track);
     const StageCard card{heading_face, &race_word, time_and_unit(owners).unit};
     const Status drawn = draw_stage_card(context, stages, ref, stage_card_facts(owners, stages, ref), card);
-    set_race_stage_word(owners, race_word);
+    set_race_word_at(owners, race::state_cell::track, race_word);
     return drawn;
 }
 
@@ -131,7 +130,7 @@ Status draw_stage_choice(Owners& owners) {
     const ChosenStage chosen = ZELK_TRY(choose_stage_items(owners));
     const event_store::CurrentStage& current = chosen.current;
     const StageTableRef& ref = chosen.ref;
-    set_race_stage_word(owners, current.number);
+    set_race_word_at(owners, race::state_cell::stage_number, current.number);
     const TimeAndUnit shown = time_and_unit(owners);
     OwnedDrawing drawing(owners);
     return with_stage_tables(owners, [&](const StagesStore& stages) -> Status {

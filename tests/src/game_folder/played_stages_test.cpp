@@ -4,9 +4,9 @@
 // (the stage's rows from the folder's best-times file).
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
+#include "inked_rows.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
@@ -15,34 +15,9 @@
 namespace zelk::test {
 namespace played_stages_test {
 
-constexpr std::uint32_t stages_picture_width = 800, stages_picture_height = 600;
-
-// The picture's rows (from its top) holding a drawn pixel in [x0, x1) of the picture.
-std::set<std::uint32_t> stage_inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
-    const std::uint32_t left = (grab.width - stages_picture_width) / 2, top = (grab.height - stages_picture_height) / 2;
-    std::set<std::uint32_t> rows;
-    for (std::uint32_t y = 0; y < stages_picture_height; ++y)
-        for (std::uint32_t x = x0; x < x1; ++x)
-            if (grab.at(left + x, top + y) != 0) {
-                rows.insert(y);
-                break;
-            }
-    return rows;
-}
-
-bool stage_rows_inked(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> ys) {
-    const std::set<std::uint32_t> rows = stage_inked_rows(grab, x0, x1);
-    for (const std::uint32_t y : ys) {
-        bool inked = false;
-        for (std::uint32_t k = y; k < y + 12; ++k) inked = inked || rows.contains(k);
-        if (!inked) return false;
-    }
-    return true;
-}
-
 // The stage card's start and length rows, and the best time's and record holder's lines.
 bool stage_card_shown(const ScreenGrab& grab) {
-    return stage_rows_inked(grab, 400, 560, {209, 232}) && stage_rows_inked(grab, 300, 420, {508, 531});
+    return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
 }
 
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
@@ -65,7 +40,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(opened(game, "view_best_times_loop"));
     // The stage's rows from y 240, 25 apart, and the holder's line at y 497.
     const ScreenGrab times = game.grab_until([](const ScreenGrab& grab) {
-        return stage_rows_inked(grab, 150, 260, {240, 265}) && stage_rows_inked(grab, 250, 400, {497});
+        return picture_lines_inked(grab, 150, 260, {240, 265}) && picture_lines_inked(grab, 250, 400, {497});
     });
     ASSERT_TRUE(times.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);

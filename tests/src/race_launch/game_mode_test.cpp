@@ -61,7 +61,7 @@ TEST_F(GameMode, TheArcadeWritesItsTraceLinesInOrder) {
     for (const char* piece : {"gamemode 2\r\n", "numcheckposits = 9 difficultyindex= 0 time percentage= 10",
                               "total time = 283 extra time = 28\r\n", "chkp 0 orig time 60 car time 90\r\n",
                               "ARCADE GAME MODE INIT rallynum 0 stagenum 1 NUM arcadecars 5 bestpos 3 arc start pos (1-n) 2",
-                              "autosetup t 21 off 0 h 128 (0-255) s 128 (0-255) g 2 (0-4) g -1 (0-5) \r\n",
+                              "autosetup t 21 off 0 h 128 (0-255) s 128 (0-255) g 2 (0-4) g 3 (0-5) \r\n",
                               "numcarsbehind 3  - cartypes "}) {
         const std::size_t found = log.find(piece, at);
         ASSERT_NE(found, std::string::npos) << piece << "\n" << log;

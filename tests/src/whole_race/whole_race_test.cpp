@@ -148,5 +148,25 @@ TEST(WholeRace, TheFrameIsTheSameHoweverTheViewsListsAreShared) {
     }
 }
 
+// A time trial launched with a tune: the launch logs the tune it put into the player's set-up,
+// the car passes its inspection and the race runs to the frame limit, then the run leaves.
+TEST(WholeRace, ALaunchedTimeTrialTunesTheCarAndRunsItsRace) {
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    const ProgramRun run = run_program(dir.path(),
+                                       {"--mode", "time-trial", "--stage", demo.stage_switch, "--car", demo.car_switch,
+                                        "--tyres", "wets", "--then", "quit"},
+                                       launched_run_options(race_frames));
+    const std::string log = read_text(dir.path() / "zelk.log");
+    ASSERT_EQ(run.exit_code, 0) << run.err << log;
+    for (const std::string& line :
+         {std::string("menu::launch: Launch { mode: TimeTrial, stage: Some(Place { rally: 1, stage: 1 }), "),
+          std::string("menu::launch: tune for player 1: tyre 2 ("), std::string("race::load_stage: loaded in"),
+          std::string("menu::launch: the race is over; leaving (--then quit)")})
+        EXPECT_NE(log.find("\n" + line), std::string::npos) << line << "\n" << log;
+    EXPECT_TRUE(log.ends_with("standalone: ending: the game was closed\n")) << log;
+}
+
 }  // namespace
 }  // namespace zelk::test

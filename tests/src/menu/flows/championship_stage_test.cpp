@@ -164,5 +164,24 @@ TEST_F(ChampionshipStage, AChampionshipStageRacesItsPlayers) {
     EXPECT_EQ(std::count(at_37, steps.end(), 63), 2);
 }
 
+// The players race the championship's own stage: before their turns the race state takes the
+// stage record's course (through its track entry) and its number in the section.
+TEST_F(ChampionshipStage, ThePlayersStepPutsTheSectionsStageIntoTheRaceFirst) {
+    players({1});
+    struct Case {
+        std::uint32_t record, course, stage;
+    } cases[] = {{4, 21, 1}, {9, 26, 6}};  // the built-in first section: a welcome, three services, six stages
+    for (const Case& c : cases) {
+        system::owner::write(h.menu.events, [&](EventStore& e) {
+            e.champ.section = 0;
+            e.champ.record = c.record;
+        });
+        ASSERT_TRUE(flow::run_kind(h.flow, 37).ok());
+        const auto state = *h.owners.session->race.state.read();
+        EXPECT_EQ(state.u32(race::state_cell::track), c.course) << c.record;
+        EXPECT_EQ(state.u32(race::state_cell::stage_number), c.stage) << c.record;
+    }
+}
+
 }  // namespace
 }  // namespace zelk::menu

@@ -83,6 +83,7 @@ struct StageRig {
         return menu::menus_store::menu_items(owners.screens->menus_store, shown_menu)[k].read()->text;
     }
     std::uint32_t race_stage() { return owners.session->race.state.read()->u32(race::state_cell::stage_number); }
+    std::uint32_t race_track() { return owners.session->race.state.read()->u32(race::state_cell::track); }
     std::string run(std::uint8_t opcode) {
         const Status status = opcode_steps()[opcode](owners);
         return status ? std::string() : status.error().text;
@@ -118,12 +119,13 @@ TEST(StageChoiceStep, ItemsRaceStageWordSecondHeadingAndBestTime) {
     EXPECT_EQ(rig.item(1), 700u + ref.slot);
     EXPECT_NE(rig.owners.screens->text_buffers.second_heading.read_text()->find(" 3/6: "), std::string::npos);
     EXPECT_TRUE(rig.screen.lit_in(420, 440, 508, 520)) << "the best time's name";
-    // The stage number goes into the race state's stage word, then the card's race word (the
-    // track entry's word 13) over it.
+    // The stage number goes into the race state's stage word and the card's race word (the
+    // track entry's word 13, the course the race loads) into its track.
     const std::uint32_t race_word = system::owner::read(rig.owners.system->stage_tables, [&](const records::StagesStore& s) {
         return stage_facts(s, ref, {})->word_13;
     });
-    EXPECT_EQ(rig.race_stage(), race_word);
+    EXPECT_EQ(rig.race_stage(), 3u);
+    EXPECT_EQ(rig.race_track(), race_word);
     EXPECT_EQ(rig.run(53), "") << "the tables' locks were given back";
 }
 

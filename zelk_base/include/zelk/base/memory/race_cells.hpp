@@ -342,13 +342,15 @@ inline constexpr std::size_t face_group_count = 72;
 using FaceGroupSwitches = std::array<std::uint32_t, face_group_count>;
 
 // The automatic set-ups of the 36 arcade courses: ride height "h", stiffness "s", the optional
-// gearbox word "g" (-1 none) and the gearing word plus one; the middle values until game data
-// fills them.
+// tyre word "g" (the wheels' surface table, 0..5; -1 none) and the gearing word plus one; the
+// middle values until game data fills them, on dry-gravel tyres (3): a car set up without a tyre
+// has no grip column for its wheels, and its race is refused at its first physics step.
 inline constexpr std::size_t auto_setup_count = 36;
+inline constexpr std::int32_t auto_setup_tyre = 3;
 using AutoSetupTable = std::array<std::array<std::int32_t, 4>, auto_setup_count>;
 constexpr AutoSetupTable middle_auto_setups() {
     AutoSetupTable table{};
-    for (auto& entry : table) entry = {128, 128, -1, 3};
+    for (auto& entry : table) entry = {128, 128, auto_setup_tyre, 3};
     return table;
 }
 

@@ -17,7 +17,7 @@ namespace zelk::test {
 namespace options_walk_test {
 
 constexpr std::string_view options = "menu::options_loop", details = "menu::player_pages::player1_details";
-constexpr std::int64_t quiet_master = 40;
+constexpr std::int64_t quiet_volume = 40;
 // The game's key code of X, typed for the first key.
 constexpr std::int64_t code_of_x = 0x2D;
 
@@ -30,8 +30,10 @@ void to_options(MenuWalk& walk) {
 TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    // The folder's master volume below the loudest, so that a step up shows.
-    std::ofstream(run.folder.path() / "var/zelk.toml", std::ios::app) << "sound.master_volume = " << quiet_master << "\n";
+    // The folder's general volume (and the device's master volume it sets) below the loudest, so
+    // that a step up shows.
+    std::ofstream(run.folder.path() / "var/zelk.toml", std::ios::app)
+        << "sound.general_volume = " << quiet_volume << "\nsound.master_volume = " << quiet_volume << "\n";
     WALK(run.start());
     MenuWalk& walk = *run.walk;
     to_options(walk);
@@ -67,7 +69,8 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     };
     {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
-        EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_master + 1);
+        EXPECT_EQ(toml::find(document, "sound", "general_volume").as_integer(), quiet_volume + 1);
+        EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_volume + 1);
         EXPECT_EQ(toml::find(document, "players", "player_1", "name").as_string().str, name);
         EXPECT_EQ(first_key(), code_of_x);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 
 #include "zelk/test/played_game.hpp"
@@ -28,6 +29,18 @@ inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t 
         for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
             if (grab.at(x, y) != 0) rows.insert(y - at.y0);
     return rows;
+}
+
+// Whether each line of text starting at one of the rows (12 rows high) has ink in [x0, x1).
+inline bool picture_lines_inked(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1,
+                                std::initializer_list<std::uint32_t> ys) {
+    const std::set<std::uint32_t> rows = inked_rows(grab, x0, x1);
+    for (const std::uint32_t y : ys) {
+        bool inked = false;
+        for (std::uint32_t k = y; k < y + 12; ++k) inked = inked || rows.contains(k);
+        if (!inked) return false;
+    }
+    return true;
 }
 
 }  // namespace zelk::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "inked_rows.hpp"
+#include "picture_ink.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"

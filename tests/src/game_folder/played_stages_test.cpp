@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "inked_rows.hpp"
+#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"

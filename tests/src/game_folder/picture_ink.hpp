@@ -21,13 +21,18 @@ inline PictureRect picture_of(const ScreenGrab& grab) {
     return {x, y, x + played_picture_width, y + played_picture_height};
 }
 
-// The picture's rows (from its top) that hold a drawn pixel in [x0, x1) of the picture.
-inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1) {
+// Which pixels count as ink: any drawn one, or (over a drawn backdrop) a text's colours alone.
+using InkTest = bool (*)(std::uint32_t pixel);
+inline bool any_ink(std::uint32_t pixel) { return pixel != 0; }
+
+// The picture's rows (from its top) that hold an inked pixel in [x0, x1) of the picture.
+inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1,
+                                          InkTest ink = any_ink) {
     const PictureRect at = picture_of(grab);
     std::set<std::uint32_t> rows;
     for (std::uint32_t y = at.y0; y < at.y1; ++y)
         for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
-            if (grab.at(x, y) != 0) rows.insert(y - at.y0);
+            if (ink(grab.at(x, y))) rows.insert(y - at.y0);
     return rows;
 }
 

@@ -38,13 +38,19 @@ std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {
     return starts;
 }
 
+// The names' green over the set-up page's blue panels (and not the highlight's yellow).
+bool green_text(std::uint32_t pixel) {
+    return ((pixel >> 8) & 0xFF) >= 0x80 && (pixel >> 16) < 0x80 && (pixel & 0xFF) < 0x80;
+}
+
 // The inked pixels' span across the run of inked rows that starts at picture row y.
-std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y) {
+std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
+                        InkTest ink = any_ink) {
     const PictureRect at = picture_of(grab);
     std::uint32_t first = x1, last = x0;
     for (std::uint32_t row = y; row < y + 28; ++row)
         for (std::uint32_t x = x0; x < x1; ++x)
-            if (grab.at(at.x0 + x, at.y0 + row) != 0) {
+            if (ink(grab.at(at.x0 + x, at.y0 + row))) {
                 first = std::min(first, x);
                 last = std::max(last, x + 1);
             }
@@ -131,23 +137,29 @@ TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
     ASSERT_TRUE(on_item_21) << game.log();
     ASSERT_TRUE(opened(game, "save_setup_loop"));
 
-    // The page's black backdrop and its two columns of fifteen names over the page switch (a
-    // mark of slot 2's name reaches below its row).
+    // The page's two columns of fifteen names over the page switch (a mark of slot 2's name
+    // reaches below its row), green over the page's panels.
     std::vector<std::uint32_t> name_rows;
     for (std::uint32_t r = 0; r < 15; ++r) name_rows.push_back(68 + 29 * r);
     name_rows.push_back(503);
+    const auto names_at = [](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
+        return run_starts(inked_rows(g, x0, x1, green_text));
+    };
     const auto holds_rows = [&](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
-        const std::vector<std::uint32_t> starts = run_starts(inked_rows(g, x0, x1));
+        const std::vector<std::uint32_t> starts = names_at(g, x0, x1);
         return std::includes(starts.begin(), starts.end(), name_rows.begin(), name_rows.end());
     };
     const ScreenGrab page = game.grab_until([&](const ScreenGrab& g) {
-        return g.at(frame_x, item_1_y) == 0 && holds_rows(g, 150, 320) && holds_rows(g, 480, 660);
+        return g.at(frame_x, item_1_y) != yellow && holds_rows(g, 150, 320) && holds_rows(g, 480, 660);
     });
     ASSERT_TRUE(page.present()) << game.log();
-    EXPECT_EQ(run_starts(inked_rows(page, 480, 660)), name_rows) << "the right column: its rows alone";
-    EXPECT_GT(ink_width(page, 150, 320, 126), ink_width(page, 150, 320, 97)) << "slot 2's name";
-    EXPECT_EQ(ink_width(page, 150, 320, 97), ink_width(page, 150, 320, 155)) << "slots 1 and 3 are empty";
-    EXPECT_EQ(ink_width(page, 480, 660, 97), ink_width(page, 150, 320, 97)) << "slot 16 is empty";
+    EXPECT_EQ(names_at(page, 480, 660), name_rows) << "the right column: its rows alone";
+    const auto width_at = [&](std::uint32_t x0, std::uint32_t x1, std::uint32_t y) {
+        return ink_width(page, x0, x1, y, green_text);
+    };
+    EXPECT_GT(width_at(150, 320, 126), width_at(150, 320, 97)) << "slot 2's name";
+    EXPECT_EQ(width_at(150, 320, 97), width_at(150, 320, 155)) << "slots 1 and 3 are empty";
+    EXPECT_EQ(width_at(480, 660, 97), width_at(150, 320, 97)) << "slot 16 is empty";
     EXPECT_EQ(game.stop(), 0) << game.log();
 }
 

@@ -192,27 +192,18 @@ TEST(StepHelpers, TheRendererOfTheSettings) {
     settings::keep_renderer(kept);
 }
 
-struct Line {
-    std::int32_t x, y, length;
-    std::uint32_t colour;
-    friend bool operator==(const Line&, const Line&) = default;
-};
-struct RecordedLines final : MeterLines {
-    void hline(std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t colour) override {
-        lines.push_back({x, y, length, colour});
+using Line = test::LineRecord;
+// The distinct (x, length, colour) runs of the lines, each checked to span rows y .. y + 17.
+std::vector<Line> runs(const test::LineSink& sink, std::int32_t y) {
+    const std::vector<Line>& lines = sink.lines;
+    std::vector<Line> out;
+    for (std::size_t k = 0; k < lines.size(); k += 18) {
+        for (std::size_t r = 0; r < 18; ++r)
+            EXPECT_EQ(lines[k + r], (Line{lines[k].x, y + static_cast<std::int32_t>(r), lines[k].length, lines[k].colour}));
+        out.push_back({lines[k].x, y, lines[k].length, lines[k].colour});
     }
-    // The distinct (x, length, colour) runs, each checked to span rows y .. y + 17.
-    std::vector<Line> runs(std::int32_t y) const {
-        std::vector<Line> out;
-        for (std::size_t k = 0; k < lines.size(); k += 18) {
-            for (std::size_t r = 0; r < 18; ++r)
-                EXPECT_EQ(lines[k + r], (Line{lines[k].x, y + static_cast<std::int32_t>(r), lines[k].length, lines[k].colour}));
-            out.push_back({lines[k].x, y, lines[k].length, lines[k].colour});
-        }
-        return out;
-    }
-    std::vector<Line> lines;
-};
+    return out;
+}
 
 TEST(Meters, BackgroundFillAndMiddle) {
     struct Case {
@@ -232,18 +223,18 @@ TEST(Meters, BackgroundFillAndMiddle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordedLines lines;
+        test::LineSink lines;
         draw_meter(lines, meter_colours(c.bits), 334, c.width, c.value);
-        EXPECT_EQ(lines.runs(334), c.runs);
+        EXPECT_EQ(runs(lines, 334), c.runs);
     }
-    RecordedLines none;
+    test::LineSink none;
     draw_meter(none, meter_colours_16, 2'147'483'630, 140, {50, 0, true});
     EXPECT_TRUE(none.lines.empty());
 }
 
 TEST(Meters, AColumnOfMetersAndItsTexts) {
     test::MenuDrawingRig rig;
-    RecordedLines lines;
+    test::LineSink lines;
     ASSERT_TRUE(draw_meter_rows(rig.context, lines, meter_colours_32, {{{10, 0, true}, {20, 0, true}}, "a", "b"}));
     ASSERT_EQ(lines.lines.size(), 4u * 18);
     EXPECT_EQ(lines.lines[0], (Line{444, 184, 140, 0x040A2E}));

@@ -1,8 +1,10 @@
 // A drawing sink that records what the drawing steps hand it, for every test of screen drawing:
 // each glyph with its place, its glyph table and the typeface it was drawn in (the slot whose
 // palette it carries; 63 for the sink's own typeface, whose palette is the blended one; -1 for
-// a sprite drawn in its own colours), and the texts those glyphs spell. The typefaces come from
-// `make_sink_typefaces`, which gives each slot a palette and a glyph table of its own.
+// a sprite drawn in its own colours), and the texts those glyphs spell; and, for the steps that
+// draw meters, each horizontal line with its place, length and colour (`LineSink`). The
+// typefaces come from `make_sink_typefaces`, which gives each slot a palette and a glyph table of
+// its own. The flat quads of boxes and fades are recorded beside it, in quad_sink.hpp.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "gfx/fonts/glyph_store.hpp"
 #include "gfx/typefaces/typefaces_layout.hpp"
+#include "screens/stages/meters.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/test/glyph_records.hpp"
 
@@ -35,6 +38,21 @@ struct TextRecord {
     std::int32_t x = 0, y = 0;
     int typeface = 0;
     friend bool operator==(const TextRecord&, const TextRecord&) = default;
+};
+
+// A horizontal line: its left end, its row, its length and its raw pixel colour.
+struct LineRecord {
+    std::int32_t x = 0, y = 0, length = 0;
+    std::uint32_t colour = 0;
+    friend bool operator==(const LineRecord&, const LineRecord&) = default;
+};
+
+// The lines a meter drawing hands its line drawer, in order.
+struct LineSink final : screens::MeterLines {
+    void hline(std::int32_t x, std::int32_t y, std::int32_t length, std::uint32_t colour) override {
+        lines.push_back({x, y, length, colour});
+    }
+    std::vector<LineRecord> lines;
 };
 
 // Slots given 1 x 1 glyphs for the characters ' ' to 'z', left-aligned without kerning, each

@@ -10,9 +10,13 @@
 
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
+#include "input/store.hpp"
+#include "menu/flow/flow_world.hpp"
+#include "menu/flow/service_round_steps.hpp"
 #include "menu/standings/service_rounds.hpp"
 #include "menu_state/service_record.hpp"
 #include "owners/access.hpp"
+#include "zelk/test/flow_harness.hpp"
 
 namespace zelk::menu {
 namespace service_rounds_test {
@@ -279,4 +283,23 @@ TEST_F(ServiceRounds, ItemSixAndChosenItemsCostNoPenalty) {
 }
 
 }  // namespace service_rounds_test
+}  // namespace zelk::menu
+
+namespace zelk::menu {
+namespace service_driver_test {
+
+// The rounds' service screen driver over the program's flow world takes the window's key flag in
+// one exchange: a key is seen once, and the flag is clear after it.
+TEST(ServiceDriver, TakeKeyClearsTheFlagAsItReadsIt) {
+    test::FlowHarness h;
+    flow::flow_world().take_pending_key = flow::default_flow_world().take_pending_key;
+    const RoundOps ops = round_ops(h.flow);
+    EXPECT_FALSE(ops.driver.take_key());
+    input::press_key(*h.owners.input, 1);
+    EXPECT_TRUE(ops.driver.take_key());
+    EXPECT_EQ(h.owners.input->pending_key.load(), 0);
+    EXPECT_FALSE(ops.driver.take_key());
+}
+
+}  // namespace service_driver_test
 }  // namespace zelk::menu

@@ -1,7 +1,9 @@
 // One menu of 20 items (labels, texts, the lit one blended) drawn onto an 800 x 600 screen, set
-// against copying the frame's bytes once.
+// against copying the frame's bytes once: the drawing's `frame_copies` is the ratio of the two.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -68,22 +70,42 @@ struct MenuScreen {
     }
 };
 
+// One copy of the frame's bytes, the yardstick of the drawing.
+void copy_frame(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The menu's drawing, and as `frame_copies` what one drawing costs in copies of the frame's bytes.
 void BM_MenuOfTwentyItems(benchmark::State& state) {
     MenuScreen screen;
     if (!screen.draw()) {
         state.SkipWithError("the menu did not draw");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(screen.draw());
+    std::size_t drawn = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screen.draw());
+        ++drawn;
+    }
+    const double drawing = seconds_since(start) / static_cast<double>(std::max<std::size_t>(drawn, 1));
+    std::vector<std::uint8_t> from(width * height * 4, 1), to(width * height * 4);
+    copy_frame(from, to);  // the target's pages touched before the timing
+    constexpr int copies = 200;
+    const auto copying = std::chrono::steady_clock::now();
+    for (int k = 0; k < copies; ++k) copy_frame(from, to);
+    state.counters["frame_copies"] = drawing / (seconds_since(copying) / copies);
 }
 BENCHMARK(BM_MenuOfTwentyItems);
 
 void BM_FrameBytesCopied(benchmark::State& state) {
     std::vector<std::uint8_t> from(width * height * 4, 1), to(width * height * 4);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-    }
+    for (auto _ : state) copy_frame(from, to);
 }
 BENCHMARK(BM_FrameBytesCopied);
 

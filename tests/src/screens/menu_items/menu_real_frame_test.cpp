@@ -88,14 +88,26 @@ std::vector<std::uint32_t> lit_from(const DumpedFrame& frame, std::uint32_t x0, 
     return xs;
 }
 
+// A temporary working folder for the frame dump and the screenshots, and the run's frame count
+// and the thread's recorder put back, however the test ends.
+struct FrameRun {
+    test::TempDir dir;
+    std::filesystem::path kept_path = std::filesystem::current_path();
+    std::uint32_t kept_frame_count = run_entry::frame_count();
+    FrameRun() { std::filesystem::current_path(dir.path()); }
+    ~FrameRun() {
+        run_entry::set_frame_count(kept_frame_count);
+        draw_calls::fans::set_thread_recorder(nullptr);
+        std::filesystem::current_path(kept_path);
+    }
+    FrameRun(const FrameRun&) = delete;
+    FrameRun& operator=(const FrameRun&) = delete;
+};
+
 TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
     test::ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
     env.set("SDL_RENDER_DRIVER", "software");
-    test::TempDir dir;
-    const std::filesystem::path kept_path = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    const std::uint32_t kept_frame_count = run_entry::frame_count();
-
+    const FrameRun run;
     test::MenuScreenHarness h;
     Owners& owners = h.owners;
     gfx::GfxOwner& gfx = owners.picture->gfx;
@@ -154,11 +166,8 @@ TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
     test::TestLoop loop;
     loop.bindings.clear();
     const Result<menu::ScreenEnd> ran = h.run(loop.ready());
-    run_entry::set_frame_count(kept_frame_count);
-    draw_calls::fans::set_thread_recorder(nullptr);
     const std::string raw = file_bytes(shell::frame_dump_name);
     const std::string shot = file_bytes("savedata/snapshot/001.png");
-    std::filesystem::current_path(kept_path);
 
     ASSERT_FALSE(ran);
     EXPECT_EQ(ran.error().text, "the window was closed") << "the dumped frame sets the quit switch";

@@ -16,6 +16,7 @@
 #include "menu/event_flow/arcade_flow.hpp"
 #include "menu/event_flow/arcade_records.hpp"
 #include "menu_state/menu_owner.hpp"
+#include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
 #include "saves/stage_best_times.hpp"
 #include "zelk/core/saves/car_lists.hpp"
@@ -141,6 +142,26 @@ TEST_F(ArcadeFlow, TheCarDisplayRunsTheSceneStepsOverTheBackdrop) {
                                                  "scene 9", "scene 13"}));
     EXPECT_EQ(h.owners.session->race.state.read()->u32(race::state_cell::car_kind_1), 9u);
     EXPECT_EQ(h.owners.session->race.arcade.read()->level_slot, 3u);
+}
+
+// Backed out of the car screen: the arcade ends at once, and the level screen it started from
+// (not the car screen shown last) takes back its items 3 to 6.
+TEST_F(ArcadeFlow, BackingOutOfTheCarScreenGivesTheLevelScreenItsItemsBack) {
+    constexpr std::uint16_t level_screen = 6, car_screen = 22;
+    h.menu.loop_store.write()->current_menu = level_screen + 1;
+    h.loops[65].push_back(test::LoopScript{.backed_out = 1});
+    h.on_loop = [](test::FlowHarness& harness, std::uint8_t) {
+        harness.menu.loop_store.write()->current_menu = car_screen + 1;
+    };
+    const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+    EXPECT_EQ(loops_and_races(), (std::vector<std::string>{"loop 65"}));
+    for (std::uint32_t item = 3; item <= 6; ++item) {
+        const MenuItem shown = *(*menus_store::menu_item(h.menu.menus_store, level_screen, item))->read();
+        EXPECT_EQ(shown.text, 366 + item) << item;
+        EXPECT_EQ(shown.first_flag, 0) << item;
+        EXPECT_EQ(shown.second_flag, 3) << item;
+    }
 }
 
 TEST_F(ArcadeFlow, ATimeEqualToTheLastKeptIsANewBest) {

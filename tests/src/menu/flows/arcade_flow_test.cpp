@@ -183,8 +183,21 @@ TEST_F(ArcadeFlow, ATimeEqualToTheLastKeptIsANewBest) {
     last_row_time(8999);
     ASSERT_TRUE(event_flow::check_arcade_best_time(h.owners).ok());
     EXPECT_EQ(new_best(), 0);
+    // The course's best time (its first row) goes into the race's arcade words.
+    ASSERT_TRUE(h.owners.saves->best_times_store->table(event_flow::course_best_times_table)
+                    .with_records([&](saves::TableRecords& rows) {
+                        const std::int32_t best = 4321;
+                        std::memcpy(rows.record(4 * 10).data() + saves::best_time_row::time.at, &best, 4);
+                        std::memcpy(rows.record(4 * 10).data() + saves::best_time_row::name.at, "Ana", 4);
+                    })
+                    .ok());
+    ASSERT_TRUE(event_flow::arcade_course_best_to_race(h.owners).ok());
+    EXPECT_EQ(h.owners.session->race.arcade.read()->best_time, 4321);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.owners.session->race.arcade.read()->best_name.data())), "Ana");
+
     h.menu.arcade_store.write()->arcade_stage = 7;
     EXPECT_EQ(event_flow::check_arcade_best_time(h.owners).error().text, event_flow::level_or_stage_past);
+    EXPECT_EQ(event_flow::arcade_course_best_to_race(h.owners).error().text, event_flow::level_or_stage_past);
 }
 
 TEST_F(ArcadeFlow, TheCountedAnswersChooseTheFirstCarThenTheScreenAsks) {
@@ -195,6 +208,13 @@ TEST_F(ArcadeFlow, TheCountedAnswersChooseTheFirstCarThenTheScreenAsks) {
 
     LaunchAnswers once{[](std::uint8_t) -> Result<std::uint8_t> { return std::uint8_t{1}; }, 1};
     arcade_flow::ArcadeRun run{flow::fresh_context(h.flow), &once, 1};
+    // The first selection: 5 with the cheat bit 1, else 1.
+    system::owner::write(h.owners.players->cheats, [](CheatWords& c) { c.bits = 2; });
+    ASSERT_TRUE(arcade_flow::arcade_step(run, 2).ok());
+    EXPECT_EQ(run.selection, 5);
+    system::owner::write(h.owners.players->cheats, [](CheatWords& c) { c.bits = 1 | 4; });
+    ASSERT_TRUE(arcade_flow::arcade_step(run, 2).ok());
+    EXPECT_EQ(run.selection, 1);
     ASSERT_TRUE(arcade_flow::arcade_step(run, 3).ok());
     EXPECT_FALSE(h.has("loop 65")) << "answered by the launch";
     EXPECT_EQ(run.answers, nullptr);

@@ -4,6 +4,7 @@
 
 #include "physics/engine.hpp"
 #include "physics/gearing.hpp"
+#include "physics/ground_probes.hpp"
 #include "physics/light_levels.hpp"
 #include "physics/layout.hpp"
 #include "physics/car_figures.hpp"
@@ -35,7 +36,7 @@ float velocity_length(const CarImage& car) {
 
 namespace {
 
-constexpr std::uint32_t probe_room = 64;
+// (The probe list's room, probe_room, is the ground probes'.)
 constexpr float side_speed_limit = 15.0f;
 
 // 1. The replay owner's word is taken by the caller and handed on in the context.

@@ -6,10 +6,10 @@
 
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
+#include "menu/event_flow/arcade_car_display.hpp"
 #include "menu/event_flow/arcade_records.hpp"
 #include "menu/event_flow/time_trial_records.hpp"
 #include "menu/flow/event_rounds.hpp"
-#include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_world.hpp"
 #include "menu/flow/run_step.hpp"
 #include "owners/access.hpp"
@@ -18,6 +18,7 @@
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
 
@@ -54,7 +55,12 @@ constexpr std::uint8_t best_scores = 2, best_times = 3, level_end_results = 4, n
                        results = 7, retry_review = 8, review_options = 9, car_specs = 16, select_car = 65;
 }
 constexpr std::uint8_t race_mode = 2;
-constexpr std::uint32_t cheat_no_record = 1u << 2;
+constexpr std::uint32_t arcade_game_mode = 2;
+constexpr std::uint32_t cheat_first_selection_5 = 1u << 1, cheat_no_record = 1u << 2;
+
+std::uint32_t cheat_bits(Owners& owners) {
+    return system::owner::read(owners.players->cheats, [](const CheatWords& c) { return c.bits; });
+}
 
 ArcadeStore arcade(ArcadeRun& run) { return *run.flow.menus.arcade_store.read(); }
 template <typename Fn>
@@ -94,15 +100,32 @@ Status race(ArcadeRun& run) {
     return flow::flow_world().run_race(context, race_mode, 0);
 }
 
-// The race state's stage, level and record flag for the stage about to be driven.
-void race_stage_words(ArcadeRun& run) {
+// The race state's stage, level, course and game mode and the record flag for the stage about to
+// be driven: the course is the track entry's of record `stage` of the level's stage table.
+Status race_stage_words(ArcadeRun& run) {
+    Owners& owners = run.flow.owners;
     const ArcadeStore a = arcade(run);
-    const bool recorded = (system::owner::read(run.flow.owners.players->cheats, [](const CheatWords& c) { return c.bits; }) &
-                           cheat_no_record) == 0;
-    auto state = run.flow.owners.session->race.state.write();
-    state->set_u32(race::state_cell::stage_number, a.arcade_stage);
-    state->set_u32(race::state_cell::rally_number, a.arcade_level);
-    (void)recorded;  // the race's record flag has no word of the race state yet
+    const records::StageTableRef ref{1, 5 - a.arcade_level, static_cast<std::int32_t>(a.arcade_stage)};
+    const std::uint32_t course = ZELK_TRY(system::owner::read(
+        owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::uint32_t> {
+            const auto record = ZELK_TRY(records::stages_store::record_of(tables, ref));
+            const auto track =
+                static_cast<std::uint32_t>(records::stages_store::field_i32(record, records::record_field::track)) &
+                records::track_bits;
+            return records::stages_store::track_entry_word(tables, track, records::track_word::course);
+        }));
+    logfile::write_program_line(
+        fmt::format("menu::arcade_flow: level {}, stage {}: course {}", a.arcade_level, a.arcade_stage, course));
+    const bool recorded = (cheat_bits(owners) & cheat_no_record) == 0;
+    {
+        auto state = owners.session->race.state.write();
+        state->set_u32(race::state_cell::stage_number, a.arcade_stage);
+        state->set_u32(race::state_cell::rally_number, a.arcade_level);
+        state->set_u32(race::state_cell::track, course);
+        state->set_u32(race::state_cell::game_mode, arcade_game_mode);
+    }
+    owners.session->race.arcade.write()->record_flag = recorded ? 1 : 0;
+    return ok();
 }
 
 // The level's end: a won level (place 1) marked and its car given once, else the level lost.
@@ -118,7 +141,7 @@ Status level_end(ArcadeRun& run) {
         return ok();
     }
     flow::flow_world().level_end_tune(owners, true);
-    ZELK_TRY(arcade_car_display(run.flow));
+    ZELK_TRY(event_flow::arcade_car_display(run.flow));
     if (arcade(run).levels_won[level] == 1) return saves::save_game_data(owners);
     change_arcade(run, [&](ArcadeStore& a) { a.levels_won[level] = 1; });
     ZELK_TRY(run_arcade_loop(run, loop::car_specs));
@@ -161,11 +184,11 @@ Status arcade_step(ArcadeRun& run, std::uint8_t step, std::uint32_t) {
         players_store::reset_hud_bits(owners);
         return ok();
     case 1: return item_values(run, 7);
-    case 2: run.selection = 1; return ok();
+    case 2: run.selection = (cheat_bits(owners) & cheat_first_selection_5) != 0 ? 5 : 1; return ok();
     case 3: return choose_car(run);
     case 4: return cars_store::current_player_car(owners, run.selection);
     case 5: return run_arcade_loop(run, loop::next_stage);
-    case 6: return arcade_course_best_to_race(run.flow);
+    case 6: return event_flow::arcade_course_best_to_race(owners);
     case 7: return players_store::clear_current_player_tables(owners);
     case 8: return race(run);
     case 9: event_flow::score_stage(owners); return ok();
@@ -204,6 +227,10 @@ Status arcade_step(ArcadeRun& run, std::uint8_t step, std::uint32_t) {
 flow::StepResult run_arcade(LoopContext& context, LaunchAnswers* answers) {
     ArcadeRun run{flow::flow_context(context), answers, 1};
     flow::FlowContext& f = run.flow;
+    logfile::write_program_line(fmt::format("menu::arcade_flow: from level {}", arcade(run).arcade_level));
+    // The level screen the arcade started from: its items 3 to 6 are set aside at the start and
+    // given back at the end, whichever screen the flow's loops showed last.
+    const std::uint32_t level_screen = f.menus.loop_store.read()->current_menu;
     ZELK_TRY(arcade_step(run, 0));
     set_player_0_entry(run);
     change_arcade(run, [](ArcadeStore& a) { a.failed = 0; });
@@ -237,11 +264,11 @@ flow::StepResult run_arcade(LoopContext& context, LaunchAnswers* answers) {
                 break;
             }
             ZELK_TRY(arcade_step(run, 6));
-            race_stage_words(run);
+            ZELK_TRY(race_stage_words(run));
             ZELK_TRY(arcade_step(run, 7));
             ZELK_TRY(arcade_step(run, 8));
             if (flow::car_overbits(f, 0) != 0) {
-                const ArcadeRaceResult result = arcade_race_result(f.owners);
+                const event_flow::ArcadeRaceResult result = event_flow::arcade_race_result(f.owners);
                 auto results = f.menus.results_store.write();
                 player_0(*results)[result_word::place] = result.place;
                 player_0(*results)[result_word::time_bonus] = result.time_bonus;
@@ -335,6 +362,7 @@ flow::StepResult run_arcade(LoopContext& context, LaunchAnswers* answers) {
         loop_store->class_shown = 0;
     }
     f.menus.loop_store.write()->ask_leave = 0;
+    f.menus.loop_store.write()->current_menu = level_screen;
     ZELK_TRY(arcade_step(run, 24));
     return std::uint8_t{0};
 }

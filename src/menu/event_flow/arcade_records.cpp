@@ -12,6 +12,8 @@
 #include "records/stages_store.hpp"
 #include "saves/rankings.hpp"
 #include "saves/stage_best_times.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/session.hpp"
 
 namespace zelk::menu::event_flow {
 namespace {
@@ -72,6 +74,34 @@ Result<std::uint32_t> arcade_course(Owners& owners, std::uint32_t level, std::ui
             const auto record = ZELK_TRY(records::stages_store::record_of(store, ref));
             return records::stages_store::field_i32(record, records::record_field::event_slot);
         })));
+}
+
+ArcadeRaceResult arcade_race_result(Owners& owners) {
+    const auto state = owners.session->race.state.read();
+    return {state->i32(race::state_cell::arcade_start), state->i32(race::state_cell::car1_word_mode2)};
+}
+
+Status arcade_course_best_to_race(Owners& owners) {
+    namespace bt = saves::best_time_row;
+    const std::uint32_t course = ZELK_TRY(current_course(owners));
+    race::ArcadeRaceWords best;
+    ZELK_TRY(with_arcade_block(owners, course_best_times_table, course, course_past_best_times,
+                               [&](saves::TableRecords& rows, std::size_t first) {
+                                   const auto row = rows.record(first);
+                                   best.best_time = word_at(row, bt::time.at);
+                                   best.best_after_total = static_cast<std::uint32_t>(word_at(row, bt::after_total.at));
+                                   best.best_car = static_cast<std::uint32_t>(word_at(row, bt::car_number.at));
+                                   std::copy_n(row.begin() + bt::name.at, bt::name.length, best.best_name.begin());
+                                   std::copy_n(row.begin() + bt::extra_pair.at + 4, best.best_figure.size(),
+                                               best.best_figure.begin());
+                               }));
+    auto words = owners.session->race.arcade.write();
+    words->best_time = best.best_time;
+    words->best_after_total = best.best_after_total;
+    words->best_car = best.best_car;
+    words->best_name = best.best_name;
+    words->best_figure = best.best_figure;
+    return ok();
 }
 
 void score_stage(Owners& owners) {

@@ -28,6 +28,17 @@ inline constexpr std::size_t nationality = 8, car_number = 16, score = 20, score
 // (stage list A: tables 5, 4, 3, 2, 1, 0).
 Result<std::uint32_t> arcade_course(Owners& owners, std::uint32_t level, std::uint32_t stage);
 
+// The place and time bonus the arcade race leaves in the race state (car 1's place and the time
+// it had left at the finish).
+struct ArcadeRaceResult {
+    std::int32_t place = 0, time_bonus = 0;
+};
+ArcadeRaceResult arcade_race_result(Owners& owners);
+
+// The course's best time (the first of its ten rows: time, the word after the total, car, name
+// and the figure after the extra word) into the race's arcade words.
+Status arcade_course_best_to_race(Owners& owners);
+
 // The stage's score on player 0's result: position points (N - place) x 1,000 + 1,000, the
 // player's figure, the score (time bonus + figure + position points) added to the total.
 void score_stage(Owners& owners);

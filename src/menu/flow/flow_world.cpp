@@ -5,6 +5,7 @@
 #include "input/store.hpp"
 #include "menu/flow/flow_neighbours.hpp"
 #include "menu/front_end.hpp"
+#include "menu/prepare/front_end_backdrop.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "menu/steps/run_loop_step.hpp"
 #include "owners/loop_handles.hpp"
@@ -40,6 +41,7 @@ FlowWorld default_flow_world() {
         (void)shell::show_frame(handles);
     };
     world.level_end_tune = sound::play_level_end_tune;
+    world.show_backdrop = menu::show_front_end_backdrop;
     world.service_frame = [](Owners& owners) -> Status {
         const auto frame = front_end_services().service_frame;
         return frame ? frame(owners) : ok();

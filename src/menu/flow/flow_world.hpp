@@ -36,6 +36,8 @@ struct FlowWorld {
     std::function<Status(race::LaunchContext&, std::uint32_t step)> finish_scene_step;
     // The arcade level's end tune, won or lost.
     std::function<void(Owners&, bool won)> level_end_tune;
+    // The menu's backdrop picture drawn to the screen (the arcade's car display).
+    std::function<Status(Owners&)> show_backdrop;
     // One frame of the service area screen and one fade frame of the rounds between stages.
     std::function<Status(Owners&)> service_frame;
     std::function<Status(Owners&)> fade_frame;

@@ -30,6 +30,20 @@ void champ_store::set_racer(race::FinishRacer& racer, const PlayerRecord* player
 }
 
 namespace standings_steps {
+
+Status run_scene_steps(Owners& owners, race::LaunchContext& launch, std::initializer_list<std::uint32_t> numbers) {
+    const auto& hook = flow::flow_world().finish_scene_step;
+    for (const std::uint32_t n : numbers) {
+        if (hook) {
+            ZELK_TRY(hook(launch, n));
+            continue;
+        }
+        sound::RoadContext road{owners, race::road_steps(launch), std::nullopt};
+        ZELK_TRY(sound::launch_steps(road, n));
+    }
+    return ok();
+}
+
 namespace {
 
 // The scene steps of each finish. The section winner's shows the menu's loading picture where
@@ -51,16 +65,7 @@ struct Finish {
 };
 
 Status run_scene_steps(Finish& finish, std::initializer_list<std::uint32_t> numbers) {
-    const auto& hook = flow::flow_world().finish_scene_step;
-    for (const std::uint32_t n : numbers) {
-        if (hook) {
-            ZELK_TRY(hook(finish.launch, n));
-            continue;
-        }
-        sound::RoadContext road{finish.flow.owners, race::road_steps(finish.launch), std::nullopt};
-        ZELK_TRY(sound::launch_steps(road, n));
-    }
-    return ok();
+    return standings_steps::run_scene_steps(finish.flow.owners, finish.launch, numbers);
 }
 
 Status pending_or_ok(const Finish& finish) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ void set_racer(race::FinishRacer& racer, const PlayerRecord* player, std::uint32
 namespace zelk::menu::standings_steps {
 
 inline constexpr std::string_view leader_past_players = "the leader's index past the players";
+
+// The sound road's scene steps by their numbers over a launch, in order (the flows' world may
+// take them in its place); the first error ends them.
+Status run_scene_steps(Owners& owners, race::LaunchContext& launch, std::initializer_list<std::uint32_t> numbers);
 
 // Step kind 28: the section's winner (the first player with 20 overall points in the section)
 // through the finish; nobody: nothing shown.

@@ -1,6 +1,6 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
-// folder: the arcade as far as its level screen, backed out of, and the time trial as far as its
-// service area.
+// folder: the arcade's first level as far as its car screen, backed out of, and the time trial as
+// far as its service area.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -10,11 +10,16 @@ namespace events_walk_test {
 
 constexpr std::string_view start_rally = "menu::start_rally_loop";
 
-TEST(EventsWalk, TheArcadeOpensItsLevelsAndTheTimeTrialItsServiceArea) {
+TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialOpensItsServiceArea) {
     START_WALK(run);
     WALK(walk.open(start_rally));
     for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
     WALK(walk.open("menu::arcade_select_level_loop"));
+    // The first level started: the arcade's flow asks for the car, and backing out of the car
+    // screen ends the arcade at its level screen again.
+    WALK(walk.press("Return", "menu::arcade_flow: from level 0"));
+    WALK(walk.wait("menu::select_car_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::arcade_select_level_loop: takes keys"));
     WALK(walk.back(start_rally));
     WALK(walk.move("Right"));
     WALK(walk.open("menu::time_trial_select_players_loop"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -12,9 +13,11 @@
 #include "fatal/local_time.hpp"
 #include "system/main_loop.hpp"
 #include "saves/options_file.hpp"
+#include "saves/options_state.hpp"
 #include "saves/save_game_data.hpp"
 #include "standalone/end.hpp"
 #include "standalone/process_arguments.hpp"
+#include "menu_state/menu_owner.hpp"
 #include "zelk/core/options/toml_file.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -184,6 +187,25 @@ TEST_F(OptionsSave, TheExitDeletesTheSavedDataAndNothingIsSavedBeforeIt) {
     // The keep file of the folder fixture, hst.dat, sub/x, svgame00 and note: five files.
     EXPECT_NE(std::find(lines.begin(), lines.end(), "saves: all saved data deleted (5 files removed, 0 could not be)"),
               lines.end());
+}
+
+// The arcade's levels won are one piece of six bytes: stored into the document and back into
+// the arcade store's six flags, the store's further flags left as they are.
+TEST_F(OptionsSave, TheArcadeLevelsWonTravelThroughTheDocument) {
+    constexpr std::array<std::uint8_t, 8> won{1, 0, 1, 1, 0, 1, 0, 0};
+    owners.screens->arcade_store.write()->levels_won = won;
+    ASSERT_TRUE(saves::write_old_options_file(owners));
+    const auto document = dir.read("var/zelk.toml");
+    EXPECT_NE(std::string(document.begin(), document.end()).find("arcade_levels_won = [1, 0, 1, 1, 0, 1]\n"),
+              std::string::npos);
+
+    owners.screens->arcade_store.write()->levels_won = {0, 0, 0, 0, 0, 0, 7, 7};
+    const auto loaded = options::toml_file::load_options(owners);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    ASSERT_TRUE(loaded->has_value());
+    ASSERT_TRUE(saves::options_state::read_option_bytes(owners, **loaded));
+    EXPECT_EQ(owners.screens->arcade_store.read()->levels_won,
+              (std::array<std::uint8_t, 8>{1, 0, 1, 1, 0, 1, 7, 7}));
 }
 
 TEST(OptionsFileError, TextsAndKinds) {

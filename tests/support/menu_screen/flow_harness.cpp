@@ -54,6 +54,8 @@ menu::flow::FlowWorld harness_flow_world() {
         }
         auto state = h.owners.session->race.state.write();
         for (std::uint32_t car = 0; car < 4; ++car) state->set_u32(overbits_at(car), script.overbits[car]);
+        if (script.arcade_place) state->set_i32(race::state_cell::arcade_start, *script.arcade_place);
+        if (script.time_bonus) state->set_i32(race::state_cell::car1_word_mode2, *script.time_bonus);
         if (script.error) return *script.error;
         return ok();
     };
@@ -83,6 +85,10 @@ menu::flow::FlowWorld harness_flow_world() {
     world.stop_speech = [](Owners&) { trace("stop speech"); };
     world.show_frame = [](Owners&) { trace("frame"); };
     world.level_end_tune = [](Owners&, bool won) { trace(won ? "tune won" : "tune lost"); };
+    world.show_backdrop = [](Owners&) -> Status {
+        trace("backdrop");
+        return ok();
+    };
     world.finish_scene_step = [](race::LaunchContext& launch, std::uint32_t step) -> Status {
         trace(fmt::format("scene {}", step));
         FlowHarness& h = flow_harness();

@@ -1,21 +1,30 @@
 // The arcade over the flow harness: a stage's score, a stage not finished (the level lost and the
-// retry review), a tied best time, the launch's counted answers to the car choice, and the car
-// lists' removal of the shown car and addition of a car once.
+// retry review), a tied best time, the race's place and time bonus, the last level won again (the
+// game data saved, no new car, the flow's end), the launch's counted answers to the car choice,
+// and the car lists' removal of the shown car and addition of a car once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
+#include "menu/event_flow/arcade_car_display.hpp"
 #include "menu/event_flow/arcade_flow.hpp"
 #include "menu/event_flow/arcade_records.hpp"
 #include "menu_state/menu_owner.hpp"
+#include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
 #include "saves/stage_best_times.hpp"
 #include "zelk/core/saves/car_lists.hpp"
+#include "files/paths/directories.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/test/flow_harness.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -78,6 +87,83 @@ TEST_F(ArcadeFlow, AStageNotFinishedLosesTheLevelAndOffersTheRetry) {
     EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.event_kind; }), 13u);
 }
 
+// The last level, already won, driven through: each stage's place and time bonus come from the
+// race; its end only saves the game data (no car screen, no car taken) and the flow ends there.
+TEST_F(ArcadeFlow, TheLastLevelWonAgainSavesTheGameDataAndEndsTheFlow) {
+    test::TempDir folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    install::reset_directories();
+    folder.write("var/keep", "");
+    {
+        auto arcade = h.menu.arcade_store.write();
+        arcade->arcade_level = arcade_flow::last_level;
+        arcade->levels_won[arcade_flow::last_level] = 1;
+    }
+    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) {
+        for (std::int32_t stage = 1; stage <= 6; ++stage)
+            records::stages_store::set_field(*records::stages_store::record_mut(s, {1, 0, stage}),
+                                             records::record_field::event_slot, stage);
+    });
+    for (int stage = 0; stage < 6; ++stage) h.races.push_back(test::RaceScript{.arcade_place = 1, .time_bonus = 100});
+    const auto shown_before = *h.owners.players->car_lists->store_lists[cl::shown_list].read();
+
+    const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
+    const bool saved = std::filesystem::exists(folder.path() / "var/zelk.toml");
+    std::filesystem::current_path(before);
+    install::reset_directories();
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+
+    const std::vector<std::string> kept = loops_and_races();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "race 2/0"), 6);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "loop 7"), 6) << "each stage's results";
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "loop 9"), 5) << "the review between stages";
+    EXPECT_EQ(kept.back(), "tune won") << "no car screen (16) and no next-level review (5) after it";
+    EXPECT_FALSE(h.has("loop 16"));
+    EXPECT_TRUE(saved) << "the game data saved";
+    EXPECT_EQ(*h.owners.players->car_lists->store_lists[cl::shown_list].read(), shown_before);
+    const PlayerResult r = player_0();
+    EXPECT_EQ(r[result_word::place], 1);
+    EXPECT_EQ(r[result_word::time_bonus], 100);
+    EXPECT_EQ(r[result_word::stage_score], 100 + (8 - 1) * 1000 + 1000);
+    EXPECT_EQ(r[result_word::total_after], 6 * (100 + 8000));
+    EXPECT_EQ(h.owners.session->race.state.read()->u32(race::state_cell::game_mode), 2u);
+    EXPECT_EQ(h.owners.session->race.arcade.read()->record_flag, 1u);
+}
+
+// The won car's display: the player's car and the level's slot into the race, then the race
+// sounds and the front end's scene built again over the backdrop.
+TEST_F(ArcadeFlow, TheCarDisplayRunsTheSceneStepsOverTheBackdrop) {
+    h.menu.arcade_store.write()->arcade_level = 2;
+    system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_u32(player_field::car_number, 9); });
+    ASSERT_TRUE(event_flow::arcade_car_display(h.flow).ok());
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"scene 1", "scene 2", "backdrop", "scene 4", "scene 5", "scene 7",
+                                                 "scene 9", "scene 10", "backdrop", "scene 11", "scene 12", "scene 11",
+                                                 "scene 9", "scene 13"}));
+    EXPECT_EQ(h.owners.session->race.state.read()->u32(race::state_cell::car_kind_1), 9u);
+    EXPECT_EQ(h.owners.session->race.arcade.read()->level_slot, 3u);
+}
+
+// Backed out of the car screen: the arcade ends at once, and the level screen it started from
+// (not the car screen shown last) takes back its items 3 to 6.
+TEST_F(ArcadeFlow, BackingOutOfTheCarScreenGivesTheLevelScreenItsItemsBack) {
+    constexpr std::uint16_t level_screen = 6, car_screen = 22;
+    h.menu.loop_store.write()->current_menu = level_screen + 1;
+    h.loops[65].push_back(test::LoopScript{.backed_out = 1});
+    h.on_loop = [](test::FlowHarness& harness, std::uint8_t) {
+        harness.menu.loop_store.write()->current_menu = car_screen + 1;
+    };
+    const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+    EXPECT_EQ(loops_and_races(), (std::vector<std::string>{"loop 65"}));
+    for (std::uint32_t item = 3; item <= 6; ++item) {
+        const MenuItem shown = *(*menus_store::menu_item(h.menu.menus_store, level_screen, item))->read();
+        EXPECT_EQ(shown.text, 366 + item) << item;
+        EXPECT_EQ(shown.first_flag, 0) << item;
+        EXPECT_EQ(shown.second_flag, 3) << item;
+    }
+}
+
 TEST_F(ArcadeFlow, ATimeEqualToTheLastKeptIsANewBest) {
     const auto last_row_time = [&](std::int32_t time) {
         ASSERT_TRUE(h.owners.saves->best_times_store->table(event_flow::course_best_times_table)
@@ -97,8 +183,21 @@ TEST_F(ArcadeFlow, ATimeEqualToTheLastKeptIsANewBest) {
     last_row_time(8999);
     ASSERT_TRUE(event_flow::check_arcade_best_time(h.owners).ok());
     EXPECT_EQ(new_best(), 0);
+    // The course's best time (its first row) goes into the race's arcade words.
+    ASSERT_TRUE(h.owners.saves->best_times_store->table(event_flow::course_best_times_table)
+                    .with_records([&](saves::TableRecords& rows) {
+                        const std::int32_t best = 4321;
+                        std::memcpy(rows.record(4 * 10).data() + saves::best_time_row::time.at, &best, 4);
+                        std::memcpy(rows.record(4 * 10).data() + saves::best_time_row::name.at, "Ana", 4);
+                    })
+                    .ok());
+    ASSERT_TRUE(event_flow::arcade_course_best_to_race(h.owners).ok());
+    EXPECT_EQ(h.owners.session->race.arcade.read()->best_time, 4321);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.owners.session->race.arcade.read()->best_name.data())), "Ana");
+
     h.menu.arcade_store.write()->arcade_stage = 7;
     EXPECT_EQ(event_flow::check_arcade_best_time(h.owners).error().text, event_flow::level_or_stage_past);
+    EXPECT_EQ(event_flow::arcade_course_best_to_race(h.owners).error().text, event_flow::level_or_stage_past);
 }
 
 TEST_F(ArcadeFlow, TheCountedAnswersChooseTheFirstCarThenTheScreenAsks) {
@@ -109,6 +208,13 @@ TEST_F(ArcadeFlow, TheCountedAnswersChooseTheFirstCarThenTheScreenAsks) {
 
     LaunchAnswers once{[](std::uint8_t) -> Result<std::uint8_t> { return std::uint8_t{1}; }, 1};
     arcade_flow::ArcadeRun run{flow::fresh_context(h.flow), &once, 1};
+    // The first selection: 5 with the cheat bit 1, else 1.
+    system::owner::write(h.owners.players->cheats, [](CheatWords& c) { c.bits = 2; });
+    ASSERT_TRUE(arcade_flow::arcade_step(run, 2).ok());
+    EXPECT_EQ(run.selection, 5);
+    system::owner::write(h.owners.players->cheats, [](CheatWords& c) { c.bits = 1 | 4; });
+    ASSERT_TRUE(arcade_flow::arcade_step(run, 2).ok());
+    EXPECT_EQ(run.selection, 1);
     ASSERT_TRUE(arcade_flow::arcade_step(run, 3).ok());
     EXPECT_FALSE(h.has("loop 65")) << "answered by the launch";
     EXPECT_EQ(run.answers, nullptr);

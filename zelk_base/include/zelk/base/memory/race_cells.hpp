@@ -380,6 +380,20 @@ inline constexpr std::size_t steering = 0, throttle = 1, brake = 2, handbrake = 
                              direction = 6;
 }
 
+// The front end's words of an arcade race beside the race state: the record flag written before
+// the race (0 when the stage's records are not to be kept), the course's best time copied from
+// its best-times entry (the time, the word after the total, the car, the name and the 8-byte
+// figure after the row's extra word), and what the car display of a won level sets beside the
+// player's car and set-up in the race state: the course-best word and the level slot (5 - level).
+struct ArcadeRaceWords {
+    std::uint32_t record_flag = 0;
+    std::int32_t best_time = 0;
+    std::uint32_t best_after_total = 0, best_car = 0;
+    std::array<std::uint8_t, 32> best_name{};
+    std::array<std::uint8_t, 8> best_figure{};
+    std::uint32_t course_best = 0, level_slot = 0;
+};
+
 using SettingsRecord = Image<settings_cell::size>;
 using ViewRecord = Image<view_cell::size>;
 using StateRecord = Image<state_cell::size>;
@@ -439,6 +453,7 @@ struct RaceCells {
     InlineSection<ComputerDrivingRecord> computer_driving;
     InlineSection<DriveSettings> drive_settings;
     InlineSection<SpecialRace> special_race;
+    InlineSection<ArcadeRaceWords> arcade;
     // The shared owner's no-replay byte (the settings text's `noreplay`: no race is recorded) and
     // its byte two after it, which the credits race clears.
     std::uint8_t no_replay = 0;

@@ -4,8 +4,8 @@
 // the speech-playing mark stays 1 for a number of reads, and the picture screen answers a mark.
 // The window, clock and sleeps are the menu screen harness's (each sleep moves the clock on). The
 // trace keeps, in order: "step K", "loop N", "race M/F", "speech S V", "sync", "stop speech",
-// "picture first|second", "frame", "scene N" (a scene step of the winner's finish), "tune won|lost". While a
-// harness lives it is the flows' world.
+// "picture first|second", "frame", "scene N" (a scene step of the winner's finish), "tune won|lost",
+// "backdrop" (the menu's backdrop drawn). While a harness lives it is the flows' world.
 #pragma once
 
 #include <array>
@@ -31,10 +31,12 @@ struct LoopScript {
     std::optional<Error> error;
 };
 
-// What one race leaves: the four cars' `overbits` words, and its result.
+// What one race leaves: the four cars' `overbits` words, its result, and the arcade place and
+// time bonus (none: as they were).
 struct RaceScript {
     std::array<std::uint32_t, 4> overbits{2, 2, 0, 0};
     std::optional<Error> error;
+    std::optional<std::int32_t> arcade_place, time_bonus;
 };
 
 class FlowHarness {

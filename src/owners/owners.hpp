@@ -121,8 +121,6 @@ struct SystemOwner {
     ClockRecord clock;
     // The menu screens' frame clock, set-up time and shown time.
     menu::ScreenClock screen_clock;
-    // The game's random state: three words that the seed step sets alike.
-    std::array<std::uint32_t, 3> random{};
     // The version text of the version box (at most 21 characters before its NUL).
     std::array<char, 22> version_text{};
     // The count of runs the options carry (the kept table's `runs`).

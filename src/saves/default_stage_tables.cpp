@@ -13,7 +13,7 @@ records::default_stage_records::DriverHolder stage_record_holders(DefaultsContex
 }
 
 DefaultsContext owners_defaults_context(Owners& owners) {
-    return DefaultsContext{game_log_sink(), owners.system->random[0], *owners.session, owners.players->drivers,
+    return DefaultsContext{game_log_sink(), owners.session->race.random_state[0], *owners.session, owners.players->drivers,
                            [&owners](std::uint16_t id) -> Result<std::string> {
                                std::string text;
                                ZELK_TRY(string_table::push_id_text(
@@ -26,7 +26,7 @@ Status fill_empty_stage_tables(Owners& owners) {
     DefaultsContext context = owners_defaults_context(owners);
     const auto holders = stage_record_holders(context);
     return system::owner::write(owners.system->stage_tables, [&](records::StagesStore& store) {
-        return records::default_stage_records::fill_empty_tables(store, owners.system->random[0], holders);
+        return records::default_stage_records::fill_empty_tables(store, owners.session->race.random_state[0], holders);
     });
 }
 

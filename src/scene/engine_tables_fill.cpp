@@ -100,7 +100,7 @@ void build_engine_tables(Session& session) {
     }
     std::vector<std::uint8_t> bytes(engine_tables::payload_size, 0);
     ImageRef<engine_tables::payload_size> block(bytes.data());
-    fill_engine_block(block, session.race.generator_c);
+    fill_engine_block(block, session.race.random_state[2]);
     auto cell = session::write(session.engine_tables);
     cell.image().put_bytes(0, bytes);
 }

@@ -225,7 +225,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
                                     owners.network ? net::network_race_session(*owners.network) : race::NetRaceSession{});
     };
     ops.init_message_system = [&owners] { return race::reset_message_slots(*owners.session); };
-    ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.system->random[0]); };
+    ops.reset_timers = [&owners] { return race::reset_timers(*owners.session, owners.session->race.random_state[0]); };
     ops.reset_damage_messages = [&owners] { return race::reset_damage_messages(*owners.session); };
     // One settling round: each racing car made current, driven and stepped once on the race's
     // own records; while the settling word is 1 the cars' state is shared as the first player's

@@ -120,7 +120,7 @@ Status new_event(FlowContext& f, const FlowStep&) {
 }
 
 Status shuffle_classes(FlowContext& f, const FlowStep&) {
-    drivers_store::shuffle_groups(f.owners, f.owners.system->random[0]);
+    drivers_store::shuffle_groups(f.owners, f.owners.session->race.random_state[0]);
     return ok();
 }
 
@@ -187,7 +187,7 @@ Status drive_championship_stage(FlowContext& f, const FlowStep&) {
         return ok();
     };
     steps.flow_step = [&f] { return cpu_stage_step(f, 2); };
-    return drivers_store::computer_stage(f.owners, f.owners.system->random[0], steps);
+    return drivers_store::computer_stage(f.owners, f.owners.session->race.random_state[0], steps);
 }
 
 Status find_first_player(FlowContext& f, const FlowStep&) {

@@ -95,7 +95,7 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
         const auto course = ZELK_TRY(lobby_chosen_course(owners, *context));
         const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
         // Byte 7 tells two machines of one name apart.
-        const std::uint32_t random = math::next_random(owners.session->race.generator_b);
+        const std::uint32_t random = math::next_random(owners.session->race.random_state[1]);
         auto own = store.own_record.lock();
         (*own)[1] = car[0];
         (*own)[2] = car[1];

@@ -132,7 +132,7 @@ Status cpu_times_for_stage(Owners& owners) {
     });
 
     const std::vector<std::int32_t> classes = driver_classes(owners, check.drivers);
-    std::uint32_t& random = owners.system->random[0];
+    std::uint32_t& random = owners.session->race.random_state[0];
     for (std::size_t c = 0; c < 4; ++c) {
         std::uint32_t sum = 0;
         const auto base = static_cast<std::uint32_t>(f.scaled[c]);

@@ -37,7 +37,7 @@ Status place_sound_object(StepContext& c) {
         return touch_face(session, face, level, clear);
     };
     course.light_spot = [&](std::uint32_t face) { return touch_face(session, face, spot_light, false); };
-    course.random_step = [&] { return math::next_random(session.race.generator_b); };
+    course.random_step = [&] { return math::next_random(session.race.random_state[1]); };
     course.object_kind = [tables](std::uint32_t object) -> Result<std::uint32_t> {
         return tables ? tables->kinds[object] : 0u;
     };

@@ -75,7 +75,7 @@ Neighbours owners_neighbours(Owners& owners) {
         ZELK_TRY(sound::sound_request(owners, audio::tune(2, 0, 64, 2)));
         return sound::sound_request(owners, sound::request_of(sound::sync_and_wait));
     };
-    n.random = &owners.system->random[0];
+    n.random = &owners.session->race.random_state[0];
     return n;
 }
 

@@ -75,13 +75,13 @@ Status set_up_arcade_cars(Session& session) {
         logfile::write_line(strings::format::signed_number_text(static_cast<std::int32_t>(race.arcade_seed), 0, 0), false, 1);
         log_pair("p1", player, power);
 
-        race.generator_a = race.arcade_seed;
+        race.random_state[0] = race.arcade_seed;
         std::vector<std::uint32_t> used{player};
         constexpr std::string_view labels[] = {"p1", "p2", "p3"};
         for (std::uint32_t i = 0; i < 3; ++i) {
             bool accepted = false;
             for (std::uint32_t draw = 0; draw < opponent_draws && !accepted; ++draw) {
-                const std::uint32_t c = i == 0 ? step_generator_a(race.generator_a) : math::next_random(race.generator_b);
+                const std::uint32_t c = i == 0 ? step_generator_a(race.random_state[0]) : math::next_random(race.random_state[1]);
                 const std::uint32_t k = static_cast<std::uint32_t>((std::uint64_t{c} * 34) >> 32);
                 if (c > 0xAD2D2D2Du || k == 6) continue;
                 const std::uint32_t a = ZELK_TRY(power_of(setup, k));

@@ -72,9 +72,9 @@ Status load_level(const LaunchOps& ops, RaceCells& race) {
     race.level_byte = 0;
     if (const std::optional<std::uint32_t> seed = take_race_seed()) {
         const std::array<std::uint32_t, 4> words = seeded_generators(*seed);
-        race.generator_a = words[0];
-        race.generator_b = words[1];
-        race.generator_c = words[2];
+        race.random_state[0] = words[0];
+        race.random_state[1] = words[1];
+        race.random_state[2] = words[2];
         race.generator_d = words[3];
     }
     const auto start = std::chrono::steady_clock::now();
@@ -123,7 +123,7 @@ Status init_everything(LaunchContext& context) {
     session.race.start_times.fill(now);
     // The mud's random generator starts from the game's random word (the level load cleared the
     // other mud words).
-    race::owner_course::course::write(session)->set_u32(course_cell::mud_random, context.owners.system->random[0]);
+    race::owner_course::course::write(session)->set_u32(course_cell::mud_random, context.owners.session->race.random_state[0]);
     {
         auto settings = session.race.settings.write();
         settings->set_u32(settings_cell::word_1512, 0);

@@ -30,7 +30,7 @@ Status race_chain(LaunchContext& context) {
     }
     if (session.race.state.read()->u32(state_cell::game_mode) == 2 &&
         session.race.state.read()->u32(state_cell::stage_number) == 0)
-        session.race.arcade_seed = math::next_random(session.race.generator_b);
+        session.race.arcade_seed = math::next_random(session.race.random_state[1]);
     ZELK_TRY(settings_copy::copy_settings_in(session, ops.mipmapping,
                                              context.owners.saves->best_times_store->table(0)));
     ZELK_TRY(set_up_arcade_cars(session));

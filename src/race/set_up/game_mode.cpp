@@ -226,7 +226,7 @@ Status arcade_variant(Session& session) {
         const std::uint32_t grid0 = cars->u32(cf::arcade_grid);
         const std::uint32_t grid1 = cars->u32(blocks::car_size + cf::arcade_grid);
         const bool one_player = owner_shared::player_count(session) == 1;
-        std::uint32_t& word = session.race.generator_a;
+        std::uint32_t& word = session.race.random_state[0];
         word = session.race.arcade_seed;
         std::uint32_t y = 1;
         for (std::uint32_t i = 0; i < n; ++i) {

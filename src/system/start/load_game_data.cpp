@@ -99,7 +99,7 @@ Status fill_tyre_change_holder(Owners& owners) {
     auto model = ZELK_TRY(saves::options_from_pieces(owners));
     if (model.records.tyre_change_holder.u8(0) != 0) return ok();
     for (std::uint32_t draw = 0; draw < holder_draws; ++draw) {
-        const std::uint32_t r = ZELK_TRY(random_below(owners.system->random[0], driver_count));
+        const std::uint32_t r = ZELK_TRY(random_below(owners.session->race.random_state[0], driver_count));
         const std::string name = ZELK_TRY(id_text(owners, first_driver_text + r));
         if (name.size() > 31) return Error::bad_input("a driver's name longer than its place");
         if (name.substr(0, 4) == "andr") continue;

@@ -303,8 +303,8 @@ void standalone::run_start_up(Owners& owners) {
     step("system::keep_start_time", [&] { system::keep_start_time(system); });
     // A run on a fixed game clock (ZELK_FRAME_MS) draws the same random words every time too.
     step("math::seed_random", [&] {
-        system.random.fill(system::fixed_frame_time() != 0 ? fixed_clock_seed
-                                                           : math::seed_from_date(system.start_date, system.random[0]));
+        std::array<std::uint32_t, 3>& random = owners.session->race.random_state;
+        random.fill(system::fixed_frame_time() != 0 ? fixed_clock_seed : math::seed_from_date(system.start_date, random[0]));
     });
     step("math::stir_random", [] {});
     step("system::detect_processor", [&] { system::detect_processor(system); });

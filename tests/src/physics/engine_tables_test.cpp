@@ -40,15 +40,15 @@ TEST_F(EngineTablesTest, PermutationAndNoiseFollowTheSeed) {
 }
 
 TEST_F(EngineTablesTest, TheTablesDrawFromTheSessionsGeneratorWord) {
-    session().race.generator_c = 0xDEADBEEF;
+    session().race.random_state[2] = 0xDEADBEEF;
     const auto block = built();
     // Started from 1,234,567 whatever it held, it keeps the noise bytes' last state.
     std::uint32_t state = scene::table_seed;
     for (std::size_t k = 0x27000; k < engine_tables::payload_size; ++k) math::next_random_masked(state);
-    EXPECT_EQ(session().race.generator_c, state);
-    session().race.generator_c = 5;
+    EXPECT_EQ(session().race.random_state[2], state);
+    session().race.random_state[2] = 5;
     EXPECT_EQ(built(), block);
-    EXPECT_EQ(session().race.generator_c, state);
+    EXPECT_EQ(session().race.random_state[2], state);
 }
 
 TEST_F(EngineTablesTest, ArcTangentEntriesStayNearTheTrueAngle) {

@@ -27,7 +27,7 @@ class ArcadeCars : public test::LaunchTest {
         session.race.settings.write()->set_u32(rs::game_mode, 2);
         session.race.settings.write()->set_u32(rs::car_kinds, player_kind);
         session.race.arcade_seed = seed;
-        session.race.generator_b = 0x13579BDF;
+        session.race.random_state[1] = 0x13579BDF;
     }
     std::array<std::uint32_t, 4> kinds() {
         auto s = session.race.settings.read();
@@ -58,14 +58,14 @@ TEST_F(ArcadeCars, OpponentsAreCloseInStrengthAndNeverTwice) {
     ASSERT_TRUE(race::set_up_arcade_cars(session).ok());
     const std::uint32_t first = kinds()[1];
     arcade(10, 0xDEADBEEFu);
-    session.race.generator_b = 0x2468ACE0;
+    session.race.random_state[1] = 0x2468ACE0;
     ASSERT_TRUE(race::set_up_arcade_cars(session).ok());
     EXPECT_EQ(kinds()[1], first);
 }
 
 TEST_F(ArcadeCars, AGeneratorStuckAtZeroEndsTheDraws) {
     arcade(10, 0xDEADBEEFu);
-    session.race.generator_b = 0;  // steps to 0 for ever: kind 0, too weak against kind 10
+    session.race.random_state[1] = 0;  // steps to 0 for ever: kind 0, too weak against kind 10
     EXPECT_EQ(race::set_up_arcade_cars(session).error().text, race::too_few_opponents);
 }
 

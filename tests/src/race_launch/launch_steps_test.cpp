@@ -207,9 +207,9 @@ TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
     race::RaceCells& cells = owners->session->race;
     auto generators = [&cells] {
-        return std::array<std::uint32_t, 4>{cells.generator_a, cells.generator_b, cells.generator_c, cells.generator_d};
+        return std::array<std::uint32_t, 4>{cells.random_state[0], cells.random_state[1], cells.random_state[2], cells.generator_d};
     };
-    cells.generator_a = cells.generator_b = cells.generator_c = cells.generator_d = 7;
+    cells.random_state[0] = cells.random_state[1] = cells.random_state[2] = cells.generator_d = 7;
     cells.level_byte = 1;
     context.ops.load_level = [] {
         race::load_bar().frames.store(12);
@@ -225,7 +225,7 @@ TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
     EXPECT_EQ(race::load_bar().loading.load(), 0u);
 
     // Taken once: the next race start finds none waiting and writes nothing.
-    cells.generator_a = cells.generator_b = cells.generator_c = cells.generator_d = 7;
+    cells.random_state[0] = cells.random_state[1] = cells.random_state[2] = cells.generator_d = 7;
     ASSERT_TRUE(race::init_everything(context).ok());
     EXPECT_EQ(generators(), (std::array<std::uint32_t, 4>{7, 7, 7, 7}));
     EXPECT_EQ(race::seeded_generators(0x12345678u)[3], 0x56781234u ^ 0x9E3779B9u);
@@ -485,7 +485,7 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
         round_order += 'e';
         return ok();
     };
-    owners->system->random[0] = 0x5EED1234;
+    owners->session->race.random_state[0] = 0x5EED1234;
     race::RaceSounds& sounds = *owners->sounds->race_sounds;
     sounds.sound_object_count = 1;
     race::blocks_store::borrow_blocks_store_mut(session)->set_u32(

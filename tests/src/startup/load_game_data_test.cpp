@@ -74,7 +74,7 @@ TEST_F(LoadGameData, EmptyNamesAndSlotsTakeTheirDefaults) {
     dir.write("savedata/replay/replay07.zelr",
               test::save_file({"ZELR", test::replay_chunked_version, "Ridge run", test::replay_head_size}));
     game_data::place_starting_car_lists(*owners.players->car_lists);
-    std::uint32_t random = owners.system->random[0];
+    std::uint32_t random = owners.session->race.random_state[0];
     const std::uint32_t drawn = math::next_random(random) % 180;
 
     const Status loaded = load();
@@ -85,7 +85,7 @@ TEST_F(LoadGameData, EmptyNamesAndSlotsTakeTheirDefaults) {
     EXPECT_NE(net::store::session_name(*owners.network).read_byte(0), 0);
 
     // The holder's draw steps the session's random word once.
-    EXPECT_EQ(owners.system->random[0], random);
+    EXPECT_EQ(owners.session->race.random_state[0], random);
     EXPECT_EQ(model().records.tyre_change_holder.text(0), "Driver " + std::to_string(drawn));
     EXPECT_EQ(model().records.tyre_change_time, 21000u);
 
@@ -109,9 +109,9 @@ TEST_F(LoadGameData, ANamedHolderLeavesTheRandomWordAlone) {
     named.records.tyre_change_holder.put_text(0, "Kim");
     ASSERT_TRUE(saves::options_state::read_option_bytes(owners, named));
     game_data::place_starting_car_lists(*owners.players->car_lists);
-    const std::uint32_t random = owners.system->random[0];
+    const std::uint32_t random = owners.session->race.random_state[0];
     ASSERT_TRUE(load());
-    EXPECT_EQ(owners.system->random[0], random);
+    EXPECT_EQ(owners.session->race.random_state[0], random);
     EXPECT_EQ(model().records.tyre_change_holder.text(0), "Kim");
 }
 

@@ -255,10 +255,10 @@ TEST_F(PreparedOwners, TheDefaultTablesAreFilledOnceAndAFailureLeavesTheStoreUnm
 
     // Filled once: a second opening writes nothing.
     const auto kept = row(dbt::stage_times_table, 0);
-    const std::uint32_t random = owners->system->random[0];
+    const std::uint32_t random = owners->session->race.random_state[0];
     ASSERT_TRUE(dbt::fill_default_tables(*owners));
     EXPECT_EQ(row(dbt::stage_times_table, 0), kept);
-    EXPECT_EQ(owners->system->random[0], random);
+    EXPECT_EQ(owners->session->race.random_state[0], random);
 
     // The saved images carry what was made.
     const auto images = saves::saved_table_images(best());

@@ -26,7 +26,7 @@ class CpuTimes : public StandingsTest {
         set_drivers(3);
         for (std::uint32_t d = 0; d < 3; ++d) set_driver(d, driver_field::driver_class, 3);
         set_stage({100000, 100000, 100000, 100000}, 0x1234);
-        owners->system->random[0] = 0x2468ACE1u;
+        owners->session->race.random_state[0] = 0x2468ACE1u;
     }
     // The current record (section 0, record 0) with its class times and its track's length.
     void set_stage(const std::array<std::int32_t, 4>& times, std::uint32_t length, std::uint32_t track = 3) {
@@ -116,7 +116,7 @@ TEST_F(CpuTimes, TheTimesSpreadOverTheClassInTableOrder) {
         });
         std::array<std::uint32_t, 3> r2s{};
         const std::int32_t base = menu::scaled_time(100000, 1.07f);
-        const auto expected = expected_times(owners->system->random[0], base, spread, {true, true, true}, r2s);
+        const auto expected = expected_times(owners->session->race.random_state[0], base, spread, {true, true, true}, r2s);
         ASSERT_TRUE(menu::cpu_times_for_stage(*owners).ok());
         for (std::uint32_t d = 0; d < 3; ++d) EXPECT_EQ(stage_time(d), expected[d]) << spread << " " << d;
         if (!spread) {
@@ -132,7 +132,7 @@ TEST_F(CpuTimes, ADriverNotRunningKeepsItsTimesButUsesItsDraws) {
     set_driver(1, driver_field::stage_time, 3'600'010);
     std::array<std::uint32_t, 3> r2s{};
     const auto expected =
-        expected_times(owners->system->random[0], menu::scaled_time(100000, 1.07f), false, {true, false, true}, r2s);
+        expected_times(owners->session->race.random_state[0], menu::scaled_time(100000, 1.07f), false, {true, false, true}, r2s);
     ASSERT_TRUE(menu::cpu_times_for_stage(*owners).ok());
     EXPECT_EQ(stage_time(0), expected[0]);
     EXPECT_EQ(stage_time(1), 3'600'010);

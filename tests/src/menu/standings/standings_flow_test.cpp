@@ -193,7 +193,7 @@ TEST_F(StandingsFlow, EveryStageOfTheBuiltInChampionshipIsTimed) {
         return system::owner::read(h.owners.players->drivers,
                                    [&](const DriversTable& t) { return t.i32(slot * driver_record_size + driver_field::stage_time); });
     };
-    h.owners.system->random[0] = 0x2468ACE1u;
+    h.owners.session->race.random_state[0] = 0x2468ACE1u;
     std::set<std::uint32_t> lengths;
     for (std::uint32_t section = 0; section < 6; ++section) {
         SCOPED_TRACE(section);

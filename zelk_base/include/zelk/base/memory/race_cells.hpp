@@ -461,18 +461,19 @@ struct RaceCells {
     // Set by the race frame step to whether the race shows more than two views.
     std::uint8_t more_than_two_views = 0;
     // Plain words of the race's start: the scale of the set-up percentages, the arcade start
-    // position, the arcade seed and the two random generators of the arcade draws, the byte that
-    // allows a race without a best line, the stage time the copy out reads in game mode 0, the
-    // two model words of the chosen cars and the eight per-car words of the car parts.
+    // position, the arcade seed, the byte that allows a race without a best line, the stage time
+    // the copy out reads in game mode 0, the two model words of the chosen cars and the eight
+    // per-car words of the car parts.
     float percent_scale = 2.56f;
     std::uint32_t arcade_start = 0;
     std::uint32_t arcade_seed = 0;
     std::uint32_t arcade_cars = 0;  // the arcade race's computer cars, as a replay's header gives them
-    std::uint32_t generator_a = 0;
-    std::uint32_t generator_b = 0;
-    // The engine tables' generator word (their fill starts it from 1,234,567 and draws from it)
-    // and the fourth word a pending race seed sets.
-    std::uint32_t generator_c = 0;
+    // The game's random state: three words the start-up's seed step sets alike and a pending race
+    // seed sets again at a level load. Word 0 is the game's own generator and the arcade draws'
+    // first (generator A), word 1 the race's shared generator (B), word 2 the engine tables'
+    // (their fill starts it from 1,234,567 and draws from it).
+    std::array<std::uint32_t, 3> random_state{};
+    // The fourth word a pending race seed sets.
     std::uint32_t generator_d = 0;
     std::uint8_t no_best_line = 0;
     std::uint32_t stage_time = 0;

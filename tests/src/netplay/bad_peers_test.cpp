@@ -4,12 +4,20 @@
 // namespace holding only loopback.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_copies.hpp"
+#include "net/dp_session/announce.hpp"
 #include "net/dp_session/error.hpp"
+#include "net/dp_session/sockets.hpp"
 #include "net/dp_session/wire_frame_bodies.hpp"
+#include "net/hosting.hpp"
 #include "net/message.hpp"
 #include "session_rig.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -158,6 +166,156 @@ TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     EXPECT_EQ(host.close(), 0);
     for (const std::filesystem::path log : {host_program_log, dir.path() / "zelk-2.log"})
         EXPECT_EQ(meeting_text(log).find("fatal::report"), std::string::npos) << meeting_text(log);
+}
+
+// A host played by the test at a port of 127.0.0.1: it answers the LAN search for its session,
+// takes one joining machine and says what the test has it say.
+class FakeHost {
+  public:
+    explicit FakeHost(std::uint16_t port) : port_(port), listener_(port) {
+        description_.name = "Fake";
+        description_.instance_id = {0x46, 0x41, 0x4B, 0x45};
+        description_.application_id = net::application_id;
+        description_.flags = net::hosted_session_flags;
+        description_.max_players = 8;
+        description_.current_players = 1;
+        description_.user_words = {23, 1, 0, 0};
+        auto bound = net::bind_udp("127.0.0.1", port);
+        EXPECT_TRUE(bound.ok());
+        if (!bound.ok()) return;
+        answers_ = std::move(bound.value());
+        const timeval limit{0, 100'000};
+        (void)::setsockopt(answers_.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        answering_ = std::thread([this] { answer_searches(); });
+    }
+    ~FakeHost() {
+        stopping_.store(true);
+        if (answering_.joinable()) answering_.join();
+    }
+
+    // The welcome of a session holding the host's player in the race group.
+    frame::Welcome welcome() const {
+        frame::Welcome welcome;
+        welcome.peer_id = net::dp_session::first_joiner_peer_id;
+        welcome.description = description_;
+        welcome.players.push_back({host_player, {"Fake", Bytes(16, 0), net::dp_session::host_peer_id}});
+        welcome.groups.push_back({race_group, {std::string(net::race_group_name), {}, net::dp_session::host_peer_id,
+                                               {host_player}}});
+        return welcome;
+    }
+    // The joining machine's link once it has said its hello; none when no hello came.
+    std::optional<RawPeer> joiner() {
+        RawPeer link{listener_.accept()};
+        const auto hello = link.next_frame();
+        if (!hello || !std::holds_alternative<frame::Hello>(*hello)) return std::nullopt;
+        return link;
+    }
+    // Grants the joiner's requests, as a host would, until its player is in the race group; that
+    // player's id, 0 when the link ended first.
+    std::uint32_t serve_until_grouped(RawPeer& link) {
+        std::uint32_t next = race_group + 1, player = 0;
+        for (;;) {
+            const auto got = link.next_frame();
+            if (!got) return 0;
+            const auto* request = std::get_if<frame::Request>(&*got);
+            if (!request) continue;
+            std::uint32_t value = 0;
+            if (const auto* create = std::get_if<ask::CreatePlayer>(&request->body)) {
+                value = player = next++;
+                link.send(frame::Change{net::dp_session::event::PlayerCreated{
+                    player, {create->name, create->data, net::dp_session::first_joiner_peer_id}}});
+            } else if (const auto* add = std::get_if<ask::AddToGroup>(&request->body)) {
+                link.send(frame::Change{net::dp_session::event::AddedToGroup{add->group, add->player}});
+            }
+            link.send(frame::Reply{request->number, 0, value});
+            if (std::holds_alternative<ask::AddToGroup>(request->body)) return player;
+        }
+    }
+
+    static constexpr std::uint32_t host_player = 0x100001, race_group = 0x100002;
+
+  private:
+    void answer_searches() {
+        std::uint8_t buffer[net::discovery::request_buffer_size];
+        while (!stopping_.load()) {
+            sockaddr_storage from{};
+            socklen_t size = sizeof from;
+            const ssize_t got = ::recvfrom(answers_.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (got <= 0) continue;
+            const auto answer = net::discovery::answer_to({buffer, static_cast<std::size_t>(got)}, description_, port_);
+            if (answer) (void)::sendto(answers_.get(), answer->data(), answer->size(), 0, reinterpret_cast<sockaddr*>(&from), size);
+        }
+    }
+
+    std::uint16_t port_;
+    LoopbackListener listener_;
+    net::dp_session::SessionDesc description_;
+    net::UniqueFd answers_;
+    std::atomic<bool> stopping_{false};
+    std::thread answering_;
+};
+
+// A copy of the game joins hosts played by the test: one whose welcome holds more players than a
+// session has is not joined, and one that sends data as no player of the session has it dropped,
+// the link going on; each copy says so in its log and ends cleanly.
+TEST(Netplay, AJoinerRefusesWhatAHostBreakingTheProtocolSends) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.AJoinerRefusesWhatAHostBreakingTheProtocolSends");
+}
+
+TEST(InNamespace, AJoinerRefusesWhatAHostBreakingTheProtocolSends) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    TempDir dir;
+    write_folder(dir.path(), demo_folder());
+    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
+    const std::vector<std::string> joining{"--instance", "2", "--join", "127.0.0.1:" + std::to_string(port + 1),
+                                           "--name", "Bob", "--then", "quit"};
+
+    // A welcome of 65 players.
+    {
+        FakeHost host(port + 1);
+        GameCopy joiner(dir.path(), joining);
+        auto link = host.joiner();
+        ASSERT_TRUE(link);
+        frame::Welcome crowded = host.welcome();
+        for (std::uint32_t k = 1; crowded.players.size() <= net::dp_session::most_players; ++k)
+            crowded.players.push_back({FakeHost::race_group + k, {"Crowd", {}, net::dp_session::host_peer_id}});
+        link->send(crowded);
+        // The joiner says why and shows its lobby's notice that no session was joined.
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the session could not be opened (error 0x887700aa: no connection to the host)"))
+            << meeting_text(joiner_program_log);
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the session could not be joined"))
+            << meeting_text(joiner_program_log);
+        EXPECT_EQ(joiner.close(), 0);
+        const std::string joined = meeting_text(joiner_log);
+        EXPECT_EQ(joined.find("NET: Join complete"), std::string::npos) << joined;
+        EXPECT_EQ(meeting_text(joiner_program_log).find("fatal::report"), std::string::npos);
+    }
+    std::filesystem::remove(joiner_log);
+    std::filesystem::remove(joiner_program_log);
+
+    // Data as the session layer itself (sender 0); what the host sends after it still arrives.
+    {
+        FakeHost host(port + 2);
+        std::vector<std::string> again = joining;
+        again[3] = "127.0.0.1:" + std::to_string(port + 2);
+        GameCopy joiner(dir.path(), again);
+        auto link = host.joiner();
+        ASSERT_TRUE(link);
+        link->send(host.welcome());
+        const std::uint32_t joined_player = host.serve_until_grouped(*link);
+        ASSERT_NE(joined_player, 0u);
+        ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
+        link->send(frame::DataToMachine{0, joined_player, {0x31, 0, 0, 0}});
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the host sent data as player 0, who is not in the session: dropped"))
+            << meeting_text(joiner_program_log);
+        link->send(frame::PutOut{});
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the host put this machine out of the session"))
+            << meeting_text(joiner_program_log);
+        EXPECT_EQ(joiner.close(), 0);
+        EXPECT_EQ(meeting_text(joiner_program_log).find("fatal::report"), std::string::npos)
+            << meeting_text(joiner_program_log);
+    }
 }
 
 }  // namespace

@@ -1,29 +1,39 @@
-// A hosting copy of the game meets peers that do not keep to the session protocol, spoken by the
-// test over loopback: each is refused or its frame dropped as the session's rules say, and the
-// host goes on, so that a real joiner still joins it and both end cleanly. They run in a network
-// namespace holding only loopback.
+// Copies of the game meet peers that do not keep to the session protocol, spoken by the test over
+// loopback: a hosting copy (on a virtual display of its own, its keys typed) is sent what a
+// joiner may not send, in its lobby and in a race with a machine the test plays; a joining copy
+// is sent what a host may not send. Each is refused or dropped as the session's rules say, the
+// copy goes on, and every copy ends cleanly. They run in a network namespace holding only
+// loopback.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/time.h>
 
 #include <atomic>
+#include <bit>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game_copies.hpp"
+#include "played_lobby.hpp"
 #include "net/dp_session/announce.hpp"
 #include "net/dp_session/error.hpp"
 #include "net/dp_session/sockets.hpp"
 #include "net/dp_session/wire_frame_bodies.hpp"
 #include "net/hosting.hpp"
 #include "net/message.hpp"
+#include "net/player_message.hpp"
+#include "net/race_message.hpp"
+#include "net/store.hpp"
 #include "session_rig.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/loopback.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/xvfb.hpp"
 
 namespace zelk::test {
 namespace {
@@ -82,17 +92,92 @@ struct WelcomedPeer {
     }
 };
 
+// A machine that takes part in the host's race speaking the protocol by hand: its player, ready
+// from the start, answers the host's start and check requests (its record saying it races once
+// the start is agreed) and its pings, on a thread of its own, until its link is shut.
+class RacingPeer {
+  public:
+    // Joins, makes its player (the host's car) and puts it in the race group; false when the
+    // host did not have it.
+    bool join() {
+        if (!peer_.join()) return false;
+        host_ = peer_.host_player();
+        std::uint32_t group = 0;
+        for (const auto& numbered : peer_.welcome.groups)
+            if (numbered.record.name == net::race_group_name) group = numbered.id;
+        for (const auto& numbered : peer_.welcome.players)
+            if (numbered.id == host_) record_ = numbered.record.data;
+        record_.resize(16);
+        record_[0] = net::player_flags::ready;
+        for (std::size_t k = 3; k < record_.size(); ++k) record_[k] = 0;
+        const auto made = peer_.ask(ask::CreatePlayer{"Rob", record_});
+        if (!made || made->code != 0 || group == 0) return false;
+        player_ = made->value;
+        const auto grouped = peer_.ask(ask::AddToGroup{group, player_});
+        if (!grouped || grouped->code != 0) return false;
+        answering_ = std::thread([this] { answer(); });
+        return true;
+    }
+    ~RacingPeer() { leave(); }
+    // Shuts the link: the host destroys the player.
+    void leave() {
+        if (peer_.link) (void)peer_.link->link->shut_down();
+        if (answering_.joinable()) answering_.join();
+    }
+    // A race message of its car to the host's player.
+    void send_race_message(net::TaggedPlayerMessage message) {
+        std::lock_guard hold(sending_);
+        peer_.send_data(player_, host_, net::encode_message(net::message::OwnRaceMessage{0x81, std::move(message)}));
+    }
+    std::uint32_t player() const { return player_; }
+
+  private:
+    void answer() {
+        std::uint32_t requests = peer_.requests;
+        for (;;) {
+            const auto got = peer_.link->next_frame();
+            if (!got) return;
+            std::lock_guard hold(sending_);
+            if (const auto* ping = std::get_if<frame::Ping>(&*got)) {
+                peer_.link->send(frame::Pong{ping->value});
+                continue;
+            }
+            const auto* data = std::get_if<frame::DataToMachine>(&*got);
+            if (!data || data->sender != host_) continue;
+            const net::NetMessage message = net::classify_message(data->message);
+            const auto* asked = std::get_if<net::message::NumberedSignal>(&message);
+            if (!asked) continue;
+            if (asked->flag && (record_[0] & net::player_flags::racing) == 0) {
+                // The start agreed, it races: its last time -1 until it posts one.
+                record_[0] = net::player_flags::racing;
+                for (std::size_t k = 8; k < 12; ++k) record_[k] = 0xFF;
+                peer_.link->send(frame::Request{++requests, ask::SetPlayerData{player_, record_}});
+            }
+            peer_.send_data(player_, host_, net::encode_message(net::message::SignalAnswer{asked->flag, asked->number}));
+        }
+    }
+
+    WelcomedPeer peer_;
+    std::mutex sending_;  // the two threads' frames go on the link whole
+    Bytes record_;
+    std::uint32_t host_ = 0, player_ = 0;
+    std::thread answering_;
+};
+
 TEST(Netplay, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn");
 }
 
 TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     ZELK_ONLY_IN_NET_NAMESPACE();
+    ::setenv("ZELK_STEAM_OFF", "1", 1);
+    VirtualDisplay host_display("800x600x24");
+    ASSERT_TRUE(host_display.running()) << host_display.why();
     TempDir dir;
     write_folder(dir.path(), demo_folder());
     const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
     const std::filesystem::path host_program_log = dir.path() / "zelk.log";
-    GameCopy host(dir.path(), {"--host", "--name", "Ann", "--port", std::to_string(port), "--then", "quit"});
+    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", std::to_string(port), "--then", "quit"});
     ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
 
     // A frame announcing more than a frame may hold ends the link before its bytes are read.
@@ -157,13 +242,37 @@ TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->code, 0u);
 
+    // A machine racing the host sends a position no car could hold: the host does not apply it,
+    // says so, and races on.
+    {
+        RacingPeer racer;
+        ASSERT_TRUE(racer.join());
+        ASSERT_TRUE(lobby_frames_run(host));
+        // From the chat button three to the right is the ready button, at a typist's pace.
+        ASSERT_TRUE(host.xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
+        ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
+        ASSERT_TRUE(file_gets(host_program_log, "replay check: recording, clock 1000", 60s)) << meeting_text(host_program_log);
+        std::vector<std::uint32_t> words(net::message_fields(net::message_kind_p).size(), 0);
+        for (std::size_t axis = 0; axis < 3; ++axis) words[axis] = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
+        racer.send_race_message(net::TaggedPlayerMessage{net::message_kind_p, words, {}});
+        EXPECT_TRUE(file_gets(host_program_log, "net: player 1's message has values no car could hold: not applied"))
+            << meeting_text(host_program_log);
+        EXPECT_TRUE(file_gets(host_program_log, "replay check: recording, clock 2000", 60s)) << meeting_text(host_program_log);
+        ASSERT_TRUE(leave_race(host, host_log)) << meeting_text(host_program_log);
+    }
+    EXPECT_TRUE(file_gets(host_program_log, "net: new players let in again", 60s)) << meeting_text(host_program_log);
+
     // A real joiner still joins, and both leave cleanly.
     const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
     GameCopy joiner(dir.path(), {"--instance", "2", "--join", "127.0.0.1:" + std::to_string(port), "--name", "Bob",
                                  "--then", "quit"});
     ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
     EXPECT_EQ(joiner.close(), 0);
-    EXPECT_EQ(host.close(), 0);
+    ASSERT_TRUE(lobby_frames_run(host));
+    ASSERT_TRUE(host.key("Escape"));
+    EXPECT_TRUE(file_gets(host_program_log, "menu::launch: the lobby is left; leaving (--then quit)", 60s))
+        << meeting_text(host_program_log);
+    EXPECT_EQ(host.stop(), 0);
     for (const std::filesystem::path log : {host_program_log, dir.path() / "zelk-2.log"})
         EXPECT_EQ(meeting_text(log).find("fatal::report"), std::string::npos) << meeting_text(log);
 }

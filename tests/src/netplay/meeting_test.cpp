@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game_copies.hpp"
+#include "played_lobby.hpp"
 #include "zelk/core/gfx/png.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -70,14 +71,6 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
     EXPECT_NE(meeting_text(dir.path() / "zelk-2.log").find("net: TCP/IP connection, host \"127.0.0.1\", port 47700"),
               std::string::npos);
 }
-
-// Whether a grab shows the lobby's backdrop: the demo picture's two colours above and in the
-// table's band.
-bool shows_lobby(const ScreenGrab& grab) {
-    return grab.present() && grab.width == 800 && grab.at(400, 50) == 0x08F704 && grab.at(400, 200) == 0x28D714;
-}
-
-constexpr std::uint32_t lobby_backdrop = 0x08F704;
 
 // The rows of a lobby's player table: the bands of ink in the names' column over the table's band
 // (its colour taken where nothing is drawn on it).
@@ -133,27 +126,6 @@ std::size_t chat_ink(const ScreenGrab& grab) {
     for (std::uint32_t y = 332; y < 486; ++y)
         for (std::uint32_t x = 0; x < 800; ++x) inked += grab.at(x, y) != lobby_backdrop;
     return inked;
-}
-
-// Waits until a copy's lobby takes keys: its first frames after the opening pause (keys pressed
-// in the pause count for nothing) change its lower screen twice, the frame drawn over the
-// backdrop, then the highlighted button's blink.
-bool lobby_frames_run(PlayedGame& copy) {
-    const ScreenGrab backdrop = copy.grab_until(shows_lobby);
-    if (!backdrop.present()) return false;
-    const ScreenGrab framed = copy.grab_changed_from(backdrop, 0, 480, 800, 600);
-    return framed.present() && copy.grab_changed_from(framed, 0, 480, 800, 600).present();
-}
-
-// Leaves the race of a copy through the quit question: Escape opens it (held a moment, so that a
-// race frame sees it down), "y" answers it; again until the game log shows the race loop ended.
-bool leave_race(PlayedGame& copy, const std::filesystem::path& game_log) {
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < until) {
-        if (!copy.xdotool({"keydown", "Escape", "sleep", "0.3", "keyup", "Escape"}) || !copy.key("y")) return false;
-        if (file_gets(game_log, "CALLING DOPLAYGAME - FINIS", 3s)) return true;
-    }
-    return false;
 }
 
 // Two copies on virtual displays of their own, keys typed into their windows: both get ready in

@@ -132,6 +132,9 @@ class RacingPeer {
     std::uint32_t player() const { return player_; }
 
   private:
+    // A frame of the answering thread, which may meet the link shut by the test's leaving: a
+    // failed write ends nothing.
+    void send(const net::dp_session::SessionFrame& frame) { (void)wire::send_frame(*peer_.link->link, frame); }
     void answer() {
         std::uint32_t requests = peer_.requests;
         for (;;) {
@@ -139,7 +142,7 @@ class RacingPeer {
             if (!got) return;
             std::lock_guard hold(sending_);
             if (const auto* ping = std::get_if<frame::Ping>(&*got)) {
-                peer_.link->send(frame::Pong{ping->value});
+                send(frame::Pong{ping->value});
                 continue;
             }
             const auto* data = std::get_if<frame::DataToMachine>(&*got);
@@ -151,9 +154,9 @@ class RacingPeer {
                 // The start agreed, it races: its last time -1 until it posts one.
                 record_[0] = net::player_flags::racing;
                 for (std::size_t k = 8; k < 12; ++k) record_[k] = 0xFF;
-                peer_.link->send(frame::Request{++requests, ask::SetPlayerData{player_, record_}});
+                send(frame::Request{++requests, ask::SetPlayerData{player_, record_}});
             }
-            peer_.send_data(player_, host_, net::encode_message(net::message::SignalAnswer{asked->flag, asked->number}));
+            send(frame::DataToHost{player_, host_, net::encode_message(net::message::SignalAnswer{asked->flag, asked->number})});
         }
     }
 

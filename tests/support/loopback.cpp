@@ -37,9 +37,9 @@ Socket::~Socket() {
 
 int Socket::release() { return std::exchange(descriptor_, -1); }
 
-LoopbackListener::LoopbackListener() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+LoopbackListener::LoopbackListener(std::uint16_t port) : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     EXPECT_TRUE(socket_.valid());
-    sockaddr_in address = loopback_address(0);
+    sockaddr_in address = loopback_address(port);
     EXPECT_EQ(::bind(socket_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     EXPECT_EQ(::listen(socket_.get(), 128), 0);
     socklen_t size = sizeof address;

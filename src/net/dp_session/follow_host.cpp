@@ -2,6 +2,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "net/dp_session/join.hpp"
 #include "net/dp_session/receive_queue.hpp"
 #include "net/dp_session/session_copy.hpp"
@@ -43,8 +45,13 @@ void take_data(DpSession& session, frame::DataToMachine& data) {
         std::lock_guard hold(session.state_lock);
         SessionState& state = session.state();
         // Sender 0 marks this machine's own notices, and data comes only from a player of the
-        // session: anything else is the host's forgery, never passed on.
-        if (data.sender == 0 || !state.players.contains(data.sender)) return;
+        // session: anything else is the host's forgery, never passed on (and said once a session).
+        if (data.sender == 0 || !state.players.contains(data.sender)) {
+            if (!std::exchange(state.warned_unsent_data, true))
+                logfile::write_program_line(fmt::format(
+                    "net: the host sent data as player {}, who is not in the session: dropped", data.sender));
+            return;
+        }
         const std::uint32_t receiver = data.target;
         queue_received(state, {std::move(data.message), data.sender, receiver});
         if (const auto own = state.local_players.find(receiver); own != state.local_players.end()) wake = own->second;

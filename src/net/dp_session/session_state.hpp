@@ -63,6 +63,7 @@ struct SessionState {
     std::uint32_t next_peer = first_joiner_peer_id;
     bool lost = false;
     bool warned_full_queue = false;
+    bool warned_unsent_data = false;  // data from no player of the session came from the host
 
     // The first local player (0 when there is none), to whom the notices go.
     std::uint32_t first_local_player() const;

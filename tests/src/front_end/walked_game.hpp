@@ -19,13 +19,6 @@
 
 namespace zelk::test {
 
-// A step of a walk that must go as asked: the test stops at the first that does not, with why.
-#define WALK(step)                         \
-    do {                                   \
-        const WalkStep walked = (step);    \
-        ASSERT_TRUE(walked) << walked.why; \
-    } while (false)
-
 // A walk's game started and standing at the main menu, `run` and its `walk` declared; the test
 // skips without a virtual display.
 #define START_WALK(run)                                                                        \

@@ -1,21 +1,39 @@
-// A hosting copy of the game meets peers that do not keep to the session protocol, spoken by the
-// test over loopback: each is refused or its frame dropped as the session's rules say, and the
-// host goes on, so that a real joiner still joins it and both end cleanly. They run in a network
-// namespace holding only loopback.
+// Copies of the game meet peers that do not keep to the session protocol, spoken by the test over
+// loopback: a hosting copy (on a virtual display of its own, its keys typed) is sent what a
+// joiner may not send, in its lobby and in a race with a machine the test plays; a joining copy
+// is sent what a host may not send. Each is refused or dropped as the session's rules say, the
+// copy goes on, and every copy ends cleanly. They run in a network namespace holding only
+// loopback.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <bit>
+#include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_copies.hpp"
+#include "played_lobby.hpp"
+#include "net/dp_session/announce.hpp"
 #include "net/dp_session/error.hpp"
+#include "net/dp_session/sockets.hpp"
 #include "net/dp_session/wire_frame_bodies.hpp"
+#include "net/hosting.hpp"
 #include "net/message.hpp"
+#include "net/player_message.hpp"
+#include "net/race_message.hpp"
+#include "net/store.hpp"
 #include "session_rig.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/loopback.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/xvfb.hpp"
 
 namespace zelk::test {
 namespace {
@@ -74,17 +92,95 @@ struct WelcomedPeer {
     }
 };
 
+// A machine that takes part in the host's race speaking the protocol by hand: its player, ready
+// from the start, answers the host's start and check requests (its record saying it races once
+// the start is agreed) and its pings, on a thread of its own, until its link is shut.
+class RacingPeer {
+  public:
+    // Joins, makes its player (the host's car) and puts it in the race group; false when the
+    // host did not have it.
+    bool join() {
+        if (!peer_.join()) return false;
+        host_ = peer_.host_player();
+        std::uint32_t group = 0;
+        for (const auto& numbered : peer_.welcome.groups)
+            if (numbered.record.name == net::race_group_name) group = numbered.id;
+        for (const auto& numbered : peer_.welcome.players)
+            if (numbered.id == host_) record_ = numbered.record.data;
+        record_.resize(16);
+        record_[0] = net::player_flags::ready;
+        for (std::size_t k = 3; k < record_.size(); ++k) record_[k] = 0;
+        const auto made = peer_.ask(ask::CreatePlayer{"Rob", record_});
+        if (!made || made->code != 0 || group == 0) return false;
+        player_ = made->value;
+        const auto grouped = peer_.ask(ask::AddToGroup{group, player_});
+        if (!grouped || grouped->code != 0) return false;
+        answering_ = std::thread([this] { answer(); });
+        return true;
+    }
+    ~RacingPeer() { leave(); }
+    // Shuts the link: the host destroys the player.
+    void leave() {
+        if (peer_.link) (void)peer_.link->link->shut_down();
+        if (answering_.joinable()) answering_.join();
+    }
+    // A race message of its car to the host's player.
+    void send_race_message(net::TaggedPlayerMessage message) {
+        std::lock_guard hold(sending_);
+        peer_.send_data(player_, host_, net::encode_message(net::message::OwnRaceMessage{0x81, std::move(message)}));
+    }
+    std::uint32_t player() const { return player_; }
+
+  private:
+    // A frame of the answering thread, which may meet the link shut by the test's leaving: a
+    // failed write ends nothing.
+    void send(const net::dp_session::SessionFrame& frame) { (void)wire::send_frame(*peer_.link->link, frame); }
+    void answer() {
+        std::uint32_t requests = peer_.requests;
+        for (;;) {
+            const auto got = peer_.link->next_frame();
+            if (!got) return;
+            std::lock_guard hold(sending_);
+            if (const auto* ping = std::get_if<frame::Ping>(&*got)) {
+                send(frame::Pong{ping->value});
+                continue;
+            }
+            const auto* data = std::get_if<frame::DataToMachine>(&*got);
+            if (!data || data->sender != host_) continue;
+            const net::NetMessage message = net::classify_message(data->message);
+            const auto* asked = std::get_if<net::message::NumberedSignal>(&message);
+            if (!asked) continue;
+            if (asked->flag && (record_[0] & net::player_flags::racing) == 0) {
+                // The start agreed, it races: its last time -1 until it posts one.
+                record_[0] = net::player_flags::racing;
+                for (std::size_t k = 8; k < 12; ++k) record_[k] = 0xFF;
+                send(frame::Request{++requests, ask::SetPlayerData{player_, record_}});
+            }
+            send(frame::DataToHost{player_, host_, net::encode_message(net::message::SignalAnswer{asked->flag, asked->number})});
+        }
+    }
+
+    WelcomedPeer peer_;
+    std::mutex sending_;  // the two threads' frames go on the link whole
+    Bytes record_;
+    std::uint32_t host_ = 0, player_ = 0;
+    std::thread answering_;
+};
+
 TEST(Netplay, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn");
 }
 
 TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     ZELK_ONLY_IN_NET_NAMESPACE();
+    ::setenv("ZELK_STEAM_OFF", "1", 1);
+    VirtualDisplay host_display("800x600x24");
+    ASSERT_TRUE(host_display.running()) << host_display.why();
     TempDir dir;
     write_folder(dir.path(), demo_folder());
     const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
     const std::filesystem::path host_program_log = dir.path() / "zelk.log";
-    GameCopy host(dir.path(), {"--host", "--name", "Ann", "--port", std::to_string(port), "--then", "quit"});
+    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", std::to_string(port), "--then", "quit"});
     ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
 
     // A frame announcing more than a frame may hold ends the link before its bytes are read.
@@ -149,15 +245,189 @@ TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->code, 0u);
 
+    // A machine racing the host sends a position no car could hold: the host does not apply it,
+    // says so, and races on.
+    {
+        RacingPeer racer;
+        ASSERT_TRUE(racer.join());
+        ASSERT_TRUE(lobby_frames_run(host));
+        // From the chat button three to the right is the ready button, at a typist's pace.
+        ASSERT_TRUE(host.xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
+        ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
+        ASSERT_TRUE(file_gets(host_program_log, "replay check: recording, clock 1000", 60s)) << meeting_text(host_program_log);
+        std::vector<std::uint32_t> words(net::message_fields(net::message_kind_p).size(), 0);
+        for (std::size_t axis = 0; axis < 3; ++axis) words[axis] = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
+        racer.send_race_message(net::TaggedPlayerMessage{net::message_kind_p, words, {}});
+        EXPECT_TRUE(file_gets(host_program_log, "net: player 1's message has values no car could hold: not applied"))
+            << meeting_text(host_program_log);
+        EXPECT_TRUE(file_gets(host_program_log, "replay check: recording, clock 2000", 60s)) << meeting_text(host_program_log);
+        ASSERT_TRUE(leave_race(host, host_log)) << meeting_text(host_program_log);
+    }
+    EXPECT_TRUE(file_gets(host_program_log, "net: new players let in again", 60s)) << meeting_text(host_program_log);
+
     // A real joiner still joins, and both leave cleanly.
     const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
     GameCopy joiner(dir.path(), {"--instance", "2", "--join", "127.0.0.1:" + std::to_string(port), "--name", "Bob",
                                  "--then", "quit"});
     ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
     EXPECT_EQ(joiner.close(), 0);
-    EXPECT_EQ(host.close(), 0);
+    ASSERT_TRUE(lobby_frames_run(host));
+    ASSERT_TRUE(host.key("Escape"));
+    EXPECT_TRUE(file_gets(host_program_log, "menu::launch: the lobby is left; leaving (--then quit)", 60s))
+        << meeting_text(host_program_log);
+    EXPECT_EQ(host.stop(), 0);
     for (const std::filesystem::path log : {host_program_log, dir.path() / "zelk-2.log"})
         EXPECT_EQ(meeting_text(log).find("fatal::report"), std::string::npos) << meeting_text(log);
+}
+
+// A host played by the test at a port of 127.0.0.1: it answers the LAN search for its session,
+// takes one joining machine and says what the test has it say.
+class FakeHost {
+  public:
+    explicit FakeHost(std::uint16_t port) : port_(port), listener_(port) {
+        description_.name = "Fake";
+        description_.instance_id = {0x46, 0x41, 0x4B, 0x45};
+        description_.application_id = net::application_id;
+        description_.flags = net::hosted_session_flags;
+        description_.max_players = 8;
+        description_.current_players = 1;
+        description_.user_words = {23, 1, 0, 0};
+        auto bound = net::bind_udp("127.0.0.1", port);
+        EXPECT_TRUE(bound.ok());
+        if (!bound.ok()) return;
+        answers_ = std::move(bound.value());
+        const timeval limit{0, 100'000};
+        (void)::setsockopt(answers_.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        answering_ = std::thread([this] { answer_searches(); });
+    }
+    ~FakeHost() {
+        stopping_.store(true);
+        if (answering_.joinable()) answering_.join();
+    }
+
+    // The welcome of a session holding the host's player in the race group.
+    frame::Welcome welcome() const {
+        frame::Welcome welcome;
+        welcome.peer_id = net::dp_session::first_joiner_peer_id;
+        welcome.description = description_;
+        welcome.players.push_back({host_player, {"Fake", Bytes(16, 0), net::dp_session::host_peer_id}});
+        welcome.groups.push_back({race_group, {std::string(net::race_group_name), {}, net::dp_session::host_peer_id,
+                                               {host_player}}});
+        return welcome;
+    }
+    // The joining machine's link once it has said its hello; none when no hello came.
+    std::optional<RawPeer> joiner() {
+        RawPeer link{listener_.accept()};
+        const auto hello = link.next_frame();
+        if (!hello || !std::holds_alternative<frame::Hello>(*hello)) return std::nullopt;
+        return link;
+    }
+    // Grants the joiner's requests, as a host would, until its player is in the race group; that
+    // player's id, 0 when the link ended first.
+    std::uint32_t serve_until_grouped(RawPeer& link) {
+        std::uint32_t next = race_group + 1, player = 0;
+        for (;;) {
+            const auto got = link.next_frame();
+            if (!got) return 0;
+            const auto* request = std::get_if<frame::Request>(&*got);
+            if (!request) continue;
+            std::uint32_t value = 0;
+            if (const auto* create = std::get_if<ask::CreatePlayer>(&request->body)) {
+                value = player = next++;
+                link.send(frame::Change{net::dp_session::event::PlayerCreated{
+                    player, {create->name, create->data, net::dp_session::first_joiner_peer_id}}});
+            } else if (const auto* add = std::get_if<ask::AddToGroup>(&request->body)) {
+                link.send(frame::Change{net::dp_session::event::AddedToGroup{add->group, add->player}});
+            }
+            link.send(frame::Reply{request->number, 0, value});
+            if (std::holds_alternative<ask::AddToGroup>(request->body)) return player;
+        }
+    }
+
+    static constexpr std::uint32_t host_player = 0x100001, race_group = 0x100002;
+
+  private:
+    void answer_searches() {
+        std::uint8_t buffer[net::discovery::request_buffer_size];
+        while (!stopping_.load()) {
+            sockaddr_storage from{};
+            socklen_t size = sizeof from;
+            const ssize_t got = ::recvfrom(answers_.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (got <= 0) continue;
+            const auto answer = net::discovery::answer_to({buffer, static_cast<std::size_t>(got)}, description_, port_);
+            if (answer) (void)::sendto(answers_.get(), answer->data(), answer->size(), 0, reinterpret_cast<sockaddr*>(&from), size);
+        }
+    }
+
+    std::uint16_t port_;
+    LoopbackListener listener_;
+    net::dp_session::SessionDesc description_;
+    net::UniqueFd answers_;
+    std::atomic<bool> stopping_{false};
+    std::thread answering_;
+};
+
+// A copy of the game joins hosts played by the test: one whose welcome holds more players than a
+// session has is not joined, and one that sends data as no player of the session has it dropped,
+// the link going on; each copy says so in its log and ends cleanly.
+TEST(Netplay, AJoinerRefusesWhatAHostBreakingTheProtocolSends) {
+    ZELK_RUN_IN_NET_NAMESPACE("InNamespace.AJoinerRefusesWhatAHostBreakingTheProtocolSends");
+}
+
+TEST(InNamespace, AJoinerRefusesWhatAHostBreakingTheProtocolSends) {
+    ZELK_ONLY_IN_NET_NAMESPACE();
+    TempDir dir;
+    write_folder(dir.path(), demo_folder());
+    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
+    const std::vector<std::string> joining{"--instance", "2", "--join", "127.0.0.1:" + std::to_string(port + 1),
+                                           "--name", "Bob", "--then", "quit"};
+
+    // A welcome of 65 players.
+    {
+        FakeHost host(port + 1);
+        GameCopy joiner(dir.path(), joining);
+        auto link = host.joiner();
+        ASSERT_TRUE(link);
+        frame::Welcome crowded = host.welcome();
+        for (std::uint32_t k = 1; crowded.players.size() <= net::dp_session::most_players; ++k)
+            crowded.players.push_back({FakeHost::race_group + k, {"Crowd", {}, net::dp_session::host_peer_id}});
+        link->send(crowded);
+        // The joiner says why and shows its lobby's notice that no session was joined.
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the session could not be opened (error 0x887700aa: no connection to the host)"))
+            << meeting_text(joiner_program_log);
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the session could not be joined"))
+            << meeting_text(joiner_program_log);
+        EXPECT_EQ(joiner.close(), 0);
+        const std::string joined = meeting_text(joiner_log);
+        EXPECT_EQ(joined.find("NET: Join complete"), std::string::npos) << joined;
+        EXPECT_EQ(meeting_text(joiner_program_log).find("fatal::report"), std::string::npos);
+    }
+    std::filesystem::remove(joiner_log);
+    std::filesystem::remove(joiner_program_log);
+
+    // Data as the session layer itself (sender 0); what the host sends after it still arrives.
+    {
+        FakeHost host(port + 2);
+        std::vector<std::string> again = joining;
+        again[3] = "127.0.0.1:" + std::to_string(port + 2);
+        GameCopy joiner(dir.path(), again);
+        auto link = host.joiner();
+        ASSERT_TRUE(link);
+        link->send(host.welcome());
+        const std::uint32_t joined_player = host.serve_until_grouped(*link);
+        ASSERT_NE(joined_player, 0u);
+        ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
+        link->send(frame::DataToMachine{0, joined_player, {0x31, 0, 0, 0}});
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the host sent data as player 0, who is not in the session: dropped"))
+            << meeting_text(joiner_program_log);
+        link->send(frame::PutOut{});
+        EXPECT_TRUE(file_gets(joiner_program_log, "net: the host put this machine out of the session"))
+            << meeting_text(joiner_program_log);
+        EXPECT_EQ(joiner.close(), 0);
+        EXPECT_EQ(meeting_text(joiner_program_log).find("fatal::report"), std::string::npos)
+            << meeting_text(joiner_program_log);
+    }
 }
 
 }  // namespace

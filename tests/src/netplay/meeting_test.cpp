@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "game_copies.hpp"
+#include "played_lobby.hpp"
 #include "zelk/core/gfx/png.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/xvfb.hpp"
@@ -69,14 +71,6 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
     EXPECT_NE(meeting_text(dir.path() / "zelk-2.log").find("net: TCP/IP connection, host \"127.0.0.1\", port 47700"),
               std::string::npos);
 }
-
-// Whether a grab shows the lobby's backdrop: the demo picture's two colours above and in the
-// table's band.
-bool shows_lobby(const ScreenGrab& grab) {
-    return grab.present() && grab.width == 800 && grab.at(400, 50) == 0x08F704 && grab.at(400, 200) == 0x28D714;
-}
-
-constexpr std::uint32_t lobby_backdrop = 0x08F704;
 
 // The rows of a lobby's player table: the bands of ink in the names' column over the table's band
 // (its colour taken where nothing is drawn on it).
@@ -134,27 +128,6 @@ std::size_t chat_ink(const ScreenGrab& grab) {
     return inked;
 }
 
-// Waits until a copy's lobby takes keys: its first frames after the opening pause (keys pressed
-// in the pause count for nothing) change its lower screen twice, the frame drawn over the
-// backdrop, then the highlighted button's blink.
-bool lobby_frames_run(PlayedGame& copy) {
-    const ScreenGrab backdrop = copy.grab_until(shows_lobby);
-    if (!backdrop.present()) return false;
-    const ScreenGrab framed = copy.grab_changed_from(backdrop, 0, 480, 800, 600);
-    return framed.present() && copy.grab_changed_from(framed, 0, 480, 800, 600).present();
-}
-
-// Leaves the race of a copy through the quit question: Escape opens it (held a moment, so that a
-// race frame sees it down), "y" answers it; again until the game log shows the race loop ended.
-bool leave_race(PlayedGame& copy, const std::filesystem::path& game_log) {
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < until) {
-        if (!copy.xdotool({"keydown", "Escape", "sleep", "0.3", "keyup", "Escape"}) || !copy.key("y")) return false;
-        if (file_gets(game_log, "CALLING DOPLAYGAME - FINIS", 3s)) return true;
-    }
-    return false;
-}
-
 // Two copies on virtual displays of their own, keys typed into their windows: both get ready in
 // the lobby, the host's agreement starts the race, each loads the demo stage for two cars, races,
 // leaves its race through the quit question and is back in the lobby with its time posted;
@@ -175,10 +148,10 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
     const std::filesystem::path host_program_log = dir.path() / "zelk.log";
     const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
-    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", "47701", "--then", "quit"});
+    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", "47624", "--then", "quit"});
     ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
     PlayedGame joiner(joiner_display, dir.path(),
-                      {"--instance", "2", "--join", "127.0.0.1:47701", "--name", "Bob", "--then", "quit"});
+                      {"--instance", "2", "--join", "127.0.0.1:47624", "--name", "Bob", "--then", "quit"});
     ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
     ASSERT_TRUE(lobby_frames_run(joiner));
     // Each table shows both players, on the screen and in the screenshot of keypad 0.
@@ -190,22 +163,42 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_EQ(table_row_bands(screenshot_grab(*shot)).size(), 2u) << *shot;
     }
 
-    // A third copy joins the waiting lobby: every table shows three rows; it leaves with Escape,
-    // and the others' tables go back to two.
+    // A third copy joins the waiting lobby from the menus, as a player does: Join network game
+    // with no host address typed finds the host through the LAN search (its target on this
+    // machine, at the usual port). Every table shows three rows; it leaves with Escape, and the
+    // others' tables go back to two.
     {
         VirtualDisplay third_display("800x600x24");
         ASSERT_TRUE(third_display.running()) << third_display.why();
         const std::filesystem::path third_log = dir.path() / "instances/3/var/logfile.txt";
-        PlayedGame third(third_display, dir.path(),
-                         {"--instance", "3", "--join", "127.0.0.1:47701", "--name", "Cy", "--then", "quit"});
-        ASSERT_TRUE(file_gets(third_log, "NET: Join complete")) << meeting_text(third_log);
+        PlayedGame third(third_display, dir.path(), {"--instance", "3"});
+        MenuWalk walk(third);
+        WALK(walk.wait("menu::play_films: runs"));
+        ASSERT_TRUE(third.key("space"));
+        WALK(walk.wait("menu::main_menu_loop: takes keys"));
+        // The main menu's third item, then the network menu's first.
+        WALK(walk.move("Right"));
+        WALK(walk.move("Right"));
+        WALK(walk.open("menu::network_rally_loop"));
+        ASSERT_TRUE(third.key("Return"));
+        // Return takes the highlighted row of the connections' list (TCP/IP, the only one here),
+        // then of the sessions' list once the search has found the host's session.
+        for (const char* chosen : {"NET: Find sessions", "NET: Join session"}) {
+            bool picked = false;
+            for (int tries = 0; tries < 20 && !picked; ++tries)
+                picked = file_gets(third_log, chosen, 1s) || (third.key("Return") && file_gets(third_log, chosen, 1s));
+            ASSERT_TRUE(picked) << chosen << meeting_text(third_log) << third.log();
+        }
+        EXPECT_NE(meeting_text(third_log).find("NET: Found 00000000 "), std::string::npos) << meeting_text(third_log);
+        ASSERT_TRUE(file_gets(third_log, "NET: Join complete")) << meeting_text(third_log) << third.log();
+        EXPECT_NE(third.log().find("net: TCP/IP connection, host \"\", port 47624"), std::string::npos) << third.log();
         for (PlayedGame* copy : {&host, &joiner, &third})
             EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 3; }).present());
         ASSERT_TRUE(lobby_frames_run(third));
         ASSERT_TRUE(third.key("Escape"));
-        EXPECT_TRUE(file_gets(dir.path() / "zelk-3.log", "menu::launch: the lobby is left; leaving (--then quit)"));
+        WALK(walk.wait("menu::network_rally_loop: takes keys"));
         EXPECT_EQ(third.stop(), 0);
-        EXPECT_EQ(meeting_text(dir.path() / "zelk-3.log").find("fatal::report"), std::string::npos);
+        EXPECT_EQ(third.log().find("fatal::report"), std::string::npos) << third.log();
     }
     for (PlayedGame* copy : {&host, &joiner})
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());

@@ -144,6 +144,8 @@ std::size_t count_of(std::string_view log, std::string_view text) {
 PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments)
     : display_(display.name()), folder_(folder) {
+    for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
+        if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
     std::vector<std::string> env = played_environment(display_);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -175,7 +177,7 @@ std::string file_text(const std::filesystem::path& path) {
 }
 
 std::string PlayedGame::log() const {
-    return file_text(folder_ / "zelk.log");
+    return file_text(folder_ / log_name_);
 }
 
 bool PlayedGame::running() {

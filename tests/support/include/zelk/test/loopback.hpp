@@ -1,4 +1,4 @@
-// Loopback sockets for network tests: a listener on 127.0.0.1 at a port the system picks, its
+// Loopback sockets for network tests: a listener on 127.0.0.1 at a port the system picks or the test's, its
 // accepted connections, and connections to it. Every descriptor is closed with its owner.
 #pragma once
 
@@ -26,7 +26,8 @@ class Socket {
 
 class LoopbackListener {
   public:
-    LoopbackListener();  // fails the test when no port can be had
+    // On the port given, or one the system picks (0); fails the test when the port cannot be had.
+    explicit LoopbackListener(std::uint16_t port = 0);
     std::uint16_t port() const { return port_; }
     // Waits for the next connection.
     Socket accept();

@@ -59,3 +59,11 @@ class MenuWalk {
 };
 
 }  // namespace zelk::test
+
+// A step of a walk that must go as asked (in a GoogleTest test): the test stops at the first that
+// does not, with why.
+#define WALK(step)                                    \
+    do {                                              \
+        const ::zelk::test::WalkStep walked = (step); \
+        ASSERT_TRUE(walked) << walked.why;            \
+    } while (false)

@@ -47,6 +47,7 @@ class PlayedGame {
     PlayedGame(const PlayedGame&) = delete;
     PlayedGame& operator=(const PlayedGame&) = delete;
 
+    // The run's program log: zelk.log, or zelk-N.log of a run started with "--instance N" (N from 2).
     std::string log() const;
     // Waits until the log holds the text at least `count` times; false when the program ended
     // first or the give-up time passed (a fault, not a pace: a run that works gets there at once).
@@ -78,6 +79,7 @@ class PlayedGame {
   private:
     std::string display_;
     std::filesystem::path folder_;
+    std::string log_name_ = "zelk.log";
     pid_t pid_ = -1;
     int exit_code_ = -1;
     std::chrono::steady_clock::duration give_up_ = std::chrono::seconds(30);

@@ -150,6 +150,9 @@ Result<Answer> ask_quit_question(RaceContext& context) {
         car.set_u32(car::msgflash, 0);
         car.set_i32(car::msgtimer, -1);
     });
+    // The log says when the question waits for its key and what it was answered, as the menus'
+    // screens say when they take keys.
+    program_log::write_line("drive::race_loop: the quit question asks");
 
     Answer answer;
     for (;;) {
@@ -193,6 +196,8 @@ Result<Answer> ask_quit_question(RaceContext& context) {
     race::owner_shared::paused.set(context.session, 0);
     race.question.reset();
     context.hooks.start_sounds(context);
+    program_log::write_line(answer.leave ? "drive::race_loop: the quit question answered: leave the race"
+                                         : "drive::race_loop: the quit question answered: race on");
     return answer;
 }
 

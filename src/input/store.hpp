@@ -160,6 +160,9 @@ struct InputStore {
     std::mutex main_lock;
     KeyboardRecord keyboard;
     std::array<std::atomic<std::uint8_t>, 256> key_state{};
+    // 1 for a key that went down since the game's key step last merged the state: a key pressed
+    // and let go between two turns still reads as pressed on the next.
+    std::array<std::atomic<std::uint8_t>, 256> key_taps{};
     std::atomic<std::uint8_t> last_key{0};  // the last key pressed, taken by the game thread
     // The pending-key byte the event flows take: 1 once Escape, the key that asks to leave, was
     // pressed; 0 none.

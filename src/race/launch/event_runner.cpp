@@ -8,6 +8,7 @@
 
 #include "owners/access.hpp"
 #include "race/launch/headings.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::race {
@@ -21,6 +22,7 @@ constexpr std::size_t pack_entry_size = 64;
 constexpr std::size_t controls_at = 44;  // `controller`, then seven more words to `strength`
 constexpr std::size_t hud_bits_at = 644;
 constexpr std::size_t view_at = 12;
+constexpr std::size_t gearing_at = 48;
 constexpr std::size_t camera_view_word = 66;
 constexpr std::array<std::size_t, 9> display_switches{344, 348, 352, 376, 356, 360, 364, 368, 372};
 
@@ -104,6 +106,12 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
     state.set_u32(car_record(n) + camera_view_word * 4, record.u32(view_at));
     for (std::size_t k = 0; k < 8; ++k) slots.controls[n][k] = record.u32(controls_at + k * 4);
     slots.players[n] = record;
+}
+
+void put_gearboxes(Session& session, const RaceSlots& slots) {
+    auto race = owner_shared::settings::write(session);
+    for (std::size_t n = 0; n < slots.players.size(); ++n)
+        race->set_u32(settings_cell::gearbox(n), slots.players[n].u32(gearing_at));
 }
 
 Result<std::array<std::uint32_t, 2>> track_words(std::span<const std::uint8_t> pack, std::uint32_t track) {

@@ -18,6 +18,10 @@ inline constexpr std::uint32_t slot_racing = 2;
 // the controls (`controller` to `strength`) and the whole record kept with the slots.
 void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n);
 
+// Each slot's gearbox, the gearing its player chose on the car screen (0 manual, 1 semi-automatic,
+// 2 automatic), into the race's gearbox words, which the game-mode set-up gives the cars.
+void put_gearboxes(Session& session, const RaceSlots& slots);
+
 // The track's two words from the pack, by the race state's track: entry 0 is compared at once,
 // from entry 1 an end mark (-1 at byte 16) ends the search (Fatal 0x80739281 "Unknown Morva
 // TrakNum"); none of the 36 entries matching is "a track past the pack".

@@ -5,6 +5,7 @@
 #include "logfile/game_log.hpp"
 #include "menu_state/recovery.hpp"
 #include "race/launch/copy_rally_times.hpp"
+#include "race/launch/event_runner.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/math/random.hpp"
@@ -33,6 +34,7 @@ Status race_chain(LaunchContext& context) {
         session.race.arcade_seed = math::next_random(session.race.random_state[1]);
     ZELK_TRY(settings_copy::copy_settings_in(session, ops.mipmapping,
                                              context.owners.saves->best_times_store->table(0)));
+    put_gearboxes(session, context.slots);
     ZELK_TRY(set_up_arcade_cars(session));
     session.race.race_started = 1;
     ZELK_TRY(check_chosen_cars(session, ops.chosen));

@@ -11,11 +11,15 @@
 namespace zelk::gfx {
 namespace {
 
-// The merged state of this turn: the raw table with the two control keys and the two shift keys
-// each reading as either, and the extra buttons from their word.
-input::KeyTables::Table merged_state(const RawKeys& raw, std::uint32_t extra_buttons) {
+// The merged state of this turn: the raw table with the keys tapped since the last turn, the two
+// control keys and the two shift keys each reading as either, and the extra buttons from their
+// word.
+input::KeyTables::Table merged_state(const RawKeys& raw, RawKeys* taps, std::uint32_t extra_buttons) {
     input::KeyTables::Table state{};
-    for (std::size_t k = 0; k < input::key_count; ++k) state[k] = raw[k].load(std::memory_order_relaxed);
+    for (std::size_t k = 0; k < input::key_count; ++k) {
+        state[k] = raw[k].load(std::memory_order_relaxed);
+        if (taps != nullptr) state[k] |= (*taps)[k].exchange(0);
+    }
     const std::uint8_t control = state[key_left_control] | state[key_right_control];
     const std::uint8_t shift = state[key_left_shift] | state[key_right_shift];
     state[key_left_control] = state[key_right_control] = control;
@@ -51,9 +55,9 @@ std::atomic<std::uint8_t>& race_frozen() {
     return flag;
 }
 
-void update_key_tables(RawKeys& raw, input::KeyTables& tables) {
+void update_key_tables(RawKeys& raw, input::KeyTables& tables, RawKeys* taps) {
     tables.pressed.fill(0);
-    const input::KeyTables::Table state = merged_state(raw, tables.extra_buttons);
+    const input::KeyTables::Table state = merged_state(raw, taps, tables.extra_buttons);
     for (std::size_t k = 0; k < input::key_count; ++k) {
         tables.pressed[k] = static_cast<std::uint8_t>(state[k] & ~tables.previous[k] & 1);
     }
@@ -85,7 +89,7 @@ std::uint8_t take_screenshot(shell::LoopHandles& handles, Session& race) {
     bool keypad_0_down = false;
     if (handles.store) {
         auto tables = handles.store->key_tables.lock();
-        update_key_tables(handles.store->key_state, *tables);
+        update_key_tables(handles.store->key_state, *tables, &handles.store->key_taps);
         keypad_0_down = tables->down[key_keypad_0] != 0;
     }
     screenshot_while_held(handles, switch_at_start, keypad_0_down);

@@ -1,6 +1,9 @@
 // A saved game loaded as a player loads it in the demo folder: the main menu's load-championship
 // page, the folder's saved game in slot 3 picked, its event going on through its welcome, its
-// rally's stages and its next stage's screens.
+// rally's stages and its next stage's screens to its race, where Escape (typed once: the key step
+// keeps a key tapped between two turns) asks the quit question and "y" leaves the race; the event
+// goes on through the stage's results and review to its rally's stages, and the leave question
+// answered yes there shows the rally's results and the championship's standings.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -8,7 +11,7 @@
 namespace zelk::test {
 namespace load_walk_test {
 
-TEST(LoadWalk, TheFoldersSavedGameContinuesItsEvent) {
+TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAndY) {
     START_WALK(run);
     WALK(walk.move("Right"));
     WALK(walk.open("menu::load_championship_loop"));
@@ -19,7 +22,24 @@ TEST(LoadWalk, TheFoldersSavedGameContinuesItsEvent) {
     WALK(walk.wait("menu::welcome_loop: takes keys"));
     WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
     WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+    WALK(walk.press("Return", "race::load_stage: loaded"));
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
+    // "y" is the demo language's yes, through the folder's keyboard layout.
+    WALK(walk.press("y", "drive::race_loop: the quit question answered: leave the race"));
+    WALK(walk.wait("menu::class_stage_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    // Leaving the championship shows its results and standings.
+    WALK(walk.press("Return", "menu::class_rally_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::class_championship_standings_loop: takes keys"));
+    WALK(walk.press("Return", "menu::championship_standings_loop: takes keys"));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
 }  // namespace load_walk_test

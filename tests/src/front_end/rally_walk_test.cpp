@@ -1,17 +1,51 @@
-// A single rally as a player starts it in the demo folder: one player, the car as it comes, the
-// stage screen moved on to 1-2, and the race loaded on that stage's course (the sprint's).
+// A single rally as a player starts it in the demo folder: one player, the car with an automatic
+// gearbox chosen on the car screen, the stage screen moved on to 1-2, the race loaded on that
+// stage's course (the sprint's) and the accelerate key held from the start: the car is in gear
+// and moving by the race's tenth second.
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "walked_game.hpp"
 
 namespace zelk::test {
 namespace rally_walk_test {
 
-TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprint) {
+// Car 0's speed (an f32 written as its bits in hexadecimal) and gear on a replay check line.
+struct CarMotion {
+    float speed = 0.0f;
+    int gear = 0;
+    bool read = false;
+};
+CarMotion first_car(std::string_view line) {
+    CarMotion motion;
+    const std::size_t at = line.find(" car 0 ");
+    if (at == std::string_view::npos) return motion;
+    unsigned bits = 0;
+    const std::string rest(line.substr(at));
+    motion.read = std::sscanf(rest.c_str(), " car 0 %*8x speed %8x gear %d;", &bits, &motion.gear) == 2;
+    motion.speed = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    return motion;
+}
+
+std::string line_with(const std::string& log, std::string_view text) {
+    const std::size_t at = log.find(text);
+    if (at == std::string::npos) return {};
+    return log.substr(at, log.find('\n', at) - at);
+}
+
+TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrivesOff) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    // The car screen's second item is the gearing: Left turns it from manual (0) back to automatic.
+    WALK(walk.move("Down"));
+    WALK(walk.move("Left"));
+    WALK(walk.move("Up"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
     // The stage number is the third row. The screen opens on the rally's record 0 (its welcome
     // record, whose track is stage 1's), so stage 2 is two on.
@@ -20,6 +54,17 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprint) {
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1:"));
+    // The demo folder's player accelerates with Up. The start lets the car go at step 800.
+    WALK(walk.hold("Up"));
+    constexpr std::string_view tenth_second = "replay check: recording, clock 1000:";
+    WALK(walk.wait(tenth_second));
+    WALK(walk.release("Up"));
+    const std::string log = run.log();
+    const CarMotion standing = first_car(line_with(log, "replay check: recording, clock 1:"));
+    const CarMotion driving = first_car(line_with(log, tenth_second));
+    ASSERT_TRUE(standing.read && driving.read) << log;
+    EXPECT_GE(driving.gear, 1) << line_with(log, tenth_second);
+    EXPECT_GT(driving.speed, standing.speed + 1.0f) << line_with(log, tenth_second);
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     // The race's settings as the game log lists them: the sprint's course.
     const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");

@@ -17,6 +17,8 @@
 #include "settings/running_settings.hpp"
 #include "system/launch/auto_replay_ops.hpp"
 #include "race/launch/settings_copy.hpp"
+#include "race/set_up/race_cars.hpp"
+#include "race/set_up/race_words.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk {
@@ -315,6 +317,28 @@ TEST(PutPlayer, ThePlayersViewGoesToTheirSlotsCarRecord) {
     }
     for (std::uint32_t slot = 0; slot < 4; ++slot)
         EXPECT_EQ(state.u32(fe::car_records + slot * fe::car_record_size + view_word * 4), 3 + slot) << "slot " << slot;
+}
+
+// The gearing each player chose on the car screen is the gearbox of their slot's car: a player on
+// an automatic box is driven off in gear by the accelerator alone, where a manual one waits in
+// neutral for a gear. (Slot 3's player is past the gearbox choices: semi-automatic, as the race
+// takes any word but 0 and 2.)
+TEST_F(EventRunner, EachPlayersGearingIsTheirSlotsGearbox) {
+    constexpr std::size_t gearing = 48;
+    constexpr std::uint32_t chosen[] = {2, 0, 1, 7}, gearboxes[] = {2, 0, 1, 1};
+    Session& session = *owners->session;
+    for (std::uint32_t slot = 0; slot < 4; ++slot) {
+        PlayerRecord player;
+        player.set_u32(gearing, chosen[slot]);
+        race::put_player(player, *session.race.state.write(), context.slots, slot);
+    }
+    session.race.view.write()->set_u32(race::view_cell::players, 4);
+    race::put_gearboxes(session, context.slots);
+    race::race_cars::copy_player_slots(session);
+    auto cars = session::car_blocks_mut(session);
+    for (std::uint32_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(cars->u8(slot * blocks::car_size + race::car_field::gearbox_kind), gearboxes[slot])
+            << "slot " << slot;
 }
 
 }  // namespace

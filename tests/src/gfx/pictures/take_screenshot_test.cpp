@@ -66,6 +66,23 @@ TEST_F(KeyStepTest, ControlAndShiftReadAlikeAndTheExtraButtonsFollowTheirWord) {
     }
 }
 
+// A key that went down and up again between two turns (a quick tap, the window's events of one
+// frame) is pressed on the next turn, once; a key still held is pressed once, as without the tap.
+TEST_F(KeyStepTest, AKeyTappedBetweenTwoTurnsIsPressedOnTheNextOnce) {
+    input.key_taps[1].store(1);  // Escape, let go before the turn
+    input.key_taps[30].store(1);
+    hold(30);
+    turn();
+    EXPECT_EQ(tables.pressed[1] & 1, 1);
+    EXPECT_EQ(tables.pressed[30] & 1, 1);
+    EXPECT_EQ(input.key_taps[1].load(), 0) << "the turn takes the taps";
+    turn();
+    EXPECT_EQ(tables.pressed[1] & 1, 0);
+    EXPECT_EQ(tables.down[1], 0);
+    EXPECT_EQ(tables.pressed[30] & 1, 0);
+    EXPECT_NE(tables.down[30], 0);
+}
+
 TEST_F(KeyStepTest, AHeldKeyIsPressedOnItsFirstTurnAndEveryTurnFromTheSixtyFifth) {
     hold(30);
     std::vector<int> pressed_turns;

@@ -1,0 +1,32 @@
+// A championship of one player as a player starts it from the main menu's start-rally page in the
+// demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
+// stages and its next stage's screens, and the first stage's race, whose quit question Escape asks.
+// (The walk ends there: the stage's standings look for the player by the class of the chosen car,
+// and the cars store's descriptions are not filled yet, so every car's class is 0 and the
+// standings end the run with "Unable to locate player".)
+#include <gtest/gtest.h>
+
+#include "walked_game.hpp"
+
+namespace zelk::test {
+namespace championship_walk_test {
+
+TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStage) {
+    START_WALK(run);
+    WALK(walk.open("menu::start_rally_loop"));
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::championship_new_simulation_loop"));
+    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    // The event's steps after the car screen write the items of the page it was picked on.
+    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+    WALK(walk.press("Return", "race::load_stage: loaded"));
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    (void)run.game->stop();
+}
+
+}  // namespace championship_walk_test
+}  // namespace zelk::test

@@ -33,7 +33,11 @@ struct CarFigures {
 };
 
 struct EventStore {
-    std::uint32_t stage_group = 0, entry = 0, section = 0;
+    // The stage choice of the stage screens: the course group (0 or 1), the record index within
+    // the chosen stage's table (the stage number, 1 to 6 in a rally's table; record 0 is the
+    // rally's own welcome record, never raced) and the section choice. The stage choice itself
+    // (the stage list's entry within the group, 0 to 5) is `stage` below.
+    std::uint32_t stage_group = 0, entry = 1, section = 0;
     // The players taking part (1 to 4) and the player the current page concerns (0 to 3; any
     // larger value: none).
     std::uint32_t player_count = 1;
@@ -42,7 +46,7 @@ struct EventStore {
     // store's split mode that the event runner takes into the race and back.
     std::uint32_t event_kind = 0, kind_word = 0;
     std::uint32_t split_mode = 0;
-    // What the event set-up leaves for the pages and the flows: the stage number, the two
+    // What the event set-up leaves for the pages and the flows: the stage choice, the two
     // event-choice numbers, the game mode choice (8 to 12 by the players choice), the event-start
     // mode (2 or 3), the repeat and done bytes, the text entry's two words, the carousel's last
     // index, the best-time check's beaten and recorded flags, and the pages' cancel flag (set when
@@ -99,12 +103,10 @@ struct EventStore {
     // the section's own exists); the stage view draws its result line only when none were.
     std::uint32_t skipped_pages = 0;
     // The stage choice the stage pages step: the page and the last page, the first stage of the
-    // page list and the current stage (page + first stage), the stage within its group (0..5;
-    // `stage_group` is 0 or 1 and `stage` the stage number 1..6), the results tables' row count
-    // and the byte that is 1 in a time trial (2 and above for the other car-details modes).
+    // page list and the current stage (page + first stage), the results tables' row count and
+    // the byte that is 1 in a time trial (2 and above for the other car-details modes).
     std::uint32_t stage_page = 0, last_stage_page = 0;
     std::uint32_t first_stage = 0, current_stage = 0;
-    std::uint32_t stage_in_group = 0;
     std::uint32_t results_rows = 0;
     std::uint8_t time_trial = 0;
     // The event flows' words: the stages raced in the event (signed), and the bytes at a service

@@ -56,8 +56,8 @@ Status stage_page(LoopContext& screen, const MenuAction&, std::uint32_t constant
 Status stage_field(LoopContext& screen, const MenuAction&, std::uint32_t constant) {
     const auto field = [constant](EventStore& event) -> std::uint32_t& {
         if (constant == 0) return event.stage_group;
-        if (constant <= 2) return event.stage_in_group;
-        return event.stage;
+        if (constant <= 2) return event.stage;
+        return event.entry;
     };
     const std::uint32_t old = system::owner::write(screen.menu.events, [&](EventStore& event) {
         std::uint32_t& value = field(event);

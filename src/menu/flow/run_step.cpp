@@ -20,6 +20,7 @@
 #include "menu/flow/reload_scene.hpp"
 #include "menu/flow/stage_into_race.hpp"
 #include "menu/flow/stage_record_steps.hpp"
+#include "menu/loops/loop_table.hpp"
 #include "menu/standings/best_class_scores.hpp"
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/calc_cpu_times.hpp"
@@ -50,14 +51,14 @@ auto read_events(FlowContext& f, Fn&& read) {
     return system::owner::read(f.menus.events, std::forward<Fn>(read));
 }
 
-// Item n (from 1) of the menu shown takes a value word and its two flag bytes.
-Status set_shown_item(MenuOwner& menus, std::uint32_t item, const event_steps::ItemValue& value) {
-    const std::uint32_t shown = menus.loop_store.read()->current_menu;
-    if (shown == 0 || shown > menu_count) return Error::bad_input(std::string(no_menu_shown));
-    ZELK_TRY(menus_store::menu_item(menus.menus_store, static_cast<std::uint16_t>(shown - 1), item));
+// Item n (from 0) of the in-game options takes a value word and its two flag bytes: items 3 to 6
+// are the four players' car pages, which the event steps blank and caption by the players taking
+// part, whatever menu is on the screen when they run.
+Status set_options_item(MenuOwner& menus, std::uint32_t item, const event_steps::ItemValue& value) {
+    const std::uint16_t options = loop_descriptor(in_game_options_loop).menu_number(menus);
     const std::uint64_t word = std::uint64_t{value.value} | std::uint64_t{value.second} << 32 |
                                std::uint64_t{value.first} << 40;
-    return menus_store::set_item_value(menus.menus_store, shown - 1, item - 1, word);
+    return menus_store::set_item_value(menus.menus_store, options, item, word);
 }
 
 template <std::uint8_t Loop>
@@ -397,7 +398,7 @@ event_steps::EventStepOps event_step_ops(FlowContext& f) {
         return champ_store::standings_caption(f.owners);
     };
     ops.set_item_value = [&f](std::uint32_t item, const event_steps::ItemValue& value) {
-        return set_shown_item(f.menus, item, value);
+        return set_options_item(f.menus, item, value);
     };
     return ops;
 }

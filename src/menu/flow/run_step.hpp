@@ -19,7 +19,6 @@ inline constexpr std::string_view player_not_found_text = "Unable to locate play
 inline constexpr std::string_view section_past_table = "a record section past the table";
 inline constexpr std::string_view player_count_off = "a player count of 0 or past 4";
 inline constexpr std::string_view no_local_time = "the system gave no local time";
-inline constexpr std::string_view no_menu_shown = "no menu shown for its items";
 
 // The name of a kind (past 80 stops the program).
 std::string_view step_name(std::uint8_t kind);

@@ -19,11 +19,11 @@ Status stage_choice_into_race(FlowContext& flow) {
     const EventStore events = system::owner::read(flow.menus.events, [](const EventStore& e) { return e; });
     // The choice as the stage-choice screen steps it: the set, the rally within it (the set's stage
     // list entry) and the stage number (the record of the rally's table).
-    const Result<records::StageListEntry> listed = records::stage_list_entry(events.stage_group, events.stage_in_group);
+    const Result<records::StageListEntry> listed = records::stage_list_entry(events.stage_group, events.stage);
     if (!listed && listed.error().text == records::end_mark_as_table) return Error::bad_input("no stage tables for the choice");
     const records::StageListEntry entry = ZELK_TRY(listed);
-    const records::StageTableRef ref{entry.kind, entry.slot, static_cast<std::int32_t>(events.stage)};
-    if (events.stage >= records::stages_store::table_records(ref.kind))
+    const records::StageTableRef ref{entry.kind, entry.slot, static_cast<std::int32_t>(events.entry)};
+    if (events.entry >= records::stages_store::table_records(ref.kind))
         return Error::bad_input("a table's end mark read as a record");
     const std::uint32_t course = ZELK_TRY(system::owner::read(
         flow.owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::uint32_t> {
@@ -35,14 +35,14 @@ Status stage_choice_into_race(FlowContext& flow) {
             return records::stages_store::track_entry_word(tables, track, records::track_word::course);
         }));
     logfile::write_program_line(fmt::format("menu::flow: the stage chosen: set {}, rally {}, stage {}: course {}",
-                                            events.stage_group, events.stage_in_group, events.stage, course));
+                                            events.stage_group, events.stage, events.entry, course));
     flow.current_record = ref;
     namespace fe = race::state_cell;
     auto state = flow.owners.session->race.state.write();
     state->set_u32(fe::track, course);
     state->set_u32(fe::game_mode, events.stage_group == 0 ? simulation_game_mode : arcade_game_mode);
-    state->set_u32(fe::rally_number, events.stage_in_group);
-    state->set_u32(fe::stage_number, events.stage);
+    state->set_u32(fe::rally_number, events.stage);
+    state->set_u32(fe::stage_number, events.entry);
     return ok();
 }
 

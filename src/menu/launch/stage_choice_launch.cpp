@@ -177,8 +177,8 @@ flow::StepResult LaunchAnswerer::answer_stage(flow::FlowContext& flow) {
     flow.menus.loop_store.write()->event_left = 0;
     system::owner::write(flow.menus.events, [&](EventStore& e) {
         e.stage_group = stage_.set;
-        e.stage_in_group = stage_.rally;
-        e.stage = stage_.stage;
+        e.stage = stage_.rally;
+        e.entry = stage_.stage;
     });
     flow.menus.champ_store.write()->stage_choice_flag = 0;
     const std::optional<records::StageTableRef> ref = ZELK_TRY(stage_reference(stage_.set, stage_.rally, stage_.stage));

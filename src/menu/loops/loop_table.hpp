@@ -13,6 +13,7 @@ namespace zelk::menu {
 inline constexpr std::uint8_t main_menu_loop = 34;
 inline constexpr std::uint8_t leave_question_loop = 30;
 inline constexpr std::uint8_t cspecs_loop = 26;
+inline constexpr std::uint8_t in_game_options_loop = 27;
 inline constexpr std::uint8_t section_times_loop = 64;
 
 // The descriptor of a loop id (only its low byte counts; past 87 stops the program).

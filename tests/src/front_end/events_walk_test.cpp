@@ -1,6 +1,7 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
 // folder: the arcade's first level as far as its car screen, backed out of, and the time trial as
-// far as its service area.
+// far as its service area, left there with the leave question's "yes" for the start-rally page
+// (the championship's walk is its own).
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -10,7 +11,7 @@ namespace events_walk_test {
 
 constexpr std::string_view start_rally = "menu::start_rally_loop";
 
-TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialOpensItsServiceArea) {
+TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialsServiceAreaIsLeftForTheStartPage) {
     START_WALK(run);
     WALK(walk.open(start_rally));
     for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
@@ -25,11 +26,13 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialOpensItsServiceArea) {
     WALK(walk.open("menu::time_trial_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     WALK(walk.press("Return", "menu::time_trial_select_stage_loop: takes keys"));
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 0: course 21"));
+    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21"));
     WALK(walk.wait("menu::standings_steps::service_round: player 1 to the service area"));
     WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
-    // Escape there asks whether to leave the event.
+    // Escape there asks whether to leave the event; "yes" leaves it.
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
 }
 

@@ -120,6 +120,21 @@ WalkStep MenuWalk::type(const std::string& text, std::string_view effect) {
     return wait(effect);
 }
 
+WalkStep MenuWalk::ask_and_answer(const std::string& ask, const std::string& answer, std::string_view effect) {
+    constexpr int answers_an_ask = 4;
+    constexpr auto answer_gap = std::chrono::milliseconds(700);
+    const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
+    const auto shown = [&] { return game_.log().find(effect, place_) != std::string::npos; };
+    while (std::chrono::steady_clock::now() < give_up && game_.running() && !shown()) {
+        if (!game_.key(ask)) return failed("xdotool did not type " + ask);
+        for (int k = 0; k < answers_an_ask && !shown(); ++k) {
+            std::this_thread::sleep_for(answer_gap);
+            if (!shown() && !game_.key(answer)) return failed("xdotool did not type " + answer);
+        }
+    }
+    return wait(effect);
+}
+
 WalkStep MenuWalk::ended() {
     const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
     while (game_.running()) {

@@ -12,6 +12,7 @@
 #include "game_data/drivers_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/flow/flow_variables.hpp"
+#include "menu/loops/loop_table.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/flow_harness.hpp"
@@ -19,18 +20,18 @@
 namespace zelk::menu::flow {
 namespace {
 
-constexpr std::uint16_t items_menu = 98;  // a menu of fifteen items
-
 FlowStep kind(std::uint8_t k, std::uint32_t at_4 = 0, std::uint32_t at_8 = 0) { return FlowStep{k, 0, 0, at_4, at_8}; }
 
-std::uint32_t item_text(MenuOwner& menu, std::uint32_t number) {
-    return (*menus_store::menu_item(menu.menus_store, items_menu, number))->read()->text;
+// Item n (from 0) of the in-game options.
+InlineSection<MenuItem>& options_item(MenuOwner& menu, std::uint32_t n) {
+    return menus_store::menu_items(menu.menus_store, loop_descriptor(in_game_options_loop).menu_number(menu))[n];
 }
 
+// The players' car pages, items 3 to 6, hold 43 to 46; the menu on the screen is another one, of
+// three items (the stage choice's), as after a race.
 void show_items(MenuOwner& menu) {
-    menu.loop_store.write()->current_menu = items_menu + 1;
-    for (std::uint32_t n = 3; n <= 6; ++n)
-        menus_store::put_item_value(**menus_store::menu_item(menu.menus_store, items_menu, n), 40 + static_cast<std::int32_t>(n));
+    menu.loop_store.write()->current_menu = 2;
+    for (std::uint32_t n = 3; n <= 6; ++n) menus_store::put_item_value(options_item(menu, n), 40 + static_cast<std::int32_t>(n));
 }
 
 TEST(FlowSteps, APendingRefusalTakesThePlaceOfTheNextStepOfAnyKind) {
@@ -49,7 +50,7 @@ TEST(FlowSteps, APendingRefusalTakesThePlaceOfTheNextStepOfAnyKind) {
     }
 }
 
-TEST(FlowSteps, TheItemStepsChangeTheItemsOfTheMenuShown) {
+TEST(FlowSteps, TheItemStepsChangeThePlayersPagesOfTheInGameOptions) {
     struct Case {
         FlowStep step;
         std::array<std::uint32_t, 4> texts;  // items 3..6 after the step
@@ -62,12 +63,17 @@ TEST(FlowSteps, TheItemStepsChangeTheItemsOfTheMenuShown) {
         show_items(h.menu);
         ASSERT_TRUE(run_step(h.flow, c.step).ok()) << int{c.step.kind};
         for (std::uint32_t n = 3; n <= 6; ++n)
-            EXPECT_EQ(item_text(h.menu, n), c.texts[n - 3]) << "step " << int{c.step.kind} << " with " << c.step.at_4
+            EXPECT_EQ(options_item(h.menu, n).read()->text, c.texts[n - 3]) << "step " << int{c.step.kind} << " with " << c.step.at_4
                                                              << ", item " << n;
     }
+    // The other items keep what they had: the back item and the options past the players' pages.
     test::FlowHarness h;
-    h.menu.loop_store.write()->current_menu = 0;
-    EXPECT_EQ(run_step(h.flow, kind(7)).error().text, no_menu_shown);
+    show_items(h.menu);
+    menus_store::put_item_value(options_item(h.menu, 2), 12);
+    menus_store::put_item_value(options_item(h.menu, 7), 17);
+    ASSERT_TRUE(run_step(h.flow, kind(7)).ok());
+    EXPECT_EQ(options_item(h.menu, 2).read()->text, 12u);
+    EXPECT_EQ(options_item(h.menu, 7).read()->text, 17u);
 }
 
 TEST(FlowSteps, TheCheatRaisesTheCarryToFiveAndNeverLowersIt) {

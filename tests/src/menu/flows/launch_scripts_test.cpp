@@ -59,8 +59,8 @@ TEST_F(LaunchScript, ASingleRallyOfOneAnswersItsFirstCarStageAndRaceOnly) {
     EXPECT_EQ(race::take_race_seed(), std::optional<std::uint32_t>(77));
     const EventStore event = system::owner::read(h.menu.events, [](const EventStore& e) { return e; });
     EXPECT_EQ(event.stage_group, 0u);
-    EXPECT_EQ(event.stage_in_group, 1u);
-    EXPECT_EQ(event.stage, 3u);
+    EXPECT_EQ(event.stage, 1u);
+    EXPECT_EQ(event.entry, 3u);
     EXPECT_EQ(state(fe::rally_number), 1u);
     EXPECT_EQ(state(fe::stage_number), 3u);
     EXPECT_EQ(state(fe::game_mode), 1u);

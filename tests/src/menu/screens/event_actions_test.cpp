@@ -112,11 +112,11 @@ TEST(StageActions, TheStageChoiceStepsAndAFailedTableStepPutsItBack) {
     const Case cases[] = {
         {ActionId::SwitchStageGroup, &EventStore::stage_group, 1, 0},
         {ActionId::SwitchStageGroup, &EventStore::stage_group, 0, 1},
-        {ActionId::NextStageSub, &EventStore::stage_in_group, 5, 0},
-        {ActionId::PreviousStageSub, &EventStore::stage_in_group, 0, 5},
-        {ActionId::NextStageNumber, &EventStore::stage, 6, 1},
-        {ActionId::PreviousStageNumber, &EventStore::stage, 1, 6},
-        {ActionId::NextStageNumber, &EventStore::stage, 3, 4},
+        {ActionId::NextStageSub, &EventStore::stage, 5, 0},
+        {ActionId::PreviousStageSub, &EventStore::stage, 0, 5},
+        {ActionId::NextStageNumber, &EventStore::entry, 6, 1},
+        {ActionId::PreviousStageNumber, &EventStore::entry, 1, 6},
+        {ActionId::NextStageNumber, &EventStore::entry, 3, 4},
     };
     for (const Case& c : cases) {
         {

@@ -2,7 +2,6 @@
 #include <fmt/format.h>
 
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/steps/page_steps.hpp"
 #include "screens/steps/savegame_details_step.hpp"
 #include "screens/steps/advanced_options_step.hpp"
@@ -35,8 +34,6 @@ struct OpcodeRow {
     std::string_view name;
     OpcodeStep step;
 };
-
-constexpr OpcodeStep not_built_yet = &stand_in_step;
 
 constexpr OpcodeRow opcode_rows[opcode_count] = {
     {"draw_section_best_times", &steps::draw_section_best_times}, // 0

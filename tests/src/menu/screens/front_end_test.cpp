@@ -103,5 +103,29 @@ TEST(LoopRunner, ALoopWithoutALeaveFunctionAnswersTwo) {
     EXPECT_EQ(h.count("save settings"), 1u);
 }
 
+// A loop run from inside another's step gives that screen's menu back as the current one when it
+// ends, whether it was left or ended in an error: the steps that follow it (an event's item
+// steps) write the outer menu's items, not those of the menu shown last.
+TEST(LoopRunner, ALoopGivesTheCurrentMenuBackWhenItEnds) {
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left);
+        test::MenuScreenHarness h;
+        test::bind_screen_program(h);
+        h.menu.loop_store.write()->current_menu = 5;
+        std::uint32_t shown = 0;
+        const auto harness_frame = screen_world().draw_screen_frame;
+        screen_world().draw_screen_frame = [&, harness_frame](ScreenState& state, bool first) -> Status {
+            shown = state.context.menu.loop_store.read()->current_menu;
+            return harness_frame(state, first);
+        };
+        if (left) h.feed_keys({test::screen_key::escape});
+        else h.feed_keys({});
+        const auto ran = run_loop(38, h.context);
+        EXPECT_EQ(ran.ok(), left);
+        EXPECT_EQ(shown, loop_descriptor(38).menu_number(h.menu) + 1u) << "the options screen's own menu while it runs";
+        EXPECT_EQ(h.menu.loop_store.read()->current_menu, 5u);
+    }
+}
+
 }  // namespace
 }  // namespace zelk::menu

@@ -21,7 +21,6 @@
 #include "screens/best_times/best_scores_table.hpp"
 #include "screens/best_times/best_times_views.hpp"
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/best_times/record_holders.hpp"
 #include "screens/best_times/seal_codes.hpp"
 #include "screens/best_times/stage_best_times.hpp"
@@ -623,10 +622,6 @@ TEST(StageCard, HeadingTypefacesAndRefusals) {
     ASSERT_FALSE(no_label);
     EXPECT_EQ(no_label.error().text, unit_without_label);
     EXPECT_EQ(units.text_at(614, 342), "T852");  // the card above the temperature stays drawn
-}
-
-TEST(BestScoresSteps, TheirOpcodesRunThem) {
-    for (const std::uint8_t op : {65, 87, 88}) EXPECT_NE(opcode_steps()[op], &stand_in_step) << int(op);
 }
 
 TEST(BestScoresSteps, TheListsOfTheBestScoresScreensRunThemOverTheOwners) {

@@ -11,7 +11,6 @@
 #include "menu_state/menu_texts.hpp"
 #include "owners/access.hpp"
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/standings/championship_table.hpp"
 #include "screens/standings/results_table.hpp"
 #include "screens/standings/players_overall_results.hpp"
@@ -101,8 +100,6 @@ TEST(ChampionshipTable, NoneFoundNoneDrawnAndRefusals) {
         ASSERT_FALSE(past);
         EXPECT_EQ(past.error().text, section_past_record_table);
     }
-    EXPECT_NE(opcode_steps()[84], &stand_in_step);
-    EXPECT_NE(opcode_steps()[85], &stand_in_step);
 }
 
 TEST(ResultsTable, TheOverallRallyResultsRowsGapsAndNoTimeTexts) {
@@ -131,8 +128,6 @@ TEST(ResultsTable, AClassPageEndsAtItsLastPlace) {
     EXPECT_EQ(rig.at_x(250).size(), 3u);
     EXPECT_EQ(rig.at_x(190)[1].text, "2");
     rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
-    EXPECT_NE(opcode_steps()[81], &stand_in_step);
-    EXPECT_NE(opcode_steps()[82], &stand_in_step);
 }
 
 void set_player(StandingsRig& rig, std::uint32_t k, std::uint32_t slot, std::uint32_t car) {
@@ -167,7 +162,6 @@ TEST(PlayersOverallResults, OneToFourRowsOfTheEventsPlayers) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text, standings_row_without_name);
     EXPECT_TRUE(rig.sink.glyphs.empty());
-    EXPECT_NE(opcode_steps()[55], &stand_in_step);
 }
 
 }  // namespace championship_table_test

@@ -8,7 +8,10 @@
 
 #include "menu/loops/loop_table.hpp"
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/fn_list/opcode_stand_ins.hpp"
+#include "screens/steps/best_scores_steps.hpp"
+#include "screens/steps/results_steps.hpp"
+#include "screens/steps/service_steps.hpp"
+#include "screens/steps/stage_detail_steps.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -57,38 +60,26 @@ TEST(FnListTable, ListsHoldTheirOpcodesInOrder) {
     }
 }
 
-// The opcodes whose steps are built; the others still run the stand-in.
-const std::set<std::uint8_t> built_opcodes = {
-    56, 89,                                  // do_nothing
-    1, 2, 15, 20, 21, 22, 23, 34, 40, 45, 48, 49, 50,  // the player pages
-    16, 17, 18,                                        // the buttons and axes pages
-    0, 28, 29, 30, 31, 32, 33, 35, 36, 39, 46,         // the slot pages, captions and times pages
-    3, 4, 5, 42,                                       // the stage choice and stage screens
-    55, 60, 61, 65, 78, 81, 82, 84, 85, 87, 88,        // the results, standings and best scores
-    25,                                                // the service area's locked box
-    6, 8, 10, 13, 14, 74,                              // the caption box, the carousel and titles
-    27,                                                // the best scores screen's pages
-    38, 41,                                            // the advanced audio screen's modes
-    37,                                                // the visual options screen's values
-    19,                                                // the advanced options screen's items
-    24,                                                // the controls page's control being learned
-    66,                                                // the arcade level choice's locked box
-    83,                                                // the best times screen
-    51, 75, 79, 80, 86,                                // the service area, inspection and stage results
-    90,                                                // the start screen's message box
-    54, 58, 69,                                        // the players' results and the two-player panel
-    43, 52, 53, 59, 63, 64, 67, 68, 70,                // one stage's card, best times and results
-    44,                                                // the audio set-up page's volume sliders
-    57, 62,                                            // the current player's result panels
-    7, 9, 11, 12, 26, 47, 71, 72, 73, 76, 77,          // the car screens, their models and frames
+// The results, standings, player result, inspection and best scores screens' opcodes and the
+// steps they run.
+const std::map<std::uint8_t, OpcodeStep> results_opcode_steps = {
+    {51, &draw_inspection_panel_step},       {54, &draw_players_results_step},
+    {55, &draw_players_overall_results_step}, {57, &draw_stage_result_panel_step},
+    {58, &draw_two_player_result_step},      {60, &draw_text_509_step},
+    {61, &draw_text_508_step},               {62, &draw_arcade_results_step},
+    {65, &draw_arcade_best_scores_step},     {69, &draw_time_trial_results_step},
+    {75, &draw_service_area_panels_step},    {78, &set_rows_caption_step},
+    {79, &draw_class_stage_results_step},    {80, &draw_overall_stage_results_step},
+    {81, &draw_class_rally_results_step},    {82, &draw_overall_rally_results_step},
+    {84, &draw_class_championship_table_step}, {85, &draw_championship_table_step},
+    {86, &draw_service_area_step},           {87, &draw_best_class_scores_step},
+    {88, &draw_best_overall_scores_step},    {90, &draw_start_message_box_step},
+    {64, &draw_arcade_best_times_page},      {68, &draw_time_trial_best_times_page},
 };
 
-TEST(FnListTable, EveryOpcodeHasAStepAndTheBuiltOnesTheirOwn) {
-    for (std::uint8_t op = 0; op < opcode_count; ++op) {
-        ASSERT_NE(opcode_steps()[op], nullptr) << int(op);
-        const bool built = built_opcodes.contains(op);
-        EXPECT_EQ(opcode_steps()[op] != &stand_in_step, built) << int(op) << " " << opcode_name(op);
-    }
+TEST(FnListTable, EveryOpcodeHasAStepAndTheResultsScreensTheirOwn) {
+    for (std::uint8_t op = 0; op < opcode_count; ++op) ASSERT_NE(opcode_steps()[op], nullptr) << int(op);
+    for (const auto& [op, step] : results_opcode_steps) EXPECT_EQ(opcode_steps()[op], step) << int(op) << " " << opcode_name(op);
     EXPECT_EQ(opcode_name(56), "do_nothing");
     EXPECT_EQ(opcode_name(89), "do_nothing");
     EXPECT_EQ(opcode_name(72), "draw_car_carousel");

@@ -10,7 +10,6 @@
 #include "owners/access.hpp"
 #include "gfx/typefaces/typefaces_fixed_pitch.hpp"
 #include "screens/fn_list/fn_list.hpp"
-#include "screens/fn_list/opcode_stand_ins.hpp"
 #include "screens/standings/duel_results.hpp"
 #include "screens/stages/stage_reads.hpp"
 #include "screens/standings/players_results.hpp"
@@ -168,8 +167,6 @@ TEST_F(PlayersResults, TheSpeedStandsInSpacedCellsInItsUnit) {
     std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     for (const test::TextRecord& t : row) shown += t.text;
     EXPECT_EQ(shown, "266884191.7");
-    EXPECT_NE(opcode_steps()[54], &stand_in_step);
-    EXPECT_NE(opcode_steps()[69], &stand_in_step);
 }
 
 class DuelResults : public PlayersResults {
@@ -221,7 +218,6 @@ TEST_F(DuelResults, APlayerWithoutATimeAndTheRefusals) {
     players({{}, {.slot = 5}});
     places(1, 2);
     EXPECT_EQ(draw_panel().error().text, duel_player_unnamed);
-    EXPECT_NE(opcode_steps()[58], &stand_in_step);
 }
 
 }  // namespace players_results_test

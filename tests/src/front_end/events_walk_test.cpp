@@ -17,12 +17,7 @@ TEST(EventsWalk, TheArcadeOpensItsLevelsAndTheTimeTrialItsServiceArea) {
     WALK(walk.open("menu::arcade_select_level_loop"));
     WALK(walk.back(start_rally));
     WALK(walk.move("Right"));
-    WALK(walk.open("menu::time_trial_select_players_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(walk.press("Return", "menu::time_trial_select_stage_loop: takes keys"));
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 0: course 21"));
-    WALK(walk.wait("menu::standings_steps::service_round: player 1 to the service area"));
-    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(run.on_to_service_area());
     // Escape there asks whether to leave the event.
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
     EXPECT_EQ(run.game->stop(), 0) << run.log();

@@ -70,19 +70,29 @@ void add_finish_course(const std::filesystem::path& folder) {
     }
 }
 
-// Return on each screen once it takes keys (typed again while none came of it), until `until`.
+// The screen that took keys last, from its "takes keys" line.
+std::string last_screen(const std::string& log, std::string_view takes) {
+    const std::size_t at = log.rfind(takes);
+    if (at == std::string::npos) return {};
+    const std::size_t line = log.rfind('\n', at);
+    return log.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1));
+}
+
+// Return on each screen once it takes keys (typed again while none came of it), until `until`. A
+// leave question that a late Escape of the race's opened is closed again with Escape.
 WalkStep returns_until(PlayedGame& game, std::string_view until, int screens) {
     constexpr std::string_view takes = ": takes keys";
     for (int k = 0; k < screens; ++k) {
         const std::string log = game.log();
         if (count_of(log, until) > 0) return {};
+        const std::string key = last_screen(log, takes) == "menu::leave_question_loop" ? "Escape" : "Return";
         const std::size_t before = count_of(log, takes);
         bool next = false;
         for (int attempt = 0; attempt < 4 && !next; ++attempt) {
-            if (!game.key("Return")) return {"xdotool did not type Return"};
+            if (!game.key(key)) return {"xdotool did not type " + key};
             next = game.wait_for_within(takes, before + 1, std::chrono::seconds(4));
         }
-        if (!next) return {fmt::format("no screen after Return on the way to \"{}\"\n{}", until, game.log())};
+        if (!next) return {fmt::format("no screen after {} on the way to \"{}\"\n{}", key, until, game.log())};
     }
     if (game.wait_for_within(until, 1, std::chrono::seconds(2))) return {};
     return {fmt::format("no \"{}\" after {} screens\n{}", until, screens, game.log())};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_data/names_store.hpp"
+#include "input/store.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/memory/range_check.hpp"
 
@@ -188,6 +189,8 @@ bool record_in_ranges(const PlayerRecord& r) {
     constexpr std::size_t strength = 0x48, switches_from = 0x154, switches_to = 0x178;
     if (r.u32(pf::nationality) > 39 || r.u32(pf::car_number) >= owners::car_count) return false;
     if (r.u32(pf::view) > 6 || r.u32(pf::second_view) > 4) return false;
+    // The controller is a row of the controller table (0: none).
+    if (r.u32(pf::controller) > input::table_room) return false;
     if (r.u32(pf::race_number) > 90 || r.u32(pf::gearing) > 2) return false;
     if (r.u32(pf::controller_sensitivity) > 100 || r.u32(strength) > 100) return false;
     for (std::size_t at = switches_from; at <= switches_to; at += 4)

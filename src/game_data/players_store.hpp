@@ -112,7 +112,7 @@ void reset_second_view(Owners& owners, std::uint32_t n);
 Status keep_machine_settings(Owners& owners, std::span<std::uint8_t> saved_game);
 
 // Whether the fields that later steps index tables and texts by (nationality, car, views, race
-// number, gearing, sensitivity, force-feedback strength, the preference switches) lie within the
+// number, controller, gearing, sensitivity, force-feedback strength, the preference switches) lie within the
 // ranges the player pages step them in: a record from another machine may hold anything.
 bool record_in_ranges(const PlayerRecord& record);
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "menu/screen/screen_world.hpp"
 #include "menu/names/entry_state.hpp"
 #include "menu/names/name_tables.hpp"
+#include "menu/names/slot_page_rows.hpp"
 #include "menu/service/setup_slot_file.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "menu_state/static_menus.hpp"
@@ -41,19 +43,22 @@ Result<std::uint32_t> measured_width(Owners& owners, std::span<const std::uint8_
 
 enum class SlotKind : std::uint8_t { Setup, Savegame, Replay };
 
-// The on-screen keyboard stands clear of the line being typed: the running menu's highlighted
-// item's text line is stamped as the text entry's line each frame the entry runs.
-void note_entry_line(MenuOwner& menu) {
+// The on-screen keyboard stands clear of the line being typed: the entry's line is stamped as the
+// text entry's each frame the entry runs. A slot page's entry stands on its slot's row; any other
+// on the running menu's highlighted item's text line.
+void stamp_entry_line(std::int32_t line) {
+    shell::TextEntry& entry = shell::text_entry();
+    const std::lock_guard hold(entry.lock);
+    entry.text_entry_at = std::chrono::steady_clock::now();
+    entry.text_entry_y = line;
+}
+
+void note_entry_line(MenuOwner& menu, std::optional<std::int32_t> slot_line) {
+    if (slot_line) return stamp_entry_line(*slot_line);
     const auto loop = menu.loop_store.read();
     if (loop->current_menu == 0 || loop->current_menu > menu_count) return;
-    for (const ItemDef& item : static_menu(loop->current_menu - 1).items) {
-        if (item.value != loop->current_value) continue;
-        shell::TextEntry& entry = shell::text_entry();
-        const std::lock_guard hold(entry.lock);
-        entry.text_entry_at = std::chrono::steady_clock::now();
-        entry.text_entry_y = item.text_y;
-        return;
-    }
+    for (const ItemDef& item : static_menu(loop->current_menu - 1).items)
+        if (item.value == loop->current_value) return stamp_entry_line(item.text_y);
 }
 
 std::uint32_t entry_player(MenuOwner& menu) {
@@ -114,8 +119,8 @@ void trace_entry(MenuOwner& menu, std::string_view what);
 
 template <typename TooWide>
 Status take_typed(Owners& owners, MenuOwner& menu, const names::NameTable& table, std::size_t at, std::uint32_t most,
-                  TooWide&& too_wide) {
-    note_entry_line(menu);
+                  std::optional<std::int32_t> line, TooWide&& too_wide) {
+    note_entry_line(menu, line);
     const std::deque<std::uint8_t> typed = text::take_typed_text();
     for (const std::uint8_t c : typed) {
         if (c == 0) continue;
@@ -158,6 +163,15 @@ names::NameTable table_of(Owners& owners, SlotKind kind) {
     case SlotKind::Replay: break;
     }
     return names::replay_names(owners);
+}
+
+const names::SlotPageColumns& columns_of(SlotKind kind) {
+    switch (kind) {
+    case SlotKind::Setup: return names::setup_columns;
+    case SlotKind::Savegame: return names::saved_game_columns;
+    case SlotKind::Replay: break;
+    }
+    return names::replay_columns;
 }
 
 // The last typed character rubbed out: L = 0 does nothing, more than 31 is refused.
@@ -207,7 +221,8 @@ Result<bool> edit_slot_name(LoopContext& context, SlotKind kind) {
     if (read_entry_state(menu).length > 31) return Error::bad_input("text length outside the name");
     if (kind == SlotKind::Setup && entry_player(menu) > 3) return Error::bad_input("no current player object");
 
-    ZELK_TRY(take_typed(owners, menu, table, at, menu.loop_store.read()->entry_max, [&](std::uint32_t) -> Status {
+    const std::int32_t line = names::slot_line(columns_of(kind), slot);
+    ZELK_TRY(take_typed(owners, menu, table, at, menu.loop_store.read()->entry_max, line, [&](std::uint32_t) -> Status {
         if (kind == SlotKind::Setup) ZELK_TRY(entry_slot(menu, kind));
         return backspace_name(menu, table, at);
     }));
@@ -276,7 +291,7 @@ Result<bool> edit_player_name(LoopContext& context) {
 
     // A player's name stops at 30 characters: at 31 the next frame would refuse its length.
     const std::uint32_t most = std::min<std::uint32_t>(menu.loop_store.read()->entry_max, 29);
-    ZELK_TRY(take_typed(owners, menu, table, at, most, [&](std::uint32_t length) -> Status {
+    ZELK_TRY(take_typed(owners, menu, table, at, most, std::nullopt, [&](std::uint32_t length) -> Status {
         set_entry_length(menu, length);
         return table.write_byte(at + length, 0, entry_name_bytes);
     }));

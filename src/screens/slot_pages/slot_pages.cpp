@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/typefaces/typefaces_draw.hpp"
+#include "menu/names/slot_page_rows.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 
 namespace zelk::screens::slot_pages {
@@ -25,18 +26,16 @@ Status draw_slot_page_name(DrawContext& context, const menu::names::NameTable& n
     return ok();
 }
 
-// Two columns of `rows` names from `first`: column 0 at x0, column 1 at x1, from y by `step`.
-struct SlotPageColumns {
-    std::uint32_t first = 0, rows = 0, typeface = 0;
-    std::int32_t x0 = 0, x1 = 0, y = 0, step = 0;
-};
-
-Status draw_slot_page_columns(DrawContext& context, const menu::names::NameTable& names, const SlotPageColumns& columns) {
+// Two columns of names from the page's first slot, in the typeface.
+Status draw_slot_page_columns(DrawContext& context, const menu::names::NameTable& names,
+                              const menu::names::SlotPageColumns& columns, std::uint32_t page, std::uint32_t typeface) {
+    const std::uint32_t first = columns.per_page * page;
     for (std::uint32_t c = 0; c < 2; ++c)
-        for (std::uint32_t r = 0; r < columns.rows; ++r)
-            ZELK_TRY(draw_slot_page_name(context, names, columns.first + c * columns.rows + r, columns.typeface,
-                                    c == 0 ? columns.x0 : columns.x1,
-                                    columns.y + columns.step * static_cast<std::int32_t>(r)));
+        for (std::uint32_t r = 0; r < columns.rows; ++r) {
+            const std::uint32_t slot = first + c * columns.rows + r;
+            ZELK_TRY(draw_slot_page_name(context, names, slot, typeface, c == 0 ? columns.x0 : columns.x1,
+                                         menu::names::slot_line(columns, slot)));
+        }
     return ok();
 }
 
@@ -44,7 +43,7 @@ Status draw_slot_page_columns(DrawContext& context, const menu::names::NameTable
 
 Status draw_saved_game_names(DrawContext& context, const menu::names::NameTable& names, std::uint32_t page) {
     if (page >= 11) return Error::bad_input(std::string(page_past_saved_games));
-    return draw_slot_page_columns(context, names, {10 * page, 5, slot_names_face, 207, 540, 181, 29});
+    return draw_slot_page_columns(context, names, menu::names::saved_game_columns, page, slot_names_face);
 }
 
 Status draw_setup_page(DrawContext& context, const menu::names::NameTable& names, std::uint32_t page,
@@ -53,12 +52,12 @@ Status draw_setup_page(DrawContext& context, const menu::names::NameTable& names
     ZELK_TRY(print_id_in(context, setup_page_face, 1251, 233, 503));
     ZELK_TRY(print_id_in(context, setup_page_face, 1252, 568, 503));
     if (page > 2) return Error::bad_input(std::string(page_past_name_table));
-    return draw_slot_page_columns(context, names, {30 * page, 15, setup_page_face, 233, 568, 68, 29});
+    return draw_slot_page_columns(context, names, menu::names::setup_columns, page, setup_page_face);
 }
 
 Status draw_replay_page(DrawContext& context, const menu::names::NameTable& names, std::uint32_t page) {
     if (page > 5) return Error::bad_input(std::string(page_past_name_table));
-    return draw_slot_page_columns(context, names, {20 * page, 10, slot_names_face, 198, 531, 181, 27});
+    return draw_slot_page_columns(context, names, menu::names::replay_columns, page, slot_names_face);
 }
 
 }  // namespace zelk::screens::slot_pages

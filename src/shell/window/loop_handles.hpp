@@ -46,6 +46,8 @@ struct TextEntry {
     std::optional<std::chrono::steady_clock::time_point> masked_entry_at;
     std::optional<std::chrono::steady_clock::time_point> text_entry_at;
     std::int32_t text_entry_y = 0;
+    // The field's line the program log last named while text input is on.
+    std::optional<std::int32_t> logged_entry_y;
 };
 TextEntry& text_entry();
 inline constexpr std::size_t typed_text_room = 64;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "debug/imgui_sdl.hpp"
 #include "gfx/screen/screen.hpp"
@@ -206,6 +209,7 @@ void switch_text_input() {
         }
         clear_keyboard_keys(entry);
         if (screen_open) sdl::set_text_input(wanted);
+        entry.logged_entry_y.reset();
         // What is typed from here on reaches the text field (and nothing typed before).
         logfile::write_program_line(wanted ? "shell::text_input: on" : "shell::text_input: off");
     }
@@ -214,8 +218,12 @@ void switch_text_input() {
     const std::optional<std::array<std::int32_t, 2>> size = sdl::window_size(window);
     if (!size) return;
     // The field's place counts only while its stamp is fresh, as for the on-screen keyboard.
-    const std::array<std::int32_t, 4> area =
-        text_input_area((*size)[0], (*size)[1], text_entry_y(entry, std::chrono::steady_clock::now()));
+    const std::optional<std::int32_t> field_y = text_entry_y(entry, std::chrono::steady_clock::now());
+    if (field_y && field_y != entry.logged_entry_y) {
+        entry.logged_entry_y = field_y;
+        logfile::write_program_line(fmt::format("shell::text_input: the field at line {}", *field_y));
+    }
+    const std::array<std::int32_t, 4> area = text_input_area((*size)[0], (*size)[1], field_y);
     sdl::set_text_input_area(area[0], area[1], area[2], area[3]);
 }
 

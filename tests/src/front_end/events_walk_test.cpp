@@ -23,12 +23,7 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialsServiceAreaIsLeftForTheSt
     WALK(walk.press("Escape", "menu::arcade_select_level_loop: takes keys"));
     WALK(walk.back(start_rally));
     WALK(walk.move("Right"));
-    WALK(walk.open("menu::time_trial_select_players_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(walk.press("Return", "menu::time_trial_select_stage_loop: takes keys"));
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21"));
-    WALK(walk.wait("menu::standings_steps::service_round: player 1 to the service area"));
-    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(run.on_to_service_area());
     // Escape there asks whether to leave the event; "yes" leaves it.
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
     WALK(walk.move("Left"));

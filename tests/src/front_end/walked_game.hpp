@@ -51,6 +51,25 @@ struct WalkedGame {
         (void)game->key("space");
         return walk->wait(std::string(main_menu) + ": takes keys");
     }
+    // From the main menu to the time trial's service area, as a player goes there: one player, the
+    // car and the first stage as they come.
+    WalkStep to_service_area() {
+        if (WalkStep rally = walk->open("menu::start_rally_loop"); !rally) return rally;
+        // The time trial is the page's fifth item.
+        for (int k = 0; k < 4; ++k)
+            if (WalkStep right = walk->move("Right"); !right) return right;
+        return on_to_service_area();
+    }
+    // From the start-rally page's time trial item to its service area.
+    WalkStep on_to_service_area() {
+        if (WalkStep players = walk->open("menu::time_trial_select_players_loop"); !players) return players;
+        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+        if (WalkStep stage = walk->press("Return", "menu::time_trial_select_stage_loop: takes keys"); !stage) return stage;
+        const std::string_view first_stage = "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21";
+        if (WalkStep chosen = walk->press("Return", first_stage); !chosen) return chosen;
+        if (WalkStep at = walk->wait("menu::standings_steps::service_round: player 1 to the service area"); !at) return at;
+        return walk->wait("menu::service_area::service_area_loop: takes keys");
+    }
     // From the main menu, as a player leaves: Escape, its question's "yes" (Left) and Return; the
     // program then ends by itself.
     WalkStep quit() {

@@ -118,9 +118,9 @@ std::vector<std::uint8_t> demo_saved_game(std::uint8_t slot, std::string_view na
         const std::size_t at = player_record + p * record_size;
         put_save_word(state, at + 24, player_one_name + 32 * p);
         put_save_text(state, at + 292, p == 0 ? demo_player_time.holder : fmt::format("Player {}", p + 1));
+        // The class the car chosen for the championship gave (the ordinary championship's).
+        put_save_word(state, at + 144, 1);
     }
-    // The one player races in the event's class: the standings after a stage find the player by it.
-    put_save_word(state, player_record + 144, 1);
     std::uint32_t random = 0x2545F491u ^ slot;
     for (std::uint32_t d = 0; d < 180; ++d) {
         const std::size_t at = drivers + d * driver_size;

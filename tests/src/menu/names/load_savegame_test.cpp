@@ -152,6 +152,14 @@ TEST_F(LoadSavegame, DamagedSavedGamesAreReportedAndThePlayersStay) {
         EXPECT_EQ(name(0), "Zed");
         EXPECT_EQ(word(0, player_field::nationality), 9u);
     }
+    // With the saved keys and controls taken, a controller past the controller table is corrupt.
+    owners->saves->use_save_game_keys = 1;
+    change_live_players();
+    patch_file(76 + 652 + player_field::controller, 17);
+    log.clear();
+    ASSERT_TRUE(load(0, 4));
+    EXPECT_TRUE(log.contains("saves::load_savegame: slot 3 is damaged: the saved game is corrupt"));
+    EXPECT_EQ(name(0), "Zed");
 }
 
 TEST_F(LoadSavegame, ACurrentRecordOfAnotherKindIsCorrupt) {

@@ -2,12 +2,14 @@
 // what the width limit and the keys do, which slot a line names, the cursor, and the set-up file
 // that Return writes.
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 #include "names_fixture.hpp"
 #include "menu/service/setup_slot_file.hpp"
 #include "saves/slot_names.hpp"
 #include "game_data/names_store.hpp"
+#include "shell/window/loop_handles.hpp"
 
 namespace zelk::menu::test_names {
 namespace {
@@ -63,6 +65,28 @@ TEST_F(NameEntry, TheSetupLinesNameTheirSlotsAndLineSeventeenRepeatsSixteen) {
         type("x");
         ASSERT_TRUE(edit_setup_name(context)) << line;
         EXPECT_EQ(slot_text(setups(), slot), "x_") << line;
+    }
+}
+
+// The text field (and the on-screen keyboard) stands on the row the page draws the slot's name
+// on: the set-up page's second column from its line 17, the saved games' five rows a column.
+TEST_F(NameEntry, TheEntrysLineIsItsSlotsRowOnThePage) {
+    struct Case {
+        std::size_t page_word;
+        std::uint32_t page, line;
+        std::int32_t row;
+    };
+    for (const Case c : {Case{page_word::setup, 0, 2, 97}, Case{page_word::setup, 1, 17, 68},
+                         Case{page_word::setup, 2, 31, 474}, Case{page_word::savegame, 0, 1, 181},
+                         Case{page_word::savegame, 3, 7, 210}}) {
+        set_page(c.page_word, c.page, c.line);
+        begin_entry("");
+        type("x");
+        ASSERT_TRUE(c.page_word == page_word::setup ? edit_setup_name(context) : edit_savegame_name(context)) << c.line;
+        shell::TextEntry& field = shell::text_entry();
+        const std::lock_guard hold(field.lock);
+        EXPECT_TRUE(field.text_entry_at.has_value());
+        EXPECT_EQ(field.text_entry_y, c.row) << c.page << " " << c.line;
     }
 }
 

@@ -1,4 +1,4 @@
-// A virtual X display of the test's own: Xvfb started on a free display number and stopped
+// A virtual X display of the test's own: Xvfb started on a display number it picks and stopped
 // when the test ends, so the OpenGL tests run with Mesa's software GL on a machine without a
 // display.
 #pragma once
@@ -11,7 +11,7 @@ namespace zelk::test {
 
 class VirtualDisplay {
   public:
-    // Starts Xvfb on the first free display number from a base, its screen `screen` ("WxHxD");
+    // Starts Xvfb on a free display number of its choosing, its screen `screen` ("WxHxD");
     // why() tells what went wrong.
     explicit VirtualDisplay(const std::string& screen = "640x480x24");
     ~VirtualDisplay();

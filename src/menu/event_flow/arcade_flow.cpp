@@ -228,9 +228,6 @@ flow::StepResult run_arcade(LoopContext& context, LaunchAnswers* answers) {
     ArcadeRun run{flow::flow_context(context), answers, 1};
     flow::FlowContext& f = run.flow;
     logfile::write_program_line(fmt::format("menu::arcade_flow: from level {}", arcade(run).arcade_level));
-    // The level screen the arcade started from: its items 3 to 6 are set aside at the start and
-    // given back at the end, whichever screen the flow's loops showed last.
-    const std::uint32_t level_screen = f.menus.loop_store.read()->current_menu;
     ZELK_TRY(arcade_step(run, 0));
     set_player_0_entry(run);
     change_arcade(run, [](ArcadeStore& a) { a.failed = 0; });
@@ -362,7 +359,6 @@ flow::StepResult run_arcade(LoopContext& context, LaunchAnswers* answers) {
         loop_store->class_shown = 0;
     }
     f.menus.loop_store.write()->ask_leave = 0;
-    f.menus.loop_store.write()->current_menu = level_screen;
     ZELK_TRY(arcade_step(run, 24));
     return std::uint8_t{0};
 }

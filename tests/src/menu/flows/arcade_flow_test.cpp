@@ -15,6 +15,7 @@
 #include "menu/event_flow/arcade_car_display.hpp"
 #include "menu/event_flow/arcade_flow.hpp"
 #include "menu/event_flow/arcade_records.hpp"
+#include "menu/loops/loop_table.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
@@ -146,7 +147,9 @@ TEST_F(ArcadeFlow, TheCarDisplayRunsTheSceneStepsOverTheBackdrop) {
 
 // Backed out of the car screen: the arcade ends at once, and the level screen it started from
 // (not the car screen shown last) takes back its items 3 to 6.
-TEST_F(ArcadeFlow, BackingOutOfTheCarScreenGivesTheLevelScreenItsItemsBack) {
+// Backing out of the car screen leaves the car screen's short menu shown; the flow's end still
+// captions the in-game options' four player items, whatever menu is on the screen.
+TEST_F(ArcadeFlow, BackingOutOfTheCarScreenCaptionsTheInGameOptionsPlayerItems) {
     constexpr std::uint16_t level_screen = 6, car_screen = 22;
     h.menu.loop_store.write()->current_menu = level_screen + 1;
     h.loops[65].push_back(test::LoopScript{.backed_out = 1});
@@ -156,8 +159,9 @@ TEST_F(ArcadeFlow, BackingOutOfTheCarScreenGivesTheLevelScreenItsItemsBack) {
     const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
     ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
     EXPECT_EQ(loops_and_races(), (std::vector<std::string>{"loop 65"}));
-    for (std::uint32_t item = 3; item <= 6; ++item) {
-        const MenuItem shown = *(*menus_store::menu_item(h.menu.menus_store, level_screen, item))->read();
+    const std::uint16_t options = loop_descriptor(in_game_options_loop).menu_number(h.menu);
+    for (std::uint32_t item = 3; item <= 6; ++item) {  // item indices from 0; menu_item counts from 1
+        const MenuItem shown = *(*menus_store::menu_item(h.menu.menus_store, options, item + 1))->read();
         EXPECT_EQ(shown.text, 366 + item) << item;
         EXPECT_EQ(shown.first_flag, 0) << item;
         EXPECT_EQ(shown.second_flag, 3) << item;

@@ -1,10 +1,7 @@
-// The developer checks as a process reads them: each case runs in a child process with its own
-// environment, reads the checks once, and then changes the variables to show a second read keeps
-// the first values.
+// The developer checks as a process reads them: each case runs in a fresh program of its own (a
+// copy of this one could hold checks another test read) with its own environment, reads the
+// checks once, and then changes the variables to show a second read keeps the first values.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,23 +21,16 @@ constexpr const char* all_variables[] = {"ZELK_SEETHRU_DUMP", "ZELK_GPU_CUT",   
 
 using Env = std::vector<std::pair<const char*, const char*>>;
 
-// True when `holds` is true of the checks read in a child process that has exactly `env` set.
-bool in_child(const Env& env, const std::function<bool(const DevChecks&, const QuadCheck&)>& holds) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const char* name : all_variables) ::unsetenv(name);
-        for (const auto& [name, value] : env) ::setenv(name, value, 1);
-        const DevChecks& checks = read_dev_checks();
-        const QuadCheck& quad = read_quad_check();
-        bool ok = holds(checks, quad);
-        for (const char* name : all_variables) ::setenv(name, "1", 1);
-        ok = ok && holds(read_dev_checks(), read_quad_check());
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Ends the fresh program with 0 when `holds` is true of the checks it reads with exactly `env` set.
+[[noreturn]] void read_fresh(const Env& env, const std::function<bool(const DevChecks&, const QuadCheck&)>& holds) {
+    for (const char* name : all_variables) ::unsetenv(name);
+    for (const auto& [name, value] : env) ::setenv(name, value, 1);
+    const DevChecks& checks = read_dev_checks();
+    const QuadCheck& quad = read_quad_check();
+    bool ok = holds(checks, quad);
+    for (const char* name : all_variables) ::setenv(name, "1", 1);
+    ok = ok && holds(read_dev_checks(), read_quad_check());
+    std::_Exit(ok ? 0 : 1);
 }
 
 TEST(DevChecks, EachVariableAsTheProcessReadsIt) {
@@ -76,7 +66,8 @@ TEST(DevChecks, EachVariableAsTheProcessReadsIt) {
         {"GPU cut", {{"ZELK_GPU_CUT", "fog,depth"}}, [](auto& c, auto&) { return c.gpu_cut == "fog,depth"; }},
         {"GPU cut not UTF-8", {{"ZELK_GPU_CUT", "fog\xc0"}}, [](auto& c, auto&) { return !c.gpu_cut; }},
     };
-    for (const Case& c : cases) EXPECT_TRUE(in_child(c.env, c.holds)) << c.what;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) EXPECT_EXIT(read_fresh(c.env, c.holds), ::testing::ExitedWithCode(0), "") << c.what;
 }
 
 }  // namespace

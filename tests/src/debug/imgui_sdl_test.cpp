@@ -179,11 +179,18 @@ TEST_F(DeveloperInput, AFailingRendererSideIsLoggedAndTriedAgain) {
     EXPECT_FALSE(has_developer_state());
 }
 
+// The instance number is set once for the process, so it is set in a fresh program of its own:
+// the tests after this one see no instance.
 TEST(DeveloperIni, FollowsTheInstanceFolder) {
-    if (shell::instance_number()) GTEST_SKIP() << "an instance number is set in this process";
-    EXPECT_EQ(imgui_ini_path(), "var/imgui.ini");
-    shell::set_instance_number(3);
-    EXPECT_EQ(imgui_ini_path(), "instances/3/var/imgui.ini");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool follows = !shell::instance_number() && imgui_ini_path() == "var/imgui.ini";
+            shell::set_instance_number(3);
+            follows = follows && imgui_ini_path() == "instances/3/var/imgui.ini";
+            std::_Exit(follows ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

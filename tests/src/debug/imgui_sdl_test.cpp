@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/paths/instance_path.hpp"
+#include "zelk/test/fresh_program.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::debug {
@@ -179,18 +180,14 @@ TEST_F(DeveloperInput, AFailingRendererSideIsLoggedAndTriedAgain) {
     EXPECT_FALSE(has_developer_state());
 }
 
-// The instance number is set once for the process, so it is set in a fresh program of its own:
-// the tests after this one see no instance.
+// The instance number is set once for the process: the tests after this one see no instance.
 TEST(DeveloperIni, FollowsTheInstanceFolder) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            bool follows = !shell::instance_number() && imgui_ini_path() == "var/imgui.ini";
-            shell::set_instance_number(3);
-            follows = follows && imgui_ini_path() == "instances/3/var/imgui.ini";
-            std::_Exit(follows ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    zelk::test::in_fresh_program([] {
+        ASSERT_FALSE(shell::instance_number());
+        EXPECT_EQ(imgui_ini_path(), "var/imgui.ini");
+        shell::set_instance_number(3);
+        EXPECT_EQ(imgui_ini_path(), "instances/3/var/imgui.ini");
+    });
 }
 
 }  // namespace

@@ -1,27 +1,24 @@
 // The game clock: from 65,536, frozen values, the wrap, and the closing wait.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "shell/window/game_clock.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk {
 namespace {
 
-// The clock starts at the process's first reading: it is read first in a fresh program of its
-// own, where no other test (nor an earlier run of this one) has started it.
+// The clock starts at the process's first reading.
 TEST(GameClock, StartsAt65536AndRuns) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ClockRecord clock;
-            const std::uint32_t first = system::milliseconds(clock);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            const std::uint32_t later = system::milliseconds(clock);
-            std::_Exit(first >= 65536u && first < 65536u + 1000 && later - first >= 25u ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    zelk::test::in_fresh_program([] {
+        ClockRecord clock;
+        const std::uint32_t first = system::milliseconds(clock);
+        EXPECT_GE(first, 65536u);
+        EXPECT_LT(first, 65536u + 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_GE(system::milliseconds(clock) - first, 25u);
+    });
 }
 
 TEST(GameClock, HoldsWhileFrozen) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zelk/platform/render/dev_checks.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::render::dev {
 namespace {
@@ -21,16 +22,15 @@ constexpr const char* all_variables[] = {"ZELK_SEETHRU_DUMP", "ZELK_GPU_CUT",   
 
 using Env = std::vector<std::pair<const char*, const char*>>;
 
-// Ends the fresh program with 0 when `holds` is true of the checks it reads with exactly `env` set.
-[[noreturn]] void read_fresh(const Env& env, const std::function<bool(const DevChecks&, const QuadCheck&)>& holds) {
+// Whether `holds` is true of the checks a fresh program reads with exactly `env` set.
+void holds_when_read(const Env& env, const std::function<bool(const DevChecks&, const QuadCheck&)>& holds) {
     for (const char* name : all_variables) ::unsetenv(name);
     for (const auto& [name, value] : env) ::setenv(name, value, 1);
     const DevChecks& checks = read_dev_checks();
     const QuadCheck& quad = read_quad_check();
-    bool ok = holds(checks, quad);
+    EXPECT_TRUE(holds(checks, quad));
     for (const char* name : all_variables) ::setenv(name, "1", 1);
-    ok = ok && holds(read_dev_checks(), read_quad_check());
-    std::_Exit(ok ? 0 : 1);
+    EXPECT_TRUE(holds(read_dev_checks(), read_quad_check())) << "read again";
 }
 
 TEST(DevChecks, EachVariableAsTheProcessReadsIt) {
@@ -66,8 +66,10 @@ TEST(DevChecks, EachVariableAsTheProcessReadsIt) {
         {"GPU cut", {{"ZELK_GPU_CUT", "fog,depth"}}, [](auto& c, auto&) { return c.gpu_cut == "fog,depth"; }},
         {"GPU cut not UTF-8", {{"ZELK_GPU_CUT", "fog\xc0"}}, [](auto& c, auto&) { return !c.gpu_cut; }},
     };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const Case& c : cases) EXPECT_EXIT(read_fresh(c.env, c.holds), ::testing::ExitedWithCode(0), "") << c.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zelk::test::in_fresh_program([&] { holds_when_read(c.env, c.holds); });
+    }
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "panic_text.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::platform {
 namespace {
@@ -69,22 +68,19 @@ TEST_F(FrameView, OneTextureAPictureAndANewOneForANewPicture) {
 }
 
 // A fault inside the record's lock poisons it, and a poisoned record stops every later use: the
-// program is ending. The record stays poisoned for the process, so this runs in a fresh program
-// of its own, leaving the others' record sound.
+// program is ending. The record stays poisoned for the process: the others' record stays sound.
 TEST(FrameViewFault, ADestroyedRendererStopsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            SDL_Window* window = sdl::init_video() ? sdl::create_window("frame view", 64, 48, false) : nullptr;
-            const std::optional<sdl::RendererHandle> gone = window ? sdl::create_renderer(window) : std::nullopt;
-            if (!gone) std::_Exit(2);
-            sdl::destroy_renderer(*gone);
-            const bool stopped =
-                test::panic_text([&] { view_of(*gone, {nullptr, 1, 16, 16}); }) == sdl::dead_renderer &&
-                test::panic_text([] { (void)frame_view_texture(); }) == "the frame view record is poisoned";
-            std::_Exit(stopped ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    zelk::test::in_fresh_program([] {
+        ASSERT_TRUE(sdl::init_video());
+        SDL_Window* window = sdl::create_window("frame view", 64, 48, false);
+        ASSERT_NE(window, nullptr);
+        auto gone = sdl::create_renderer(window);
+        ASSERT_TRUE(gone);
+        sdl::destroy_renderer(*gone);
+        EXPECT_EQ(test::panic_text([&] { view_of(*gone, {nullptr, 1, 16, 16}); }), sdl::dead_renderer);
+        EXPECT_EQ(test::panic_text([] { (void)frame_view_texture(); }), "the frame view record is poisoned");
+        sdl::close_window(window, nullptr, 0);
+    });
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // reset; the check copy with the quad check.
 #include "gfx/draw2d/quads.hpp"
 
-#include <cstdlib>
-
 #include <fmt/format.h>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
@@ -12,6 +10,7 @@
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
 #include "shell/frame/frame_stats.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {
@@ -288,18 +287,15 @@ TEST_F(QuadDraw, QuadCheckBlitsIntoTheCopiesOnlyAndKeepsTheCheckCopy) {
     EXPECT_EQ(canvas_bytes_written(list.canvas), 6u * 4);
 }
 
-// The fifty are the run's: counted in a fresh program of its own, where no other test (nor an
-// earlier run of this one) has counted any.
+// The fifty are the run's.
 TEST(QuadMismatches, OnlyTheFirstFiftyAreReported) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh program, not a copy of this one
-    EXPECT_EXIT(
-        {
-            int reported = 0;
-            for (int i = 0; i < 51; ++i) reported += draw2d::count_mismatch() ? 1 : 0;
-            const bool last_quiet = !draw2d::count_mismatch();
-            std::_Exit(reported == 50 && last_quiet && draw2d::quad_counters().mismatches == 52u ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    zelk::test::in_fresh_program([] {
+        int reported = 0;
+        for (int i = 0; i < 51; ++i) reported += draw2d::count_mismatch() ? 1 : 0;
+        EXPECT_EQ(reported, 50);
+        EXPECT_FALSE(draw2d::count_mismatch());
+        EXPECT_EQ(draw2d::quad_counters().mismatches, 52u);
+    });
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ constexpr std::string_view game_log_name = "var\\logfile.txt";
 std::atomic<bool> enabled{true};
 std::atomic<std::uint32_t> level_set{1};
 std::atomic<std::int32_t> indent{0};
-bool at_line_start = false;  // guarded by line_lock
-std::mutex line_lock;
 std::mutex file_lock;
 int descriptor = -1;  // guarded by file_lock
 
@@ -30,42 +28,63 @@ std::string game_log_host_path() {
     return files::host_path(moved ? *moved : std::string(game_log_name));
 }
 
-}  // namespace
-
-void write_line(std::string_view text, bool end_line, std::uint8_t level) {
-    if (!enabled.load(std::memory_order_relaxed) || level_set.load(std::memory_order_relaxed) == 0) return;
-    std::lock_guard lines(line_lock);
-    std::uint32_t set = level_set.load();
-    if (!enabled.load() || set == 0 || set < level) return;
-
-    std::string record;
-    record.reserve(max_record_text + 2);
-    std::int32_t spaces = indent.load();
-    if (at_line_start && spaces > 0) record.assign(static_cast<std::size_t>(std::min(spaces, max_indent)), ' ');
-    std::size_t room = max_record_text - record.size();
-    record.append(text.substr(0, std::min(room, text.size())));
-    if (end_line) {
-        record += "\r\n";
-        at_line_start = true;
-    } else {
-        record += ' ';
-        at_line_start = false;
-    }
-
+// Appends bytes to the game log in one write call; a failed or short write is not repeated: a
+// report from here could come back into this writer.
+void append_to_file(const std::string& bytes) {
     fatal::last_file::remember(game_log_name);
     {
         std::lock_guard file(file_lock);
         if (descriptor < 0) {
             descriptor = ::open(game_log_host_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         }
-        // One write call; a failed or short write is not repeated: a report from here could
-        // come back into this writer.
         if (descriptor >= 0) {
-            ssize_t written = ::write(descriptor, record.data(), record.size());
+            ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
             (void)written;
         }
     }
     fatal::last_file::remember(std::nullopt);
+}
+
+// The line a thread is building of pieces. It reaches the file whole with its end, so that the
+// lines of other threads never land inside it; a line still open when its thread ends goes out
+// as it is.
+struct OpenLine {
+    std::string text;
+    bool open = false;
+    ~OpenLine() {
+        if (open) append_to_file(text);
+    }
+};
+
+thread_local OpenLine own_line;
+
+}  // namespace
+
+void write_line(std::string_view text, bool end_line, std::uint8_t level) {
+    if (!enabled.load(std::memory_order_relaxed) || level_set.load(std::memory_order_relaxed) == 0) return;
+    std::uint32_t set = level_set.load();
+    if (!enabled.load() || set == 0 || set < level) return;
+
+    OpenLine& line = own_line;
+    if (!line.open) line.text.clear();
+    std::size_t room = max_record_text;
+    if (!line.open) {
+        std::int32_t spaces = indent.load();
+        if (spaces > 0) {
+            line.text.assign(static_cast<std::size_t>(std::min(spaces, max_indent)), ' ');
+            room -= line.text.size();
+        }
+    }
+    line.text.append(text.substr(0, std::min(room, text.size())));
+    if (!end_line) {
+        line.text += ' ';
+        line.open = true;
+        return;
+    }
+    line.text += "\r\n";
+    line.open = false;
+    append_to_file(line.text);
+    line.text.clear();
 }
 
 void log_c_text(void*, std::string_view text) {

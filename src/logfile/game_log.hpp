@@ -1,6 +1,7 @@
 // The game log var\logfile.txt: the game's trace lines, written as they come (Windows-1252 bytes,
 // CR LF line ends), gated by a level and a switch, indented by the nesting of traced steps.
-// Any thread may write; each call's bytes reach the file in one piece.
+// Any thread may write; each line reaches the file in one piece, the pieces a thread writes
+// without a line end held until it ends the line, so two threads' lines never mix.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,9 @@ namespace zelk::logfile {
 inline constexpr int max_indent = 80;
 inline constexpr std::size_t max_record_text = 941;  // indent and text; the line end comes on top
 
-// Writes one piece of a line at a level. With end_line the piece ends with CR LF and the next
-// piece starts a new, indented line; without it one space follows and the next piece continues
-// the line. Never fails towards the caller: a file that cannot be opened or written loses the line.
+// Writes one piece of a line at a level. With end_line the piece ends with CR LF, the line goes
+// to the file and the thread's next piece starts a new, indented line; without it one space
+// follows and the thread's next piece continues the line. Never fails towards the caller: a file that cannot be opened or written loses the line.
 void write_line(std::string_view text, bool end_line, std::uint8_t level);
 
 // The sink shape of the table readers: the text up to its first NUL at level 1 with a line end.

@@ -40,14 +40,29 @@ void DroppedMessageLog::report(std::optional<std::uint32_t> player, std::string_
     error_dialog::notice_once(fmt::format("net:{}:{}", who, text), bad_peer_notice, who);
 }
 
+void DroppedMessageLog::forget() {
+    std::lock_guard hold(lock_);
+    entries_.clear();
+}
+
 std::size_t DroppedMessageLog::keys() {
     std::lock_guard hold(lock_);
     return entries_.size();
 }
 
-void report_dropped_message(std::optional<std::uint32_t> player, std::string_view text) {
+namespace {
+
+DroppedMessageLog& process_log() {
     static DroppedMessageLog log([] { return std::chrono::steady_clock::now().time_since_epoch(); });
-    log.report(player, text);
+    return log;
 }
+
+}  // namespace
+
+void report_dropped_message(std::optional<std::uint32_t> player, std::string_view text) {
+    process_log().report(player, text);
+}
+
+void forget_dropped_messages() { process_log().forget(); }
 
 }  // namespace zelk::net

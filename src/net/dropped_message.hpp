@@ -22,6 +22,8 @@ class DroppedMessageLog {
     // The player is its index (shown counted from 1), or none when it is not known ("?").
     void report(std::optional<std::uint32_t> player, std::string_view text);
     std::size_t keys();
+    // Forgets every line written: the next report of each is written.
+    void forget();
 
   private:
     struct Entry {
@@ -35,5 +37,8 @@ class DroppedMessageLog {
 
 // The process's warning, on the monotonic clock.
 void report_dropped_message(std::optional<std::uint32_t> player, std::string_view text);
+// Forgets the lines the process's warning wrote, so the next of each is written (a test's fresh
+// start).
+void forget_dropped_messages();
 
 }  // namespace zelk::net

@@ -16,6 +16,11 @@ void set_platform_handles(gfx::GfxOwner& frame, DrawRecorders& recorders) {
     recorder_set.store(&recorders);
 }
 
+void clear_platform_handles() {
+    frame_record.store(nullptr);
+    recorder_set.store(nullptr);
+}
+
 const PlatformHandles& platform_handles() {
     thread_local PlatformHandles seen;
     seen.frame = frame_record.load();

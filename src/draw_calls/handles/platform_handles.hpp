@@ -16,6 +16,8 @@ struct PlatformHandles {
 };
 
 void set_platform_handles(gfx::GfxOwner& frame, DrawRecorders& recorders);
+// Forgets the handles, as before they were set (records going before the process ends: a test's).
+void clear_platform_handles();
 // The handles, or the fatal stop when they were never set.
 const PlatformHandles& platform_handles();
 bool handles_set();

@@ -20,7 +20,10 @@ struct TextureStore {
     }();
     std::unique_ptr<draw_calls::DrawRecorders> recorders = std::make_unique<draw_calls::DrawRecorders>();
     TextureStore() { draw_calls::handles::set_platform_handles(*owner, *recorders); }
-    ~TextureStore() { draw_calls::texture_store::release_all_textures(*owner); }
+    ~TextureStore() {
+        draw_calls::texture_store::release_all_textures(*owner);
+        draw_calls::handles::clear_platform_handles();  // the process's handles go with their records
+    }
 };
 
 }  // namespace zelk::test

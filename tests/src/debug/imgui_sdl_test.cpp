@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/paths/instance_path.hpp"
+#include "zelk/test/fresh_program.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::debug {
@@ -179,11 +180,14 @@ TEST_F(DeveloperInput, AFailingRendererSideIsLoggedAndTriedAgain) {
     EXPECT_FALSE(has_developer_state());
 }
 
+// The instance number is set once for the process: the tests after this one see no instance.
 TEST(DeveloperIni, FollowsTheInstanceFolder) {
-    if (shell::instance_number()) GTEST_SKIP() << "an instance number is set in this process";
-    EXPECT_EQ(imgui_ini_path(), "var/imgui.ini");
-    shell::set_instance_number(3);
-    EXPECT_EQ(imgui_ini_path(), "instances/3/var/imgui.ini");
+    zelk::test::in_fresh_program([] {
+        ASSERT_FALSE(shell::instance_number());
+        EXPECT_EQ(imgui_ini_path(), "var/imgui.ini");
+        shell::set_instance_number(3);
+        EXPECT_EQ(imgui_ini_path(), "instances/3/var/imgui.ini");
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "drive/drive_step.hpp"
 #include "drive/player_messages.hpp"
+#include "net/dropped_message.hpp"
 #include "net/inboxes.hpp"
 #include "net/race_message.hpp"
 #include "race_fixture.hpp"
@@ -130,6 +131,7 @@ TEST(PlayerMessages, NearPositionsEaseOverThirtyTwoSteps) {
 }
 
 TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
+    net::forget_dropped_messages();  // an earlier test's line of the last ten seconds would hold this one back
     NetworkRace race;
     test::ProgramLines lines;
     net::Bytes short_jgsm{'J', 'G', 'S', 'M'};

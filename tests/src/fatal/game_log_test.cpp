@@ -76,9 +76,24 @@ TEST_F(GameLog, LongTextsAreCutAt941BytesWithTheIndent) {
     std::string text(2000, 'x');
     logfile::write_line(text, true, 1);
     logfile::write_line(text, false, 1);
+    logfile::write_line(text, true, 1);  // a later piece: no indent, its own room
     std::string cut = std::string(5, ' ') + std::string(936, 'x');
-    std::string expected = cut + "\r\n" + cut + " ";
+    std::string expected = cut + "\r\n" + cut + " " + std::string(941, 'x') + "\r\n";
     EXPECT_EQ(log(), expected);
+}
+
+// A line of pieces reaches the file whole with its end: a line another thread writes in between
+// comes before it, never inside it; a line its thread leaves open goes out when the thread ends.
+TEST_F(GameLog, AThreadsLineOfPiecesIsNeverSplitByAnotherThreadsLine) {
+    logfile::write_line("AUD: open failed:", false, 1);
+    EXPECT_FALSE(log_exists());
+    std::thread([] { logfile::write_line("NET: Lets rally", true, 1); }).join();
+    logfile::write_line("no sound driver or device", true, 1);
+    std::thread([] {
+        logfile::write_line("SAM:", false, 1);
+        logfile::write_line("left open", false, 1);
+    }).join();
+    EXPECT_EQ(log(), "NET: Lets rally\r\nAUD: open failed: no sound driver or device\r\nSAM: left open ");
 }
 
 TEST_F(GameLog, StartLogRemovesTheFileAndTheNextLineMakesItAgain) {

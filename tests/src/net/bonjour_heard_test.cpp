@@ -15,6 +15,10 @@ namespace {
 
 using Event = mdns::BrowseEvent;
 
+// Every name a script handed out: the heard map is the process's, so each test removes its own
+// instances again when it ends.
+std::vector<std::string> names_fed;
+
 class ScriptedEvents final : public mdns::BrowseEvents {
   public:
     explicit ScriptedEvents(std::deque<Event> events) : events_(std::move(events)) {}
@@ -22,6 +26,7 @@ class ScriptedEvents final : public mdns::BrowseEvents {
         if (events_.empty()) return std::nullopt;
         Event event = std::move(events_.front());
         events_.pop_front();
+        names_fed.push_back(event.full_name);
         return event;
     }
 
@@ -44,6 +49,17 @@ class BonjourHeardMap : public ::testing::Test {
     void SetUp() override {
         // No daemon is reached from here: the browse the first reading starts hears nothing.
         testing::set_announcer_maker([] { return Result<std::unique_ptr<mdns::Announcer>>(mdns::null_announcer()); });
+        forget_heard();
+    }
+    void TearDown() override { forget_heard(); }
+
+    static void forget_heard() {
+        std::deque<Event> removals;
+        for (const std::string& name : names_fed) removals.push_back({Event::Kind::Removed, name, {}, 0});
+        names_fed.clear();
+        ScriptedEvents events(std::move(removals));
+        listen(events);
+        names_fed.clear();
     }
 };
 

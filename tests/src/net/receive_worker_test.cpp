@@ -131,6 +131,7 @@ TEST(ReceiveWorker, AHandedOverCallRunsOnTheWorker) {
 
 TEST(ReceiveWorker, ChatLinesAndWhoMaySendThem) {
     error_dialog::forget_notices();
+    forget_dropped_messages();  // an earlier test's line of the last ten seconds would hold this one back
     test::ProgramLines lines;
     Machine host(true);
     Bytes long_chat{0x22};

@@ -10,6 +10,7 @@
 #include "net/steam/open_session.hpp"
 #include "net/steam/steam_sessions.hpp"
 #include "steam_session_rig.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::test {
 namespace {
@@ -150,25 +151,29 @@ TEST_F(SteamHostTest, ARemoteUserJoinsOverTheListenSocketAndARefusedAcceptIsClos
     close_hosted(*session);
 }
 
-// The session opening over a Steam connection takes the Steam paths of the loaded binding.
+// The session opening over a Steam connection takes the Steam paths of the loaded binding: the
+// process's binding, loaded at its first use, so in a fresh program of its own where neither
+// another test nor an earlier run of this one has loaded it.
 TEST_F(SteamHostTest, OpeningOnASteamConnectionHostsInALobbyAndJoinsOnlyALobbysSession) {
-    unsetenv("ZELK_STEAM_OFF");
-    ASSERT_NE(steam::api(), nullptr);
-    lib.zelk_standin_reset();
-    answer_made();
-    net::SessionLayer layer;
-    layer.set_connection(net::connection::Steam{});
-    ASSERT_TRUE(net::steam::open_on_connection(layer, false, rally(), {}, std::nullopt).ok());
-    ASSERT_TRUE(layer.session());
-    EXPECT_TRUE(called("CreateLobby 2 8"));
-    EXPECT_TRUE(logged("net: steam: lobby 77 made"));
-    close_hosted(*layer.session());
+    zelk::test::in_fresh_program([&] {
+        unsetenv("ZELK_STEAM_OFF");
+        ASSERT_NE(steam::api(), nullptr);
+        lib.zelk_standin_reset();
+        answer_made();
+        net::SessionLayer layer;
+        layer.set_connection(net::connection::Steam{});
+        ASSERT_TRUE(net::steam::open_on_connection(layer, false, rally(), {}, std::nullopt).ok());
+        ASSERT_TRUE(layer.session());
+        EXPECT_TRUE(called("CreateLobby 2 8"));
+        EXPECT_TRUE(logged("net: steam: lobby 77 made"));
+        close_hosted(*layer.session());
 
-    net::SessionLayer joining;
-    joining.set_connection(net::connection::Steam{});
-    const auto other = net::steam::open_on_connection(joining, true, lobby_session(lobby, "TCPIPLBY"), {}, std::nullopt);
-    EXPECT_EQ(other.error().kind, SessionErrorKind::NoConnectionToHost);
-    EXPECT_FALSE(joining.session());
+        net::SessionLayer joining;
+        joining.set_connection(net::connection::Steam{});
+        const auto other = net::steam::open_on_connection(joining, true, lobby_session(lobby, "TCPIPLBY"), {}, std::nullopt);
+        EXPECT_EQ(other.error().kind, SessionErrorKind::NoConnectionToHost);
+        EXPECT_FALSE(joining.session());
+    });
 }
 
 }  // namespace

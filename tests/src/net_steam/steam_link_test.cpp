@@ -38,8 +38,10 @@ TEST_F(SteamLinkTest, TwoMessagesReadAsOneStreamInAnySplit) {
 
 TEST_F(SteamLinkTest, AfterThePeerClosesTheBytesStillHeldComeBeforeTheEnd) {
     auto link = net::steam::new_link(&api, 70, nullptr, 0);
-    lib.set_connection_states(70, {4});
+    // The peer's last message is waiting before its connection is seen closed, as with a real
+    // peer; the other way round the callback thread could mark the link ended in between.
     lib.push_message(70, "last");
+    lib.set_connection_states(70, {4});
     std::uint8_t out[16];
     auto got = link->read_some(out);
     ASSERT_TRUE(got.ok());

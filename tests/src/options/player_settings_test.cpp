@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game_data/cheats_store.hpp"
 #include "zelk/test/game_log.hpp"
 #include "game_data/option_switches.hpp"
@@ -18,16 +20,28 @@ namespace {
 using player_settings::Action;
 using player_settings::Setting;
 
-Owners& owners() {
-    static Owners& built = build_owners();
-    return built;
-}
+// Each test works on owners built afresh, so that none sees what another left in them.
+Owners* test_owners = nullptr;
+
+Owners& owners() { return *test_owners; }
+
+class FreshOwners : public ::testing::Test {
+  protected:
+    FreshOwners() : own_(std::make_unique<Owners>(owners::construct_owners())) { test_owners = own_.get(); }
+    ~FreshOwners() override { test_owners = nullptr; }
+
+  private:
+    std::unique_ptr<Owners> own_;
+};
+using PlayerSettings = FreshOwners;
+using CheatsStore = FreshOwners;
+using OptionSwitches = FreshOwners;
 
 void set_current(std::uint32_t player) {
     system::owner::write(owners().screens->events, [&](EventStore& e) { e.current_player = player; });
 }
 
-TEST(PlayerSettings, OneFieldStepsAsItsRuleSays) {
+TEST_F(PlayerSettings, OneFieldStepsAsItsRuleSays) {
     struct Case {
         Action action;
         Setting setting;
@@ -79,7 +93,7 @@ TEST(PlayerSettings, OneFieldStepsAsItsRuleSays) {
               Error::bad_input("no current player (or one past the four)"));
 }
 
-TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
+TEST_F(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
     cheats::CharTable table;
     for (std::size_t b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
     std::vector<std::uint8_t> list{'F', 'A', 'S', 'T', 0, 13, 'L', 'O', 'O', 'P', 0, 1, 0};
@@ -118,7 +132,7 @@ TEST(CheatsStore, BitsAndTimeCodesOfTheCurrentPlayer) {
 
 // A menu item sets the low 32 bits of the replay owner's time-code key: the high word stays, every code changes with
 // it, and the same time under the same key gives the same code again.
-TEST(CheatsStore, TheTimeCodeKeysLowWordIsSettable) {
+TEST_F(CheatsStore, TheTimeCodeKeysLowWordIsSettable) {
     set_current(0);
     PlayerRecord record = players_store::record(owners(), 0);
     record.set_u32(player_field::time, 45'000);
@@ -141,10 +155,10 @@ TEST(CheatsStore, TheTimeCodeKeysLowWordIsSettable) {
 // A matched car cheat brings its car at once and spends its bit; a lasting one stays on and the
 // switch cheats turn the cheat switch on, each bit that was on told in the game log. When the car
 // lists refuse, the typed cheat's bit is left on.
-TEST(CheatsStore, AMatchedCheatIsAppliedAtOnce) {
+TEST_F(CheatsStore, AMatchedCheatIsAppliedAtOnce) {
     namespace car_lists = saves::car_lists;
     const test::GameLog log;
-    Owners& fresh = build_owners();
+    Owners& fresh = owners();
     cheats::CharTable table;
     for (std::size_t b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
     std::vector<std::uint8_t> list{'C', 'O', 'W', 0, 4, 'F', 'L', 'I', 'P', 0, 18, 0};
@@ -175,8 +189,8 @@ TEST(CheatsStore, AMatchedCheatIsAppliedAtOnce) {
 
 // The shown-car index kept aside comes back with the carousel's turn offset at 0, whatever the
 // other carousel left; the start word and the pending flag keep what was set.
-TEST(CheatsStore, TheKeptShownCarAndTheStoresWords) {
-    Owners& fresh = build_owners();
+TEST_F(CheatsStore, TheKeptShownCarAndTheStoresWords) {
+    Owners& fresh = owners();
     const auto shown = [&fresh] {
         return system::owner::read(fresh.screens->events,
                                    [](const EventStore& e) { return std::pair{e.shown_car, e.carousel.turn_offset}; });
@@ -205,7 +219,7 @@ TEST(CheatsStore, TheKeptShownCarAndTheStoresWords) {
     EXPECT_EQ(cheats_store::cheat_bits(fresh), 0u);  // the words are apart from the cheat bits
 }
 
-TEST(OptionSwitches, EachSwitchChangesByItsRule) {
+TEST_F(OptionSwitches, EachSwitchChangesByItsRule) {
     using player_settings::OptionSwitch;
     using player_settings::SwitchPair;
     struct Case {
@@ -225,7 +239,7 @@ TEST(OptionSwitches, EachSwitchChangesByItsRule) {
     EXPECT_EQ(player_settings::switch_rule(OptionSwitch::Channels), player_settings::SwitchRule::FlipAndApply);
 }
 
-TEST(OptionSwitches, TheStageCountersWrapAtTheirEnds) {
+TEST_F(OptionSwitches, TheStageCountersWrapAtTheirEnds) {
     struct Case {
         std::uint32_t which, value;
         bool up;

@@ -44,6 +44,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/test/folder_race.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::test {
 namespace {
@@ -139,114 +140,122 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
 // car-shadow setting on, each view lays the car's shadow on the course under it: its fans join
 // the scene, and with the course's shadow alpha set the frames only darken where they fall.
 TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
-    ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
-    constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
-    RaceRunSettings settings = race_of(30, 1);
-    settings.seconds = 3;
-    settings.screen_width = 320;
-    settings.screen_height = 240;
-    // The chase view, which draws the player's car (a car not drawn casts no shadow).
-    settings.tape.push_back({150, 0, 0x1FF, no_gear_choice | camera_key, 0, 0});
-    settings.tape.push_back({154, 0, 0x1FF, no_gear_choice, 0, 0});
-    // The frames of the race without shadows, and what the race with them changes in each.
-    std::vector<std::vector<std::uint32_t>> unshaded;
-    std::size_t frame = 0, shaded_frames = 0, lighter = 0;
-    const auto with_shadows = [&](std::uint32_t on) {
-        RaceRunSettings s = settings;
-        frame = 0;
-        s.each_frame = [&, on](std::span<const std::uint32_t> pixels) {
-            if (!on) {
-                unshaded.emplace_back(pixels.begin(), pixels.end());
-                return;
-            }
-            if (frame >= unshaded.size()) return;
-            const std::vector<std::uint32_t>& off = unshaded[frame++];
-            bool darker = false;
-            for (std::size_t i = 0; i < pixels.size(); ++i)
-                for (int shift : {0, 8, 16}) {
-                    const std::uint32_t lit = (pixels[i] >> shift) & 0xFF, unlit = (off[i] >> shift) & 0xFF;
-                    lighter += lit > unlit;
-                    darker = darker || lit < unlit;
+    // The switch is read once, at the process's first drawing, and the fan hash lines count on
+    // across the process: the races run in a fresh program of their own.
+    zelk::test::in_fresh_program([&] {
+        ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
+        constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
+        RaceRunSettings settings = race_of(30, 1);
+        settings.seconds = 3;
+        settings.screen_width = 320;
+        settings.screen_height = 240;
+        // The chase view, which draws the player's car (a car not drawn casts no shadow).
+        settings.tape.push_back({150, 0, 0x1FF, no_gear_choice | camera_key, 0, 0});
+        settings.tape.push_back({154, 0, 0x1FF, no_gear_choice, 0, 0});
+        // The frames of the race without shadows, and what the race with them changes in each.
+        std::vector<std::vector<std::uint32_t>> unshaded;
+        std::size_t frame = 0, shaded_frames = 0, lighter = 0;
+        const auto with_shadows = [&](std::uint32_t on) {
+            RaceRunSettings s = settings;
+            frame = 0;
+            s.each_frame = [&, on](std::span<const std::uint32_t> pixels) {
+                if (!on) {
+                    unshaded.emplace_back(pixels.begin(), pixels.end());
+                    return;
                 }
-            shaded_frames += darker;
+                if (frame >= unshaded.size()) return;
+                const std::vector<std::uint32_t>& off = unshaded[frame++];
+                bool darker = false;
+                for (std::size_t i = 0; i < pixels.size(); ++i)
+                    for (int shift : {0, 8, 16}) {
+                        const std::uint32_t lit = (pixels[i] >> shift) & 0xFF, unlit = (off[i] >> shift) & 0xFF;
+                        lighter += lit > unlit;
+                        darker = darker || lit < unlit;
+                    }
+                shaded_frames += darker;
+            };
+            s.prepare = [on](Owners& owners) {
+                ready_race(owners);
+                race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
+                // The demo course's prefs leave the shadow's alpha at 0, which lays its fans unseen.
+                session::write(owners.session->scene_vars)->set_u32(race::prefs::shadow_alpha, 200);
+            };
+            return run_race(s);
         };
-        s.prepare = [on](Owners& owners) {
-            ready_race(owners);
-            race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
-            // The demo course's prefs leave the shadow's alpha at 0, which lays its fans unseen.
-            session::write(owners.session->scene_vars)->set_u32(race::prefs::shadow_alpha, 200);
+        const auto commands = [](const std::vector<std::string>& lines) {
+            std::uint64_t total = 0;
+            for (const std::string& line : lines) {
+                unsigned number = 0, draws = 0;
+                EXPECT_EQ(std::sscanf(line.c_str(), "fan hash %u: %u commands,", &number, &draws), 2) << line;
+                total += draws;
+            }
+            return total;
         };
-        return run_race(s);
-    };
-    const auto commands = [](const std::vector<std::string>& lines) {
-        std::uint64_t total = 0;
-        for (const std::string& line : lines) {
-            unsigned number = 0, draws = 0;
-            EXPECT_EQ(std::sscanf(line.c_str(), "fan hash %u: %u commands,", &number, &draws), 2) << line;
-            total += draws;
-        }
-        return total;
-    };
-    // The fan hash lines go to the program's log.
-    ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
-    const std::string log = *logfile::program_log_path();
-    const auto fan_hash_lines = [&log] {
-        std::vector<std::string> lines;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);)
-            if (line.starts_with("fan hash ")) lines.push_back(line);
-        return lines;
-    };
-    const RaceRunResult off = with_shadows(0);
-    const std::vector<std::string> off_lines = fan_hash_lines();
-    const RaceRunResult on = with_shadows(1);
-    std::vector<std::string> on_lines = fan_hash_lines();
-    on_lines.erase(on_lines.begin(), on_lines.begin() + static_cast<std::ptrdiff_t>(std::min(off_lines.size(), on_lines.size())));
-    ASSERT_GE(off.frame_hashes.size(), 60u);
-    EXPECT_EQ(off_lines.size(), off.frame_hashes.size()) << "one line a race frame";
-    EXPECT_EQ(on_lines.size(), on.frame_hashes.size());
-    EXPECT_GT(commands(on_lines), commands(off_lines)) << "the shadows' fans";
+        // The fan hash lines go to the program's log.
+        ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
+        const std::string log = *logfile::program_log_path();
+        const auto fan_hash_lines = [&log] {
+            std::vector<std::string> lines;
+            std::ifstream in(log);
+            for (std::string line; std::getline(in, line);)
+                if (line.starts_with("fan hash ")) lines.push_back(line);
+            return lines;
+        };
+        const RaceRunResult off = with_shadows(0);
+        const std::vector<std::string> off_lines = fan_hash_lines();
+        const RaceRunResult on = with_shadows(1);
+        std::vector<std::string> on_lines = fan_hash_lines();
+        on_lines.erase(on_lines.begin(), on_lines.begin() + static_cast<std::ptrdiff_t>(std::min(off_lines.size(), on_lines.size())));
+        ASSERT_GE(off.frame_hashes.size(), 60u);
+        EXPECT_EQ(off_lines.size(), off.frame_hashes.size()) << "one line a race frame";
+        EXPECT_EQ(on_lines.size(), on.frame_hashes.size());
+        EXPECT_GT(commands(on_lines), commands(off_lines)) << "the shadows' fans";
 
-    EXPECT_GE(shaded_frames, 1u) << "the shadow darkens the road under the car";
-    EXPECT_EQ(lighter, 0u) << "a shadow only darkens";
+        EXPECT_GE(shaded_frames, 1u) << "the shadow darkens the road under the car";
+        EXPECT_EQ(lighter, 0u) << "a shadow only darkens";
+    });
 }
 
 // The scene of a race frame depends only on the game time it shows: at 30, 60 and 144 frames a
 // second, the frames drawn at the same game time log the same fan hash (30 fps frame k shows
 // the time of 60 fps frame 2k + 1 and, every fifth frame, of 144 fps frame 24m - 1).
 TEST_F(FolderRace, TheRaceFramesAtOneGameTimeHashTheSameSceneAtEveryFrameRate) {
-    ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
-    ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
-    const std::string log = *logfile::program_log_path();
-    std::size_t read = 0;  // the lines of the races before
-    // Each new fan hash line of the log from its commands on (the counter runs on across races).
-    const auto race_lines = [&](double fps) {
-        RaceRunSettings settings = race_of(fps, 1);
-        settings.seconds = 2;
-        settings.screen_width = 160;
-        settings.screen_height = 120;
-        run_race(settings);
-        std::vector<std::string> lines;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);)
-            if (line.starts_with("fan hash ")) lines.push_back(line.substr(line.find(": ") + 2));
-        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(read, lines.size())));
-        read += lines.size();
-        return lines;
-    };
-    const std::vector<std::string> at_30 = race_lines(30), at_60 = race_lines(60), at_144 = race_lines(144);
-    ASSERT_GE(at_30.size(), 40u);
-    ASSERT_GE(at_60.size(), 2 * at_30.size() - 1);
-    std::size_t compared_144 = 0;
-    for (std::size_t k = 0; k + 1 < at_30.size(); ++k) {
-        EXPECT_EQ(at_30[k], at_60[2 * k + 1]) << "30 fps frame " << k;
-        if ((k + 1) % 5 == 0 && 24 * (k + 1) / 5 <= at_144.size()) {
-            EXPECT_EQ(at_30[k], at_144[24 * (k + 1) / 5 - 1]) << "30 fps frame " << k << " at 144 fps";
-            ++compared_144;
+    // The switch is read once, at the process's first drawing, and the fan hash lines count on
+    // across the process: the races run in a fresh program of their own.
+    zelk::test::in_fresh_program([&] {
+        ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
+        ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
+        const std::string log = *logfile::program_log_path();
+        std::size_t read = 0;  // the lines of the races before
+        // Each new fan hash line of the log from its commands on (the counter runs on across races).
+        const auto race_lines = [&](double fps) {
+            RaceRunSettings settings = race_of(fps, 1);
+            settings.seconds = 2;
+            settings.screen_width = 160;
+            settings.screen_height = 120;
+            run_race(settings);
+            std::vector<std::string> lines;
+            std::ifstream in(log);
+            for (std::string line; std::getline(in, line);)
+                if (line.starts_with("fan hash ")) lines.push_back(line.substr(line.find(": ") + 2));
+            lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(read, lines.size())));
+            read += lines.size();
+            return lines;
+        };
+        const std::vector<std::string> at_30 = race_lines(30), at_60 = race_lines(60), at_144 = race_lines(144);
+        ASSERT_GE(at_30.size(), 40u);
+        ASSERT_GE(at_60.size(), 2 * at_30.size() - 1);
+        std::size_t compared_144 = 0;
+        for (std::size_t k = 0; k + 1 < at_30.size(); ++k) {
+            EXPECT_EQ(at_30[k], at_60[2 * k + 1]) << "30 fps frame " << k;
+            if ((k + 1) % 5 == 0 && 24 * (k + 1) / 5 <= at_144.size()) {
+                EXPECT_EQ(at_30[k], at_144[24 * (k + 1) / 5 - 1]) << "30 fps frame " << k << " at 144 fps";
+                ++compared_144;
+            }
         }
-    }
-    EXPECT_GE(compared_144, 8u);
-    EXPECT_GT(std::set<std::string>(at_30.begin(), at_30.end()).size(), 10u) << "the scenes change as the race runs";
+        EXPECT_GE(compared_144, 8u);
+        EXPECT_GT(std::set<std::string>(at_30.begin(), at_30.end()).size(), 10u) << "the scenes change as the race runs";
+    });
 }
 
 // Seen from a chase view, the player's car is drawn as a piece of its own beside the view's

@@ -133,6 +133,13 @@ TEST_F(DispatchTest, AFrameOfAnotherSizeIsSkippedWithOneLinePerNewSizes) {
 }
 
 TEST_F(DispatchTest, MipLevelsAreMadeOncePerTextureAndGeneration) {
+    {
+        // The cache is the process's: the lists an earlier test left would be dropped in the
+        // middle of this one's count.
+        textures::MipCache& cache = textures::mip_cache();
+        std::lock_guard guard(cache.lock);
+        cache.map.clear();
+    }
     const std::uint32_t n = scene.texture(1024, 1, std::vector<std::uint32_t>(1024, 0xFF808080));
     st::set_state(r, 2, sn::mag_filter);
     st::set_state(r, 6, sn::min_filter);

@@ -4,14 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "render/dev/seethru.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
+#include "zelk/test/fresh_program.hpp"
 #include "zelk/test/noted_frames.hpp"
 #include "zelk/test/pngcheck.hpp"
 #include "zelk/test/program_log.hpp"
@@ -236,12 +235,12 @@ TEST_F(SeethruReport, AScreenOfSeeThroughArmsTheDumpOnceAndTheTexturesAreWritten
     EXPECT_TRUE(report.dump_list().empty());
 }
 
-// The canvas rows step hands its drawing to the process's report, which the variable switches: in
-// a child process with its own environment, the fans the report holds after one step.
-std::uint64_t solid_fans_after_canvas_rows(const char* area) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+// The canvas rows step hands its drawing to the process's report, which the variable switches as
+// the process first reads it: in a fresh program with its own environment, the fans the report
+// holds after one step.
+void expect_solid_fans_after_canvas_rows(const char* area, std::uint64_t fans) {
+    SCOPED_TRACE(area ? area : "unset");
+    zelk::test::in_fresh_program([&] {
         if (area) ::setenv("ZELK_SEETHRU_AREA", area, 1);
         else ::unsetenv("ZELK_SEETHRU_AREA");
         gl_feed::GlFeed feed;
@@ -249,17 +248,14 @@ std::uint64_t solid_fans_after_canvas_rows(const char* area) {
         NotedFrame frame;
         frame.square(0, 0, 2).square(1, 1, 2);
         gl_feed::canvas_rows(feed, {4, 4, 16, 0x7E57}, frame.drawing());
-        ::_exit(static_cast<int>(std::min<std::uint64_t>(process_report().totals(solid).fans, 100)));
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? static_cast<std::uint64_t>(WEXITSTATUS(status)) : 1000;
+        EXPECT_EQ(process_report().totals(solid).fans, fans);
+    });
 }
 
 TEST(SeethruProcess, TheCanvasRowsStepClassifiesWhileTheVariableIsOn) {
-    EXPECT_EQ(solid_fans_after_canvas_rows("1"), 2u);
-    EXPECT_EQ(solid_fans_after_canvas_rows("0"), 0u);
-    EXPECT_EQ(solid_fans_after_canvas_rows(nullptr), 0u);
+    expect_solid_fans_after_canvas_rows("1", 2);
+    expect_solid_fans_after_canvas_rows("0", 0);
+    expect_solid_fans_after_canvas_rows(nullptr, 0);
 }
 
 }  // namespace

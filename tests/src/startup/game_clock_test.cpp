@@ -4,17 +4,21 @@
 #include <thread>
 
 #include "shell/window/game_clock.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk {
 namespace {
 
+// The clock starts at the process's first reading.
 TEST(GameClock, StartsAt65536AndRuns) {
-    ClockRecord clock;
-    const std::uint32_t first = system::milliseconds(clock);
-    EXPECT_GE(first, 65536u);
-    EXPECT_LT(first, 65536u + 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_GE(system::milliseconds(clock) - first, 25u);
+    zelk::test::in_fresh_program([] {
+        ClockRecord clock;
+        const std::uint32_t first = system::milliseconds(clock);
+        EXPECT_GE(first, 65536u);
+        EXPECT_LT(first, 65536u + 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_GE(system::milliseconds(clock) - first, 25u);
+    });
 }
 
 TEST(GameClock, HoldsWhileFrozen) {

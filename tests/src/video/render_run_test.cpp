@@ -22,6 +22,7 @@
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"
 #include "zelk/test/language_files.hpp"
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -50,19 +51,28 @@ void render_frames(const std::filesystem::path& video, bool software, int count)
     }
 }
 
-// The exit status of the body run in a child process in the folder, with its program log there.
-int render_in_child(const std::filesystem::path& folder, const std::function<void()>& body) {
+// The body run in a child process in the folder: its exit status and the lines it wrote to the
+// program log (the log is the process's once opened, so the child writes to this test program's
+// own, which the child inherits, whatever test opened it).
+struct ChildRender {
+    int status = 0;
+    std::string log;
+};
+ChildRender render_in_child(const std::filesystem::path& folder, const std::function<void()>& body) {
+    const ProgramLog log;
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(99);
-        logfile::open_program_log((folder / "zelk.log").string());
         body();
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ChildRender ran;
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    for (const std::string& line : log.lines()) ran.log += line + "\n";
+    return ran;
 }
 
 
@@ -116,16 +126,16 @@ TEST(RenderRun, ADamagedHardwarePictureEndsTheProgramWithFourAndItsFilesGone) {
     TempDir dir;
     FakeFfmpeg fake("libx264 aac h264_nvenc");
     fake.turn_on("damaged");
-    const int status = render_in_child(dir.path(), [&] {
+    const ChildRender ran = render_in_child(dir.path(), [&] {
         standalone::set_video_finisher([] { return video::finish_video() != 0; });
         render_frames(dir.path() / "race.mp4", false, 3);
         standalone::exit_with_code(0);
     });
-    EXPECT_EQ(status, 4) << read_text(dir.path() / "zelk.log");
+    EXPECT_EQ(ran.status, 4) << ran.log;
     for (const char* gone : {"race.mp4", "race.picture.mp4", "race.sound.wav", "race_frames"}) {
         EXPECT_FALSE(std::filesystem::exists(dir.path() / gone)) << gone;
     }
-    EXPECT_NE(read_text(dir.path() / "zelk.log").find("the hardware encoder's picture is damaged"), std::string::npos);
+    EXPECT_NE(ran.log.find("the hardware encoder's picture is damaged"), std::string::npos) << ran.log;
 }
 
 }  // namespace

@@ -12,19 +12,6 @@ namespace {
 
 MenuScreenHarness* running = nullptr;
 
-Owners& shared_owners() {
-    static Owners& owners = build_owners();
-    return owners;
-}
-
-Owners& fresh_owners() {
-    Owners& owners = shared_owners();
-    owners.screens = menu::build_menu_owner();
-    owners.system->window.quit.store(0);
-    owners.system->screen_clock = {};
-    return owners;
-}
-
 struct ScreenClosed {};
 
 MenuScreenHarness& harness() {
@@ -126,7 +113,9 @@ menu::ScreenWorld harness_world() {
 }  // namespace
 
 MenuScreenHarness::MenuScreenHarness()
-    : owners(fresh_owners()), menu(*owners.screens), context{owners, menu, plain, 255}, kept_(menu::screen_world()) {
+    : own_owners_(std::make_unique<Owners>(owners::construct_owners())),
+      owners(*own_owners_),
+      menu(*owners.screens), context{owners, menu, plain, 255}, kept_(menu::screen_world()) {
     if (running) panic("two menu screen harnesses at once");
     running = this;
     menu::screen_world() = harness_world();
@@ -134,7 +123,6 @@ MenuScreenHarness::MenuScreenHarness()
 
 MenuScreenHarness::~MenuScreenHarness() {
     menu::screen_world() = kept_;
-    owners.system->window.quit.store(0);
     running = nullptr;
 }
 

@@ -245,7 +245,8 @@ TEST(InlineSection, FollowsTheBorrowProtocol) {
 }
 
 TEST(LazyLocked, BuildsOnFirstLockAndIsPoisonedByAPanickingHolder) {
-    static int made = 0;
+    static int made;
+    made = 0;  // the count is the test's own however often the program runs it
     LazyLocked<int> record([] { return ++made, 41; });
     EXPECT_FALSE(record.built());
     EXPECT_EQ(*record.lock(), 41);

@@ -1,7 +1,10 @@
 // The commands' trace form and the sound-hash trace of the command stream.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "zelk/base/hash/siphash.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
@@ -82,9 +85,14 @@ TEST(SoundHash, EachSyncMarkWritesALineAndEqualStreamsHashAlike) {
     const auto second = trace_lines(shared, stream);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(first[0].rfind("sound hash 0: 3 commands, ", 0), 0u) << first[0];
-    EXPECT_EQ(first[0].size(), std::string("sound hash 0: 3 commands, ").size() + 16);
-    EXPECT_EQ(second[0], "sound hash 1" + first[0].substr(12));
+    // The lines are numbered for the whole process, so the numbers count on from the first one
+    // this test sees.
+    std::uint32_t number = 0;
+    char rest[64] = {};
+    ASSERT_EQ(std::sscanf(first[0].c_str(), "sound hash %u: 3 commands, %63s", &number, rest), 2) << first[0];
+    EXPECT_EQ(first[0], fmt::format("sound hash {}: 3 commands, {}", number, rest));
+    EXPECT_EQ(std::string(rest).size(), 16u) << first[0];
+    EXPECT_EQ(second[0], fmt::format("sound hash {}: 3 commands, {}", number + 1, rest));
     // The trace flag and a changed command change the hash; dropped commands are fed too.
     auto flagged = stream;
     flagged[1].second = true;

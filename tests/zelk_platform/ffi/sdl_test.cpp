@@ -129,7 +129,9 @@ TEST(LiveRenderers, ANinthRegistrationFailsAndTokensAreNeverReused) {
     for (std::size_t i = 1; i < tokens.size(); ++i) EXPECT_GT(tokens[i], tokens[i - 1]);
     for (auto token : tokens) EXPECT_TRUE(sdl::unregister_renderer(token));
     for (auto token : tokens) EXPECT_FALSE(sdl::renderer_live(token));
-    EXPECT_GT(sdl::register_renderer(nullptr), tokens.back() + 1);
+    const sdl::RendererToken fresh = sdl::register_renderer(nullptr);
+    EXPECT_GT(fresh, tokens.back() + 1);
+    EXPECT_TRUE(sdl::unregister_renderer(fresh));  // the slots are the process's: none is left held
 }
 
 TEST(TextureUpdate, ChecksBeforeSdl) {
@@ -192,6 +194,21 @@ TEST(Texts, Windows1252AndTheNulRule) {
     EXPECT_EQ(sdl::drop_nul_bytes(std::string_view("a\0b\0", 4)), "ab");
 }
 
+// The next key event polled, none when the queue has none: a poll ends at the end of SDL's poll
+// cycle once (the next one goes on), and events SDL makes of its own while it pumps (for an
+// earlier test's window, say) may come before the key.
+std::optional<sdl::Event> next_key_event() {
+    for (int ends = 0; ends < 2;) {
+        const std::optional<sdl::Event> got = sdl::poll_event();
+        if (!got) {
+            ++ends;
+        } else if (got->kind == sdl::Event::Kind::Key) {
+            return got;
+        }
+    }
+    return std::nullopt;
+}
+
 TEST(Events, PushedKeysComeBack) {
     ASSERT_TRUE(sdl::init_video());
     while (sdl::poll_event()) {
@@ -201,9 +218,8 @@ TEST(Events, PushedKeysComeBack) {
     key.scancode = sdl::scancode_escape;
     key.down = true;
     ASSERT_TRUE(sdl::push_event(key));
-    auto got = sdl::poll_event();
+    const auto got = next_key_event();
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->kind, sdl::Event::Kind::Key);
     EXPECT_EQ(got->scancode, sdl::scancode_escape);
     EXPECT_TRUE(got->down);
 }
@@ -222,9 +238,7 @@ TEST(Events, ScancodesComeInTheGamesNumbering) {
         raw.type = SDL_KEYDOWN;
         raw.key.keysym.scancode = static_cast<SDL_Scancode>(sdl2);
         ASSERT_EQ(SDL_PushEvent(&raw), 1);
-        // A poll ends at the end of SDL's poll cycle once; the next one gives the event.
-        std::optional<sdl::Event> got = sdl::poll_event();
-        if (!got) got = sdl::poll_event();
+        const std::optional<sdl::Event> got = next_key_event();
         ASSERT_TRUE(got);
         EXPECT_EQ(got->scancode, game) << sdl2;
 

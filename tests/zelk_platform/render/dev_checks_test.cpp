@@ -1,10 +1,7 @@
-// The developer checks as a process reads them: each case runs in a child process with its own
-// environment, reads the checks once, and then changes the variables to show a second read keeps
-// the first values.
+// The developer checks as a process reads them: each case runs in a fresh program of its own (a
+// copy of this one could hold checks another test read) with its own environment, reads the
+// checks once, and then changes the variables to show a second read keeps the first values.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "zelk/platform/render/dev_checks.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::render::dev {
 namespace {
@@ -24,23 +22,15 @@ constexpr const char* all_variables[] = {"ZELK_SEETHRU_DUMP", "ZELK_GPU_CUT",   
 
 using Env = std::vector<std::pair<const char*, const char*>>;
 
-// True when `holds` is true of the checks read in a child process that has exactly `env` set.
-bool in_child(const Env& env, const std::function<bool(const DevChecks&, const QuadCheck&)>& holds) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const char* name : all_variables) ::unsetenv(name);
-        for (const auto& [name, value] : env) ::setenv(name, value, 1);
-        const DevChecks& checks = read_dev_checks();
-        const QuadCheck& quad = read_quad_check();
-        bool ok = holds(checks, quad);
-        for (const char* name : all_variables) ::setenv(name, "1", 1);
-        ok = ok && holds(read_dev_checks(), read_quad_check());
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Whether `holds` is true of the checks a fresh program reads with exactly `env` set.
+void holds_when_read(const Env& env, const std::function<bool(const DevChecks&, const QuadCheck&)>& holds) {
+    for (const char* name : all_variables) ::unsetenv(name);
+    for (const auto& [name, value] : env) ::setenv(name, value, 1);
+    const DevChecks& checks = read_dev_checks();
+    const QuadCheck& quad = read_quad_check();
+    EXPECT_TRUE(holds(checks, quad));
+    for (const char* name : all_variables) ::setenv(name, "1", 1);
+    EXPECT_TRUE(holds(read_dev_checks(), read_quad_check())) << "read again";
 }
 
 TEST(DevChecks, EachVariableAsTheProcessReadsIt) {
@@ -76,7 +66,10 @@ TEST(DevChecks, EachVariableAsTheProcessReadsIt) {
         {"GPU cut", {{"ZELK_GPU_CUT", "fog,depth"}}, [](auto& c, auto&) { return c.gpu_cut == "fog,depth"; }},
         {"GPU cut not UTF-8", {{"ZELK_GPU_CUT", "fog\xc0"}}, [](auto& c, auto&) { return !c.gpu_cut; }},
     };
-    for (const Case& c : cases) EXPECT_TRUE(in_child(c.env, c.holds)) << c.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zelk::test::in_fresh_program([&] { holds_when_read(c.env, c.holds); });
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "panic_text.hpp"
 #include "zelk/platform/ffi/sdl_renderer_end.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::platform {
 namespace {
@@ -67,17 +68,19 @@ TEST_F(FrameView, OneTextureAPictureAndANewOneForANewPicture) {
 }
 
 // A fault inside the record's lock poisons it, and a poisoned record stops every later use: the
-// program is ending. (Last in this file, since the record stays poisoned.)
+// program is ending. The record stays poisoned for the process: the others' record stays sound.
 TEST(FrameViewFault, ADestroyedRendererStopsTheProgram) {
-    ASSERT_TRUE(sdl::init_video());
-    SDL_Window* window = sdl::create_window("frame view", 64, 48, false);
-    ASSERT_NE(window, nullptr);
-    auto gone = sdl::create_renderer(window);
-    ASSERT_TRUE(gone);
-    sdl::destroy_renderer(*gone);
-    EXPECT_EQ(test::panic_text([&] { view_of(*gone, {nullptr, 1, 16, 16}); }), sdl::dead_renderer);
-    EXPECT_EQ(test::panic_text([] { (void)frame_view_texture(); }), "the frame view record is poisoned");
-    sdl::close_window(window, nullptr, 0);
+    zelk::test::in_fresh_program([] {
+        ASSERT_TRUE(sdl::init_video());
+        SDL_Window* window = sdl::create_window("frame view", 64, 48, false);
+        ASSERT_NE(window, nullptr);
+        auto gone = sdl::create_renderer(window);
+        ASSERT_TRUE(gone);
+        sdl::destroy_renderer(*gone);
+        EXPECT_EQ(test::panic_text([&] { view_of(*gone, {nullptr, 1, 16, 16}); }), sdl::dead_renderer);
+        EXPECT_EQ(test::panic_text([] { (void)frame_view_texture(); }), "the frame view record is poisoned");
+        sdl::close_window(window, nullptr, 0);
+    });
 }
 
 }  // namespace

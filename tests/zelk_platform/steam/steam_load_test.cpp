@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "steam_fixture.hpp"
+#include "zelk/test/fresh_program.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -139,15 +140,18 @@ TEST_F(LoadTest, AStartedClientGetsManualDispatchAndRelayAccess) {
     EXPECT_EQ(api->pending_lobby.get(), std::nullopt);
 }
 
+// The first use is the process's once.
 TEST_F(LoadTest, ConcurrentFirstUsesLoadOnce) {
-    use(ZELK_STEAM_API_FULL);
-    auto first = std::async(std::launch::async, [] { return steam::api(); });
-    auto second = std::async(std::launch::async, [] { return steam::api(); });
-    steam::SteamApi* one = first.get();
-    EXPECT_NE(one, nullptr);
-    EXPECT_EQ(second.get(), one);
-    EXPECT_EQ(steam::api(), one);
-    EXPECT_EQ(with_prefix(log.lines(), "net: steam: "), std::vector<std::string>{"net: steam: started"});
+    zelk::test::in_fresh_program([&] {
+        use(ZELK_STEAM_API_FULL);
+        auto first = std::async(std::launch::async, [] { return steam::api(); });
+        auto second = std::async(std::launch::async, [] { return steam::api(); });
+        steam::SteamApi* one = first.get();
+        EXPECT_NE(one, nullptr);
+        EXPECT_EQ(second.get(), one);
+        EXPECT_EQ(steam::api(), one);
+        EXPECT_EQ(with_prefix(log.lines(), "net: steam: "), std::vector<std::string>{"net: steam: started"});
+    });
 }
 
 // Run in a child of this test program started with "+connect_lobby" among its arguments: the

@@ -10,6 +10,7 @@
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
 #include "shell/frame/frame_stats.hpp"
+#include "zelk/test/fresh_program.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {
@@ -286,12 +287,15 @@ TEST_F(QuadDraw, QuadCheckBlitsIntoTheCopiesOnlyAndKeepsTheCheckCopy) {
     EXPECT_EQ(canvas_bytes_written(list.canvas), 6u * 4);
 }
 
+// The fifty are the run's.
 TEST(QuadMismatches, OnlyTheFirstFiftyAreReported) {
-    int reported = 0;
-    for (int i = 0; i < 51; ++i) reported += draw2d::count_mismatch() ? 1 : 0;
-    EXPECT_EQ(reported, 50);
-    EXPECT_FALSE(draw2d::count_mismatch());
-    EXPECT_EQ(draw2d::quad_counters().mismatches, 52u);
+    zelk::test::in_fresh_program([] {
+        int reported = 0;
+        for (int i = 0; i < 51; ++i) reported += draw2d::count_mismatch() ? 1 : 0;
+        EXPECT_EQ(reported, 50);
+        EXPECT_FALSE(draw2d::count_mismatch());
+        EXPECT_EQ(draw2d::quad_counters().mismatches, 52u);
+    });
 }
 
 }  // namespace

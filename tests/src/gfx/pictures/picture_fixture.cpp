@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "error_dialog/notices.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::gfx::test_support {
@@ -25,6 +26,7 @@ std::vector<std::string> new_log_lines() {
 
 void PictureTest::SetUp() {
     (void)new_log_lines();
+    error_dialog::forget_notices();  // a notice comes once a run: each test starts the run afresh
     before_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     ASSERT_TRUE(allocate_picture_buffer(owner).ok());

@@ -56,8 +56,7 @@ class ControllerPagesRun : public ::testing::Test {
         pad = *id;
         drain_events();
         input::install_backend(std::make_unique<input::SdlPads>());
-        // The harness's owners are the process's: this test's input store and player record go
-        // back when it ends.
+        // This test's input store and player record go back when it ends.
         kept_input = std::exchange(owners.input, std::make_unique<input::InputStore>());
         kept_record = players_store::record(owners, 0);
         const std::vector<input::DeviceInfo> devices = input::store::list_devices();
@@ -72,8 +71,7 @@ class ControllerPagesRun : public ::testing::Test {
         gfx::GfxOwner& gfx = owners.picture->gfx;
         kept_lock = gfx.surface.lock;
         kept_clip = gfx.surface.clip;
-        static const bool faces = test::make_sink_typefaces(gfx.glyph_store, {36, 41, 42, 43, 51}).ok();
-        ASSERT_TRUE(faces);
+        ASSERT_TRUE(test::make_sink_typefaces(gfx.glyph_store, {36, 41, 42, 43, 51}).ok());
         screen = test::lock_filled_screen(gfx, screen_width, screen_height, 32, 0);
         gfx.surface.locked = 1;
     }

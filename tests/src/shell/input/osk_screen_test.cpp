@@ -18,12 +18,12 @@ class KeyboardOnScreen : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sdl::init_video());
-        if (screen_slot().record.state == no_screen_yet) {
-            window_.processor_flag = 1;
-            ASSERT_TRUE(gfx::list_primary_modes(*owner_, window_));
-            ASSERT_TRUE(gfx::choose_screen_modes(*owner_, window_));
-            gfx::reopen_screen(*owner_, window_);
-        }
+        // The screen slot is the process's and may be open from an earlier test; this test's
+        // window record is its own, so the screen is opened again on it either way.
+        window_.processor_flag = 1;
+        ASSERT_TRUE(gfx::list_primary_modes(*owner_, window_));
+        ASSERT_TRUE(gfx::choose_screen_modes(*owner_, window_));
+        gfx::reopen_screen(*owner_, window_);
         ASSERT_NE(screen_slot().record.state, no_screen_yet);
         handles_.window = &window_;
         handles_.gfx = owner_.get();

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include <SDL.h>
+
 #include "owners/owners.hpp"
 #include "input/store.hpp"
 #include "shell/input/menu_pads.hpp"
@@ -52,6 +54,9 @@ class PadPump : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sdl::init_video());
+        // SDL drops the pads' events while the program has windows and none has the focus: a
+        // window an earlier test opened (the menu screen, say) would swallow this test's presses.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_TRUE(sdl::start_pads());
         while (sdl::poll_event()) {
         }
@@ -75,7 +80,10 @@ class PadPump : public ::testing::Test {
         handles_.pad_menus = &pad_menus_;
         log_.clear();
     }
-    void TearDown() override { reset_menu_pads(); }
+    void TearDown() override {
+        reset_menu_pads();
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    }
 
     // One pump call at game time t with the events in SDL's queue.
     void pump_at(std::uint32_t t, std::initializer_list<sdl::Event> events = {}) {

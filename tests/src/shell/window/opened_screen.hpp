@@ -48,7 +48,11 @@ struct LoopScreenTest : ::testing::Test {
         handles.window = &screen.window;
         handles.gfx = screen.owner.get();
     }
-    void TearDown() override { draw_calls::fans::set_thread_recorder(nullptr); }
+    // The handles are the process's: they go with the records they name.
+    void TearDown() override {
+        draw_calls::fans::set_thread_recorder(nullptr);
+        draw_calls::handles::clear_platform_handles();
+    }
 };
 
 // Points SDL at the virtual display with Mesa's software GL and the least renderer limits, for

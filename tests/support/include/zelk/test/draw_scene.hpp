@@ -37,6 +37,7 @@ class DrawScene {
     ~DrawScene() {
         draw_calls::texture_store::release_all_textures(*frame);
         draw_calls::fans::set_thread_recorder(nullptr);
+        draw_calls::handles::clear_platform_handles();  // the process's handles go with their records
     }
     DrawScene(const DrawScene&) = delete;
     DrawScene& operator=(const DrawScene&) = delete;

@@ -1,13 +1,14 @@
 // A menu screen run over the owners with everything around it given by the test: the window
 // pump fed frame by frame with key codes and typed text, a game clock that moves on by a fixed
 // step each frame, and a recording of the programs drawn, the items drawn, the moves, the sounds
-// and the actions. While a harness lives it is the screen loops' world; it puts the world back
-// and the menu owner anew when it goes.
+// and the actions. While a harness lives it is the screen loops' world, over owners of its own;
+// it puts the world back when it goes.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ class MenuScreenHarness {
     MenuScreenHarness(const MenuScreenHarness&) = delete;
     MenuScreenHarness& operator=(const MenuScreenHarness&) = delete;
 
+  private:
+    // Owners built afresh for each harness, so that no test sees what another left in them.
+    std::unique_ptr<Owners> own_owners_;
+
+  public:
     // Frames to come, each taken by the pump of one frame after a set-up (a set-up's own drawing
     // pumps nothing); once they are used up the frame drawer fails with "the test's frames ran
     // out". A frame without a key leaves the last key waiting.

@@ -1,7 +1,8 @@
 // A championship of one player as a player starts it from the main menu's start-rally page in the
 // demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
 // stages and its next stage's screens, and the first stage's race, whose quit question Escape asks
-// and "y" answers; the stage's class results then find the player by the class of the chosen car.
+// and "y" answers; the stage's class and overall results then find the player by the class of the
+// chosen car.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -25,6 +26,7 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsClassResul
     // "y" is the demo language's yes, through the folder's keyboard layout.
     WALK(walk.press("y", "drive::race_loop: the quit question answered: leave the race"));
     WALK(walk.wait("menu::class_stage_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     (void)run.game->stop();
 }

@@ -272,8 +272,13 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
     return ok();
 }
 
-void give_cars_the_first_figures_table(Owners& owners) {
-    for (auto& description : owners.players->cars) std::memcpy(description.data() + 4 * 29, &figures_address, 4);
+void give_cars_their_default_descriptions(Owners& owners) {
+    for (std::uint32_t n = 0; n < car_lists::car_count; ++n) {
+        auto& description = owners.players->cars[n];
+        std::memcpy(description.data(), &n, 4);
+        std::memcpy(description.data() + 4 * 2, &default_class, 4);
+        std::memcpy(description.data() + 4 * 29, &figures_address, 4);
+    }
 }
 
 Result<std::uint32_t> check_player_car(Owners& owners, std::uint32_t player) {

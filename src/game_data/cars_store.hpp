@@ -94,10 +94,13 @@ void turn_carousel(Owners& owners, bool forward);
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
                          std::span<std::uint32_t> textures, std::size_t first_entry);
 
-// No game data gives a car's description the address of its figures table, so each description
-// names the figures area's first table (all its figures 0) as its own, and a car's figures can
-// be made.
-void give_cars_the_first_figures_table(Owners& owners);
+// No game data gives the cars' descriptions their contents, so the start-up gives each a default
+// that no data gives: description n is car number n, of class 1 (the ordinary championship's
+// first class, so that a championship's results find the player who chose it), and names the
+// figures area's first table (all its figures 0) as its own, so that a car's figures can be made.
+// Its name's text id and its other words stay 0.
+inline constexpr std::uint32_t default_class = 1;
+void give_cars_their_default_descriptions(Owners& owners);
 
 // The player's car (33 read as 23) must have a description with a figures table inside the
 // figures area; gives the table's game address.

@@ -283,7 +283,7 @@ void standalone::run_start_up(Owners& owners) {
         system::owner::write(player, [&](PlayerRecord& record) { record.set_u32(24, number); });  // the name slot
     }
     game_data::place_starting_car_lists(*owners.players->car_lists);
-    cars_store::give_cars_the_first_figures_table(owners);
+    cars_store::give_cars_their_default_descriptions(owners);
     owners.picture->palette_sheet = 0x4800;
     owners.picture->screen_handle = 0xCD000000u;
 

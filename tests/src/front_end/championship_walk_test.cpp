@@ -1,9 +1,8 @@
 // A championship of one player as a player starts it from the main menu's start-rally page in the
 // demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
-// stages and its next stage's screens, and the first stage's race, whose quit question Escape asks.
-// (The walk ends there: the stage's standings look for the player by the class of the chosen car,
-// and the cars store's descriptions are not filled yet, so every car's class is 0 and the
-// standings end the run with "Unable to locate player".)
+// stages and its next stage's screens, and the first stage's race, whose quit question Escape asks
+// and "y" answers; the stage's class and overall results then find the player by the class of the
+// chosen car.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -11,7 +10,7 @@
 namespace zelk::test {
 namespace championship_walk_test {
 
-TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStage) {
+TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsClassResults) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.move("Right"));
@@ -24,6 +23,10 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStage) {
     WALK(walk.press("Return", "race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1:"));
     WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
+    // "y" is the demo language's yes, through the folder's keyboard layout.
+    WALK(walk.press("y", "drive::race_loop: the quit question answered: leave the race"));
+    WALK(walk.wait("menu::class_stage_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     (void)run.game->stop();
 }

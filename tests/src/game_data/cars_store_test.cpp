@@ -49,6 +49,23 @@ TEST_F(CarsStore, TheCurrentPlayerTakesTheShownEntrysNumberAndClass) {
     EXPECT_EQ(cars_store::current_player_car(*owners, kept_kind).error().text, "a current player past the four");
 }
 
+// Without data for the descriptions, each car chosen is its own description's number, of the
+// ordinary championship's first class, with a figures table whose figures can be made.
+TEST_F(CarsStore, TheDefaultDescriptionsGiveEachChosenCarItsNumberAClassAndATable) {
+    cars_store::give_cars_their_default_descriptions(*owners);
+    set_store_list(car_lists::kept_list, {0, 1, 33});
+    set_current_player(1);
+    for (std::uint32_t shown = 0; shown < 3; ++shown) {
+        set_carousel(0, shown);
+        ASSERT_TRUE(cars_store::current_player_car(*owners, kept_kind).ok());
+        EXPECT_EQ(player_word(1, pf::car_number), shown == 2 ? 33u : shown);
+        EXPECT_EQ(player_word(1, pf::player_class), cars_store::default_class);
+        EXPECT_EQ(cars_store::check_player_car(*owners, 1).value(), cars_store::figures_address);
+    }
+    set_carousel(kept_kind, 2);
+    EXPECT_EQ(cars_store::carousel_car(*owners).value(), 23u);
+}
+
 TEST_F(CarsStore, TheCarouselCarReadsCar33AsCar23AndRefusesWhatNamesNoCar) {
     set_car(5, 33);
     set_store_list(car_lists::kept_list, {5, 6});

@@ -122,8 +122,9 @@ FlowHarness::FlowHarness()
     menu::flow::flow_world() = harness_flow_world();
     kept_picture_buffer_ = owners.picture->gfx.picture_buffer;
     owners.picture->gfx.picture_buffer = 1;
-    // The cars' figures tables as the start-up names them, for the rounds between stages.
-    cars_store::give_cars_the_first_figures_table(owners);
+    // The cars' default descriptions as the start-up gives them (their figures tables for the rounds
+    // between stages, their numbers and class for the results).
+    cars_store::give_cars_their_default_descriptions(owners);
 }
 
 FlowHarness::~FlowHarness() {

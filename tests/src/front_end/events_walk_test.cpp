@@ -34,11 +34,7 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAn
     // the review's backdrop then ended the program), whose leave question ends the event.
     WALK(run.on_to_service_area());
     WALK(walk.press("Return", "race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
-    WALK(walk.ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"));
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
-    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
+    WALK(run.leave_race_and_event());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
 }
 

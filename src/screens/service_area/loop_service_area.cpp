@@ -52,8 +52,14 @@ bool LoopServiceArea::show_frame() {
 }
 
 ServiceFrameEnd draw_loop_service_area(shell::LoopHandles& handles, ServiceAreaSteps steps) {
+    // The lock the frame takes is given back however the frame ends: a screen lock left taken
+    // would be met by the next picture made the surface (a menu's backdrop after the race), and
+    // the wash after it would refuse that surface.
+    const bool locked_before = handles.gfx && handles.gfx->surface.locked != 0;
     LoopServiceArea port(handles, std::move(steps));
-    return service_area_frame(port);
+    const ServiceFrameEnd end = service_area_frame(port);
+    if (handles.gfx && !locked_before) handles.gfx->surface.locked = 0;
+    return end;
 }
 
 }  // namespace zelk::screens

@@ -45,7 +45,7 @@ private:
     draw_calls::states::DisplayStates display_;
 };
 
-// One service area frame over the loop's window.
+// One service area frame over the loop's window; the screen lock is left as the frame found it.
 ServiceFrameEnd draw_loop_service_area(shell::LoopHandles& handles, ServiceAreaSteps steps);
 
 }  // namespace zelk::screens

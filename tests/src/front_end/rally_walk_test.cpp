@@ -82,11 +82,7 @@ TEST(RallyWalk, TheFirstStageRacesAndTheEventIsLeftFromItsReview) {
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
-    WALK(walk.ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"));
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
-    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
+    WALK(run.leave_race_and_event());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
 }
 

@@ -70,6 +70,17 @@ struct WalkedGame {
         if (WalkStep at = walk->wait("menu::standings_steps::service_round: player 1 to the service area"); !at) return at;
         return walk->wait("menu::service_area::service_area_loop: takes keys");
     }
+    // From a race under way to the start-rally page: once the race records, its quit question
+    // (Escape) answered "y" goes on to the event's review, and the review's leave question
+    // answered "yes" (Left, Return) ends the event.
+    WalkStep leave_race_and_event() {
+        if (WalkStep racing = walk->wait("replay check: recording, clock 1:"); !racing) return racing;
+        if (WalkStep review = walk->ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"); !review)
+            return review;
+        if (WalkStep asked = walk->press("Escape", "menu::leave_question_loop: takes keys"); !asked) return asked;
+        if (WalkStep yes = walk->move("Left"); !yes) return yes;
+        return walk->press("Return", "menu::start_rally_loop: takes keys");
+    }
     // From the main menu, as a player leaves: Escape, its question's "yes" (Left) and Return; the
     // program then ends by itself.
     WalkStep quit() {

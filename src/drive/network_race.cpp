@@ -246,6 +246,10 @@ Result<NetworkRaceResult> run_network_race(race::LaunchContext& context) {
         for (std::size_t n = 0; n < blocks::car_count; ++n) cars->set_u64(net_car_at(n, net_car::state), 2);
         cars->set_u32(net_car_at(own, net_car::option_bits),
                       race::settings_copy::option_bits(front.u32(fe::option_bits), switches));
+        // The own car is watched from the camera view its player chose (the set-up gave every car
+        // the chase view).
+        cars->set_u32(net_car_at(own, net_car::word_5c8),
+                      front.u32(fe::car_records + race::settings_copy::camera_view_record_word * 4));
     }
     Status raced = ok();
     {

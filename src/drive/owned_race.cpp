@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "owners/loop_handles.hpp"
+#include "drive/race_net.hpp"
 #include "drive/race_sound_step.hpp"
 #include "drive/owned_hud.hpp"
 #include "drive/owned_question.hpp"
@@ -146,6 +147,8 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
                                       bool level) {
     auto owned = std::make_unique<OwnedRace>(owners);
     settle_race_start(owned->race, *owners.session, owners.system->window_record);
+    // A network race's views watch this machine's car, which on a joining machine is not car 0.
+    if (owners.network && networked(*owners.network)) owned->race.viewed_car = local_player(*owners.network);
     take_display_options(*owned, owners);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);

@@ -19,6 +19,7 @@
 #include "drive/network_race.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
+#include "race/launch/event_runner.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
@@ -94,6 +95,12 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
         const auto car = lobby_front_end_car(owners);
         const auto course = ZELK_TRY(lobby_chosen_course(owners, *context));
         const ::zelk::PlayerRecord first = ::zelk::players_store::record(owners, 0);
+        // This machine's player watches its own car as in a single rally: the first player's HUD
+        // bits, display switches and camera view into the front end's first car record (after the
+        // copy into the race, so no car block takes them here), which each network race gives the
+        // own car, whatever its slot, and no other; the option bits a race hands back are kept
+        // for the next.
+        race::put_player_view(first, *owners.session->race.state.write(), 0);
         // Byte 7 tells two machines of one name apart.
         const std::uint32_t random = math::next_random(owners.session->race.random_state[1]);
         auto own = store.own_record.lock();

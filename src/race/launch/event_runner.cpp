@@ -8,6 +8,7 @@
 
 #include "owners/access.hpp"
 #include "race/launch/headings.hpp"
+#include "race/launch/settings_copy.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -23,7 +24,6 @@ constexpr std::size_t controls_at = 44;  // `controller`, then seven more words 
 constexpr std::size_t hud_bits_at = 644;
 constexpr std::size_t view_at = 12;
 constexpr std::size_t gearing_at = 48;
-constexpr std::size_t camera_view_word = 66;
 constexpr std::array<std::size_t, 9> display_switches{344, 348, 352, 376, 356, 360, 364, 368, 372};
 
 std::size_t state_word(std::uint32_t slot) {
@@ -89,11 +89,7 @@ Status save_auto_replay(LaunchContext& context) {
 
 }  // namespace
 
-void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n) {
-    constexpr std::size_t car_kinds[] = {fe::car_kind_1, fe::car_kind_2, fe::car_kind_3, fe::car_kind_4};
-    state.set_u32(car_kinds[n], record.u32(8));  // `car_number`
-    // `setup_tyre` to `setup_gear_ratio` into the car record's words 36..41.
-    for (std::size_t k = 0; k < 6; ++k) state.set_u32(car_record(n) + (36 + k) * 4, record.u32(268 + k * 4));
+void put_player_view(const PlayerRecord& record, StateRecord& state, std::uint32_t n) {
     // `hud_bits` as the slot's option-bits word (-1: the bits are built from the display
     // switches), and the display switches `map_area`, `rear_mirror`, `rev_counter`,
     // `metric_units`, `car_info`, `message_display`, `progress_bar`, `driver_info` and
@@ -103,7 +99,15 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
         state.set_u32(car_record(n) + (55 + k) * 4, record.u32(display_switches[k]));
     // `view`, the camera view the player chose, into the car record's word 66, which the settings
     // copy makes the car's camera view.
-    state.set_u32(car_record(n) + camera_view_word * 4, record.u32(view_at));
+    state.set_u32(car_record(n) + settings_copy::camera_view_record_word * 4, record.u32(view_at));
+}
+
+void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n) {
+    constexpr std::size_t car_kinds[] = {fe::car_kind_1, fe::car_kind_2, fe::car_kind_3, fe::car_kind_4};
+    state.set_u32(car_kinds[n], record.u32(8));  // `car_number`
+    // `setup_tyre` to `setup_gear_ratio` into the car record's words 36..41.
+    for (std::size_t k = 0; k < 6; ++k) state.set_u32(car_record(n) + (36 + k) * 4, record.u32(268 + k * 4));
+    put_player_view(record, state, n);
     for (std::size_t k = 0; k < 8; ++k) slots.controls[n][k] = record.u32(controls_at + k * 4);
     slots.players[n] = record;
 }

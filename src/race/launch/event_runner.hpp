@@ -18,6 +18,11 @@ inline constexpr std::uint32_t slot_racing = 2;
 // the controls (`controller` to `strength`) and the whole record kept with the slots.
 void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots, std::uint32_t n);
 
+// A player's view of the race into slot n, the part of `put_player` a network race takes as well:
+// the HUD bits as the slot's option-bits word, the display switches (the rear mirror among them)
+// as the car record's option flags and the camera view as its word 66.
+void put_player_view(const PlayerRecord& record, StateRecord& state, std::uint32_t n);
+
 // Each slot's gearbox, the gearing its player chose on the car screen (0 manual, 1 semi-automatic,
 // 2 automatic), into the race's gearbox words, which the game-mode set-up gives the cars.
 void put_gearboxes(Session& session, const RaceSlots& slots);

@@ -180,8 +180,8 @@ Status copy_settings_in(Session& session, std::uint32_t mipmapping, saves::Typed
             cars->set_u32(c + car::gear_ratio, front.u32(r + 41 * 4));
             if (n == 0) cars->set_i32(c + car::brake_balance, 256 - cars->i32(c + car::brake_balance));
             cars->set_u32(c + car::word_515, front.u32(r + 64 * 4));
-            cars->set_u32(c + car::word_370, front.u32(r + 66 * 4));
-            cars->set_u32(c + car::word_371, front.u32(r + 66 * 4));
+            cars->set_u32(c + car::word_370, front.u32(r + camera_view_record_word * 4));
+            cars->set_u32(c + car::word_371, front.u32(r + camera_view_record_word * 4));
             std::array<std::uint32_t, 9> flags{};
             for (std::size_t k = 0; k < 9; ++k) flags[k] = front.u32(r + (55 + k) * 4);
             const std::uint32_t bits = option_bits(front.u32(fe::option_bits + n * 4), flags);

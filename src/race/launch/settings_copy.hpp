@@ -46,6 +46,10 @@ inline constexpr std::size_t word_371 = 371 * 4;
 inline constexpr std::size_t word_515 = 515 * 4;
 }  // namespace car
 
+// The front end's car record word holding the camera view its player chose (the copy in makes it
+// the car's words 370 and 371).
+inline constexpr std::size_t camera_view_record_word = 66;
+
 // A set-up percentage as a car value: 0 below 0, 256 above 99, else the percent scale times p
 // rounded to an integer in the thread's rounding mode.
 std::int32_t percent_value(std::int32_t percent, float scale);

@@ -195,7 +195,10 @@ TEST_F(NetworkRace, TheRaceRunsWithItsMarksClearAndItsSessionWordKept) {
         front->set_u32(race::state_cell::option_bits, 0xFFFFFFFFu);
         for (std::size_t k = 0; k < 9; ++k)
             front->set_u32(race::state_cell::car_records + (55 + k) * 4, k == 3 ? 0 : 1);
+        // The camera view the player chose: the inside view.
+        front->set_u32(race::state_cell::car_records + 66 * 4, 0);
     }
+    for (std::size_t n = 0; n < 3; ++n) session::car_blocks_mut(*owners->session)->set_u32(car_word(n, 0x5C8), 4);
     race_flags().session_lost.store(1);
     race_flags().player_left[1].store(1);
     drive::add_race_notice({"left", -1, 0x20FC});
@@ -212,6 +215,10 @@ TEST_F(NetworkRace, TheRaceRunsWithItsMarksClearAndItsSessionWordKept) {
         EXPECT_TRUE(drive::race_notices().list.empty());
         EXPECT_EQ(block_word(0, 8), 2u);
         EXPECT_EQ(block_word(2, 0x1B8), 0xFFu);  // all but switch 4 (0x100)
+        // Only the own car (slot 2) is watched from the chosen view; the others keep theirs.
+        EXPECT_EQ(block_word(2, 0x5C8), 0u);
+        EXPECT_EQ(block_word(0, 0x5C8), 4u);
+        EXPECT_EQ(block_word(1, 0x5C8), 4u);
         session::car_blocks_mut(*owners->session)->set_u64(car_word(2, 8), 0);  // the car stopped
         race_flags().player_left[0].store(1);
         return ok();

@@ -23,6 +23,7 @@
 #include "played_lobby.hpp"
 #include "zelk/core/gfx/png.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/hud_sheets.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
@@ -118,6 +119,23 @@ std::optional<std::filesystem::path> first_screenshot(const std::filesystem::pat
         std::this_thread::sleep_for(20ms);
     }
     return std::nullopt;
+}
+
+// Whether every piece of the HUD's panel is painted from the HUD sheets where it lies on the
+// 800 x 600 screen.
+bool shows_hud(const ScreenGrab& grab) {
+    if (grab.width != 800 || grab.height != 600) return false;
+    for (const HudPiece& piece : hud_panel) {
+        std::size_t inked = 0, all = 0;
+        for (int y = piece.y0; y < piece.y1; ++y)
+            for (int x = piece.x0; x < piece.x1; ++x, ++all) {
+                const std::uint32_t p = grab.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+                inked += hud_sheet_ink({static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                        static_cast<int>(p & 0xFF)});
+            }
+        if (inked * 10 < all * 3) return false;
+    }
+    return true;
 }
 
 // The pixels inked in the chat panel, between the table's band and the rule over the buttons.
@@ -237,6 +255,16 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ASSERT_TRUE(file_gets(host_program_log, "replay check: recording, clock 1000", 60s)) << meeting_text(host_program_log);
     ASSERT_TRUE(file_gets(joiner_program_log, "replay check: recording, clock 1000", 60s))
         << meeting_text(joiner_program_log);
+
+    // Each watches its own car as its player's options ask (the demo folder's player: the chase
+    // view, the HUD drawn from its display switches), the joiner's car being car 1, not car 0: both
+    // windows show the HUD's panel, over views of two different cars.
+    std::vector<ScreenGrab> racing;
+    for (PlayedGame* copy : {&host, &joiner}) {
+        racing.push_back(copy->grab_until(shows_hud));
+        ASSERT_TRUE(racing.back().present()) << (copy == &host ? "the host" : "the joiner");
+    }
+    EXPECT_GT(pixels_differing(racing[0], racing[1], 200, 120, 600, 440), 400u * 320 / 10);
 
     // Each leaves its race and is back in the lobby.
     ASSERT_TRUE(leave_race(joiner, joiner_log)) << meeting_text(joiner_program_log);

@@ -4,46 +4,27 @@
 // whose HUD bits are 0 shows none of them.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kept_frame.hpp"
+#include "zelk/test/hud_sheets.hpp"
 
 namespace zelk::test {
 namespace {
 
-// The HUD sheets' pictures are squares of two colours, palette entries 250 and 16 (sheet 1800) or
-// 18 (sheet 1802); filtered texels lie between the two.
-constexpr std::array<int, 3> sheet_pink{250, 5, 125}, sheet_green{17, 238, 8};
-constexpr int colour_slack = 6;
-
-// How far towards the sheets' green a pixel lies on the line from their pink, or none when it lies
-// off that line.
-std::optional<double> towards_green(const Rgb& rgb) {
-    const double t = static_cast<double>(sheet_pink[0] - rgb[0]) / (sheet_pink[0] - sheet_green[0]);
-    if (t < -0.05 || t > 1.05) return std::nullopt;
-    for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(sheet_pink[c] + t * (sheet_green[c] - sheet_pink[c]) - rgb[c]) > colour_slack) return std::nullopt;
-    return t;
-}
-
-// The panel pieces' boxes on the 800 x 600 screen (the HUD's reference size: placed as drawn).
-constexpr Box panel[] = {
-    {"the time block", 15, 50, 95, 90},
-    {"the rev dial", 40, 445, 155, 560},
-    {"the gear", 10, 535, 50, 590},
-    {"the map", 648, 445, 762, 560},
-};
+// The panel pieces' boxes on the 800 x 600 screen.
+const std::vector<Box> panel = [] {
+    std::vector<Box> boxes;
+    for (const HudPiece& p : hud_panel) boxes.push_back({p.piece, p.x0, p.y0, p.x1, p.y1});
+    return boxes;
+}();
 
 // The share of the box's pixels that are the HUD sheets' green or lie nearer it than their pink
 // (their pink alone could be a textured view's).
 double sheet_share(const Frame& frame, const Box& box) {
-    return share_in(frame, box, [](const Rgb& rgb) {
-        const auto t = towards_green(rgb);
-        return t && *t > 0.25;
-    });
+    return share_in(frame, box, hud_sheet_ink);
 }
 
 TEST(WholeRaceHud, ThePanelIsPaintedFromTheHudSheetsWhereItLies) {

@@ -18,15 +18,7 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsClassResul
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     // The event's steps after the car screen write the items of the page it was picked on.
     WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
-    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
-    WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
-    WALK(walk.press("Return", "race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
-    WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
-    // "y" is the demo language's yes, through the folder's keyboard layout.
-    WALK(walk.press("y", "drive::race_loop: the quit question answered: leave the race"));
-    WALK(walk.wait("menu::class_stage_results_loop: takes keys"));
-    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    WALK(run.race_stage_to_its_results());
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     (void)run.game->stop();
 }

@@ -20,15 +20,7 @@ TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAnd
     for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::load_championship_loop: key 28 taken, item 4"));
     WALK(walk.wait("menu::welcome_loop: takes keys"));
-    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
-    WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
-    WALK(walk.press("Return", "race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
-    WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
-    // "y" is the demo language's yes, through the folder's keyboard layout.
-    WALK(walk.press("y", "drive::race_loop: the quit question answered: leave the race"));
-    WALK(walk.wait("menu::class_stage_results_loop: takes keys"));
-    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    WALK(run.race_stage_to_its_results());
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -119,11 +118,7 @@ TEST(NamesWalk, AChampionshipSavedAtItsStandingsIsLoadedOnTheNextStart) {
     // The race left through its question (Escape, then "y" once it asks), the section's other
     // stages given up with it; the results screens up to the section's standings.
     const std::string_view results = "menu::class_stage_results_loop: takes keys";
-    for (int k = 0; k < 8 && !run.game->wait_for_within(results, 1, std::chrono::milliseconds(1500)); ++k) {
-        ASSERT_TRUE(run.game->key("Escape"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        ASSERT_TRUE(run.game->key("y"));
-    }
+    WALK(walk.ask_and_answer("Escape", "y", results));
     const std::string_view review = "menu::championship_standings_review_loop: takes keys";
     WALK(returns_until(*run.game, review, 60));
     WALK(walk.wait(review));

@@ -70,6 +70,20 @@ struct WalkedGame {
         if (WalkStep at = walk->wait("menu::standings_steps::service_round: player 1 to the service area"); !at) return at;
         return walk->wait("menu::service_area::service_area_loop: takes keys");
     }
+    // From a championship's welcome screen through its rally's stages and its next stage's screens
+    // to the stage's race, whose quit question (Escape) answered "y" (the demo language's yes,
+    // through the folder's keyboard layout) gives the stage's class and overall results.
+    WalkStep race_stage_to_its_results() {
+        if (WalkStep stages = walk->press("Return", "menu::rally_stages_loop: takes keys"); !stages) return stages;
+        if (WalkStep next = walk->press("Return", "menu::next_stage_loop: takes keys"); !next) return next;
+        if (WalkStep loaded = walk->press("Return", "race::load_stage: loaded"); !loaded) return loaded;
+        if (WalkStep racing = walk->wait("replay check: recording, clock 1:"); !racing) return racing;
+        if (WalkStep asks = walk->press("Escape", "drive::race_loop: the quit question asks"); !asks) return asks;
+        if (WalkStep left = walk->press("y", "drive::race_loop: the quit question answered: leave the race"); !left)
+            return left;
+        if (WalkStep results = walk->wait("menu::class_stage_results_loop: takes keys"); !results) return results;
+        return walk->press("Return", "menu::overall_stage_results_loop: takes keys");
+    }
     // From a race under way to the start-rally page: once the race records, its quit question
     // (Escape) answered "y" goes on to the event's review, and the review's leave question
     // answered "yes" (Left, Return) ends the event.

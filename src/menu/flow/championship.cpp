@@ -314,12 +314,7 @@ StepResult run_championship_step(NewChampionship& champ, std::uint8_t step) {
         }
         LoopContext choice = champ.context;
         choice.last = step;
-        // The car screen shows its own menu; the event's steps after it blank and write the items
-        // of the menu the event was picked on, so that menu is the current one again after it.
-        const std::uint32_t picked_on = champ.context.menu.loop_store.read()->current_menu;
-        StepResult chosen = step_result(flow_world().run_loop(65, choice));
-        champ.context.menu.loop_store.write()->current_menu = picked_on;
-        return chosen;
+        return step_result(flow_world().run_loop(65, choice));
     }
     FlowContext flow = flow_context(champ.context);
     flow.carry = champ.carry;

@@ -545,8 +545,8 @@ Result<std::pair<std::uint32_t, std::uint32_t>> run_loop(std::uint8_t id, LoopCo
     ScreenState state = screen_state(descriptor, context);
     const ScreenOptions options = screen_options(descriptor);
     // A loop run from inside another's step (an event's screens, run from the menu its players
-    // picked it on) gives that menu back as the current one when it ends: the event's item steps
-    // write the current menu's items, and the screen run last may have fewer of them.
+    // picked it on) gives that menu back as the current one when it ends: the outer loop's steps
+    // after it reach the current menu's items, and the screen run last may have fewer of them.
     const std::uint32_t outer_menu = context.menu.loop_store.read()->current_menu;
     const Result<ScreenEnd> ran = run_screen(options, state);
     context.menu.loop_store.write()->current_menu = outer_menu;

@@ -167,7 +167,6 @@ Status draw_arcade_next_stage(Owners& owners) {
     if (arcade.arcade_stage > 7) return Error::bad_input(std::string(record_index_past_end));
     saves::TypedTable& table = best_times_table(owners, tn::rally_times_1);
     ZELK_TRY(table_loaded(table, no_stage_record_or_times));
-    const TimeAndUnit shown = time_and_unit(owners);
     OwnedDrawing drawing(owners);
     DrawContext& context = drawing.context;
     return with_stage_tables(owners, [&](const StagesStore& stages) -> Status {

@@ -51,16 +51,6 @@ auto read_events(FlowContext& f, Fn&& read) {
     return system::owner::read(f.menus.events, std::forward<Fn>(read));
 }
 
-// Item n (from 0) of the in-game options takes a value word and its two flag bytes: items 3 to 6
-// are the four players' car pages, which the event steps blank and caption by the players taking
-// part, whatever menu is on the screen when they run.
-Status set_options_item(MenuOwner& menus, std::uint32_t item, const event_steps::ItemValue& value) {
-    const std::uint16_t options = loop_descriptor(in_game_options_loop).menu_number(menus);
-    const std::uint64_t word = std::uint64_t{value.value} | std::uint64_t{value.second} << 32 |
-                               std::uint64_t{value.first} << 40;
-    return menus_store::set_item_value(menus.menus_store, options, item, word);
-}
-
 template <std::uint8_t Loop>
 Status loop_step(FlowContext& f, const FlowStep&) {
     LoopContext context = loop_context(f);
@@ -342,6 +332,13 @@ const KindRow& kind_row(std::uint8_t kind) {
 }
 
 }  // namespace
+
+Status set_options_item(MenuOwner& menus, std::uint32_t item, const event_steps::ItemValue& value) {
+    const std::uint16_t options = loop_descriptor(in_game_options_loop).menu_number(menus);
+    const std::uint64_t word = std::uint64_t{value.value} | std::uint64_t{value.second} << 32 |
+                               std::uint64_t{value.first} << 40;
+    return menus_store::set_item_value(menus.menus_store, options, item, word);
+}
 
 std::string_view step_name(std::uint8_t kind) { return kind_row(kind).name; }
 

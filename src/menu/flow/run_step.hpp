@@ -35,6 +35,10 @@ StepResult run_step_list(FlowContext& flow, std::span<const FlowStep> steps, std
 StepResult run_kind(FlowContext& flow, std::uint8_t kind, std::uint32_t at_4 = 0);
 // The leave question's answer (`leave_code`).
 std::uint8_t leave_code(FlowContext& flow);
+// Item n (from 0) of the in-game options takes a value word and its two flag bytes: items 3 to 6
+// are the four players' car pages, which the event steps and the lobby blank and caption by the
+// players taking part, whatever menu is on the screen when they run.
+Status set_options_item(MenuOwner& menus, std::uint32_t item, const event_steps::ItemValue& value);
 // What the game data's event steps need, over the flow's context and world.
 event_steps::EventStepOps event_step_ops(FlowContext& flow);
 

@@ -11,6 +11,7 @@
 #include "menu/net_screens/backdrop.hpp"
 #include "menu/net_screens/lobby_buttons.hpp"
 #include "menu/net_screens/lobby_chat.hpp"
+#include "menu/loops/loop_table.hpp"
 #include "menu/net_screens/lobby_table.hpp"
 #include "menu/net_screens/show_message.hpp"
 #include "net/connection_list.hpp"
@@ -451,7 +452,7 @@ Result<bool> press_menu_button(NetScreen& screen, const LobbyCalls& calls, std::
         case 4:
             if (!calls.run_menu_loop || !calls.blank_option_items) return false;
             ZELK_TRY(calls.blank_option_items());
-            (void)ZELK_TRY(calls.run_menu_loop(game_options_loop));
+            (void)ZELK_TRY(calls.run_menu_loop(in_game_options_loop));
             ZELK_TRY(show_lobby_backdrop(screen));
             return true;
         case 5: {

@@ -72,7 +72,7 @@ struct LobbyCalls {
     std::function<Status()> blank_option_items;
     std::function<Result<std::uint8_t>()> save_last_replay;
 };
-inline constexpr std::uint8_t car_choice_loop = 65, course_choice_loop = 66, game_options_loop = 27;
+inline constexpr std::uint8_t car_choice_loop = 65, course_choice_loop = 66;
 
 // Return on the buttons that open menu screens: the car (1), the course (2), the settings (4)
 // and save replay (5), each published or shown again after it; whether it did something (a

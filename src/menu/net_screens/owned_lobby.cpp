@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "menu/actions/nested_loop.hpp"
+#include "menu/flow/run_step.hpp"
 #include "menu/loops/loop_context.hpp"
 #include "menu/loops/loop_table.hpp"
 #include "menu/net_screens/owned_port.hpp"
@@ -119,18 +120,17 @@ Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, con
     LoopContext menu_context = loop_context(owners, plain ? *plain : own_plain);
     calls.run_menu_loop = [&owners, &menu_context](std::uint8_t loop) -> Result<bool> {
         owners.screens->draw_work_store.write()->escape_flag = 0;
-        if (loop == game_options_loop) ZELK_TRY(run_nested_loop(menu_context, loop));
+        if (loop == in_game_options_loop) ZELK_TRY(run_nested_loop(menu_context, loop));
         else (void)ZELK_TRY(run_loop(loop, menu_context));
         return owners.screens->draw_work_store.read()->escape_flag == 1;
     };
     calls.blank_option_items = [&owners]() -> Status {
-        // The in-game options' four player pages (items 3 to 6 of their menu): the lobby's
-        // players have no pages of their own there.
-        MenuOwner& menu = *owners.screens;
-        const std::uint16_t options_menu = loop_descriptor(game_options_loop).menu_number(menu);
-        for (std::uint32_t index = 3; index <= 6; ++index)
-            ZELK_TRY(menus_store::set_item_value(menu.menus_store, options_menu, index, std::uint64_t{1} << 40));
-        return ok();
+        // The in-game options' four player pages: the lobby's players have no pages of their own there.
+        event_steps::EventStepOps ops;
+        ops.set_item_value = [&owners](std::uint32_t item, const event_steps::ItemValue& value) {
+            return flow::set_options_item(*owners.screens, item, value);
+        };
+        return event_steps::clear_option_items(ops);
     };
     calls.save_last_replay = [context]() -> Result<std::uint8_t> {
         return race::viewer::viewer_after_race(*context, replay_viewer::screen_on(race::viewer::last_race_replay));

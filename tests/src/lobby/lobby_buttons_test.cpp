@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby_port.hpp"
+#include "menu/loops/loop_table.hpp"
 #include "menu/net_screens/lobby_buttons.hpp"
 #include "menu/net_screens/lobby_loop.hpp"
 #include "net/store.hpp"
@@ -168,7 +169,7 @@ TEST_F(LobbyMenuButtons, TheCarAndCourseChoicesGoIntoTheOwnRecordUnlessLeftWithE
 
 TEST_F(LobbyMenuButtons, TheSettingsBlankTheOptionItemsFirst) {
     ASSERT_TRUE(press_menu_button(screen, calls, 4).value());
-    EXPECT_EQ(loops, (std::vector<std::uint8_t>{0, game_options_loop}));
+    EXPECT_EQ(loops, (std::vector<std::uint8_t>{0, in_game_options_loop}));
     EXPECT_EQ(backdrops(), 1);
     calls.blank_option_items = [] { return Status(Error::bad_input("an item past the in-game options")); };
     EXPECT_EQ(press_menu_button(screen, calls, 4).error().text, "an item past the in-game options");

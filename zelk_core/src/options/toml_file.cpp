@@ -283,6 +283,7 @@ Result<DocumentLoad, OptionsFileError> load_document(const std::optional<std::st
         load = std::move(recovered).value();
     }
     correct_loaded(load.model);
+    load.records = parsed->as_table().contains("records");
     return load;
 }
 

@@ -5,7 +5,6 @@
 #include "owners/access.hpp"
 #include "records/stage_list.hpp"
 #include "saves/default_stage_tables.hpp"
-#include "screens/section_times/section_best_times.hpp"
 
 namespace zelk::menu::default_best_times {
 
@@ -97,7 +96,7 @@ Status fill_default_rally_times(saves::DefaultsContext& context, saves::BestTime
     const OverallEntries entries = ZELK_TRY(overall_entries(stages));
     saves::TypedTable& table = best.table(rally_times_table);
     if (entries.stages == 0 || !table.exists()) return Error::bad_input("no stages, or no table for their times");
-    for (std::uint32_t r = 0; r < saves::rally_list_count; ++r) ZELK_TRY(screens::section_times::section_table(r, sections));
+    for (std::uint32_t r = 0; r < saves::rally_list_count; ++r) ZELK_TRY(menu::section_table(r, sections));
     const std::array<std::uint8_t, 6> every_rally{1, 1, 1, 1, 1, 1};
     const saves::MadeUpTimes times =
         ZELK_TRY(saves::fill_rally_tables(context, entries.bytes, entries.count, false, every_rally, false));

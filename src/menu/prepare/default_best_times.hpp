@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "menu_state/menu_owner.hpp"
+#include "menu_state/section_tables.hpp"
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
 #include "saves/default_fills.hpp"

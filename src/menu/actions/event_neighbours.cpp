@@ -9,6 +9,7 @@
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/places.hpp"
 #include "menu/standings/standings_screens.hpp"
+#include "menu/stage_choice/stage_tables_for_choice.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "saves/rankings.hpp"
@@ -16,8 +17,6 @@
 #include "stand_ins/launch_ops.hpp"
 
 namespace zelk::menu {
-
-Status stage_tables_for_choice(Owners&) { return ok(); }
 
 namespace {
 

@@ -4,7 +4,9 @@
 // advanced audio page, which takes and shows the modes the audio thread chose; then the visual
 // options and the advanced options screens, each turned to its second page, whose value column
 // ends higher or lower than the first's, and back. The game then ends cleanly, so no drawing step
-// refused.
+// refused. The run draws through the OpenGL backend (Mesa on the virtual display): the pages'
+// texts are palette glyphs the backend draws as quads, and the grabs find them on the lines
+// where the software renderer draws them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,8 +39,9 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir folder;
     write_folder(folder.path(), demo_folder());
-    PlayedGame game(display, folder.path(), {});
+    PlayedGame game(display, folder.path(), {"--renderer", "gl"});
     ASSERT_TRUE(at_options(game));
+    ASSERT_NE(game.log().find("render: the OpenGL backend (3.3 core)"), std::string::npos) << game.log();
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "audio_setup_loop"));
     // The page opens on the first volume, whose slider Right moves; Up passes the back item to

@@ -2,9 +2,11 @@
 // which of its rows hold drawn pixels, for the played tests that read a screen's texts by place.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 #include "zelk/test/played_game.hpp"
 
@@ -46,6 +48,28 @@ inline bool picture_lines_inked(const ScreenGrab& grab, std::uint32_t x0, std::u
         if (!inked) return false;
     }
     return true;
+}
+
+// The first rows of the runs of inked rows.
+inline std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {
+    std::vector<std::uint32_t> starts;
+    for (const std::uint32_t y : rows)
+        if (!rows.contains(y - 1)) starts.push_back(y);
+    return starts;
+}
+
+// The inked pixels' span in [x0, x1) across the `height` rows from picture row y.
+inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
+                               InkTest ink = any_ink, std::uint32_t height = 28) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t first = x1, last = x0;
+    for (std::uint32_t row = y; row < y + height; ++row)
+        for (std::uint32_t x = x0; x < x1; ++x)
+            if (ink(grab.at(at.x0 + x, at.y0 + row))) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+    return last > first ? last - first : 0;
 }
 
 }  // namespace zelk::test

@@ -1,13 +1,15 @@
 // The option screens in a real run: the built game on a virtual X display in the demo folder,
-// real keys from the main menu through the options to the audio set-up page, whose sliders are
-// drawn every frame from the folder's volumes and move with Left and Right, and on to the
-// advanced audio page, which takes and shows the modes the audio thread chose; then the visual
+// real keys from the main menu through the options to the audio set-up page, whose nine sliders
+// are drawn every frame from the folder's volumes and move with Left and Right, and on to the
+// advanced audio page, which takes and shows the four modes the audio thread chose on SDL's
+// dummy driver in their column; then the visual
 // options and the advanced options screens, each turned to its second page, whose value column
 // ends higher or lower than the first's, and back. The game then ends cleanly, so no drawing step
 // refused.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "picture_ink.hpp"
 #include "played_moves.hpp"
@@ -32,6 +34,21 @@ bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
     return ::testing::AssertionSuccess();
 }
 
+// The audio set-up page's nine rows, 28 apart from y 217: each row's mark (sprite 27) at x 486
+// and its slider's background (25) from x 546; the folder's volumes are 0 (no bar, sprite 24)
+// but the film volume's 64, whose bar ends with the marker (135) at x 663. The first row's
+// volume is `first` (0, or 1 after one Right: its marker at x 546, over the background's start).
+bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
+    for (std::uint32_t row = 0; row < 9; ++row) {
+        const std::uint32_t y = 217 + 28 * row;
+        const bool bar = row == 8 || (row == 0 && first > 0);
+        const bool marked_at_start = row == 0 && first == 1;
+        if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == marked_at_start) return false;
+        if (sprite_at(grab, 24, 545, y + 1) != bar) return false;
+    }
+    return sprite_at(grab, 135, 663, 217 + 28 * 8 + 1) && sprite_at(grab, 135, 545 + 59 * first / 32, 218) == (first > 0);
+}
+
 TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPages) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
@@ -41,12 +58,18 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     ASSERT_TRUE(at_options(game));
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "audio_setup_loop"));
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 0); }).present()) << game.log();
     // The page opens on the first volume, whose slider Right moves; Up passes the back item to
     // the advanced audio item, and each move draws the page again.
     ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 1); }).present()) << game.log();
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(opened(game, "advanced_audio_loop"));
-    ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present()) << game.log();
+    // The quality, the two mode words and the sound in background, at x 465 from y 267, 27 apart.
+    const std::vector<std::uint32_t> mode_lines{267, 294, 321, 348};
+    ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) {
+        return run_starts(inked_rows(g, 440, 800)) == mode_lines && run_starts(inked_rows(g, 465, 468)) == mode_lines;
+    }).present()) << game.log();
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Escape"));
 
     // The options menu again, on the audio item; the visual item is the next.

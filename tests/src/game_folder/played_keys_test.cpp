@@ -11,9 +11,9 @@
 
 #include <toml.hpp>
 
-#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 

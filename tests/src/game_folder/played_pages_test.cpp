@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -1,5 +1,6 @@
-// Where the game's 800 x 600 picture lies in a grab of a larger virtual display (centred), and
-// which of its rows hold drawn pixels, for the played tests that read a screen's texts by place.
+// Where the game's 800 x 600 picture lies in a grab of a larger virtual display (centred), which
+// of its rows hold drawn pixels and where the demo folder's sprites stand, for the played tests
+// and walks that read a screen's texts and sprites by place.
 #pragma once
 
 #include <algorithm>
@@ -77,6 +78,13 @@ inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::ui
 inline bool sprite_at(const ScreenGrab& grab, std::uint32_t glyph, std::uint32_t x, std::uint32_t y) {
     const PictureRect at = picture_of(grab);
     return grab.at(at.x0 + x + 1, at.y0 + y + 1) == (glyph << 16 | 0x40C0u);
+}
+
+// A stage choice's card (its start and length rows) and, under it, the stage's best time beside
+// its record holder: what the course viewer and the single rally's and the time trial's stage
+// choices show of the stage chosen.
+inline bool stage_card_shown(const ScreenGrab& grab) {
+    return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
 }
 
 }  // namespace zelk::test

@@ -2,13 +2,14 @@
 // real keys from the main menu through the options to the audio set-up page, whose nine sliders
 // are drawn every frame from the folder's volumes and move with Left and Right, and on to the
 // advanced audio page, which takes and shows the four modes the audio thread chose on SDL's
-// dummy driver in their column; then the visual
-// options and the advanced options screens, each turned to its second page, whose value column
-// ends higher or lower than the first's, and back. The game then ends cleanly, so no drawing step
-// refused.
+// dummy driver in their column; then the visual options and the advanced options screens, each
+// turned to its second page, whose value column ends higher or lower than the first's, and back;
+// the advanced renderer row names what draws and what is chosen. The game then ends cleanly, so
+// no drawing step refused.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "played_moves.hpp"
@@ -24,6 +25,12 @@ namespace played_options_test {
 bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
     const std::set<std::uint32_t> rows = inked_rows(grab, 465, 780);
     return rows.lower_bound(y0) != rows.lower_bound(y1);
+}
+
+// The width of a text of the demo fonts on the picture: each glyph is inked 3 pixels wide, a
+// glyph every 4 pixels.
+std::uint32_t demo_text_width(std::string_view text) {
+    return 4 * static_cast<std::uint32_t>(text.size()) - 1;
 }
 
 // Return on the page switch, then a grab that shows the other page's column.
@@ -92,6 +99,18 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(turned(game, 345, 370, true));
     ASSERT_TRUE(turned(game, 345, 370, false));
+    // The renderer's value (the first page's second row, y 217). With no GPU the software
+    // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
+    // OpenGL chosen with Right (item 3: Down from the page switch passes the apply item and the
+    // back item) reads its name alone until it is applied.
+    const auto renderer_row_is = [&](std::string_view text) {
+        return game.grab_until([&](const ScreenGrab& g) { return ink_width(g, 440, 800, 217, any_ink, 3) == demo_text_width(text); })
+            .present();
+    };
+    EXPECT_TRUE(renderer_row_is("Software (No GPU was found: the software renderer draws)")) << game.log();
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(moved(game, "Right"));
+    EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
     // The folder's volumes are 0: the one Right on the first slider is kept as the general volume.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");

@@ -1,5 +1,6 @@
 // A single rally as a player starts it in the demo folder: one player, the car with an automatic
-// gearbox chosen on the car screen, the stage screen moved on to 1-2, the race loaded on that
+// gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
+// both stages) moved on to 1-2, the race loaded on that
 // stage's course (the sprint's) and the accelerate key held from the start: the car is in gear
 // and moving by the race's tenth second.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "walked_game.hpp"
+#include "zelk/test/picture_ink.hpp"
 
 namespace zelk::test {
 namespace rally_walk_test {
@@ -47,10 +49,12 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrives
     WALK(walk.move("Left"));
     WALK(walk.move("Up"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
+    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
     // The stage number is the third row. The screen opens on the rally's first stage (record 1;
     // record 0 is the rally's welcome record, never raced), so stage 2 is one on.
     for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));
+    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1:"));

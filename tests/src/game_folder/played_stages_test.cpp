@@ -6,19 +6,14 @@
 
 #include <string>
 
-#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace played_stages_test {
-
-// The stage card's start and length rows, and the best time's and record holder's lines.
-bool stage_card_shown(const ScreenGrab& grab) {
-    return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
-}
 
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     VirtualDisplay display{"1024x768x24"};

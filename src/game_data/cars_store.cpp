@@ -256,7 +256,10 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
         if (positions[n] >= most_entries) return refusal("a carousel entry past the records");
         const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, positions[n]));
         if (entry == 0) return refusal("a carousel entry without its record");
-        shown[n] = static_cast<std::int32_t>(description_word(owners, ZELK_TRY(description_of(entry)), 0));
+        // A position past the list's end mark shows no car: it takes no picture slot.
+        shown[n] = entry == car_lists::end_mark
+                       ? -1
+                       : static_cast<std::int32_t>(description_word(owners, ZELK_TRY(description_of(entry)), 0));
     }
     const std::array<std::int32_t, 4> slots = change_events(owners, [&](EventStore& e) {
         MenuCarousel& c = e.carousel;

@@ -92,7 +92,7 @@ Status place_carousel(Owners& owners);
 void turn_carousel(Owners& owners, bool forward);
 
 // The four shown entries (positions in the carousel's kind) get picture slots, each slot keeping
-// its car while that car stays shown; the slots' 8 pictures each are written into `textures` from
+// its car while that car stays shown (a position past the list's end mark shows none); the slots' 8 pictures each are written into `textures` from
 // `first_entry` on as base + 8 x (the slot's car number) + k.
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
                          std::span<std::int32_t> textures, std::size_t first_entry);

@@ -210,6 +210,10 @@ TEST_F(CarsStore, CarouselPicturesKeepTheSlotsOfCarsStillShown) {
     EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{3, -1, -1, -1}));
     EXPECT_EQ(textures[10], 100 + 8 * 3);
     EXPECT_EQ(textures[18], -1);
+    // Positions past the list's end (a carousel longer than its list) show no car.
+    ASSERT_TRUE(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 10).ok());
+    EXPECT_EQ(events().carousel.shown, (std::array<std::int32_t, 4>{3, -1, -1, -1}));
+    EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{3, -1, -1, -1}));
     set_store_list(car_lists::kept_list, {3, 5, 7, 9, 11});
 
     EXPECT_EQ(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 993).error().text,

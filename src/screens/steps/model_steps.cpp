@@ -1,8 +1,10 @@
 #include "screens/steps/model_steps.hpp"
 
+#include <optional>
+
 #include "draw_calls/fans/draw_noted_frame.hpp"
-#include "game_data/cars_store.hpp"
 #include "draw_calls/fans/note_clear.hpp"
+#include "game_data/cars_store.hpp"
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "screens/carousel/carousel_picture.hpp"
@@ -47,14 +49,16 @@ class MenuModelScene {
 
     CarouselScene& carousel() { return carousel_; }
 
-    // The kinds' texture slots mapped again and, where the step wants them, the menu's textures
+    // The kinds' texture slots mapped again, the cars' pictures in view loaded where the step
+    // shows cars (around entry `cars_around`) and, where the step wants them, the menu's textures
     // given their slots.
-    Status set_up(bool menu_textures) {
+    Status set_up(bool menu_textures, std::optional<std::uint32_t> cars_around = std::nullopt) {
         // The depth left by whatever was drawn before is cleared over the whole screen.
         if (draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder())
             draw_calls::fans::note_clear(*recorder, 0, 0, 800, 600);
         scene::TextureSlots& slots = owners_.scene->texture_slots;
         ZELK_TRY(scene::map_kind_slots(slots));
+        if (cars_around) ZELK_TRY(load_car_pictures(*cars_around));
         if (!menu_textures) return ok();
         return place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots);
     }
@@ -127,8 +131,7 @@ Status draw_car_carousel_step(Owners& owners) {
         const auto carousel = owners.screens->carousel_store.read();
         return std::pair{carousel->record.kind, static_cast<std::uint32_t>(carousel->record.further[scene::carousel_position])};
     }();
-    if (shows_cars(mode)) ZELK_TRY(models.load_car_pictures(index));
-    ZELK_TRY(models.set_up(true));
+    ZELK_TRY(models.set_up(true, shows_cars(mode) ? std::optional{index} : std::nullopt));
     return draw_carousel(models.carousel(), 0);
 }
 
@@ -138,8 +141,8 @@ Status draw_shown_car_step(Owners& owners) {
     });
     if (no_car != 0) return ok();
     MenuModelScene models(owners);
-    if (owners.screens->carousel_store.read()->record.kind == shown_car_mode) ZELK_TRY(models.load_car_pictures(shown));
-    ZELK_TRY(models.set_up(false));
+    const bool shows_car = owners.screens->carousel_store.read()->record.kind == shown_car_mode;
+    ZELK_TRY(models.set_up(false, shows_car ? std::optional{shown} : std::nullopt));
     return draw_shown_car(models.carousel(), shown);
 }
 

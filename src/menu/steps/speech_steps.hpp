@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "menu/loops/loop_context.hpp"
+#include "menu_state/lists_store.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -15,7 +16,8 @@ inline constexpr std::string_view dword_past_fields = "a dword past the fields o
 
 // The lists of the lists store the speech keys are kept in, one run after another: the six
 // rally speeches, one word, the 24 stage speeches and the 36 further speech keys.
-inline constexpr std::uint32_t rally_speech_list = 18, stage_speech_list = 20, further_speech_list = 21;
+inline constexpr std::uint32_t rally_speech_list = list_id::rally_speeches, stage_speech_list = list_id::car_speeches,
+                               further_speech_list = list_id::further_speeches;
 
 // The row of the carousel's car started: its first sample streamed at the speech volume.
 Status play_car_stream(LoopContext& context);

@@ -1,7 +1,7 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
-// stage choice's card and the stage's best time beside its record holder) and its best times view
-// (the stage's rows from the folder's best-times file).
+// stage choice's card and the stage's best time beside its record holder), its best times view
+// (the stage's rows from the folder's best-times file) and the car figures screen's pages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,24 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return picture_lines_inked(grab, 150, 260, {240, 265}) && picture_lines_inked(grab, 250, 400, {497});
     });
     ASSERT_TRUE(times.present()) << game.log();
+
+    // The car figures screen (the information screen's first item) opens on its car's first page
+    // (the description's line at y 213) and its second item turns the pages: the second page's
+    // seven rows from y 266, then the third page's first and last rows.
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
+    ASSERT_TRUE(moved(game, "Up"));
+    ASSERT_TRUE(moved(game, "Up"));
+    ASSERT_TRUE(opened(game, "car_specification_loop"));
+    const auto page_shown = [&](std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> rows) {
+        return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
+    };
+    ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();
+    ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(page_shown(540, 640, {243, 396})) << game.log();
     EXPECT_EQ(game.stop(), 0);
 }
 

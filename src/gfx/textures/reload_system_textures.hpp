@@ -53,14 +53,6 @@ struct RaceCars {
 };
 RaceCars race_cars(Session& race);
 
-// STAND-IN until the session's scene work block lands: its tone and the four state words this
-// step clears.
-struct SceneWork {
-    std::uint32_t brightness = 256;
-    std::uint32_t saturation = 256;
-    std::array<std::uint32_t, 4> state{};
-};
-
 struct LoadProgress {
     std::uint32_t from = 0, to = 0, current = 0;
 };
@@ -71,8 +63,9 @@ struct SystemTextureHandles {
     gfx::PictureSession& session;
     SystemTextureTables& tables;
     TextureSlots& slots;
-    Session& race;  // the Session that holds the race's cells and car blocks
-    SceneWork& scene;
+    // The Session that holds the race's cells and car blocks, and the scene work block whose tone
+    // the textures take.
+    Session& race;
     // The progress sent to the peers (net::send_load_progress, given by the level load) and the
     // loading frame drawn; unset ones do nothing.
     std::function<void(std::uint32_t)> send_load_progress;

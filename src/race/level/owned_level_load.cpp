@@ -69,8 +69,7 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
                                    send = load.send_load_progress](
                                       LoadProgress& progress) {
         scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
-                                            scene.system_textures, scene.texture_slots, session,
-                                            level.scene_work};
+                                            scene.system_textures, scene.texture_slots, session};
         handles.draw_load_progress = draw;
         handles.send_load_progress = send;
         return scene::reload_system_textures(handles, progress);

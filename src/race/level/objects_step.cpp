@@ -9,13 +9,13 @@
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
-#include "hud/views/view_helpers.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/core/race/view_helpers.hpp"
 #include "zelk/core/scene/point_sort.hpp"
 
 namespace zelk::race {

@@ -9,7 +9,6 @@
 #include "gfx/textures/texture_picture_steps.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "logfile/game_log.hpp"
-#include "race/level/course_prefs.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/more_views.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -43,18 +42,8 @@ void log_line(std::string_view text, std::uint8_t level) {
     logfile::write_line(text, true, level);
 }
 
-// The textures' tone, the scene work block's brightness and saturation (256: unchanged).
-struct Tone {
-    std::uint32_t brightness = 256, saturation = 256;
-};
-
-Tone scene_tone(Session& session) {
-    auto vars = session::read(session.scene_vars);
-    return {vars->u32(race::prefs::tone_brightness), vars->u32(race::prefs::tone_saturation)};
-}
-
 // The tone of the textures: numbers 990 and 1798 .. 1999 keep their colours.
-void set_tone(gfx::TextureFields& fields, const Tone& tone, std::uint32_t number) {
+void set_tone(gfx::TextureFields& fields, const TextureTone& tone, std::uint32_t number) {
     const bool untoned = number == 990 || (number >= 1798 && number <= 1999);
     fields.tone_on = 1;
     fields.brightness = untoned ? 256 : tone.brightness;
@@ -183,7 +172,7 @@ Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {
         ToneOff tone_off{h.gfx.textures};
         for (std::uint32_t position = 0; position < count; ++position) {
             const auto number = static_cast<std::uint32_t>(t.place_pictures[position]);
-            set_tone(h.gfx.textures, scene_tone(h.race), number);
+            set_tone(h.gfx.textures, h.tone, number);
             if (number != 0 && number != no_entry && number != static_cast<std::uint32_t>(t.loaded_pictures[position])) {
                 ZELK_TRY(load_position(h, position, number));
                 t.loaded_pictures[position] = static_cast<std::int32_t>(number);

@@ -53,6 +53,11 @@ struct RaceCars {
 };
 RaceCars race_cars(Session& race);
 
+// The textures' tone: the brightness and saturation of the scene work block (256: unchanged).
+struct TextureTone {
+    std::uint32_t brightness = 256, saturation = 256;
+};
+
 struct LoadProgress {
     std::uint32_t from = 0, to = 0, current = 0;
 };
@@ -63,14 +68,13 @@ struct SystemTextureHandles {
     gfx::PictureSession& session;
     SystemTextureTables& tables;
     TextureSlots& slots;
-    // The Session that holds the race's cells and car blocks, and the scene work block whose tone
-    // the textures take.
-    Session& race;
+    Session& race;  // the Session that holds the race's cells and car blocks
     // The progress sent to the peers (net::send_load_progress, given by the level load) and the
     // loading frame drawn; unset ones do nothing.
     std::function<void(std::uint32_t)> send_load_progress;
     std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;
     RaceCars cars{};  // what the step read of the race at its start
+    TextureTone tone{};  // the scene work block's, read by the caller as the step starts
 };
 
 Status reload_system_textures(SystemTextureHandles& handles, LoadProgress& progress);

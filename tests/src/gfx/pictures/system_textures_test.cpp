@@ -13,7 +13,6 @@
 #include "gfx/textures/paste_icon_texture.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "logfile/game_log.hpp"
-#include "race/level/course_prefs.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "screen_fixture.hpp"
@@ -82,6 +81,7 @@ class SystemTextureTest : public test_support::ScreenTest {
     }
     Status reload() {
         scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, {}, {}};
+        handles.tone = tone;
         handles.draw_load_progress = [this](scene::LoadProgress&, std::uint32_t value) {
             drawn.push_back(value);
             return ok();
@@ -133,6 +133,7 @@ class SystemTextureTest : public test_support::ScreenTest {
         settings->set_u8(race::settings_cell::one_car_mode, 1);
         settings->set_u32(race::settings_cell::one_car, car);
     }
+    scene::TextureTone tone;
     scene::LoadProgress progress{0, 100, 0};
     std::vector<std::uint32_t> drawn;
 };
@@ -224,7 +225,7 @@ TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) 
 }
 
 TEST_F(SystemTextureTest, TheSceneToneDarkensAllButTheUntonedNumbers) {
-    session::write(race->scene_vars)->set_u32(race::prefs::tone_brightness, 128);
+    tone.brightness = 128;
     slots.report.system_count = 2;
     texture(0, 16);
     texture(1, 16);

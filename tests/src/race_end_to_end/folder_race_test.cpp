@@ -743,32 +743,39 @@ TEST_F(FolderRace, EveryDrawnViewHandsTheMarksTheCameraItWasDrawnFrom) {
 // The effects frame's last passes run in every drawn view: with the flare's strength set in the
 // marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the
-// camera. With the windscreen game's cheat and switch on and a windscreen plane facing the camera,
-// the shadow pass before the effects plays the game: its ball leaves its start.
+// camera. With the windscreen game's cheat and switch on, a windscreen plane facing the camera and
+// a drops amount, the shadow pass before the effects plays the game (its ball leaves its start)
+// and lays drops on the windscreen.
 TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWindscreenGame) {
     Owners* raced = nullptr;
     RaceRunSettings settings = watched_race(raced, 2);
     settings.race_made = [](drive::OwnedRace& owned) { owned.context.cheat_bits |= effects::pong_cheat_bit; };
     std::vector<std::int32_t> flares;
+    std::uint32_t most_drops = 0;
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
         flares.push_back(session.marks.car_pass.read()->flare_count);
         race::owner_shared::cheat_switch.set(session, 1);
-        auto record = session.car_records.write();
-        record->set_i32(marks_settings::flare_strength, 1);
-        record->set_f32(marks_settings::flare_x, 100.0f);
-        record->set_f32(marks_settings::flare_y, 80.0f);
-        record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
-        record->set_i32(marks_settings::particles_switch, 1);
-        // A plane ahead of the camera whose normal (end B's side across end A's) points back at it.
-        for (const auto& [at, x, y] : {std::tuple{marks_settings::plane_origin, 0, 0},
-                                       std::tuple{marks_settings::plane_end_a, 2048, 0},
-                                       std::tuple{marks_settings::plane_end_b, 0, 1024}}) {
-            record->set_i32(at, x);
-            record->set_i32(at + 4, y);
-            record->set_i32(at + 8, 1000);
+        {
+            auto record = session.car_records.write();
+            record->set_i32(marks_settings::flare_strength, 1);
+            record->set_f32(marks_settings::flare_x, 100.0f);
+            record->set_f32(marks_settings::flare_y, 80.0f);
+            record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+            record->set_i32(marks_settings::particles_switch, 1);
+            // A plane ahead of the camera whose normal (end B's side across end A's) points back at it.
+            for (const auto& [at, x, y] : {std::tuple{marks_settings::plane_origin, 0, 0},
+                                           std::tuple{marks_settings::plane_end_a, 2048, 0},
+                                           std::tuple{marks_settings::plane_end_b, 0, 1024}}) {
+                record->set_i32(at, x);
+                record->set_i32(at + 4, y);
+                record->set_i32(at + 8, 1000);
+            }
+            record->set_i32(marks_settings::drops_amount, 200);
+            record->set_i32(marks_settings::drop_limit, 2048);
         }
+        most_drops = std::max(most_drops, session.marks.windscreen.read()->live_count);
     };
     std::uint32_t particles = 0, slot_draws = 0;
     std::array<float, 2> ball{}, ball_start{};
@@ -788,6 +795,7 @@ TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWin
     EXPECT_NE(slot_draws, 0u) << "mark slots were drawn";
     EXPECT_GT(particles, 0u) << "drift particles and their sparks";
     EXPECT_NE(ball, ball_start) << "the windscreen game's ball moved in the race's frames";
+    EXPECT_GT(most_drops, 0u) << "drops on the windscreen";
 }
 
 // The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke

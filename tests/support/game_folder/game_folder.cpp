@@ -261,8 +261,8 @@ std::vector<std::uint8_t> sprint_course() {
 namespace {
 
 // The preferences: the sky object in slot 1, the road's and the sky's textures first in the first
-// picture list, the road's texture info record, and colours of their own for the dark, the lit and
-// the fog.
+// picture list, the road's texture info record, the textures' tone unchanged, and colours of their
+// own for the dark, the lit and the fog.
 Bytes preferences() {
     namespace prefs = race::prefs;
     Bytes file(prefs::record_size, 0);
@@ -271,6 +271,9 @@ Bytes preferences() {
     put_u32(file, prefs::picture_lists_a + 4, sky_texture);
     put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
     put_u32(file, prefs::grid_reach, view_reach);
+    // The textures' tone as they are drawn (brightness and saturation 256).
+    put_u32(file, prefs::tone_brightness, 256);
+    put_u32(file, prefs::tone_saturation, 256);
     // The race frame takes the reach of the draw-distance level (level 0 here) each frame.
     for (std::size_t level = 0; level < 5; ++level) put_u32(file, prefs::reach_by_level + 4 * level, view_reach);
     for (std::size_t c = 0; c < 3; ++c) {

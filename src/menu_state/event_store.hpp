@@ -66,6 +66,8 @@ struct EventStore {
     std::uint32_t no_car_word = 0;
     // The page (0 to 3) of the paged car screens: the car figures' pages and their titles.
     std::uint32_t current_page = 0;
+    // The number (0 to 99) of the slideshow's picture shown last.
+    std::uint32_t slide = 0;
     MenuCarousel carousel;
     std::uint8_t text_entry_flag = 0;
     std::array<CarFigures, 4> car_figures{};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "menu_state/event_store.hpp"
@@ -36,6 +37,8 @@ struct CaptionsStore {
     // The player pages' caption ids: slots 7 and 8 show the two colours, chosen from the runs
     // at 21 (colour A) and 13 (colour B).
     std::array<std::uint32_t, 97> caption_ids{};
+    // The folder the event flows' pictures lie in (their names are menu texts).
+    std::string common_picture = "files\\g\\graphics\\screens\\";
 };
 
 // The five program slots: 0 not set, all ones the flag key, else (list << 16) + position + 1.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "menu/loops/loop_context.hpp"
+#include "menu_state/stage_speech.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -17,9 +18,6 @@ inline constexpr std::string_view dword_past_fields = "a dword past the fields o
 inline constexpr std::uint8_t speaking_event_mode = 2;
 inline constexpr std::uint32_t last_section = 0x20;
 
-// The lists of the lists store the speech keys are kept in, one run after another: the six
-// rally speeches, one word, the 24 stage speeches and the 36 further speech keys.
-inline constexpr std::uint32_t rally_speech_list = 18, stage_speech_list = 20, further_speech_list = 21;
 
 // The row of the carousel's car started: its first sample streamed at the speech volume.
 Status play_car_stream(LoopContext& context);

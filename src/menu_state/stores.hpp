@@ -24,6 +24,9 @@ inline constexpr std::size_t remembered_choices = 103;
 struct PagesStore {
     std::array<std::uint32_t, 8> pages{};
     std::uint8_t answer = 0;
+    // The option pages' switch words and audio page words as the options file keeps them.
+    Image<44> kept_switches;
+    Image<24> kept_audio;
 };
 // Which page word is which page's.
 namespace page_word {
@@ -63,6 +66,8 @@ struct FlowStore {
     std::array<std::uint32_t, 2> championship_progress{};
     std::uint32_t race_word = 0;
     std::uint8_t car_choice_mode = 0;
+    // The event word the options file keeps.
+    std::uint32_t event_kept = 0;
     // The player pages' two colour choices (0..6), kept in player 1's record by a saved game.
     std::uint32_t colour_a = 0, colour_b = 0;
     // The caption choice byte of the player pages' two-way captions.
@@ -233,6 +238,8 @@ struct ChampStore {
     // The service areas passed in the championship and whether the players gave the event up.
     std::uint32_t service_count = 0;
     std::uint8_t given_up = 0;
+    // The championship's services word the options file keeps.
+    std::uint32_t kept_services = 0;
     // The stage choice's flag, which the stage tables of the choice read (0 on opening the choice).
     std::uint8_t stage_choice_flag = 0;
     // The best-times view's choice: the stage group (0 to 3), the entry of its stage list, the

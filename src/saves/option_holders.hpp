@@ -1,6 +1,5 @@
 // STAND-IN for the holders of option variables whose owners are not built yet: the screen-mode
-// settings, the audio settings' volumes, the menu stores, the input owner's devices and profiles,
-// and the display values of the renderer and the shell. (The host password and the remembered
+// settings and the display values of the renderer and the shell. (The host password and the remembered
 // host are the options state's own, each under its own lock.) Each group is a small record
 // behind a lock of its own, held only while one value is copied in or out, as the owners will
 // hold them; the options state reaches them only through these names.
@@ -26,23 +25,8 @@ struct ScreenModeSettings {
     std::uint8_t pointer = 0;  // the game's pointer mode
 };
 
-// The audio part's volumes and switches that have no home yet (the sound modes, the master volume
-// and the tune turn are the audio thread's device words; the music words are the sound store's).
-struct AudioSettings {
-    std::uint32_t general_volume = 0, race_effects_volume = 0, codriver_voice_volume = 0, engine_volume = 0;
-    std::uint32_t film_volume = 64;
-    // (Sound in the background is the sound buffers' switch.)
-};
-
-struct MenuStores {
-    std::uint32_t menu_music_volume = 0, race_music_level = 0, menu_effects_volume = 0, menu_voices_volume = 0;
-    Image<44> switches;
-    Image<24> audio;
-    std::uint32_t services = 0;       // the championship store's
-    std::uint32_t event_kept = 0;     // the flow store's
-    // (The race settings word is the race state store's; the quit pictures switch is among the
-    // display options the race takes; the arcade's levels won are the arcade store's.)
-};
+// (The volumes are the sound settings'; the option pages' switch and audio words, the services
+// and event words are the menu stores'.)
 
 // (The draw threads, the HUD box and the split layout are the display options the race takes,
 // render::display_options; the anisotropy and multisampling are the renderer's frame settings.)
@@ -54,10 +38,8 @@ struct DisplayValues {
 
 struct OptionHolders {
     GuardedSlot<ScreenModeSettings> screen_modes;
-    GuardedSlot<AudioSettings> audio;
     // (The host password is the network's kept key, net::host_password_key; the last host
     // joined is the network's remembered host, net::remembered_host.)
-    GuardedSlot<MenuStores> menus;
     // (The players' remembered controllers and their control profiles are the input store's.)
     GuardedSlot<DisplayValues> display;
 };

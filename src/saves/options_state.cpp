@@ -56,11 +56,11 @@ std::uint32_t word_of(std::span<const std::uint8_t> bytes) {
     return word;
 }
 
-// A word piece over a member of a guarded holder.
+// A word piece over a word of one of the menu stores, each access under the store's borrow.
 template <typename T>
-OptionPiece word_piece(GuardedSlot<T>& slot, std::uint32_t T::*member) {
-    return {Kind::Word, 4, [&slot, member] { return word_run((*slot.lock()).*member); },
-            [&slot, member](std::span<const std::uint8_t> bytes) { (*slot.lock()).*member = word_of(bytes); }};
+OptionPiece store_word(InlineSection<T>& store, std::uint32_t T::*member) {
+    return {Kind::Word, 4, [&store, member] { return word_run((*store.read()).*member); },
+            [&store, member](std::span<const std::uint8_t> bytes) { (*store.write()).*member = word_of(bytes); }};
 }
 
 // A word piece over a word of the Session's cells, through its reader and writer.
@@ -93,16 +93,16 @@ OptionPiece sound_piece(Flagged<SoundSettings>& store, std::int32_t SoundSetting
             }};
 }
 
-// A byte piece over an image member of a guarded holder.
+// A byte piece over an image of one of the menu stores.
 template <typename T, std::size_t N>
-OptionPiece bytes_piece(GuardedSlot<T>& slot, Image<N> T::*member) {
+OptionPiece store_bytes(InlineSection<T>& store, Image<N> T::*member) {
     return {Kind::Bytes, N,
-            [&slot, member] {
-                const auto all = ((*slot.lock()).*member).all();
+            [&store, member] {
+                const auto all = ((*store.read()).*member).all();
                 return Run(all.begin(), all.end());
             },
-            [&slot, member](std::span<const std::uint8_t> bytes) {
-                auto out = ((*slot.lock()).*member).all_mut();
+            [&store, member](std::span<const std::uint8_t> bytes) {
+                auto out = ((*store.write()).*member).all_mut();
                 std::copy(bytes.begin(), bytes.end(), out.begin());
             }};
 }
@@ -294,10 +294,8 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
             model.players[p].profiles = lists[p];
         }
     }
-    {
-        const holders::AudioSettings audio = held.audio.read();
-        model.sound.film_volume = audio.film_volume;
-    }
+    model.sound.film_volume = static_cast<std::uint32_t>(
+        system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s.film_volume; }));
     model.sound.sound_in_background = platform_sound::sound_in_background().load() != 0 ? 1 : 0;
     {
         // The host password leaves only as its key and salt; the text field (and so the old file's
@@ -369,9 +367,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         auto lists = owners.input->profiles.lock();
         for (std::size_t p = 0; p < 4; ++p) (*lists)[p] = applied_profiles(model.players[p].profiles);
     }
-    change(held.audio, [&](holders::AudioSettings& audio) {
-        audio.film_volume = model.sound.film_volume;
-    });
+    system::owner::write(owners.sounds->settings,
+                         [&](SoundSettings& s) { s.film_volume = static_cast<std::int32_t>(model.sound.film_volume); });
     platform_sound::sound_in_background().store(model.sound.sound_in_background != 0 ? 1 : 0);
     // A kept key is taken as it is; a password text of an older file is stretched now.
     if (const auto& kept = model.network.password_key) {
@@ -437,9 +434,7 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
 }  // namespace
 
 std::vector<OptionPiece> option_pieces(Owners& owners) {
-    auto& held = option_holders();
-    using holders::AudioSettings;
-    using holders::MenuStores;
+    menu::MenuOwner& menus = *owners.screens;
     Flagged<OptionsCellWords>& cell = owners.saves->options_cell;
     net::NetStore& network = *owners.network;
     audio::SoundDeviceState& device = owners.audio->device;
@@ -473,18 +468,15 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
         cell_word(cell, 3),
     };
     for (std::uint32_t p = 0; p < 4; ++p) pieces.push_back(player_record(owners, p));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::general_volume));
-    pieces.push_back(word_piece(held.menus, &MenuStores::menu_music_volume));
-    pieces.push_back(word_piece(held.menus, &MenuStores::race_music_level));
-    pieces.push_back(word_piece(held.menus, &MenuStores::menu_effects_volume));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::race_effects_volume));
-    pieces.push_back(word_piece(held.menus, &MenuStores::menu_voices_volume));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::codriver_voice_volume));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::engine_volume));
-    pieces.push_back(bytes_piece(held.menus, &MenuStores::switches));
-    pieces.push_back(bytes_piece(held.menus, &MenuStores::audio));
-    pieces.push_back(word_piece(held.menus, &MenuStores::services));
-    pieces.push_back(word_piece(held.menus, &MenuStores::event_kept));
+    for (std::int32_t SoundSettings::*volume :
+         {&SoundSettings::general_volume, &SoundSettings::menu_music_level, &SoundSettings::race_music_level,
+          &SoundSettings::menu_effects_volume, &SoundSettings::race_effects_volume, &SoundSettings::menu_voices_volume,
+          &SoundSettings::codriver_voice_volume, &SoundSettings::engine_volume})
+        pieces.push_back(sound_piece(sound_store, volume));
+    pieces.push_back(store_bytes(menus.pages_store, &menu::PagesStore::kept_switches));
+    pieces.push_back(store_bytes(menus.pages_store, &menu::PagesStore::kept_audio));
+    pieces.push_back(store_word(menus.champ_store, &menu::ChampStore::kept_services));
+    pieces.push_back(store_word(menus.flow_store, &menu::FlowStore::event_kept));
     pieces.push_back(
         session_word(*owners.session, race::state_store::race_settings, race::state_store::set_race_settings));
     pieces.push_back(arcade_levels_won(owners));

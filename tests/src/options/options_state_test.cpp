@@ -157,10 +157,9 @@ TEST(OptionsState, AShortRunStopsTheApplyingWhereItStands) {
     const Status applied = read_option_bytes(owners(), model);
     ASSERT_FALSE(applied);
     EXPECT_EQ(applied.error(), Error::bad_input("too few bytes for an option"));
-    auto& held = holders::option_holders();
-    EXPECT_EQ(held.audio.read().engine_volume, 37u);
-    EXPECT_EQ(held.menus.read().switches.u32(0), 0u);
-    EXPECT_EQ(held.menus.read().audio.u32(0), 0u);
+    EXPECT_EQ(system::owner::read(owners().sounds->settings, [](const SoundSettings& s) { return s.engine_volume; }), 37);
+    EXPECT_EQ(owners().screens->pages_store.read()->kept_switches.u32(0), 0u);
+    EXPECT_EQ(owners().screens->pages_store.read()->kept_audio.u32(0), 0u);
     EXPECT_EQ(pacing::inputs().frame_limit.load(), 0u);
 }
 

@@ -15,7 +15,6 @@
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
 #include "render/renderer_choice.hpp"
-#include "saves/option_holders.hpp"
 #include "shell/presence/presence.hpp"
 #include "settings/running_settings.hpp"
 #include "zelk/base/text/trim.hpp"
@@ -35,14 +34,8 @@ namespace {
 
 using Kind = OptionPiece::Kind;
 using Run = std::vector<std::uint8_t>;
-using holders::option_holders;
 namespace doc = options::document;
 
-template <typename T, typename Fn>
-void change(GuardedSlot<T>& slot, Fn&& fn) {
-    auto access = slot.lock();
-    fn(*access);
-}
 
 Run word_run(std::uint32_t word) {
     Run run(4);
@@ -282,7 +275,6 @@ std::string lower_trimmed(const std::string& text) {
 
 // The values outside the pieces, gathered into the model.
 void gather_outside(Owners& owners, options::OptionsModel& model) {
-    auto& held = option_holders();
     doc::Display& display = model.display;
     // The players' remembered controllers and control profiles are the input store's, the
     // profiles most recently used last.
@@ -310,15 +302,13 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     model.network.last_host = text_64(net::remembered_host());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = render::render_scale_setting().load();
-    const holders::DisplayValues values = held.display.read();
     display.anisotropic_filtering = render::anisotropy_setting().load();
     display.multisampling = render::multisampling_setting().load();
     display.sharp_scaling = render::sharp_scaling_setting().load() != 0;
     display.renderer = render::renderer_setting();
-    const holders::ScreenModeSettings modes = held.screen_modes.read();
-    switch (modes.pointer) {
-        case 1: display.pointer = doc::PointerKind::mouse; break;
-        case 2: display.pointer = doc::PointerKind::touch; break;
+    switch (settings::running_settings().pointer.load()) {
+        case settings::pointer_mouse: display.pointer = doc::PointerKind::mouse; break;
+        case settings::pointer_touch: display.pointer = doc::PointerKind::touch; break;
         default: display.pointer.reset(); break;
     }
     const render::DisplayOptions& shown = render::display_options();
@@ -350,14 +340,14 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.auto_save_replays = settings::running_settings().auto_save_replays.load();
     display.auto_save_progress = settings::running_settings().auto_save_progress.load();
     display.split_layout = shown.split_layout.load();
-    display.video = values.video;
-    display.discord_status = values.discord_status != 0;
-    display.discord_application_id = values.discord_application_id;
+    display.video = settings::running_settings().video.read();
+    const shell::PresenceOptions presence = shell::presence_options();
+    display.discord_status = presence.discord_status;
+    display.discord_application_id = presence.application_id;
 }
 
 // The values outside the pieces, applied to the game.
 void apply_outside(Owners& owners, const options::OptionsModel& model) {
-    auto& held = option_holders();
     const doc::Display& display = model.display;
     if (owners.input) {
         {
@@ -385,21 +375,12 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     render::multisampling_setting().store(stepped_multisampling(display.multisampling));
     render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);
     render::set_renderer_setting(display.renderer);
-    change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
-        if (!display.pointer) {
-            modes.pointer = 0;
-        } else {
-            modes.pointer = *display.pointer == doc::PointerKind::mouse ? 1 : 2;
-        }
-    });
+    settings::running_settings().pointer.store(
+        !display.pointer ? 0 : *display.pointer == doc::PointerKind::mouse ? settings::pointer_mouse : settings::pointer_touch);
     render::DisplayOptions& shown = render::display_options();
     shown.draw_threads.store(
         display.draw_threads ? std::min(std::max<std::uint32_t>(*display.draw_threads, 1), settings::pool_thread_count()) : 0);
     shown.quit_pictures.store(display.quit_pictures ? 1 : 0);
-    change(held.display, [&](holders::DisplayValues& values) {
-        values.discord_status = display.discord_status ? 1 : 0;
-        values.discord_application_id = display.discord_application_id;
-    });
     shell::set_presence_options(display.discord_status, display.discord_application_id);
     const bool custom_valid = custom_size_valid(display.custom_width, display.custom_height);
     gfx::with_screen_sizes([&](gfx::ScreenSizes& s) {
@@ -428,7 +409,7 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     settings::running_settings().auto_save_replays.store(display.auto_save_replays);
     shown.split_layout.store(display.split_layout);
     settings::running_settings().auto_save_progress.store(display.auto_save_progress);
-    change(held.display, [&](holders::DisplayValues& values) { values.video = display.video; });
+    settings::running_settings().video.write(display.video);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
 #include "render/renderer_choice.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "zelk/core/options/advanced.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
@@ -320,7 +320,7 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     EXPECT_FALSE(pacing::inputs().smooth_frames.load());
     // The stored last host is the host a LAN search remembers.
     EXPECT_EQ(net::remembered_host(), "host.example");
-    EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
+    EXPECT_EQ(settings::running_settings().pointer.load(), 0);
     EXPECT_EQ(render::render_scale_setting().load(), 125u) << "the renderer's render scale";
     const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));

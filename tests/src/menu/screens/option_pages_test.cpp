@@ -284,6 +284,20 @@ TEST(OptionActions, TheVisualPageStepsItsChoices) {
     EXPECT_EQ(graphics_page().load(), 0u);
 }
 
+// Applying the screen mode when the chosen mode is the one in force: the choices are written
+// again, the highlight goes to item 3 and menu sound 8 plays (a changed mode would take item 1
+// and sound 2 after the fonts are built again).
+TEST(OptionActions, ApplyingTheModeInForceHighlightsItem3WithSound8) {
+    MenuScreenHarness h;
+    h.owners.system->window.quit.store(1);  // the menu tune's restart waits on no audio thread
+    const Status applied = act(h, ActionId::ApplyScreenMode);
+    h.owners.system->window.quit.store(0);
+    ASSERT_TRUE(applied) << applied.error().text;
+    EXPECT_EQ(h.menu.loop_store.read()->current_value, 3u);
+    EXPECT_TRUE(h.has("sound 8"));
+    EXPECT_FALSE(h.has("sound 2"));
+}
+
 // A game folder of the test's own with the advanced page's state discarded and the log caught.
 class AdvancedPage : public test::InFolder {
   protected:

@@ -24,9 +24,6 @@ inline constexpr std::size_t remembered_choices = 103;
 struct PagesStore {
     std::array<std::uint32_t, 8> pages{};
     std::uint8_t answer = 0;
-    // The option pages' switch words and audio page words as the options file keeps them.
-    Image<44> kept_switches;
-    Image<24> kept_audio;
 };
 // Which page word is which page's.
 namespace page_word {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
@@ -86,17 +88,24 @@ OptionPiece sound_piece(Flagged<SoundSettings>& store, std::int32_t SoundSetting
             }};
 }
 
-// A byte piece over an image of one of the menu stores.
-template <typename T, std::size_t N>
-OptionPiece store_bytes(InlineSection<T>& store, Image<N> T::*member) {
-    return {Kind::Bytes, N,
-            [&store, member] {
-                const auto all = ((*store.read()).*member).all();
-                return Run(all.begin(), all.end());
+// A byte image of words of the menus' options store: each place of the image holds the word
+// numbered there, or zero bytes (none), which the setter passes over.
+OptionPiece options_store_image(menu::MenuOwner& menus, std::vector<std::optional<std::size_t>> places) {
+    const std::size_t length = places.size() * 4;
+    return {Kind::Bytes, length,
+            [&menus, places] {
+                const menu::OptionsStore words = *menus.options_store.read();
+                Run run;
+                for (const std::optional<std::size_t>& word : places) {
+                    const Run four = word_run(word ? words[*word] : 0);
+                    run.insert(run.end(), four.begin(), four.end());
+                }
+                return run;
             },
-            [&store, member](std::span<const std::uint8_t> bytes) {
-                auto out = ((*store.write()).*member).all_mut();
-                std::copy(bytes.begin(), bytes.end(), out.begin());
+            [&menus, places](std::span<const std::uint8_t> bytes) {
+                auto words = menus.options_store.write();
+                for (std::size_t k = 0; k < places.size(); ++k)
+                    if (places[k]) (*words)[*places[k]] = word_of(bytes.subspan(4 * k, 4));
             }};
 }
 
@@ -454,8 +463,10 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
           &SoundSettings::menu_effects_volume, &SoundSettings::race_effects_volume, &SoundSettings::menu_voices_volume,
           &SoundSettings::codriver_voice_volume, &SoundSettings::engine_volume})
         pieces.push_back(sound_piece(sound_store, volume));
-    pieces.push_back(store_bytes(menus.pages_store, &menu::PagesStore::kept_switches));
-    pieces.push_back(store_bytes(menus.pages_store, &menu::PagesStore::kept_audio));
+    // The option pages' switches (words 0 to 10) and the sound quality with its two modes (words
+    // 11, 12 and 13, after eight zero bytes and a zero word).
+    pieces.push_back(options_store_image(menus, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    pieces.push_back(options_store_image(menus, {menu::audio_quality_word, std::nullopt, std::nullopt, std::nullopt, 12, 13}));
     pieces.push_back(store_word(menus.champ_store, &menu::ChampStore::kept_services));
     pieces.push_back(store_word(menus.flow_store, &menu::FlowStore::event_kept));
     pieces.push_back(

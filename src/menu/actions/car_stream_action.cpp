@@ -3,7 +3,7 @@
 #include "game_data/cars_store.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu/steps/speech_steps.hpp"
-#include "menu/steps/step_neighbours.hpp"
+#include "menu/steps/menu_pictures.hpp"
 #include "owners/access.hpp"
 #include "sound/car_stream.hpp"
 

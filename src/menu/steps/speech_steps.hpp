@@ -7,12 +7,17 @@
 
 #include "menu/loops/loop_context.hpp"
 #include "menu_state/lists_store.hpp"
+#include "menu_state/stage_speech.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
 
 inline constexpr std::string_view section_past_table = "a section past 0x20 (a table read unchecked)";
 inline constexpr std::string_view dword_past_fields = "a dword past the fields of its record";
+// The event mode whose welcome screens speak and show their own pictures, and the last section
+// the welcome steps read their tables at.
+inline constexpr std::uint8_t speaking_event_mode = 2;
+inline constexpr std::uint32_t last_section = 0x20;
 
 // The lists of the lists store the speech keys are kept in, one run after another: the six
 // rally speeches, one word, the 24 stage speeches and the 36 further speech keys.

@@ -1,7 +1,8 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
 // stage choice's card and the stage's best time beside its record holder), its best times view
-// (the stage's rows from the folder's best-times file) and the car figures screen's pages.
+// (the stage's rows from the folder's best-times file), the car figures screen's pages and the
+// car specification's slideshow (the folder's slide of the car).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,20 @@
 
 namespace zelk::test {
 namespace played_stages_test {
+
+// The stage card's start and length rows, and the best time's and record holder's lines.
+bool stage_card_shown(const ScreenGrab& grab) {
+    return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
+}
+
+// The folder's slide (ink 200 of the pictures' palette: 200, 55, 100) over most of the picture.
+bool slide_shown(const ScreenGrab& grab) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t slide = 0;
+    for (std::uint32_t y = at.y0; y < at.y1; y += 10)
+        for (std::uint32_t x = at.x0; x < at.x1; x += 10) slide += grab.at(x, y) == 0xC83764u ? 1 : 0;
+    return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
+}
 
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     VirtualDisplay display{"1024x768x24"};
@@ -56,6 +71,11 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();
     ASSERT_TRUE(moved(game, "Right"));
     ASSERT_TRUE(page_shown(540, 640, {243, 396})) << game.log();
+    // Down past the passed-over item to the car's slideshow.
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "slideshow_loop"));
+    const ScreenGrab slide = game.grab_until(slide_shown);
+    ASSERT_TRUE(slide.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);
 }
 

@@ -562,6 +562,21 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/g/graphics/sprites/mbuts00.pcx", colour_glyph_row_sheet(menu_sprite_count), FolderReader::menu_sprites);
 }
 
+// The menu pictures the menus' texts name, ".png" names that the game takes as ".pcx".
+void add_menu_pictures(std::vector<FolderFile>& files) {
+    const auto plain = [](std::uint8_t ink) { return pcx_8bit(80, 60, std::vector<Bytes>(60, Bytes(80, ink))); };
+    constexpr std::string_view screens = "files/g/graphics/screens/";
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        add(files, fmt::format("{}welcome{}.pcx", screens, section), plain(menu_picture_ink), FolderReader::menu_picture);
+        add(files, fmt::format("{}chwelc{}.pcx", screens, section), plain(menu_picture_ink), FolderReader::menu_picture);
+    }
+    for (std::string_view name : {"intro", "a8wait"})
+        add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);
+    for (std::uint32_t car = 0; car < 24; ++car)
+        add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
+            FolderReader::menu_picture);
+}
+
 void add_stage_files(std::vector<FolderFile>& files) {
     const std::string level = fmt::format("level{:02}", track);
     add(files, packed_course_path(track), pack_words(demo_course()), FolderReader::course);
@@ -647,6 +662,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.stage_switch = "1-1";
     demo.car_switch = "1";
     add_start_files(demo.files);
+    add_menu_pictures(demo.files);
     add_stage_files(demo.files);
     add_sprint_files(demo);
     add_car_files(demo.files);

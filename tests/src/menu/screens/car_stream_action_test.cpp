@@ -3,7 +3,10 @@
 // no-car byte cleared with a change of car, and the car's speech row started.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "menu/actions/perform_action.hpp"
@@ -11,17 +14,33 @@
 #include "menu_state/menu_action.hpp"
 #include "owners/access.hpp"
 #include "zelk/core/saves/car_lists.hpp"
+#include "gfx/owner.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/pictures.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu {
 namespace car_stream_action_test {
 
 // A carousel of five cars (its last index 4) whose shown car is car number 3, every car's speech
-// key naming an entry that streams nothing (the car speech table's third column).
+// key naming an entry that streams nothing (the car speech table's third column), in a game folder
+// holding every car's four pages and a first slide.
 class CarStreamAction : public ::testing::Test {
   protected:
     test::MenuScreenHarness harness;
+    test::TempDir dir;
+    std::filesystem::path before = std::filesystem::current_path();
     CarStreamAction() {
+        std::filesystem::current_path(dir.path());
+        const test::Bytes picture = test::pcx_8bit(16, 12, std::vector<test::Bytes>(12, test::Bytes(16, 90)));
+        for (int d = 0; d < 25; ++d) {
+            for (int page = 0; page < 4; ++page) dir.write(fmt::format("files/g/graphics/cars/page{}_{:02}.pcx", page, d), picture);
+            dir.write(fmt::format("files/g/graphics/slides/car{:02}_00.pcx", d), picture);
+        }
+        EXPECT_TRUE(gfx::allocate_picture_buffer(harness.owners.picture->gfx).ok());
+        harness.owners.system->window_record.screen.width = 800;
+        harness.owners.system->window_record.screen.height = 600;
+        harness.owners.picture->gfx.modes.screen_mode_code = 0x321201;
         std::uint32_t number = 3;
         std::memcpy(harness.owners.players->cars.at(5).data(), &number, 4);
         auto entries = harness.owners.players->car_lists->store_lists.at(saves::car_lists::kept_list).write();
@@ -34,9 +53,14 @@ class CarStreamAction : public ::testing::Test {
             e.no_car_word = 0x1FF;
         });
     }
+    ~CarStreamAction() override {
+        gfx::free_picture_buffer(harness.owners.picture->gfx);
+        std::filesystem::current_path(before);
+    }
     Status act(ActionId id) {
         return perform_action(harness.context, action_word(id));
     }
+
     EventStore events() {
         return system::owner::read(harness.menu.events, [](const EventStore& e) { return e; });
     }

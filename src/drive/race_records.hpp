@@ -100,9 +100,8 @@ struct RaceWords {
     std::uint32_t race_ticks = 0;
     float step_blend = 1.0f;
     // The car and player counts, the game mode, the views and their cars, the view switch, the
-    // slow-motion word "morvarps", the split mode and layout and the pause byte are the race
-    // cells' (race::owner_shared).
-    std::uint32_t local_player_copy = 0;  // the race's copy of this machine's player number
+    // slow-motion word "morvarps", the split mode and layout, the pause byte and the race's copy
+    // of this machine's player number (the local car) are the race cells' (race::owner_shared).
     // The quit question.
     std::uint8_t third_answer_offered = 0;
     std::uint8_t quit_pictures = 0;              // the option: the pad's pictures in the question

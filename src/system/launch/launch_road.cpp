@@ -115,8 +115,9 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
 }
 
 // The network launch: the host address, the port and the TCP/IP connection put where the
-// lobby finds them for this run only, then the lobby entered from the command line.
-Status launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
+// lobby finds them for this run only, then the lobby entered from the command line; whether it
+// opened.
+Result<bool> launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
     if (!owners.network) return Error::bad_input("the network lobby without the network's store");
     logfile::write_program_line("menu::launch: " + menu::launch::net_launch_form(launch));
     net::NetStore& store = *owners.network;
@@ -133,6 +134,7 @@ Status launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
     std::memcpy(net::store::chosen_connection_id(store).write()->data(), net::tcp_ip_provider.data(), 16);
     menu::net_screens::LobbyEntry entry;
     entry.kind = menu::net_screens::entry_from_command_line;
+    entry.then_quit = launch.then == menu::launch::Then::Quit;
     return menu::net_screens::run_lobby(owners, role, entry, launch.name);
 }
 
@@ -160,11 +162,16 @@ Status launch_replay_or_lobby(Owners& owners, const menu::launch::LaunchRequest&
         return ok();
     }
     const auto& lobby = std::get<menu::launch::NetLaunch>(request);
-    if (Status ran = launch_lobby(owners, lobby); !ran.ok()) treat_failure(owners, ran.error());
-    if (lobby.then == menu::launch::Then::Quit) {
-        logfile::write_program_line("menu::launch: the lobby is left; leaving (--then quit)");
-        system::leave_on_close(owners);
+    const Result<bool> opened = launch_lobby(owners, lobby);
+    if (!opened.ok()) treat_failure(owners, opened.error());
+    if (lobby.then != menu::launch::Then::Quit) return ok();
+    // A lobby that never opened is a launch that did not do what it was asked: code 1.
+    if (opened.ok() && !*opened) {
+        logfile::write_program_line("menu::launch: the lobby did not open; leaving (--then quit)");
+        system::leave_with(owners, "the launched lobby did not open", 1);
     }
+    logfile::write_program_line("menu::launch: the lobby is left; leaving (--then quit)");
+    system::leave_on_close(owners);
     return ok();
 }
 

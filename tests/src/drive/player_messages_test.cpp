@@ -11,6 +11,7 @@
 #include "net/inboxes.hpp"
 #include "net/race_message.hpp"
 #include "race_fixture.hpp"
+#include "zelk/test/game_log.hpp"
 #include "zelk/test/hosted_race.hpp"
 #include "zelk/test/program_lines.hpp"
 
@@ -161,6 +162,18 @@ TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
     const Status refused = drive::replay_check(race.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no players, or more than the blocks' 8");
+}
+
+// Each message taken is logged with this machine's player number, the race's copy of it that
+// the network race set-up wrote, the message's first byte and its sender.
+TEST(PlayerMessages, EachMessageTakenIsLoggedWithBothOwnNumbersAndItsSender) {
+    NetworkRace race;
+    test::GameLog log;
+    net::store::set_own_slot(race.net, 1);
+    race::owner_shared::settings::write(race.context.session)->set_u32(race::settings_cell::local_car, 1);
+    race.receive(0, "JGSM", {1, 2, 3, 4});
+    ASSERT_TRUE(drive::take_messages(race.context).ok());
+    EXPECT_NE(log.text().find("1 1 74 rcvd fm plyr 0\r\n"), std::string::npos) << log.text();
 }
 
 TEST(PlayerMessages, ComputerCarsSendCarStateWithTheirSequence) {

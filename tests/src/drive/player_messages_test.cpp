@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,23 @@ TEST(PlayerMessages, NearPositionsEaseOverThirtyTwoSteps) {
     race.receive(1, "PGSM", pgsm_words({0x100000, 0, 0}));
     ASSERT_TRUE(drive::replay_check(race.context).ok());
     EXPECT_EQ(race.car_i32(1, car::position), 0x100000);
+}
+
+TEST(PlayerMessages, PlacesOnTheNegativeSideOfTheCourseAreTakenAndNoNumberIsNot) {
+    NetworkRace race;
+    race.set_car_i32(1, car::step_clock, 2000);
+    race.receive(1, "PGSM", pgsm_words({-0x100000, -1, -70000}));
+    race.set_car_i32(0, car::step_clock, 5);
+    ASSERT_TRUE(drive::replay_check(race.context).ok());
+    EXPECT_EQ(race.car_i32(1, car::position), -0x100000);
+    EXPECT_EQ(race.car_i32(1, car::position + 4), -1);
+    EXPECT_EQ(race.car_i32(1, car::position + 8), -70000);
+
+    // A float's NaN as a place lies past any course and is refused.
+    const auto nan = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN()));
+    race.receive(1, "PGSM", pgsm_words({nan, 0, 0}));
+    ASSERT_TRUE(drive::replay_check(race.context).ok());
+    EXPECT_EQ(race.car_i32(1, car::position), -0x100000);
 }
 
 TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "error_dialog/dialog_port.hpp"
@@ -14,6 +16,7 @@
 #include "input/store.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
 #include "menu/replay_viewer/render_dialog/dialog_screen.hpp"
+#include "menu/replay_viewer/viewer_capture.hpp"
 #include "menu/replay_viewer/viewer_entry.hpp"
 #include "menu/replay_viewer/viewer_tip.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
@@ -181,6 +184,29 @@ ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, 
         return race::edit_camera::step_camera(cell, direction, layout_kinds(*owners.session));
     };
     calls.can_change_car = [&cell] { return race::viewer::has_several_cars(cell); };
+    // The marked part captured to numbered pictures in the capture folder.
+    calls.capture = [&context, &owners, &cell, play = calls.play_part](std::uint32_t kind) -> Status {
+        CaptureCalls capture;
+        capture.rate = [&owners] {
+            return race::owner_views::views::read(*owners.session)->u32(marks_settings::replay_writing_rate);
+        };
+        capture.keep_rate = [&owners](std::uint32_t rate) {
+            race::owner_views::views::write(*owners.session)->set_u32(marks_settings::replay_writing_rate, rate);
+        };
+        capture.make_folder = [](const std::string& folder) {
+            std::error_code failed;
+            std::filesystem::create_directories(folder, failed);
+        };
+        capture.pictures = [&context](bool on, std::string_view name, std::uint32_t period) -> Status {
+            if (!context.ops.capture_pictures) return ok();
+            return context.ops.capture_pictures(on, name, period);
+        };
+        capture.play_marked = [&cell, play]() -> Status {
+            ZELK_TRY(play(cell.viewer.mark_in, 0, cell.viewer.mark_out));
+            return ok();
+        };
+        return capture_marked_part(race::viewer_screen_store::screen_record(cell), kind, capture);
+    };
     // Into the saved replay's own slot; the save slot screen is not reached from here yet.
     calls.save = [&owners, slot](bool in_own_slot) -> Result<bool> {
         if (!in_own_slot || slot >= saved_slots) return false;
@@ -278,6 +304,24 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         if (end == ScreenEnd::AfterFirstPlay) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
         return run_turns(cell, port, calls, state);
+    };
+}
+
+race::viewer::ViewerScreen screen_chosen(SlotScreen slot_screen) {
+    return [slot_screen = std::move(slot_screen)](race::LaunchContext& context,
+                                                   std::uint32_t argument) -> Result<std::uint8_t> {
+        Owners& owners = context.owners;
+        const ViewerArgument decoded = decode_argument(argument);
+        std::vector<std::uint8_t> automatic;
+        for (const std::uint64_t number : owners.saves->slots.auto_replays)
+            automatic.push_back(static_cast<std::uint8_t>(number));
+        const std::optional<std::uint32_t> slot = ZELK_TRY(choose_slot(decoded, slot_screen, automatic));
+        if (!slot) return no_replay_shown;
+        if (decoded.mode == mode_save) {
+            const std::uint8_t saved = ZELK_TRY(race::viewer::save_last_replay_as(owners, *slot));
+            return saved != 0 ? replay_saved : no_replay_shown;
+        }
+        return screen_on(*slot)(context, argument);
     };
 }
 

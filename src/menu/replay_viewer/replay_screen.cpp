@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "error_dialog/dialog_port.hpp"
 #include "gfx/notices/text_row.hpp"
@@ -232,10 +234,12 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         return menu::menu_screenshot(owners);
     };
     port.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
+    // The keyboard state as the window's key events leave it: the key tables are merged by the
+    // race's key step, which does not run while the viewer stands still.
     port.escape_or_enter_held = [&owners] {
         if (!owners.input) return false;
-        const auto& pressed = owners.input->key_tables.read().pressed;
-        return pressed[keys::escape] != 0 || pressed[enter_scan_code] != 0;
+        const auto& state = owners.input->key_state;
+        return (state[keys::escape].load() & 0x80) != 0 || (state[enter_scan_code].load() & 0x80) != 0;
     };
     const auto opened = std::chrono::steady_clock::now();
     port.ticks = [opened] {
@@ -268,6 +272,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
     return [slot, end](race::LaunchContext& context, std::uint32_t) -> Result<std::uint8_t> {
         Owners& owners = context.owners;
         ReplayCell& cell = *owners.saves->replay_cell;
+        logfile::write_program_line(fmt::format("menu::replay_viewer: opens slot {}", slot));
         const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, slot));
         if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(slot);
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
@@ -303,6 +308,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
         if (end == ScreenEnd::AfterFirstPlay) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
+        logfile::write_program_line("menu::replay_viewer: takes keys");
         return run_turns(cell, port, calls, state);
     };
 }

@@ -277,6 +277,12 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(slot);
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
         cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
+        // Marks that do not lie in this replay (none set yet) mark the whole of it.
+        if (cell.viewer.mark_out == 0 || cell.viewer.mark_out > cell.tail_head[2] ||
+            cell.viewer.mark_in > cell.viewer.mark_out) {
+            cell.viewer.mark_in = 0;
+            cell.viewer.mark_out = cell.tail_head[2];
+        }
         cell.viewer.selected_button = 0;
         ZELK_TRY(race::viewer::start_viewer_race(context));
         // A render plays its part, in hundredths (frames of the replay), kept whole however far

@@ -149,6 +149,9 @@ Result<std::optional<std::uint8_t>> viewer_turn(race::replay_v2::ReplayCell& cel
     if (command.action) {
         const std::uint8_t outcome = ZELK_TRY(act(cell, calls, state.asks, *command.action));
         command.stay = outcome == action_stay;
+        logfile::write_program_line(fmt::format("menu::replay_viewer: action {}: at {}, length {}, marks {} to {}",
+                                                static_cast<int>(command.action->code), cell.current_block,
+                                                cell.tail_head[2], cell.viewer.mark_in, cell.viewer.mark_out));
     }
     if (command.stay) {
         if (port.make_marks) ZELK_TRY(port.make_marks(state.marks));

@@ -163,9 +163,79 @@ void render_shown_replay(Owners& owners) {
     viewer::render_to_video(source);
 }
 
-ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
+// Marks that do not lie in the replay (none set yet) mark the whole of it.
+void fit_marks(ReplayCell& cell) {
+    if (cell.viewer.mark_out == 0 || cell.viewer.mark_out > cell.tail_head[2] || cell.viewer.mark_in > cell.viewer.mark_out) {
+        cell.viewer.mark_in = 0;
+        cell.viewer.mark_out = cell.tail_head[2];
+    }
+}
+
+std::vector<std::uint8_t> automatic_list(Owners& owners) {
+    std::vector<std::uint8_t> automatic;
+    for (const std::uint64_t number : owners.saves->slots.auto_replays) automatic.push_back(static_cast<std::uint8_t>(number));
+    return automatic;
+}
+
+// The viewer race set up again on the open replay, shown from its start.
+Status reopen(race::LaunchContext& context) {
     Owners& owners = context.owners;
     ReplayCell& cell = *owners.saves->replay_cell;
+    fit_marks(cell);
+    ZELK_TRY(race::viewer::start_viewer_race(context));
+    ZELK_TRY(make_strip_textures(owners, cell));
+    cell.current_block = 0;
+    cell.frame_in_block = 0;
+    const bool nothing_read = ZELK_TRY(race::replay::goto_replay_frame(cell, 0, 0));
+    if (!nothing_read && context.ops.seek_in_block) ZELK_TRY(context.ops.seek_in_block(0, 0));
+    return ok();
+}
+
+// Another replay chosen on the replay slot screen, run while the viewer race is put away: a
+// screen left without a slot shows the replay it had again, or leaves when it has none; a
+// damaged or unreadable choice is told and the screen runs again.
+Result<bool> open_another(race::LaunchContext& context, const SlotScreen& slot_screen, std::uint32_t& slot) {
+    Owners& owners = context.owners;
+    ReplayCell& cell = *owners.saves->replay_cell;
+    ZELK_TRY(race::viewer::end_viewer_race(context));
+    for (;;) {
+        const SlotScreenEnd end = ZELK_TRY(slot_screen(replay_slot_screen));
+        if (end.how == SlotScreenEnd::How::WithoutResult) return Error::bad_input(std::string(slot_screen_without_result));
+        if (end.how == SlotScreenEnd::How::NoneChosen) {
+            if (cell.replay_file == 0) return true;
+            ZELK_TRY(reopen(context));
+            return false;
+        }
+        const std::uint32_t chosen = automatic_slot(end.slot, automatic_list(owners));
+        race::replay::close_replay(*owners.session, cell);
+        logfile::write_program_line(fmt::format("menu::replay_viewer: opens slot {}", chosen));
+        const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, chosen));
+        if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(chosen);
+        if (opened != race::replay::SlotOutcome::Opened) continue;
+        slot = chosen;
+        cell.viewer.viewing_last_race = chosen == race::viewer::last_race_replay ? 1 : 0;
+        ZELK_TRY(reopen(context));
+        return false;
+    }
+}
+
+// The replay saved into a slot chosen on the save slot screen, run while the viewer race is put
+// away; the viewer shows the replay from its start again. Ok(true) when it was written.
+Result<bool> save_into_chosen(race::LaunchContext& context, const SlotScreen& slot_screen, std::uint32_t& slot) {
+    ZELK_TRY(race::viewer::end_viewer_race(context));
+    const SlotScreenEnd end = ZELK_TRY(slot_screen(save_slot_screen));
+    if (end.how == SlotScreenEnd::How::WithoutResult) return Error::bad_input(std::string(slot_screen_without_result));
+    ZELK_TRY(reopen(context));
+    if (end.how != SlotScreenEnd::How::Chosen) return false;
+    slot = end.slot;
+    return ZELK_TRY(race::viewer::save_replay_as(context.owners, slot)) != 0;
+}
+
+ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t first_slot,
+                         const SlotScreen& slot_screen) {
+    Owners& owners = context.owners;
+    ReplayCell& cell = *owners.saves->replay_cell;
+    auto slot = std::make_shared<std::uint32_t>(first_slot);
     ViewerCalls calls;
     // A move stages the block it lands in and steps the cars to the step inside it, so the race
     // drawn at the position shows the replay there.
@@ -209,11 +279,16 @@ ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, 
         };
         return capture_marked_part(race::viewer_screen_store::screen_record(cell), kind, capture);
     };
-    // Into the saved replay's own slot; the save slot screen is not reached from here yet.
-    calls.save = [&owners, slot](bool in_own_slot) -> Result<bool> {
-        if (!in_own_slot || slot >= saved_slots) return false;
-        return ZELK_TRY(race::viewer::save_replay_as(owners, slot)) != 0;
+    // Into the saved replay's own slot, or one chosen on the save slot screen when the viewer
+    // was opened where the menus' slot screens run.
+    calls.save = [&context, &owners, slot, slot_screen](bool in_own_slot) -> Result<bool> {
+        if (in_own_slot && *slot < saved_slots) return ZELK_TRY(race::viewer::save_replay_as(owners, *slot)) != 0;
+        if (!slot_screen) return false;
+        return save_into_chosen(context, slot_screen, *slot);
     };
+    if (slot_screen) {
+        calls.open_another = [&context, slot, slot_screen]() { return open_another(context, slot_screen, *slot); };
+    }
     return calls;
 }
 
@@ -268,8 +343,9 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
 
 }  // namespace
 
-race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
-    return [slot, end](race::LaunchContext& context, std::uint32_t) -> Result<std::uint8_t> {
+race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end, SlotScreen slot_screen) {
+    return [slot, end, slot_screen = std::move(slot_screen)](race::LaunchContext& context,
+                                                               std::uint32_t) -> Result<std::uint8_t> {
         Owners& owners = context.owners;
         ReplayCell& cell = *owners.saves->replay_cell;
         logfile::write_program_line(fmt::format("menu::replay_viewer: opens slot {}", slot));
@@ -277,12 +353,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(slot);
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
         cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
-        // Marks that do not lie in this replay (none set yet) mark the whole of it.
-        if (cell.viewer.mark_out == 0 || cell.viewer.mark_out > cell.tail_head[2] ||
-            cell.viewer.mark_in > cell.viewer.mark_out) {
-            cell.viewer.mark_in = 0;
-            cell.viewer.mark_out = cell.tail_head[2];
-        }
+        fit_marks(cell);
         cell.viewer.selected_button = 0;
         ZELK_TRY(race::viewer::start_viewer_race(context));
         // A render plays its part, in hundredths (frames of the replay), kept whole however far
@@ -303,7 +374,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
             }
             return ok();
         };
-        const ViewerCalls calls = replay_calls(context, overlay, slot);
+        const ViewerCalls calls = replay_calls(context, overlay, slot, slot_screen);
         const ScreenPort port = window_port(context, overlay);
         ScreenState state;
         tip->state = &state;
@@ -324,16 +395,13 @@ race::viewer::ViewerScreen screen_chosen(SlotScreen slot_screen) {
                                                    std::uint32_t argument) -> Result<std::uint8_t> {
         Owners& owners = context.owners;
         const ViewerArgument decoded = decode_argument(argument);
-        std::vector<std::uint8_t> automatic;
-        for (const std::uint64_t number : owners.saves->slots.auto_replays)
-            automatic.push_back(static_cast<std::uint8_t>(number));
-        const std::optional<std::uint32_t> slot = ZELK_TRY(choose_slot(decoded, slot_screen, automatic));
+        const std::optional<std::uint32_t> slot = ZELK_TRY(choose_slot(decoded, slot_screen, automatic_list(owners)));
         if (!slot) return no_replay_shown;
         if (decoded.mode == mode_save) {
             const std::uint8_t saved = ZELK_TRY(race::viewer::save_last_replay_as(owners, *slot));
             return saved != 0 ? replay_saved : no_replay_shown;
         }
-        return screen_on(*slot)(context, argument);
+        return screen_on(*slot, ScreenEnd::PlayerLeaves, slot_screen)(context, argument);
     };
 }
 

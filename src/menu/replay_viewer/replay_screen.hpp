@@ -20,8 +20,10 @@ inline constexpr std::string_view strip_not_drawn = "menu::replay_viewer: the st
 // from the command line that quits after the replay, and the render copy), which gives 3.
 enum class ScreenEnd : std::uint8_t { PlayerLeaves, AfterFirstPlay };
 
-// The screen on the replay of a slot (0-99, 221 the named file, 222 the last race's).
-race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end = ScreenEnd::PlayerLeaves);
+// The screen on the replay of a slot (0-99, 221 the named file, 222 the last race's). With the
+// menus' slot screens, opening another replay and saving into another slot run them.
+race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end = ScreenEnd::PlayerLeaves,
+                                     SlotScreen slot_screen = {});
 
 inline constexpr std::uint8_t replay_saved = 1;
 

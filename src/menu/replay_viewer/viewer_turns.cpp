@@ -157,6 +157,8 @@ Result<std::optional<std::uint8_t>> viewer_turn(race::replay_v2::ReplayCell& cel
         if (port.make_marks) ZELK_TRY(port.make_marks(state.marks));
         if (!state.render_button) ZELK_TRY(keep_highlight_usable(state, command.as_enter ? keys::enter : key));
         state.last_key_time = state.now;
+        if (state.list.lit && state.list.item != state.previous)
+            logfile::write_program_line(fmt::format("menu::replay_viewer: item {}", state.list.item));
     }
     if (state.asks.leave) return Leave{result_left};
     return Leave{};

@@ -6,7 +6,6 @@
 #include "menu/flow/start_event.hpp"
 #include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
-#include "menu/screen/screen_loop.hpp"
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/places.hpp"
 #include "menu/standings/standings_screens.hpp"
@@ -40,13 +39,8 @@ Status flow_display(LoopContext& screen) {
 // slot screen, 3 saving the last race's replay into a slot chosen on the save slot screen.
 Status play_back(LoopContext& screen, std::uint32_t mode) {
     race::LaunchContext context{screen.owners, race::launch_ops(screen.owners)};
-    const replay_viewer::SlotScreen slot_screen = [&screen](std::uint8_t loop) -> Result<replay_viewer::SlotScreenEnd> {
-        using How = replay_viewer::SlotScreenEnd::How;
-        const auto [result, slot] = ZELK_TRY(run_loop(loop, screen));
-        if (result == 1) return replay_viewer::SlotScreenEnd{How::Chosen, slot};
-        return replay_viewer::SlotScreenEnd{result == 2 ? How::WithoutResult : How::NoneChosen, 0};
-    };
-    ZELK_TRY(race::viewer::run_viewer(context, mode, replay_viewer::screen_chosen(slot_screen)));
+    ZELK_TRY(race::viewer::run_viewer(context, mode,
+                                      replay_viewer::screen_chosen(replay_viewer::menu_slot_screens(screen))));
     return ok();
 }
 

@@ -23,6 +23,7 @@
 #include "menu/replay_viewer/viewer_tip.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
 #include "menu/screen/item_navigation.hpp"
+#include "menu/screen/screen_loop.hpp"
 #include "race/replay/open_slot.hpp"
 #include "race/replay/replay_copy.hpp"
 #include "race/replay/replay_steps.hpp"
@@ -387,6 +388,14 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end, SlotScre
         ZELK_TRY(port.make_marks(state.marks));
         logfile::write_program_line("menu::replay_viewer: takes keys");
         return run_turns(cell, port, calls, state);
+    };
+}
+
+SlotScreen menu_slot_screens(LoopContext& screen) {
+    return [&screen](std::uint8_t loop) -> Result<SlotScreenEnd> {
+        const auto [result, slot] = ZELK_TRY(run_loop(loop, screen));
+        if (result == 1) return SlotScreenEnd{SlotScreenEnd::How::Chosen, slot};
+        return SlotScreenEnd{result == 2 ? SlotScreenEnd::How::WithoutResult : SlotScreenEnd::How::NoneChosen, 0};
     };
 }
 

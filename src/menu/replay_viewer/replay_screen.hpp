@@ -11,6 +11,10 @@
 #include "menu/replay_viewer/viewer_entry.hpp"
 #include "race/viewer/viewer_race.hpp"
 
+namespace zelk::menu {
+struct LoopContext;
+}
+
 namespace zelk::menu::replay_viewer {
 
 inline constexpr std::uint8_t no_replay_shown = 0;
@@ -26,6 +30,10 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end = ScreenE
                                      SlotScreen slot_screen = {});
 
 inline constexpr std::uint8_t replay_saved = 1;
+
+// The menus' slot screens as the viewer runs them: the loop by its number over the screen
+// context, its chosen slot, none, or the loop's end without its result.
+SlotScreen menu_slot_screens(LoopContext& screen);
 
 // The screen the menus' replay items open, by the entry argument: the replay held in memory (mode
 // 1), one chosen on the replay slot screen (mode 2), or, in mode 3, the replay held in memory

@@ -100,6 +100,12 @@ TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild)
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "rpl" / "000001.png"));
     EXPECT_GE(pictures, 25u);
     EXPECT_LE(pictures, 27u);
+    // S runs the save slot screen over the viewer race put away; left without a slot, the viewer
+    // shows the replay from its start again.
+    ASSERT_TRUE(game.key("s"));
+    ASSERT_TRUE(game.wait_for("menu::save_replay_loop: takes keys")) << game.log();
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::replay_viewer: action 13: at 0, length 4, marks 3 to 4")) << game.log();
     // Down to the row below, down again onto the render button, Enter: the dialog opens on its
     // render button (the videos folder is made first), and Enter there starts the child.
     const fs::path videos = dir.path() / "savedata" / "videos";

@@ -76,9 +76,11 @@ class KeptLobbyValues {
 };
 
 // A replay the launch names, checked whole first: by its slot (0-99), or as the named replay
-// file (slot 221), played through by the viewer; one that cannot be read through ends the
+// file (slot 221), played through by the viewer (which opens another replay and saves into
+// another slot through the menus' slot screens); one that cannot be read through ends the
 // program.
-void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
+void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch,
+                   menu::replay_viewer::SlotScreen slot_screens) {
     const std::string path = menu::launch::checked_launch_replay(launch.replay);
     std::uint32_t slot = menu::launch::named_replay_slot;
     if (const auto* numbered = std::get_if<menu::launch::ReplaySlot>(&launch.replay)) {
@@ -97,7 +99,8 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
         // A launch that quits after the replay leaves the screen once its first play is over.
         const auto end = launch.then == menu::launch::Then::Quit ? menu::replay_viewer::ScreenEnd::AfterFirstPlay
                                                                  : menu::replay_viewer::ScreenEnd::PlayerLeaves;
-        shown = race::viewer::run_viewer(context, 1, menu::replay_viewer::screen_on(slot, end));
+        shown = race::viewer::run_viewer(context, 1,
+                                         menu::replay_viewer::screen_on(slot, end, std::move(slot_screens)));
     } catch (const menu::Recovery& stop) {
         leave_if_then_quit(owners, stop.text());
         throw;
@@ -156,9 +159,10 @@ Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player) {
     return race::launch_single_rally(context, next_player, mode);
 }
 
-Status launch_replay_or_lobby(Owners& owners, const menu::launch::LaunchRequest& request) {
+Status launch_replay_or_lobby(menu::LoopContext& screen, const menu::launch::LaunchRequest& request) {
+    Owners& owners = screen.owners;
     if (const auto* replay = std::get_if<menu::launch::ReplayLaunch>(&request)) {
-        launch_replay(owners, *replay);
+        launch_replay(owners, *replay, menu::replay_viewer::menu_slot_screens(screen));
         return ok();
     }
     const auto& lobby = std::get<menu::launch::NetLaunch>(request);

@@ -1,7 +1,8 @@
 // A single rally as a player starts it in the demo folder: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen moved on to 1-2, the race loaded on that
-// stage's course (the sprint's) and the accelerate key held from the start: the car is in gear
-// and moving by the race's tenth second.
+// stage's course (the sprint's) and the accelerate key held from the go to the finish; the stage
+// result, the rally's review and its leave question, and the main menu, which the program is
+// left from.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -31,13 +32,10 @@ CarMotion first_car(std::string_view line) {
     return motion;
 }
 
-std::string line_with(const std::string& log, std::string_view text) {
-    const std::size_t at = log.find(text);
-    if (at == std::string::npos) return {};
-    return log.substr(at, log.find('\n', at) - at);
-}
-
-TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrivesOff) {
+// The automatic box engages from neutral by itself once the engine passes 95 % of its revs, and in
+// a single rally a car in gear before the go has jumped the start: the walk holds the accelerator
+// from the go (step 800), as a player with that box does, not from the count-down.
+TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
@@ -53,22 +51,30 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrives
     WALK(walk.move("Right"));
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
     WALK(walk.wait("race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
-    // The demo folder's player accelerates with Up. The start lets the car go at step 800.
+    // The demo folder's player accelerates with Up; the first check line after the go.
+    constexpr std::string_view after_the_go = "replay check: recording, clock 1000:";
+    WALK(walk.wait(after_the_go));
     WALK(walk.hold("Up"));
-    constexpr std::string_view tenth_second = "replay check: recording, clock 1000:";
-    WALK(walk.wait(tenth_second));
+    WALK(walk.wait("menu::stage_result_loop: takes keys"));
     WALK(walk.release("Up"));
-    const std::string log = run.log();
-    const CarMotion standing = first_car(line_with(log, "replay check: recording, clock 1:"));
-    const CarMotion driving = first_car(line_with(log, tenth_second));
-    ASSERT_TRUE(standing.read && driving.read) << log;
-    EXPECT_GE(driving.gear, 1) << line_with(log, tenth_second);
-    EXPECT_GT(driving.speed, standing.speed + 1.0f) << line_with(log, tenth_second);
+    const std::string raced = run.log();
+    // The box has shifted up on the way: the car's gear at the last check line before the finish.
+    const std::size_t last_check = raced.rfind("replay check: recording, clock ");
+    ASSERT_NE(last_check, std::string::npos) << raced;
+    const CarMotion driving = first_car(raced.substr(last_check, raced.find('\n', last_check) - last_check));
+    ASSERT_TRUE(driving.read) << raced;
+    EXPECT_GE(driving.gear, 2) << raced.substr(last_check, 200);
+    // The result, the rally's review, and its leave question's "yes" end the event.
+    WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
+    WALK(walk.back(main_menu));
+    WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The race's settings as the game log lists them: the sprint's course.
-    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
-    EXPECT_NE(game_log.find("[morvatracknum] 22"), std::string::npos) << run.log();
+    EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
 }
 
 // The stage screen opens on the rally's first stage, which races as it is (a stage the race could

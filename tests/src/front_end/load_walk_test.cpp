@@ -50,6 +50,10 @@ TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAnd
     std::string names;
     for (std::uint32_t p = 0; p < 4; ++p) names += fmt::format("Text {}\r\n", 396 + p);
     EXPECT_EQ(game_log.substr(finished + 24, names.size()), names) << game_log;
+    // The stage's computer drivers were timed before the standings were built from them.
+    const std::size_t timed = game_log.find("CALCCPUTIMES:STARTED");
+    EXPECT_NE(timed, std::string::npos);
+    EXPECT_NE(game_log.find("CALCCPUTIMES:FINISHED", timed), std::string::npos);
 }
 
 }  // namespace load_walk_test

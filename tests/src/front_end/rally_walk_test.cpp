@@ -5,7 +5,7 @@
 // left from.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,9 +15,8 @@
 namespace zelk::test {
 namespace rally_walk_test {
 
-// Car 0's speed (an f32 written as its bits in hexadecimal) and gear on a replay check line.
+// Car 0's gear on a replay check line.
 struct CarMotion {
-    float speed = 0.0f;
     int gear = 0;
     bool read = false;
 };
@@ -25,10 +24,8 @@ CarMotion first_car(std::string_view line) {
     CarMotion motion;
     const std::size_t at = line.find(" car 0 ");
     if (at == std::string_view::npos) return motion;
-    unsigned bits = 0;
     const std::string rest(line.substr(at));
-    motion.read = std::sscanf(rest.c_str(), " car 0 %*8x speed %8x gear %d;", &bits, &motion.gear) == 2;
-    motion.speed = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    motion.read = std::sscanf(rest.c_str(), " car 0 %*8x speed %*8x gear %d;", &motion.gear) == 1;
     return motion;
 }
 
@@ -57,13 +54,16 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     WALK(walk.hold("Up"));
     WALK(walk.wait("menu::stage_result_loop: takes keys"));
     WALK(walk.release("Up"));
+    // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
+    // them may fall after the finish, where the car stands in neutral).
     const std::string raced = run.log();
-    // The box has shifted up on the way: the car's gear at the last check line before the finish.
-    const std::size_t last_check = raced.rfind("replay check: recording, clock ");
-    ASSERT_NE(last_check, std::string::npos) << raced;
-    const CarMotion driving = first_car(raced.substr(last_check, raced.find('\n', last_check) - last_check));
-    ASSERT_TRUE(driving.read) << raced;
-    EXPECT_GE(driving.gear, 2) << raced.substr(last_check, 200);
+    int highest = 0;
+    for (std::size_t at = raced.find("replay check: recording, clock "); at != std::string::npos;
+         at = raced.find("replay check: recording, clock ", at + 1)) {
+        const CarMotion motion = first_car(raced.substr(at, raced.find('\n', at) - at));
+        if (motion.read) highest = std::max(highest, motion.gear);
+    }
+    EXPECT_GE(highest, 2) << raced;
     // The result, the rally's review, and its leave question's "yes" end the event.
     WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));

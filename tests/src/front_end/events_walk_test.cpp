@@ -83,28 +83,15 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAn
     // area's frames had left the screen locked).
     WALK(walk.open("menu::time_trial_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(walk.move("Down"));
-    WALK(walk.move("Left"));
-    WALK(walk.move("Up"));
-    WALK(walk.press("Return", "menu::time_trial_select_stage_loop: takes keys"));
-    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
-    WALK(walk.move("Right"));
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
+    WALK(run.automatic_box_on_the_sprint("menu::time_trial_select_stage_loop"));
     WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
     WALK(walk.press("Return", "race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1000:"));
-    WALK(walk.hold("Up"));
-    WALK(walk.wait("menu::stage_result_loop: takes keys"));
-    WALK(walk.release("Up"));
+    WALK(run.accelerate_to_the_finish());
     // A time under the stage's ten best shows them; the review after them is left with its
     // question's "yes", and the main menu with its own.
     WALK(walk.press("Return", "menu::time_trial_best_times_loop: takes keys"));
     WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
-    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
-    WALK(walk.back(main_menu));
-    WALK(run.quit());
+    WALK(run.leave_review_and_the_game());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The new time stands in one block of ten of var\hst.dat's best times, at its place among them.

@@ -6,7 +6,6 @@
 // answered yes there shows the rally's results and the championship's standings, the section's
 // winner through the finish and the standings' review; the next rally's welcome is left with the
 // leave question for the main menu, and the program's end names the players of before the load.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -44,12 +43,8 @@ TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAnd
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    EXPECT_TRUE(run.front_end_ended_with_the_demo_players());
     const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
-    const std::size_t finished = game_log.find("BEV: Finished GB_Front\r\n");
-    ASSERT_NE(finished, std::string::npos) << game_log;
-    std::string names;
-    for (std::uint32_t p = 0; p < 4; ++p) names += fmt::format("Text {}\r\n", 396 + p);
-    EXPECT_EQ(game_log.substr(finished + 24, names.size()), names) << game_log;
     // The stage's computer drivers were timed before the standings were built from them.
     const std::size_t timed = game_log.find("CALCCPUTIMES:STARTED");
     EXPECT_NE(timed, std::string::npos);

@@ -29,31 +29,14 @@ CarMotion first_car(std::string_view line) {
     return motion;
 }
 
-// The automatic box engages from neutral by itself once the engine passes 95 % of its revs, and in
-// a single rally a car in gear before the go has jumped the start: the walk holds the accelerator
-// from the go (step 800), as a player with that box does, not from the count-down.
 TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    // The car screen's second item is the gearing: Left turns it from manual (0) back to automatic.
-    WALK(walk.move("Down"));
-    WALK(walk.move("Left"));
-    WALK(walk.move("Up"));
-    WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
-    // The stage number is the third row. The screen opens on the rally's first stage (record 1;
-    // record 0 is the rally's welcome record, never raced), so stage 2 is one on.
-    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
-    WALK(walk.move("Right"));
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
+    WALK(run.automatic_box_on_the_sprint("menu::select_stage_loop"));
     WALK(walk.wait("race::load_stage: loaded"));
-    // The demo folder's player accelerates with Up; the first check line after the go.
-    constexpr std::string_view after_the_go = "replay check: recording, clock 1000:";
-    WALK(walk.wait(after_the_go));
-    WALK(walk.hold("Up"));
-    WALK(walk.wait("menu::stage_result_loop: takes keys"));
-    WALK(walk.release("Up"));
+    WALK(run.accelerate_to_the_finish());
     // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
     // them may fall after the finish, where the car stands in neutral).
     const std::string raced = run.log();
@@ -66,11 +49,7 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     EXPECT_GE(highest, 2) << raced;
     // The result, the rally's review, and its leave question's "yes" end the event.
     WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
-    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
-    WALK(walk.back(main_menu));
-    WALK(run.quit());
+    WALK(run.leave_review_and_the_game());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The race's settings as the game log lists them: the sprint's course.

@@ -14,6 +14,8 @@
 #include "menu_state/event_store.hpp"
 #include "menu_state/lists_store.hpp"
 #include "menu_state/menus_store.hpp"
+#include "menu_state/section_tables.hpp"
+#include "menu_state/picture_texts.hpp"
 #include "menu_state/stage_speech.hpp"
 #include "menu_state/stores.hpp"
 #include "zelk/base/memory/flagged.hpp"
@@ -45,18 +47,6 @@ struct TextBuffers {
     PlainBuffer<20> seal_text;
 };
 
-// The sections' best-times tables by their game address: a section has a table when its word is
-// the first table's address plus a whole number (0..5) of tables.
-inline constexpr std::uint32_t first_section_table = 0x742CB0;
-inline constexpr std::uint32_t section_table_size = 3120;
-inline constexpr std::size_t section_count = 6;
-using SectionTables = std::array<std::uint32_t, section_count>;
-inline constexpr SectionTables initial_section_tables = [] {
-    SectionTables words{};
-    for (std::size_t k = 0; k < section_count; ++k) words[k] = first_section_table + section_table_size * static_cast<std::uint32_t>(k);
-    return words;
-}();
-
 struct MenuOwner {
     InlineSection<PagesStore> pages_store;
     MenusStore menus_store;
@@ -83,6 +73,8 @@ struct MenuOwner {
     TextBuffers text_buffers;
     // The screens' backdrop pictures, one record a screen (some shared).
     Backdrops backdrops;
+    // The menus' texts by key, among them the menu pictures' paths.
+    MenuTextFields texts;
 
     InlineSection<std::array<std::uint8_t, locale_record_size>> locale_text;
     std::vector<std::string> pictures;

@@ -30,4 +30,11 @@ Result<StageListEntry> stage_list_entry(std::uint32_t group, std::uint32_t b) {
     return entry;
 }
 
+Result<StageListEntry> arcade_level_entry(std::uint32_t level) {
+    if (level > arcade_levels) return Error::bad_input(std::string(arcade_level_past_list));
+    const StageListEntry entry = list_a[level];
+    if (entry.kind == end_mark_kind) return Error::bad_input(std::string(end_mark_as_table));
+    return entry;
+}
+
 }  // namespace zelk::records

@@ -23,4 +23,10 @@ inline constexpr std::string_view end_mark_as_table = "a stage list's end mark r
 // Entry b of group 0..3's chain: groups 1 and 3 read lists A, B, A; groups 0 and 2 read B, A.
 Result<StageListEntry> stage_list_entry(std::uint32_t group, std::uint32_t b);
 
+// The arcade's level n (0..5) plays entry n of list A: rally table 5 - n. Level 6 is the list's
+// end mark; past it "an arcade level past the list".
+inline constexpr std::uint32_t arcade_levels = 6;
+inline constexpr std::string_view arcade_level_past_list = "an arcade level past the list";
+Result<StageListEntry> arcade_level_entry(std::uint32_t level);
+
 }  // namespace zelk::records

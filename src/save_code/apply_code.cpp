@@ -8,6 +8,7 @@
 #include "game_data/drivers_store.hpp"
 #include "save_code/gather.hpp"
 #include "save_code/page_text.hpp"
+#include "save_code/stage_records.hpp"
 #include "saves/best_times_file.hpp"
 #include "saves/loaded_options.hpp"
 #include "fatal/local_time.hpp"
@@ -113,9 +114,7 @@ Prepared<PreparedBest> prepare_best(Owners& owners, const code::BestLists& best)
     prepared.new_model = std::move(model).value();
     options::OptionsModel& changed = prepared.new_model;
     if (auto refused = rank_rally_times(changed, best, *drivers)) return *refused;
-    code::StageTables stages{changed.records.championship.all_mut(), {}};
-    for (auto& table : changed.records.events) stages.slots.push_back(table.all_mut());
-    code::update_stage_records(stages, best.stage_records);
+    take_stage_records(changed.records, best.stage_records);
     if (best.tyre_change) {
         changed.records.tyre_change_holder.put_bytes(0, best.tyre_change->holder);
         changed.records.tyre_change_time = best.tyre_change->time;

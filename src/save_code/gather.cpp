@@ -7,6 +7,7 @@
 
 #include "files/open/open_files.hpp"
 #include "game_data/drivers_store.hpp"
+#include "save_code/stage_records.hpp"
 #include "saves/options_state.hpp"
 #include "saves/slot_names.hpp"
 #include "zelk/core/files/paths.hpp"
@@ -47,16 +48,6 @@ code::CodeName name_of(std::span<const std::uint8_t> field) {
 template <typename Fn>
 void each_record(std::span<const std::uint8_t> run, std::size_t size, Fn&& fn) {
     for (std::size_t n = 0; (n + 1) * size <= run.size(); ++n) fn(run.subspan(n * size, size), n);
-}
-
-// A stage record's holder (at 84 or 124) who is one of the players.
-bool held_by_a_player(std::span<const std::uint8_t> record, const std::vector<std::string>& players) {
-    for (const std::size_t at : code::stage_holder_names) {
-        const std::string_view holder = name_text(record.subspan(at, 32));
-        if (!holder.empty() && std::find(players.begin(), players.end(), holder) != players.end())
-            return true;
-    }
-    return false;
 }
 
 code::BestLists best_lists(const std::array<Bytes, 6>& tables, const options::OptionsModel& model,

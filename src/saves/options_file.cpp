@@ -87,7 +87,7 @@ Result<std::optional<options::OptionsModel>> options::read_options_file(Owners& 
     return std::optional<OptionsModel>{};
 }
 
-Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Owners& owners) {
+Result<std::optional<options::toml_file::StoredOptions>> options::toml_file::load_options(Owners& owners) {
     const OptionsModel game_model = ZELK_TRY(saves::options_from_pieces(owners));
     const OptionsPaths paths = options_paths();
     const OldOptionsSwitches switches = old_options_switches();
@@ -98,27 +98,30 @@ Result<std::optional<options::OptionsModel>> options::toml_file::load_options(Ow
         if (!load) return ended(load.error());
         if (load->outcome == DocumentLoad::NotValid) {
             saves::damaged_notice(damaged_file_text, "zelk.toml", load->reason);
-            return std::optional<OptionsModel>{};
+            return std::optional<StoredOptions>{};
         }
         if (load->outcome == DocumentLoad::Loaded) {
             if (!load->reset.empty()) {
                 error_dialog::show_notice(
                     language::added_text_with(settings_reset_text, fmt::format("{}", fmt::join(load->reset, ", "))));
             }
-            return std::optional<OptionsModel>{std::move(load->model)};
+            return std::optional<StoredOptions>{StoredOptions{std::move(load->model), load->records}};
         }
     }
     auto old = ZELK_TRY(read_options_file(owners, game_model));
-    if (!old) return std::optional<OptionsModel>{};
+    if (!old) return std::optional<StoredOptions>{};
     correct_loaded(*old);
     if (auto synced = sync_options(paths.document, *old); !synced) return ended(synced.error());
-    return old;
+    return std::optional<StoredOptions>{StoredOptions{std::move(*old), true}};
 }
 
 Status options::load_options_part(Owners& owners) {
-    auto model = ZELK_TRY(toml_file::load_options(owners));
-    if (!model) return ok();
-    return menu::apply_stored_options(owners, *model);
+    auto stored = ZELK_TRY(toml_file::load_options(owners));
+    if (!stored) return ok();
+    ZELK_TRY(menu::apply_stored_options(owners, stored->model));
+    // Nothing was loaded into the stage tables: they are still the game's own.
+    if (!stored->records) owners.screens->loop_store.write()->records_loaded &= std::uint8_t(~1u);
+    return ok();
 }
 
 Status saves::write_old_options_file(Owners& owners) {

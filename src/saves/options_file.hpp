@@ -26,9 +26,15 @@ struct OldOptionsSwitches {
 };
 OldOptionsSwitches old_options_switches();
 
+// Options read from a file, and whether they brought the stage records: the old file always does,
+// a document only when it holds its `records` table (without one its model keeps the game's own).
+struct StoredOptions {
+    OptionsModel model;
+    bool records = true;
+};
 // The options to put into the game's option variables (none: keep them), or the error that ends
 // the step ("options: {text}" has gone to the standard error stream).
-Result<std::optional<OptionsModel>> load_options(Owners& owners);
+Result<std::optional<StoredOptions>> load_options(Owners& owners);
 
 }  // namespace zelk::options::toml_file
 
@@ -37,7 +43,9 @@ namespace zelk::options {
 // does a file that is not there. A failure of the file layer is returned as it is.
 Result<std::optional<OptionsModel>> read_options_file(Owners& owners, const OptionsModel& start);
 // The first step of the game-data load: the options loaded, put into the game's option variables
-// and the kept and shown car lists rebuilt from the car numbers they carry.
+// and the kept and shown car lists rebuilt from the car numbers they carry. Options that brought
+// no stage records leave the records-loaded byte clear, so that the main menu's opening gives the
+// game's own tables their default holders.
 Status load_options_part(Owners& owners);
 }  // namespace zelk::options
 

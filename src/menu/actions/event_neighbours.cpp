@@ -9,6 +9,7 @@
 #include "menu/standings/build_standings.hpp"
 #include "menu/standings/places.hpp"
 #include "menu/standings/standings_screens.hpp"
+#include "menu/stage_choice/stage_tables_for_choice.hpp"
 #include "menu/stage_choice/stage_view_steps.hpp"
 #include "race/viewer/viewer_race.hpp"
 #include "saves/rankings.hpp"
@@ -16,8 +17,6 @@
 #include "stand_ins/launch_ops.hpp"
 
 namespace zelk::menu {
-
-Status stage_tables_for_choice(Owners&) { return ok(); }
 
 namespace {
 
@@ -35,10 +34,12 @@ Status flow_display(LoopContext& screen) {
 
 }  // namespace
 
-// The replay items' viewer (modes 1 to 3) on the last race's replay.
+// The replay items' viewer: mode 1 on the last race's replay, 2 on a replay chosen on the replay
+// slot screen, 3 saving the last race's replay into a slot chosen on the save slot screen.
 Status play_back(LoopContext& screen, std::uint32_t mode) {
     race::LaunchContext context{screen.owners, race::launch_ops(screen.owners)};
-    ZELK_TRY(race::viewer::run_viewer(context, mode, replay_viewer::screen_on(race::viewer::last_race_replay)));
+    ZELK_TRY(race::viewer::run_viewer(context, mode,
+                                      replay_viewer::screen_chosen(replay_viewer::menu_slot_screens(screen))));
     return ok();
 }
 

@@ -13,6 +13,7 @@
 #include "menu/flow/flow_world.hpp"
 #include "menu/flow/run_step.hpp"
 #include "owners/access.hpp"
+#include "records/stage_list.hpp"
 #include "records/stages_store.hpp"
 #include "saves/save_game_data.hpp"
 #include "zelk/core/saves/car_lists.hpp"
@@ -195,14 +196,13 @@ Status arcade_step(ArcadeRun& run, std::uint8_t step, std::uint32_t) {
     case 10: return run_arcade_loop(run, loop::results);
     case 11: {
         const ArcadeStore a = arcade(run);
-        if (a.arcade_level > 6) return Error::bad_input("an arcade level past the list");
-        if (a.arcade_level == 6) return Error::bad_input("a stage list's end mark read as a table");
+        const records::StageListEntry level = ZELK_TRY(records::arcade_level_entry(a.arcade_level));
         if (a.arcade_stage > 7) return Error::bad_input("a record index past its table's end");
         const PlayerRecord player = players_store::record(owners, 0);
         const records::FastestCandidate candidate{player.i32(player_field::figure), player.u32(player_field::name_slot),
                                                   player.u32(player_field::nationality), player.u32(player_field::car_number)};
         const records::NameOfSlot name_of = event_flow::slot_name_of(owners);
-        const records::StageTableRef ref{1, 5 - a.arcade_level, static_cast<std::int32_t>(a.arcade_stage)};
+        const records::StageTableRef ref{1, level.slot, static_cast<std::int32_t>(a.arcade_stage)};
         return system::owner::write(owners.system->stage_tables, [&](records::StagesStore& s) {
             return records::stages_store::update_fastest(s, ref, 0, candidate, name_of);
         });

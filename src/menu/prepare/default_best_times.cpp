@@ -92,10 +92,11 @@ Result<std::vector<std::uint8_t>> slot_groups(const records::StagesStore& store)
 }
 
 Status fill_default_rally_times(saves::DefaultsContext& context, saves::BestTimesStore& best,
-                                const records::StagesStore& stages) {
+                                const records::StagesStore& stages, const menu::SectionTables& sections) {
     const OverallEntries entries = ZELK_TRY(overall_entries(stages));
     saves::TypedTable& table = best.table(rally_times_table);
     if (entries.stages == 0 || !table.exists()) return Error::bad_input("no stages, or no table for their times");
+    for (std::uint32_t r = 0; r < saves::rally_list_count; ++r) ZELK_TRY(menu::section_table(r, sections));
     const std::array<std::uint8_t, 6> every_rally{1, 1, 1, 1, 1, 1};
     const saves::MadeUpTimes times =
         ZELK_TRY(saves::fill_rally_tables(context, entries.bytes, entries.count, false, every_rally, false));
@@ -137,7 +138,7 @@ Status fill_default_tables(Owners& owners) {
     saves::DefaultsContext context = saves::owners_defaults_context(owners);
     ZELK_TRY(saves::fill_best_scores(context, best.table(best_scores_table)));
     ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& stages) -> Status {
-        ZELK_TRY(fill_default_rally_times(context, best, stages));
+        ZELK_TRY(fill_default_rally_times(context, best, stages, *owners.screens->section_tables.read()));
         return fill_default_stage_times(context, best, stages);
     }));
     ZELK_TRY(saves::fill_entries(context, best.table(entries_table)));

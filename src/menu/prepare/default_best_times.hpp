@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "menu_state/section_tables.hpp"
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
 #include "saves/default_fills.hpp"
@@ -36,9 +37,11 @@ Result<std::vector<std::uint8_t>> slot_groups(const records::StagesStore& store)
 inline constexpr std::size_t best_scores_table = 1, rally_times_table = 2, entries_table = 3, slot_times_a_table = 4,
                              slot_times_b_table = 7, stage_times_table = 8;
 
-// Each over its own table; the first error is answered and the rows written before it stay.
+// Each over its own table; the first error is answered and the rows written before it stay. The
+// rally times go to the six rallies' lists too, each named by its kept address (`sections`), which
+// must be its own list's.
 Status fill_default_rally_times(saves::DefaultsContext& context, saves::BestTimesStore& best,
-                                const records::StagesStore& stages);
+                                const records::StagesStore& stages, const menu::SectionTables& sections);
 Status fill_default_stage_times(saves::DefaultsContext& context, saves::BestTimesStore& best,
                                 const records::StagesStore& stages);
 Status fill_default_slot_times(saves::DefaultsContext& context, saves::BestTimesStore& best,

@@ -13,7 +13,6 @@
 namespace zelk::screens {
 namespace {
 
-constexpr std::uint32_t arcade_levels = 6;
 
 // The record count of the referenced table (7 for a stage table, 66 for the championship's).
 std::uint32_t views_record_limit(const records::StageTableRef& ref) {
@@ -38,9 +37,8 @@ records::StageTableRef table_ref_of(const records::StageListEntry& entry, std::u
 }
 
 Result<records::StageTableRef> arcade_stage_entry(std::uint32_t level) {
-    if (level > arcade_levels) return Error::bad_input(std::string(arcade_level_past_list));
-    if (level == arcade_levels) return Error::bad_input(std::string(records::end_mark_as_table));
-    return records::StageTableRef{1, arcade_levels - 1 - level, 0};
+    const records::StageListEntry entry = ZELK_TRY(records::arcade_level_entry(level));
+    return records::StageTableRef{entry.kind, entry.slot, 0};
 }
 
 Result<records::StageTableRef> listed_stage_entry(std::uint32_t group, std::uint32_t stage) {

@@ -19,7 +19,7 @@
 
 namespace zelk::screens {
 
-inline constexpr std::string_view arcade_level_past_list = "an arcade level past the list";
+using records::arcade_level_past_list;
 inline constexpr std::string_view no_times_table = "no times table";
 inline constexpr std::string_view no_record_table_selected =
     "no record table is selected: the original reads through null";

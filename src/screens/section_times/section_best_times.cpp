@@ -23,17 +23,6 @@ Result<std::int32_t> put_best_time_text(DrawContext& context, std::uint32_t slot
 
 }  // namespace
 
-Result<std::size_t> section_table(std::uint32_t section, const menu::SectionTables& addresses) {
-    if (section >= menu::section_count) return Error::bad_input(std::string(section_past_tables));
-    const std::uint32_t address = addresses[section];
-    const std::uint32_t past = address - menu::first_section_table;
-    if (address < menu::first_section_table || past % menu::section_table_size != 0 ||
-        past / menu::section_table_size >= menu::section_count)
-        return Error::bad_input(std::string(table_off_tables));
-    if (past / menu::section_table_size != section) return Error::bad_input(std::string(name_off_own_table));
-    return std::size_t{section};
-}
-
 Result<std::vector<BestTimeRow>> best_time_rows(const saves::RallyList& table) {
     std::vector<BestTimeRow> rows;
     for (std::size_t r = 0; r < shown_rows; ++r) {

@@ -17,14 +17,8 @@
 
 namespace zelk::screens::section_times {
 
-inline constexpr std::string_view section_past_tables = "a section past the six best-times tables";
-inline constexpr std::string_view table_off_tables = "a best-times table off the rallies' tables";
-inline constexpr std::string_view name_off_own_table = "a rally's best-times name not at its own table";
 inline constexpr std::string_view best_time_name_past_entry = "a name past its entry";
 inline constexpr std::size_t shown_rows = 10;
-
-// The table of section s: s must be below 6 and its kept address the first table's plus 3,120 s.
-Result<std::size_t> section_table(std::uint32_t section, const menu::SectionTables& addresses);
 
 // The table's first ten rows, each read as the best-times pages read theirs; a name without its end
 // in its entry refuses them all.

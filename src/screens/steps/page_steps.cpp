@@ -32,7 +32,7 @@ Status draw_section_best_times(Owners& owners) {
     const std::uint32_t section =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.section; });
     const std::size_t table =
-        ZELK_TRY(section_times::section_table(section, *owners.screens->section_tables.read()));
+        ZELK_TRY(menu::section_table(section, *owners.screens->section_tables.read()));
     std::vector<BestTimeRow> rows;
     {
         const auto list = owners.saves->best_times_store->rally_lists[table].read();

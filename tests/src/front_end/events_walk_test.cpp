@@ -83,7 +83,9 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAn
     // area's frames had left the screen locked).
     WALK(walk.open("menu::time_trial_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(run.automatic_box_on_the_sprint("menu::time_trial_select_stage_loop"));
+    WALK(run.automatic_box_to("menu::time_trial_select_stage_loop"));
+    WALK(run.move_to_stage_two());
+    WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
     WALK(walk.press("Return", "race::load_stage: loaded"));
     WALK(run.accelerate_to_the_finish());

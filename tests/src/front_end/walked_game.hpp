@@ -32,6 +32,7 @@ namespace zelk::test {
     [[maybe_unused]] MenuWalk& walk = *run.walk
 
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
+inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";
 
 struct WalkedGame {
     VirtualDisplay display{"1024x768x24"};
@@ -111,16 +112,19 @@ struct WalkedGame {
         return quit();
     }
     // On the car screen, the automatic box (its second item, the gearing: Left turns it from manual
-    // back to automatic), then on to the stage screen `stage_loop`, which is moved on to the
-    // sprint, stage 2 (the stage number is its third row; the screen opens on the rally's first
-    // stage, record 1, record 0 being the rally's welcome record) and taken.
-    WalkStep automatic_box_on_the_sprint(std::string_view stage_loop) {
+    // back to automatic), then on to the stage screen `stage_loop`.
+    WalkStep automatic_box_to(std::string_view stage_loop) {
         for (const char* key : {"Down", "Left", "Up"})
             if (WalkStep moved = walk->move(key); !moved) return moved;
-        if (WalkStep stages = walk->press("Return", fmt::format("{}: takes keys", stage_loop)); !stages) return stages;
+        return walk->press("Return", fmt::format("{}: takes keys", stage_loop));
+    }
+    // On a stage screen, from the rally's first stage (record 1; record 0 is the rally's welcome
+    // record, never raced) to the sprint, stage 2: the stage number is the screen's third row.
+    // Return then takes it (`sprint_chosen`).
+    WalkStep move_to_stage_two() {
         for (const char* key : {"Down", "Down", "Right"})
             if (WalkStep moved = walk->move(key); !moved) return moved;
-        return walk->press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22");
+        return {};
     }
     // A race under way driven to its stage result with the accelerator (the demo player's Up) held
     // from the first check line after the go (step 800; held from the count-down, the automatic

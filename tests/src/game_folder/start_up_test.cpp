@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "files/paths/directories.hpp"
+#include "owners/access.hpp"
 #include "program_run.hpp"
+#include "records/stages_store.hpp"
+#include "saves/best_times_file.hpp"
+#include "zelk/core/options/toml_file.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -33,6 +38,52 @@ struct FolderRun {
 
 constexpr std::string_view closed = "system::main_loop: leaving (the game was closed)\nstandalone: ending: the game was closed\n";
 
+std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// What a run's main menu made and its end saved, read back as the next start reads it: the
+// default best times of var\hst.dat fill the store (the stage times' first row a driver's, with a
+// time), and every stage of the saved options' stage tables has its two made-up record holders.
+void the_saved_defaults_read_back(const std::filesystem::path& folder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    install::reset_directories();
+    {
+        auto owners = std::make_unique<Owners>(owners::construct_owners());
+        const std::vector<std::uint8_t> tables = records::stages_store::read_stage_records(owners->system->stage_tables.value, 0, 0);
+        saves::BestTimesStore& store = *owners->saves->best_times_store;
+        ASSERT_TRUE(saves::read_best_times_file(store, {std::span(tables).first(records::championship_size),
+                                                        std::span(tables).subspan(records::championship_size)}));
+        EXPECT_TRUE(store.setup.read()->filled);
+        const auto images = saves::saved_table_images(store);
+        ASSERT_TRUE(images && *images);
+        const std::vector<std::uint8_t>& stage_times = (**images)[5];
+        EXPECT_NE(stage_times[32], 0) << "a made-up row's driver name";
+        EXPECT_GT(word_at(stage_times, 20), 0u);
+
+        const auto loaded = options::toml_file::load_document(read_text(folder / "var/zelk.toml"), "var/zelk.toml",
+                                                              options::model::default_options());
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->outcome, options::toml_file::DocumentLoad::Loaded);
+        namespace rf = records::record_field;
+        std::size_t stages = 0;
+        const std::span<const std::uint8_t> championship = loaded->model.records.championship.all();
+        for (std::size_t r = 0; r < records::championship_records; ++r) {
+            const auto record = championship.subspan(r * records::stage_record_size, records::stage_record_size);
+            if (word_at(record, rf::tag) != 0) continue;
+            ++stages;
+            EXPECT_NE(record[rf::fastest_name], 0) << r;
+            EXPECT_NE(record[rf::time_trial_name], 0) << r;
+            EXPECT_GE(word_at(record, rf::fastest_speed), 1'000u) << r;
+            EXPECT_LT(word_at(record, rf::time_trial_speed), 1'170u) << r;
+        }
+        EXPECT_EQ(stages, 36u);
+    }
+    std::filesystem::current_path(before);
+    install::reset_directories();
+}
+
 TEST(DemoFolderStart, TheStartUpReadsTheFolderAndReachesTheFrontEnd) {
     FolderRun folder;
     const ProgramRun run = folder.run();
@@ -47,7 +98,8 @@ TEST(DemoFolderStart, TheStartUpReadsTheFolderAndReachesTheFrontEnd) {
     // The main menu's opening made the default best times, which the end saved whole.
     const std::string best = read_text(folder.dir.path() / "var/hst.dat");
     EXPECT_EQ(best.substr(0, 4), "Q7HS");
-    EXPECT_GT(best.size(), 100'000u);
+    EXPECT_EQ(best.size(), saves::best_times_file_size(36));
+    the_saved_defaults_read_back(folder.dir.path());
 }
 
 TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {

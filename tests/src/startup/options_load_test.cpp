@@ -74,9 +74,11 @@ TEST_F(OptionsLoad, NumbersNeverKeptLeaveTheListsAlone) {
     EXPECT_EQ(list(car_lists::kept_list), (car_lists::Entries{car + 4, car + 6}));
 }
 
-// The menu state is marked as holding loaded options only once a loaded model is in force: not
-// when there was nothing to load, not when the car lists refused the model's numbers.
-TEST_F(OptionsLoad, TheLoadedOptionsMarkFollowsAModelInForce) {
+// The menu state is marked as holding loaded records only once a loaded model that brought them
+// is in force: not when there was nothing to load, not when the car lists refused the model's
+// numbers, not when the document left its records out (the tables are still the game's own, and
+// the main menu's opening gives them their holders).
+TEST_F(OptionsLoad, TheLoadedRecordsMarkFollowsAModelInForceThatBroughtThem) {
     ASSERT_TRUE(options::load_options_part(owners));
     EXPECT_EQ(records_loaded(), 0);
     dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [40]\n");
@@ -85,6 +87,10 @@ TEST_F(OptionsLoad, TheLoadedOptionsMarkFollowsAModelInForce) {
     EXPECT_EQ(refused.error().kind, ErrorKind::BadInput);
     EXPECT_EQ(records_loaded(), 0);
     dir.write("var/zelk.toml", "version = 2\n[cars]\nfirst_numbers = [3]\n");
+    ASSERT_TRUE(options::load_options_part(owners));
+    EXPECT_EQ(records_loaded(), 0) << "a document without its records";
+    // The document the game writes holds them.
+    ASSERT_TRUE(saves::write_old_options_file(owners));
     ASSERT_TRUE(options::load_options_part(owners));
     EXPECT_EQ(records_loaded(), 1);
 }

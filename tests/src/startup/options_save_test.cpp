@@ -203,7 +203,7 @@ TEST_F(OptionsSave, TheArcadeLevelsWonTravelThroughTheDocument) {
     const auto loaded = options::toml_file::load_options(owners);
     ASSERT_TRUE(loaded.ok()) << loaded.error().text;
     ASSERT_TRUE(loaded->has_value());
-    ASSERT_TRUE(saves::options_state::read_option_bytes(owners, **loaded));
+    ASSERT_TRUE(saves::options_state::read_option_bytes(owners, (*loaded)->model));
     EXPECT_EQ(owners.screens->arcade_store.read()->levels_won,
               (std::array<std::uint8_t, 8>{1, 0, 1, 1, 0, 1, 7, 7}));
 }

@@ -154,24 +154,5 @@ TEST(RankingBestTimes, ABestTimeOfAListTheTableDoesNotHaveIsRefused) {
     EXPECT_EQ(rank_best_tables(tables, past, {}), std::string(no_such_best_list));
 }
 
-TEST(RankingBestTimes, AStageRecordChangesOnlyTheRecordItNames) {
-    std::vector<std::uint8_t> overall(3 * stage_record_size, 0x11), slot(2 * stage_record_size, 0x22);
-    StageTables tables{overall, {slot}};
-    StageRecordRow same{std::vector<std::uint8_t>(stage_record_size, 0x77), 1, 1, 0};
-    std::fill_n(same.record.begin(), 8, std::uint8_t{0x22});
-    StageRecordRow other = same;
-    other.record[3] = 0x23;  // bytes 0..7 differ from the target's
-    other.number = 0;
-    const std::vector<StageRecordRow> rows{same, other, {same.record, 9, 1, 0}, {same.record, 0, 1, 5}};
-    const std::vector<std::uint8_t> overall_before = overall;
-    update_stage_records(tables, rows);
-    EXPECT_EQ(overall, overall_before);
-    for (std::size_t k = 0; k < stage_record_size; ++k) {
-        EXPECT_EQ(slot[k], 0x22) << k;
-        const bool taken = (k >= 24 && k < 52) || k >= 84;
-        EXPECT_EQ(slot[stage_record_size + k], taken ? 0x77 : 0x22) << k;
-    }
-}
-
 }  // namespace
 }  // namespace zelk::saves::code

@@ -253,6 +253,19 @@ void correct_loaded(OptionsModel& model) {
     for (std::size_t i = 1; i <= 3 && i < audio.size(); ++i) audio[i] = 0;
 }
 
+namespace {
+
+// Whether the document holds stage records of its own: the `records` table's championship or
+// events.
+bool holds_stage_records(const Table& document) {
+    const auto records = document.find("records");
+    if (records == document.end() || !records->second.is_table()) return false;
+    const Table& table = records->second.as_table();
+    return table.contains("championship") || table.contains("events");
+}
+
+}  // namespace
+
 Result<DocumentLoad, OptionsFileError> load_document(const std::optional<std::string>& text, const std::string& path,
                                                      const OptionsModel& game_model) {
     DocumentLoad load;
@@ -283,6 +296,7 @@ Result<DocumentLoad, OptionsFileError> load_document(const std::optional<std::st
         load = std::move(recovered).value();
     }
     correct_loaded(load.model);
+    load.records = holds_stage_records(parsed->as_table());
     return load;
 }
 

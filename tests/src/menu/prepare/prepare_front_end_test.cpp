@@ -16,6 +16,7 @@
 #include "menu/prepare/fit_player_names.hpp"
 #include "menu/prepare/random_under.hpp"
 #include "owners/access.hpp"
+#include "saves/default_stage_tables.hpp"
 #include "zelk/base/math/random.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
@@ -263,6 +264,38 @@ TEST_F(PreparedOwners, TheDefaultTablesAreFilledOnceAndAFailureLeavesTheStoreUnm
     // The saved images carry what was made.
     const auto images = saves::saved_table_images(best());
     ASSERT_TRUE(images && *images);
+}
+
+// The rally times are refused before any is made: a table without stages, and a rally whose kept
+// address names another rally's list or lies inside one.
+TEST_F(PreparedOwners, RallyTimesNeedStagesAndEachRallyAtItsOwnList) {
+    create_tables();
+    saves::DefaultsContext context = saves::owners_defaults_context(*owners);
+    test::StageTablesBuilder no_stages;
+    no_stages.championship_tags({5, 1, 4, -1});
+    const menu::SectionTables own = menu::initial_section_tables;
+    EXPECT_EQ(dbt::fill_default_rally_times(context, best(), no_stages.store, own).error().text,
+              "no stages, or no table for their times");
+    EXPECT_EQ(dbt::fill_default_stage_times(context, best(), no_stages.store).error().text,
+              "no stages, or no table for their times");
+
+    struct Case {
+        std::uint32_t address;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {menu::first_section_table + menu::section_table_size * 3, "a rally's best-times name not at its own table"},
+        {menu::first_section_table + menu::section_table_size * 2 + 16, "a best-times table off the rallies' tables"},
+    };
+    for (const Case& c : cases) {
+        owners->screens->section_tables.write()->at(2) = c.address;
+        EXPECT_EQ(dbt::fill_default_tables(*owners).error().text, c.refusal);
+        EXPECT_FALSE(best().setup.read()->filled) << "the next opening tries again";
+        EXPECT_EQ(saves::rally_list_image(best(), 0).u8(32), 0) << "no rally's times made";
+    }
+    owners->screens->section_tables.write()->at(2) = own[2];
+    ASSERT_TRUE(dbt::fill_default_tables(*owners));
+    EXPECT_TRUE(best().setup.read()->filled);
 }
 
 TEST_F(PreparedOwners, TheNamesTypefaceCutsALongNameWhereItReaches351Pixels) {

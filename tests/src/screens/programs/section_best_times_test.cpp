@@ -38,16 +38,16 @@ saves::RallyList synthetic_table() {
 
 TEST(SectionBestTimes, TheSectionsOwnTableIsTheOnlyOneItReads) {
     menu::SectionTables addresses = menu::initial_section_tables;
-    EXPECT_EQ(*st::section_table(5, addresses), 5u);
+    EXPECT_EQ(*menu::section_table(5, addresses), 5u);
     addresses[4] = menu::first_section_table + menu::section_table_size * 5;
-    EXPECT_EQ(st::section_table(4, addresses).error().text, st::name_off_own_table);
+    EXPECT_EQ(menu::section_table(4, addresses).error().text, menu::name_off_own_table);
     addresses[4] = menu::first_section_table + 3119;
-    EXPECT_EQ(st::section_table(4, addresses).error().text, st::table_off_tables);
+    EXPECT_EQ(menu::section_table(4, addresses).error().text, menu::table_off_tables);
     addresses[4] = menu::first_section_table - menu::section_table_size;
-    EXPECT_EQ(st::section_table(4, addresses).error().text, st::table_off_tables);
+    EXPECT_EQ(menu::section_table(4, addresses).error().text, menu::table_off_tables);
     addresses[4] = menu::first_section_table + menu::section_table_size * 6;
-    EXPECT_EQ(st::section_table(4, addresses).error().text, st::table_off_tables);
-    EXPECT_EQ(st::section_table(6, addresses).error().text, st::section_past_tables);
+    EXPECT_EQ(menu::section_table(4, addresses).error().text, menu::table_off_tables);
+    EXPECT_EQ(menu::section_table(6, addresses).error().text, menu::section_past_tables);
 }
 
 TEST(SectionBestTimes, TenRowsTheMarkedOneLitEachUnderTheLast) {
@@ -85,9 +85,9 @@ TEST(SectionBestTimes, AStepsRefusalGivesTheTablesBorrowBack) {
     EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, st::best_time_name_past_entry);
     EXPECT_EQ(owners.saves->best_times_store->rally_lists[3].flag(), session::BorrowFlag{0}) << "the borrow is back";
     owners.screens->section_tables.write()->at(3) = menu::first_section_table;
-    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, st::name_off_own_table);
+    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, menu::name_off_own_table);
     system::owner::write(owners.screens->events, [](EventStore& e) { e.section = 6; });
-    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, st::section_past_tables);
+    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, menu::section_past_tables);
 }
 
 }  // namespace section_best_times_test

@@ -9,7 +9,6 @@ namespace zelk::saves::code {
 namespace {
 
 constexpr std::size_t name_bytes_travelling = 31;
-constexpr std::size_t stage_match_bytes = 8;
 
 std::string_view name_text(std::span<const std::uint8_t> field) {
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
@@ -130,21 +129,6 @@ std::optional<std::string> rank_best_tables(std::array<std::vector<std::uint8_t>
             read_best_section(tables[t], size, n, incoming[n], best_table_rule(t), driver_names);
     }
     return std::nullopt;
-}
-
-void update_stage_records(const StageTables& tables, std::span<const StageRecordRow> records) {
-    for (const StageRecordRow& row : records) {
-        std::span<std::uint8_t> target = tables.overall;
-        if (row.kind != 0) {
-            if (row.table >= tables.slots.size()) continue;
-            target = tables.slots[row.table];
-        }
-        if (row.number >= target.size() / stage_record_size) continue;
-        const std::span<std::uint8_t> record = target.subspan(std::size_t{row.number} * stage_record_size, stage_record_size);
-        if (!std::equal(record.begin(), record.begin() + stage_match_bytes, row.record.begin())) continue;
-        std::copy(row.record.begin() + 24, row.record.begin() + 52, record.begin() + 24);
-        std::copy(row.record.begin() + 84, row.record.begin() + 164, record.begin() + 84);
-    }
 }
 
 }  // namespace zelk::saves::code

@@ -61,6 +61,9 @@ struct DocumentLoad {
     OptionsModel model;               // Loaded: corrected
     std::vector<std::string> reset;   // Loaded: the settings put back at their defaults
     std::string reason;               // NotValid: the reason the damaged-file report gives
+    bool records = false;             // Loaded: the document held stage records (its `records`
+                                      // table's championship or events; else the model's are
+                                      // the game's own)
 };
 // `text` is the file's bytes (none: no file); `path` names it in a reason. A version above 2 is
 // the error Newer.

@@ -52,13 +52,4 @@ std::optional<std::string> rank_best_tables(std::array<std::vector<std::uint8_t>
                                             std::span<const BestTimeRow> best_times,
                                             const std::vector<std::string>& driver_names);
 
-// A stage-record table of the options, as byte run.
-struct StageTables {
-    std::span<std::uint8_t> overall;
-    std::vector<std::span<std::uint8_t>> slots;  // slot tables 0..11
-};
-// Each code record whose target record (by kind, table and number) begins with the same eight
-// bytes gives it bytes 24..51 and 84..163; others are skipped.
-void update_stage_records(const StageTables& tables, std::span<const StageRecordRow> records);
-
 }  // namespace zelk::saves::code

@@ -51,11 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slots.slot_pictures[5] = picture;
     scene::SystemTextureTables tables;
     static const std::unique_ptr<Session> race = session::build_session();
-    scene::SceneWork work;
     shell::WindowRecord window;
     gfx::PictureSession pictures;
     scene::LoadProgress progress{0, 100, 0};
-    scene::SystemTextureHandles handles{store, window, pictures, tables, slots, *race, work, {}, {}};
+    scene::SystemTextureHandles handles{store, window, pictures, tables, slots, *race, {}, {}};
     (void)scene::reload_system_textures(handles, progress);
     return 0;
 }

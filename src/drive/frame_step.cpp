@@ -27,8 +27,8 @@
 namespace zelk::drive {
 namespace {
 
-constexpr std::size_t counter_first = 5;
-constexpr std::size_t counter_last = 10;
+constexpr std::size_t counter_first = 4;
+constexpr std::size_t counter_last = 9;
 
 Status picture_series(RaceContext& context) {
     PictureSeries& series = context.race.pictures;
@@ -122,7 +122,7 @@ void race_notices_step(RaceContext& context) {
 
 void no_overlay(RaceContext&) {}
 
-void advance_picture_counter(std::array<char, 12>& name) {
+void advance_picture_counter(PictureName& name) {
     for (std::size_t at = counter_last; at >= counter_first; --at) {
         if (name[at] < '9') {
             ++name[at];

@@ -19,9 +19,9 @@ using Overlay = std::function<void(RaceContext&)>;
 // The overlay of a plain race turn: nothing.
 void no_overlay(RaceContext& context);
 
-// Raises the six-digit counter in characters 5 to 10 of a picture name by one; 999999 wraps to
-// 000000.
-void advance_picture_counter(std::array<char, 12>& name);
+// Raises the six-digit counter in characters 5 to 10 (from 1) of a picture name by one; 999999
+// wraps to 000000.
+void advance_picture_counter(PictureName& name);
 
 // "fps: N" for the frame rate rounded to the nearest integer (ties to even), or none when it
 // rounds to 0.

@@ -131,6 +131,9 @@ Status take_messages(RaceContext& context) {
     auto taken = net::with_inboxes(context.net, [&](net::Inboxes& inboxes) { return net::take_inbox(context.net, inboxes); });
     if (!taken.ok()) return taken.error();
     const std::int32_t own = static_cast<std::int32_t>(local_player(context.net));
+    // The race's copy of this machine's player number, which the network race set-up wrote.
+    const std::int32_t own_copy =
+        race::owner_shared::settings::read(context.session)->i32(race::settings_cell::local_car);
     for (std::uint32_t player = 0; player < total; ++player) {
         if (player >= taken->size()) return Error::bad_input("no messages handed over for a player");
         const net::TakenInbox& inbox = (*taken)[player];
@@ -140,7 +143,7 @@ Status take_messages(RaceContext& context) {
             const std::uint8_t* slot = inbox.bytes.data() + std::size_t{k} * slot_size;
             const std::uint8_t length = slot[1];
             logfile::write_line(fmt::format("{}", own), false, 1);
-            logfile::write_line(fmt::format("{}", static_cast<std::int32_t>(context.race.local_player_copy)), false, 1);
+            logfile::write_line(fmt::format("{}", own_copy), false, 1);
             if (length == 0) {
                 net::report_dropped_message(player, "a received message");
                 continue;

@@ -10,6 +10,7 @@
 #include "hud/textures/frame_textures.hpp"
 #include "hud/views/view_scene_hook.hpp"
 #include "physics/sound_feed.hpp"
+#include "race/viewer/viewer_screen.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "drive/credits_words.hpp"
@@ -46,6 +47,8 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
         drawing.settings = frame.settings;
         drawing.pool = frame.pool;
         drawing.cheat_bits = context.cheat_bits;
+        if (context.replay_cell != nullptr)
+            drawing.draw_info = &race::viewer_screen_store::screen_record(*context.replay_cell);
         if (race::measure_frame_rate(frame.frame_rate, monotonic_nanoseconds, frame.frame_rate_record).measured) {
             // The measured rate is what the frame step shows and the developer window reads.
             context.race.frame_rate = frame.frame_rate_record.rate;

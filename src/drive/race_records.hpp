@@ -71,11 +71,14 @@ using CarListEntry = Image<32>;
 inline constexpr std::size_t car_list_word = 24;
 inline constexpr std::size_t car_list_flags = 28;
 
-// The picture series of a replay rendered to pictures: a 12-byte name whose characters 5 to 10
-// are a six-digit counter, and the capture interval.
+// The picture series of a replay captured to pictures: a NUL-ended name whose characters 5 to 10
+// (from 1) are a six-digit counter, as the viewer's pattern "rpl\000000.png" has them, and the
+// capture interval.
+inline constexpr std::size_t picture_name_size = 16;
+using PictureName = std::array<char, picture_name_size>;
 struct PictureSeries {
     std::uint32_t on = 0;
-    std::array<char, 12> name{};
+    PictureName name{};
     std::uint32_t interval_ms = 0;
 };
 
@@ -100,9 +103,8 @@ struct RaceWords {
     std::uint32_t race_ticks = 0;
     float step_blend = 1.0f;
     // The car and player counts, the game mode, the views and their cars, the view switch, the
-    // slow-motion word "morvarps", the split mode and layout and the pause byte are the race
-    // cells' (race::owner_shared).
-    std::uint32_t local_player_copy = 0;  // the race's copy of this machine's player number
+    // slow-motion word "morvarps", the split mode and layout, the pause byte and the race's copy
+    // of this machine's player number (the local car) are the race cells' (race::owner_shared).
     // The quit question.
     std::uint8_t third_answer_offered = 0;
     std::uint8_t quit_pictures = 0;              // the option: the pad's pictures in the question

@@ -46,6 +46,11 @@ decltype(auto) read_events(Owners& owners, Fn&& fn) {
     return system::owner::read(owners.screens->events, std::forward<Fn>(fn));
 }
 
+// The carousel's current position (the entry in its middle, 0-based) is the menus' carousel index.
+void set_carousel_index(Owners& owners, std::uint32_t position) {
+    owners.screens->carousel_store.write()->record.further[scene::carousel_position] = static_cast<std::int32_t>(position);
+}
+
 Result<std::uint32_t> current_player(Owners& owners, std::string_view past) {
     const std::uint32_t player = read_events(owners, [](const EventStore& e) { return e.current_player; });
     if (player > 3) return refusal(past);
@@ -211,24 +216,27 @@ Status place_carousel(Owners& owners) {
     const std::uint32_t car = players_store::record(owners, player).u32(pf::car_number);
     const auto found = std::find(numbers.begin(), numbers.end(), car);
     const auto position = static_cast<std::uint32_t>(found == numbers.end() ? 0 : found - numbers.begin());
-    change_events(owners, [&](EventStore& e) {
-        e.carousel.position = position;
-        e.shown_car = position;
-    });
+    set_carousel_index(owners, position);
+    change_events(owners, [&](EventStore& e) { e.shown_car = position; });
     return ok();
 }
 
 void turn_carousel(Owners& owners, bool forward) {
-    change_events(owners, [&](EventStore& e) {
-        const std::uint32_t last_shown = e.carousel_last_index;
-        MenuCarousel& c = e.carousel;
-        const std::uint32_t b = c.position_count;
+    {
+        auto carousel = owners.screens->carousel_store.write();
+        const std::uint32_t b = carousel->record.count;
+        auto& c = reinterpret_cast<std::uint32_t&>(carousel->record.further[scene::carousel_position]);
+        const std::uint8_t d = read_events(owners, [](const EventStore& e) { return e.carousel.last_direction; });
         // A carousel of no or one position never moves; the position moves back unless the last
         // turn was forward, and forward only after a forward turn.
         if (b > 1) {
-            if (!forward && c.last_direction != 1) c.position = c.position == 0 ? b - 1 : c.position - 1;
-            if (forward && c.last_direction == 1) c.position = c.position + 1 >= b ? 0 : c.position + 1;
+            if (!forward && d != 1) c = c == 0 ? b - 1 : c - 1;
+            if (forward && d == 1) c = c + 1 >= b ? 0 : c + 1;
         }
+    }
+    change_events(owners, [&](EventStore& e) {
+        const std::uint32_t last_shown = e.carousel_last_index;
+        MenuCarousel& c = e.carousel;
         c.last_direction = forward ? 1 : 2;
         c.turn_offset = forward ? 0 : -1;
         if (forward) e.shown_car = e.shown_car == last_shown ? 0 : e.shown_car + 1;
@@ -238,7 +246,7 @@ void turn_carousel(Owners& owners, bool forward) {
 }
 
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
-                         std::span<std::uint32_t> textures, std::size_t first_entry) {
+                         std::span<std::int32_t> textures, std::size_t first_entry) {
     if (first_entry > last_picture_entry || textures.size() < first_entry + 32)
         return refusal("the pictures' slots lie past the table");
     const std::uint8_t kind = read_events(owners, [](const EventStore& e) { return e.carousel.list_kind; });
@@ -248,7 +256,10 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
         if (positions[n] >= most_entries) return refusal("a carousel entry past the records");
         const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, positions[n]));
         if (entry == 0) return refusal("a carousel entry without its record");
-        shown[n] = static_cast<std::int32_t>(description_word(owners, ZELK_TRY(description_of(entry)), 0));
+        // A position past the list's end mark shows no car: it takes no picture slot.
+        shown[n] = entry == car_lists::end_mark
+                       ? -1
+                       : static_cast<std::int32_t>(description_word(owners, ZELK_TRY(description_of(entry)), 0));
     }
     const std::array<std::int32_t, 4> slots = change_events(owners, [&](EventStore& e) {
         MenuCarousel& c = e.carousel;
@@ -265,8 +276,10 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
         return c.picture_slots;
     });
     for (std::size_t s = 0; s < 4; ++s) {
+        // A slot left free (fewer than four cars in view) shows no car's pictures.
+        if (slots[s] == -1) continue;
         for (std::uint32_t k = 0; k < 8; ++k) {
-            textures[first_entry + 8 * s + k] = base + 8 * static_cast<std::uint32_t>(slots[s]) + k;
+            textures[first_entry + 8 * s + k] = static_cast<std::int32_t>(base + 8 * static_cast<std::uint32_t>(slots[s]) + k);
         }
     }
     return ok();

@@ -81,18 +81,21 @@ Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind);
 // below 1024.
 Status check_car_list(Owners& owners, std::uint8_t kind);
 
-// The carousel's position and the shown-car index become the place of the current player's car
-// among the carousel kind's cars (0 when it is not there).
+// The carousel's entries for its list, placed on the current player's car: the carousel's
+// current position (the carousel store's index) and the shown-car index become the place of the
+// player's car among the carousel kind's cars (0 when it is not there). The car choice and car
+// figures screens call it after the carousel's set-up.
 Status place_carousel(Owners& owners);
 
-// One turn of the carousel, forward or back.
+// One turn of the carousel, forward or back: its position (the carousel store's count and index)
+// and the shown-car index.
 void turn_carousel(Owners& owners, bool forward);
 
 // The four shown entries (positions in the carousel's kind) get picture slots, each slot keeping
-// its car while that car stays shown; the slots' 8 pictures each are written into `textures` from
+// its car while that car stays shown (a position past the list's end mark shows none); the slots' 8 pictures each are written into `textures` from
 // `first_entry` on as base + 8 x (the slot's car number) + k.
 Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& positions, std::uint32_t base,
-                         std::span<std::uint32_t> textures, std::size_t first_entry);
+                         std::span<std::int32_t> textures, std::size_t first_entry);
 
 // No game data gives the cars' descriptions their contents, so the start-up gives each a default
 // that no data gives: description n is car number n, of class 1 (the ordinary championship's

@@ -227,6 +227,11 @@ inline void press_key(InputStore& store, std::uint8_t code) {
     store.last_key.exchange(code);
     if (code == 1) store.pending_key.store(1);
 }
+// The taps gathered so far let go: keys that went down on an earlier screen, which took them its
+// own way, do not read as pressed at the next key step.
+inline void forget_key_taps(InputStore& store) {
+    for (auto& tap : store.key_taps) tap.store(0);
+}
 // The pending key, taken (0: none, or no store).
 inline std::uint8_t take_pending_key(InputStore* store) {
     return store != nullptr ? store->pending_key.exchange(0) : 0;

@@ -11,12 +11,11 @@
 
 namespace zelk {
 
-// The menus' carousel of cars: the list kind it shows (255: none), its positions, the last turn
-// (1 forward, 2 back) with its offset (0 or -1), the four cars shown and the car number loaded in
-// each of the four picture slots (-1: free).
+// The menus' carousel of cars: the list kind it shows (255: none), the last turn (1 forward, 2
+// back) with its offset (0 or -1), the four cars shown and the car number loaded in each of the
+// four picture slots (-1: free). Its count and current position are the carousel store's.
 struct MenuCarousel {
     std::uint8_t list_kind = 255;
-    std::uint32_t position_count = 0, position = 0;
     std::uint8_t last_direction = 0;
     std::int32_t turn_offset = 0;
     std::array<std::int32_t, 4> shown{};
@@ -64,8 +63,10 @@ struct EventStore {
     // of the carousel clears.
     std::uint32_t shown_car = 0;
     std::uint32_t no_car_word = 0;
-    // The page (0 to 3) of the paged car screens: the car figures' pages and their titles.
+    // The page (0 to 3) of the paged car screens: the car figures' pages and their titles; and
+    // the slide show's picture (0 to 99).
     std::uint32_t current_page = 0;
+    std::uint32_t slideshow_picture = 0;
     MenuCarousel carousel;
     std::uint8_t text_entry_flag = 0;
     std::array<CarFigures, 4> car_figures{};

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -9,6 +11,9 @@ namespace zelk::menu {
 WordLists ListsStore::initial_word_lists() {
     WordLists made;
     for (std::size_t id = 0; id < list_count; ++id) made[id].assign(list_lengths[id], 0);
+    std::vector<std::uint32_t>& cars = made[list_id::car_speeches];
+    for (std::uint32_t h = 0; h < cars.size(); ++h) cars[h] = car_speech_rows_key + car_speech_row_words * h;
+    std::fill(made[list_id::further_speeches].begin(), made[list_id::further_speeches].end(), no_car_speech_key);
     return made;
 }
 

@@ -37,7 +37,15 @@ struct ListsStore {
 // titles and their eleven group numbers.
 namespace list_id {
 inline constexpr std::uint32_t page_titles = 13, section_titles = 15, best_scores_titles = 16, best_scores_pages = 17;
+// The speech keys, one run after another: the six rally speeches, one word, the speech keys of
+// the cars' streams 0 to 23 and of streams 24 to 59.
+inline constexpr std::uint32_t rally_speeches = 18, car_speeches = 20, further_speeches = 21;
 }
+
+// The cars' speech keys the lists start with: stream h (0 to 23) names the car speech row h
+// (key 0x1000 + 3 h, the row's first name); the streams past the rows (24 to 59) name the car
+// speech table's last word, which speaks nothing.
+inline constexpr std::uint32_t car_speech_rows_key = 0x1000, car_speech_row_words = 3, no_car_speech_key = 0x1047;
 
 namespace lists {
 

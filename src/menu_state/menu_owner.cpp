@@ -7,6 +7,8 @@ std::unique_ptr<MenuOwner> build_menu_owner() {
     build_menu_items(owner->menus_store);
     build_labels(owner->menus_store);
     owner->backdrops = build_backdrops();
+    owner->texts = built_in_menu_texts();
+    fill_picture_keys(owner->lists_store);
     *owner->stage_speech.write() = built_in_stage_speech();
     (*owner->options_store.write())[speech_volume_word] = 64;
     owner->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};

@@ -15,6 +15,7 @@
 #include "menu_state/lists_store.hpp"
 #include "menu_state/menus_store.hpp"
 #include "menu_state/section_tables.hpp"
+#include "menu_state/picture_texts.hpp"
 #include "menu_state/stage_speech.hpp"
 #include "menu_state/stores.hpp"
 #include "zelk/base/memory/flagged.hpp"
@@ -72,6 +73,8 @@ struct MenuOwner {
     TextBuffers text_buffers;
     // The screens' backdrop pictures, one record a screen (some shared).
     Backdrops backdrops;
+    // The menus' texts by key, among them the menu pictures' paths.
+    MenuTextFields texts;
 
     InlineSection<std::array<std::uint8_t, locale_record_size>> locale_text;
     std::vector<std::string> pictures;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "menu_state/event_store.hpp"
@@ -36,6 +37,8 @@ struct CaptionsStore {
     // The player pages' caption ids: slots 7 and 8 show the two colours, chosen from the runs
     // at 21 (colour A) and 13 (colour B).
     std::array<std::uint32_t, 97> caption_ids{};
+    // The folder the event flows' pictures lie in (their names are menu texts).
+    std::string common_picture = "files\\g\\graphics\\screens\\";
 };
 
 // The five program slots: 0 not set, all ones the flag key, else (list << 16) + position + 1.
@@ -60,6 +63,8 @@ struct FlowStore {
     std::array<std::uint32_t, 2> championship_progress{};
     std::uint32_t race_word = 0;
     std::uint8_t car_choice_mode = 0;
+    // The event word the options file keeps.
+    std::uint32_t event_kept = 0;
     // The player pages' two colour choices (0..6), kept in player 1's record by a saved game.
     std::uint32_t colour_a = 0, colour_b = 0;
     // The caption choice byte of the player pages' two-way captions.
@@ -230,6 +235,8 @@ struct ChampStore {
     // The service areas passed in the championship and whether the players gave the event up.
     std::uint32_t service_count = 0;
     std::uint8_t given_up = 0;
+    // The championship's services word the options file keeps.
+    std::uint32_t kept_services = 0;
     // The stage choice's flag, which the stage tables of the choice read (0 on opening the choice).
     std::uint8_t stage_choice_flag = 0;
     // The best-times view's choice: the stage group (0 to 3), the entry of its stage list, the

@@ -20,8 +20,9 @@ using V = FieldValue;
 constexpr PlayerMessageField j_fields[] = {{3344, V::Word, 0}, {3348, V::Word, 0}, {3352, V::Word, 0}, {3356, V::Word, 0}};
 
 constexpr PlayerMessageField p_fields[] = {
-    // The position.
-    {216, V::Word, 6}, {220, V::Word, 6}, {224, V::Word, 6},
+    // The position: signed whole numbers, so checked as integers (read as floats, every small
+    // negative place would be a NaN and the car's messages dropped wherever it drove there).
+    {216, V::Word, 4}, {220, V::Word, 4}, {224, V::Word, 4},
     // The orientation vectors.
     {152, V::Word, 2}, {156, V::Word, 2}, {160, V::Word, 2}, {164, V::Word, 2}, {168, V::Word, 2}, {172, V::Word, 2},
     {176, V::Word, 2}, {180, V::Word, 2}, {184, V::Word, 2}, {188, V::Word, 2}, {192, V::Word, 2}, {196, V::Word, 2},

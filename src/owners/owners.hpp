@@ -200,6 +200,13 @@ struct SoundSettings {
     std::int32_t race_music_on = 0;     // 1: a race plays its music
     std::int32_t music_volume = 32;     // 0..64, every menu tune
     std::int32_t race_music_volume = 32;
+    // The option pages' volumes (0..64) that the options file keeps: the general volume (heard
+    // as the master volume), the menu music's and race music's levels beside the tunes' own
+    // volumes above, the race effects, menu voices, co-driver's voice, engine and menu effects,
+    // and the films' volume the films play at.
+    std::int32_t general_volume = 0, menu_music_level = 0, race_music_level = 0, race_effects_volume = 0,
+                 menu_voices_volume = 0, codriver_voice_volume = 0, engine_volume = 0, menu_effects_volume = 0,
+                 film_volume = 64;
 };
 
 // The menus' speech row being played: the place of the last sample played within the row, the

@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::string_view ground_caller = "physics::ground";
 
-std::int64_t difference(std::int32_t p, std::int32_t a) {
+std::int64_t wide_difference(std::int32_t p, std::int32_t a) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(p) - static_cast<std::uint32_t>(a));
 }
 
 double float_difference(std::int32_t p, std::int32_t a) {
-    return static_cast<double>(difference(p, a));
+    return static_cast<double>(wide_difference(p, a));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ std::uint8_t edge_side(FirstErrorSlot& slot, GroundView& view, std::int32_t x, s
     }
     const auto [ax, az, bx, bz] = corners;
     if (ax == bx && az == bz) return 2;
-    return difference(x, ax) * difference(bz, az) < difference(z, az) * difference(bx, ax) ? 1 : 0;
+    return wide_difference(x, ax) * wide_difference(bz, az) < wide_difference(z, az) * wide_difference(bx, ax) ? 1 : 0;
 }
 
 Status ground(GroundView& view, GroundQuery& query) {

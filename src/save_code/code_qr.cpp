@@ -5,7 +5,7 @@
 #include "owners/loop_handles.hpp"
 #include "save_code/cameras.hpp"
 #include "save_code/gather.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "system/command_line/command_line.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/core/saves/code/mod.hpp"
@@ -15,14 +15,13 @@ namespace zelk::save_code {
 namespace {
 
 constexpr std::uint32_t least_normal_scale = 3;
-constexpr std::uint8_t option_pointer_touch = 2;  // the options' pointer word: 0 unset, 1 mouse, 2 touch
 
 }  // namespace
 
 bool pointer_is_touch() {
     const std::uint8_t given = system::run_switches().pointer;
     if (given != switches::pointer_none) return given == switches::pointer_touch;
-    return saves::holders::option_holders().screen_modes.read().pointer == option_pointer_touch;
+    return settings::running_settings().pointer.load() == settings::pointer_touch;
 }
 
 SaveCodeQr lay_out_code_qr(std::string code_text, std::vector<std::string> normal, std::vector<std::string> small,

@@ -1,11 +1,11 @@
 #include "saves/kept_video_choices.hpp"
 
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 
 namespace zelk::saves::options_state {
 
 KeptVideoChoices kept_video_choices() {
-    const options::document::VideoChoices video = holders::option_holders().display.read().video;
+    const options::document::VideoChoices video = settings::running_settings().video.read();
     KeptVideoChoices kept;
     kept.quality = video.quality;
     kept.encoder = video.encoder;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
@@ -15,7 +17,6 @@
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
 #include "render/renderer_choice.hpp"
-#include "saves/option_holders.hpp"
 #include "shell/presence/presence.hpp"
 #include "settings/running_settings.hpp"
 #include "zelk/base/text/trim.hpp"
@@ -35,14 +36,8 @@ namespace {
 
 using Kind = OptionPiece::Kind;
 using Run = std::vector<std::uint8_t>;
-using holders::option_holders;
 namespace doc = options::document;
 
-template <typename T, typename Fn>
-void change(GuardedSlot<T>& slot, Fn&& fn) {
-    auto access = slot.lock();
-    fn(*access);
-}
 
 Run word_run(std::uint32_t word) {
     Run run(4);
@@ -56,11 +51,11 @@ std::uint32_t word_of(std::span<const std::uint8_t> bytes) {
     return word;
 }
 
-// A word piece over a member of a guarded holder.
+// A word piece over a word of one of the menu stores, each access under the store's borrow.
 template <typename T>
-OptionPiece word_piece(GuardedSlot<T>& slot, std::uint32_t T::*member) {
-    return {Kind::Word, 4, [&slot, member] { return word_run((*slot.lock()).*member); },
-            [&slot, member](std::span<const std::uint8_t> bytes) { (*slot.lock()).*member = word_of(bytes); }};
+OptionPiece store_word(InlineSection<T>& store, std::uint32_t T::*member) {
+    return {Kind::Word, 4, [&store, member] { return word_run((*store.read()).*member); },
+            [&store, member](std::span<const std::uint8_t> bytes) { (*store.write()).*member = word_of(bytes); }};
 }
 
 // A word piece over a word of the Session's cells, through its reader and writer.
@@ -93,17 +88,24 @@ OptionPiece sound_piece(Flagged<SoundSettings>& store, std::int32_t SoundSetting
             }};
 }
 
-// A byte piece over an image member of a guarded holder.
-template <typename T, std::size_t N>
-OptionPiece bytes_piece(GuardedSlot<T>& slot, Image<N> T::*member) {
-    return {Kind::Bytes, N,
-            [&slot, member] {
-                const auto all = ((*slot.lock()).*member).all();
-                return Run(all.begin(), all.end());
+// A byte image of words of the menus' options store: each place of the image holds the word
+// numbered there, or zero bytes (none), which the setter passes over.
+OptionPiece options_store_image(menu::MenuOwner& menus, std::vector<std::optional<std::size_t>> places) {
+    const std::size_t length = places.size() * 4;
+    return {Kind::Bytes, length,
+            [&menus, places] {
+                const menu::OptionsStore words = *menus.options_store.read();
+                Run run;
+                for (const std::optional<std::size_t>& word : places) {
+                    const Run four = word_run(word ? words[*word] : 0);
+                    run.insert(run.end(), four.begin(), four.end());
+                }
+                return run;
             },
-            [&slot, member](std::span<const std::uint8_t> bytes) {
-                auto out = ((*slot.lock()).*member).all_mut();
-                std::copy(bytes.begin(), bytes.end(), out.begin());
+            [&menus, places](std::span<const std::uint8_t> bytes) {
+                auto words = menus.options_store.write();
+                for (std::size_t k = 0; k < places.size(); ++k)
+                    if (places[k]) (*words)[*places[k]] = word_of(bytes.subspan(4 * k, 4));
             }};
 }
 
@@ -282,7 +284,6 @@ std::string lower_trimmed(const std::string& text) {
 
 // The values outside the pieces, gathered into the model.
 void gather_outside(Owners& owners, options::OptionsModel& model) {
-    auto& held = option_holders();
     doc::Display& display = model.display;
     // The players' remembered controllers and control profiles are the input store's, the
     // profiles most recently used last.
@@ -294,10 +295,8 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
             model.players[p].profiles = lists[p];
         }
     }
-    {
-        const holders::AudioSettings audio = held.audio.read();
-        model.sound.film_volume = audio.film_volume;
-    }
+    model.sound.film_volume = static_cast<std::uint32_t>(
+        system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s.film_volume; }));
     model.sound.sound_in_background = platform_sound::sound_in_background().load() != 0 ? 1 : 0;
     {
         // The host password leaves only as its key and salt; the text field (and so the old file's
@@ -312,15 +311,13 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     model.network.last_host = text_64(net::remembered_host());
     display.frame_limit = frame_limit_of(pacing::inputs().frame_limit.load());
     display.render_scale = render::render_scale_setting().load();
-    const holders::DisplayValues values = held.display.read();
     display.anisotropic_filtering = render::anisotropy_setting().load();
     display.multisampling = render::multisampling_setting().load();
     display.sharp_scaling = render::sharp_scaling_setting().load() != 0;
     display.renderer = render::renderer_setting();
-    const holders::ScreenModeSettings modes = held.screen_modes.read();
-    switch (modes.pointer) {
-        case 1: display.pointer = doc::PointerKind::mouse; break;
-        case 2: display.pointer = doc::PointerKind::touch; break;
+    switch (settings::running_settings().pointer.load()) {
+        case settings::pointer_mouse: display.pointer = doc::PointerKind::mouse; break;
+        case settings::pointer_touch: display.pointer = doc::PointerKind::touch; break;
         default: display.pointer.reset(); break;
     }
     const render::DisplayOptions& shown = render::display_options();
@@ -352,14 +349,14 @@ void gather_outside(Owners& owners, options::OptionsModel& model) {
     display.auto_save_replays = settings::running_settings().auto_save_replays.load();
     display.auto_save_progress = settings::running_settings().auto_save_progress.load();
     display.split_layout = shown.split_layout.load();
-    display.video = values.video;
-    display.discord_status = values.discord_status != 0;
-    display.discord_application_id = values.discord_application_id;
+    display.video = settings::running_settings().video.read();
+    const shell::PresenceOptions presence = shell::presence_options();
+    display.discord_status = presence.discord_status;
+    display.discord_application_id = presence.application_id;
 }
 
 // The values outside the pieces, applied to the game.
 void apply_outside(Owners& owners, const options::OptionsModel& model) {
-    auto& held = option_holders();
     const doc::Display& display = model.display;
     if (owners.input) {
         {
@@ -369,9 +366,8 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
         auto lists = owners.input->profiles.lock();
         for (std::size_t p = 0; p < 4; ++p) (*lists)[p] = applied_profiles(model.players[p].profiles);
     }
-    change(held.audio, [&](holders::AudioSettings& audio) {
-        audio.film_volume = model.sound.film_volume;
-    });
+    system::owner::write(owners.sounds->settings,
+                         [&](SoundSettings& s) { s.film_volume = static_cast<std::int32_t>(model.sound.film_volume); });
     platform_sound::sound_in_background().store(model.sound.sound_in_background != 0 ? 1 : 0);
     // A kept key is taken as it is; a password text of an older file is stretched now.
     if (const auto& kept = model.network.password_key) {
@@ -388,21 +384,12 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     render::multisampling_setting().store(stepped_multisampling(display.multisampling));
     render::sharp_scaling_setting().store(display.sharp_scaling ? 1 : 0);
     render::set_renderer_setting(display.renderer);
-    change(held.screen_modes, [&](holders::ScreenModeSettings& modes) {
-        if (!display.pointer) {
-            modes.pointer = 0;
-        } else {
-            modes.pointer = *display.pointer == doc::PointerKind::mouse ? 1 : 2;
-        }
-    });
+    settings::running_settings().pointer.store(
+        !display.pointer ? 0 : *display.pointer == doc::PointerKind::mouse ? settings::pointer_mouse : settings::pointer_touch);
     render::DisplayOptions& shown = render::display_options();
     shown.draw_threads.store(
         display.draw_threads ? std::min(std::max<std::uint32_t>(*display.draw_threads, 1), settings::pool_thread_count()) : 0);
     shown.quit_pictures.store(display.quit_pictures ? 1 : 0);
-    change(held.display, [&](holders::DisplayValues& values) {
-        values.discord_status = display.discord_status ? 1 : 0;
-        values.discord_application_id = display.discord_application_id;
-    });
     shell::set_presence_options(display.discord_status, display.discord_application_id);
     const bool custom_valid = custom_size_valid(display.custom_width, display.custom_height);
     gfx::with_screen_sizes([&](gfx::ScreenSizes& s) {
@@ -431,15 +418,13 @@ void apply_outside(Owners& owners, const options::OptionsModel& model) {
     settings::running_settings().auto_save_replays.store(display.auto_save_replays);
     shown.split_layout.store(display.split_layout);
     settings::running_settings().auto_save_progress.store(display.auto_save_progress);
-    change(held.display, [&](holders::DisplayValues& values) { values.video = display.video; });
+    settings::running_settings().video.write(display.video);
 }
 
 }  // namespace
 
 std::vector<OptionPiece> option_pieces(Owners& owners) {
-    auto& held = option_holders();
-    using holders::AudioSettings;
-    using holders::MenuStores;
+    menu::MenuOwner& menus = *owners.screens;
     Flagged<OptionsCellWords>& cell = owners.saves->options_cell;
     net::NetStore& network = *owners.network;
     audio::SoundDeviceState& device = owners.audio->device;
@@ -473,18 +458,17 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
         cell_word(cell, 3),
     };
     for (std::uint32_t p = 0; p < 4; ++p) pieces.push_back(player_record(owners, p));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::general_volume));
-    pieces.push_back(word_piece(held.menus, &MenuStores::menu_music_volume));
-    pieces.push_back(word_piece(held.menus, &MenuStores::race_music_level));
-    pieces.push_back(word_piece(held.menus, &MenuStores::menu_effects_volume));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::race_effects_volume));
-    pieces.push_back(word_piece(held.menus, &MenuStores::menu_voices_volume));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::codriver_voice_volume));
-    pieces.push_back(word_piece(held.audio, &AudioSettings::engine_volume));
-    pieces.push_back(bytes_piece(held.menus, &MenuStores::switches));
-    pieces.push_back(bytes_piece(held.menus, &MenuStores::audio));
-    pieces.push_back(word_piece(held.menus, &MenuStores::services));
-    pieces.push_back(word_piece(held.menus, &MenuStores::event_kept));
+    for (std::int32_t SoundSettings::*volume :
+         {&SoundSettings::general_volume, &SoundSettings::menu_music_level, &SoundSettings::race_music_level,
+          &SoundSettings::menu_effects_volume, &SoundSettings::race_effects_volume, &SoundSettings::menu_voices_volume,
+          &SoundSettings::codriver_voice_volume, &SoundSettings::engine_volume})
+        pieces.push_back(sound_piece(sound_store, volume));
+    // The option pages' switches (words 0 to 10) and the sound quality with its two modes (words
+    // 11, 12 and 13, after eight zero bytes and a zero word).
+    pieces.push_back(options_store_image(menus, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    pieces.push_back(options_store_image(menus, {menu::audio_quality_word, std::nullopt, std::nullopt, std::nullopt, 12, 13}));
+    pieces.push_back(store_word(menus.champ_store, &menu::ChampStore::kept_services));
+    pieces.push_back(store_word(menus.flow_store, &menu::FlowStore::event_kept));
     pieces.push_back(
         session_word(*owners.session, race::state_store::race_settings, race::state_store::set_race_settings));
     pieces.push_back(arcade_levels_won(owners));

@@ -1,6 +1,9 @@
 // STAND-INS: see launch_ops.hpp.
 #include "stand_ins/launch_ops.hpp"
 
+#include <algorithm>
+#include <mutex>
+
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/computer_car.hpp"
 #include "drive/network_race.hpp"
@@ -314,6 +317,20 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     };
     ops.seek_in_block = [&owners, launched](std::uint32_t second, std::uint32_t step) {
         return drive::seek_in_block(held_race(owners, *launched).context, second, step);
+    };
+    ops.capture_pictures = [&owners, launched](bool on, std::string_view name, std::uint32_t interval_ms) -> Status {
+        drive::RaceContext& context = held_race(owners, *launched).context;
+        drive::PictureSeries& series = context.race.pictures;
+        if (on && name.size() >= series.name.size()) return Error::bad_input("a picture name past its room");
+        series.on = on ? 1 : 0;
+        if (on) {
+            series.name.fill(0);
+            std::copy(name.begin(), name.end(), series.name.begin());
+            series.interval_ms = interval_ms;
+        }
+        std::lock_guard hold(context.clock.lock);
+        context.clock.frozen = 0;
+        return ok();
     };
     // The recording around the race loop: the header's setting words, the file's start, and after
     // the loop its tail.

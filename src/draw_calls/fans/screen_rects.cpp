@@ -26,9 +26,6 @@ void put_rect(Image<1640>& bytes, std::size_t at, const Rect& r) {
     bytes.set_i32(at + 12, r.height);
 }
 
-RectScales scales_of(const Image<1640>& bytes) {
-    return {bytes.f32(scales_at), bytes.f32(scales_at + 4), bytes.f32(scales_at + 8)};
-}
 
 // The quad block of the rectangle in the colour: z 0, rhw 1, specular 0.
 void fill_quad(DrawRecorder& recorder, const Rect& r, std::uint32_t colour) {
@@ -45,6 +42,10 @@ void check_store_free(const ScreenStore& store) {
 }
 
 }  // namespace
+
+RectScales scales_of(const Image<1640>& bytes) {
+    return {bytes.f32(scales_at), bytes.f32(scales_at + 4), bytes.f32(scales_at + 8)};
+}
 
 void add_scaled_rect(DrawRecorder& recorder, const Rect& texture, const RectScales& scales, ScreenSize screen,
                      const RectAnchor& anchor, float& scratch) {

@@ -46,6 +46,8 @@ struct ScreenStore {
     Image<1640> bytes;
 };
 inline constexpr std::size_t screen_rects_at = 96, placed_screen_at = 240, placed_texture_at = 256, scales_at = 840;
+// The scales of 2D quads the record holds (texels, layout pixels across and down).
+RectScales scales_of(const Image<1640>& bytes);
 
 // One of the eight fixed screen rectangles (its placement by kind), in the colour.
 void draw_screen_rect(std::int32_t& result, ScreenStore& store, std::int32_t left_edge, std::int32_t right_edge,

@@ -32,6 +32,10 @@ void set_texture(DrawRecorder& recorder, std::int32_t pool_slot) {
     recorder.states.texture = pool_slot;
 }
 
+void set_texture_if_on(DrawRecorder& recorder, std::uint32_t texture_switch, std::int32_t pool_slot) {
+    if (texture_switch != 0) set_texture(recorder, pool_slot);
+}
+
 void set_default_states(DrawRecorder& r, DisplayStates& display) {
     display.states_set = 1;
     set_state(r, 1, state::sub_pixel);

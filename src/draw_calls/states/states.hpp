@@ -27,6 +27,8 @@ struct BlendTexture {
 
 void set_state(DrawRecorder& recorder, std::int32_t value, std::uint32_t state_number);
 void set_texture(DrawRecorder& recorder, std::int32_t pool_slot);
+// The texture, only while the switch (the race plain slot's texture switch) is not 0.
+void set_texture_if_on(DrawRecorder& recorder, std::uint32_t texture_switch, std::int32_t pool_slot);
 void set_default_states(DrawRecorder& recorder, DisplayStates& display);
 void set_texture_filters(DrawRecorder& recorder, bool mipmapping);
 void set_3d_states(DrawRecorder& recorder, bool mipmapping, DisplayStates& display);

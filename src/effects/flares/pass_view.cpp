@@ -29,7 +29,7 @@ float scaled_reciprocal(float a, float b) {
 }
 
 void settle_effects_texture(const EffectsPassView& pass) {
-    if (pass.texture_switch != 0) draw_calls::states::set_texture(pass.draw.recorder, pass.texture);
+    draw_calls::states::set_texture_if_on(pass.draw.recorder, pass.texture_switch, pass.texture);
 }
 
 void draw_square(const RingDraw& draw, double x, double y, double s, float depth,

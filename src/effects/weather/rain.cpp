@@ -150,7 +150,7 @@ Status run_rain(marks::MarksBlock& block, const EffectsView& view) {
     namespace states = draw_calls::states;
     states::set_depth(r, 0);
     set_see_through_states(r);
-    if (view.texture_switch != 0) states::set_texture(r, draw_calls::no_texture);
+    states::set_texture_if_on(r, view.texture_switch, draw_calls::no_texture);
     write_template(view, rain->streak_rhw);
 
     if (running) {

@@ -167,7 +167,7 @@ Status run_snow(marks::MarksBlock& block, const EffectsView& view) {
 
     draw_calls::DrawRecorder& r = view.recorder;
     namespace states = draw_calls::states;
-    if (view.texture_switch != 0) states::set_texture(r, static_cast<std::int32_t>(view.mask.textures.mask));
+    states::set_texture_if_on(r, view.texture_switch, static_cast<std::int32_t>(view.mask.textures.mask));
     states::set_depth(r, 1);
     states::set_state(r, 0, st::depth_write);
     set_see_through_states(r);

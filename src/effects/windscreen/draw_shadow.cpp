@@ -51,7 +51,7 @@ Status draw_plane_quad(const ShadowView& view, marks::MarksBlock& block) {
     states::set_state(r, 0, st::depth_write);
     states::set_state(r, 2, st::mag_filter);
     states::set_state(r, 2, st::min_filter);
-    if (view.view.texture_switch != 0) states::set_texture(r, view.plane_texture);
+    states::set_texture_if_on(r, view.view.texture_switch, view.plane_texture);
     std::array<Point3f, 4> c;
     {
         const auto plane = block.plane.read();
@@ -145,7 +145,7 @@ Status run_drops(Session& session, const ShadowView& view, const MarksSettingsIm
     if (record.i32(ms::windscreen_switch) != 0 && block.shadow_words.read()->follow_up != 0 &&
         block.frame.read()->running_copy != 0)
         ZELK_TRY(sweep_drops(block));
-    if (view.view.texture_switch != 0) draw_calls::states::set_texture(view.view.recorder, view.plane_texture);
+    draw_calls::states::set_texture_if_on(view.view.recorder, view.view.texture_switch, view.plane_texture);
     view.view.fan_vertices = 4;
     return ok();
 }

@@ -100,7 +100,7 @@ void set_up_drop_drawing(const ShadowView& view, marks::Windscreen& w) {
     namespace states = draw_calls::states;
     namespace st = draw_calls::state;
     states::set_depth(r, 1);
-    if (view.view.texture_switch != 0) states::set_texture(r, view.drops_texture);
+    states::set_texture_if_on(r, view.view.texture_switch, view.drops_texture);
     states::set_state(r, 1, st::mag_filter);
     states::set_state(r, 1, st::min_filter);
     set_see_through_states(r);

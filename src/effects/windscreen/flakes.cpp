@@ -159,7 +159,7 @@ void windscreen_flakes_setup(const ShadowView& view, marks::MarksBlock& block, c
     namespace states = draw_calls::states;
     namespace st = draw_calls::state;
     states::set_depth(r, 1);
-    if (view.view.texture_switch != 0) states::set_texture(r, view.effects_texture);
+    states::set_texture_if_on(r, view.view.texture_switch, view.effects_texture);
     states::set_state(r, 2, st::mag_filter);
     states::set_state(r, 2, st::min_filter);
     set_see_through_states(r);

@@ -43,11 +43,11 @@ void log_line(std::string_view text, std::uint8_t level) {
 }
 
 // The tone of the textures: numbers 990 and 1798 .. 1999 keep their colours.
-void set_tone(gfx::TextureFields& fields, const SceneWork& scene, std::uint32_t number) {
+void set_tone(gfx::TextureFields& fields, const TextureTone& tone, std::uint32_t number) {
     const bool untoned = number == 990 || (number >= 1798 && number <= 1999);
     fields.tone_on = 1;
-    fields.brightness = untoned ? 256 : scene.brightness;
-    fields.saturation = untoned ? 256 : scene.saturation;
+    fields.brightness = untoned ? 256 : tone.brightness;
+    fields.saturation = untoned ? 256 : tone.saturation;
 }
 
 // Switches the tone off and back to unchanged on every way out of the texture loop.
@@ -172,7 +172,7 @@ Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {
         ToneOff tone_off{h.gfx.textures};
         for (std::uint32_t position = 0; position < count; ++position) {
             const auto number = static_cast<std::uint32_t>(t.place_pictures[position]);
-            set_tone(h.gfx.textures, h.scene, number);
+            set_tone(h.gfx.textures, h.tone, number);
             if (number != 0 && number != no_entry && number != static_cast<std::uint32_t>(t.loaded_pictures[position])) {
                 ZELK_TRY(load_position(h, position, number));
                 t.loaded_pictures[position] = static_cast<std::int32_t>(number);
@@ -181,7 +181,8 @@ Status reload_system_textures(SystemTextureHandles& h, LoadProgress& progress) {
         }
     }
     if (h.tables.icon_position != no_entry) ZELK_TRY(gfx::paste_race_icons(h));
-    h.scene.state.fill(0);
+    // The four state words this step clears are the view slots' saved map windows' flags: they
+    // belong to the race's frame owner, which is built after the level load with them clear.
     log_line("Reload system plates - finis", 1);
     log_line(dashes, 1);
     return ok();

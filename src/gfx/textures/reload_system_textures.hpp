@@ -53,12 +53,9 @@ struct RaceCars {
 };
 RaceCars race_cars(Session& race);
 
-// STAND-IN until the session's scene work block lands: its tone and the four state words this
-// step clears.
-struct SceneWork {
-    std::uint32_t brightness = 256;
-    std::uint32_t saturation = 256;
-    std::array<std::uint32_t, 4> state{};
+// The textures' tone: the brightness and saturation of the scene work block (256: unchanged).
+struct TextureTone {
+    std::uint32_t brightness = 256, saturation = 256;
 };
 
 struct LoadProgress {
@@ -72,12 +69,12 @@ struct SystemTextureHandles {
     SystemTextureTables& tables;
     TextureSlots& slots;
     Session& race;  // the Session that holds the race's cells and car blocks
-    SceneWork& scene;
     // The progress sent to the peers (net::send_load_progress, given by the level load) and the
     // loading frame drawn; unset ones do nothing.
     std::function<void(std::uint32_t)> send_load_progress;
     std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;
     RaceCars cars{};  // what the step read of the race at its start
+    TextureTone tone{};  // the scene work block's, read by the caller as the step starts
 };
 
 Status reload_system_textures(SystemTextureHandles& handles, LoadProgress& progress);

@@ -63,6 +63,8 @@ Status run_car_sounds(Session& session, FrameContext& context) {
         const auto view = session.race.view.read();
         sounds->player_cars[0] = view->u32(view_cell::view1_car);
         sounds->player_cars[1] = view->u32(view_cell::view2_car);
+        // The viewer's panel holds the picture: the engines' revs are not carried on meanwhile.
+        sounds->step.replay_hold = view->u32(view_cell::viewer_hold) != 0;
     }
     sounds->plain_player_count = owner_shared::player_count(session);
     return sound::car_sounds_all(*sounds);

@@ -25,6 +25,7 @@
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/camera_constants.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
+#include "zelk/base/memory/image.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/stage_map.hpp"
 #include "zelk/core/race/more_views.hpp"
@@ -297,6 +298,9 @@ struct FrameContext {
     ReplayViews replay;
     // The cheats record's bits as the race started (one of them lets the windscreen game run).
     std::uint32_t cheat_bits = 0;
+    // The frame's 2D draw information, the views owner's screen record (its 2D quads' scales);
+    // none: the record as it is built.
+    const Image<1640>* draw_info = nullptr;
 };
 
 }  // namespace zelk::race

@@ -36,8 +36,9 @@ struct HudParts {
     // The countdown pieces the panel changed this frame (first and second view): their icon
     // textures are reloaded in the next frame.
     std::array<std::uint8_t, 2> countdown_changed{};
-    // STAND-IN until the car's HUD set-up lands: the dial gauge's curve (offsets, knee, divisors,
-    // maxima, mode, minimum and factors) that turns the revs into the needle's angle.
+    // The dial gauge's curve (offsets, knee, divisors, maxima, mode, minimum and factors) that turns
+    // the revs into the needle's angle. Nothing in the game fills it: the HUD record's table gives
+    // the gauges' places and scales, not their curves, so it keeps its built values.
     GaugeFields gauge_curve;
     StripRecords strips;
     // The tyre-change dial's record, which the tyre-change screen fills and the frame's dial reads.

@@ -28,9 +28,6 @@ struct DialRecord {
     std::array<float, 4> products{};     // written: h3 sin, -h3 cos, h2 cos, h2 sin
     std::int32_t text_texture = 0;
     std::int32_t banner_width = 0;
-    // STAND-IN until the frame's 2D draw information joins the frame: its texel and screen scales
-    // (texels of a 256-texel sheet, the 800 x 600 reference).
-    draw_calls::fans::RectScales scales{1.0f / 256, 1.0f / 800, 1.0f / 600};
 };
 
 }  // namespace zelk::race

@@ -3,7 +3,9 @@
 #include <bit>
 
 #include "draw_calls/states/states.hpp"
+#include "draw_calls/fans/screen_rects.hpp"
 #include "hud/tyre/dial_cells.hpp"
+#include "race/viewer/viewer_screen.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
@@ -81,7 +83,11 @@ Status draw_tyre_change_dial(Session& session, FrameContext& context) {
 
     for (const auto& [number, value] : dial_states) draw_calls::states::set_state(recorder, static_cast<std::int32_t>(value), number);
     draw_calls::states::set_texture(recorder, r->dial_texture);
-    const DialDraw d{recorder, r->scales, {context.frame.width(), context.frame.height()}};
+    // The texel and screen scales are the frame's 2D draw information's (the views owner's screen
+    // record; a frame given none reads the record as it is built).
+    static const viewer_screen_store::ScreenRecord built = viewer_screen_store::initial_screen_record();
+    const fans::RectScales scales = fans::scales_of(context.draw_info != nullptr ? *context.draw_info : built);
+    const DialDraw d{recorder, scales, {context.frame.width(), context.frame.height()}};
     record_rect(d, r->dial, r->sources[0]);
     record_rect(d, {r->centre[0], r->centre[1], r->hub[0], r->hub[1]}, r->sources[1]);
     record_quad(d, needle(*r, context.after_words.frame_clock), r->sources[2]);

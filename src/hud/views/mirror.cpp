@@ -212,7 +212,7 @@ Status frame_views(ViewWork& work, const WorkerCopy* copy) {
         slot.draw_info.write()->vertex_count = 4;
         draw_calls::DrawRecorder& recorder = *work.scratch.recorder;
         draw_calls::states::set_depth_always(recorder);
-        if (words.texture_switch != 0) draw_calls::states::set_texture(recorder, words.texture);
+        draw_calls::states::set_texture_if_on(recorder, words.texture_switch, words.texture);
         // Nor is it fogged or blended: its specular word 0, read as the fog factor, would paint it
         // in the fog colour, and the additive blend the effects leave would add its black to the
         // picture beneath. The states the views left are put back after it.

@@ -3,7 +3,6 @@
 
 namespace zelk::menu::pages {
 
-Status car_stream_step(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 Status choice_car(LoopContext&, const MenuAction&, std::uint32_t) { return ok(); }
 
 }  // namespace zelk::menu::pages

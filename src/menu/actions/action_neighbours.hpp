@@ -2,7 +2,7 @@
 // under the name the table gives it, which does nothing and answers Ok, and the few steps the
 // loop-running actions take before their loop do nothing either. When a family lands, its handler
 // here goes and the table's rows name the real one.
-// - `car_stream_step` (the car carousel's and the slide show's steps) and `choice_car`.
+// - `choice_car`.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 namespace zelk::menu::pages {
 
-Status car_stream_step(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 Status choice_car(LoopContext& screen, const MenuAction& action, std::uint32_t constant);
 
 }  // namespace zelk::menu::pages

@@ -34,10 +34,12 @@ Status flow_display(LoopContext& screen) {
 
 }  // namespace
 
-// The replay items' viewer (modes 1 to 3) on the last race's replay.
+// The replay items' viewer: mode 1 on the last race's replay, 2 on a replay chosen on the replay
+// slot screen, 3 saving the last race's replay into a slot chosen on the save slot screen.
 Status play_back(LoopContext& screen, std::uint32_t mode) {
     race::LaunchContext context{screen.owners, race::launch_ops(screen.owners)};
-    ZELK_TRY(race::viewer::run_viewer(context, mode, replay_viewer::screen_on(race::viewer::last_race_replay)));
+    ZELK_TRY(race::viewer::run_viewer(context, mode,
+                                      replay_viewer::screen_chosen(replay_viewer::menu_slot_screens(screen))));
     return ok();
 }
 

@@ -5,12 +5,11 @@
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
-#include "saves/option_holders.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "sound/requests.hpp"
 #include "sound/store.hpp"
-#include "game_data/setting_stepper.hpp"
+#include "game_data/volume_rules.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
@@ -19,18 +18,10 @@ namespace zelk::menu {
 namespace {
 
 namespace sc = race::settings_copy;
-namespace h = saves::holders;
 
 // The volume targets' words: 0 a second setting written too, 4 the master volume, 6 a menu sound.
 constexpr std::uint32_t second_word = 0, master_word = 4, menu_sound_word = 6;
 constexpr std::uint8_t speech_start_mode = 2;
-
-// A word of one of the option holders' records, read and written under its lock.
-template <typename Record>
-sc::Descriptor held_word(GuardedSlot<Record>& slot, std::uint32_t Record::*word) {
-    return accessor_field([&slot, word] { return slot.read().*word; },
-                          [&slot, word](std::uint32_t v) { (*slot.lock()).*word = v; });
-}
 
 sc::Descriptor sound_word(Owners& owners, std::int32_t SoundSettings::*word,
                           std::function<void(std::int32_t)> after = {}) {
@@ -94,21 +85,9 @@ constexpr std::size_t channels_word = 12, dolby_word = 13;
 
 namespace {
 
-// Where each volume is kept: the option holders, where the options file reads and writes them.
-sc::Descriptor volume_home(VolumeKind kind) {
-    h::OptionHolders& held = h::option_holders();
-    switch (kind) {
-        case VolumeKind::General: return held_word(held.audio, &h::AudioSettings::general_volume);
-        case VolumeKind::MenuMusic: return held_word(held.menus, &h::MenuStores::menu_music_volume);
-        case VolumeKind::RaceMusic: return held_word(held.menus, &h::MenuStores::race_music_level);
-        case VolumeKind::RaceEffects: return held_word(held.audio, &h::AudioSettings::race_effects_volume);
-        case VolumeKind::MenuVoices: return held_word(held.menus, &h::MenuStores::menu_voices_volume);
-        case VolumeKind::CodriverVoice: return held_word(held.audio, &h::AudioSettings::codriver_voice_volume);
-        case VolumeKind::Engine: return held_word(held.audio, &h::AudioSettings::engine_volume);
-        case VolumeKind::MenuEffects: return held_word(held.menus, &h::MenuStores::menu_effects_volume);
-        case VolumeKind::Film: break;
-    }
-    return held_word(held.audio, &h::AudioSettings::film_volume);
+// Where each volume is kept: the sound settings, where the options file reads and writes them.
+sc::Descriptor volume_home(Owners& owners, VolumeKind kind) {
+    return sound_word(owners, player_settings::volume_setting(static_cast<player_settings::VolumeKind>(kind)));
 }
 
 }  // namespace
@@ -116,7 +95,7 @@ sc::Descriptor volume_home(VolumeKind kind) {
 OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
     using player_settings::VolumeEffect;
     OptionStep step;
-    step.target = volume_home(kind);
+    step.target = volume_home(owners, kind);
     step.kind = OptionStepKind::Volume;
     step.up = up;
     step.second = no_second();

@@ -1,4 +1,4 @@
-// The Volume and OptionSwitch actions: each names a setting in its home (the option holders for
+// The Volume and OptionSwitch actions: each names a setting in its home (the sound settings for
 // the volumes, the graphics owner's screen-mode choices, the options store, the sound settings
 // or a process-wide switch) and how it steps, as an option step record run by
 // `apply_option_step`.

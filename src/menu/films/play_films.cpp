@@ -8,7 +8,6 @@
 #include "menu/steps/run_loop_step.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
-#include "saves/option_holders.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "shell/film/play_film.hpp"
 #include "zelk/core/audio/audio_command.hpp"
@@ -88,7 +87,8 @@ FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
     port.film_there = [](std::string_view path) { return files::is_regular_file(path); };
     port.play_film = [&owners](std::string_view path) {
         shell::LoopHandles handles = owners::loop_handles(owners);
-        const std::uint32_t volume = saves::holders::option_holders().audio.read().film_volume;
+        const std::uint32_t volume = static_cast<std::uint32_t>(
+            system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s.film_volume; }));
         const std::string film(path);
         return gfx::play_film(handles, [&film](std::string_view) -> Result<std::string> { return film; }, volume);
     };

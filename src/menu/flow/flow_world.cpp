@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "input/store.hpp"
-#include "menu/flow/flow_neighbours.hpp"
+#include "menu/steps/menu_pictures.hpp"
 #include "menu/front_end.hpp"
 #include "menu/prepare/front_end_backdrop.hpp"
 #include "menu/screen/screen_loop.hpp"

@@ -13,7 +13,6 @@
 #include "game_data/players_store.hpp"
 #include "gfx/owner.hpp"
 #include "menu/flow/event_rounds.hpp"
-#include "menu/flow/flow_neighbours.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "menu/flow/flow_world.hpp"
 #include "menu/event_flow/time_trial_records.hpp"

@@ -94,7 +94,7 @@ Status run_launch(LoopContext& context, ReplayOrLobbyLaunch replay_or_lobby) {
     const LaunchRequest request = take_launch_request();
     if (std::holds_alternative<std::monostate>(request)) return ok();
     if (const auto* launch = std::get_if<Launch>(&request)) return launch_race(context, *launch);
-    return replay_or_lobby(context.owners, request);
+    return replay_or_lobby(context, request);
 }
 
 }  // namespace zelk::menu::launch

@@ -27,7 +27,7 @@ std::vector<std::string> opened_level_marks(const ArcadeStore& arcade, std::uint
 Status launch_race(LoopContext& context, const Launch& launch);
 
 // What carries out a replay or a lobby launch (the program above the menus).
-using ReplayOrLobbyLaunch = Status (*)(Owners&, const LaunchRequest&);
+using ReplayOrLobbyLaunch = Status (*)(LoopContext&, const LaunchRequest&);
 
 // The command line's launch the first time; nothing every later time.
 Status run_launch(LoopContext& context, ReplayOrLobbyLaunch replay_or_lobby);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game_data/cars_store.hpp"
 #include "menu/films/play_films.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
@@ -46,13 +47,14 @@ constexpr std::array<StartRow, 10> start_table{{
 
 constexpr std::int32_t far_x = -156;
 // loop, mode, slot, order, view, flag cleared first, follows := 0 (after / before the view),
-// index and shown car := 0, the loop's player byte, index := shown car.
+// index and shown car := 0, the loop's player byte, index := shown car, the carousel's entries
+// placed on the current player's car.
 constexpr std::array<Row, 23> carousel_table{{
     {77, 2, 5, Row::ViewThenCarousel, 7, 10, 256},
     {74, 1, 25, Row::CarouselThenView, 7, 10, 256},
     {69, 15, 93, Row::ViewThenCarousel, far_x, 39, 320, ask_leave, true},
     {67, 21, 4, Row::CarouselThenView, 7, 10, 256},
-    {65, 13, 31, Row::CarouselThenView, 7, -50, 256, 255, false, true, true, true},
+    {65, 13, 31, Row::CarouselThenView, 7, -50, 256, 255, false, true, true, true, false, true},
     {55, 8, 18, Row::ViewThenCarousel, far_x, 41, 320, 255, true},
     {38, 7, 17, Row::ViewThenCarousel, far_x, 39, 320, 255, true},
     {36, 2, 65, Row::CarouselOnly},
@@ -65,7 +67,7 @@ constexpr std::array<Row, 23> carousel_table{{
     {19, 19, 81, Row::CarouselThenView, far_x, 39, 320, ask_leave, false, true},
     {18, 2, 64, Row::CarouselThenView, 7, 10, 256, ask_before},
     {17, 20, 82, Row::CarouselThenView, far_x, 39, 320, ask_leave, false, true},
-    {16, 14, 32, Row::CarouselThenView, 7, -50, 256, 255, false, true, true, true},
+    {16, 14, 32, Row::CarouselThenView, 7, -50, 256, 255, false, true, true, true, false, true},
     {15, 11, 29, Row::ViewThenCarousel, -160, -100, 256, 255, true, false, false, false, true},
     {10, 5, 13, Row::ViewThenCarousel, 7, 10, 256},
     {9, 15, 89, Row::ViewThenCarousel, far_x, 39, 320, ask_leave, true},
@@ -173,10 +175,9 @@ Status carousel_set_up_of(LoopContext& context, std::uint8_t loop) {
             set_carousel_index(context, 0);
             system::owner::write(menu.events, [](EventStore& e) { e.shown_car = 0; });
         }
-        if (row.index_shown_car) {
-            if (row.reset_index) return carousel_entries(context);
+        if (row.index_shown_car)
             set_carousel_index(context, system::owner::read(menu.events, [](const EventStore& e) { return e.shown_car; }));
-        }
+        if (row.player_car) return cars_store::place_carousel(context.owners);
         return ok();
     };
     switch (row.order) {

@@ -47,6 +47,7 @@ struct CarouselRow {
     bool reset_index = false;       // the carousel index and the shown car := 0
     bool loop_player = false;       // the loop context's last byte is the player byte
     bool index_shown_car = false;   // the carousel index := the shown car
+    bool player_car = false;        // then the carousel placed on the current player's car
 };
 std::span<const CarouselRow> carousel_rows();
 Status carousel_set_up_of(LoopContext& context, std::uint8_t loop);

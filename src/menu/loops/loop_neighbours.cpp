@@ -85,9 +85,6 @@ Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_
     return set;
 }
 
-// STAND-IN: see loop_neighbours.hpp.
-Status carousel_entries(LoopContext&) { return ok(); }
-
 void set_carousel_index(LoopContext& context, std::uint32_t index) {
     context.menu.carousel_store.write()->record.further[scene::carousel_position] = static_cast<std::int32_t>(index);
 }

@@ -1,10 +1,6 @@
 // What the loop callbacks reach in the stores around them: the menu view's reset, the carousel,
 // the player's units word, the stage view's word and pages, the results' captions, the shown
 // car's no-car word, the players' keys and gearing and the network guard byte.
-//
-// STAND-IN: the carousel's entries for its current list (`carousel_entries`, the car choice and
-// car figures screens' refill after the set-up) do nothing until the cars store has them: the
-// set-up has filled the entries of a car kind already.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +21,6 @@ void reset_menu_view(LoopContext& context);
 Status set_up_menu_carousel(LoopContext& context, std::uint8_t mode, std::uint8_t player);
 // The carousel's current entry (0-based).
 void set_carousel_index(LoopContext& context, std::uint32_t index);
-Status carousel_entries(LoopContext& context);
 // Player 1's units word (metric or not) into the texts' first global word.
 void copy_units_word(LoopContext& context);
 void keep_stage_view_word(LoopContext& context, std::uint32_t value);

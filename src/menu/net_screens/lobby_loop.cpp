@@ -55,8 +55,9 @@ struct LobbyRun {
     }
     void highlight_off() { screen.list.write()->highlight_on = 0; }
 
+    MessageEnd message_end() const { return entry.then_quit ? MessageEnd::AfterItsStay : MessageEnd::AtAKey; }
     Result<Way> message(strings::TextId id) {
-        ZELK_TRY(hold_message(screen, id));
+        ZELK_TRY(hold_message(screen, id, message_end()));
         return Way::Leave;
     }
 
@@ -101,7 +102,7 @@ struct LobbyRun {
         set_own_flags(store(), own_flags(store()) | net::player_flags::hosts);
         if (ZELK_TRY(net::host_session(port(), store()))) return Way::Lobby;
         if (const std::uint16_t in_use = net::take_port_in_use(); in_use != 0) {
-            ZELK_TRY(show_port_in_use(screen, in_use));
+            ZELK_TRY(show_port_in_use(screen, in_use, message_end()));
             return Way::Leave;
         }
         log_net_line("the session could not be hosted (the lines above say why)");
@@ -391,7 +392,7 @@ struct LobbyRun {
         return ok();
     }
 
-    Status run() {
+    Result<bool> run() {
         net::write_log_text(net::log_text::starting_link);
         net::store::set_role(store(), role);
         ZELK_TRY(name_step());
@@ -407,13 +408,18 @@ struct LobbyRun {
             for (std::size_t k = 8; k < 16; ++k) (*record)[k] = 0;
         }
         ZELK_TRY(show_lobby_backdrop(screen));
-        if (ZELK_TRY(choose_and_open()) == Way::Leave) return leave();
+        if (ZELK_TRY(choose_and_open()) == Way::Leave) {
+            ZELK_TRY(leave());
+            return false;
+        }
         enter_lobby();
         for (;;) {
             ZELK_TRY(begin_cycle());
-            if (ZELK_TRY(frames()) == Way::Leave) return leave();
-            if (ZELK_TRY(race()) == Way::Leave) return leave();
+            if (ZELK_TRY(frames()) == Way::Leave) break;
+            if (ZELK_TRY(race()) == Way::Leave) break;
         }
+        ZELK_TRY(leave());
+        return true;
     }
 };
 
@@ -469,7 +475,7 @@ Result<bool> press_menu_button(NetScreen& screen, const LobbyCalls& calls, std::
     }
 }
 
-Status lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls) {
+Result<bool> lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls) {
     LobbyRun run{screen, calls, role, entry};
     return run.run();
 }

@@ -18,11 +18,13 @@
 namespace zelk::menu::net_screens {
 
 // How the lobby was entered: kinds 0, 1 and 4 follow an invitation (1 also names the session),
-// 2 the menu, 3 the command line.
+// 2 the menu, 3 the command line. A run that ends after its lobby (the command line's "--then
+// quit") waits for no key: a notice that the lobby cannot open is shown a moment, not held.
 struct LobbyEntry {
     std::uint8_t kind = 2;
     std::array<std::uint8_t, 16> session{};
     std::array<std::uint8_t, 16> connection{};
+    bool then_quit = false;
     friend bool operator==(const LobbyEntry&, const LobbyEntry&) = default;
 };
 inline constexpr std::uint8_t lobby_role_host = 1, lobby_role_join = 2;
@@ -79,7 +81,8 @@ inline constexpr std::uint8_t car_choice_loop = 65, course_choice_loop = 66;
 // button without its calls, or save replay without a replay, does nothing).
 Result<bool> press_menu_button(NetScreen& screen, const LobbyCalls& calls, std::uint32_t button);
 
-// The lobby over a port (the owners' entry is run_lobby in owned_lobby).
-Status lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls);
+// The lobby over a port (the owners' entry is run_lobby in owned_lobby): whether it opened (a
+// session was hosted or joined) before it was left.
+Result<bool> lobby_screens(NetScreen& screen, std::uint8_t role, const LobbyEntry& entry, const LobbyCalls& calls);
 
 }  // namespace zelk::menu::net_screens

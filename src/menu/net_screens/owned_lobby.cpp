@@ -72,7 +72,7 @@ Result<std::array<std::uint8_t, 2>> lobby_chosen_course(Owners& owners, race::La
 
 }  // namespace
 
-Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, const std::optional<std::string>& name,
+Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry, const std::optional<std::string>& name,
                  race::PlainSlot* plain) {
     if (!owners.network || !owners.language || !owners.screens || !owners.picture)
         return Error::bad_input("the network screens without the network's store, the texts or the screen");

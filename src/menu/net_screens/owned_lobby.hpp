@@ -19,8 +19,9 @@ class PlainSlot;
 namespace zelk::menu::net_screens {
 
 // `name` is the player name the command line gave, if any; `plain` the plain slot of the menu
-// screen the lobby was entered from, if any (the menu screens of its buttons run over it).
-Status run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry,
+// screen the lobby was entered from, if any (the menu screens of its buttons run over it). Gives
+// whether the lobby opened (a session was hosted or joined) before it was left.
+Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entry,
                  const std::optional<std::string>& name = std::nullopt, race::PlainSlot* plain = nullptr);
 
 }  // namespace zelk::menu::net_screens

@@ -12,8 +12,8 @@ constexpr std::uint32_t message_slot = 37, message_sleep_most_ms = 10;
 constexpr std::int32_t message_x = 400, message_y = 300;
 
 // Keys pressed while the first frame stays count for nothing: the clock runs 250 ms, the waiting
-// key is dropped, then each turn draws until a key comes.
-Status hold_frames(NetScreen& screen, const std::function<Status()>& frame) {
+// key is dropped, then each turn draws until a key comes (unless the message ends after its stay).
+Status hold_frames(NetScreen& screen, MessageEnd end, const std::function<Status()>& frame) {
     net::ScreenPort& port = screen.port;
     ZELK_TRY(frame());
     const std::uint32_t start = port.game_clock();
@@ -25,6 +25,7 @@ Status hold_frames(NetScreen& screen, const std::function<Status()>& frame) {
         port.sleep_ms(std::min(message_hold_ms - elapsed, message_sleep_most_ms));
     }
     (void)port.take_key();
+    if (end == MessageEnd::AfterItsStay) return ok();
     while (!port.quit()) {
         ZELK_TRY(frame());
         if (port.quit() || port.take_key() != 0) break;
@@ -54,13 +55,13 @@ Status show_message_frame(NetScreen& screen, strings::TextId id) {
     return ok();
 }
 
-Status hold_message(NetScreen& screen, strings::TextId id) {
-    return hold_frames(screen, [&] { return show_message_frame(screen, id); });
+Status hold_message(NetScreen& screen, strings::TextId id, MessageEnd end) {
+    return hold_frames(screen, end, [&] { return show_message_frame(screen, id); });
 }
 
-Status hold_text_message(NetScreen& screen, std::string_view text) {
+Status hold_text_message(NetScreen& screen, std::string_view text, MessageEnd end) {
     net::ScreenPort& port = screen.port;
-    return hold_frames(screen, [&]() -> Status {
+    return hold_frames(screen, end, [&]() -> Status {
         port.follow_window();
         if (port.quit()) return ok();
         return port.show_text_message(text);
@@ -73,8 +74,8 @@ std::string port_message_text(std::string_view text, std::uint32_t port) {
     return std::string(text.substr(0, at)) + std::to_string(port) + std::string(text.substr(at + 2));
 }
 
-Status show_port_in_use(NetScreen& screen, std::uint32_t port) {
-    return hold_text_message(screen, port_message_text(screen.port.added_text(port_in_use_text), port));
+Status show_port_in_use(NetScreen& screen, std::uint32_t port, MessageEnd end) {
+    return hold_text_message(screen, port_message_text(screen.port.added_text(port_in_use_text), port), end);
 }
 
 Status show_replay_not_saved(NetScreen& screen) {

@@ -20,13 +20,14 @@ void log_net_line(std::string_view text);
 Status show_message_frame(NetScreen& screen, strings::TextId id);
 
 // The message held: drawn, 250 ms of game clock during which keys count for nothing, then drawn
-// each turn until a key or the quit flag.
-Status hold_message(NetScreen& screen, strings::TextId id);
-Status hold_text_message(NetScreen& screen, std::string_view text);
+// each turn until a key or the quit flag; or, for a run that waits for no key, only the 250 ms.
+enum class MessageEnd : std::uint8_t { AtAKey, AfterItsStay };
+Status hold_message(NetScreen& screen, strings::TextId id, MessageEnd end = MessageEnd::AtAKey);
+Status hold_text_message(NetScreen& screen, std::string_view text, MessageEnd end = MessageEnd::AtAKey);
 
 // The text with its first "{}" replaced by the port's digits (unchanged without one).
 std::string port_message_text(std::string_view text, std::uint32_t port);
-Status show_port_in_use(NetScreen& screen, std::uint32_t port);
+Status show_port_in_use(NetScreen& screen, std::uint32_t port, MessageEnd end = MessageEnd::AtAKey);
 
 // The message that the last race's replay could not be saved (added text 0x20D9), held as the
 // lobby's other messages are.

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "error_dialog/dialog_port.hpp"
@@ -14,10 +18,12 @@
 #include "input/store.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
 #include "menu/replay_viewer/render_dialog/dialog_screen.hpp"
+#include "menu/replay_viewer/viewer_capture.hpp"
 #include "menu/replay_viewer/viewer_entry.hpp"
 #include "menu/replay_viewer/viewer_tip.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
 #include "menu/screen/item_navigation.hpp"
+#include "menu/screen/screen_loop.hpp"
 #include "race/replay/open_slot.hpp"
 #include "race/replay/replay_copy.hpp"
 #include "race/replay/replay_steps.hpp"
@@ -158,9 +164,79 @@ void render_shown_replay(Owners& owners) {
     viewer::render_to_video(source);
 }
 
-ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t slot) {
+// Marks that do not lie in the replay (none set yet) mark the whole of it.
+void fit_marks(ReplayCell& cell) {
+    if (cell.viewer.mark_out == 0 || cell.viewer.mark_out > cell.tail_head[2] || cell.viewer.mark_in > cell.viewer.mark_out) {
+        cell.viewer.mark_in = 0;
+        cell.viewer.mark_out = cell.tail_head[2];
+    }
+}
+
+std::vector<std::uint8_t> automatic_list(Owners& owners) {
+    std::vector<std::uint8_t> automatic;
+    for (const std::uint64_t number : owners.saves->slots.auto_replays) automatic.push_back(static_cast<std::uint8_t>(number));
+    return automatic;
+}
+
+// The viewer race set up again on the open replay, shown from its start.
+Status reopen(race::LaunchContext& context) {
     Owners& owners = context.owners;
     ReplayCell& cell = *owners.saves->replay_cell;
+    fit_marks(cell);
+    ZELK_TRY(race::viewer::start_viewer_race(context));
+    ZELK_TRY(make_strip_textures(owners, cell));
+    cell.current_block = 0;
+    cell.frame_in_block = 0;
+    const bool nothing_read = ZELK_TRY(race::replay::goto_replay_frame(cell, 0, 0));
+    if (!nothing_read && context.ops.seek_in_block) ZELK_TRY(context.ops.seek_in_block(0, 0));
+    return ok();
+}
+
+// Another replay chosen on the replay slot screen, run while the viewer race is put away: a
+// screen left without a slot shows the replay it had again, or leaves when it has none; a
+// damaged or unreadable choice is told and the screen runs again.
+Result<bool> open_another(race::LaunchContext& context, const SlotScreen& slot_screen, std::uint32_t& slot) {
+    Owners& owners = context.owners;
+    ReplayCell& cell = *owners.saves->replay_cell;
+    ZELK_TRY(race::viewer::end_viewer_race(context));
+    for (;;) {
+        const SlotScreenEnd end = ZELK_TRY(slot_screen(replay_slot_screen));
+        if (end.how == SlotScreenEnd::How::WithoutResult) return Error::bad_input(std::string(slot_screen_without_result));
+        if (end.how == SlotScreenEnd::How::NoneChosen) {
+            if (cell.replay_file == 0) return true;
+            ZELK_TRY(reopen(context));
+            return false;
+        }
+        const std::uint32_t chosen = automatic_slot(end.slot, automatic_list(owners));
+        race::replay::close_replay(*owners.session, cell);
+        logfile::write_program_line(fmt::format("menu::replay_viewer: opens slot {}", chosen));
+        const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, chosen));
+        if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(chosen);
+        if (opened != race::replay::SlotOutcome::Opened) continue;
+        slot = chosen;
+        cell.viewer.viewing_last_race = chosen == race::viewer::last_race_replay ? 1 : 0;
+        ZELK_TRY(reopen(context));
+        return false;
+    }
+}
+
+// The replay saved into a slot chosen on the save slot screen, run while the viewer race is put
+// away; the viewer shows the replay from its start again. Ok(true) when it was written.
+Result<bool> save_into_chosen(race::LaunchContext& context, const SlotScreen& slot_screen, std::uint32_t& slot) {
+    ZELK_TRY(race::viewer::end_viewer_race(context));
+    const SlotScreenEnd end = ZELK_TRY(slot_screen(save_slot_screen));
+    if (end.how == SlotScreenEnd::How::WithoutResult) return Error::bad_input(std::string(slot_screen_without_result));
+    ZELK_TRY(reopen(context));
+    if (end.how != SlotScreenEnd::How::Chosen) return false;
+    slot = end.slot;
+    return ZELK_TRY(race::viewer::save_replay_as(context.owners, slot)) != 0;
+}
+
+ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, std::uint32_t first_slot,
+                         const SlotScreen& slot_screen) {
+    Owners& owners = context.owners;
+    ReplayCell& cell = *owners.saves->replay_cell;
+    auto slot = std::make_shared<std::uint32_t>(first_slot);
     ViewerCalls calls;
     // A move stages the block it lands in and steps the cars to the step inside it, so the race
     // drawn at the position shows the replay there.
@@ -181,11 +257,39 @@ ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, 
         return race::edit_camera::step_camera(cell, direction, layout_kinds(*owners.session));
     };
     calls.can_change_car = [&cell] { return race::viewer::has_several_cars(cell); };
-    // Into the saved replay's own slot; the save slot screen is not reached from here yet.
-    calls.save = [&owners, slot](bool in_own_slot) -> Result<bool> {
-        if (!in_own_slot || slot >= saved_slots) return false;
-        return ZELK_TRY(race::viewer::save_replay_as(owners, slot)) != 0;
+    // The marked part captured to numbered pictures in the capture folder.
+    calls.capture = [&context, &owners, &cell, play = calls.play_part](std::uint32_t kind) -> Status {
+        CaptureCalls capture;
+        capture.rate = [&owners] {
+            return race::owner_views::views::read(*owners.session)->u32(marks_settings::replay_writing_rate);
+        };
+        capture.keep_rate = [&owners](std::uint32_t rate) {
+            race::owner_views::views::write(*owners.session)->set_u32(marks_settings::replay_writing_rate, rate);
+        };
+        capture.make_folder = [](const std::string& folder) {
+            std::error_code failed;
+            std::filesystem::create_directories(folder, failed);
+        };
+        capture.pictures = [&context](bool on, std::string_view name, std::uint32_t period) -> Status {
+            if (!context.ops.capture_pictures) return ok();
+            return context.ops.capture_pictures(on, name, period);
+        };
+        capture.play_marked = [&cell, play]() -> Status {
+            ZELK_TRY(play(cell.viewer.mark_in, 0, cell.viewer.mark_out));
+            return ok();
+        };
+        return capture_marked_part(race::viewer_screen_store::screen_record(cell), kind, capture);
     };
+    // Into the saved replay's own slot, or one chosen on the save slot screen when the viewer
+    // was opened where the menus' slot screens run.
+    calls.save = [&context, &owners, slot, slot_screen](bool in_own_slot) -> Result<bool> {
+        if (in_own_slot && *slot < saved_slots) return ZELK_TRY(race::viewer::save_replay_as(owners, *slot)) != 0;
+        if (!slot_screen) return false;
+        return save_into_chosen(context, slot_screen, *slot);
+    };
+    if (slot_screen) {
+        calls.open_another = [&context, slot, slot_screen]() { return open_another(context, slot_screen, *slot); };
+    }
     return calls;
 }
 
@@ -206,10 +310,12 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         return menu::menu_screenshot(owners);
     };
     port.take_key = [&owners] { return input::take_last_key(owners.input.get()); };
+    // The keyboard state as the window's key events leave it: the key tables are merged by the
+    // race's key step, which does not run while the viewer stands still.
     port.escape_or_enter_held = [&owners] {
         if (!owners.input) return false;
-        const auto& pressed = owners.input->key_tables.read().pressed;
-        return pressed[keys::escape] != 0 || pressed[enter_scan_code] != 0;
+        const auto& state = owners.input->key_state;
+        return (state[keys::escape].load() & 0x80) != 0 || (state[enter_scan_code].load() & 0x80) != 0;
     };
     const auto opened = std::chrono::steady_clock::now();
     port.ticks = [opened] {
@@ -238,14 +344,17 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
 
 }  // namespace
 
-race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
-    return [slot, end](race::LaunchContext& context, std::uint32_t) -> Result<std::uint8_t> {
+race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end, SlotScreen slot_screen) {
+    return [slot, end, slot_screen = std::move(slot_screen)](race::LaunchContext& context,
+                                                               std::uint32_t) -> Result<std::uint8_t> {
         Owners& owners = context.owners;
         ReplayCell& cell = *owners.saves->replay_cell;
+        logfile::write_program_line(fmt::format("menu::replay_viewer: opens slot {}", slot));
         const race::replay::SlotOutcome opened = ZELK_TRY(files::io::copy_replay(*owners.session, cell, slot));
         if (opened == race::replay::SlotOutcome::Refused) report_damaged_replay(slot);
         if (opened != race::replay::SlotOutcome::Opened) return no_replay_shown;
         cell.viewer.viewing_last_race = slot == race::viewer::last_race_replay ? 1 : 0;
+        fit_marks(cell);
         cell.viewer.selected_button = 0;
         ZELK_TRY(race::viewer::start_viewer_race(context));
         // A render plays its part, in hundredths (frames of the replay), kept whole however far
@@ -266,7 +375,7 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
             }
             return ok();
         };
-        const ViewerCalls calls = replay_calls(context, overlay, slot);
+        const ViewerCalls calls = replay_calls(context, overlay, slot, slot_screen);
         const ScreenPort port = window_port(context, overlay);
         ScreenState state;
         tip->state = &state;
@@ -277,7 +386,31 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end) {
         ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
         if (end == ScreenEnd::AfterFirstPlay) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
+        logfile::write_program_line("menu::replay_viewer: takes keys");
         return run_turns(cell, port, calls, state);
+    };
+}
+
+SlotScreen menu_slot_screens(LoopContext& screen) {
+    return [&screen](std::uint8_t loop) -> Result<SlotScreenEnd> {
+        const auto [result, slot] = ZELK_TRY(run_loop(loop, screen));
+        if (result == 1) return SlotScreenEnd{SlotScreenEnd::How::Chosen, slot};
+        return SlotScreenEnd{result == 2 ? SlotScreenEnd::How::WithoutResult : SlotScreenEnd::How::NoneChosen, 0};
+    };
+}
+
+race::viewer::ViewerScreen screen_chosen(SlotScreen slot_screen) {
+    return [slot_screen = std::move(slot_screen)](race::LaunchContext& context,
+                                                   std::uint32_t argument) -> Result<std::uint8_t> {
+        Owners& owners = context.owners;
+        const ViewerArgument decoded = decode_argument(argument);
+        const std::optional<std::uint32_t> slot = ZELK_TRY(choose_slot(decoded, slot_screen, automatic_list(owners)));
+        if (!slot) return no_replay_shown;
+        if (decoded.mode == mode_save) {
+            const std::uint8_t saved = ZELK_TRY(race::viewer::save_last_replay_as(owners, *slot));
+            return saved != 0 ? replay_saved : no_replay_shown;
+        }
+        return screen_on(*slot, ScreenEnd::PlayerLeaves, slot_screen)(context, argument);
     };
 }
 

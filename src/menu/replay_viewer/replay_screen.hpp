@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "menu/replay_viewer/viewer_entry.hpp"
 #include "race/viewer/viewer_race.hpp"
+
+namespace zelk::menu {
+struct LoopContext;
+}
 
 namespace zelk::menu::replay_viewer {
 
@@ -19,7 +24,21 @@ inline constexpr std::string_view strip_not_drawn = "menu::replay_viewer: the st
 // from the command line that quits after the replay, and the render copy), which gives 3.
 enum class ScreenEnd : std::uint8_t { PlayerLeaves, AfterFirstPlay };
 
-// The screen on the replay of a slot (0-99, 221 the named file, 222 the last race's).
-race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end = ScreenEnd::PlayerLeaves);
+// The screen on the replay of a slot (0-99, 221 the named file, 222 the last race's). With the
+// menus' slot screens, opening another replay and saving into another slot run them.
+race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end = ScreenEnd::PlayerLeaves,
+                                     SlotScreen slot_screen = {});
+
+inline constexpr std::uint8_t replay_saved = 1;
+
+// The menus' slot screens as the viewer runs them: the loop by its number over the screen
+// context, its chosen slot, none, or the loop's end without its result.
+SlotScreen menu_slot_screens(LoopContext& screen);
+
+// The screen the menus' replay items open, by the entry argument: the replay held in memory (mode
+// 1), one chosen on the replay slot screen (mode 2), or, in mode 3, the replay held in memory
+// saved into the slot chosen on the save slot screen (1 when it was written, nothing shown).
+// A slot screen left without a slot shows nothing (0).
+race::viewer::ViewerScreen screen_chosen(SlotScreen slot_screen);
 
 }  // namespace zelk::menu::replay_viewer

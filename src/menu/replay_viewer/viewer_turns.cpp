@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "menu/replay_viewer/viewer_bar.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::replay_viewer {
 namespace {
@@ -123,7 +126,10 @@ Result<std::optional<std::uint8_t>> viewer_turn(race::replay_v2::ReplayCell& cel
     }
 
     if (state.escape_state) {
-        if (!(port.escape_or_enter_held && port.escape_or_enter_held())) state.escape_state = false;
+        if (!(port.escape_or_enter_held && port.escape_or_enter_held())) {
+            state.escape_state = false;
+            logfile::write_program_line("menu::replay_viewer: keys again");
+        }
         return Leave{};
     }
     TurnCommand command;
@@ -131,7 +137,8 @@ Result<std::optional<std::uint8_t>> viewer_turn(race::replay_v2::ReplayCell& cel
         command.action = ViewerAction{Act::Undo, 1};
     } else if (key == keys::escape) {
         state.escape_state = true;
-        if (state.escape_count++ == 1) return Leave{result_left};
+        logfile::write_program_line(fmt::format("menu::replay_viewer: escape {}", ++state.escape_count));
+        if (state.escape_count == 2) return Leave{result_left};
         return Leave{};
     } else if (key != 0) {
         state.escape_count = 0;
@@ -142,11 +149,16 @@ Result<std::optional<std::uint8_t>> viewer_turn(race::replay_v2::ReplayCell& cel
     if (command.action) {
         const std::uint8_t outcome = ZELK_TRY(act(cell, calls, state.asks, *command.action));
         command.stay = outcome == action_stay;
+        logfile::write_program_line(fmt::format("menu::replay_viewer: action {}: at {}, length {}, marks {} to {}",
+                                                static_cast<int>(command.action->code), cell.current_block,
+                                                cell.tail_head[2], cell.viewer.mark_in, cell.viewer.mark_out));
     }
     if (command.stay) {
         if (port.make_marks) ZELK_TRY(port.make_marks(state.marks));
         if (!state.render_button) ZELK_TRY(keep_highlight_usable(state, command.as_enter ? keys::enter : key));
         state.last_key_time = state.now;
+        if (state.list.lit && state.list.item != state.previous)
+            logfile::write_program_line(fmt::format("menu::replay_viewer: item {}", state.list.item));
     }
     if (state.asks.leave) return Leave{result_left};
     return Leave{};
@@ -156,7 +168,10 @@ Result<std::uint8_t> run_turns(race::replay_v2::ReplayCell& cell, const ScreenPo
                                ScreenState& state) {
     for (;;) {
         const std::optional<std::uint8_t> left = ZELK_TRY(viewer_turn(cell, port, calls, state));
-        if (left) return *left;
+        if (left) {
+            logfile::write_program_line("menu::replay_viewer: left");
+            return *left;
+        }
     }
 }
 

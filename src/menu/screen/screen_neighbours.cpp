@@ -21,7 +21,8 @@ Status lobby_loop(LoopContext& context, std::uint8_t mode, const Invitation& inv
     entry.kind = invitation.tag;
     std::copy_n(invitation.payload.begin(), 16, entry.session.begin());
     std::copy_n(invitation.payload.begin() + 16, 16, entry.connection.begin());
-    return run_lobby(context.owners, mode, entry, std::nullopt, &context.plain);
+    ZELK_TRY(run_lobby(context.owners, mode, entry, std::nullopt, &context.plain));
+    return ok();
 }
 }  // namespace net_screens
 

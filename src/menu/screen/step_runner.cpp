@@ -143,6 +143,10 @@ Result<std::uint8_t> run_screen_steps(const LoopDescriptor& descriptor, LoopCont
 Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::PictureSession& session, MenuOwner& menu) {
     const Result<gfx::LoadResult> loaded = gfx::rescale_picture(picture, gfx, session);
     if (!loaded) return loaded.error();
+    return show_rescaled_picture(gfx, menu);
+}
+
+Status show_rescaled_picture(gfx::GfxOwner& gfx, MenuOwner& menu) {
     if (gfx.picture_buffer == 0) return Error::bad_input(std::string(gfx::no_picture_buffer));
     gfx.picture_buffer &= 0xFFFu;
     ZELK_TRY(gfx::picture_as_surface(gfx));

@@ -27,5 +27,7 @@ Result<std::uint8_t> run_step_list(StepList list, LoopContext& context);
 // The picture rescaled onto the screen, then the picture buffer made the surface and glyph 160
 // of the overlay glyph table drawn over it at (0, 0).
 Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::PictureSession& session, MenuOwner& menu);
+// The second half of it, for a picture already rescaled onto the picture buffer.
+Status show_rescaled_picture(gfx::GfxOwner& gfx, MenuOwner& menu);
 
 }  // namespace zelk::menu

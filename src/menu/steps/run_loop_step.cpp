@@ -16,9 +16,9 @@
 #include "menu/screen/step_runner.hpp"
 #include "menu/steps/cheat_step.hpp"
 #include "menu/steps/controller_steps.hpp"
+#include "menu/steps/menu_pictures.hpp"
 #include "menu/steps/speech_steps.hpp"
 #include "menu/names/name_entry.hpp"
-#include "menu/steps/step_neighbours.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "scene/engine_tables_fill.hpp"
@@ -52,13 +52,9 @@ Ran draw_backdrop(const LoopStep& step, LoopContext& c) {
     if (!step.function) panic("a backdrop step without its picture");
     BackdropRecord* record = step.function(c.menu);
     if (!record) panic("a backdrop step of a loop without a backdrop");
-    gfx::GfxOwner& gfx = c.owners.picture->gfx;
-    const shell::WindowRecord& window = c.owners.system->window_record;
     gfx::PictureSession session;
-    session.screen_width = window.screen.width;
-    session.screen_height = window.screen.height;
-    session.language = c.owners.language.get();
-    ZELK_TRY(picture_to_screen(*record, gfx, session, c.menu));
+    set_picture_session(session, c.owners);
+    ZELK_TRY(picture_to_screen(*record, c.owners.picture->gfx, session, c.menu));
     return false;
 }
 

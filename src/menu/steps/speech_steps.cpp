@@ -14,9 +14,6 @@
 namespace zelk::menu {
 namespace {
 
-constexpr std::uint8_t speaking_event_mode = 2;
-constexpr std::uint32_t last_section = 0x20;
-
 std::int32_t speech_volume(LoopContext& context) {
     return static_cast<std::int32_t>((*context.menu.options_store.read())[speech_volume_word]);
 }

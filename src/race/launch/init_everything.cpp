@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "input/store.hpp"
 #include "race/launch/headings.hpp"
 #include "owners/access.hpp"
 #include "race/launch/launch_steps.hpp"
@@ -98,6 +99,9 @@ Status init_everything(LaunchContext& context) {
     log_line(dashes_28);
     log_line("MORVAINITEVERYTHING - START");
     headings.heading("MORVAINITEVERYTHING : loading screen / sounds");
+    // Keys tapped on the screens before the race were theirs (keypad 0 there took its own
+    // screenshot): the level load's and the race's key steps start from the keys held now.
+    if (context.owners.input) input::forget_key_taps(*context.owners.input);
     // A race run without its loading screen shows no picture; its sounds stay off as well (the
     // sounds' start reads the same word).
     if (race::blocks_store::blocks_store_ref(session)->u32(race::blocks_store::word_at(race::blocks_store::no_screen_word)) == 0)

@@ -67,6 +67,10 @@ struct LaunchOps {
     std::function<Status(const Op& overlay)> race_frame_under;
     // A play-back moved to a step inside a block: the block staged and the cars stepped to it.
     std::function<Status(std::uint32_t second, std::uint32_t step)> seek_in_block;
+    // The race's picture series turned on with its name and interval (each frame shown is then
+    // written as the next numbered picture and the game clock moves on by the interval), or off;
+    // either way the clock's frozen time is cleared, so the clock runs on.
+    std::function<Status(bool on, std::string_view name, std::uint32_t interval_ms)> capture_pictures;
     // The race initialisation's neighbours.
     Op start_sounds, load_level, set_best_line, copy_course_faces, init_game_mode,
         init_message_system, reset_timers, reset_damage_messages;

@@ -56,6 +56,11 @@ inline constexpr std::array field_table{ZELK_PREFS_FIELDS(ZELK_PREFS_ROW)};
 ZELK_PREFS_FIELDS(ZELK_PREFS_PLACE)
 #undef ZELK_PREFS_PLACE
 
+// The level's textures take their tone from the two scene sizes: brightness and saturation
+// (256: unchanged), which the scene objects' load sets back to 256.
+inline constexpr std::size_t tone_brightness = scene_size_a;
+inline constexpr std::size_t tone_saturation = scene_size_b;
+
 inline constexpr std::size_t record_size = 8300;
 static_assert(blocks::SceneVars::size == record_size);
 static_assert(field_table.size() == 62);

@@ -15,6 +15,7 @@
 #include "zelk/base/memory/physics_constants.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/core/race/view_helpers.hpp"
 #include "zelk/core/scene/point_sort.hpp"
 
 namespace zelk::race {
@@ -105,36 +106,32 @@ Status set_collision_points(LevelLoad& load, std::uint32_t car) {
         ZELK_TRY(write_points(session, t.first_point[slot], points));
 
         const x87::Value scale = session.physics_constants.at(constants::unit_factor);
-        std::array<std::array<float, 64>, 3> axes{};
+        race::LevelTables axes{};
         {
             auto cars = session::read(session.car_blocks);
             const std::size_t base = car * blocks::car_size;
             for (std::size_t k = 0; k < 64; ++k) {
-                axes[0][k] = cars->f32(base + car_points_x + 4 * k);
-                axes[1][k] = cars->f32(base + car_points_y + 4 * k);
-                axes[2][k] = cars->f32(base + car_points_z + 4 * k);
+                axes[k] = cars->f32(base + car_points_x + 4 * k);
+                axes[64 + k] = cars->f32(base + car_points_y + 4 * k);
+                axes[128 + k] = cars->f32(base + car_points_z + 4 * k);
             }
         }
         for (std::size_t k = 0; k < points.size(); ++k) {
             const std::int32_t words[3] = {points[k].x, points[k].y, points[k].z};
             for (std::size_t axis = 0; axis < 3; ++axis) {
                 load.scene.temporary = words[axis];
-                axes[axis][k] = (x87::Value(words[axis]) / scale).f32();
+                axes[64 * axis + k] = (x87::Value(words[axis]) / scale).f32();
             }
         }
-        const float old_y4 = axes[1][4];
-        for (auto& axis : axes) std::copy_backward(axis.begin() + 4, axis.begin() + 62, axis.end());
-        axes[0][4] = axes[0][5] = 0;
-        axes[2][4] = axes[2][5] = 0;
-        axes[1][4] = 0;
-        axes[1][5] = old_y4;
+        // The two base points open places 4 and 5 of the three arrays.
+        race::shift_histories(axes);
         {
             auto cars = session::car_blocks_mut(session);
             const std::size_t base = car * blocks::car_size;
             for (std::size_t k = 0; k < 64; ++k) {
-                cars->set_f32(base + car_points_x + 4 * k, axes[0][k]);
-                cars->set_f32(base + car_points_y + 4 * k, axes[1][k]);
-                cars->set_f32(base + car_points_z + 4 * k, axes[2][k]);
+                cars->set_f32(base + car_points_x + 4 * k, axes[k]);
+                cars->set_f32(base + car_points_y + 4 * k, axes[64 + k]);
+                cars->set_f32(base + car_points_z + 4 * k, axes[128 + k]);
             }
         }
         session.level.write()->collision_points = taking_part + 2;

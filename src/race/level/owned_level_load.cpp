@@ -8,6 +8,7 @@
 #include "owners/loop_handles.hpp"
 #include "net/progress.hpp"
 #include "net/store.hpp"
+#include "race/level/course_prefs.hpp"
 #include "race/load_progress/loop_load_frame.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
@@ -69,8 +70,11 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
                                    send = load.send_load_progress](
                                       LoadProgress& progress) {
         scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
-                                            scene.system_textures, scene.texture_slots, session,
-                                            level.scene_work};
+                                            scene.system_textures, scene.texture_slots, session};
+        {
+            const auto vars = session::read(session.scene_vars);
+            handles.tone = {vars->u32(prefs::tone_brightness), vars->u32(prefs::tone_saturation)};
+        }
         handles.draw_load_progress = draw;
         handles.send_load_progress = send;
         return scene::reload_system_textures(handles, progress);

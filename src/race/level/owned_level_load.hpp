@@ -20,7 +20,6 @@ struct OwnedLevel {
     LoadProgress progress;
     gfx::FontPicture fonts;
     gfx::PictureSession pictures;
-    scene::SceneWork scene_work;
 };
 
 // The texture kind the game fonts are built for.

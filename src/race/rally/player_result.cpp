@@ -30,6 +30,21 @@ std::int32_t result_tenths(float result) {
 
 }  // namespace
 
+Result<PlayerFinish> slot_finish(const StateRecord& state, std::uint32_t slot) {
+    if (slot > 3) return Error::bad_input("a player past 3");
+    const std::size_t at = state_cell::race_records + slot * state_cell::race_record_size;
+    PlayerFinish finish;
+    finish.result.kind = state.u32(at);
+    finish.result.time = state.u32(at + 8);
+    finish.result.state = state.u32(at + 12);
+    finish.result.result = state.f32(at + 16);
+    const auto detail = state.bytes(at + 20, finish.result.detail.size());
+    std::copy(detail.begin(), detail.end(), finish.result.detail.begin());
+    const auto last = state.bytes(at + state_cell::race_record_size - finish.finish.size(), finish.finish.size());
+    std::copy(last.begin(), last.end(), finish.finish.begin());
+    return finish;
+}
+
 Result<PlayerWords> player_words_of(const StateRecord& players, std::uint32_t player) {
     if (player > 3) return Error::bad_input("a player past 3");
     PlayerWords words{};

@@ -50,6 +50,11 @@ struct ResultEntry {
     std::int32_t result = 0;  // the float result rounded to an integer, times 10
 };
 
+// What race slot n finished with, from its race record of the race state cell: the result record
+// (its kind word 0, time word 2, second word 3, float at 16 and the 64 detail bytes after it) and
+// the finish block of its last 32 bytes. A slot past 3 is refused.
+Result<PlayerFinish> slot_finish(const StateRecord& state, std::uint32_t slot);
+
 // Player p's 67 words of the race state cell; a player past 3 is refused.
 Result<PlayerWords> player_words_of(const StateRecord& players, std::uint32_t player);
 

@@ -11,6 +11,7 @@
 #include "scene/loading/set_colours.hpp"
 #include "scene/textures/video_plates.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/scene/menu_models.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/core/race/plain_slot.hpp"
@@ -98,7 +99,7 @@ void set_front_pictures(TextureSlots& slots) {
     for (std::int32_t m = 0; m <= 33; ++m) {
         if (m == 30) continue;
         const std::int32_t first = race::car_models::value(race::car_models::first_plate, m);
-        for (std::int32_t k = 0; k < 8; ++k) slots.slot_pictures[static_cast<std::size_t>(700 + 8 * m + k)] = first + k;
+        for (std::int32_t k = 0; k < 8; ++k) slots.slot_pictures[first_car_picture_slot + static_cast<std::size_t>(8 * m + k)] = first + k;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "screens/steps/model_steps.hpp"
 
+#include <optional>
+
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/fans/note_clear.hpp"
+#include "game_data/cars_store.hpp"
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "screens/carousel/carousel_picture.hpp"
@@ -14,6 +17,13 @@ namespace zelk::screens {
 namespace {
 
 constexpr std::uint32_t no_model_kind = 0xFFFFFFFF;  // a slot no kind names
+// The carousel modes that show cars (their pictures loaded for the four cars in view); the shown
+// car's screen loads them in its own mode only.
+constexpr std::uint8_t first_car_mode = 11, last_car_mode = 14, shown_car_mode = 11;
+
+bool shows_cars(std::uint8_t mode) {
+    return mode >= first_car_mode && mode <= last_car_mode;
+}
 
 // The loaded models' kinds by model slot less one: the scene's object list from its slot 1, so
 // that a kind's 1-based place in it is its object slot (slot 0 holds the front end's sky). A slot
@@ -39,16 +49,28 @@ class MenuModelScene {
 
     CarouselScene& carousel() { return carousel_; }
 
-    // The kinds' texture slots mapped again and, where the step wants them, the menu's textures
+    // The kinds' texture slots mapped again, the cars' pictures in view loaded where the step
+    // shows cars (around entry `cars_around`) and, where the step wants them, the menu's textures
     // given their slots.
-    Status set_up(bool menu_textures) {
+    Status set_up(bool menu_textures, std::optional<std::uint32_t> cars_around = std::nullopt) {
         // The depth left by whatever was drawn before is cleared over the whole screen.
         if (draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder())
             draw_calls::fans::note_clear(*recorder, 0, 0, 800, 600);
         scene::TextureSlots& slots = owners_.scene->texture_slots;
         ZELK_TRY(scene::map_kind_slots(slots));
+        if (cars_around) ZELK_TRY(load_car_pictures(*cars_around));
         if (!menu_textures) return ok();
         return place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots);
+    }
+
+    // The pictures of the four cars in view around entry `middle` (0 read as the count) into the
+    // front end's car picture slots. A carousel of no cars has none in view.
+    Status load_car_pictures(std::uint32_t middle) {
+        const std::uint32_t count = owners_.screens->carousel_store.read()->record.count;
+        if (count == 0) return ok();
+        return cars_store::carousel_pictures(owners_, carousel_in_view(count, middle), scene::first_car_picture,
+                                             owners_.scene->texture_slots.slot_pictures,
+                                             scene::first_car_picture_slot);
     }
 
     Status draw_picture() {
@@ -95,9 +117,21 @@ Status draw_kind_model_step(Owners& owners) {
     return models.draw_picture();
 }
 
+std::array<std::uint32_t, 4> carousel_in_view(std::uint32_t count, std::uint32_t middle) {
+    const std::uint32_t c = middle == 0 ? count : middle;
+    const auto wrapped = [count](std::uint32_t e) { return e >= count ? 0 : e; };
+    const std::uint32_t at = wrapped(c);
+    const std::uint32_t next = wrapped(at + 1);
+    return {c - 1, at, next, wrapped(next + 1)};
+}
+
 Status draw_car_carousel_step(Owners& owners) {
     MenuModelScene models(owners);
-    ZELK_TRY(models.set_up(true));
+    const auto [mode, index] = [&] {
+        const auto carousel = owners.screens->carousel_store.read();
+        return std::pair{carousel->record.kind, static_cast<std::uint32_t>(carousel->record.further[scene::carousel_position])};
+    }();
+    ZELK_TRY(models.set_up(true, shows_cars(mode) ? std::optional{index} : std::nullopt));
     return draw_carousel(models.carousel(), 0);
 }
 
@@ -107,7 +141,8 @@ Status draw_shown_car_step(Owners& owners) {
     });
     if (no_car != 0) return ok();
     MenuModelScene models(owners);
-    ZELK_TRY(models.set_up(false));
+    const bool shows_car = owners.screens->carousel_store.read()->record.kind == shown_car_mode;
+    ZELK_TRY(models.set_up(false, shows_car ? std::optional{shown} : std::nullopt));
     return draw_shown_car(models.carousel(), shown);
 }
 

@@ -5,6 +5,8 @@
 // origin) onto the screen's 3D drawing.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "zelk/base/error.hpp"
@@ -20,8 +22,13 @@ inline constexpr std::string_view highlight_past_kinds = "a highlighted item of 
 // The highlighted item h (1 to 255; the kinds table has 256 entries) names kind h of the
 // carousel's kinds, drawn with its own place for kinds from 601.
 Status draw_kind_model_step(Owners& owners);
+// The carousel's four entries in view around its middle entry (0 read as the count): the one
+// before, the middle, the two after, each wrapped to 0 at the count.
+std::array<std::uint32_t, 4> carousel_in_view(std::uint32_t count, std::uint32_t middle);
+// In the modes that show cars (11 to 14) the four cars in view have their pictures loaded first.
 Status draw_car_carousel_step(Owners& owners);
-// Nothing is drawn while the event store's no-car word is set.
+// Nothing is drawn while the event store's no-car word is set; in mode 11 the pictures of the four
+// cars in view around the shown car are loaded first.
 Status draw_shown_car_step(Owners& owners);
 
 }  // namespace zelk::screens

@@ -2,7 +2,7 @@
 
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
-#include "saves/option_holders.hpp"
+#include "game_data/volume_rules.hpp"
 #include "screens/sound_modes/sound_modes_page.hpp"
 #include "screens/sound_modes/volume_sliders.hpp"
 #include "screens/steps/owned_drawing.hpp"
@@ -24,19 +24,18 @@ Status draw_sound_modes(Owners& owners) {
     return sound_modes::draw_sound_modes(drawing.context, words, platform_sound::sound_in_background().load() != 0);
 }
 
-// The nine volumes live in the option holders, where the options file reads and writes them and
-// the films read theirs: each record is locked for its copy only.
-sound_modes::Volumes held_volumes() {
-    namespace h = saves::holders;
-    const h::AudioSettings audio = h::option_holders().audio.read();
-    const h::MenuStores menus = h::option_holders().menus.read();
-    return {audio.general_volume,   menus.menu_music_volume,     menus.race_music_level,
-            audio.race_effects_volume, menus.menu_voices_volume, audio.codriver_voice_volume,
-            audio.engine_volume,    menus.menu_effects_volume,   audio.film_volume};
+// The nine volumes live in the sound settings, where the options file reads and writes them and
+// the films read theirs, in the kinds' order.
+sound_modes::Volumes held_volumes(Owners& owners) {
+    const SoundSettings settings = system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s; });
+    sound_modes::Volumes volumes{};
+    for (std::size_t k = 0; k < player_settings::volume_kinds; ++k)
+        volumes[k] = static_cast<std::uint32_t>(settings.*player_settings::volume_setting(static_cast<player_settings::VolumeKind>(k)));
+    return volumes;
 }
 
 Status draw_volume_sliders(Owners& owners) {
-    const sound_modes::Volumes volumes = held_volumes();
+    const sound_modes::Volumes volumes = held_volumes(owners);
     const std::int32_t sound_switch =
         system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s.race_music_on; });
     OwnedDrawing drawing(owners);

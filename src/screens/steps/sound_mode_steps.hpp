@@ -15,6 +15,6 @@ Status take_sound_modes(Owners& owners);  // 41
 Status draw_sound_modes(Owners& owners);  // 38
 Status draw_volume_sliders(Owners& owners);  // 44
 // The nine volumes, in the volume kinds' order, copied from where they are kept.
-sound_modes::Volumes held_volumes();
+sound_modes::Volumes held_volumes(Owners& owners);
 
 }  // namespace zelk::screens::steps

@@ -21,7 +21,7 @@ constexpr std::size_t line_room = 128;  // characters of a line
 
 struct Options {
     std::mutex lock;
-    bool status = false;
+    bool status = true;  // the options' own first value
     std::optional<std::string> application_id;
     PresenceGather gather;
     void (*start_writer)(std::optional<std::string_view>) = discord::start;
@@ -134,6 +134,11 @@ void set_presence_options(bool discord_status, std::optional<std::string> applic
     std::lock_guard guard(options().lock);
     options().status = discord_status;
     options().application_id = std::move(application_id);
+}
+
+PresenceOptions presence_options() {
+    std::lock_guard guard(options().lock);
+    return {options().status, options().application_id};
 }
 
 discord::Activity compose_activity(const PresenceFacts& facts, std::uint64_t started_at) {

@@ -43,6 +43,11 @@ void set_presence_gather(PresenceGather gather);
 // The display options the presence reads: the switch and the application id's option text
 // (empty or none: the built-in id).
 void set_presence_options(bool discord_status, std::optional<std::string> application_id);
+struct PresenceOptions {
+    bool discord_status = true;
+    std::optional<std::string> application_id;
+};
+PresenceOptions presence_options();
 
 // The activity of the gathered facts, started at the given time (seconds since the epoch).
 discord::Activity compose_activity(const PresenceFacts& facts, std::uint64_t started_at);

@@ -76,9 +76,11 @@ class KeptLobbyValues {
 };
 
 // A replay the launch names, checked whole first: by its slot (0-99), or as the named replay
-// file (slot 221), played through by the viewer; one that cannot be read through ends the
+// file (slot 221), played through by the viewer (which opens another replay and saves into
+// another slot through the menus' slot screens); one that cannot be read through ends the
 // program.
-void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
+void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch,
+                   menu::replay_viewer::SlotScreen slot_screens) {
     const std::string path = menu::launch::checked_launch_replay(launch.replay);
     std::uint32_t slot = menu::launch::named_replay_slot;
     if (const auto* numbered = std::get_if<menu::launch::ReplaySlot>(&launch.replay)) {
@@ -97,7 +99,8 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
         // A launch that quits after the replay leaves the screen once its first play is over.
         const auto end = launch.then == menu::launch::Then::Quit ? menu::replay_viewer::ScreenEnd::AfterFirstPlay
                                                                  : menu::replay_viewer::ScreenEnd::PlayerLeaves;
-        shown = race::viewer::run_viewer(context, 1, menu::replay_viewer::screen_on(slot, end));
+        shown = race::viewer::run_viewer(context, 1,
+                                         menu::replay_viewer::screen_on(slot, end, std::move(slot_screens)));
     } catch (const menu::Recovery& stop) {
         leave_if_then_quit(owners, stop.text());
         throw;
@@ -115,8 +118,9 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch) {
 }
 
 // The network launch: the host address, the port and the TCP/IP connection put where the
-// lobby finds them for this run only, then the lobby entered from the command line.
-Status launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
+// lobby finds them for this run only, then the lobby entered from the command line; whether it
+// opened.
+Result<bool> launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
     if (!owners.network) return Error::bad_input("the network lobby without the network's store");
     logfile::write_program_line("menu::launch: " + menu::launch::net_launch_form(launch));
     net::NetStore& store = *owners.network;
@@ -133,6 +137,7 @@ Status launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
     std::memcpy(net::store::chosen_connection_id(store).write()->data(), net::tcp_ip_provider.data(), 16);
     menu::net_screens::LobbyEntry entry;
     entry.kind = menu::net_screens::entry_from_command_line;
+    entry.then_quit = launch.then == menu::launch::Then::Quit;
     return menu::net_screens::run_lobby(owners, role, entry, launch.name);
 }
 
@@ -154,17 +159,23 @@ Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player) {
     return race::launch_single_rally(context, next_player, mode);
 }
 
-Status launch_replay_or_lobby(Owners& owners, const menu::launch::LaunchRequest& request) {
+Status launch_replay_or_lobby(menu::LoopContext& screen, const menu::launch::LaunchRequest& request) {
+    Owners& owners = screen.owners;
     if (const auto* replay = std::get_if<menu::launch::ReplayLaunch>(&request)) {
-        launch_replay(owners, *replay);
+        launch_replay(owners, *replay, menu::replay_viewer::menu_slot_screens(screen));
         return ok();
     }
     const auto& lobby = std::get<menu::launch::NetLaunch>(request);
-    if (Status ran = launch_lobby(owners, lobby); !ran.ok()) treat_failure(owners, ran.error());
-    if (lobby.then == menu::launch::Then::Quit) {
-        logfile::write_program_line("menu::launch: the lobby is left; leaving (--then quit)");
-        system::leave_on_close(owners);
+    const Result<bool> opened = launch_lobby(owners, lobby);
+    if (!opened.ok()) treat_failure(owners, opened.error());
+    if (lobby.then != menu::launch::Then::Quit) return ok();
+    // A lobby that never opened is a launch that did not do what it was asked: code 1.
+    if (opened.ok() && !*opened) {
+        logfile::write_program_line("menu::launch: the lobby did not open; leaving (--then quit)");
+        system::leave_with(owners, "the launched lobby did not open", 1);
     }
+    logfile::write_program_line("menu::launch: the lobby is left; leaving (--then quit)");
+    system::leave_on_close(owners);
     return ok();
 }
 

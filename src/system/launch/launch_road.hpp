@@ -24,7 +24,7 @@ Status event_race(Owners& owners, std::uint8_t mode, std::uint8_t next_player);
 // A replay (checked first: one that is not a whole replay ends the program with the saved
 // replays listed) through the viewer, or the network lobby; with `--then quit` the program then
 // leaves through the closing path.
-Status launch_replay_or_lobby(Owners& owners, const menu::launch::LaunchRequest& request);
+Status launch_replay_or_lobby(menu::LoopContext& context, const menu::launch::LaunchRequest& request);
 
 // The main menu's launch step. A launched race that fails is treated as a failed menu step (a
 // refusal ends the program, a fatal error goes to the fault report, a recoverable one back to the

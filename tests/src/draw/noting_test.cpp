@@ -99,6 +99,14 @@ TEST_F(NotingTest, MarkingRecordsTheFirstWriteEvenOfAnEqualValue) {
     EXPECT_EQ(r.states.texture_mark, 0) << "a negative position marks 0";
 }
 
+TEST_F(NotingTest, TheTextureIsSetOnlyWhileItsSwitchIsOn) {
+    st::set_texture(r, 4);
+    st::set_texture_if_on(r, 0, 7);
+    EXPECT_EQ(r.states.texture, 4) << "switch off: the texture stays";
+    st::set_texture_if_on(r, 2, 7);
+    EXPECT_EQ(r.states.texture, 7);
+}
+
 TEST_F(NotingTest, FansWithoutAHeldTextureAreUntextured) {
     const std::uint32_t n = scene.texture(4, 4, std::vector<std::uint32_t>(16, 0xFF123456));
     scene.frame->textures.card.textures[5].format = 0;  // a slot with no format

@@ -25,10 +25,10 @@ TEST(FrameStep, PictureCounterCountsUpAndWraps) {
         const char* before;
         const char* after;
     };
-    for (const auto& c : {Case{"shot_000009", "shot_000010"}, Case{"shot_999999", "shot_000000"},
-                          Case{"shot_123456", "shot_123457"}}) {
-        std::array<char, 12> name{};
-        std::memcpy(name.data(), c.before, 11);
+    for (const auto& c : {Case{"rpl\\000009.png", "rpl\\000010.png"}, Case{"rpl\\999999.png", "rpl\\000000.png"},
+                          Case{"shot123456", "shot123457"}}) {
+        drive::PictureName name{};
+        std::memcpy(name.data(), c.before, std::strlen(c.before));
         drive::advance_picture_counter(name);
         EXPECT_STREQ(name.data(), c.after);
     }
@@ -154,13 +154,13 @@ TEST(FrameStep, PictureSeriesWritesNumberedPicturesInsideTheGameFolder) {
     };
     race.race.pictures.on = 1;
     race.race.pictures.interval_ms = 40;
-    std::memcpy(race.race.pictures.name.data(), "pict_000009", 11);
+    std::memcpy(race.race.pictures.name.data(), "pict000009", 10);
     ASSERT_TRUE(drive::frame_step(race.context, drive::no_overlay).ok());
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_NE(written[0].find("pict_000010"), std::string::npos);
+    EXPECT_NE(written[0].find("pict000010"), std::string::npos);
     EXPECT_EQ(race.clock.frozen_value, 100040u);
 
-    std::memcpy(race.race.pictures.name.data(), "..\\x_000009", 11);
+    std::memcpy(race.race.pictures.name.data(), "..\\x000009", 10);
     EXPECT_FALSE(drive::frame_step(race.context, drive::no_overlay).ok());
     race.race.pictures.name.fill('a');
     const Status refused = drive::frame_step(race.context, drive::no_overlay);

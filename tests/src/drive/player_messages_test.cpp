@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "net/inboxes.hpp"
 #include "net/race_message.hpp"
 #include "race_fixture.hpp"
+#include "zelk/test/game_log.hpp"
 #include "zelk/test/hosted_race.hpp"
 #include "zelk/test/program_lines.hpp"
 
@@ -130,6 +132,23 @@ TEST(PlayerMessages, NearPositionsEaseOverThirtyTwoSteps) {
     EXPECT_EQ(race.car_i32(1, car::position), 0x100000);
 }
 
+TEST(PlayerMessages, PlacesOnTheNegativeSideOfTheCourseAreTakenAndNoNumberIsNot) {
+    NetworkRace race;
+    race.set_car_i32(1, car::step_clock, 2000);
+    race.receive(1, "PGSM", pgsm_words({-0x100000, -1, -70000}));
+    race.set_car_i32(0, car::step_clock, 5);
+    ASSERT_TRUE(drive::replay_check(race.context).ok());
+    EXPECT_EQ(race.car_i32(1, car::position), -0x100000);
+    EXPECT_EQ(race.car_i32(1, car::position + 4), -1);
+    EXPECT_EQ(race.car_i32(1, car::position + 8), -70000);
+
+    // A float's NaN as a place lies past any course and is refused.
+    const auto nan = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN()));
+    race.receive(1, "PGSM", pgsm_words({nan, 0, 0}));
+    ASSERT_TRUE(drive::replay_check(race.context).ok());
+    EXPECT_EQ(race.car_i32(1, car::position), -0x100000);
+}
+
 TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
     net::forget_dropped_messages();  // an earlier test's line of the last ten seconds would hold this one back
     NetworkRace race;
@@ -161,6 +180,18 @@ TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
     const Status refused = drive::replay_check(race.context);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no players, or more than the blocks' 8");
+}
+
+// Each message taken is logged with this machine's player number, the race's copy of it that
+// the network race set-up wrote, the message's first byte and its sender.
+TEST(PlayerMessages, EachMessageTakenIsLoggedWithBothOwnNumbersAndItsSender) {
+    NetworkRace race;
+    test::GameLog log;
+    net::store::set_own_slot(race.net, 1);
+    race::owner_shared::settings::write(race.context.session)->set_u32(race::settings_cell::local_car, 1);
+    race.receive(0, "JGSM", {1, 2, 3, 4});
+    ASSERT_TRUE(drive::take_messages(race.context).ok());
+    EXPECT_NE(log.text().find("1 1 74 rcvd fm plyr 0\r\n"), std::string::npos) << log.text();
 }
 
 TEST(PlayerMessages, ComputerCarsSendCarStateWithTheirSequence) {

@@ -78,6 +78,13 @@ TEST(RaceFrameHook, TheFrameSoundsTheCarsWhenItHasCarSounds) {
     ASSERT_TRUE(frame_step(r.context, no_overlay).ok());
     EXPECT_FALSE(test::sent_forms(*shared).empty());
     EXPECT_EQ(car_sounds.recorder, r.frame.owner->scratch[0].recorder) << "into the frame's noted drawing";
+    EXPECT_FALSE(car_sounds.step.replay_hold);
+    // The replay viewer's hold of the view record holds the engines' revs in the sound step.
+    for (const std::uint32_t hold : {1u, 0u}) {
+        r.session().race.view.write()->set_u32(race::view_cell::viewer_hold, hold);
+        ASSERT_TRUE(frame_step(r.context, no_overlay).ok());
+        EXPECT_EQ(car_sounds.step.replay_hold, hold == 1);
+    }
 }
 
 TEST(RaceFrameHook, ARefusalOfTheFrameEndsTheFrameStep) {

@@ -1,8 +1,9 @@
 // The options as a player walks them in the demo folder: the general volume stepped up on the
-// audio set-up page, player 1's name typed (and a second entry rubbed out and left with Escape),
-// a key redefined; what each changed is in var/zelk.toml once the game has ended, and the key is
-// still bound on the next start. The advanced page's second page: auto-saving progress asks
-// nothing, deleting all saved data traces the question it cannot show and deletes nothing.
+// audio set-up page, the visual page's mipmapping and lens flare switched on, player 1's name
+// typed (and a second entry rubbed out and left with Escape), a key redefined; what each changed
+// is in var/zelk.toml once the game has ended, and the key and the switches are still set on the
+// next start. The advanced page's second page: auto-saving progress asks nothing, deleting all
+// saved data traces the question it cannot show and deletes nothing.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -41,7 +42,16 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     WALK(walk.open("menu::audio_setup_loop"));
     WALK(walk.move("Right"));  // the page opens on the general volume
     WALK(walk.back(options));
-    for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
+    // The visual page, the next item: it opens on the screen-mode card (item 2); the mipmapping
+    // switch is three down, the lens flare's one further.
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::visual_options_loop"));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
+    WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
+    WALK(walk.back(options));
+    for (int k = 0; k < 4; ++k) WALK(walk.move("Up"));
     WALK(walk.open("menu::player_details_loop"));
     WALK(walk.open(details));
     // The name: typed a character at a time, each once the entry holds the one before.
@@ -67,18 +77,27 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
         return toml::find(document, "players", "player_1", "key_scan_codes").as_array().at(0).as_integer();
     };
+    // The mipmapping switch and the lens flare's (switch word 4 of the option pages).
+    const std::pair<std::int64_t, std::int64_t> both_on{1, 1};
+    const auto visual_switches = [&] {
+        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
+        return std::pair(toml::find(document, "display", "mipmapping").as_integer(),
+                         toml::find(document, "pages", "switches").as_array().at(4).as_integer());
+    };
     {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
         EXPECT_EQ(toml::find(document, "sound", "general_volume").as_integer(), quiet_volume + 1);
         EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_volume + 1);
         EXPECT_EQ(toml::find(document, "players", "player_1", "name").as_string().str, name);
         EXPECT_EQ(first_key(), code_of_x);
+        EXPECT_EQ(visual_switches(), both_on) << "switched on from the folder's 0";
     }
     // The next start reads the key back and keeps it when it ends.
     WALK(run.start());
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(first_key(), code_of_x);
+    EXPECT_EQ(visual_switches(), both_on);
 }
 
 TEST(OptionsWalk, TheAdvancedSecondPageAsksOnlyBeforeDeletingAndDeletesNothingUnasked) {

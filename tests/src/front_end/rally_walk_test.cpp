@@ -1,5 +1,6 @@
 // A single rally as a player starts it in the demo folder: one player, the car with an automatic
-// gearbox chosen on the car screen, the stage screen moved on to 1-2, the race loaded on that
+// gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
+// both stages) moved on to 1-2, the race loaded on that
 // stage's course (the sprint's) and the accelerate key held from the start: the car is in gear
 // and moving by the race's tenth second.
 #include <gtest/gtest.h>
@@ -7,9 +8,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "walked_game.hpp"
+#include "zelk/test/picture_ink.hpp"
 
 namespace zelk::test {
 namespace rally_walk_test {
@@ -47,10 +51,12 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrives
     WALK(walk.move("Left"));
     WALK(walk.move("Up"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
+    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
     // The stage number is the third row. The screen opens on the rally's first stage (record 1;
     // record 0 is the rally's welcome record, never raced), so stage 2 is one on.
     for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));
+    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1:"));
@@ -71,18 +77,85 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrives
     EXPECT_NE(game_log.find("[morvatracknum] 22"), std::string::npos) << run.log();
 }
 
+constexpr std::string_view review = "menu::single_rally_review_loop";
+
+// Two Escapes leave the viewer (the second once the first is let go: keys held over an Escape
+// are not taken).
+WalkStep escape_viewer(MenuWalk& walk) {
+    if (WalkStep once = walk.press("Escape", "menu::replay_viewer: escape 1"); !once) return once;
+    if (WalkStep let_go = walk.wait("menu::replay_viewer: keys again"); !let_go) return let_go;
+    return walk.press("Escape", "menu::replay_viewer: left");
+}
+
+// The viewer on a replay plays it from its start at once and then takes keys; it is left.
+WalkStep leave_viewer(MenuWalk& walk) {
+    if (WalkStep over = walk.wait("menu::replay_viewer: takes keys"); !over) return over;
+    return escape_viewer(walk);
+}
+
 // The stage screen opens on the rally's first stage, which races as it is (a stage the race could
 // not look up ended the event once); the race left through its quit question goes on to the
-// review, and the review left with the leave question's "yes" ends the event at the start-rally
-// page (the player items of the in-game options were once looked for on the screen's own menu).
-TEST(RallyWalk, TheFirstStageRacesAndTheEventIsLeftFromItsReview) {
-    START_WALK(run);
+// review, whose replay items view the race's replay and save it into the first replay slot under
+// a typed name; the review left with the leave question's "yes" ends the event at the start-rally
+// page (the player items of the in-game options were once looked for on the screen's own menu),
+// and the options' replay item opens the saved replay from the replay slot screen, where the
+// viewer saves it into the second slot and opens that one as another replay.
+TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFromItsReview) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    // The viewer's direct keys (S saves into a slot chosen on the save slot screen).
+    std::ofstream(run.folder.path() / "var/tov.cfg", std::ios::app) << "replaykeys 1\r\n";
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21"));
-    WALK(run.leave_race_and_event());
+    // Ten seconds raced: a replay of whole seconds to view.
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    WALK(walk.ask_and_answer("Escape", "y", std::string(review) + ": takes keys"));
+    // The review's second item views the race's replay, its third saves it.
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::replay_viewer: opens slot 222"));
+    WALK(walk.wait("replay check: playing, clock 1000:"));
+    WALK(leave_viewer(walk));
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::save_replay_loop: takes keys"));
+    WALK(walk.press("Return", "shell::text_input: on"));
+    WALK(walk.type("Dust", "typed, 4 characters"));
+    WALK(walk.press("Return", "menu::name_entry: key 28 taken, 4 characters"));
+    // Back on the review, which the save came back to before it took the next key.
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    const std::filesystem::path saved = run.folder.path() / "savedata/replay/replay00";
+    EXPECT_TRUE(std::filesystem::exists(saved) || std::filesystem::exists(saved.string() + ".zelr")) << run.log();
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
+    // From the main menu, the options' third item: the replay slot screen, on the saved replay.
+    WALK(walk.back(main_menu));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
+    WALK(walk.open("menu::options_loop"));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::load_replay_loop: takes keys"));
+    WALK(walk.press("Return", "menu::replay_viewer: opens slot 0"));
+    WALK(walk.wait("menu::replay_viewer: takes keys"));
+    // S saves it into another slot, chosen and named on the save slot screen: the second.
+    WALK(walk.press("s", "menu::save_replay_loop: takes keys"));
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "shell::text_input: on"));
+    WALK(walk.type("Mud", "typed, 3 characters"));
+    WALK(walk.press("Return", "menu::name_entry: key 28 taken, 3 characters"));
+    WALK(walk.wait("menu::replay_viewer: action 13:"));
+    EXPECT_TRUE(std::filesystem::exists(run.folder.path() / "savedata/replay/replay01")) << run.log();
+    // The panel's "open another replay", the second row's eighth item: the replay slot screen
+    // opens the second slot's replay.
+    WALK(walk.press("Right", "menu::replay_viewer: item 7"));
+    WALK(walk.press("Down", "menu::replay_viewer: item 20"));
+    WALK(walk.press("Return", "menu::load_replay_loop: takes keys"));
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::replay_viewer: opens slot 1"));
+    WALK(walk.wait("menu::replay_viewer: action 12: at 0,"));
+    WALK(escape_viewer(walk));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
 }
 

@@ -33,6 +33,9 @@ class CarsStore : public GameDataTest {
     EventStore events() {
         return system::owner::read(owners->screens->events, [](const EventStore& e) { return e; });
     }
+    std::uint32_t carousel_index() {
+        return static_cast<std::uint32_t>(owners->screens->carousel_store.read()->record.further[scene::carousel_position]);
+    }
 };
 
 TEST_F(CarsStore, TheCurrentPlayerTakesTheShownEntrysNumberAndClass) {
@@ -136,12 +139,12 @@ TEST_F(CarsStore, PlacingTheCarouselFindsThePlayersCarOrStartsAtZero) {
     set_current_player(1);
     set_player_word(1, pf::car_number, 13);
     ASSERT_TRUE(cars_store::place_carousel(*owners).ok());
-    EXPECT_EQ(events().carousel.position, 2u);
+    EXPECT_EQ(carousel_index(), 2u);
     EXPECT_EQ(events().shown_car, 2u);
 
     set_player_word(1, pf::car_number, 20);
     ASSERT_TRUE(cars_store::place_carousel(*owners).ok());
-    EXPECT_EQ(events().carousel.position, 0u);
+    EXPECT_EQ(carousel_index(), 0u);
     EXPECT_EQ(events().shown_car, 0u);
 }
 
@@ -163,15 +166,18 @@ TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex)
     for (const Case& c : cases) {
         system::owner::write(owners->screens->events, [&](EventStore& e) {
             e.carousel_last_index = c.last_shown;
-            e.carousel.position_count = c.count;
-            e.carousel.position = c.position;
             e.carousel.last_direction = c.last;
             e.shown_car = c.shown;
             e.text_entry_flag = 1;
         });
+        {
+            auto carousel = owners->screens->carousel_store.write();
+            carousel->record.count = c.count;
+            carousel->record.further[scene::carousel_position] = static_cast<std::int32_t>(c.position);
+        }
         cars_store::turn_carousel(*owners, c.forward);
         const EventStore e = events();
-        EXPECT_EQ(e.carousel.position, c.new_position) << c.forward << c.position;
+        EXPECT_EQ(carousel_index(), c.new_position) << c.forward << c.position;
         EXPECT_EQ(e.shown_car, c.new_shown) << c.forward << c.shown;
         EXPECT_EQ(e.carousel.last_direction, c.forward ? 1 : 2);
         EXPECT_EQ(e.carousel.turn_offset, c.forward ? 0 : -1);
@@ -182,7 +188,7 @@ TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex)
 TEST_F(CarsStore, CarouselPicturesKeepTheSlotsOfCarsStillShown) {
     set_store_list(car_lists::kept_list, {3, 5, 7, 9, 11});
     set_carousel(kept_kind, 0);
-    std::vector<std::uint32_t> textures(1024, 0);
+    std::vector<std::int32_t> textures(1024, 0);
     ASSERT_TRUE(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 10).ok());
     EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{3, 5, 7, 9}));
 
@@ -190,11 +196,25 @@ TEST_F(CarsStore, CarouselPicturesKeepTheSlotsOfCarsStillShown) {
     EXPECT_EQ(events().carousel.shown, (std::array<std::int32_t, 4>{5, 7, 9, 11}));
     EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{11, 5, 7, 9}));
     for (std::uint32_t k = 0; k < 8; ++k) {
-        EXPECT_EQ(textures[10 + k], 100 + 8 * 11 + k);
-        EXPECT_EQ(textures[10 + 24 + k], 100 + 8 * 9 + k);
+        EXPECT_EQ(textures[10 + k], 100 + 8 * 11 + static_cast<std::int32_t>(k));
+        EXPECT_EQ(textures[10 + 24 + k], 100 + 8 * 9 + static_cast<std::int32_t>(k));
     }
-    EXPECT_EQ(textures[9], 0u);
-    EXPECT_EQ(textures[42], 0u);
+    EXPECT_EQ(textures[9], 0);
+    EXPECT_EQ(textures[42], 0);
+
+    // One car in view four times takes one slot: the three left free show no car's pictures.
+    set_store_list(car_lists::kept_list, {3});
+    system::owner::write(owners->screens->events, [](EventStore& e) { e.carousel.picture_slots.fill(-1); });
+    std::fill(textures.begin(), textures.end(), -1);
+    ASSERT_TRUE(cars_store::carousel_pictures(*owners, {0, 0, 0, 0}, 100, textures, 10).ok());
+    EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{3, -1, -1, -1}));
+    EXPECT_EQ(textures[10], 100 + 8 * 3);
+    EXPECT_EQ(textures[18], -1);
+    // Positions past the list's end (a carousel longer than its list) show no car.
+    ASSERT_TRUE(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 10).ok());
+    EXPECT_EQ(events().carousel.shown, (std::array<std::int32_t, 4>{3, -1, -1, -1}));
+    EXPECT_EQ(events().carousel.picture_slots, (std::array<std::int32_t, 4>{3, -1, -1, -1}));
+    set_store_list(car_lists::kept_list, {3, 5, 7, 9, 11});
 
     EXPECT_EQ(cars_store::carousel_pictures(*owners, {0, 1, 2, 3}, 100, textures, 993).error().text,
               "the pictures' slots lie past the table");

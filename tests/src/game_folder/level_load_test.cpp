@@ -1,6 +1,7 @@
 // The level load's steps in the smallest complete game folder: each step reads its files of the
 // stage and the car, and a cut file ends the load with its loader's own error or, for the files
 // read over a zeroed room, leaves the room's rest zero.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "stand_ins/launch_ops.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "system/font_setup.hpp"
+#include "zelk/platform/pool/locked_pixels.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "owners/owners.hpp"
 #include "physics/ground.hpp"
@@ -122,6 +124,46 @@ TEST_F(LevelLoadInFolder, ARaceWithMipMappingAllocatesTheTexturesLevels) {
     StageLoad mipmapped(1);
     (void)mipmapped.run();
     EXPECT_GT(most_levels(mipmapped.owners), 1u);
+}
+
+// The stage's preferences give the textures their tone: with the brightness halved every texture
+// that takes the tone loads darker than the same load at the unchanged 256, and none lighter.
+TEST_F(LevelLoadInFolder, TheStagesPreferencesToneTheSystemTextures) {
+    auto first_texels = [](Owners& owners) {
+        const gfx::TexturePool& pool = owners.picture->gfx.textures.system;
+        std::vector<std::uint32_t> texels;
+        for (std::uint32_t n = 0; n < pool.count; ++n) {
+            const gfx::SharedPixels level = pool.textures[n].level_count == 0 ? nullptr : gfx::find_locked_pixels(pool.textures[n].levels[0] + 1);
+            texels.push_back(level && !level->words.empty() ? level->words[0] : 0);
+        }
+        return texels;
+    };
+    std::vector<std::uint32_t> plain, dark;
+    {
+        StageLoad stage;
+        const Status loaded = stage.run();
+        ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+        plain = first_texels(stage.owners);
+    }
+    const std::string preferences = fmt::format("files/levels/level{:02}/localdat", demo().track);
+    std::vector<std::uint8_t> bytes = bytes_of(preferences);
+    bytes.at(prefs::tone_brightness) = 128;  // 256 -> 128: its low byte 0, its second byte 1 -> 0
+    bytes.at(prefs::tone_brightness + 1) = 0;
+    dir.write(preferences, bytes);
+    {
+        StageLoad stage;
+        const Status loaded = stage.run();
+        ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+        dark = first_texels(stage.owners);
+    }
+    ASSERT_EQ(plain.size(), dark.size());
+    std::size_t darker = 0;
+    for (std::size_t n = 0; n < plain.size(); ++n) {
+        for (std::uint32_t shift : {0u, 8u, 16u})
+            EXPECT_LE((dark[n] >> shift) & 0xFF, (plain[n] >> shift) & 0xFF) << "texture " << n;
+        if (dark[n] != plain[n]) ++darker;
+    }
+    EXPECT_GT(darker, 0u) << "a texture that takes the tone";
 }
 
 // The race tidy gives the course's two memory lists back, and the next race's load takes them

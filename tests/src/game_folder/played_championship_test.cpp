@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "picture_ink.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -1,7 +1,10 @@
 // A key redefined as a player does it: the built game on a virtual X display in the demo folder,
 // real keys typed from the main menu through the options and the first player's details to the
-// redefine-keys page, a row chosen and a new key typed; the new key's name shown on its row, and
-// the key kept in the player's record as the options document holds it once the game has ended.
+// visual preferences page (its nine values in their column) and back, then to the redefine-keys
+// page, a row chosen and a new key typed; the new key's name shown on its row, and the key kept
+// in the player's record as the options document holds it once the game has ended. (The details'
+// controller item leads nowhere here: a folder without pads has it dimmed and passed over, so the
+// controller and buttons pages are the controller pages' run test's, over SDL's virtual pad.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -44,6 +48,16 @@ ScreenGrab settled_row(PlayedGame& game) {
     });
 }
 
+// The preferences' nine values, each at x 465, from y 200 down, 29 apart, and nothing else in
+// the column.
+bool preference_column_shown(const ScreenGrab& grab) {
+    std::vector<std::uint32_t> lines;
+    for (std::uint32_t row = 0; row < 9; ++row) lines.push_back(200 + 29 * row);
+    if (run_starts(inked_rows(grab, 440, 800)) != lines) return false;
+    const std::vector<std::uint32_t> first_glyphs = run_starts(inked_rows(grab, 465, 468));
+    return first_glyphs == lines && inked_rows(grab, 440, 465).empty();
+}
+
 TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
     VirtualDisplay display{"1024x768x24"};
     TempDir folder;
@@ -53,7 +67,21 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
         ASSERT_TRUE(at_options(game));
         ASSERT_TRUE(opened(game, "player_details_loop"));
         ASSERT_TRUE(opened(game, "player_pages::player1_details"));
-        for (int k = 0; k < 7; ++k) ASSERT_TRUE(moved(game, "Down"));
+        // Item 10 (the controller item 9 passed over): the visual preferences.
+        for (int k = 0; k < 8; ++k) ASSERT_TRUE(moved(game, "Down"));
+        ASSERT_TRUE(opened(game, "visual_preferences_loop"));
+        const ScreenGrab preferences = game.grab_until(preference_column_shown);
+        ASSERT_TRUE(preferences.present()) << game.log();
+        // The eight texts of the run from 1387 are as long as one another, the last row's of the
+        // run from 883 a figure shorter.
+        for (std::uint32_t row = 1; row < 8; ++row)
+            EXPECT_EQ(ink_width(preferences, 440, 800, 200 + 29 * row, any_ink, 20),
+                      ink_width(preferences, 440, 800, 200, any_ink, 20)) << row;
+        EXPECT_LT(ink_width(preferences, 440, 800, 432, any_ink, 20), ink_width(preferences, 440, 800, 200, any_ink, 20));
+        ASSERT_TRUE(moved(game, "Escape"));
+        ASSERT_TRUE(game.wait_for("menu::player_pages::player1_details: takes keys", 2)) << game.log();
+        // Back on item 10; Up passes item 9 over again to the redefine-keys item.
+        ASSERT_TRUE(moved(game, "Up"));
         ASSERT_TRUE(opened(game, "player_pages::redefine_keys_player1"));
         ASSERT_TRUE(moved(game, "Down"));
         // The first key's row waits for a key; a grab after Return has it taken before X comes.

@@ -1,17 +1,20 @@
 // The option screens in a real run: the built game on a virtual X display in the demo folder,
-// real keys from the main menu through the options to the audio set-up page, whose sliders are
-// drawn every frame from the folder's volumes and move with Left and Right, and on to the
-// advanced audio page, which takes and shows the modes the audio thread chose; then the visual
-// options and the advanced options screens, each turned to its second page, whose value column
-// ends higher or lower than the first's, and back. The game then ends cleanly, so no drawing step
-// refused.
+// real keys from the main menu through the options to the audio set-up page, whose nine sliders
+// are drawn every frame from the folder's volumes and move with Left and Right, and on to the
+// advanced audio page, which takes and shows the four modes the audio thread chose on SDL's
+// dummy driver in their column; then the visual options and the advanced options screens, each
+// turned to its second page, whose value column ends higher or lower than the first's, and back;
+// the advanced renderer row names what draws and what is chosen. The game then ends cleanly, so
+// no drawing step refused.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -24,12 +27,33 @@ bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
     return rows.lower_bound(y0) != rows.lower_bound(y1);
 }
 
+// The width of a text of the demo fonts on the picture: each glyph is inked 3 pixels wide, a
+// glyph every 4 pixels.
+std::uint32_t demo_text_width(std::string_view text) {
+    return 4 * static_cast<std::uint32_t>(text.size()) - 1;
+}
+
 // Return on the page switch, then a grab that shows the other page's column.
 ::testing::AssertionResult turned(PlayedGame& game, std::uint32_t y0, std::uint32_t y1, bool inked) {
     if (!game.key("Return")) return ::testing::AssertionFailure() << "Return not typed";
     const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) { return column_inked(g, y0, y1) == inked; });
     if (!shown.present()) return ::testing::AssertionFailure() << "the page did not turn\n" << game.log();
     return ::testing::AssertionSuccess();
+}
+
+// The audio set-up page's nine rows, 28 apart from y 217: each row's mark (sprite 27) at x 486
+// and its slider's background (25) from x 546; the folder's volumes are 0 (no bar, sprite 24)
+// but the film volume's 64, whose bar ends with the marker (135) at x 663. The first row's
+// volume is `first` (0, or 1 after one Right: its marker at x 546, over the background's start).
+bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
+    for (std::uint32_t row = 0; row < 9; ++row) {
+        const std::uint32_t y = 217 + 28 * row;
+        const bool bar = row == 8 || (row == 0 && first > 0);
+        const bool marked_at_start = row == 0 && first == 1;
+        if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == marked_at_start) return false;
+        if (sprite_at(grab, 24, 545, y + 1) != bar) return false;
+    }
+    return sprite_at(grab, 135, 663, 217 + 28 * 8 + 1) && sprite_at(grab, 135, 545 + 59 * first / 32, 218) == (first > 0);
 }
 
 TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPages) {
@@ -41,12 +65,18 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     ASSERT_TRUE(at_options(game));
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "audio_setup_loop"));
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 0); }).present()) << game.log();
     // The page opens on the first volume, whose slider Right moves; Up passes the back item to
     // the advanced audio item, and each move draws the page again.
     ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 1); }).present()) << game.log();
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(opened(game, "advanced_audio_loop"));
-    ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present()) << game.log();
+    // The quality, the two mode words and the sound in background, at x 465 from y 267, 27 apart.
+    const std::vector<std::uint32_t> mode_lines{267, 294, 321, 348};
+    ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) {
+        return run_starts(inked_rows(g, 440, 800)) == mode_lines && run_starts(inked_rows(g, 465, 468)) == mode_lines;
+    }).present()) << game.log();
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Escape"));
 
     // The options menu again, on the audio item; the visual item is the next.
@@ -69,6 +99,18 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(turned(game, 345, 370, true));
     ASSERT_TRUE(turned(game, 345, 370, false));
+    // The renderer's value (the first page's second row, y 217). With no GPU the software
+    // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
+    // OpenGL chosen with Right (item 3: Down from the page switch passes the apply item and the
+    // back item) reads its name alone until it is applied.
+    const auto renderer_row_is = [&](std::string_view text) {
+        return game.grab_until([&](const ScreenGrab& g) { return ink_width(g, 440, 800, 217, any_ink, 3) == demo_text_width(text); })
+            .present();
+    };
+    EXPECT_TRUE(renderer_row_is("Software (No GPU was found: the software renderer draws)")) << game.log();
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(moved(game, "Right"));
+    EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
     // The folder's volumes are 0: the one Right on the first slider is kept as the general volume.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -30,31 +30,9 @@ void write_demo_with_saves(const std::filesystem::path& folder) {
     write_folder(folder, demo);
 }
 
-// The first rows of the runs of inked rows.
-std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {
-    std::vector<std::uint32_t> starts;
-    for (const std::uint32_t y : rows)
-        if (!rows.contains(y - 1)) starts.push_back(y);
-    return starts;
-}
-
 // The names' green over the set-up page's blue panels (and not the highlight's yellow).
 bool green_text(std::uint32_t pixel) {
     return ((pixel >> 8) & 0xFF) >= 0x80 && (pixel >> 16) < 0x80 && (pixel & 0xFF) < 0x80;
-}
-
-// The inked pixels' span across the run of inked rows that starts at picture row y.
-std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
-                        InkTest ink = any_ink) {
-    const PictureRect at = picture_of(grab);
-    std::uint32_t first = x1, last = x0;
-    for (std::uint32_t row = y; row < y + 28; ++row)
-        for (std::uint32_t x = x0; x < x1; ++x)
-            if (ink(grab.at(at.x0 + x, at.y0 + row))) {
-                first = std::min(first, x);
-                last = std::max(last, x + 1);
-            }
-    return last > first ? last - first : 0;
 }
 
 TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCursor) {

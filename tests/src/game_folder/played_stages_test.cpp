@@ -1,14 +1,15 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
-// stage choice's card and the stage's best time beside its record holder) and its best times view
-// (the stage's rows from the folder's best-times file).
+// stage choice's card and the stage's best time beside its record holder), its best times view
+// (the stage's rows from the folder's best-times file), the car figures screen's pages and the
+// car specification's slideshow (the folder's slide of the car).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "picture_ink.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -18,6 +19,15 @@ namespace played_stages_test {
 // The stage card's start and length rows, and the best time's and record holder's lines.
 bool stage_card_shown(const ScreenGrab& grab) {
     return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
+}
+
+// The folder's slide (ink 200 of the pictures' palette: 200, 55, 100) over most of the picture.
+bool slide_shown(const ScreenGrab& grab) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t slide = 0;
+    for (std::uint32_t y = at.y0; y < at.y1; y += 10)
+        for (std::uint32_t x = at.x0; x < at.x1; x += 10) slide += grab.at(x, y) == 0xC83764u ? 1 : 0;
+    return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
@@ -43,6 +53,29 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return picture_lines_inked(grab, 150, 260, {240, 265}) && picture_lines_inked(grab, 250, 400, {497});
     });
     ASSERT_TRUE(times.present()) << game.log();
+
+    // The car figures screen (the information screen's first item) opens on its car's first page
+    // (the description's line at y 213) and its second item turns the pages: the second page's
+    // seven rows from y 266, then the third page's first and last rows.
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
+    ASSERT_TRUE(moved(game, "Up"));
+    ASSERT_TRUE(moved(game, "Up"));
+    ASSERT_TRUE(opened(game, "car_specification_loop"));
+    const auto page_shown = [&](std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> rows) {
+        return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
+    };
+    ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();
+    ASSERT_TRUE(moved(game, "Right"));
+    ASSERT_TRUE(page_shown(540, 640, {243, 396})) << game.log();
+    // Down past the passed-over item to the car's slideshow.
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "slideshow_loop"));
+    const ScreenGrab slide = game.grab_until(slide_shown);
+    ASSERT_TRUE(slide.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);
 }
 

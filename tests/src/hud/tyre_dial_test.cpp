@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "draw_calls/fans/screen_rects.hpp"
+#include "race/viewer/viewer_screen.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/test/draw_scene.hpp"
@@ -86,6 +88,17 @@ TEST(TyreDial, TheLayoutFollowsTheArrangementAndOnlyTheHubShifts) {
         EXPECT_FLOAT_EQ(d.quads()[0][3].u, 0.5f) << c.name << ": the background's texels";
         EXPECT_EQ(d.quads()[0][0].diffuse, 0x00FFFFFFu);
     }
+}
+
+TEST(TyreDial, TheTexelsAndTheScreenTakeTheScalesOfTheFrames2dDrawInformation) {
+    Dial d;
+    viewer_screen_store::ScreenRecord info = viewer_screen_store::initial_screen_record();
+    info.set_f32(draw_calls::fans::scales_at, 1.0f / 128);      // a texel
+    info.set_f32(draw_calls::fans::scales_at + 4, 1.0f / 400);  // a layout pixel across
+    d.frame.context.draw_info = &info;
+    ASSERT_TRUE(d.draw().ok());
+    EXPECT_FLOAT_EQ(d.quads()[0][3].u, 1.0f) << "128 texels of a sheet scaled by 1/128";
+    EXPECT_FLOAT_EQ(d.rect(0).x1, 600.0f) << "layout x 300 on an 800 pixel screen at 1/400";
 }
 
 TEST(TyreDial, AtClockZeroTheNeedleRisesStraightUp) {

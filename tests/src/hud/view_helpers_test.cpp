@@ -1,6 +1,6 @@
 // The view helpers: which races show more than two views, and the two places opened in the level
 // load's three tables.
-#include "hud/views/view_helpers.hpp"
+#include "zelk/core/race/view_helpers.hpp"
 
 #include <gtest/gtest.h>
 

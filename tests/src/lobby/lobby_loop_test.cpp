@@ -40,7 +40,7 @@ TEST_F(LobbyLoopHost, AHostOpensTheLobbyAndLeavesInOrderWithTheQuitFlag) {
     port.keys = {lobby_key::escape};
     LobbyEntry entry;
     entry.kind = entry_from_command_line;
-    const Status ran = lobby_screens(screen, lobby_role_host, entry, calls);
+    const Result<bool> ran = lobby_screens(screen, lobby_role_host, entry, calls);
     ASSERT_TRUE(ran.ok()) << ran.error().text;
     const std::string written = game_log.text();
     EXPECT_NE(written.find("NET: Starting link"), std::string::npos) << written;
@@ -56,6 +56,33 @@ TEST_F(LobbyLoopHost, AHostOpensTheLobbyAndLeavesInOrderWithTheQuitFlag) {
     EXPECT_EQ(invitations_dropped, 1);
     EXPECT_EQ(port.common_keys, std::vector<std::uint8_t>{});
     EXPECT_EQ(list.read()->highlight_on, 0u);
+}
+
+// A join from the command line that finds no session: its notice is held until a key, unless the
+// run ends after its lobby (--then quit), which waits for none; either way the lobby never opened.
+TEST_F(LobbyLoopHost, AJoinThatFindsNoSessionHoldsItsNoticeOnlyWhenTheRunGoesOn) {
+    calls.sessions.find_sessions = [] { return Result<bool>(false); };
+    for (const bool then_quit : {false, true}) {
+        // The first key ends the connection's wait notice.
+        port.keys = {lobby_key::escape, 0, 0, 0, lobby_key::escape};
+        port.quit_flag = false;
+        port.drawn.clear();
+        // Leaving forgot the connection: it is chosen again, so no list is shown.
+        net::store::chosen_connection_id(store).write()->put_bytes(0, net::tcp_ip_provider);
+        LobbyEntry entry;
+        entry.kind = entry_from_command_line;
+        entry.then_quit = then_quit;
+        const Result<bool> ran = lobby_screens(screen, lobby_role_join, entry, calls);
+        ASSERT_TRUE(ran.ok()) << ran.error().text;
+        EXPECT_FALSE(*ran);
+        // Held: drawn each turn until the Escape; not held: drawn once, and only the key of its
+        // stay is dropped.
+        const auto notices = port.texts_at(37);
+        EXPECT_EQ(notices.size(), then_quit ? 1u : 4u) << then_quit;
+        for (const test::DrawnCall& notice : notices) EXPECT_EQ(notice.id, no_session_message);
+        EXPECT_EQ(port.keys.size(), then_quit ? 3u : 0u) << then_quit;
+        EXPECT_FALSE(*store.session.lock());
+    }
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(InNamespace, TwoReadyMachinesAgreeARaceAndTheHostPostsItsTime) {
     });
     LobbyEntry entry;
     entry.kind = entry_from_command_line;
-    const Status ran = lobby_screens(screen, lobby_role_host, entry, calls);
+    const Result<bool> ran = lobby_screens(screen, lobby_role_host, entry, calls);
     stop.store(true);
     joiner.join();
     watch.join();

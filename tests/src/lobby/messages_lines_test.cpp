@@ -35,6 +35,22 @@ TEST_F(LobbyMessages, AKeyInTheFirstQuarterSecondDoesNotEndTheMessage) {
     }
 }
 
+// A run that waits for no key shows the message through its stay and goes on: the key that came
+// in the stay is dropped, the later ones stay for whoever reads keys next.
+TEST_F(LobbyMessages, AMessageThatWaitsForNoKeyEndsAfterItsStay) {
+    port.quit_when_out = false;
+    port.keys = {0x39, 0x1C, 0x1C};
+    ASSERT_TRUE(hold_message(screen, 341, MessageEnd::AfterItsStay).ok());
+    EXPECT_EQ(port.keys.size(), 2u);
+    EXPECT_EQ(port.frames, 1);
+    EXPECT_EQ(std::accumulate(port.sleeps.begin(), port.sleeps.end(), 0u), 250u);
+    port.drawn.clear();
+    ASSERT_TRUE(show_port_in_use(screen, 47624, MessageEnd::AfterItsStay).ok());
+    EXPECT_EQ(port.keys.size(), 1u);
+    ASSERT_EQ(port.drawn.size(), 1u);
+    EXPECT_EQ(port.drawn[0].bytes, "The port 47624 is in use by another program.");
+}
+
 TEST_F(LobbyMessages, WithTheQuitFlagSetNothingIsDrawn) {
     port.quit_flag = true;
     port.keys = {0x1C};

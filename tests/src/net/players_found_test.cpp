@@ -11,6 +11,8 @@
 #include "net/dp_session/session_layer.hpp"
 #include "net/owner.hpp"
 #include "net/store.hpp"
+#include "net_machine.hpp"
+#include "session_rig.hpp"
 #include "zelk/test/program_lines.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -220,6 +222,57 @@ TEST(PlayersFound, TheReadersOverTheTable) {
     store.players[1].record.write(record_of(0x01, 0x0E));
     EXPECT_EQ(host_computer_cars(store), 6u);
     EXPECT_EQ(host_start_mode(store), 1u);
+}
+
+// Three machines of a session hosted on loopback: each refresh publishes the machine's own record,
+// which reaches the others through the host, and each table lists the players by id with their
+// names cleaned (a name of 256 bytes, control bytes among them, comes out of at most 31) and their
+// records repaired.
+TEST(PlayersFoundOnLoopback, EachTableHoldsThePlayersAndTheRecordsTheyPublished) {
+    dp_session::rig::LoopbackHost hosting;
+    machine_rig::NetMachine host, ann, long_name;
+    host.enter(hosting.shared(), "Host", player_flags::hosts);
+    std::string named(256, 'B');
+    named[0] = '\x07';
+    named[3] = '\x1B';
+    for (auto [machine, name] : {std::pair{&ann, std::string("Ann")}, std::pair{&long_name, named}}) {
+        auto joined = hosting.join();
+        ASSERT_TRUE(joined.ok());
+        machine->enter(std::move(joined).value(), name, player_flags::ready);
+    }
+    for (machine_rig::NetMachine* machine : {&host, &ann, &long_name})
+        ASSERT_TRUE(dp_session::rig::eventually([&] { return machine->players_seen() == 3; }));
+    testing::forget_record_repair_line();
+    test::ProgramLines lines;
+    ann.store.own_record.lock()->at(1) = 5;
+    long_name.store.own_record.lock()->at(1) = car_numbers;
+    for (machine_rig::NetMachine* machine : {&ann, &long_name}) ASSERT_TRUE(player_found(machine->store).ok());
+
+    ASSERT_TRUE(dp_session::rig::eventually([&] {
+        EXPECT_TRUE(player_found(host.store).ok());
+        return host.store.players[1].record.read()[1] == 5 && host.store.players[2].record.read()[0] == player_flags::ready;
+    }));
+    EXPECT_EQ(store::human_players(host.store), 3u);
+    EXPECT_LT(host.store.players[0].id, host.store.players[1].id);
+    EXPECT_LT(host.store.players[1].id, host.store.players[2].id);
+    EXPECT_EQ(host.store.players[0].id, host.store.own_player_id);
+    EXPECT_EQ(store::own_slot(host.store), 0u);
+    const Bytes cleaned = copy_locked_name(host.store.players[2].name);
+    EXPECT_EQ(std::string(cleaned.begin(), cleaned.end()), std::string(29, 'B'));  // 31 bytes taken, two of them no text
+    // The car that does not exist is the first car in every table that holds it.
+    EXPECT_EQ(host.store.players[2].record.read()[1], 0);
+    EXPECT_EQ(long_name.store.players[2].record.read()[1], 0);
+    EXPECT_EQ(lines.lines(), (std::vector<std::string>{
+                                 "net: player 3's record names a car or flag that does not exist: set to the first"}));
+
+    // The joiners' tables see the host's record once the host has published it.
+    ASSERT_TRUE(player_found(host.store).ok());
+    ASSERT_TRUE(dp_session::rig::eventually([&] {
+        EXPECT_TRUE(player_found(ann.store).ok());
+        return ann.store.players[0].record.read()[0] == player_flags::hosts;
+    }));
+    EXPECT_EQ(store::own_slot(ann.store), 1u);
+    EXPECT_EQ(store::own_slot(long_name.store), 2u);
 }
 
 TEST(PlayersFoundDeathTest, ANinthPlayerIsFatal) {

@@ -369,7 +369,8 @@ class FakeHost {
 
 // A copy of the game joins hosts played by the test: one whose welcome holds more players than a
 // session has is not joined, and one that sends data as no player of the session has it dropped,
-// the link going on; each copy says so in its log and ends cleanly.
+// the link going on; each copy says so in its log and ends without a fault (the first, which
+// never opened its lobby, by itself with code 1).
 TEST(Netplay, AJoinerRefusesWhatAHostBreakingTheProtocolSends) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.AJoinerRefusesWhatAHostBreakingTheProtocolSends");
 }
@@ -393,12 +394,17 @@ TEST(InNamespace, AJoinerRefusesWhatAHostBreakingTheProtocolSends) {
         for (std::uint32_t k = 1; crowded.players.size() <= net::dp_session::most_players; ++k)
             crowded.players.push_back({FakeHost::race_group + k, {"Crowd", {}, net::dp_session::host_peer_id}});
         link->send(crowded);
-        // The joiner says why and shows its lobby's notice that no session was joined.
+        // The joiner says why and shows its lobby's notice that no session was joined; the run
+        // ends after its lobby, so it waits for no key and leaves as a launch that did not do
+        // what it was asked.
         EXPECT_TRUE(file_gets(joiner_program_log, "net: the session could not be opened (error 0x887700aa: no connection to the host)"))
             << meeting_text(joiner_program_log);
         EXPECT_TRUE(file_gets(joiner_program_log, "net: the session could not be joined"))
             << meeting_text(joiner_program_log);
-        EXPECT_EQ(joiner.close(), 0);
+        EXPECT_EQ(joiner.end_code(), 1) << meeting_text(joiner_program_log);
+        EXPECT_NE(meeting_text(joiner_program_log).find("menu::launch: the lobby did not open; leaving (--then quit)"),
+                  std::string::npos)
+            << meeting_text(joiner_program_log);
         const std::string joined = meeting_text(joiner_log);
         EXPECT_EQ(joined.find("NET: Join complete"), std::string::npos) << joined;
         EXPECT_EQ(meeting_text(joiner_program_log).find("fatal::report"), std::string::npos);

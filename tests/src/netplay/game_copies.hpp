@@ -76,6 +76,10 @@ class GameCopy {
     // The window closed; the exit code, or -1 when it did not end within the bound (then killed).
     int close() {
         ::kill(pid_, SIGTERM);
+        return end_code();
+    }
+    // The exit code of a copy that ends by itself, or -1 when it did not end within the bound.
+    int end_code() {
         const auto until = std::chrono::steady_clock::now() + 20s;
         int status = 0;
         while (std::chrono::steady_clock::now() < until) {

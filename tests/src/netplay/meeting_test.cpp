@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -109,13 +110,24 @@ ScreenGrab screenshot_grab(const std::filesystem::path& file) {
     return grab;
 }
 
-// Waits for a screenshot in a folder (the game numbers them from 1); its path, none at the bound.
-std::optional<std::filesystem::path> first_screenshot(const std::filesystem::path& folder) {
+// The screenshots in a folder.
+std::vector<std::filesystem::path> screenshots_in(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.path().extension() == ".png") found.push_back(entry.path());
+    return found;
+}
+
+// Waits for a screenshot in a folder that is none of those taken before and reads whole; its
+// path, none at the bound.
+std::optional<std::filesystem::path> new_screenshot(const std::filesystem::path& folder,
+                                                    const std::vector<std::filesystem::path>& before = {}) {
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < until) {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-            if (entry.path().extension() == ".png" && screenshot_grab(entry.path()).present()) return entry.path();
+        for (const auto& shot : screenshots_in(folder))
+            if (std::find(before.begin(), before.end(), shot) == before.end() && screenshot_grab(shot).present())
+                return shot;
         std::this_thread::sleep_for(20ms);
     }
     return std::nullopt;
@@ -176,7 +188,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
         ASSERT_TRUE(copy->key("KP_Insert"));
-        const auto shot = first_screenshot(folder / "savedata/snapshot");
+        const auto shot = new_screenshot(folder / "savedata/snapshot");
         ASSERT_TRUE(shot) << folder;
         EXPECT_EQ(table_row_bands(screenshot_grab(*shot)).size(), 2u) << *shot;
     }
@@ -265,6 +277,22 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         ASSERT_TRUE(racing.back().present()) << (copy == &host ? "the host" : "the joiner");
     }
     EXPECT_GT(pixels_differing(racing[0], racing[1], 200, 120, 600, 440), 400u * 320 / 10);
+    // Keypad 0, held a moment so that race frames see it down, writes screenshots of the race
+    // frame, the HUD's panel over the view. (The lobby's keypad 0 wrote the lobby's screenshot
+    // alone: none of the loading picture at the race's start.)
+    for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
+        const std::filesystem::path shots = folder / "savedata/snapshot";
+        const std::vector<std::filesystem::path> before = screenshots_in(shots);
+        EXPECT_EQ(before.size(), 1u) << folder;
+        ASSERT_TRUE(copy->xdotool({"keydown", "KP_Insert", "sleep", "0.3", "keyup", "KP_Insert"}));
+        ASSERT_TRUE(new_screenshot(shots, before)) << folder;
+        for (const std::filesystem::path& shot : screenshots_in(shots)) {
+            if (std::find(before.begin(), before.end(), shot) != before.end()) continue;
+            const ScreenGrab in_race = screenshot_grab(shot);
+            if (!in_race.present()) continue;  // still being written
+            EXPECT_TRUE(shows_hud(in_race)) << shot;
+        }
+    }
 
     // Each leaves its race and is back in the lobby.
     ASSERT_TRUE(leave_race(joiner, joiner_log)) << meeting_text(joiner_program_log);

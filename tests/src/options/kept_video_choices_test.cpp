@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 
 namespace zelk::saves {
 namespace {
@@ -10,20 +10,19 @@ namespace {
 using options_state::KeptVideoChoices;
 
 TEST(KeptVideoChoices, NothingKeptGivesNoTextsNoMarksAndSoundNotStored) {
-    auto& display = holders::option_holders().display;
-    const holders::DisplayValues before = display.read();
-    holders::DisplayValues values = before;
+    GuardedSlot<options::document::VideoChoices>& video = settings::running_settings().video;
+    const options::document::VideoChoices before = video.read();
 
-    values.video = {};
-    display.write(values);
+    video.write({});
     EXPECT_EQ(options_state::kept_video_choices(), KeptVideoChoices{});
     EXPECT_EQ(options_state::kept_video_choices().sound, 2);
 
-    values.video.quality = "high";
-    values.video.fps = 50;
-    values.video.size = options::document::Size{1280, 720};
-    values.video.sound = false;
-    display.write(values);
+    options::document::VideoChoices values;
+    values.quality = "high";
+    values.fps = 50;
+    values.size = options::document::Size{1280, 720};
+    values.sound = false;
+    video.write(values);
     const KeptVideoChoices kept = options_state::kept_video_choices();
     EXPECT_EQ(kept.quality, "high");
     EXPECT_EQ(kept.encoder, std::nullopt);
@@ -33,7 +32,7 @@ TEST(KeptVideoChoices, NothingKeptGivesNoTextsNoMarksAndSoundNotStored) {
     EXPECT_EQ(kept.width, 1280u);
     EXPECT_EQ(kept.height, 720u);
     EXPECT_EQ(kept.sound, 0);
-    display.write(before);
+    video.write(before);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
 #include "render/renderer_choice.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "zelk/core/options/advanced.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
@@ -88,6 +88,8 @@ TEST(OptionsState, GatheringAppliedOptionsGivesThemBack) {
         model.display.quit_pictures = seed != 2;
         model.display.renderer = seed == 3 ? std::nullopt : std::optional<std::string>(seed == 1 ? "gl" : "software");
         model.pages.race_settings = seed * 7;
+        // The audio page's image holds no word in its eight zero bytes and zero word.
+        for (std::size_t k = 1; k <= 3; ++k) model.pages.audio[k] = 0;
         ASSERT_TRUE(read_option_bytes(owners(), model));
         expect_outside_values_in_their_users(model, seed);
         auto first = options_from_pieces(owners());
@@ -157,11 +159,31 @@ TEST(OptionsState, AShortRunStopsTheApplyingWhereItStands) {
     const Status applied = read_option_bytes(owners(), model);
     ASSERT_FALSE(applied);
     EXPECT_EQ(applied.error(), Error::bad_input("too few bytes for an option"));
-    auto& held = holders::option_holders();
-    EXPECT_EQ(held.audio.read().engine_volume, 37u);
-    EXPECT_EQ(held.menus.read().switches.u32(0), 0u);
-    EXPECT_EQ(held.menus.read().audio.u32(0), 0u);
+    EXPECT_EQ(system::owner::read(owners().sounds->settings, [](const SoundSettings& s) { return s.engine_volume; }), 37);
+    EXPECT_EQ((*owners().screens->options_store.read())[0], 0u);
+    EXPECT_EQ((*owners().screens->options_store.read())[menu::audio_quality_word], 0u);
     EXPECT_EQ(pacing::inputs().frame_limit.load(), 0u);
+}
+
+// The option pages' switches and the sound quality with its modes are the options store's words.
+TEST(OptionsState, ThePagesWordsAreTheOptionsStoresWords) {
+    options::OptionsModel model = options::model::default_options();
+    model.pages.switches = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    model.pages.audio = {21, 0, 0, 0, 22, 23};
+    const std::uint32_t speech = (*owners().screens->options_store.read())[menu::speech_volume_word];
+    ASSERT_TRUE(read_option_bytes(owners(), model));
+    const menu::OptionsStore words = *owners().screens->options_store.read();
+    for (std::size_t w = 0; w <= 10; ++w) EXPECT_EQ(words[w], w + 1) << w;
+    EXPECT_EQ(words[menu::audio_quality_word], 21u);
+    EXPECT_EQ(words[12], 22u);
+    EXPECT_EQ(words[13], 23u);
+    EXPECT_EQ(words[menu::speech_volume_word], speech) << "not a word of the images";
+    (*owners().screens->options_store.write())[4] = 0;  // the lens flare switched off on its page
+    const auto gathered = options_from_pieces(owners());
+    ASSERT_TRUE(gathered.ok());
+    EXPECT_EQ(gathered->pages.switches, (std::vector<std::uint32_t>{1, 2, 3, 4, 0, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(gathered->pages.audio, model.pages.audio);
+    ASSERT_TRUE(read_option_bytes(owners(), options::model::default_options()));
 }
 
 TEST(OptionsState, TheSoundWordsReachTheAudioThreadAndTheSoundStore) {
@@ -321,7 +343,7 @@ TEST(OptionsState, OutsideValuesReachTheirHolders) {
     EXPECT_FALSE(pacing::inputs().smooth_frames.load());
     // The stored last host is the host a LAN search remembers.
     EXPECT_EQ(net::remembered_host(), "host.example");
-    EXPECT_EQ(holders::option_holders().screen_modes.read().pointer, 0);
+    EXPECT_EQ(settings::running_settings().pointer.load(), 0);
     EXPECT_EQ(render::render_scale_setting().load(), 125u) << "the renderer's render scale";
     const auto custom = gfx::with_screen_sizes([](gfx::ScreenSizes& s) { return s.custom_size; });
     EXPECT_EQ(custom, (gfx::SizeFlagged{1, 1024, 700}));

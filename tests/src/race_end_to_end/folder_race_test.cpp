@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../game_folder/demo_folder.hpp"
@@ -35,8 +37,10 @@
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
 #include "effects/ring_entries.hpp"
+#include "effects/windscreen/shadow_view.hpp"
 #include "race_run.hpp"
 #include "race/level/course_prefs.hpp"
+#include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/crash_record.hpp"
@@ -739,26 +743,48 @@ TEST_F(FolderRace, EveryDrawnViewHandsTheMarksTheCameraItWasDrawnFrom) {
 // The effects frame's last passes run in every drawn view: with the flare's strength set in the
 // marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
 // first car's request keeps a mark slot live, and the bursts launch drift particles round the
-// camera.
-TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
+// camera. With the windscreen game's cheat and switch on, a windscreen plane facing the camera and
+// a drops amount, the shadow pass before the effects plays the game (its ball leaves its start)
+// and lays drops on the windscreen.
+TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWindscreenGame) {
     Owners* raced = nullptr;
     RaceRunSettings settings = watched_race(raced, 2);
+    settings.race_made = [](drive::OwnedRace& owned) { owned.context.cheat_bits |= effects::pong_cheat_bit; };
     std::vector<std::int32_t> flares;
+    std::uint32_t most_drops = 0;
     settings.each_turn = [&](std::uint32_t) {
         if (!raced) return;
         Session& session = *raced->session;
         flares.push_back(session.marks.car_pass.read()->flare_count);
-        auto record = session.car_records.write();
-        record->set_i32(marks_settings::flare_strength, 1);
-        record->set_f32(marks_settings::flare_x, 100.0f);
-        record->set_f32(marks_settings::flare_y, 80.0f);
-        record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
-        record->set_i32(marks_settings::particles_switch, 1);
+        race::owner_shared::cheat_switch.set(session, 1);
+        {
+            auto record = session.car_records.write();
+            record->set_i32(marks_settings::flare_strength, 1);
+            record->set_f32(marks_settings::flare_x, 100.0f);
+            record->set_f32(marks_settings::flare_y, 80.0f);
+            record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+            record->set_i32(marks_settings::particles_switch, 1);
+            // A plane ahead of the camera whose normal (end B's side across end A's) points back at it.
+            for (const auto& [at, x, y] : {std::tuple{marks_settings::plane_origin, 0, 0},
+                                           std::tuple{marks_settings::plane_end_a, 2048, 0},
+                                           std::tuple{marks_settings::plane_end_b, 0, 1024}}) {
+                record->set_i32(at, x);
+                record->set_i32(at + 4, y);
+                record->set_i32(at + 8, 1000);
+            }
+            record->set_i32(marks_settings::drops_amount, 200);
+            record->set_i32(marks_settings::drop_limit, 2048);
+        }
+        most_drops = std::max(most_drops, session.marks.windscreen.read()->live_count);
     };
     std::uint32_t particles = 0, slot_draws = 0;
+    std::array<float, 2> ball{}, ball_start{};
     settings.tidy = [&](Owners& owners) {
         particles = owners.session->marks.particle_vars.read()->count;
         slot_draws = owners.session->marks.mark_slot_values.read()->draw_random;
+        const auto pong = owners.session->marks.pong.read();
+        ball = pong->ball;
+        ball_start = pong->start[0];
         tidy_folder_race(owners);
     };
     run_race(settings);
@@ -768,6 +794,8 @@ TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsAndTheBursts) {
     for (auto k = first; k != flares.end(); ++k) EXPECT_EQ(*k, 17) << "turn " << (k - flares.begin());
     EXPECT_NE(slot_draws, 0u) << "mark slots were drawn";
     EXPECT_GT(particles, 0u) << "drift particles and their sparks";
+    EXPECT_NE(ball, ball_start) << "the windscreen game's ball moved in the race's frames";
+    EXPECT_GT(most_drops, 0u) << "drops on the windscreen";
 }
 
 // The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke

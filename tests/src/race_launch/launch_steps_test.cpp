@@ -152,6 +152,27 @@ TEST_F(Launch, TheRaceStartAsksForTheControlsAndTheTidyForTheirEnd) {
     EXPECT_EQ(store.pending_command.load(), input::command_word(input::command::release_all, 0));
 }
 
+// A key tapped on the screen before the race (keypad 0 in a menu or the lobby, which took its own
+// screenshot there) does not read as pressed in the level load's or the race's key steps; a key
+// still held does.
+TEST_F(Launch, KeysTappedBeforeTheRaceDoNotReachItsKeySteps) {
+    owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
+    input::InputStore& store = *owners->input;
+    store.key_taps[82].store(1);
+    store.key_taps[30].store(1);
+    store.key_state[30].store(0xFF);
+    std::size_t taps_at_load = 1;
+    context.ops.load_level = [&] {
+        taps_at_load = 0;
+        for (const auto& tap : store.key_taps) taps_at_load += tap.load();
+        return ok();
+    };
+    const Status started = race::init_everything(context);
+    ASSERT_TRUE(started.ok()) << started.error().text;
+    EXPECT_EQ(taps_at_load, 0u);
+    EXPECT_EQ(store.key_state[30].load(), 0xFF);
+}
+
 TEST_F(Launch, TheRaceStartNeedsABestLineAndItsCars) {
     context.ops.best_line_count = [] { return 1u; };
     Status started = race::init_everything(context);

@@ -1,5 +1,6 @@
-// A race slot's results back into the player's record: a car that raced gives its time, any
-// other slot the no-time and the stood-down entry; each slot reads its own race record.
+// A race slot's results back into the player's record through its rally result entry: a car that
+// raced gives its time and its highest speed in tenths, any other slot the no-time and the
+// stood-down entry; each slot reads its own race record.
 #include "race/launch/results_back.hpp"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,16 @@ TEST(ResultsBack, ARacedSlotGivesItsTimeAndAnyOtherTheNoTimeAndStandsDown) {
         }
         state.set_u32(race_record(c.slot), c.state);
         state.set_u32(race_record(c.slot) + 8, c.time);
+        state.set_f32(race_record(c.slot) + 16, 123.4f);  // the car's highest speed
         PlayerRecord record;
+        record.set_u32(player_field::figure, 77);
         record.set_u32(player_field::entry, 1);
         record.set_u32(player_field::time, 42);
         record.set_u32(player_field::total, 4'242);
         ASSERT_TRUE(player_results_back(record, state, c.slot).ok());
         EXPECT_EQ(record.u32(player_field::time), c.want_time);
         EXPECT_EQ(record.u32(player_field::entry), c.want_entry);
+        EXPECT_EQ(record.u32(player_field::figure), c.state == 2 ? 1230u : 77u) << "the speed in tenths, rounded";
         EXPECT_EQ(record.u32(player_field::total), 4'242u) << "the total is the event's to add";
     }
 }

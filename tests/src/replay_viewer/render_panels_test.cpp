@@ -8,7 +8,7 @@
 
 #include "menu/replay_viewer/render_dialog/dialog_screen.hpp"
 #include "menu/replay_viewer/render_dialog/progress_screen.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "zelk/test/panel_port.hpp"
 
 namespace zelk::menu::replay_viewer::render_dialog {
@@ -108,7 +108,7 @@ class RenderDialogRun : public ::testing::Test {
   protected:
     void SetUp() override { keep_video_choices({}); }
     void TearDown() override { keep_video_choices({}); }
-    static options::document::VideoChoices kept() { return saves::holders::option_holders().display.read().video; }
+    static options::document::VideoChoices kept() { return settings::running_settings().video.read(); }
     DialogOpening opening(bool has_marks = false) {
         DialogOpening open;
         open.has_marks = has_marks;

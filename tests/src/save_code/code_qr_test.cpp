@@ -9,7 +9,7 @@
 #include "../install/in_folder.hpp"
 #include "owners/access.hpp"
 #include "save_code/cameras.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "system/command_line/command_line.hpp"
 #include "zelk/core/saves/code/mod.hpp"
 
@@ -48,15 +48,13 @@ TEST_F(BuildCodeQr, NoScreenModeLeavesNoRoomSoTheSmallListIsShown) {
 
 TEST(PointerChoice, WithoutTheSwitchThePointerOptionChoosesTouch) {
     ASSERT_EQ(system::run_switches().pointer, switches::pointer_none);
-    auto& modes = saves::holders::option_holders().screen_modes;
-    const saves::holders::ScreenModeSettings before = modes.read();
+    std::atomic<std::uint8_t>& kept = settings::running_settings().pointer;
+    const std::uint8_t before = kept.load();
     for (const auto& [pointer, touch] : {std::pair<std::uint8_t, bool>{0, false}, {1, false}, {2, true}}) {
-        saves::holders::ScreenModeSettings changed = before;
-        changed.pointer = pointer;
-        modes.write(changed);
+        kept.store(pointer);
         EXPECT_EQ(pointer_is_touch(), touch) << int{pointer};
     }
-    modes.write(before);
+    kept.store(before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The replay viewer's render as a player uses it: the built game on a virtual X display opens a
 // recorded race with `--replay`, plays it at once, and with the keys typed through XTEST the
-// highlight goes down to the render button, Enter opens the render dialog drawn over the screen,
+// marks are set, the marked part is cut and the cut undone, F8 captures a marked second as
+// numbered pictures, the highlight goes down to the render button, Enter opens the render dialog drawn over the screen,
 // and Enter on its render button starts the real program as the render child, whose video (made
 // by Debian's ffmpeg) ffprobe reads at the screen's size and the dialog's 60 frames a second.
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "launched_race.hpp"
@@ -64,11 +67,45 @@ TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild)
     const ProgramRun recorded = run_launched_race(dir.path(), demo, 150);
     ASSERT_EQ(recorded.exit_code, 0) << recorded.err << read_text(dir.path() / "zelk.log");
 
+    // The viewer's direct keys and its capture keys, at 25 pictures a second.
+    std::ofstream(dir.path() / "var" / "tov.cfg", std::ios::app) << "replaykeys 1\r\nwrreplayenable 1\r\nwrreplayrate 25\r\n";
     PlayedGame game(display, dir.path(), {"--replay", "savedata/replay/tmpreplay"});
     // The first play runs to the replay's end; then the list is lit on "play".
     ASSERT_TRUE(file_comes_to_hold(dir.path() / "var" / "logfile.txt", "morvaplayrendermovie - out",
                                    std::chrono::seconds(60)))
         << game.log();
+    ASSERT_TRUE(game.wait_for("menu::replay_viewer: takes keys")) << game.log();
+    // The marks lie over the whole replay. To the start, a second on and mark 1 there, two seconds
+    // on and mark 2, the marked part cut out and the cut undone, a second on and mark 1 there; F8
+    // captures the marked last second as numbered pictures. Each key once the one before acted.
+    const std::vector<std::pair<std::string, std::string>> keys{
+        {"Home", "0: at 0, length 4, marks 0 to 4"},    {"period", "0: at 1, length 4, marks 0 to 4"},
+        {"a", "3: at 1, length 4, marks 1 to 4"},       {"period", "0: at 2, length 4, marks 1 to 4"},
+        {"period", "0: at 3, length 4, marks 1 to 4"},  {"b", "4: at 3, length 4, marks 1 to 3"},
+        {"x", "8: at 2, length 2, marks 0 to 2"},       {"z", "11: at 2, length 4, marks 0 to 4"},
+        {"period", "0: at 3, length 4, marks 0 to 4"},  {"a", "3: at 3, length 4, marks 3 to 4"},
+        {"F8", "21: at 4, length 4, marks 3 to 4"}};
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        ASSERT_TRUE(game.key(keys[n].first));
+        ASSERT_TRUE(game.wait_for("menu::replay_viewer: action ", n + 1)) << keys[n].first << "\n" << game.log();
+        EXPECT_NE(game.log().find("menu::replay_viewer: action " + keys[n].second), std::string::npos)
+            << keys[n].first << "\n" << game.log();
+    }
+    // A second at 40 ms a picture (1000 / wrreplayrate), and the frame at its end: numbered from 1.
+    std::size_t pictures = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path() / "rpl")) {
+        EXPECT_EQ(entry.path().extension(), ".png");
+        ++pictures;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "rpl" / "000001.png"));
+    EXPECT_GE(pictures, 25u);
+    EXPECT_LE(pictures, 27u);
+    // S runs the save slot screen over the viewer race put away; left without a slot, the viewer
+    // shows the replay from its start again.
+    ASSERT_TRUE(game.key("s"));
+    ASSERT_TRUE(game.wait_for("menu::save_replay_loop: takes keys")) << game.log();
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::replay_viewer: action 13: at 0, length 4, marks 3 to 4")) << game.log();
     // Down to the row below, down again onto the render button, Enter: the dialog opens on its
     // render button (the videos folder is made first), and Enter there starts the child.
     const fs::path videos = dir.path() / "savedata" / "videos";

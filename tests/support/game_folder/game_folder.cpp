@@ -261,8 +261,8 @@ std::vector<std::uint8_t> sprint_course() {
 namespace {
 
 // The preferences: the sky object in slot 1, the road's and the sky's textures first in the first
-// picture list, the road's texture info record, and colours of their own for the dark, the lit and
-// the fog.
+// picture list, the road's texture info record, the textures' tone unchanged, and colours of their
+// own for the dark, the lit and the fog.
 Bytes preferences() {
     namespace prefs = race::prefs;
     Bytes file(prefs::record_size, 0);
@@ -271,6 +271,9 @@ Bytes preferences() {
     put_u32(file, prefs::picture_lists_a + 4, sky_texture);
     put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
     put_u32(file, prefs::grid_reach, view_reach);
+    // The textures' tone as they are drawn (brightness and saturation 256).
+    put_u32(file, prefs::tone_brightness, 256);
+    put_u32(file, prefs::tone_saturation, 256);
     // The race frame takes the reach of the draw-distance level (level 0 here) each frame.
     for (std::size_t level = 0; level < 5; ++level) put_u32(file, prefs::reach_by_level + 4 * level, view_reach);
     for (std::size_t c = 0; c < 3; ++c) {
@@ -559,6 +562,21 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/g/graphics/sprites/mbuts00.pcx", colour_glyph_row_sheet(menu_sprite_count), FolderReader::menu_sprites);
 }
 
+// The menu pictures the menus' texts name, ".png" names that the game takes as ".pcx".
+void add_menu_pictures(std::vector<FolderFile>& files) {
+    const auto plain = [](std::uint8_t ink) { return pcx_8bit(80, 60, std::vector<Bytes>(60, Bytes(80, ink))); };
+    constexpr std::string_view screens = "files/g/graphics/screens/";
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        add(files, fmt::format("{}welcome{}.pcx", screens, section), plain(menu_picture_ink), FolderReader::menu_picture);
+        add(files, fmt::format("{}chwelc{}.pcx", screens, section), plain(menu_picture_ink), FolderReader::menu_picture);
+    }
+    for (std::string_view name : {"intro", "a8wait"})
+        add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);
+    for (std::uint32_t car = 0; car < 24; ++car)
+        add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
+            FolderReader::menu_picture);
+}
+
 void add_stage_files(std::vector<FolderFile>& files) {
     const std::string level = fmt::format("level{:02}", track);
     add(files, packed_course_path(track), pack_words(demo_course()), FolderReader::course);
@@ -644,6 +662,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.stage_switch = "1-1";
     demo.car_switch = "1";
     add_start_files(demo.files);
+    add_menu_pictures(demo.files);
     add_stage_files(demo.files);
     add_sprint_files(demo);
     add_car_files(demo.files);

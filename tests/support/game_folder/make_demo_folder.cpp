@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         std::printf("the saves:");
         for (const zelk::test::FolderFile* file : demo.read_by(zelk::test::FolderReader::saves))
             std::printf(" %s", file->path.c_str());
-        std::printf("; the options menu's \"Save code\" item shows them as a save code\n");
+        std::printf("; the options menu's \"Save code\" item shows all but the replay as a save code\n");
         std::printf("%s\n", zelk::test::start_command(ZELK_DECOMP, folder, demo).c_str());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());

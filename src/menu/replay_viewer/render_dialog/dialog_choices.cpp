@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "gfx/screen_modes/display_sizes.hpp"
-#include "saves/option_holders.hpp"
+#include "settings/running_settings.hpp"
 #include "video/encoder/choice_words.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 
@@ -68,7 +68,7 @@ options::document::VideoChoices kept_of(const RenderDialogState& state) {
 }
 
 void keep_video_choices(const options::document::VideoChoices& choices) {
-    saves::holders::option_holders().display.lock()->video = choices;
+    settings::running_settings().video.write(choices);
 }
 
 std::vector<FrameSize> offered_sizes() {

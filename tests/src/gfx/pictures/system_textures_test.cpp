@@ -80,7 +80,8 @@ class SystemTextureTest : public test_support::ScreenTest {
         owner.textures.system.textures[n].after_mask = 1;
     }
     Status reload() {
-        scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, scene_work, {}, {}};
+        scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, {}, {}};
+        handles.tone = tone;
         handles.draw_load_progress = [this](scene::LoadProgress&, std::uint32_t value) {
             drawn.push_back(value);
             return ok();
@@ -132,7 +133,7 @@ class SystemTextureTest : public test_support::ScreenTest {
         settings->set_u8(race::settings_cell::one_car_mode, 1);
         settings->set_u32(race::settings_cell::one_car, car);
     }
-    scene::SceneWork scene_work;
+    scene::TextureTone tone;
     scene::LoadProgress progress{0, 100, 0};
     std::vector<std::uint32_t> drawn;
 };
@@ -211,7 +212,7 @@ TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) 
     slots.report.system_count = 4;
     progress = {10, 110, 0};
     std::vector<std::uint32_t> sent;
-    scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, scene_work, {}, {}};
+    scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, {}, {}};
     handles.send_load_progress = [&](std::uint32_t value) { sent.push_back(value); };
     handles.draw_load_progress = [](scene::LoadProgress& record, std::uint32_t value) {
         return value == 61 ? Error::bad_input("drawn " + std::to_string(record.current)) : ok();
@@ -224,7 +225,7 @@ TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) 
 }
 
 TEST_F(SystemTextureTest, TheSceneToneDarkensAllButTheUntonedNumbers) {
-    scene_work.brightness = 128;
+    tone.brightness = 128;
     slots.report.system_count = 2;
     texture(0, 16);
     texture(1, 16);

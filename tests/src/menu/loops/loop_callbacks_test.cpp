@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "game_data/cars_store.hpp"
+#include "game_data/players_store.hpp"
 #include "menu/loops/loop_callbacks.hpp"
 #include "menu/loops/loop_neighbours.hpp"
 #include "menu/loops/loop_table.hpp"
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
 #include "records/stages_store.hpp"
+#include "zelk/core/saves/car_lists.hpp"
 #include "zelk/test/game_log.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/program_log.hpp"
@@ -135,6 +138,47 @@ TEST_F(LoopCallbacks, TheCarFiguresScreenTakesItsKeptCarAndClearsTheNoCarWord) {
         harness.menu.events, [](const EventStore& e) { return std::pair{e.shown_car, e.no_car_word}; });
     EXPECT_EQ(shown, 6u);
     EXPECT_EQ(no_car, 0u);
+}
+
+// The car choice and the car figures screens set the carousel up from the loop's list of cars and
+// then place it on the current player's car; the car screen of the developer's request starts at
+// the first car.
+TEST_F(LoopCallbacks, TheCarScreensPlaceTheirCarouselOnThePlayersCar) {
+    cars_store::give_cars_their_default_descriptions(harness.owners);
+    {
+        auto entries = harness.owners.players->car_lists->store_lists.at(saves::car_lists::kept_list).write();
+        std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
+        for (std::size_t at = 0; const std::uint32_t car : {4u, 9u, 13u}) (*entries)[at++] = saves::car_lists::handle_base | car;
+    }
+    system::owner::write(harness.owners.players->players[1], [](PlayerRecord& r) { r.set_u32(player_field::car_number, 13); });
+    const auto carousel = [&] {
+        const auto c = harness.menu.carousel_store.read();
+        return std::pair{c->record.count, static_cast<std::uint32_t>(c->record.further[scene::carousel_position])};
+    };
+    const auto shown = [&] { return system::owner::read(harness.menu.events, [](const EventStore& e) { return e.shown_car; }); };
+    const auto set_up = [&](Status (*callback)(LoopContext&)) {
+        system::owner::write(harness.menu.events, [](EventStore& e) {
+            e.current_player = 1;
+            e.shown_car = 7;
+        });
+        harness.context.last = 1;  // the list kind of the kept cars
+        const Status set = callback(harness.context);
+        return set.ok() ? std::string() : set.error().text;
+    };
+    for (const auto callback : {&cb::carousel_set_up<65>, &cb::carousel_set_up<16>}) {
+        ASSERT_EQ(set_up(callback), "");
+        EXPECT_EQ(carousel(), (std::pair{3u, 2u}));
+        EXPECT_EQ(shown(), 2u);
+    }
+    // The developer's car screen shows its own six cars from the first.
+    ASSERT_EQ(set_up(&cb::carousel_set_up<26>), "");
+    EXPECT_EQ(carousel(), (std::pair{6u, 0u}));
+    EXPECT_EQ(shown(), 0u);
+    // A car the list lacks: the first car.
+    system::owner::write(harness.owners.players->players[1], [](PlayerRecord& r) { r.set_u32(player_field::car_number, 20); });
+    ASSERT_EQ(set_up(&cb::carousel_set_up<65>), "");
+    EXPECT_EQ(carousel(), (std::pair{3u, 0u}));
+    EXPECT_EQ(shown(), 0u);
 }
 
 }  // namespace loop_callbacks_test

@@ -192,6 +192,20 @@ TEST_F(SpeechSteps, ACarsRowStartsAtItsFirstSample) {
     EXPECT_EQ(row.row_playing, 1);
 }
 
+// The lists the menus start with: a car of stream 0 to 23 speaks its own car speech row, a car of
+// a later stream the table's last word (nothing).
+TEST_F(SpeechSteps, TheSpeechKeysTheMenusStartWithGiveEachCarItsRow) {
+    show_carousel(1);
+    ASSERT_TRUE(run(11));
+    EXPECT_EQ(sent(), (std::vector<audio::TraceForm>{speech_of(6), {10}})) << "car 2, row 2's first name";
+    EXPECT_EQ(speech_row().row_key, 0x1006u);
+    std::uint32_t number = 30;
+    std::memcpy(harness.owners.players->cars.at(5).data(), &number, 4);
+    ASSERT_TRUE(run(11));
+    EXPECT_EQ(speech_row().row_key, no_car_speech_key);
+    EXPECT_EQ(sound::speech_name_key(no_car_speech_key - 0x1000), sound::no_speech);
+}
+
 TEST_F(SpeechSteps, ACarsRowRefusesKeysOffTheRowsAndSendsNothing) {
     struct Case {
         std::uint32_t key;

@@ -22,7 +22,7 @@
 #include "menu/actions/settings_file_actions.hpp"
 #include "menu_state/process_values.hpp"
 #include "saves/loaded_options.hpp"
-#include "saves/option_holders.hpp"
+#include "game_data/volume_rules.hpp"
 #include "sound/store.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 #include "saves/options_file.hpp"
@@ -128,40 +128,40 @@ TEST(OptionStep, AVolumeAtItsTopStaysAndIsStillHeardOrSent) {
     EXPECT_EQ(words.s, 0u);
 }
 
-// The option holders' volume records as a test found them, put back after it.
-struct KeptVolumes {
-    ~KeptVolumes() {
-        saves::holders::option_holders().audio.write(audio);
-        saves::holders::option_holders().menus.write(menus);
-    }
-    saves::holders::AudioSettings audio = saves::holders::option_holders().audio.read();
-    saves::holders::MenuStores menus = saves::holders::option_holders().menus.read();
-};
+// A volume word of the harness's sound settings.
+std::int32_t& volume_word(SoundSettings& s, VolumeKind kind) {
+    return s.*player_settings::volume_setting(static_cast<player_settings::VolumeKind>(kind));
+}
 
 TEST(OptionActions, TheVolumeActionStepsEachVolumeInItsHomeAndLetsItBeHeard) {
     MenuScreenHarness h;
-    KeptVolumes kept;
-    auto& held = saves::holders::option_holders();
+    const auto level = [&](VolumeKind kind) {
+        SoundSettings now = system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s; });
+        return volume_word(now, kind);
+    };
+    const auto set_level = [&](VolumeKind kind, std::int32_t v) {
+        system::owner::write(h.owners.sounds->settings, [kind, v](SoundSettings& s) { volume_word(s, kind) = v; });
+    };
     (void)test::taken_commands(*h.owners.audio);
     const auto volume = [&](VolumeKind kind, bool up) {
         return act(h, ActionId::Volume, static_cast<std::uint8_t>(kind), up ? 1 : 0);
     };
-    (*held.audio.lock()).general_volume = 10;
+    set_level(VolumeKind::General, 10);
     ASSERT_TRUE(volume(VolumeKind::General, true));
-    EXPECT_EQ(held.audio.read().general_volume, 11u);
+    EXPECT_EQ(level(VolumeKind::General), 11);
     EXPECT_EQ(test::taken_commands(*h.owners.audio), std::vector<audio::AudioCommand>{audio::master_volume(11)});
 
     // The menu tune takes the new level as its volume (sent only when it plays at another).
-    (*held.menus.lock()).menu_music_volume = 20;
+    set_level(VolumeKind::MenuMusic, 20);
     h.owners.audio->device.tune_stream.value.volume = 19;
     ASSERT_TRUE(volume(VolumeKind::MenuMusic, false));
-    EXPECT_EQ(held.menus.read().menu_music_volume, 19u);
+    EXPECT_EQ(level(VolumeKind::MenuMusic), 19);
     EXPECT_EQ(system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.music_volume; }), 19);
     EXPECT_TRUE(test::taken_commands(*h.owners.audio).empty());
 
-    (*held.menus.lock()).race_music_level = 64;
+    set_level(VolumeKind::RaceMusic, 64);
     ASSERT_TRUE(volume(VolumeKind::RaceMusic, true));
-    EXPECT_EQ(held.menus.read().race_music_level, 64u) << "64 is the top";
+    EXPECT_EQ(level(VolumeKind::RaceMusic), 64) << "64 is the top";
     EXPECT_EQ(system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.race_music_volume; }), 64);
 
     // The menu sounds that let the new level be heard, by kind and direction.
@@ -177,23 +177,23 @@ TEST(OptionActions, TheVolumeActionStepsEachVolumeInItsHomeAndLetsItBeHeard) {
         ASSERT_TRUE(volume(c.kind, c.up));
         EXPECT_EQ(h.count(c.sound), before + 1) << c.sound;
     }
-    EXPECT_EQ(held.audio.read().engine_volume, kept.audio.engine_volume == 0 ? 0u : kept.audio.engine_volume - 1);
+    EXPECT_EQ(level(VolumeKind::Engine), 0) << "a step down from 0 stays";
 
     // The menu voices: the speech sample at the new level, then the wait's mark (a closing window
     // ends the wait at once, as no audio thread takes the queue here).
-    (*held.menus.lock()).menu_voices_volume = 63;
+    set_level(VolumeKind::MenuVoices, 63);
     h.owners.system->window.quit.store(1);
     ASSERT_TRUE(volume(VolumeKind::MenuVoices, true));
     h.owners.system->window.quit.store(0);
-    EXPECT_EQ(held.menus.read().menu_voices_volume, 64u);
+    EXPECT_EQ(level(VolumeKind::MenuVoices), 64);
     const auto spoken = test::taken_commands(*h.owners.audio);
     ASSERT_EQ(spoken.size(), 2u);
     EXPECT_EQ(spoken[0], audio::stream_sample(sound::store::speech_preview_key, 64, 2));
 
-    (*held.audio.lock()).film_volume = 0;
+    set_level(VolumeKind::Film, 0);
     ASSERT_TRUE(volume(VolumeKind::Film, false));
     ASSERT_TRUE(volume(VolumeKind::Film, true));
-    EXPECT_EQ(held.audio.read().film_volume, 1u);
+    EXPECT_EQ(level(VolumeKind::Film), 1);
     EXPECT_TRUE(test::taken_commands(*h.owners.audio).empty()) << "the film volume is only kept";
 }
 
@@ -282,6 +282,20 @@ TEST(OptionActions, TheVisualPageStepsItsChoices) {
     EXPECT_EQ(h.menu.loop_store.read()->current_value, 19u);
     pages::reset_graphics_page(h.owners);
     EXPECT_EQ(graphics_page().load(), 0u);
+}
+
+// Applying the screen mode when the chosen mode is the one in force: the choices are written
+// again, the highlight goes to item 3 and menu sound 8 plays (a changed mode would take item 1
+// and sound 2 after the fonts are built again).
+TEST(OptionActions, ApplyingTheModeInForceHighlightsItem3WithSound8) {
+    MenuScreenHarness h;
+    h.owners.system->window.quit.store(1);  // the menu tune's restart waits on no audio thread
+    const Status applied = act(h, ActionId::ApplyScreenMode);
+    h.owners.system->window.quit.store(0);
+    ASSERT_TRUE(applied) << applied.error().text;
+    EXPECT_EQ(h.menu.loop_store.read()->current_value, 3u);
+    EXPECT_TRUE(h.has("sound 8"));
+    EXPECT_FALSE(h.has("sound 2"));
 }
 
 // A game folder of the test's own with the advanced page's state discarded and the log caught.

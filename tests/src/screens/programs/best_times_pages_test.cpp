@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <map>
 #include <string>
@@ -749,6 +750,40 @@ TEST(BestTimesViews, TheRallyBestTimeFromItsGroupsTableOnceGroupOneIsLoaded) {
     tables.store->table(tn::rally_times_1).clear();
     EXPECT_TRUE(draw_rally_best_time(rig.context, st.stages, *tables.store, 0, {1, 0, 1}, false, 1));
     EXPECT_TRUE(rig.sink.glyphs.empty());
+}
+
+// The sink refuses each glyph in turn, from the first until a drawing goes through whole: after
+// every refusal the times table and the shared text buffer are free again (a step taking the
+// table once more is not refused as a re-entry, and the buffer's borrow is back).
+TEST(BestTimesViews, EveryRefusedDrawGivesTheTableAndTheTextBufferBack) {
+    struct Case {
+        const char* what;
+        std::function<Status(TimesTableRig&)> draw;
+        std::size_t table;
+    };
+    const Case cases[] = {
+        {"the times table", [](TimesTableRig& t) { return t.draw(2); }, tn::rally_times_1},
+        {"the rally best time", [](TimesTableRig& t) {
+             return draw_rally_best_time(t.rig.context, t.st.stages, *t.tables.store, 1, {1, 0, 1}, false, 1);
+         }, tn::rally_times_1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimesTableRig t;
+        std::size_t refused = 0;
+        for (std::size_t glyph = 0;; ++glyph) {
+            t.rig.sink.glyphs.clear();
+            t.rig.sink.refuse_at = glyph;
+            const Status drawn = c.draw(t);
+            EXPECT_EQ(t.rig.menus->text_buffers.text.flag(), session::BorrowFlag{0}) << glyph;
+            EXPECT_TRUE(t.tables.store->table(c.table).with_records([](saves::TableRecords&) {})) << glyph;
+            if (drawn) break;
+            EXPECT_EQ(drawn.error().text, "the sink is full") << glyph;
+            ++refused;
+            ASSERT_LT(glyph, 2000u) << "a drawing that never ends";
+        }
+        EXPECT_GT(refused, 3u) << "every glyph of the drawing was refused once";
+    }
 }
 
 TEST(BestTimesViews, AnArcadeBestTimeChecksItsLevelRecordAndSpeedFirst) {

@@ -1,7 +1,7 @@
 // The carousel's and titles' steps: the eased turn frame by frame and the turn a move starts, the
 // car caption's refusal, the pictures forgotten, the gearing title, the page and best scores
 // titles, the slide show's title and the "player n" line, the side panel under its clip, the car
-// figures' car, and the model steps' refusals.
+// figures' car, the model steps' refusals and the car pictures they load.
 #include <gtest/gtest.h>
 
 #include "game_data/players_store.hpp"
@@ -298,6 +298,86 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
     ASSERT_FALSE(shown.ok());
     EXPECT_EQ(shown.error().text, shown_past_kinds);
     system::owner::write(menus.events, [](EventStore& e) { e.shown_car = 0; });
+}
+
+// The carousel of cars 10 to 14 (list kind 0) in carousel mode `mode` at index `index`.
+void set_car_carousel(Owners& owners, std::uint8_t mode, std::uint32_t index) {
+    cars_store::give_cars_their_default_descriptions(owners);
+    for (InlineSection<saves::car_lists::Entries>& list : owners.players->car_lists->store_lists) {
+        auto entries = list.write();
+        std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
+        for (std::size_t at = 0; at < 5 && at < entries->size(); ++at)
+            (*entries)[at] = saves::car_lists::handle_base | static_cast<std::uint32_t>(10 + at);
+    }
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.carousel.list_kind = 0; });
+    auto carousel = owners.screens->carousel_store.write();
+    carousel->record.kind = mode;
+    carousel->record.count = 5;
+    carousel->record.further = {static_cast<std::int32_t>(index), 0};
+}
+
+std::array<std::int32_t, 4> picture_slots(Owners& owners) {
+    return system::owner::read(owners.screens->events, [](const EventStore& e) { return e.carousel.picture_slots; });
+}
+
+TEST(CarouselSteps, TheCarsInViewAroundTheIndexWrapAtTheCount) {
+    EXPECT_EQ(carousel_in_view(5, 0), (std::array<std::uint32_t, 4>{4, 0, 1, 2}));
+    EXPECT_EQ(carousel_in_view(5, 4), (std::array<std::uint32_t, 4>{3, 4, 0, 1}));
+    EXPECT_EQ(carousel_in_view(5, 5), (std::array<std::uint32_t, 4>{4, 0, 1, 2}));
+    EXPECT_EQ(carousel_in_view(1, 0), (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
+}
+
+TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten) {
+    StepsRig rig;
+    Owners& owners = rig.owners;
+    scene::SlotInts& pictures = owners.scene->texture_slots.slot_pictures;
+    const auto slot_picture = [&](std::size_t slot, std::size_t k) {
+        return pictures[scene::first_car_picture_slot + 8 * slot + k];
+    };
+    for (const std::uint8_t mode : {0, 10, 15}) {
+        set_car_carousel(owners, mode, 0);
+        pictures.fill(-1);
+        ASSERT_TRUE(opcode_steps()[72](owners).ok()) << int{mode};
+        EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{-1, -1, -1, -1})) << int{mode};
+        EXPECT_EQ(slot_picture(0, 0), -1) << int{mode};
+    }
+    for (const std::uint8_t mode : {11, 12, 13, 14}) {
+        set_car_carousel(owners, mode, 0);
+        ASSERT_TRUE(opcode_steps()[74](owners).ok());
+        const Status drawn = opcode_steps()[72](owners);
+        ASSERT_TRUE(drawn.ok()) << int{mode} << ": " << drawn.error().text;
+        // Entries 4, 0, 1 and 2 are cars 14, 10, 11 and 12, each with its eight pictures.
+        EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{14, 10, 11, 12})) << int{mode};
+        EXPECT_EQ(slot_picture(0, 0), static_cast<std::int32_t>(scene::first_car_picture + 8 * 14));
+        EXPECT_EQ(slot_picture(3, 7), static_cast<std::int32_t>(scene::first_car_picture + 8 * 12 + 7));
+    }
+    // One on, car 13 comes into view in the slot car 14 left; forgotten, all four load in order.
+    owners.screens->carousel_store.write()->record.further[scene::carousel_position] = 1;
+    ASSERT_TRUE(opcode_steps()[72](owners).ok());
+    EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{13, 10, 11, 12}));
+    ASSERT_TRUE(opcode_steps()[74](owners).ok());
+    ASSERT_TRUE(opcode_steps()[72](owners).ok());
+    EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{10, 11, 12, 13}));
+
+    // The shown car's screen loads them around the shown car, in its own mode only.
+    ASSERT_TRUE(opcode_steps()[74](owners).ok());
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.shown_car = 4; });
+    owners.screens->carousel_store.write()->record.kind = 12;
+    ASSERT_TRUE(opcode_steps()[73](owners).ok());
+    EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
+    owners.screens->carousel_store.write()->record.kind = 11;
+    ASSERT_TRUE(opcode_steps()[73](owners).ok());
+    EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{13, 14, 10, 11}));
+
+    // A list without its cars refuses the step.
+    system::owner::write(owners.screens->events, [](EventStore& e) {
+        e.carousel.list_kind = cars_store::no_list;
+        e.shown_car = 0;
+    });
+    const Status refused = opcode_steps()[72](owners);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "no carousel entries' records");
+    owners.screens->carousel_store.write()->record = {};
 }
 
 }  // namespace carousel_steps_test

@@ -91,7 +91,7 @@ TEST(PlayerSteps, TheRedefineKeysStepsCaptureIntoTheirPlayersRecord) {
     owners.input->last_key.store(0);
 }
 
-TEST(PlayerSteps, TheControllerPageRefusesAPlayerOrDevicePastItsTable) {
+TEST(PlayerSteps, TheControllerAndPreferencesPagesRefuseAPlayerOrDevicePastItsTable) {
     StepsRig rig;
     Owners& owners = rig.harness.owners;
     const std::uint32_t kept = players_store::record(owners, 0).u32(player_field::controller);
@@ -103,6 +103,7 @@ TEST(PlayerSteps, TheControllerPageRefusesAPlayerOrDevicePastItsTable) {
     EXPECT_EQ(run_fn_list(owners, list_key(56)).error().text, "a player's device past the controllers");
     rig.set_current(4);
     EXPECT_EQ(run_fn_list(owners, list_key(56)).error().text, "no current player record");
+    EXPECT_EQ(run_fn_list(owners, list_key(29)).error().text, "no current player") << "the preferences page";
     set_device(kept);
 }
 

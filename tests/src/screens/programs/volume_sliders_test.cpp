@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "page_drawing_rig.hpp"
-#include "saves/option_holders.hpp"
+#include "owners/access.hpp"
 #include "screens/service_area/service_texts.hpp"
 #include "screens/steps/sound_mode_steps.hpp"
 
@@ -89,22 +89,15 @@ TEST(VolumeSliders, TheSwitchChoosesItsTextAndAWrappedVolumeEndsThePage) {
     EXPECT_EQ(*sm::volume_percent((1u << 30) + 1), static_cast<std::int32_t>((((1u << 30) + 1) * 100u) / 64u));
 }
 
-TEST(VolumeSliders, VolumesAreReadInTheKindsOrderFromTheirHolders) {
-    namespace h = saves::holders;
-    h::OptionHolders& held = h::option_holders();
-    const h::AudioSettings kept_audio = held.audio.read();
-    const h::MenuStores kept_menus = held.menus.read();
-    h::AudioSettings audio = kept_audio;
-    audio.general_volume = 1, audio.race_effects_volume = 4, audio.codriver_voice_volume = 6, audio.engine_volume = 7;
-    audio.film_volume = 9;
-    h::MenuStores menus = kept_menus;
-    menus.menu_music_volume = 2, menus.race_music_level = 3, menus.menu_voices_volume = 5, menus.menu_effects_volume = 8;
-    held.audio.write(audio);
-    held.menus.write(menus);
-    const sm::Volumes got = screens::steps::held_volumes();
-    held.audio.write(kept_audio);
-    held.menus.write(kept_menus);
-    EXPECT_EQ(got, (sm::Volumes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+TEST(VolumeSliders, VolumesAreReadInTheKindsOrderFromTheSoundSettings) {
+    PageDrawingRig rig;
+    system::owner::write(rig.owners->sounds->settings, [](SoundSettings& s) {
+        s.general_volume = 1, s.race_effects_volume = 4, s.codriver_voice_volume = 6, s.engine_volume = 7;
+        s.film_volume = 9;
+        s.menu_music_level = 2, s.race_music_level = 3, s.menu_voices_volume = 5, s.menu_effects_volume = 8;
+        s.music_volume = 60;  // the menu tune's own volume is not the page's level
+    });
+    EXPECT_EQ(screens::steps::held_volumes(*rig.owners), (sm::Volumes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 }  // namespace volume_sliders_test

@@ -1,6 +1,7 @@
 // A small replay file for tests: its header, notes (chunked only), some body bytes, then the
 // index, with knobs for the magic, version, entry count and notes size. Its blocks are empty
-// plain blocks, and its header names a one-car race on stage 3.
+// plain blocks, and its header names a one-car race on stage 3; the name the replay pages show
+// (header bytes 16..47) is `name`, cut to 31 bytes.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +21,7 @@ struct ReplayFile {
     std::uint32_t entries = 3;
     std::vector<std::uint8_t> notes;
     std::optional<std::uint32_t> notes_size;  // the header's word; the notes' own size when none
+    std::string name;
 
     template <typename T>
     static void put(std::vector<std::uint8_t>& bytes, std::size_t at, T value) {
@@ -31,6 +33,7 @@ struct ReplayFile {
         const std::string mark = !magic.empty() ? magic : version == replay_format::version_chunked ? "ZELR" : "REPL";
         std::memcpy(out.data(), mark.data(), 4);
         put(out, replay_format::header_version_at, version);
+        std::memcpy(out.data() + 16, name.data(), std::min<std::size_t>(name.size(), 31));
         for (std::size_t i = 0; i < replay_format::settings_size; ++i)
             out[replay_format::header_settings_at + i] = static_cast<std::uint8_t>(i);
         // The setting words: stage 3, game mode 0, one player, one car of model 3.

@@ -42,6 +42,11 @@ struct MenuObjectRecord {
 
 inline constexpr std::uint32_t menu_model_drawing = 512, menu_model_drawn = 256;
 
+// The front end's car pictures: eight a car from slot 700, the first 32 (the four cars a carousel
+// shows) on the card; the carousel gives car n's picture k the number 1,000 + 8 n + k.
+inline constexpr std::size_t first_car_picture_slot = 700;
+inline constexpr std::uint32_t first_car_picture = 1000;
+
 struct MenuModels {
     std::uint32_t carousel_word = 0;
     InlineSection<CarouselPicture> picture;

@@ -1,8 +1,8 @@
 // A player's saves for the demo folder, made from the save files' formats: saved games in slots
 // 3 and 7 (a single rally under way, one player, the 180 drivers' table), a named car set-up in
-// slot 2, and the best-times file var/hst.dat whose lists hold the computer drivers' times with
-// one record of player 1 ranked among them. The folder's save code (the options menu's "Save
-// code" page) carries these.
+// slot 2, the best-times file var/hst.dat whose lists hold the computer drivers' times with
+// one record of player 1 ranked among them, and a named replay in replay slot 0. The folder's
+// save code (the options menu's "Save code" page) carries all but the replay.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,9 @@ inline constexpr DemoPlayerTime demo_player_time{};
 // The slots the saves fill.
 inline constexpr std::uint8_t demo_game_slots[] = {3, 7};
 inline constexpr std::uint8_t demo_set_up_slot = 2;
+// A named replay (the test replay file's race, under a name of its own) in replay slot 0.
+inline constexpr std::uint8_t demo_replay_slot = 0;
+inline constexpr std::string_view demo_replay_name = "Sprint replay";
 
 // Where each of the best-times file's six images starts and its record size.
 struct BestImagePlace {

@@ -37,6 +37,7 @@ enum class FolderReader : std::uint8_t {
     sound,       // a sample (WAV)
     menu_sprites,  // the menus' sprite sheet (24-bit PCX)
     keyboard,      // the language's keyboard file (1,024 bytes): the question keys and key names
+    menu_picture,  // a picture the menus' texts name (8-bit PCX)
     saves,         // a player's saves (demo_saves.hpp): saved games, set-ups, the best times file
 };
 
@@ -110,6 +111,12 @@ inline constexpr std::uint8_t road_ground_kind = 2, tarmac_ground_kind = 1;
 // grit count's bound, the low six a row of sprite cells).
 inline constexpr std::size_t road_dust_words_at = 20, road_grit_words_at = 16;
 inline constexpr std::uint8_t road_dust_word = 0x80 | 8, road_grit_word = 0xC0 | 1;
+
+// The menu pictures: one colour each, 80 x 60 stretched over the screen. The sections' welcome
+// pictures and the event flows' intro and wait pictures in the first, slide 01 of every car's
+// slideshow in the second.
+inline constexpr std::uint8_t menu_picture_ink = 90, slide_ink = 200;
+inline constexpr std::uint32_t demo_slide = 1;
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).

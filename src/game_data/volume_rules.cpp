@@ -1,4 +1,4 @@
-#include "game_data/setting_stepper.hpp"
+#include "game_data/volume_rules.hpp"
 
 #include <array>
 
@@ -18,10 +18,19 @@ constexpr std::array<VolumeRule, 9> volume_rules{{
     {MenuSound, 1, 1},      // MenuEffects
     {Nothing},              // Film: a process-wide value
 }};
-static_assert(volume_rules.size() == static_cast<std::size_t>(VolumeKind::Film) + 1);
+static_assert(volume_rules.size() == volume_kinds);
 
 }  // namespace
 
 VolumeRule volume_rule(VolumeKind kind) { return volume_rules[static_cast<std::size_t>(kind)]; }
+
+std::int32_t SoundSettings::*volume_setting(VolumeKind kind) {
+    static constexpr std::array<std::int32_t SoundSettings::*, volume_kinds> homes{
+        &SoundSettings::general_volume,     &SoundSettings::menu_music_level,      &SoundSettings::race_music_level,
+        &SoundSettings::race_effects_volume, &SoundSettings::menu_voices_volume,   &SoundSettings::codriver_voice_volume,
+        &SoundSettings::engine_volume,      &SoundSettings::menu_effects_volume,   &SoundSettings::film_volume,
+    };
+    return homes[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace zelk::player_settings

@@ -1,10 +1,12 @@
-// The menus' Volume action's descriptions: how each volume's new level is applied. The Volume
-// action's option step records are built from them (`menu::volume_step_record`).
+// The menus' Volume action's descriptions: where each volume is kept and how its new level is
+// applied. The Volume action's option step records are built from them
+// (`menu::volume_step_record`).
 #pragma once
 
 #include <cstdint>
 
 #include "game_data/option_switches.hpp"
+#include "owners/owners.hpp"
 
 namespace zelk::player_settings {
 
@@ -28,5 +30,8 @@ struct VolumeRule {
     friend bool operator==(const VolumeRule&, const VolumeRule&) = default;
 };
 VolumeRule volume_rule(VolumeKind kind);
+inline constexpr std::size_t volume_kinds = static_cast<std::size_t>(VolumeKind::Film) + 1;
+// The sound settings' word volume `kind` is kept in.
+std::int32_t SoundSettings::*volume_setting(VolumeKind kind);
 
 }  // namespace zelk::player_settings

@@ -1,4 +1,4 @@
-#include "hud/views/view_helpers.hpp"
+#include "zelk/core/race/view_helpers.hpp"
 
 #include <algorithm>
 

@@ -1,0 +1,104 @@
+// The car figures screen's and the slide show's actions as the executor runs them: the shown car,
+// the page and the picture stepped in the event store and kept there whatever fails after, the
+// no-car byte cleared with a change of car, and the car's speech row started.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "menu/actions/perform_action.hpp"
+#include "menu/steps/speech_steps.hpp"
+#include "menu_state/menu_action.hpp"
+#include "owners/access.hpp"
+#include "zelk/core/saves/car_lists.hpp"
+#include "gfx/owner.hpp"
+#include "zelk/test/menu_screen.hpp"
+#include "zelk/test/pictures.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::menu {
+namespace car_stream_action_test {
+
+// A carousel of five cars (its last index 4) whose shown car is car number 3, every car's speech
+// key naming an entry that streams nothing (the car speech table's third column), in a game folder
+// holding every car's four pages and a first slide.
+class CarStreamAction : public ::testing::Test {
+  protected:
+    test::MenuScreenHarness harness;
+    test::TempDir dir;
+    std::filesystem::path before = std::filesystem::current_path();
+    CarStreamAction() {
+        std::filesystem::current_path(dir.path());
+        const test::Bytes picture = test::pcx_8bit(16, 12, std::vector<test::Bytes>(12, test::Bytes(16, 90)));
+        for (int d = 0; d < 25; ++d) {
+            for (int page = 0; page < 4; ++page) dir.write(fmt::format("files/g/graphics/cars/page{}_{:02}.pcx", page, d), picture);
+            dir.write(fmt::format("files/g/graphics/slides/car{:02}_00.pcx", d), picture);
+        }
+        EXPECT_TRUE(gfx::allocate_picture_buffer(harness.owners.picture->gfx).ok());
+        harness.owners.system->window_record.screen.width = 800;
+        harness.owners.system->window_record.screen.height = 600;
+        harness.owners.picture->gfx.modes.screen_mode_code = 0x321201;
+        std::uint32_t number = 3;
+        std::memcpy(harness.owners.players->cars.at(5).data(), &number, 4);
+        auto entries = harness.owners.players->car_lists->store_lists.at(saves::car_lists::kept_list).write();
+        std::fill(entries->begin(), entries->end(), saves::car_lists::end_mark);
+        for (std::size_t at = 0; at < 5; ++at) (*entries)[at] = saves::car_lists::handle_base | 5;
+        for (std::size_t h = 0; h < 24; ++h) lists::set(harness.menu.lists_store, stage_speech_list, h, 4096 + 2);
+        system::owner::write(harness.menu.events, [](EventStore& e) {
+            e.carousel.list_kind = 1;
+            e.carousel_last_index = 4;
+            e.no_car_word = 0x1FF;
+        });
+    }
+    ~CarStreamAction() override {
+        gfx::free_picture_buffer(harness.owners.picture->gfx);
+        std::filesystem::current_path(before);
+    }
+    Status act(ActionId id) {
+        return perform_action(harness.context, action_word(id));
+    }
+
+    EventStore events() {
+        return system::owner::read(harness.menu.events, [](const EventStore& e) { return e; });
+    }
+};
+
+TEST_F(CarStreamAction, PagesAndPicturesStepAndWrapInTheEventStore) {
+    ASSERT_TRUE(act(ActionId::PreviousCarPage).ok());
+    EXPECT_EQ(events().current_page, 3u);
+    ASSERT_TRUE(act(ActionId::NextCarPage).ok());
+    EXPECT_EQ(events().current_page, 0u);
+    ASSERT_TRUE(act(ActionId::PreviousSlideshowPicture).ok());
+    EXPECT_EQ(events().slideshow_picture, 99u);
+    EXPECT_EQ(events().no_car_word, 0x1FFu) << "the car stayed";
+    EXPECT_EQ(events().shown_car, 0u);
+}
+
+TEST_F(CarStreamAction, ACarChangeClearsTheNoCarByteAndStartsItsSpeechRow) {
+    ASSERT_TRUE(act(ActionId::PreviousCar).ok());
+    EventStore e = events();
+    EXPECT_EQ(e.shown_car, 4u);
+    EXPECT_EQ(e.no_car_word, 0x100u);
+    const SpeechRowState row = system::owner::read(harness.owners.sounds->speech_row, [](const SpeechRowState& r) { return r; });
+    EXPECT_EQ(row.row_key, 4096u + 2);
+    EXPECT_EQ(row.row_playing, 1);
+
+    system::owner::write(harness.menu.events, [](EventStore& s) { s.slideshow_picture = 7; });
+    ASSERT_TRUE(act(ActionId::NextSlideshowCar).ok());
+    e = events();
+    EXPECT_EQ(e.shown_car, 0u);
+    EXPECT_EQ(e.slideshow_picture, 0u) << "a car of the slide show starts at its first picture";
+
+    // A speech key off the rows refuses the step, the car it moved to kept.
+    lists::set(harness.menu.lists_store, stage_speech_list, 3, 100);
+    const Status refused = act(ActionId::NextCar);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a speech row's key off the speech rows");
+    EXPECT_EQ(events().shown_car, 1u);
+}
+
+}  // namespace car_stream_action_test
+}  // namespace zelk::menu

@@ -1,0 +1,90 @@
+// Where the game's 800 x 600 picture lies in a grab of a larger virtual display (centred), which
+// of its rows hold drawn pixels and where the demo folder's sprites stand, for the played tests
+// and walks that read a screen's texts and sprites by place.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+#include "zelk/test/played_game.hpp"
+
+namespace zelk::test {
+
+inline constexpr std::uint32_t played_picture_width = 800, played_picture_height = 600;
+
+struct PictureRect {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+inline PictureRect picture_of(const ScreenGrab& grab) {
+    const std::uint32_t x = (grab.width - played_picture_width) / 2, y = (grab.height - played_picture_height) / 2;
+    return {x, y, x + played_picture_width, y + played_picture_height};
+}
+
+// Which pixels count as ink: any drawn one, or (over a drawn backdrop) a text's colours alone.
+using InkTest = bool (*)(std::uint32_t pixel);
+inline bool any_ink(std::uint32_t pixel) { return pixel != 0; }
+
+// The picture's rows (from its top) that hold an inked pixel in [x0, x1) of the picture.
+inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1,
+                                          InkTest ink = any_ink) {
+    const PictureRect at = picture_of(grab);
+    std::set<std::uint32_t> rows;
+    for (std::uint32_t y = at.y0; y < at.y1; ++y)
+        for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
+            if (ink(grab.at(x, y))) rows.insert(y - at.y0);
+    return rows;
+}
+
+// Whether each line of text starting at one of the rows (12 rows high) has ink in [x0, x1).
+inline bool picture_lines_inked(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1,
+                                std::initializer_list<std::uint32_t> ys) {
+    const std::set<std::uint32_t> rows = inked_rows(grab, x0, x1);
+    for (const std::uint32_t y : ys) {
+        bool inked = false;
+        for (std::uint32_t k = y; k < y + 12; ++k) inked = inked || rows.contains(k);
+        if (!inked) return false;
+    }
+    return true;
+}
+
+// The first rows of the runs of inked rows.
+inline std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows) {
+    std::vector<std::uint32_t> starts;
+    for (const std::uint32_t y : rows)
+        if (!rows.contains(y - 1)) starts.push_back(y);
+    return starts;
+}
+
+// The inked pixels' span in [x0, x1) across the `height` rows from picture row y.
+inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
+                               InkTest ink = any_ink, std::uint32_t height = 28) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t first = x1, last = x0;
+    for (std::uint32_t row = y; row < y + height; ++row)
+        for (std::uint32_t x = x0; x < x1; ++x)
+            if (ink(grab.at(at.x0 + x, at.y0 + row))) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+    return last > first ? last - first : 0;
+}
+
+// Whether the demo folder's menu sprite `glyph`, drawn at (x, y) of the picture, is there: each of
+// its sprites is one pixel (red its number, green 0x40, blue 0xC0) inside a frame a pixel wide.
+inline bool sprite_at(const ScreenGrab& grab, std::uint32_t glyph, std::uint32_t x, std::uint32_t y) {
+    const PictureRect at = picture_of(grab);
+    return grab.at(at.x0 + x + 1, at.y0 + y + 1) == (glyph << 16 | 0x40C0u);
+}
+
+// A stage choice's card (its start and length rows) and, under it, the stage's best time beside
+// its record holder: what the course viewer and the single rally's and the time trial's stage
+// choices show of the stage chosen.
+inline bool stage_card_shown(const ScreenGrab& grab) {
+    return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
+}
+
+}  // namespace zelk::test

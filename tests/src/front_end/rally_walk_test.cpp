@@ -123,6 +123,13 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.open("menu::options_loop"));
     for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::load_replay_loop: takes keys"));
+    // The replay slot screen shows its slots' names in two columns from line 181, 27 apart: the
+    // saved "Dust" first, the empty slots' one name under it.
+    const auto names_row = [](const ScreenGrab& g, std::uint32_t row) { return ink_width(g, 198, 520, 181 + 27 * row, any_ink, 20); };
+    const ScreenGrab slots = run.game->grab_until([&](const ScreenGrab& g) { return names_row(g, 0) > 0 && names_row(g, 2) > 0; });
+    ASSERT_TRUE(slots.present()) << run.log();
+    EXPECT_NE(names_row(slots, 0), names_row(slots, 1)) << "slot 0's name";
+    EXPECT_EQ(names_row(slots, 1), names_row(slots, 2)) << "the empty slots' name";
     WALK(walk.press("Return", "menu::replay_viewer: opens slot 0"));
     WALK(walk.wait("menu::replay_viewer: takes keys"));
     // S saves it into another slot, chosen and named on the save slot screen: the second.

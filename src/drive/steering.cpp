@@ -146,7 +146,7 @@ Status step_physics(RaceContext& context) {
     caller.face_tables = context.face_tables;
     caller.tracking = context.tracking;
     caller.cheat_bits = context.cheat_bits;
-    caller.network_grid = networked(context.net);
+    caller.network_grid = start_options(context.net).network_grid;
     caller.split_ranking = context.split_ranking;
     if (context.sound_feed) caller.cues = &context.sound_feed->sounds.cues;
     context.race.part_fall.slots = &context.race.race_slots;

@@ -39,6 +39,8 @@ inline constexpr std::size_t word_2c = 0x2C;
 inline constexpr std::size_t words_34 = 0x34;
 inline constexpr std::size_t positions = 0x50;  // eight words
 inline constexpr std::size_t stage_time = 0x70;
+inline constexpr std::size_t place_x = 216;  // the car's place on the course, x and z
+inline constexpr std::size_t place_z = 224;
 inline constexpr std::size_t option_bits = 0x1B8;
 inline constexpr std::size_t word_20c = 0x20C;
 inline constexpr std::size_t cleared_words = 0x228;  // to 0x2D4, all but 0x244
@@ -119,6 +121,18 @@ void log_net_start(Session& session) {
     race::settings_copy::trace_value("[localnpn]", settings.i32(rs::local_car));
     for (std::size_t n = 0; n < blocks::car_count; ++n)
         race::settings_copy::trace_value(fmt::format("[morvacarnum{}]", n + 1), settings.i32(rs::car_kind(n)));
+}
+
+// zelk.log: where each car of the race stands at its start (x and z), so that the machines of a
+// race can be seen to place every car alike and no two on one spot.
+void log_start_places(Session& session) {
+    const std::uint32_t count = std::min<std::uint32_t>(session.race.view.read()->u32(vc::car_count), blocks::car_count);
+    std::string line = "net: the cars' start places:";
+    auto cars = session::car_blocks_mut(session);
+    for (std::uint32_t n = 0; n < count; ++n)
+        line += fmt::format(" car {} at {},{};", n, cars->i32(net_car_at(n, net_car::place_x)),
+                            cars->i32(net_car_at(n, net_car::place_z)));
+    program_log::write_line(line);
 }
 
 // Puts the kept session word back whatever way the race ends.
@@ -226,6 +240,7 @@ Status set_up_race(race::LaunchContext& context) {
     }
     log_net_start(session);
     ZELK_TRY(race::init_everything(context));
+    log_start_places(session);
     logfile::write_line("LOADING NETWORK COMPLETE", true, 1);
     logfile::write_line(log_rule, true, 1);
     return ok();

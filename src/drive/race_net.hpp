@@ -1,12 +1,14 @@
 // What the race reads of the net store: whether it runs networked, this machine's player (its
 // car), the human players and the computer cars of a network race, and whether this machine
-// drives those computer cars (it hosts the session); the car whose run ends the race.
+// drives those computer cars (it hosts the session); the car whose run ends the race; how its
+// cars start.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "net/store.hpp"
+#include "race/start/car_starts.hpp"
 #include "race/views/player_cars.hpp"
 
 namespace zelk::drive {
@@ -25,5 +27,10 @@ inline std::optional<std::uint32_t> chosen_player_car(net::NetStore& store) {
     return local_player(store);
 }
 inline race::NetPlayer net_player(net::NetStore& store) { return {networked(store), local_player(store)}; }
+// A network race sets its machine's player count to 1, so its cars take their own grid places
+// through the start options (each machine places every car the same way).
+inline race::car_starts::StartOptions start_options(net::NetStore& store) {
+    return {.network_grid = networked(store)};
+}
 
 }  // namespace zelk::drive

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drive/car_fields.hpp"
+#include "drive/race_net.hpp"
 #include "physics/car_lighting.hpp"
 #include "physics/sound_feed.hpp"
 #include "physics/step.hpp"
@@ -145,6 +146,7 @@ Status step_physics(RaceContext& context) {
     caller.face_tables = context.face_tables;
     caller.tracking = context.tracking;
     caller.cheat_bits = context.cheat_bits;
+    caller.network_grid = start_options(context.net).network_grid;
     caller.split_ranking = context.split_ranking;
     if (context.sound_feed) caller.cues = &context.sound_feed->sounds.cues;
     context.race.part_fall.slots = &context.race.race_slots;

@@ -150,18 +150,18 @@ Status notice_countdown_part(StepContext& c) {
     return ok();
 }
 
-Status restart_at_start(Session& session) {
+Status restart_at_start(Session& session, bool network_grid) {
     race::start_place::PhysicsOwnerWords owner;
     GroundRecords ground;
     race::car_starts::StartContext start{session, owner, ground};
-    return race::car_starts::start_car(start, {});
+    return race::car_starts::start_car(start, {.network_grid = network_grid});
 }
 
 Status false_start_part(StepContext& c) {
     FalseStart outcome = false_start(CarImage(*c.session.current_car.write()));
     if (outcome != FalseStart::restart) return ok();
     if (c.caller.start_car) return c.caller.start_car(c.session);
-    return restart_at_start(c.session);
+    return restart_at_start(c.session, c.caller.network_grid);
 }
 
 Status lasting_notice_part(StepContext& c) {

@@ -45,8 +45,10 @@ struct CallerContext {
     // The race sound record's three cue bytes, set to 1 by the race rules; none: no cue is kept.
     RaceCues* cues = nullptr;
     // Puts the current car back at its start place after a false-start hold; empty: the race
-    // start of the car with fresh ground records and the default start options.
+    // start of the car with fresh ground records and the network grid below.
     std::function<Status(Session&)> start_car;
+    // A network race: the car put back takes its own grid place (the start options' network grid).
+    bool network_grid = false;
     // The scene's object tables of the contact faces; none: no object has a material or points.
     const FaceTables* face_tables = nullptr;
     // The race's split ranking; none: no ranking, the split gaps stay as they are.

@@ -15,6 +15,7 @@
 #include "drive/launched_finish.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
+#include "drive/race_net.hpp"
 #include "drive/share_marks_cars.hpp"
 #include "drive/due_steps.hpp"
 #include "drive/drive_step.hpp"
@@ -262,7 +263,9 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         race::start_place::PhysicsOwnerWords owner;
         physics::GroundRecords ground;
         race::car_starts::StartContext start{session, owner, ground};
-        ZELK_TRY(race::car_starts::start_car(start, {}));
+        const race::car_starts::StartOptions options =
+            owners.network ? drive::start_options(*owners.network) : race::car_starts::StartOptions{};
+        ZELK_TRY(race::car_starts::start_car(start, options));
         return race::current_car_block(session);
     };
     // The level load over the owners, its records kept for the race; then the race loop.

@@ -175,7 +175,8 @@ Status start_car(StartContext& context, const StartOptions& options) {
     if (mode != physics::mode_free_play || options.free_play_places) {
         std::uint32_t g = ZELK_TRY(grid_checkpoint(session));
         const std::uint32_t number = physics::current_car_number(session);
-        if (mode != physics::mode_simulation && mode != physics::mode_time_trial) g -= number / 2;
+        const bool pairs = options.network_grid || (mode != physics::mode_simulation && mode != physics::mode_time_trial);
+        if (pairs) g -= number / 2;
         {
             auto place = session.start_place.write();
             place->set_u32(sections::start_place::checkpoint, options.place_kept ? 0 : g);
@@ -187,7 +188,7 @@ Status start_car(StartContext& context, const StartOptions& options) {
             CarImage car(*held);
             move_by(session, car, back_step, 0.0f);
             const std::uint32_t players = owner_shared::player_count(session);
-            if (options.side_step || (mode == physics::mode_single && players != 1))
+            if (options.side_step || options.network_grid || (mode == physics::mode_single && players != 1))
                 move_by(session, car, 0.0f, number % 2 ? side_step : -side_step);
         }
     }

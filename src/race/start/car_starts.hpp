@@ -30,6 +30,9 @@ struct StartOptions {
     bool side_step = false;         // the start options' byte 12: every start steps aside
     bool place_kept = false;        // a replay's start: the cars keep their placed position
     bool free_play_places = false;  // in the editor's free play, the cars are placed only when set
+    // A network race: every car has a place of its own on the grid whatever the game mode and
+    // however many players sit at this machine (two cars a checkpoint, one to either side).
+    bool network_grid = false;
 };
 
 // Resets the grades, then turns (pitch, roll) and lowers the current car until its wheels rest

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "../race_launch/launch_fixture.hpp"
@@ -34,6 +37,16 @@ PlayerRecord seat(std::uint8_t flags, std::uint8_t car, std::uint8_t second, std
     record[5] = options;
     record[6] = driver;
     return record;
+}
+
+constexpr std::string_view start_places_head = "net: the cars' start places:";
+
+// The set-up's program lines but its line of the cars' start places.
+std::vector<std::string> set_up_notes(const test::ProgramLines& lines) {
+    std::vector<std::string> notes;
+    for (const std::string& line : lines.lines())
+        if (!line.starts_with(start_places_head)) notes.push_back(line);
+    return notes;
 }
 
 class NetworkRace : public test::LaunchTest {
@@ -114,7 +127,15 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
         for (std::size_t at = 0x50; at <= 0x6C; at += 4) EXPECT_EQ(blocks->u32(car_word(n, at)), 0u);
         EXPECT_EQ(blocks->i32(car_word(n, 0x20C)), -1);
     }
-    EXPECT_EQ(lines.lines(), (std::vector<std::string>{"net: player 6's driver number 200 does not exist: set to 6"}));
+    EXPECT_EQ(set_up_notes(lines), (std::vector<std::string>{"net: player 6's driver number 200 does not exist: set to 6"}));
+    // Once the race is loaded, where each of the eight cars starts (their blocks' marks here).
+    const std::string places = fmt::format("{} car 0 at {},{};", start_places_head, -1515870811, -1515870811);
+    const std::vector<std::string> written = lines.lines();
+    const auto placed = std::find_if(written.begin(), written.end(),
+                                     [](const std::string& line) { return line.starts_with(start_places_head); });
+    ASSERT_NE(placed, written.end());
+    EXPECT_TRUE(placed->starts_with(places)) << *placed;
+    EXPECT_NE(placed->find(" car 7 at "), std::string::npos) << *placed;
 
     const std::string log = game_log();
     std::string start = "------------------------\r\nLOADING NETWORK START   \r\n[morvanumcars] 8\r\n[morvanumplayers] 1\r\n"
@@ -149,7 +170,7 @@ TEST_F(NetworkRace, AStageWithoutACourseBecomesTheFirstCourse) {
         test::ProgramLines fresh;
         ASSERT_TRUE(set_up_race(context).ok());
         EXPECT_EQ(owners->session->race.settings.read()->u32(rs::track), c.track) << int(c.stage_byte);
-        EXPECT_EQ(fresh.lines(), c.lines) << int(c.stage_byte);
+        EXPECT_EQ(set_up_notes(fresh), c.lines) << int(c.stage_byte);
     }
 }
 

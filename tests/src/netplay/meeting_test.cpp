@@ -36,6 +36,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The places of the cars at a network race's start that a copy's zelk.log names (after the
+// line's colon; empty when it has none).
+std::string start_places(const std::string& log) {
+    const std::string head = "net: the cars' start places:";
+    const std::size_t at = log.find(head);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + head.size();
+    return log.substr(from, log.find('\n', from) - from);
+}
+
+// Car n's place "x,z" in such a list (empty when it names none).
+std::string start_place_of(const std::string& places, int car) {
+    const std::string head = " car " + std::to_string(car) + " at ";
+    const std::size_t at = places.find(head);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + head.size();
+    return places.substr(from, places.find(';', from) - from);
+}
+
 TEST(Netplay, TwoCopiesFindEachOtherAndMeetInTheLobby) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.TwoCopiesFindEachOtherAndMeetInTheLobby");
 }
@@ -262,6 +281,14 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         }
         EXPECT_NE(hosted.find("[localnpn] 0"), std::string::npos) << hosted;
         EXPECT_NE(joined.find("[localnpn] 1"), std::string::npos) << joined;
+    }
+    // Each machine puts the two cars on places of their own, and both put them alike.
+    {
+        const std::string hosted = start_places(meeting_text(host_program_log));
+        const std::string joined = start_places(meeting_text(joiner_program_log));
+        EXPECT_FALSE(start_place_of(hosted, 1).empty()) << hosted;
+        EXPECT_NE(start_place_of(hosted, 0), start_place_of(hosted, 1)) << hosted;
+        EXPECT_EQ(hosted, joined);
     }
     // Both race: each one's recording has gone a second into the race.
     ASSERT_TRUE(file_gets(host_program_log, "replay check: recording, clock 1000", 60s)) << meeting_text(host_program_log);

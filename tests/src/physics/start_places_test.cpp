@@ -146,6 +146,18 @@ TEST_F(StartPlaces, TheGridPutsTwoCarsToACheckpointBackAndAside) {
     EXPECT_EQ(car_i32(216), line_x);
     ASSERT_TRUE(start(1, {.side_step = true}).ok());
     EXPECT_EQ(car_i32(216), line_x + 81920);
+    // A network race's grid, one player at this machine: back by pairs and aside, in every mode.
+    const Case network[] = {
+        {2, physics::mode_single, first_face - 1, -81920},
+        {3, physics::mode_simulation, first_face - 1, 81920},
+        {4, physics::mode_time_trial, first_face - 2, -81920},
+    };
+    for (const Case& c : network) {
+        set_mode(c.mode);
+        ASSERT_TRUE(start(c.car, {.network_grid = true}).ok()) << c.car;
+        EXPECT_EQ(car_i32(224), line_z(c.checkpoint) - 0x20000) << c.car << " mode " << c.mode;
+        EXPECT_EQ(car_i32(216), line_x + c.side) << c.car << " mode " << c.mode;
+    }
 }
 
 TEST_F(StartPlaces, AStartedCarIsSettledAtRestOnItsNearestCheckpoint) {

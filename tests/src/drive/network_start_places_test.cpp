@@ -1,0 +1,86 @@
+// The start places of a network race's cars on the demo stage: the launch's own start of each
+// car, as the race start-up runs it after the network set-up (which leaves one player at this
+// machine), puts every car on a place of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "demo_race.hpp"
+#include "net/store.hpp"
+#include "stand_ins/launch_ops.hpp"
+#include "zelk/core/race/owners.hpp"
+
+namespace zelk::drive::test_race {
+namespace {
+
+namespace rs = race::settings_cell;
+namespace vc = race::view_cell;
+
+constexpr std::int32_t mode_single = 0, mode_simulation = 1;
+constexpr std::size_t place_x = 216, place_z = 224;
+
+using Place = std::pair<std::int32_t, std::int32_t>;
+
+class NetworkStartPlaces : public DemoRaceTest {
+  protected:
+    // Cars 0 .. count - 1 started in turn, each made the current car first, as the race start-up
+    // does; their places (x, z) as their blocks hold them afterwards.
+    std::vector<Place> start_cars(std::uint32_t count, std::int32_t mode, bool networked) {
+        owners.network->race_networked.store(networked ? 1 : 0);
+        {
+            auto view = session().race.view.write();
+            view->set_u32(vc::car_count, count);
+            view->set_u32(vc::players, 1);
+        }
+        race::owner_shared::settings::write(session())->set_i32(rs::game_mode, mode);
+        const race::LaunchOps ops = race::launch_ops(owners);
+        std::vector<Place> places;
+        for (std::uint32_t n = 0; n < count; ++n) {
+            race::blocks_store::borrow_blocks_store_mut(session())->set_u32(
+                race::blocks_store::word_at(race::blocks_store::current_car_word), n);
+            const Status started = ops.start_car(n);
+            EXPECT_TRUE(started.ok()) << n << ": " << started.error().text;
+        }
+        auto cars = session::car_blocks_mut(session());
+        for (std::uint32_t n = 0; n < count; ++n)
+            places.emplace_back(cars->i32(n * blocks::car_size + place_x), cars->i32(n * blocks::car_size + place_z));
+        return places;
+    }
+};
+
+double apart(const Place& a, const Place& b) {
+    return std::hypot(static_cast<double>(a.first) - b.first, static_cast<double>(a.second) - b.second);
+}
+
+TEST_F(NetworkStartPlaces, EveryCarOfANetworkRaceStartsOnAPlaceOfItsOwn) {
+    struct Case {
+        std::uint32_t cars;
+        std::int32_t mode;
+    };
+    const Case cases[] = {{2, mode_single}, {3, mode_single}, {8, mode_single}, {2, mode_simulation}, {5, mode_simulation}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cars << " cars, game mode " << c.mode);
+        const std::vector<Place> places = start_cars(c.cars, c.mode, true);
+        for (std::size_t a = 0; a < places.size(); ++a) {
+            for (std::size_t b = a + 1; b < places.size(); ++b) {
+                // Two cars a checkpoint, 1.25 to either side of the line: at least the 2.5 of a pair.
+                EXPECT_GE(apart(places[a], places[b]), 2.5 * metre - 4) << "cars " << a << " and " << b;
+            }
+        }
+        // A pair stands side by side: 2.5 apart across the line.
+        EXPECT_NEAR(apart(places[0], places[1]), 2.5 * metre, 4.0);
+    }
+}
+
+TEST_F(NetworkStartPlaces, OnePlayersRaceOffTheNetworkKeepsItsCarsInLine) {
+    // The same start outside a network race: one player's race stands its first two cars on one
+    // spot, which is why the network race asks for its grid.
+    const std::vector<Place> places = start_cars(2, mode_single, false);
+    EXPECT_EQ(places[0], places[1]);
+}
+
+}  // namespace
+}  // namespace zelk::drive::test_race

@@ -51,12 +51,12 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrives
     WALK(walk.move("Left"));
     WALK(walk.move("Up"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
-    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
+    ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     // The stage number is the third row. The screen opens on the rally's first stage (record 1;
     // record 0 is the rally's welcome record, never raced), so stage 2 is one on.
     for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));
-    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
+    ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1:"));

@@ -13,10 +13,12 @@
 #include "game_data/players_store.hpp"
 #include "gfx/scaling/loading_overlay.hpp"
 #include "gfx/scaling/rescale_picture.hpp"
+#include "menu/stage_choice/stage_tables_for_choice.hpp"
 #include "menu/steps/menu_pictures.hpp"
 #include "menu/steps/speech_steps.hpp"
 #include "menu_state/picture_texts.hpp"
 #include "owners/access.hpp"
+#include "zelk/base/memory/chain.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/pictures.hpp"
@@ -183,9 +185,45 @@ TEST_F(MenuPictures, TheFlowsPictureScreenMarksAPictureItCouldNotShow) {
     EXPECT_EQ(shown(), wanted);
 }
 
+// The section choice's record 3 of section 0 (the championship table's record 3) names its map
+// through its `event_slot`: the stages of a rally share the rally's map, the sources past the 36
+// stages name no text, a slot past the 41 sources (a negative one too) is refused as read past them,
+// and a map that is not there stops the game.
+TEST_F(MenuPictures, AStageChoiceShowsTheMapItsSlotNames) {
+    put("files/g/graphics/screens/maps/rally1.pcx", 70);
+    put("files/g/graphics/screens/maps/rally6.pcx", 170);
+    h.menu.champ_store.write()->stage_choice_flag = 2;
+    system::owner::write(h.menu.events, [](EventStore& e) { e.champ.section = 0, e.champ.record = 3; });
+    const auto set_slot = [&](std::int32_t slot) {
+        system::owner::write(h.owners.system->stage_tables, [slot](records::StagesStore& store) {
+            records::stages_store::set_field(*records::stages_store::record_mut(store, {0, 0, 3}),
+                                             records::record_field::event_slot, static_cast<std::uint32_t>(slot));
+        });
+    };
+    const struct {
+        std::int32_t slot;
+        std::uint8_t ink;
+    } shown_maps[] = {{0, 70}, {5, 70}, {30, 170}, {35, 170}};
+    for (const auto& c : shown_maps) {
+        const std::uint32_t wanted = looks(c.ink);
+        set_slot(c.slot);
+        const Status drawn = stage_tables_for_choice(h.owners);
+        ASSERT_TRUE(drawn.ok()) << c.slot << ": " << drawn.error().text;
+        EXPECT_EQ(shown(), wanted) << c.slot;
+    }
+    const std::string key_off(menus_store::text_key_off), past_chain(shared_memory::past_the_fields);
+    for (const auto& [slot, refusal] : {std::pair{36, key_off}, {40, key_off}, {41, past_chain}, {-1, past_chain}}) {
+        set_slot(slot);
+        EXPECT_EQ(stage_tables_for_choice(h.owners).error().text, refusal) << slot;
+    }
+    set_slot(6);
+    EXPECT_EQ(stage_tables_for_choice(h.owners).error(), Error::fatal(picture_not_drawn, "")) << "rally 2 has no map";
+}
+
 TEST_F(MenuPictures, TheMenusTextsHaveKeys1To192) {
     for (const std::uint32_t key : {0u, 193u}) EXPECT_EQ(menus_store::menu_text(h.menu.texts, key).error().text, menus_store::text_key_off);
     EXPECT_EQ(*(*menus_store::menu_text(h.menu.texts, 1))->read_text(), "files\\g\\graphics\\screens\\welcome0.png");
+    EXPECT_EQ(*(*menus_store::menu_text(h.menu.texts, 173))->read_text(), "files\\g\\graphics\\screens\\maps\\rally1.png");
     EXPECT_EQ(*(*menus_store::menu_text(h.menu.texts, 192))->read_text(), "");
 }
 

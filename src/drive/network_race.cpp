@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "drive/computer_car_list.hpp"
 #include "drive/race_records.hpp"
 #include "logfile/game_log.hpp"
 #include "net/lobby/players_found.hpp"
@@ -20,6 +19,7 @@
 #include "race/level/course_number.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
+#include "race/views/player_cars.hpp"
 #include "zelk/base/strings/owner.hpp"
 #include "zelk/core/net/bots.hpp"
 #include "zelk/core/race/race_tables.hpp"
@@ -201,7 +201,7 @@ Status set_up_race(race::LaunchContext& context) {
         session.race.settings.write()->set_u32(rs::track, stage);
     }
     const race::SetupRecord setup = *session.race.setup.read();
-    const std::vector<std::uint32_t> list = ZELK_TRY(race::race_tables::computer_car_list(setup, host_car.value_or(0)));
+    const std::vector<std::uint32_t> list = ZELK_TRY(race::similar_cars(session, host_car.value_or(0)));
     const std::vector<std::uint32_t> numbers = computer_car_numbers(list, host_car.value_or(0), slots[0].car, computers);
     for (std::uint32_t j = 0; j < computers; ++j) {
         const Result<std::uint32_t> driver = race::race_tables::word_at(setup, computer_drivers_piece, j);

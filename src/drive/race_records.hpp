@@ -91,7 +91,7 @@ struct StuckWatch {
     std::array<std::uint32_t, 2> recovery_pair{};
 };
 
-// STAND-IN for the race's plain words of the Session and the plain slot that no owner keeps yet.
+// STAND-IN for the race's plain words of the Session (the live plain slot is the owners', Owners::plain).
 struct RaceWords {
     // The display record the frame's 3D states read (its dithering word) and raise their flag in.
     draw_calls::states::DisplayStates display;

@@ -152,7 +152,14 @@ void shuffle_groups(Owners& owners, std::uint32_t& random) {
     });
 }
 
-Status computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& steps) {
+std::optional<std::uint32_t> draw_driver(std::uint32_t& random, std::uint32_t n, std::string& message) {
+    const std::uint32_t slot = math::next_random(random) % 178;
+    if (slot < n) return slot;
+    if (message.empty()) message = past_walked;
+    return std::nullopt;
+}
+
+Result<std::string> computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& steps) {
     std::uint32_t n = ZELK_TRY(count(owners));
     if (n >= 1 && n <= 177) return Error::bad_input(std::string(too_few));
     std::uint32_t still_running = system::owner::read(owners.players->drivers, [](const DriversTable& t) {
@@ -164,12 +171,13 @@ Status computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& s
     if (steps.calc_cpu_times) ZELK_TRY(steps.calc_cpu_times());
     if (steps.flow_step) ZELK_TRY(steps.flow_step());
 
+    std::string message;
     system::owner::write(owners.players->drivers, [&](DriversTable& table) {
         for (int draw = 0; draw < 8; ++draw) {
-            std::uint32_t r = math::next_random(random);
-            std::uint32_t p = math::next_random(random);
-            if (r % 178 >= n) continue;  // a driver past the walked ones: no penalty this draw
-            std::size_t at = slot_at(r % 178);
+            const std::optional<std::uint32_t> slot = draw_driver(random, n, message);
+            const std::uint32_t p = math::next_random(random);
+            if (!slot) continue;  // no driver is penalised for this draw
+            std::size_t at = slot_at(*slot);
             std::uint32_t penalty = p % 3000 + 18500;
             table.set_u32(at + df::stage_time, table.u32(at + df::stage_time) + penalty);
             table.set_u32(at + df::total_time, table.u32(at + df::total_time) + penalty);
@@ -180,9 +188,9 @@ Status computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& s
         bool retired_one = system::owner::write(owners.players->drivers, [&](DriversTable& table) {
             // A word of 0 steps to 0 for ever, so the draws are bounded.
             for (std::uint32_t draw = 0; draw < retirement_draws; ++draw) {
-                std::uint32_t slot = math::next_random(random) % 178;
-                if (slot >= n) continue;
-                std::size_t at = slot_at(slot);
+                const std::optional<std::uint32_t> slot = draw_driver(random, n, message);
+                if (!slot) continue;
+                std::size_t at = slot_at(*slot);
                 if (table.u32(at + df::state) != running) continue;
                 table.set_u32(at + df::state, retired);
                 table.set_u32(at + df::stage_time, retired_time);
@@ -193,7 +201,7 @@ Status computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& s
         });
         if (!retired_one) return Error::bad_input(std::string(too_few));
     }
-    return ok();
+    return message;
 }
 
 }  // namespace zelk::drivers_store

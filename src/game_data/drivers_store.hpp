@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,10 +77,18 @@ struct StageSteps {
     std::function<Status()> flow_step;
 };
 
+inline constexpr std::string_view past_walked = "a driver past the walked ones";
+
+// One draw of a driver among the n walked ones: the slot that the next step of the random word
+// names (its remainder by 178), or none when that slot is n or past it. A slot past the drivers
+// makes `past_walked` the message, unless a message is kept already.
+std::optional<std::uint32_t> draw_driver(std::uint32_t& random, std::uint32_t n, std::string& message);
+
 // The computer drivers' results of a stage: eight penalty draws of p mod 3,000 + 18,500 and
 // 1 + (w & 3) retirements. Each retirement draws at most `retirement_draws` numbers before it
-// gives up with `too_few`.
+// gives up with `too_few`. The result is the stage's message: empty, or the first draw's
+// `past_walked` (the stage still goes on).
 inline constexpr std::uint32_t retirement_draws = 10'000;
-Status computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& steps);
+Result<std::string> computer_stage(Owners& owners, std::uint32_t& random, const StageSteps& steps);
 
 }  // namespace zelk::drivers_store

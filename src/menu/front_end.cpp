@@ -62,10 +62,7 @@ Status run_main_menu(Owners& owners) {
         logfile::write_program_line("menu::run_front_end: no screen is open: nothing to show");
         return ok();
     }
-    // STAND-IN until the race's plain-slot holder has a home on the owners: the menus' own slot
-    // for the front end's life.
-    race::PlainSlot plain;
-    LoopContext context = loop_context(owners, plain);
+    LoopContext context = loop_context(owners, *owners.plain);
     CatchingRun caught;
     try {
         const auto ran = run_loop(main_menu_loop, context);

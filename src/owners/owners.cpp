@@ -257,6 +257,7 @@ Owners construct_owners() {
     owners.session = session::build_session();
     owners.system = build_system();
     owners.scene = build_scene();
+    owners.plain = std::make_unique<race::PlainSlot>();
     owners.sounds = build_sounds();
     owners.audio = build_audio();
     owners.text_entry = build_text_entry();

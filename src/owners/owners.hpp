@@ -37,6 +37,7 @@
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
+#include "zelk/core/race/plain_slot.hpp"
 #include "zelk/core/race/race_sounds.hpp"
 #include "zelk/core/race/replay_v2/replay_cell.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
@@ -371,6 +372,9 @@ struct Owners {
     std::unique_ptr<Session> session;
     std::unique_ptr<SystemOwner> system;
     std::unique_ptr<SceneOwner> scene;
+    // The race's live plain slot: the game thread's own copy of the plain variables, which the
+    // frame drawing, the menus and the race start-up are given (scene workers draw with copies).
+    std::unique_ptr<race::PlainSlot> plain;
     std::unique_ptr<SoundsOwner> sounds;
     std::unique_ptr<AudioOwner> audio;
     std::unique_ptr<TextEntryOwner> text_entry;

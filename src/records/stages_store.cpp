@@ -159,6 +159,15 @@ std::uint32_t chain_word(const StagesStore& store, std::size_t region, std::size
     return word;
 }
 
+std::optional<std::uint32_t> course_name_text(const StagesStore& store, std::uint32_t course) {
+    for (std::size_t entry = 0; entry < track_entry_count; ++entry) {
+        const std::size_t at = entry * track_entry_size;
+        if (store.track_entries.u32(at + 4 * track_word::course) == course)
+            return store.track_entries.u32(at + 4 * track_word::name_text);
+    }
+    return std::nullopt;
+}
+
 Result<std::uint32_t> track_entry_word(const StagesStore& store, std::uint32_t track, std::size_t word) {
     std::uint64_t at = (std::uint64_t{track & track_bits} * (track_entry_size / 4) + word) * 4;
     for (std::size_t region = 1; region < region_count; ++region) {

@@ -126,6 +126,10 @@ Result<HolderName> record_holder_name(const StagesStore& store, const StageTable
 // Word `row` of a region in memory order (region 11 read as bytes 4r..4r+3).
 std::uint32_t chain_word(const StagesStore& store, std::size_t region, std::size_t row);
 
+// The name text id of the first of the 36 track entries whose course word is `course` (a race's
+// course, as the race settings keep it); none when no entry loads that course.
+std::optional<std::uint32_t> course_name_text(const StagesStore& store, std::uint32_t course);
+
 // Word `word` of the entry of a record's track (its low 26 bits): tracks 0..35 are the track
 // entries; a larger track reads on through the regions after them, and a word past the chain is
 // refused with `track_field_past`.

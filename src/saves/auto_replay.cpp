@@ -6,7 +6,7 @@
 
 #include "saves/auto_slots.hpp"
 #include "saves/saved_games.hpp"
-#include "saves/event_state_stand_in.hpp"
+#include "saves/auto_save.hpp"
 #include "fatal/local_time.hpp"
 #include "settings/default_names.hpp"
 #include "zelk/base/strings/string_table.hpp"
@@ -21,7 +21,7 @@ Result<std::uint32_t> save_auto_replay(Owners& owners, const WriteReplay& write)
     for (const auto& file : files) keys.push_back({file.present, file.time});
     const std::uint32_t number = auto_slots::choose_slot(keys);
     const NameRecord name = ZELK_TRY(auto_slots::auto_save_name(
-        menu::state_store::auto_name_sources(owners), os::packed(os::local_time()), head_from_menus(owners)));
+        auto_name_sources(owners), os::packed(os::local_time()), head_from_menus(owners)));
     const bool written = write ? ZELK_TRY(write(number, files::paths::auto_file_name(false, number), name)) : false;
     if (!written) logfile::write_program_line(fmt::format("saves: the auto replay {} was not written", number));
     std::string default_text;

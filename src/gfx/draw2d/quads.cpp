@@ -27,6 +27,8 @@ struct QuadState {
     ShelfAtlas atlas;
     std::vector<AtlasUpload> uploads;
     PaletteSlots palettes;
+    // The slot records last handed to the renderer: a used slot whose record differs is sent.
+    std::array<SharedPaletteSlot, palette_slot_count> palettes_sent{};
     std::vector<PendingQuad> pending;
     std::uint32_t words = 0, rows = 0;
     bool reset_due = false;
@@ -315,6 +317,12 @@ TakenQuads take_quads() {
     taken.quads = std::exchange(s.pending, {});
     taken.uploads = std::exchange(s.uploads, {});
     taken.used_slots = s.palettes.used_this_frame();
+    for (std::size_t i = 0; i < palette_slot_count; ++i) {
+        const SharedPaletteSlot& record = s.palettes.slot(i);
+        if (!taken.used_slots[i] || !record || s.palettes_sent[i] == record) continue;
+        s.palettes_sent[i] = record;
+        taken.palettes.push_back(record);
+    }
     taken.words = s.words;
     taken.rows = s.rows;
     s.palettes.new_frame();

@@ -96,12 +96,14 @@ void gather_before_write(std::uint32_t offset, std::span<const std::uint8_t> byt
 // Replaces the whole quad state with a fresh one.
 void reset_quads();
 
-// What the renderer takes each frame: the pending quads, the atlas uploads and the palette slots
-// used by this frame's quads.
+// What the renderer takes each frame: the pending quads, the atlas uploads, the palette slots
+// used by this frame's quads and, among them, the slots whose palette the renderer has not been
+// given yet (each palette goes up once, until its slot takes another).
 struct TakenQuads {
     std::vector<PendingQuad> quads;
     std::vector<AtlasUpload> uploads;
     std::array<bool, palette_slot_count> used_slots{};
+    std::vector<SharedPaletteSlot> palettes;
     std::uint32_t words = 0, rows = 0;
 };
 TakenQuads take_quads();

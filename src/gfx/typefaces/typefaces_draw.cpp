@@ -9,8 +9,6 @@ namespace zelk::gfx {
 
 namespace {
 
-constexpr std::uint32_t width_slot = 41;
-
 // Hands the profile back to the sink when the layout is done, whatever its outcome.
 class LentProfile {
   public:
@@ -79,7 +77,7 @@ Result<TextMeasure> measure_text(Typeface& face, TextBytes text, std::int32_t x,
 }
 
 std::uint32_t text_width(TextBytes text, GfxOwner& owner) {
-    Typeface face = typeface_slot(owner.glyph_store.typefaces, width_slot);
+    Typeface face = typeface_slot(owner.glyph_store.typefaces, current_typeface_slot);
     face.alignment = align_measure;
     const auto bytes = with_end(text);
     const auto measured = measure_text(face, bytes, 0, owner);

@@ -53,7 +53,11 @@ Result<DrawnText> print_text(std::uint32_t slot, TextBytes text, std::int32_t x,
 Result<TextMeasure> measure_text_via(Typeface& face, TextBytes text, std::int32_t x, TextSink& sink);
 Result<TextMeasure> measure_text(Typeface& face, TextBytes text, std::int32_t x, GfxOwner& owner);
 
-// The widest line of the bytes (a 0 is appended) in slot 41 as a measuring face; 0 on failure.
+// The screen's current typeface: the slot the menus draw and measure their plain texts in.
+inline constexpr std::uint32_t current_typeface_slot = 41;
+
+// The widest line of the bytes (a 0 is appended) in the current typeface's slot as a measuring
+// face; 0 on failure.
 std::uint32_t text_width(TextBytes text, GfxOwner& owner);
 // The widest line of a byte text (a 0 appended) in a typeface: a measuring copy of the face,
 // its line count and widest line started afresh, so the caller's record is never changed.

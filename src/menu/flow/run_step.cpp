@@ -34,6 +34,7 @@
 #include "saves/rankings.hpp"
 #include "scene/menu_frame.hpp"
 #include "strings/language_owner.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::flow {
 namespace {
@@ -177,7 +178,10 @@ Status drive_championship_stage(FlowContext& f, const FlowStep&) {
         return ok();
     };
     steps.flow_step = [&f] { return cpu_stage_step(f, 2); };
-    return drivers_store::computer_stage(f.owners, f.owners.session->race.random_state[0], steps);
+    const std::string message =
+        ZELK_TRY(drivers_store::computer_stage(f.owners, f.owners.session->race.random_state[0], steps));
+    if (!message.empty()) logfile::write_program_line(fmt::format("menu::flow: the computer drivers' stage: {}", message));
+    return ok();
 }
 
 Status find_first_player(FlowContext& f, const FlowStep&) {

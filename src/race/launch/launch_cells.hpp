@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "zelk/base/memory/inline_section.hpp"
 
@@ -23,10 +24,24 @@ inline constexpr std::size_t shift = 7, end_short = 8, end_long = 9, ease_start 
                              fade_b = 24;
 }  // namespace finish_word
 
+// The finish table as the game starts with it: the six courses the event flow's finishes take (one
+// a class; each the first course, 21, the one every rally starts on) and the tuning: a short scene
+// of 4 units and a long one of 8 that fades over its last two, the time easing from 1 to 3 units,
+// the car not shifted and the camera standing. Words 17 to 20 are the running scene's.
+constexpr std::array<std::uint32_t, finish_word::count> starting_finish_words() {
+    std::array<std::uint32_t, finish_word::count> words{};
+    for (std::size_t course = 0; course < 6; ++course) words[course] = 21;
+    namespace fw = finish_word;
+    const std::pair<std::size_t, float> tuning[] = {{fw::end_short, 4.0f}, {fw::end_long, 8.0f},  {fw::ease_start, 1.0f},
+                                                    {fw::ease_end, 3.0f},  {fw::fade_start, 6.0f}, {fw::fade_end, 8.0f}};
+    for (const auto& [word, value] : tuning) words[word] = std::bit_cast<std::uint32_t>(value);
+    return words;
+}
+
 // The first words are the finish scenes' courses; the tuning words are only read, words 17 to 20
 // are the running scene's.
 struct FinishTable {
-    std::array<std::uint32_t, finish_word::count> words{};
+    std::array<std::uint32_t, finish_word::count> words = starting_finish_words();
     float f32(std::size_t w) const { return std::bit_cast<float>(words.at(w)); }
     void set_f32(std::size_t w, float v) { words.at(w) = std::bit_cast<std::uint32_t>(v); }
 };

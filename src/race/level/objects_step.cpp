@@ -106,16 +106,10 @@ Status set_collision_points(LevelLoad& load, std::uint32_t car) {
         ZELK_TRY(write_points(session, t.first_point[slot], points));
 
         const x87::Value scale = session.physics_constants.at(constants::unit_factor);
+        // The arrays are made whole from this car's points: the places after them are 0, as in a
+        // car block no race has used, and never what the race before left there. A race set up
+        // after another (a replay viewed after its race) starts its cars as the first one did.
         race::LevelTables axes{};
-        {
-            auto cars = session::read(session.car_blocks);
-            const std::size_t base = car * blocks::car_size;
-            for (std::size_t k = 0; k < 64; ++k) {
-                axes[k] = cars->f32(base + car_points_x + 4 * k);
-                axes[64 + k] = cars->f32(base + car_points_y + 4 * k);
-                axes[128 + k] = cars->f32(base + car_points_z + 4 * k);
-            }
-        }
         for (std::size_t k = 0; k < points.size(); ++k) {
             const std::int32_t words[3] = {points[k].x, points[k].y, points[k].z};
             for (std::size_t axis = 0; axis < 3; ++axis) {

@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "zelk/base/memory/race_cells.hpp"
+
 
 namespace zelk::race::words {
 
 // The race set-up tables record (race::SetupRecord): the arcade's tables and the start grid's words.
 namespace setup {
-inline constexpr std::size_t time_percentages = 128;  // 36 words
+inline constexpr std::size_t time_percentages = setup_cell::time_percentages;  // 36 words
 inline constexpr std::size_t arcade_positions = 2216;  // 90 words, the per-start spacing words
-inline constexpr std::size_t time_factors = 2576;      // 23 f32
+inline constexpr std::size_t time_factors = setup_cell::time_factors;  // 23 f32
 inline constexpr std::size_t car_types = 2680;         // the start table: a car number per start
 inline constexpr std::size_t last_placed = 3044;
 inline constexpr std::size_t pace_last = 3048;   // f32 A

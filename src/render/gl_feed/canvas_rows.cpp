@@ -90,6 +90,13 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
     if (!taken) fatal::refuse("render::gles", taken.error().text);
 
     const std::vector<RowRun> runs = changed_runs(flags);
+    // The statistics' 2D line: the backend's flushes (and those with canvas rows), the glyph quads
+    // it draws and the bytes its atlas and palettes are sent.
+    stats.gpu_flushes.fetch_add(1);
+    if (!runs.empty()) stats.flushes_with_canvas_rows.fetch_add(1);
+    stats.glyph_quads.fetch_add(static_cast<std::uint64_t>(
+        std::count_if(written.quads.begin(), written.quads.end(), [](const WrittenQuad& q) { return q.kind != 0; })));
+    for (const PixelBlock& block : written.blocks) stats.atlas_bytes.fetch_add(block.bytes.size());
     if (!released.empty()) (void)feed.send(gles::request::ReleaseTextures{released});
     for (const GlTextureUpload& u : uploads) feed.uploaded.enter(u.item);
 
@@ -117,6 +124,7 @@ void canvas_rows(GlFeed& feed, const CanvasTarget& target, draw_calls::NotedDraw
     if (taken->change == background::Change::New) {
         frame.background.picture = taken->picture;
         frame.background.bytes = taken->bytes;
+        stats.background_bytes.fetch_add(taken->bytes);
     }
     FrameFlags& flagset = frame_flags();
     frame.drawing = std::move(drawing);

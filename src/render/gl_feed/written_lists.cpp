@@ -24,6 +24,15 @@ PixelBlock block_record(gfx::draw2d::AtlasUpload&& upload) {
     return b;
 }
 
+// A palette for its slot's row of the palettes texture: one texel a 32-bit entry.
+PixelBlock palette_block(const gfx::PaletteSlotRecord& slot) {
+    PixelBlock b;
+    const auto entries = static_cast<std::uint32_t>(slot.bytes.size() / 4);
+    b.words = {slot.column, slot.row, entries, entries, 1, static_cast<std::uint32_t>(BlockKind::Palette)};
+    b.bytes.assign(slot.bytes.begin(), slot.bytes.begin() + std::ptrdiff_t{entries} * 4);
+    return b;
+}
+
 }  // namespace
 
 WrittenCounters& written_counters() {
@@ -37,6 +46,8 @@ WrittenLists take_written() {
     lists.quads.reserve(taken.quads.size());
     for (const gfx::draw2d::PendingQuad& q : taken.quads) lists.quads.push_back(quad_record(q));
     for (gfx::draw2d::AtlasUpload& u : taken.uploads) lists.blocks.push_back(block_record(std::move(u)));
+    for (const gfx::SharedPaletteSlot& slot : taken.palettes)
+        if (slot->bytes.size() >= 4) lists.blocks.push_back(palette_block(*slot));
     lists.width = taken.words;
     lists.height = taken.rows;
     std::uint64_t bytes = 0;

@@ -52,8 +52,10 @@ PreparedGpuFrame prepare_gpu_frame(gpu::GpuBackend& b, const draw_calls::DrawTar
     frame.drawing = &drawing;
     WrittenLists written = gl_feed::follow_screen_size(gl_feed::take_written(), width, height);
     for (const WrittenQuad& q : written.quads) frame.quads.push_back(gpu::quad_record(q));
+    // The GPU backend's quads read glyph cells only: its frame has no palettes texture.
     for (PixelBlock& block : written.blocks)
-        frame.atlas.push_back({std::move(block.bytes), block.words[0], block.words[1], block.words[3], block.words[4]});
+        if (block.kind() == BlockKind::AtlasCells)
+            frame.atlas.push_back({std::move(block.bytes), block.words[0], block.words[1], block.words[3], block.words[4]});
     const auto taken = background::take_background(feed.background, bytes, false);
     if (!taken) fatal::refuse("render::draw_with_gpu", taken.error().text);
     if (taken->change == background::Change::New) frame.background = taken->picture;

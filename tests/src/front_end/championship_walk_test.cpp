@@ -2,7 +2,8 @@
 // demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
 // stages and its next stage's screens, and the first stage's race, whose quit question Escape asks
 // and "y" answers; the stage's class and overall results then find the player by the class of the
-// chosen car.
+// chosen car, and the leave question asked on the stage's review and answered yes ends the
+// championship at the main menu.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -10,7 +11,7 @@
 namespace zelk::test {
 namespace championship_walk_test {
 
-TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsClassResults) {
+TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAndIsLeftForTheMainMenu) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.move("Right"));
@@ -19,8 +20,12 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsClassResul
     // The event's steps after the car screen write the items of the page it was picked on.
     WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
     WALK(run.race_stage_to_its_results());
+    WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
-    (void)run.game->stop();
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
 }
 
 }  // namespace championship_walk_test

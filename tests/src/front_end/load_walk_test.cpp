@@ -3,7 +3,9 @@
 // rally's stages and its next stage's screens to its race, where Escape (typed once: the key step
 // keeps a key tapped between two turns) asks the quit question and "y" leaves the race; the event
 // goes on through the stage's results and review to its rally's stages, and the leave question
-// answered yes there shows the rally's results and the championship's standings.
+// answered yes there shows the rally's results and the championship's standings, the section's
+// winner through the finish and the standings' review; the next rally's welcome is left with the
+// leave question for the main menu, and the program's end names the players of before the load.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -30,8 +32,23 @@ TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAnd
     WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::class_championship_standings_loop: takes keys"));
     WALK(walk.press("Return", "menu::championship_standings_loop: takes keys"));
+    // The section's winner drives through the finish, and the standings' review follows.
+    WALK(walk.press("Return", "menu::championship_standings_review_loop: takes keys"));
+    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
+    // The players are again those of before the load: the front end's end lists the demo
+    // language's names, not the saved game's.
+    WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    EXPECT_TRUE(run.front_end_ended_with_the_demo_players());
+    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
+    // The stage's computer drivers were timed before the standings were built from them.
+    const std::size_t timed = game_log.find("CALCCPUTIMES:STARTED");
+    EXPECT_NE(timed, std::string::npos);
+    EXPECT_NE(game_log.find("CALCCPUTIMES:FINISHED", timed), std::string::npos);
 }
 
 }  // namespace load_walk_test

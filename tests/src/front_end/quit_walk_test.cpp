@@ -1,7 +1,6 @@
 // Leaving the game as a player does: Escape on the main menu, Left to its question's "yes" and
 // Return; the front end ends, the game log holds its end and the four players' names, and the
 // program ends by itself with 0.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -13,14 +12,8 @@ TEST(QuitWalk, EscapeLeftAndReturnEndTheProgramWithZero) {
     START_WALK(run);
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
-    // The game log's lines end with CR LF.
-    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
-    const std::size_t finished = game_log.find("BEV: Finished GB_Front\r\n");
-    ASSERT_NE(finished, std::string::npos) << game_log;
-    // The four players' names follow, a line each (the demo language's names).
-    std::string names;
-    for (std::uint32_t p = 0; p < 4; ++p) names += fmt::format("Text {}\r\n", 396 + p);
-    EXPECT_EQ(game_log.substr(finished + 24, names.size()), names) << game_log;
+    // The game log ends the front end with the four players' names, a line each.
+    EXPECT_TRUE(run.front_end_ended_with_the_demo_players());
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

@@ -1,11 +1,11 @@
 // A single rally as a player starts it in the demo folder: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
-// both stages) moved on to 1-2, the race loaded on that
-// stage's course (the sprint's) and the accelerate key held from the start: the car is in gear
-// and moving by the race's tenth second.
+// both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
+// accelerate key held from the go to the finish; the stage result, the rally's review and its
+// leave question, and the main menu, which the program is left from.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,9 +18,8 @@
 namespace zelk::test {
 namespace rally_walk_test {
 
-// Car 0's speed (an f32 written as its bits in hexadecimal) and gear on a replay check line.
+// Car 0's gear on a replay check line.
 struct CarMotion {
-    float speed = 0.0f;
     int gear = 0;
     bool read = false;
 };
@@ -28,53 +27,40 @@ CarMotion first_car(std::string_view line) {
     CarMotion motion;
     const std::size_t at = line.find(" car 0 ");
     if (at == std::string_view::npos) return motion;
-    unsigned bits = 0;
     const std::string rest(line.substr(at));
-    motion.read = std::sscanf(rest.c_str(), " car 0 %*8x speed %8x gear %d;", &bits, &motion.gear) == 2;
-    motion.speed = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    motion.read = std::sscanf(rest.c_str(), " car 0 %*8x speed %*8x gear %d;", &motion.gear) == 1;
     return motion;
 }
 
-std::string line_with(const std::string& log, std::string_view text) {
-    const std::size_t at = log.find(text);
-    if (at == std::string::npos) return {};
-    return log.substr(at, log.find('\n', at) - at);
-}
-
-TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintAndAHeldAcceleratorDrivesOff) {
+TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    // The car screen's second item is the gearing: Left turns it from manual (0) back to automatic.
-    WALK(walk.move("Down"));
-    WALK(walk.move("Left"));
-    WALK(walk.move("Up"));
-    WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
+    WALK(run.automatic_box_to("menu::select_stage_loop"));
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
-    // The stage number is the third row. The screen opens on the rally's first stage (record 1;
-    // record 0 is the rally's welcome record, never raced), so stage 2 is one on.
-    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
-    WALK(walk.move("Right"));
+    WALK(run.move_to_stage_two());
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22"));
+    WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
-    // The demo folder's player accelerates with Up. The start lets the car go at step 800.
-    WALK(walk.hold("Up"));
-    constexpr std::string_view tenth_second = "replay check: recording, clock 1000:";
-    WALK(walk.wait(tenth_second));
-    WALK(walk.release("Up"));
-    const std::string log = run.log();
-    const CarMotion standing = first_car(line_with(log, "replay check: recording, clock 1:"));
-    const CarMotion driving = first_car(line_with(log, tenth_second));
-    ASSERT_TRUE(standing.read && driving.read) << log;
-    EXPECT_GE(driving.gear, 1) << line_with(log, tenth_second);
-    EXPECT_GT(driving.speed, standing.speed + 1.0f) << line_with(log, tenth_second);
+    WALK(run.accelerate_to_the_finish());
+    // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
+    // them may fall after the finish, where the car stands in neutral).
+    const std::string raced = run.log();
+    int highest = 0;
+    for (std::size_t at = raced.find("replay check: recording, clock "); at != std::string::npos;
+         at = raced.find("replay check: recording, clock ", at + 1)) {
+        const CarMotion motion = first_car(raced.substr(at, raced.find('\n', at) - at));
+        if (motion.read) highest = std::max(highest, motion.gear);
+    }
+    EXPECT_GE(highest, 2) << raced;
+    // The result, the rally's review, and its leave question's "yes" end the event.
+    WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
+    WALK(run.leave_review_and_the_game());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The race's settings as the game log lists them: the sprint's course.
-    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
-    EXPECT_NE(game_log.find("[morvatracknum] 22"), std::string::npos) << run.log();
+    EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
 }
 
 constexpr std::string_view review = "menu::single_rally_review_loop";
@@ -137,6 +123,13 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.open("menu::options_loop"));
     for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::load_replay_loop: takes keys"));
+    // The replay slot screen shows its slots' names in two columns from line 181, 27 apart: the
+    // saved "Dust" first, the empty slots' one name under it.
+    const auto names_row = [](const ScreenGrab& g, std::uint32_t row) { return ink_width(g, 198, 520, 181 + 27 * row, any_ink, 20); };
+    const ScreenGrab slots = run.game->grab_until([&](const ScreenGrab& g) { return names_row(g, 0) > 0 && names_row(g, 2) > 0; });
+    ASSERT_TRUE(slots.present()) << run.log();
+    EXPECT_NE(names_row(slots, 0), names_row(slots, 1)) << "slot 0's name";
+    EXPECT_EQ(names_row(slots, 1), names_row(slots, 2)) << "the empty slots' name";
     WALK(walk.press("Return", "menu::replay_viewer: opens slot 0"));
     WALK(walk.wait("menu::replay_viewer: takes keys"));
     // S saves it into another slot, chosen and named on the save slot screen: the second.

@@ -4,7 +4,11 @@
 // menu does nothing with).
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
 
 #include <filesystem>
 #include <memory>
@@ -28,6 +32,7 @@ namespace zelk::test {
     [[maybe_unused]] MenuWalk& walk = *run.walk
 
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
+inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";
 
 struct WalkedGame {
     VirtualDisplay display{"1024x768x24"};
@@ -91,9 +96,44 @@ struct WalkedGame {
         if (WalkStep racing = walk->wait("replay check: recording, clock 1:"); !racing) return racing;
         if (WalkStep review = walk->ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"); !review)
             return review;
+        return leave_event_from_review();
+    }
+    // From an event's review to the start-rally page: the leave question (Escape) answered "yes"
+    // (Left, Return).
+    WalkStep leave_event_from_review() {
         if (WalkStep asked = walk->press("Escape", "menu::leave_question_loop: takes keys"); !asked) return asked;
         if (WalkStep yes = walk->move("Left"); !yes) return yes;
         return walk->press("Return", "menu::start_rally_loop: takes keys");
+    }
+    // From an event's review out of the event, back to the main menu and out of the program.
+    WalkStep leave_review_and_the_game() {
+        if (WalkStep left = leave_event_from_review(); !left) return left;
+        if (WalkStep main = walk->back(main_menu); !main) return main;
+        return quit();
+    }
+    // On the car screen, the automatic box (its second item, the gearing: Left turns it from manual
+    // back to automatic), then on to the stage screen `stage_loop`.
+    WalkStep automatic_box_to(std::string_view stage_loop) {
+        for (const char* key : {"Down", "Left", "Up"})
+            if (WalkStep moved = walk->move(key); !moved) return moved;
+        return walk->press("Return", fmt::format("{}: takes keys", stage_loop));
+    }
+    // On a stage screen, from the rally's first stage (record 1; record 0 is the rally's welcome
+    // record, never raced) to the sprint, stage 2: the stage number is the screen's third row.
+    // Return then takes it (`sprint_chosen`).
+    WalkStep move_to_stage_two() {
+        for (const char* key : {"Down", "Down", "Right"})
+            if (WalkStep moved = walk->move(key); !moved) return moved;
+        return {};
+    }
+    // A race under way driven to its stage result with the accelerator (the demo player's Up) held
+    // from the first check line after the go (step 800; held from the count-down, the automatic
+    // box engages by itself and the car jumps the start again after every restart).
+    WalkStep accelerate_to_the_finish() {
+        if (WalkStep gone = walk->wait("replay check: recording, clock 1000:"); !gone) return gone;
+        if (WalkStep held = walk->hold("Up"); !held) return held;
+        if (WalkStep result = walk->wait("menu::stage_result_loop: takes keys"); !result) return result;
+        return walk->release("Up");
     }
     // From the main menu, as a player leaves: Escape, its question's "yes" (Left) and Return; the
     // program then ends by itself.
@@ -104,6 +144,18 @@ struct WalkedGame {
         return walk->ended();
     }
     std::string log() const { return game ? game->log() : std::string(); }
+    // Whether the game log's end of the front end names the four players of the demo language
+    // (its texts 396 to 399), a line each as the log's lines end (CR LF).
+    ::testing::AssertionResult front_end_ended_with_the_demo_players() const {
+        const std::string game_log = file_text(folder.path() / "var/logfile.txt");
+        const std::size_t finished = game_log.find("BEV: Finished GB_Front\r\n");
+        if (finished == std::string::npos) return ::testing::AssertionFailure() << "no end of the front end\n" << game_log;
+        std::string names;
+        for (std::uint32_t p = 0; p < 4; ++p) names += fmt::format("Text {}\r\n", 396 + p);
+        if (game_log.substr(finished + 24, names.size()) != names)
+            return ::testing::AssertionFailure() << "other players at the end\n" << game_log;
+        return ::testing::AssertionSuccess();
+    }
 };
 
 }  // namespace zelk::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "game_data_fixture.hpp"
 #include "zelk/base/math/random.hpp"
 
@@ -85,11 +88,12 @@ TEST_F(DriversStore, TheComputerStagePenalisesAndRetires) {
     // At most four drivers run: retiring up to four of them leaves the others as they were.
     bool flow_ran = false;
     random = seed;
-    Status stage = drivers_store::computer_stage(*owners, random, {nullptr, [&] {
+    Result<std::string> stage = drivers_store::computer_stage(*owners, random, {nullptr, [&] {
                                                                        flow_ran = true;
                                                                        return ok();
                                                                    }});
     ASSERT_TRUE(stage.ok()) << stage.error().text;
+    EXPECT_EQ(*stage, "") << "every slot a draw names lies among 178 drivers";
     EXPECT_TRUE(flow_ran);
     std::uint32_t retired = 0;
     for (std::uint32_t s = 0; s < 178; ++s) {
@@ -102,6 +106,34 @@ TEST_F(DriversStore, TheComputerStagePenalisesAndRetires) {
         EXPECT_EQ(driver_word(s, df::total_time), 5000 + added[s]) << s;
     }
     EXPECT_EQ(retired, retirements);
+}
+
+// A draw naming a slot past the walked drivers picks none and keeps the first such message; the
+// draws below the count leave a kept message as it is.
+TEST(DriversDraw, ASlotPastTheWalkedOnesPicksNoneAndKeepsTheFirstMessage) {
+    struct Case {
+        std::uint32_t n;
+        std::string kept;
+    };
+    for (const Case& c : {Case{0, ""}, Case{90, ""}, Case{178, ""}, Case{90, "an earlier message"}}) {
+        std::uint32_t random = 0x9E3779B9u, shadow = random;
+        std::string message = c.kept;
+        bool passed_one = false;
+        for (int d = 0; d < 40; ++d) {
+            const std::uint32_t slot = math::next_random(shadow) % 178;
+            const std::optional<std::uint32_t> drawn = drivers_store::draw_driver(random, c.n, message);
+            EXPECT_EQ(random, shadow);
+            if (slot < c.n) {
+                EXPECT_EQ(drawn, slot) << c.n;
+            } else {
+                EXPECT_EQ(drawn, std::nullopt) << c.n;
+                passed_one = true;
+            }
+        }
+        EXPECT_EQ(passed_one, c.n < 178) << c.n;
+        const std::string expected = !c.kept.empty() || !passed_one ? c.kept : std::string(drivers_store::past_walked);
+        EXPECT_EQ(message, expected) << c.n;
+    }
 }
 
 TEST_F(DriversStore, ARandomWordOfZeroEndsTheRetirementDraws) {

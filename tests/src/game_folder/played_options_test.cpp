@@ -4,10 +4,13 @@
 // advanced audio page, which takes and shows the four modes the audio thread chose on SDL's
 // dummy driver in their column; then the visual options and the advanced options screens, each
 // turned to its second page, whose value column ends higher or lower than the first's, and back;
-// the advanced renderer row names what draws and what is chosen. The game then ends cleanly, so
-// no drawing step refused.
+// the advanced renderer row names what draws and what is chosen, and OpenGL applied there draws
+// the page's texts where the software renderer drew them. The game then ends cleanly, so no
+// drawing step refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,10 +117,30 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     for (int k = 0; k < 4; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(moved(game, "Right"));
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
+    // Applied (the apply item, three up), OpenGL takes over the running game: the page it draws
+    // (its texts palette glyphs that the backend draws as quads) shows the labels on the rows the
+    // software renderer drew them on, and the renderer's row names OpenGL.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Up"));
+    const ScreenGrab software = game.grab_until([](const ScreenGrab&) { return true; });
+    ASSERT_TRUE(software.present()) << game.log();
+    const std::set<std::uint32_t> label_rows = inked_rows(software, 0, 440);
+    ASSERT_FALSE(label_rows.empty());
+    bool swapped = false;
+    for (int attempt = 0; attempt < 4 && !swapped; ++attempt) {
+        ASSERT_TRUE(game.key("Return"));
+        swapped = game.wait_for_within("render: the OpenGL backend (3.3 core)", 1, std::chrono::seconds(8));
+    }
+    ASSERT_TRUE(swapped) << game.log();
+    EXPECT_TRUE(game.grab_until([&](const ScreenGrab& g) { return inked_rows(g, 0, 440) == label_rows; }).present())
+        << "the labels are not drawn under OpenGL\n" << game.log();
+    EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
-    // The folder's volumes are 0: the one Right on the first slider is kept as the general volume.
+    // The one Right on the first slider is kept as the general volume, beside the music levels the
+    // game started with.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");
-    EXPECT_NE(std::string(options.begin(), options.end()).find("\ngeneral_volume = 1\n"), std::string::npos);
+    const std::string kept(options.begin(), options.end());
+    EXPECT_NE(kept.find("\ngeneral_volume = 1\n"), std::string::npos);
+    EXPECT_NE(kept.find("\nmenu_music_volume = 32\n"), std::string::npos) << kept;
 }
 
 }  // namespace played_options_test

@@ -95,7 +95,9 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
     EXPECT_EQ(settings.u32(rs::local_car), 3u);
     EXPECT_EQ(settings.u32(rs::track), 5u);
     EXPECT_EQ(settings.u32(rs::direction), 1u);
-    const std::uint32_t cars[] = {10, 11, 12, 13, 14, 15, 10, 10};  // the list is empty: slot 0's car
+    // With no car ranking every car is as near the host's car 12 as any: the computer cars take
+    // the list of cars 0..22 but 6 and 12 from its place 12 (12 mod 21) on.
+    const std::uint32_t cars[] = {10, 11, 12, 13, 14, 15, 14, 15};
     const std::uint32_t drivers[] = {3, 4, 5, 6, 7, 6, 50, 51};
     const std::uint8_t seconds[] = {0, 2, 1, 1, 2, 0, 1, 1};
     auto blocks = session::car_blocks_mut(*owners->session);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "gfx/typefaces/typefaces_draw.hpp"
 #include "launch_fixture.hpp"
 #include "menu/flow/flow_screens.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -20,6 +21,7 @@
 #include "race/set_up/race_cars.hpp"
 #include "race/set_up/race_words.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/test/plain_typeface.hpp"
 
 namespace zelk {
 namespace {
@@ -196,6 +198,8 @@ TEST_F(EventRunner, AfterTheRaceTheCarriedWordGoesBackToTheFlow) {
 }
 
 TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
+    // The replay's name is measured in the menus' current typeface.
+    ASSERT_TRUE(test::make_plain_typeface(owners->picture->gfx, gfx::current_typeface_slot));
     std::vector<std::string> written;
     context.ops.auto_save_replays = [] { return true; };
     context.ops.replay_control = [] { return 1u; };
@@ -229,6 +233,7 @@ TEST_F(EventRunner, TheAutomaticReplayIsWrittenOnlyForARaceOfItsOwn) {
 // automatic replay the saves choose: its full-form copy and, for one player, its compatible file.
 TEST_F(EventRunner, TheLaunchsOwnOperationsKeepTheRecordingAsTheAutomaticReplay) {
     namespace rp = race::replay;
+    ASSERT_TRUE(test::make_plain_typeface(owners->picture->gfx, gfx::current_typeface_slot));
     system::keep_automatic_replays(context.ops, *owners);
     std::filesystem::create_directories(dir.path() / "savedata" / "replay");
     race::replay_v2::ReplayCell& cell = *owners->saves->replay_cell;

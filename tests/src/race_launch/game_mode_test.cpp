@@ -118,6 +118,29 @@ TEST_F(GameMode, DifficultyRowsAndTheirRefusals) {
     }
 }
 
+// A new session's set-up record holds the arcade's time percentages and time factors (they were
+// once all 0: no allowance, and every checkpoint time multiplied by 0).
+TEST_F(GameMode, ANewSessionHoldsTheArcadesPercentagesAndTimeFactors) {
+    struct Case {
+        std::int32_t track;
+        std::int32_t percentage;  // of row 6g + s: 25 - 3g - 2s
+    } cases[] = {{21, 25}, {26, 15}, {51, 22}, {33, 12}, {76, 9}};
+    for (const Case& c : cases) {
+        auto fresh = session::build_session();
+        test::place_race_cars(*fresh, 8);
+        test::set_race_variables(*fresh, {.game_mode = 2, .track = c.track, .rally = 0, .stage = 1});
+        fresh->race.setup.write()->set_u32(320, 5);  // piece 0, the arcade car count of rally 0
+        fresh->race.setup.write()->set_u32(su::start_position, 2);
+        fresh->split_record.write()->set_u32(sr::split_count, 9);
+        const std::size_t before = game_log().size();
+        ASSERT_TRUE(init_game_mode(*fresh, {}).ok()) << c.track;
+        EXPECT_NE(game_log().find("time percentage= " + std::to_string(c.percentage), before), std::string::npos)
+            << c.track;
+        // Player 1's car is model 0, whose factor is 1.07.
+        EXPECT_EQ(fresh->split_record.read()->f32(sr::time_factor), 1.07f) << c.track;
+    }
+}
+
 TEST_F(GameMode, TheArcadeDrawsItsCarsWithoutTwoKindsInARow) {
     for (std::uint32_t seed : {0x12345678u, 1u, 0xCAFEF00Du}) {
         arcade(21, 40, 0);

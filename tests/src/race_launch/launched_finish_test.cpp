@@ -21,6 +21,10 @@ class LaunchedFinish : public test::LaunchTest {
     void SetUp() override {
         LaunchTest::SetUp();
         test::place_race_cars(*owners->session, 1);
+        // Scenes that end at their first turn: the game's own end times are seconds of frames.
+        auto table = context.cells->finish_table.write();
+        table->set_f32(race::finish_word::end_short, 0.0f);
+        table->set_f32(race::finish_word::end_long, 0.0f);
     }
     // Where a text first stands in the game log (npos: nowhere).
     std::size_t at(std::string_view text) const { return game_log().find(text); }
@@ -30,6 +34,9 @@ TEST_F(LaunchedFinish, TheSceneRunsBetweenTheLaunchsRaceInitialisationAndItsTidy
     const Status ran = drive::run_launched_finish(context, {0, 69, 5, 0});
     ASSERT_TRUE(ran.ok()) << ran.error().text;
     EXPECT_EQ(calls_of("load_level"), 1u);
+    // The first class's finish takes the first course (a table of zeros named course 0, which no
+    // game folder holds).
+    EXPECT_NE(at("[morvatracknum] 21"), std::string::npos) << game_log();
     EXPECT_EQ(calls_of("start_car"), 1u) << "the finish's one car";
     EXPECT_EQ(calls_of("dealloc_course"), 1u);
     EXPECT_EQ(calls_of("race_loop"), 0u) << "the scene has its own frames";

@@ -6,6 +6,7 @@
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "render/gl_feed/written_lists.hpp"
+#include "render/render_stats.hpp"
 #include "zelk/platform/sync/channel.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -92,6 +93,8 @@ TEST_F(GlPackageTest, FlaggedRowsTravelOnceAndGoBackToTheFill) {
         (*canvas->dirty_rows)[r] = 1;
         canvas->words[r * width] = 0x11223344;
     }
+    const RenderStats& stats = render_stats();
+    const std::uint64_t flushes = stats.gpu_flushes.load(), with_rows = stats.flushes_with_canvas_rows.load();
     frame();
     auto messages = received();
     ASSERT_EQ(messages.size(), 1u);
@@ -112,6 +115,9 @@ TEST_F(GlPackageTest, FlaggedRowsTravelOnceAndGoBackToTheFill) {
     messages = received();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(std::get<gles::request::Frame>(messages[0]).runs.empty()) << "nothing written: no runs";
+    // Both frames are the backend's flushes; only the first sent canvas rows.
+    EXPECT_EQ(stats.gpu_flushes.load(), flushes + 2);
+    EXPECT_EQ(stats.flushes_with_canvas_rows.load(), with_rows + 1);
 }
 
 TEST_F(GlPackageTest, TexturesUploadOnceAgainWhenChangedAndAreReleasedBeforeTheFrame) {
@@ -156,12 +162,14 @@ TEST_F(GlPackageTest, AFeedResetAfterASwitchUploadsEverythingAgain) {
 TEST_F(GlPackageTest, APendingBackgroundTravelsWithTheFrame) {
     const auto picture = std::make_shared<const std::vector<std::uint8_t>>(std::size_t{width} * height * 4, 8);
     background::set_pending_picture({picture, 901, width, height});
+    const std::uint64_t counted = render_stats().background_bytes.load();
     frame();
     const auto messages = received();
     const gles::request::Frame& f = std::get<gles::request::Frame>(messages[0]);
     EXPECT_EQ(f.background.change, 2);
     EXPECT_EQ(f.background.picture, picture);
     EXPECT_EQ(f.background.bytes, std::uint64_t{width} * height * 4);
+    EXPECT_EQ(render_stats().background_bytes.load(), counted + f.background.bytes) << "the statistics count it";
     background::set_pending_picture({picture, 901, width, height});
     frame();
     EXPECT_EQ(std::get<gles::request::Frame>(received()[0]).background.change, 1) << "the one shown stays";

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "../install/in_folder.hpp"
-#include "saves/damaged_notice.hpp"
 #include "fatal/local_time.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
+#include "gfx/typefaces/typefaces_owner_sink.hpp"
+#include "owners/access.hpp"
+#include "saves/auto_save.hpp"
+#include "saves/damaged_notice.hpp"
 #include "settings/running_settings.hpp"
+#include "zelk/base/memory/race_cells.hpp"
+#include "zelk/base/strings/string_table.hpp"
+#include "zelk/test/lexicon_room.hpp"
+#include "zelk/test/plain_typeface.hpp"
 
 namespace zelk::saves::auto_slots {
 namespace {
@@ -121,6 +130,61 @@ TEST_F(AutoSaves, SavesRotateThroughTheFilesAndTheRowsFollow) {
 
     settings::running_settings().auto_save_progress.store(false);
     EXPECT_FALSE(write_auto_savegame(*owners, {}, sources)->has_value());
+}
+
+// The game's own sources: player 1's car among the car descriptions, the stage of the course the
+// race settings hold among the track entries, and the width in the screen's current typeface.
+class GameNameSources : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(string_table::write_lexicon_room(
+            owners->language->strings, test::numbered_lexicon(10, {{7, "ZELKOVA FURY"}, {8, "KESTREL RIDGE"}})));
+        string_table::publish_lexicon(owners->language->strings);
+        system::owner::write(owners->players->players[0], [](PlayerRecord& r) { r.set_u32(8, 21); });
+        const std::uint32_t car[] = {21, 7};
+        std::memcpy(owners->players->cars[3].data(), car, sizeof car);
+        // Track entry 4 loads course 57 under text 8; no other entry loads it.
+        system::owner::write(owners->system->stage_tables, [](records::StagesStore& tables) {
+            for (std::size_t e = 0; e < records::track_entry_count; ++e)
+                tables.track_entries.set_u32(e * records::track_entry_size + 4 * records::track_word::course, 100 + e);
+            const std::size_t at = 4 * records::track_entry_size;
+            tables.track_entries.set_u32(at + 4 * records::track_word::course, 57);
+            tables.track_entries.set_u32(at + 4 * records::track_word::name_text, 8);
+        });
+        set_course(57);
+    }
+    void set_course(std::uint32_t course) { owners->session->race.settings.write()->set_u32(race::settings_cell::track, course); }
+    // Every glyph `cells` wide in the current typeface.
+    void set_glyph_width(int cells) {
+        ASSERT_TRUE(test::make_typeface_of(
+            owners->picture->gfx, gfx::current_typeface_slot,
+            std::vector<test::GlyphBytes>(64, test::short_glyph(0, 0, std::vector<std::vector<int>>(2, std::vector<int>(cells, 1))))));
+    }
+    Result<std::string> name() {
+        const auto made = auto_save_name(auto_name_sources(*owners), 10u << 6 | 5u, {});
+        if (!made) return made.error();
+        return std::string(reinterpret_cast<const char*>(made->data()));
+    }
+    std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
+};
+
+TEST_F(GameNameSources, TheNameCarriesTheCarAndTheStageOfTheRacesCourse) {
+    set_glyph_width(2);
+    EXPECT_EQ(*name(), "FURY KESTREL RIDGE 10:05");
+    set_course(58);  // no track entry loads it: no stage text
+    EXPECT_EQ(*name(), "FURY 10:05");
+}
+
+TEST_F(GameNameSources, AWideTypefaceShortensTheStageText) {
+    set_glyph_width(10);
+    // 11 pixels a byte less the last one's spacing: the whole 24 bytes measure 263, 22 bytes 241
+    // and 21 bytes 230, the first below 236; the stage text is the longer part and is cut.
+    EXPECT_EQ(*name(), "FURY KESTREL RI 10:05");
+}
+
+TEST_F(GameNameSources, ATypefaceThatCannotMeasureIsTheError) {
+    // No glyph table in the current typeface's slot.
+    EXPECT_FALSE(name().ok());
 }
 
 }  // namespace

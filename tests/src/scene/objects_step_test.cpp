@@ -66,6 +66,25 @@ TEST_F(ObjectsStep, TheFourLowestPointsSortIntoTheWheelsOrder) {
     EXPECT_NE(game_log().find("carnum 0 numcollpts 8\r\n"), std::string::npos) << game_log();
 }
 
+// A race set up after another (a replay viewed after its race) loads the same car again: its
+// three point arrays come out as in the first race, the places after its points 0 and not what
+// the race before left there.
+TEST_F(ObjectsStep, ASecondRaceGivesTheCarTheSamePointArraysAsTheFirst) {
+    write_car({{1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 9, 0}, {5, 7, 5}});
+    const auto arrays = [&] {
+        std::vector<float> all;
+        for (std::size_t k = 0; k < 3 * 64; ++k) all.push_back(car_f32(2100 + 4 * k));
+        return all;
+    };
+    ASSERT_TRUE(objects_step(load).ok());
+    const std::vector<float> first = arrays();
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        for (std::size_t k = 8; k < 64; ++k) EXPECT_EQ(first[64 * axis + k], 0.0f) << axis << " " << k;
+    ASSERT_TRUE(objects_step(load).ok());
+    EXPECT_EQ(arrays(), first);
+    EXPECT_EQ(car_count_word(), 8u);
+}
+
 TEST_F(ObjectsStep, CollisionPointCountsHaveTheirLimits) {
     struct Case {
         std::int32_t points;

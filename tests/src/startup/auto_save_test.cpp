@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "gfx/typefaces/typefaces_draw.hpp"
 #include "owners/owners.hpp"
 #include "saves/auto_save.hpp"
 #include "settings/running_settings.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/test/plain_typeface.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk {
@@ -50,6 +52,8 @@ TEST_F(InGameFolder, WithTheOptionOffNothingIsWritten) {
 
 TEST_F(InGameFolder, WithTheOptionOnTheNextSlotIsWrittenWhole) {
     settings::running_settings().auto_save_progress.store(true);
+    // The save's name is measured in the menus' current typeface, which the start-up's fonts fill.
+    ASSERT_TRUE(test::make_plain_typeface(owners().picture->gfx, gfx::current_typeface_slot));
     owners().saves->save_notice = 1;
     for (int n = 0; n < 2; ++n) {
         auto saved = saves::save_progress_automatically(owners());

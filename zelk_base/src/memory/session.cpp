@@ -30,6 +30,7 @@ std::unique_ptr<Session> build_session() {
     initial_data::fill_initial_tables(made->tables);
     *made->car_records.write() = initial_car_records();
     *made->scene_lights.write() = sections::initial_scene_lights();
+    *made->race.setup.write() = race::starting_setup_record();
     return made;
 }
 

@@ -97,7 +97,7 @@ void upload_background(GlState& state, const GlBackground& background) {
     log_slow_step("background", started, whole);
 }
 
-// The pixel blocks the quads read: into the palettes above row 32, else into the atlas.
+// The pixel blocks the quads read: glyph cells into the atlas, palettes into the palettes.
 void upload_atlas(GlState& state, const std::vector<PixelBlock>& blocks) {
     if (blocks.empty()) return;
     const auto started = StepClock::now();
@@ -105,7 +105,7 @@ void upload_atlas(GlState& state, const std::vector<PixelBlock>& blocks) {
     gl::active_texture(state, 0);
     for (const PixelBlock& block : blocks) {
         const auto& w = block.words;
-        gl::bind_texture_2d(state, w[1] < 32 ? state.objects.palettes : state.objects.atlas);
+        gl::bind_texture_2d(state, block.kind() == BlockKind::Palette ? state.objects.palettes : state.objects.atlas);
         gl::texture_sub_image(state, static_cast<std::int32_t>(w[0]), static_cast<std::int32_t>(w[1]),
                               static_cast<std::int32_t>(w[3]), static_cast<std::int32_t>(w[4]),
                               std::span<const std::uint8_t>(block.bytes));

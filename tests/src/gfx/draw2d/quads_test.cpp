@@ -9,6 +9,7 @@
 #include "draw_fixture.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
+#include "render/gl_feed/written_lists.hpp"
 #include "shell/frame/frame_stats.hpp"
 #include "zelk/test/fresh_program.hpp"
 
@@ -169,6 +170,41 @@ TEST_F(QuadDraw, AFilledRectangleIsOneQuadWhichTheRendererTakes) {
     // The glyph is decoded once: the next frame sends no upload.
     ASSERT_TRUE(draw_glyph(0, table, 0, 0, 1, palette, owner).ok());
     EXPECT_TRUE(draw2d::take_quads().uploads.empty());
+}
+
+// What the hardware renderer is handed for a palette glyph: the glyph's cells for the atlas (on
+// its first row) and the palette for its slot's place, each block marked as what it is; the
+// palette once, until a fresh quad state (a renderer's start) sends it again.
+TEST_F(QuadDraw, APaletteGlyphsPaletteGoesToTheRendererOnceBesideItsCells) {
+    hooked_screen(8, 4);
+    const auto drawn_frame = [&] {
+        EXPECT_TRUE(draw_glyph(0, table, 0, 0, 1, palette, owner).ok());
+        return render::gl_feed::take_written();
+    };
+    const render::WrittenLists first = drawn_frame();
+    ASSERT_EQ(first.quads.size(), 1u);
+    ASSERT_EQ(first.blocks.size(), 2u);
+    EXPECT_EQ(first.blocks[0].kind(), render::BlockKind::AtlasCells);
+    EXPECT_EQ(first.blocks[0].words[1], 0u) << "the atlas's first row holds glyph cells like any other";
+    const render::PixelBlock& colours_block = first.blocks[1];
+    EXPECT_EQ(colours_block.kind(), render::BlockKind::Palette);
+    const std::uint32_t place = first.quads[0].place[9];
+    EXPECT_EQ(colours_block.words[0], place & 0xFFFF);
+    EXPECT_EQ(colours_block.words[1], place >> 16);
+    EXPECT_EQ(colours_block.words[4], 1u);
+    ASSERT_GE(colours_block.words[2], 4u);
+    ASSERT_EQ(colours_block.bytes.size(), std::size_t{colours_block.words[2]} * 4);
+    const Bytes held{0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0xFF};
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), colours_block.bytes.begin()));
+
+    const render::WrittenLists second = drawn_frame();
+    EXPECT_EQ(second.quads.size(), 1u);
+    EXPECT_TRUE(second.blocks.empty()) << "the slot already holds the palette";
+
+    draw2d::reset_quads();
+    const render::WrittenLists fresh = drawn_frame();
+    ASSERT_EQ(fresh.blocks.size(), 2u);
+    EXPECT_EQ(fresh.blocks[1].kind(), render::BlockKind::Palette);
 }
 
 TEST_F(QuadDraw, AFullAtlasResetsAtOnceOrWhenNoQuadIsPending) {

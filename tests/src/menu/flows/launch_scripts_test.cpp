@@ -83,18 +83,23 @@ TEST_F(LaunchScript, ThreePlayersRaceOnASplitScreenWithTheFourthPlayersTimePrese
     EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.player_count; }), 3u);
 }
 
-// A time trial of one, tuned or not: the stage and the car check answered, the tune logged only
-// when one is given.
-void run_time_trial(test::FlowHarness& trial, bool tuned) {
+// A time trial's car and stage: the offered car (number 0) with a figures table, whose fourteen
+// figures run from 10 to 109, and the stages' best times.
+void offer_trial_car(test::FlowHarness& trial) {
     trial.offer_car();
     trial.make_stage_best_times();
-    // The offered car (number 0) with a figures table, whose fourteen figures run from 10 to 109.
     constexpr std::uint32_t figures_table = cars_store::figures_address + 256;
     std::memcpy(trial.owners.players->cars.at(0).data() + 4 * 29, &figures_table, 4);
     for (std::size_t i = 0; i < 14; ++i) {
         trial.owners.players->figures_area.set_i32(256 + 8 * i, 10);
         trial.owners.players->figures_area.set_i32(256 + 8 * i + 4, 109);
     }
+}
+
+// A time trial of one, tuned or not: the stage and the car check answered, the tune logged only
+// when one is given.
+void run_time_trial(test::FlowHarness& trial, bool tuned) {
+    offer_trial_car(trial);
     trial.on_loop = [](test::FlowHarness& harness, std::uint8_t) { harness.menu.loop_store.write()->ask_leave = 1; };
     test::ProgramLog log;
     std::vector<SwitchPair> pairs{{"mode", "time-trial"}, {"stage", "1-1"}};
@@ -114,6 +119,29 @@ void run_time_trial(test::FlowHarness& trial, bool tuned) {
 
 TEST_F(LaunchScript, ATimeTrialWithoutTuneSwitchesWritesNoTuneLine) { run_time_trial(h, false); }
 TEST_F(LaunchScript, ATimeTrialsTuneGoesIntoThePlayersSetUp) { run_time_trial(h, true); }
+
+// A time trial of two: both cars and the stage answered, the players who do not race timed out
+// before the stage step, one car check and one race of both.
+TEST_F(LaunchScript, ATimeTrialOfTwoRacesBothAtOnceWithTheOtherPlayersTimesPreset) {
+    offer_trial_car(h);
+    h.on_loop = [](test::FlowHarness& harness, std::uint8_t) { harness.menu.loop_store.write()->ask_leave = 1; };
+    std::vector<std::uint32_t> others;
+    h.on_step = [&](test::FlowHarness& harness, std::uint8_t kind) {
+        if (kind != 61) return;
+        for (std::uint32_t p : {2u, 3u}) others.push_back(players_store::record(harness.owners, p).u32(player_field::time));
+    };
+    const flow::StepResult ran =
+        run(launch_of({{"mode", "time-trial"}, {"stage", "1-1"}, {"players", "2"}, {"car2", "1"}}), {0, 0, 1});
+    ASSERT_TRUE(ran) << debug_form(ran.error());
+    EXPECT_EQ(h.count("step 58"), 2u);
+    EXPECT_EQ(h.count("loop 65"), 0u);  // both cars answered
+    EXPECT_EQ(h.count("loop 78"), 0u);  // and the stage
+    EXPECT_EQ(h.count("step 62"), 1u);
+    EXPECT_EQ(h.only("race").size(), 1u);
+    ASSERT_FALSE(others.empty());
+    EXPECT_EQ(std::vector<std::uint32_t>(others.begin(), others.begin() + 2), (std::vector<std::uint32_t>{3'601'000, 3'602'000}));
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.player_count; }), 2u);
+}
 
 TEST_F(LaunchScript, TwoPlayersRaceAtOnceWithBothCarsAnswered) {
     h.offer_car();

@@ -254,9 +254,14 @@ inline constexpr std::size_t camera_a = 8;
 inline constexpr std::size_t size = 12;
 }  // namespace frame_cell
 
-// The race set-up record: start tables, arcade places, the view share (3,120 bytes).
+// The race set-up record: start tables, arcade places, the view share (3,120 bytes). The game
+// starts it with the arcade's time percentages (36 words, entry 6g + s being 25 - 3g - 2s) and
+// its time factors (23 f32, one per car model).
 namespace setup_cell {
 inline constexpr std::size_t size = 3120;
+inline constexpr std::size_t time_percentages = 128;
+inline constexpr std::size_t time_factors = 2576;
+inline constexpr std::size_t percentage_count = 36, factor_count = 23;
 }
 
 // The error list (the Session's error_list, which the level load reads from the stage's files):
@@ -398,6 +403,8 @@ using SettingsRecord = Image<settings_cell::size>;
 using ViewRecord = Image<view_cell::size>;
 using StateRecord = Image<state_cell::size>;
 using SetupRecord = Image<setup_cell::size>;
+// The set-up record as the game starts with it.
+SetupRecord starting_setup_record();
 using TyreChangeRecord = Image<tyre_change::size>;
 using CourseRecord = Image<course_cell::size>;
 using LeagueRecord = Image<league_cell::size>;

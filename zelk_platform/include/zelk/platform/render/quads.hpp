@@ -15,10 +15,14 @@ struct WrittenQuad {
     std::uint32_t kind = 0;
     std::array<std::uint32_t, 10> place{};
 };
-// A block of pixels the quads read: ten words (the third the length in 32-bit pixels) and bytes.
+// A block of pixels the quads read: ten words (x, y, the length in 32-bit pixels, width, height,
+// then what the block holds) and bytes: glyph cells for the atlas, or a palette for its slot's
+// place in the palettes texture.
+enum class BlockKind : std::uint32_t { AtlasCells = 0, Palette = 1 };
 struct PixelBlock {
     std::array<std::uint32_t, 10> words{};
     std::vector<std::uint8_t> bytes;
+    BlockKind kind() const { return static_cast<BlockKind>(words[5]); }
 };
 struct WrittenLists {
     std::vector<WrittenQuad> quads;
